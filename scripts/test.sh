@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the test tree (Debug, AddressSanitizer and
+# UndefinedBehaviorSanitizer, warnings as errors) and runs every test headless.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/deps.sh
+
+build=${JV_TEST_BUILD_DIR:-$root/build/test}
+jobs=$(nproc)
+
+cmake -S . -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug -DJV_SANITIZE=ON -DJV_WERROR=ON \
+  -DJV_BUILD_TESTS=ON -DJV_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j "$jobs"
+
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cd "$build"
+# D-Bus tests need a session bus of their own; dbus-run-session gives every run a private one.
+exec dbus-run-session -- ctest --output-on-failure -j "$jobs" --timeout 600

@@ -1,0 +1,67 @@
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace jv::Paths {
+
+namespace {
+
+QString fromEnvironment(const char *name, QStandardPaths::StandardLocation base,
+                        const QString &relative)
+{
+    const QString overridden = qEnvironmentVariable(name);
+    if (!overridden.isEmpty())
+        return QDir::cleanPath(overridden);
+    return QDir::cleanPath(QStandardPaths::writableLocation(base) + QLatin1Char('/') + relative);
+}
+
+} // namespace
+
+QString calendarStoreRoot()
+{
+    return fromEnvironment("JORVANE_CALENDAR_ROOT", QStandardPaths::GenericDataLocation,
+                           QStringLiteral("jorvane/calendars"));
+}
+
+QString appGroupFolder()
+{
+    return fromEnvironment("JORVANE_GROUP_DIR", QStandardPaths::GenericDataLocation,
+                           QStringLiteral("jorvane/group"));
+}
+
+QString containerDataFolder()
+{
+    return appGroupFolder() + QStringLiteral("/data");
+}
+
+QString syncFolder()
+{
+    return fromEnvironment("JORVANE_SYNC_DIR", QStandardPaths::GenericDataLocation,
+                           QStringLiteral("jorvane/cloud"));
+}
+
+QString configFolder()
+{
+    return fromEnvironment("JORVANE_CONFIG_DIR", QStandardPaths::GenericConfigLocation,
+                           QStringLiteral("jorvane"));
+}
+
+QString cacheFolder()
+{
+    return fromEnvironment("JORVANE_CACHE_DIR", QStandardPaths::GenericCacheLocation,
+                           QStringLiteral("jorvane"));
+}
+
+QString trashFolder()
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Trash"));
+}
+
+bool ensureFolder(const QString &path)
+{
+    return QDir().mkpath(path);
+}
+
+} // namespace jv::Paths

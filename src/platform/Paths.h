@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace jv {
+
+// The folders the system keeps its files in. Each follows the XDG base directories and can be
+// pointed elsewhere by an environment variable (an existing vdir, a synced folder, a test's
+// temporary folder):
+//   calendar store root   $JORVANE_CALENDAR_ROOT  or $XDG_DATA_HOME/jorvane/calendars
+//   app-group folder      $JORVANE_GROUP_DIR      or $XDG_DATA_HOME/jorvane/group
+//   sync folder           $JORVANE_SYNC_DIR       or $XDG_DATA_HOME/jorvane/cloud
+//   standard defaults     $JORVANE_CONFIG_DIR     or $XDG_CONFIG_HOME/jorvane
+//   caches                $JORVANE_CACHE_DIR      or $XDG_CACHE_HOME/jorvane
+// The functions return paths without creating them.
+namespace Paths {
+
+QString calendarStoreRoot();
+QString appGroupFolder();
+// The shared container folder "data" inside the app-group folder.
+QString containerDataFolder();
+QString syncFolder();
+QString configFolder();
+QString cacheFolder();
+
+// The user's trash (freedesktop: $XDG_DATA_HOME/Trash).
+QString trashFolder();
+
+// Creates the folder (and its parents) when missing; false when that fails.
+bool ensureFolder(const QString &path);
+
+} // namespace Paths
+} // namespace jv

@@ -1,0 +1,84 @@
+#include "testmain/TestMain.h"
+
+#include "platform/Clock.h"
+#include "platform/DateConversion.h"
+#include "platform/Paths.h"
+
+#include <QStandardPaths>
+
+using namespace jv;
+
+class TestPathsClock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void referenceSeconds_data()
+    {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<qint64>("seconds");
+        const QTimeZone utc = QTimeZone::utc();
+        QTest::newRow("reference date") << QDateTime(QDate(2001, 1, 1), QTime(0, 0), utc) << qint64(0);
+        QTest::newRow("one day later") << QDateTime(QDate(2001, 1, 2), QTime(0, 0), utc) << qint64(86400);
+        QTest::newRow("before the reference") << QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59), utc) << qint64(-1);
+        QTest::newRow("half a second before") << QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59, 500), utc) << qint64(-1);
+        QTest::newRow("local summer time") << QDateTime(QDate(2026, 7, 1), QTime(10, 30))
+                                           << qint64(804587400);
+        QTest::newRow("invalid is none") << QDateTime() << qint64(0);
+    }
+
+    void referenceSeconds()
+    {
+        QFETCH(QDateTime, moment);
+        QFETCH(qint64, seconds);
+        QCOMPARE(toReferenceSeconds(moment), seconds);
+        if (moment.isValid() && seconds != 0 && moment.time().msec() == 0)
+            QCOMPARE(fromReferenceSeconds(seconds), moment.toLocalTime());
+    }
+
+    void zeroSecondsIsNoDate()
+    {
+        QVERIFY(!fromReferenceSeconds(0).isValid());
+    }
+
+    void uuidTextIsUpperCaseWithoutBraces()
+    {
+        const QString a = newUuidString();
+        QCOMPARE(a.size(), 36);
+        QCOMPARE(a, a.toUpper());
+        QVERIFY(!a.contains(QLatin1Char('{')));
+        QVERIFY(a != newUuidString());
+    }
+
+    void manualClockDrivesNowAndToday()
+    {
+        const QDateTime start(QDate(2026, 3, 28), QTime(23, 30));
+        {
+            ScopedManualClock clock(start);
+            QCOMPARE(Clock::currentDateTime(), start);
+            QCOMPARE(Clock::today(), QDate(2026, 3, 28));
+            clock.advance(3600);
+            QCOMPARE(Clock::today(), QDate(2026, 3, 29));
+        }
+        QVERIFY(qAbs(Clock::currentDateTime().secsTo(QDateTime::currentDateTime())) < 5);
+    }
+
+    void pathsFollowXdgAndOverrides()
+    {
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        QCOMPARE(Paths::calendarStoreRoot(), data + QStringLiteral("/jorvane/calendars"));
+        QCOMPARE(Paths::containerDataFolder(), data + QStringLiteral("/jorvane/group/data"));
+        QCOMPARE(Paths::syncFolder(), data + QStringLiteral("/jorvane/cloud"));
+        QVERIFY(Paths::configFolder().endsWith(QStringLiteral("/jorvane")));
+
+        qputenv("JORVANE_CALENDAR_ROOT", "/srv/vdir/");
+        qputenv("JORVANE_GROUP_DIR", "/tmp/group");
+        QCOMPARE(Paths::calendarStoreRoot(), QStringLiteral("/srv/vdir"));
+        QCOMPARE(Paths::containerDataFolder(), QStringLiteral("/tmp/group/data"));
+        qunsetenv("JORVANE_CALENDAR_ROOT");
+        qunsetenv("JORVANE_GROUP_DIR");
+    }
+};
+
+JV_TEST_MAIN(TestPathsClock)
+#include "tst_paths_clock.moc"
