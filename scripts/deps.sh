@@ -15,6 +15,8 @@ packages=(
   libical-dev tzdata libicu-dev libsqlite3-dev
   # test runtime
   xvfb xauth dbus fonts-dejavu-core todoman khal
+  # list icons
+  breeze-icon-theme
 )
 
 missing=()

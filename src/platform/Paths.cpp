@@ -53,6 +53,12 @@ QString cacheFolder()
                            QStringLiteral("jorvane"));
 }
 
+QString localDocumentsFolder()
+{
+    return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/jorvane/Documents"));
+}
+
 QString trashFolder()
 {
     return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +

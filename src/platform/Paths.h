@@ -23,6 +23,10 @@ QString syncFolder();
 QString configFolder();
 QString cacheFolder();
 
+// Local copies of the synced documents (goals, reports, Today files) when no sync folder is
+// available: $XDG_DATA_HOME/jorvane/Documents, never the user's own Documents folder.
+QString localDocumentsFolder();
+
 // The user's trash (freedesktop: $XDG_DATA_HOME/Trash).
 QString trashFolder();
 
