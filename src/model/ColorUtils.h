@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+namespace jv {
+
+namespace calstore {
+struct Calendar;
+}
+
+// List and calendar colours are stored and compared as six hex digits, red, green, blue
+// ("27455F"); the form carries no alpha.
+
+// The colour of an item or calendar that has none: 39, 69, 95.
+QColor defaultItemColor();
+
+// The six-digit form: each channel times 255, cut toward zero (0.5 gives 7F), upper case.
+QString hashString(const QColor &color);
+
+// The red, green and blue channels of a colour (converted to RGB) as 0-255, cut toward zero.
+struct Rgb255
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+Rgb255 rgb255(const QColor &color);
+
+// The colour of a six-digit text, either case; an optional "0x" and leading white space are
+// accepted and the scan stops at the first character that is no hex digit. A text of another
+// length gives grey, one without leading digits black.
+QColor colorFromHex(const QString &text);
+
+// True when both texts have six characters and every channel differs by 0 or 1.
+bool hexColorsSimilar(const QString &a, const QString &b);
+
+// The colour of a calendar, or the default item colour when it has none; an item without a
+// calendar (nullptr) has the default colour too.
+QColor calendarColor(const calstore::Calendar *calendar);
+
+} // namespace jv

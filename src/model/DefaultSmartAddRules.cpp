@@ -1,0 +1,71 @@
+#include "DefaultSmartAddRules.h"
+
+#include "ModelUtils.h"
+
+namespace jv {
+
+namespace {
+
+// A rule of the given fields; an empty `placeType`, `result` or `resultUnit` stays absent.
+QVariantMap rule(const char *type, const char *resultType, const QString &word,
+                 const char *placeType = nullptr, const QString &result = {},
+                 const char *resultUnit = nullptr)
+{
+    QVariantMap map{{QStringLiteral("type"), QString::fromLatin1(type)},
+                    {QStringLiteral("resultType"), QString::fromLatin1(resultType)},
+                    {QStringLiteral("word"), word}};
+    if (placeType)
+        map.insert(QStringLiteral("placeType"), QString::fromLatin1(placeType));
+    if (!result.isEmpty())
+        map.insert(QStringLiteral("result"), result);
+    if (resultUnit)
+        map.insert(QStringLiteral("resultUnit"), QString::fromLatin1(resultUnit));
+    return map;
+}
+
+QVariantMap weekdayRule(const QString &word, const char *day)
+{
+    return rule("0", "9", word, nullptr, QString::fromLatin1(day));
+}
+
+} // namespace
+
+QVariantMap hashTagSmartAddRule()
+{
+    return rule("2", "10", QStringLiteral("#"));
+}
+
+QVariantMap atTagSmartAddRule()
+{
+    return rule("2", "10", QStringLiteral("@"));
+}
+
+QVariantList defaultSmartAddRules()
+{
+    return {
+        rule("0", "3", QStringLiteral("!"), "1"),
+        rule("0", "4", QStringLiteral("!!"), "1"),
+        rule("0", "5", QStringLiteral("!!!"), "1"),
+        rule("1", "0", QStringLiteral("M/dd")),
+        rule("1", "1", QStringLiteral("hampm")),
+        rule("1", "1", QStringLiteral("h:mampm")),
+        rule("1", "1", QStringLiteral("hsampm")),
+        rule("1", "1", QStringLiteral("h:msampm")),
+        rule("2", "6", QStringLiteral("/")),
+        hashTagSmartAddRule(),
+        atTagSmartAddRule(),
+        rule("0", "2", localized("Today"), nullptr, QStringLiteral("0"), "Day"),
+        rule("0", "2", localized("Tomorrow"), nullptr, QStringLiteral("+1"), "Day"),
+        rule("0", "2", localized("Next Week"), nullptr, QStringLiteral("+1"), "Week"),
+        rule("0", "1", QStringLiteral("noon"), nullptr, QStringLiteral("12:00")),
+        weekdayRule(localized("Sunday"), "sun"),
+        weekdayRule(localized("Monday"), "mon"),
+        weekdayRule(localized("Tuesday"), "tue"),
+        weekdayRule(localized("Wednesday"), "wed"),
+        weekdayRule(localized("Thursday"), "thu"),
+        weekdayRule(localized("Friday"), "fri"),
+        weekdayRule(localized("Saturday"), "sat"),
+    };
+}
+
+} // namespace jv

@@ -1,0 +1,248 @@
+#include "Favourites.h"
+
+#include "ColorUtils.h"
+#include "ItemStoreServices.h"
+#include "JVUser.h"
+#include "JVUserValues.h"
+#include "List.h"
+#include "ModelUtils.h"
+#include "platform/DateConversion.h"
+
+#include <QRegularExpression>
+
+namespace jv::Favourites {
+
+namespace {
+
+const QString kFavs = QStringLiteral("jvFavs");
+const QString kFavID = QStringLiteral("favID");
+const QString kIdentifier = QStringLiteral("identifier");
+const QString kIcon = QStringLiteral("icon");
+const QString kTitle = QStringLiteral("title");
+const QString kView = QStringLiteral("view");
+const QString kType = QStringLiteral("type");
+const QString kColorHash = QStringLiteral("colorHash");
+const QString kSubtasks = QStringLiteral("subtasks");
+const QString kTaskTitle = QStringLiteral("taskTitle");
+
+const QStringList &integerPresetKeys()
+{
+    static const QStringList keys = {QStringLiteral("priority"), QStringLiteral("dueDate"),
+                                     QStringLiteral("startDate"), QStringLiteral("alertDate")};
+    return keys;
+}
+
+const QStringList &textPresetKeys()
+{
+    static const QStringList keys = {
+        kTaskTitle,
+        QStringLiteral("notes"),
+        QStringLiteral("startAfter"),
+        QStringLiteral("dueAfter"),
+        QStringLiteral("alertAfter"),
+        QStringLiteral("dueTime"),
+        QStringLiteral("startTime"),
+        QStringLiteral("alertTime"),
+        QStringLiteral("listJVIdentifier"),
+        QStringLiteral("type"),
+        QStringLiteral("list"),
+    };
+    return keys;
+}
+
+QVariantMap listFavourite(const QString &identifier, const QString &title, const QString &viewName,
+                          qint64 view)
+{
+    return {{kFavID, newUuidString()},
+            {kIdentifier, identifier},
+            {kIcon, qint64(1)},
+            {kTitle, QString(title + QStringLiteral(" - ") + viewName)},
+            {kView, view}};
+}
+
+QVariantList toVariantList(const QList<QVariantMap> &maps)
+{
+    QVariantList list;
+    list.reserve(maps.size());
+    for (const QVariantMap &map : maps)
+        list.append(map);
+    return list;
+}
+
+const List *findList(const QList<List> &lists, const QString &identifier)
+{
+    for (const List &list : lists) {
+        if (list.identifier && *list.identifier == identifier)
+            return &list;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QList<QVariantMap> favoriteItems()
+{
+    JVUser &user = JVUser::shared();
+    const std::optional<QList<QVariantMap>> stored = SettingsValue::mapList(user.object(kFavs));
+    if (stored && !stored->isEmpty())
+        return *stored;
+
+    ItemStoreServices &store = ItemStoreServices::shared();
+    const std::optional<QString> calendar = store.defaultCalendarForNewTasks();
+    if (!calendar)
+        return {};
+    const std::optional<QString> defaultList = store.listIdentifierForCalendarIdentifier(*calendar);
+
+    QList<QVariantMap> favourites;
+    const QList<List> lists = store.listsArray();
+    for (const List &list : lists) {
+        if (!list.identifier || !list.title || !list.type)
+            continue;
+        const QString &identifier = *list.identifier;
+        const QString &title = *list.title;
+        if (*list.type == ListType::Single && defaultList && identifier == *defaultList) {
+            favourites.append(listFavourite(identifier, title, localized("List"), 0));
+            favourites.append(listFavourite(identifier, title, localized("Week"), 2));
+            favourites.append(listFavourite(identifier, title, localized("Month"), 3));
+        } else if (*list.type == ListType::All) {
+            favourites.append(listFavourite(identifier, title, localized("Today"), 1));
+            favourites.append(listFavourite(identifier, title, localized("List"), 0));
+        }
+    }
+    favourites.append({{kFavID, newUuidString()},
+                       {kIdentifier, QString()},
+                       {kIcon, qint64(200)},
+                       {kType, qint64(1)},
+                       {kTitle, localized("New Task")},
+                       {QStringLiteral("inputParameters"), QVariantMap()}});
+    user.setValue(kFavs, toVariantList(favourites));
+    return favourites;
+}
+
+void favoriteRecords()
+{
+    ItemStoreServices &store = ItemStoreServices::shared();
+    if (store.isRunning())
+        return;
+    const QList<QVariantMap> favourites = favoriteItems();
+    if (favourites.isEmpty())
+        return;
+    const QList<List> lists = store.listsArray();
+    // Before the first fetch there are no lists to check the favourites against.
+    const bool haveLists = !lists.isEmpty();
+
+    QList<QVariantMap> result;
+    bool changed = false;
+    for (QVariantMap favourite : favourites) {
+        if (!SettingsValue::isText(favourite.value(kFavID))) {
+            favourite.insert(kFavID, newUuidString());
+            changed = true;
+        }
+        const QVariant identifierValue = favourite.value(kIdentifier);
+        if (!SettingsValue::isText(identifierValue))
+            continue;
+        const QString identifier = identifierValue.toString();
+        if (identifier.isEmpty() || !haveLists) {
+            result.append(favourite);
+            continue;
+        }
+        const List *list = findList(lists, identifier);
+        if (!list) {
+            changed = true;
+            continue;
+        }
+        if (list->icon && SettingsValue::integer(favourite.value(kIcon)) != qint64(*list->icon)) {
+            favourite.insert(kIcon, qint64(*list->icon));
+            changed = true;
+        }
+        if (list->color) {
+            if (!list->color->isValid()) {
+                if (favourite.contains(kColorHash)) {
+                    favourite.remove(kColorHash);
+                    changed = true;
+                }
+            } else {
+                const QString hash = hashString(*list->color);
+                const QVariant stored = favourite.value(kColorHash);
+                if (!SettingsValue::isText(stored) || stored.toString() != hash) {
+                    favourite.insert(kColorHash, hash);
+                    changed = true;
+                }
+            }
+        }
+        result.append(favourite);
+    }
+    if (changed)
+        JVUser::shared().setValue(kFavs, toVariantList(result));
+}
+
+QVariantMap newTaskPresetStrings(const QVariantMap &typed)
+{
+    QVariantMap strings;
+    for (const QString &key : textPresetKeys()) {
+        const QVariant value = typed.value(key);
+        if (SettingsValue::isText(value))
+            strings.insert(key, value.toString());
+    }
+    for (const QString &key : integerPresetKeys()) {
+        if (const std::optional<qint64> number = SettingsValue::integer(typed.value(key)))
+            strings.insert(key, QString::number(*number));
+    }
+    if (const std::optional<QStringList> titles = SettingsValue::textList(typed.value(kSubtasks))) {
+        QString text;
+        for (const QString &title : *titles)
+            text += title + QLatin1Char('\n');
+        strings.insert(kSubtasks, text);
+    }
+    return strings;
+}
+
+QVariantMap newTaskPresetDictionary(const QVariantMap &strings)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression lineBreak(
+        QStringLiteral("[\\n\\r\\x{000B}\\x{000C}\\x{0085}\\x{2028}\\x{2029}]"));
+
+    auto text = [&strings](const QString &key) -> std::optional<QString> {
+        const QVariant value = strings.value(key);
+        if (!SettingsValue::isText(value))
+            return std::nullopt;
+        return value.toString();
+    };
+
+    QVariantMap typed;
+    for (const QString &key : textPresetKeys()) {
+        if (const std::optional<QString> value = text(key))
+            typed.insert(key, *value);
+    }
+    if (!typed.contains(kTaskTitle))
+        typed.insert(kTaskTitle, QString());
+    for (const QString &key : integerPresetKeys()) {
+        const std::optional<QString> value = text(key);
+        if (!value || !decimal.match(*value).hasMatch())
+            continue;
+        bool ok = false;
+        const qint64 number = value->toLongLong(&ok);
+        if (ok)
+            typed.insert(key, number);
+    }
+    if (const std::optional<QString> value = text(kSubtasks); value && !value->isEmpty()) {
+        QVariantList titles;
+        const QStringList pieces = value->split(lineBreak);
+        for (const QString &piece : pieces) {
+            qsizetype start = 0;
+            qsizetype end = piece.size();
+            auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+            while (start < end && isBlank(piece.at(start)))
+                ++start;
+            while (end > start && isBlank(piece.at(end - 1)))
+                --end;
+            if (end > start)
+                titles.append(piece.mid(start, end - start));
+        }
+        typed.insert(kSubtasks, titles);
+    }
+    return typed;
+}
+
+} // namespace jv::Favourites

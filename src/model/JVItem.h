@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Subtask.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace jv {
+
+class KeyedArchiver;
+class KeyedUnarchiver;
+
+// One task (a reminder of the calendar store) or one calendar event as a flat record. Every
+// subsystem passes these around; the item store writes arrays of them into the shared
+// container files the widgets read, so the field names, defaults and archive keys are a
+// contract between the programs.
+//
+// Dates are whole seconds since 2001-01-01 00:00 UTC (DateConversion.h); 0 means no date.
+//
+// The C++ copy constructor copies every field. `copy()` is the record's own copy, which (like
+// a fresh record) leaves `pendingComplete` and `isFutureRecurring` false.
+class JVItem
+{
+public:
+    QString identifier;         // the calendar item's identifier in the store
+    QString externalIdentifier; // the stable identifier everything beside the store keys by
+    QString title;
+    QString notes;     // the whole notes text as stored
+    QString realNotes; // the notes without their checklist lines
+    QString calendarTitle;
+    QString calendarJVIdentifier; // the item's list or calendar; empty when none
+    bool isTask = false;          // a reminder (true) or a calendar event (false)
+    bool isCompleted = false;
+    qint64 completionDateInt = 0;
+    bool pendingComplete = false; // a completion waits in the edit transactions
+    qint64 dueDateInt = 0;        // due date of a task; end of an event
+    qint64 startDateInt = 0;
+    bool isAllDay = false;
+    qint64 alertInt = 0; // date of the time alarm
+    int priority = 0;
+    QList<Subtask> subtasks;
+    bool hasRecurrenceRules = false;
+    bool hasLocation = false;
+    bool hasTimeAlarm = false;
+    QString urlString;
+    double creationDate = 0.0; // seconds since the reference date, with fraction
+    qint64 creationDateInt = 0;
+    qint64 modifiedDateInt = 0;
+    QString locationTitle;
+    int locationProximity = 0;
+    double locationRadius = 0.0; // metres
+    double locationLatitude = 0.0;
+    double locationLongitude = 0.0;
+    // The first recurrence rule of the item in flat form.
+    int recurrenceFrequency = 0;
+    int recurrenceInterval = 0;
+    QList<int> recurrenceDaysOfTheWeek;
+    QList<int> recurrenceDaysOfTheWeekNumber;
+    QList<int> recurrenceDaysOfTheMonth;
+    QList<int> recurrenceDaysOfTheYear;
+    QList<int> recurrenceWeeksOfTheYear;
+    QList<int> recurrenceMonthsOfTheYear;
+    QList<int> recurrenceSetPositions;
+    qint64 recurrenceEndDateInt = 0;
+    int recurrenceEndOccurenceCount = 0; // 0: the rule does not end after a count
+    bool isDeclinedEvent = false;
+    bool tentative = false;
+    bool isBirthday = false;
+    QStringList remindersTags;
+    bool isFutureRecurring = false; // a computed future occurrence, not a stored reminder
+
+    // The record's copy: every field, except that `pendingComplete` and `isFutureRecurring`
+    // are false.
+    JVItem copy() const;
+
+    // Equal when 41 of the 45 fields are: `creationDate`, `modifiedDateInt`, `remindersTags`
+    // and `isFutureRecurring` take no part. A null pointer is never equal.
+    bool isEqual(const JVItem *other) const;
+    friend bool operator==(const JVItem &a, const JVItem &b) { return a.isEqual(&b); }
+
+    // The keyed archive: every field under its own name. Decoding never fails: a missing or
+    // wrongly typed value leaves the field at its default.
+    static constexpr const char *archiveClassName = "JVItem";
+    void encode(KeyedArchiver &archiver) const;
+    static JVItem decode(const KeyedUnarchiver &unarchiver);
+};
+
+} // namespace jv

@@ -1,0 +1,297 @@
+#include "List.h"
+
+#include "ColorUtils.h"
+#include "platform/DefaultsPropertyList.h"
+#include "platform/KeyedArchive.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace jv {
+
+namespace {
+
+// A colour inside a list archive: its sRGB components and alpha, 0 to 1.
+struct ArchivedColor
+{
+    QColor color;
+
+    static constexpr const char *archiveClassName = "Color";
+
+    void encode(KeyedArchiver &archiver) const
+    {
+        const QColor rgb = color.toRgb();
+        archiver.encodeDouble(QStringLiteral("red"), rgb.redF());
+        archiver.encodeDouble(QStringLiteral("green"), rgb.greenF());
+        archiver.encodeDouble(QStringLiteral("blue"), rgb.blueF());
+        archiver.encodeDouble(QStringLiteral("alpha"), rgb.alphaF());
+    }
+
+    static ArchivedColor decode(const KeyedUnarchiver &unarchiver)
+    {
+        auto component = [&](const char *key, double fallback) {
+            const double value = unarchiver.decodeDouble(QLatin1String(key)).value_or(fallback);
+            return std::isfinite(value) ? float(std::clamp(value, 0.0, 1.0)) : float(fallback);
+        };
+        return {QColor::fromRgbF(component("red", 0), component("green", 0), component("blue", 0),
+                                 component("alpha", 1))};
+    }
+};
+
+const QString kIdentifier = QStringLiteral("identifier");
+const QString kTitle = QStringLiteral("title");
+const QString kReminderCalendars = QStringLiteral("reminderCalendars");
+const QString kEventCalendars = QStringLiteral("eventCalendars");
+const QString kType = QStringLiteral("type");
+const QString kIncluded = QStringLiteral("includedStringArray");
+const QString kExcluded = QStringLiteral("excludedStringArray");
+const QString kHideUndated = QStringLiteral("hideUndatedTasks");
+const QString kPriority = QStringLiteral("priorityStringArray");
+const QString kIcon = QStringLiteral("icon");
+const QString kShowCalendars = QStringLiteral("showCalendars");
+const QString kIsOr = QStringLiteral("isOr");
+const QString kColor = QStringLiteral("color");
+const QString kSorts = QStringLiteral("sorts");
+const QString kExcludeLists = QStringLiteral("excludeLists");
+const QString kDefaultView = QStringLiteral("defaultView");
+const QString kTaskDisplay = QStringLiteral("taskDisplay");
+const QString kTaskDisplayBoard = QStringLiteral("taskDisplayBoard");
+const QString kFilters = QStringLiteral("filters");
+const QString kCalFilters = QStringLiteral("calFilters");
+const QString kMemo = QStringLiteral("memo");
+const QString kSortOrder = QStringLiteral("sortOrder");
+const QString kTags = QStringLiteral("tags");
+
+std::optional<int> toInt(std::optional<qint64> value)
+{
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*value);
+}
+
+std::optional<QList<int>> toIntList(const std::optional<QList<qint64>> &values)
+{
+    if (!values)
+        return std::nullopt;
+    QList<int> result;
+    for (qint64 value : *values) {
+        const std::optional<int> number = toInt(value);
+        if (!number)
+            return std::nullopt;
+        result.append(*number);
+    }
+    return result;
+}
+
+// Rules are plain dictionaries; one that is no property list cannot be stored and is left
+// out rather than losing the whole array.
+void encodeRules(KeyedArchiver &archiver, const QString &key, const QList<QVariantMap> &rules)
+{
+    QVariantList values;
+    values.reserve(rules.size());
+    for (const QVariantMap &rule : rules) {
+        if (const auto value = DefaultsPropertyList::normalized(QVariant(rule)))
+            values.append(*value);
+        else
+            qWarning() << "A list rule that is no property list was not stored:" << rule;
+    }
+    archiver.encodePropertyList(key, QVariant(values));
+}
+
+} // namespace
+
+std::optional<ListType> listTypeFromRaw(qint64 raw)
+{
+    if (raw < 0 || raw > static_cast<qint64>(ListType::Blank))
+        return std::nullopt;
+    return static_cast<ListType>(raw);
+}
+
+List List::blank()
+{
+    List list;
+    list.type = ListType::Blank;
+    return list;
+}
+
+List List::folder(const QString &title)
+{
+    List list;
+    list.type = ListType::Folder;
+    list.title = title;
+    return list;
+}
+
+List List::make(const QString &identifier, const QString &title, int icon,
+                const std::optional<QColor> &color,
+                const std::optional<QStringList> &reminderCalendars,
+                const std::optional<QStringList> &eventCalendars, std::optional<ListType> type,
+                const std::optional<QStringList> &includedStringArray,
+                const std::optional<QStringList> &excludedStringArray,
+                const std::optional<QList<int>> &hideUndatedTasks,
+                const std::optional<QStringList> &priorityStringArray, bool showCalendars,
+                bool isOr, bool excludeLists, int defaultView, const QString &taskDisplay,
+                const QString &taskDisplayBoard, const QList<QVariantMap> &filters,
+                const QList<QVariantMap> &calFilters)
+{
+    List list;
+    list.identifier = identifier;
+    list.title = title;
+    list.icon = icon;
+    list.color = color;
+    list.reminderCalendars = reminderCalendars;
+    list.eventCalendars = eventCalendars;
+    list.type = type;
+    list.includedStringArray = includedStringArray;
+    list.excludedStringArray = excludedStringArray;
+    list.hideUndatedTasks = hideUndatedTasks;
+    list.priorityStringArray = priorityStringArray;
+    list.showCalendars = showCalendars;
+    list.isOr = isOr;
+    list.excludeLists = excludeLists;
+    list.defaultView = defaultView;
+    list.taskDisplay = taskDisplay;
+    list.taskDisplayBoard = taskDisplayBoard;
+    list.filters = filters;
+    list.calFilters = calFilters;
+    return list;
+}
+
+} // namespace jv
+
+namespace jv {
+
+void List::encode(KeyedArchiver &archiver) const
+{
+    archiver.encodeOptional(kIdentifier, identifier);
+    archiver.encodeOptional(kTitle, title);
+    archiver.encodeOptional(kReminderCalendars, reminderCalendars);
+    archiver.encodeOptional(kEventCalendars, eventCalendars);
+    archiver.encodeOptional(kType, type ? std::optional<qint64>(listTypeRaw(*type)) : std::nullopt);
+    archiver.encodeOptional(kIncluded, includedStringArray);
+    archiver.encodeOptional(kExcluded, excludedStringArray);
+    if (hideUndatedTasks)
+        archiver.encodeInt64Array(
+            kHideUndated, QList<qint64>(hideUndatedTasks->begin(), hideUndatedTasks->end()));
+    else
+        archiver.encodeNull(kHideUndated);
+    archiver.encodeOptional(kPriority, priorityStringArray);
+    archiver.encodeOptional(kIcon, icon);
+    archiver.encodeOptional(kShowCalendars, showCalendars);
+    archiver.encodeOptional(kIsOr, isOr);
+    if (color && color->isValid())
+        archiver.encodeRecord(kColor, ArchivedColor{*color});
+    else
+        archiver.encodeNull(kColor);
+    archiver.encodeOptional(kSorts, sorts);
+    archiver.encodeBool(kExcludeLists, excludeLists);
+    archiver.encodeInt64(kDefaultView, defaultView);
+    archiver.encodeString(kTaskDisplay, taskDisplay);
+    archiver.encodeString(kTaskDisplayBoard, taskDisplayBoard);
+    encodeRules(archiver, kFilters, filters);
+    encodeRules(archiver, kCalFilters, calFilters);
+    archiver.encodeString(kMemo, memo);
+    archiver.encodeInt64(kSortOrder, sortOrder);
+    archiver.encodeOptional(kTags, tags);
+}
+
+List List::decode(const KeyedUnarchiver &unarchiver)
+{
+    List list;
+    list.identifier = unarchiver.decodeString(kIdentifier);
+    list.title = unarchiver.decodeString(kTitle);
+    list.taskDisplay = unarchiver.decodeString(kTaskDisplay).value_or(QString());
+    list.taskDisplayBoard = unarchiver.decodeString(kTaskDisplayBoard).value_or(QString());
+    list.memo = unarchiver.decodeString(kMemo).value_or(QString());
+    list.reminderCalendars = unarchiver.decodeStringArray(kReminderCalendars);
+    list.eventCalendars = unarchiver.decodeStringArray(kEventCalendars);
+    list.includedStringArray = unarchiver.decodeStringArray(kIncluded);
+    list.excludedStringArray = unarchiver.decodeStringArray(kExcluded);
+    list.priorityStringArray = unarchiver.decodeStringArray(kPriority);
+    list.sorts = unarchiver.decodeStringArray(kSorts);
+    list.tags = unarchiver.decodeStringArray(kTags);
+    list.hideUndatedTasks = toIntList(unarchiver.decodeInt64Array(kHideUndated));
+    if (const auto color = unarchiver.decodeRecord<ArchivedColor>(kColor))
+        list.color = color->color;
+    list.filters = unarchiver.decodeDictionaryArray(kFilters).value_or(QList<QVariantMap>());
+    list.calFilters = unarchiver.decodeDictionaryArray(kCalFilters).value_or(QList<QVariantMap>());
+    list.type = listTypeFromRaw(unarchiver.decodeInt64(kType).value_or(0));
+    list.icon = toInt(unarchiver.decodeInt64(kIcon)).value_or(0);
+    list.defaultView = toInt(unarchiver.decodeInt64(kDefaultView)).value_or(0);
+    list.sortOrder = toInt(unarchiver.decodeInt64(kSortOrder)).value_or(0);
+    list.showCalendars = unarchiver.decodeBool(kShowCalendars).value_or(false);
+    list.isOr = unarchiver.decodeBool(kIsOr).value_or(false);
+    list.excludeLists = unarchiver.decodeBool(kExcludeLists).value_or(false);
+    return list;
+}
+
+bool operator==(const List &a, const List &b)
+{
+    // QList<int>'s own == hands memcmp a null pointer for an empty list with storage.
+    const auto sameNumbers = [](const std::optional<QList<int>> &x,
+                                const std::optional<QList<int>> &y) {
+        return x.has_value() == y.has_value() &&
+               (!x || std::equal(x->cbegin(), x->cend(), y->cbegin(), y->cend()));
+    };
+    return a.identifier == b.identifier && a.title == b.title && a.icon == b.icon &&
+           a.color == b.color && a.type == b.type && a.sorts == b.sorts &&
+           a.sortOrder == b.sortOrder && a.reminderCalendars == b.reminderCalendars &&
+           a.eventCalendars == b.eventCalendars && a.excludeLists == b.excludeLists &&
+           a.showCalendars == b.showCalendars && a.defaultView == b.defaultView &&
+           a.taskDisplay == b.taskDisplay && a.taskDisplayBoard == b.taskDisplayBoard &&
+           a.count == b.count && a.completedCount == b.completedCount &&
+           sameNumbers(a.hideUndatedTasks, b.hideUndatedTasks) && a.filters == b.filters &&
+           a.calFilters == b.calFilters && a.memo == b.memo && a.tags == b.tags &&
+           a.priorityStringArray == b.priorityStringArray &&
+           a.includedStringArray == b.includedStringArray &&
+           a.excludedStringArray == b.excludedStringArray && a.isOr == b.isOr;
+}
+
+QStringList listPasteboardTypes()
+{
+    return {QLatin1String(kListPasteboardType)};
+}
+
+QByteArray List::pasteboardData(const QString &type) const
+{
+    if (type != QLatin1String(kListPasteboardType))
+        return {};
+    return KeyedArchiver::archive(*this);
+}
+
+ListPasteboardRead List::fromPasteboardData(const QByteArray &data, const QString &type)
+{
+    const ListPasteboardRead refused{std::nullopt, ListError::CantMakeList};
+    if (type != QLatin1String(kListPasteboardType))
+        return refused;
+    const std::optional<List> archived = KeyedUnarchiver::unarchive<List>(data);
+    if (!archived) {
+        qWarning("List error");
+        return refused;
+    }
+    const List &a = *archived;
+    if (!a.identifier) {
+        if (a.type == ListType::Folder)
+            return a.title ? ListPasteboardRead{List::folder(*a.title), std::nullopt} : refused;
+        if (!a.type)
+            return {List(), std::nullopt};
+        if (a.type == ListType::Blank)
+            return {List::blank(), std::nullopt};
+        return refused;
+    }
+    if (!a.title || !a.icon || !a.color || !a.reminderCalendars || !a.eventCalendars || !a.type ||
+        !a.showCalendars || !a.isOr)
+        return refused;
+    return {List::make(*a.identifier, *a.title, *a.icon, a.color, a.reminderCalendars,
+                       a.eventCalendars, a.type, a.includedStringArray, a.excludedStringArray,
+                       a.hideUndatedTasks, a.priorityStringArray, *a.showCalendars, *a.isOr,
+                       a.excludeLists, a.defaultView, a.taskDisplay, a.taskDisplayBoard, a.filters,
+                       a.calFilters),
+            std::nullopt};
+}
+
+} // namespace jv

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace jv {
+
+// A list's icon number names the image the sidebar draws. Numbers 0-20 are the basic set,
+// 100-169 filled symbols in a circle, 200-426 plain symbols; every other number gives
+// "ListIconBasic". The names are the design's own: asset names ("CheckOn", "ListIconHigh" ...)
+// or, with `symbols`, symbol names ("flag.circle.fill" ...). "CheckOn", "ListIconBasic",
+// "ListIconAll" and "ListIconAll2" are asset names in both modes.
+QString listIconImageName(int icon, bool symbols);
+
+// On the desktop the images come from the freedesktop icon theme the application ships with
+// (Debian's breeze-icon-theme). Every image name above maps to an icon of that theme; a name
+// without one gives the fallback, so every number shows something sensible.
+inline constexpr const char *kListIconTheme = "breeze";
+inline constexpr const char *kListIconFallback = "view-list-details";
+
+// The theme icon for an image name of `listIconImageName`.
+QString listIconThemeName(const QString &imageName);
+// The theme icon of an icon number (by its symbol name).
+QString listIconThemeName(int icon);
+
+// Every image name that has a theme icon of its own, for checks against the installed theme.
+QStringList listIconMappedImageNames();
+
+} // namespace jv

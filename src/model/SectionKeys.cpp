@@ -1,0 +1,237 @@
+#include "SectionKeys.h"
+
+#include "DateTexts.h"
+#include "ItemStoreServices.h"
+#include "ItemTags.h"
+#include "JVItem.h"
+#include "JVUser.h"
+#include "List.h"
+#include "ModelUtils.h"
+#include "platform/DateConversion.h"
+
+namespace jv {
+
+namespace {
+
+enum class SortKind { Date, Priority, ListOrder, Tag, Other };
+
+SortKind firstSortKind(const List *list)
+{
+    const QStringList keys = sortKeysForList(list);
+    const QString first = keys.isEmpty() ? QString() : keys.first();
+    if (first == QLatin1String("dateA") || first == QLatin1String("dateB"))
+        return SortKind::Date;
+    if (first == QLatin1String("priority"))
+        return SortKind::Priority;
+    if (first == QLatin1String("listOrder"))
+        return SortKind::ListOrder;
+    if (first == QLatin1String("tag"))
+        return SortKind::Tag;
+    return SortKind::Other;
+}
+
+bool setting(const char *key)
+{
+    return JVUser::shared().boolValue(QString::fromLatin1(key));
+}
+
+SectionKey dateKey(const QDateTime &date)
+{
+    return {oneLineDateString(date), date};
+}
+
+SectionKey noDueDate()
+{
+    return {localized("No Due Date"), std::nullopt};
+}
+
+std::optional<QDateTime> overdueAnchor(int currentView)
+{
+    const ItemStoreServices &state = ItemStoreServices::shared();
+    switch (currentView) {
+    case 2:
+        return state.startingDateThisWeek();
+    case 3:
+        return state.startingDateThisMonthNextConsidered();
+    default:
+        return state.today();
+    }
+}
+
+SectionKey openTaskKey(const std::optional<QDateTime> &due, int currentView)
+{
+    if (!due || !due->isValid())
+        return noDueDate();
+    const std::optional<QDateTime> anchor = overdueAnchor(currentView);
+    if (anchor && setting("v3OverdueNow") && *anchor > *due)
+        return {localized("Overdue"), std::nullopt};
+    return dateKey(*due);
+}
+
+// A completed task without a completion date has no date section.
+SectionKey completedTaskKey(const std::optional<QDateTime> &completion)
+{
+    if (!completion || !completion->isValid())
+        return noDueDate();
+    return dateKey(*completion);
+}
+
+std::optional<QDateTime> recordDate(qint64 seconds)
+{
+    if (seconds == 0)
+        return std::nullopt;
+    return fromReferenceSeconds(seconds);
+}
+
+QString priorityKey(int priority)
+{
+    if (priority <= 0)
+        return localized("No Priority");
+    if (priority <= 4)
+        return localized("High Priority");
+    if (priority == 5)
+        return localized("Mid Priority");
+    return localized("Low Priority");
+}
+
+// The tags the item holds, in the order of the list's tags (or the user's tag order).
+template<typename HasTag>
+QString tagKey(const List *list, HasTag hasTag)
+{
+    QStringList tags;
+    if (list && list->tags && !list->tags->isEmpty())
+        tags = *list->tags;
+    else
+        tags = ItemStoreServices::shared().sortedTags();
+    QStringList matching;
+    for (const QString &tag : tags) {
+        if (hasTag(tag))
+            matching.append(tag);
+    }
+    if (matching.isEmpty())
+        return localized("No Tags");
+    return matching.join(QStringLiteral(", "));
+}
+
+// An event that began before today and still runs shows under today in the list and day views
+// while they show today.
+SectionKey eventDateKey(const QDateTime &start, const QDateTime &end, int currentView,
+                        const std::optional<QDateTime> &currentDate)
+{
+    const std::optional<QDateTime> today = ItemStoreServices::shared().today();
+    if ((currentView == 0 || currentView == 1) && currentDate && today && *currentDate == *today &&
+        start <= *today && *today <= end)
+        return dateKey(*today);
+    return dateKey(start);
+}
+
+std::optional<SectionKey> eventKey(const QDateTime &start, const QDateTime &end, const List *list,
+                                   int currentView, const std::optional<QDateTime> &currentDate,
+                                   const auto &hasTag)
+{
+    const SectionKey events{localized("Calendar Events"), std::nullopt};
+    if (setting("v3SeparateCalendarEvents"))
+        return events;
+    switch (firstSortKind(list)) {
+    case SortKind::Tag:
+        return SectionKey{tagKey(list, hasTag), std::nullopt};
+    case SortKind::Date:
+        return eventDateKey(start, end, currentView, currentDate);
+    default:
+        return events;
+    }
+}
+
+std::optional<SectionKey> taskKey(bool completed, const std::optional<QDateTime> &due,
+                                  const std::optional<QDateTime> &completion, int priority,
+                                  const QString &listTitle, const List *list, int currentView,
+                                  const auto &hasTag)
+{
+    switch (firstSortKind(list)) {
+    case SortKind::Priority:
+        return SectionKey{priorityKey(priority), std::nullopt};
+    case SortKind::ListOrder:
+        return SectionKey{listTitle, std::nullopt};
+    case SortKind::Tag:
+        return SectionKey{tagKey(list, hasTag), std::nullopt};
+    case SortKind::Date:
+        return completed ? completedTaskKey(completion) : openTaskKey(due, currentView);
+    case SortKind::Other:
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> dueDate(const calstore::Reminder &reminder)
+{
+    if (!reminder.dueDateComponents)
+        return std::nullopt;
+    const QDateTime due = reminder.dueDateComponents->toDateTime();
+    return due.isValid() ? std::optional<QDateTime>(due) : std::nullopt;
+}
+
+} // namespace
+
+QString dateSectionKey(const JVItem &item, int currentView)
+{
+    if (!item.isTask)
+        return localized("Calendar Events");
+    if (!item.isCompleted)
+        return openTaskKey(recordDate(item.dueDateInt), currentView).key;
+    return completedTaskKey(recordDate(item.completionDateInt)).key;
+}
+
+std::optional<SectionKey> sectionKey(const JVItem &item, const List *list, int currentView,
+                                     const std::optional<QDateTime> &currentDate)
+{
+    if (item.calendarJVIdentifier.isEmpty())
+        return std::nullopt;
+    const auto hasTag = [&item](const QString &tag) { return hasTagText(item, tag); };
+    if (!item.isTask) {
+        return eventKey(fromReferenceSeconds(item.startDateInt),
+                        fromReferenceSeconds(item.dueDateInt), list, currentView, currentDate,
+                        hasTag);
+    }
+    return taskKey(item.isCompleted, recordDate(item.dueDateInt),
+                   recordDate(item.completionDateInt), item.priority, item.calendarTitle, list,
+                   currentView, hasTag);
+}
+
+QString dateSectionKey(const calstore::Reminder &reminder, int currentView)
+{
+    if (reminder.isCompleted)
+        return completedTaskKey(reminder.completionDate).key;
+    return openTaskKey(dueDate(reminder), currentView).key;
+}
+
+QString dateSectionKey(const calstore::Event &, int)
+{
+    return localized("Calendar Events");
+}
+
+std::optional<QString> sectionKey(const calstore::Reminder &reminder,
+                                  const calstore::Calendar *calendar, const List *list,
+                                  int currentView, const std::optional<QDateTime> &currentDate)
+{
+    Q_UNUSED(currentDate);
+    if (!calendar)
+        return std::nullopt;
+    const auto hasTag = [&reminder](const QString &tag) { return hasTagText(reminder, tag); };
+    const auto key = taskKey(reminder.isCompleted, dueDate(reminder), reminder.completionDate,
+                             reminder.priority, calendar->title, list, currentView, hasTag);
+    return key ? std::optional<QString>(key->key) : std::nullopt;
+}
+
+std::optional<QString> sectionKey(const calstore::Event &event, const calstore::Calendar *calendar,
+                                  const List *list, int currentView,
+                                  const std::optional<QDateTime> &currentDate)
+{
+    if (!calendar)
+        return std::nullopt;
+    const auto hasTag = [&event](const QString &tag) { return hasTagText(event, tag); };
+    const auto key =
+        eventKey(event.startDate, event.endDate, list, currentView, currentDate, hasTag);
+    return key ? std::optional<QString>(key->key) : std::nullopt;
+}
+
+} // namespace jv

@@ -1,0 +1,25 @@
+#include "SyncServices.h"
+
+#include "ServiceRegistry.h"
+
+namespace jv {
+
+namespace {
+ServiceRegistry<SyncServices, DefaultSyncServices> &registry()
+{
+    static ServiceRegistry<SyncServices, DefaultSyncServices> instance;
+    return instance;
+}
+} // namespace
+
+SyncServices &SyncServices::shared()
+{
+    return registry().get();
+}
+
+void SyncServices::install(std::shared_ptr<SyncServices> services)
+{
+    registry().install(std::move(services));
+}
+
+} // namespace jv
