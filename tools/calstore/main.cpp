@@ -1,0 +1,316 @@
+// calstore: a developer's window into a vdir calendar store.
+//
+//   calstore [--root DIR] calendars                        ID  KIND  TITLE
+//   calstore [--root DIR] reminders [--all]                ID  open|done  DUE  TITLE
+//   calstore [--root DIR] events FROM TO                   ID  START  END  TITLE
+//   calstore [--root DIR] add-reminder CALENDAR-ID TITLE [--due DATE]
+//   calstore [--root DIR] add-event CALENDAR-ID TITLE START END
+//   calstore [--root DIR] complete ID
+//   calstore [--root DIR] delete ID
+//
+// One line per object, fields separated by one TAB; dates in local time as "2026-05-01" (a
+// date without time) or "2026-05-01T09:30"; an all-day event shows its first and last day.
+// Dates given on the command line take the same forms; a date-only START makes an all-day
+// event, and END (like TO) is exclusive. Exit code 0 on success, 1 when the store refuses, 2
+// for a wrong command line, with one line on stderr.
+
+#include "platform/Clock.h"
+#include "platform/calendar/CalendarStore.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTextStream>
+#include <QTimeZone>
+
+#include <cstdio>
+#include <optional>
+
+using namespace jv;
+using namespace jv::calstore;
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+int fail(int code, const QString &message)
+{
+    QTextStream(stderr) << "calstore: " << message.simplified() << Qt::endl;
+    return code;
+}
+
+void printLine(const QStringList &fields)
+{
+    QStringList cleaned;
+    for (QString field : fields)
+        cleaned.append(field.replace(QLatin1Char('\t'), QLatin1Char(' '))
+                           .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                           .replace(QLatin1Char('\r'), QLatin1Char(' ')));
+    QTextStream(stdout) << cleaned.join(QLatin1Char('\t')) << '\n';
+}
+
+QString formatDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString formatMoment(const QDateTime &moment)
+{
+    return moment.isValid() ? moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm"))
+                            : QString();
+}
+
+QString formatComponents(const std::optional<DateComponents> &components)
+{
+    if (!components || !components->isValid())
+        return {};
+    if (components->isDateOnly())
+        return formatDate(components->date());
+    return formatMoment(components->toDateTime());
+}
+
+// "2026-05-01" or "2026-05-01T09:30" (seconds allowed), local time.
+struct ParsedDate
+{
+    QDate date;
+    std::optional<QTime> time;
+
+    QDateTime moment() const { return QDateTime(date, time.value_or(QTime(0, 0))); }
+};
+
+std::optional<ParsedDate> parseDate(const QString &text)
+{
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (date.isValid() && text.size() == 10)
+        return ParsedDate{date, std::nullopt};
+    const QDateTime moment = QDateTime::fromString(text, Qt::ISODate);
+    if (moment.isValid() && moment.timeSpec() == Qt::LocalTime)
+        return ParsedDate{moment.date(), moment.time()};
+    return std::nullopt;
+}
+
+QString localZoneId()
+{
+    return QString::fromUtf8(QTimeZone::systemTimeZoneId());
+}
+
+std::optional<QList<Reminder>> fetchAllReminders(CalendarStore &store)
+{
+    std::optional<QList<Reminder>> result;
+    QEventLoop loop;
+    store.fetchReminders({}, [&](std::optional<QList<Reminder>> reminders) {
+        result = std::move(reminders);
+        loop.quit();
+    });
+    loop.exec();
+    return result;
+}
+
+int listCalendars(CalendarStore &store)
+{
+    for (EntityType kind : {EntityType::Reminder, EntityType::Event}) {
+        for (const Calendar &calendar : store.calendars(kind))
+            printLine({calendar.calendarIdentifier,
+                       kind == EntityType::Reminder ? QStringLiteral("reminder")
+                                                    : QStringLiteral("event"),
+                       calendar.title});
+    }
+    return 0;
+}
+
+int listReminders(CalendarStore &store, bool all)
+{
+    const auto reminders = fetchAllReminders(store);
+    if (!reminders)
+        return fail(kFailed, QStringLiteral("cannot read the reminders"));
+    for (const Reminder &reminder : *reminders) {
+        if (reminder.isCompleted && !all)
+            continue;
+        printLine({reminder.calendarItemIdentifier,
+                   reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"),
+                   formatComponents(reminder.dueDateComponents), reminder.title});
+    }
+    return 0;
+}
+
+QString formatEventTime(const Event &event, const QDateTime &moment)
+{
+    return event.isAllDay ? formatDate(moment.date()) : formatMoment(moment);
+}
+
+int listEvents(CalendarStore &store, const QString &fromText, const QString &toText)
+{
+    const auto from = parseDate(fromText);
+    const auto to = parseDate(toText);
+    if (!from || !to)
+        return fail(kUsage, QStringLiteral("FROM and TO must be dates like 2026-05-01 or "
+                                           "2026-05-01T09:30"));
+    for (const Event &event : store.events(from->moment(), to->moment()))
+        printLine({event.calendarItemIdentifier, formatEventTime(event, event.startDate),
+                   formatEventTime(event, event.endDate), event.title});
+    return 0;
+}
+
+int addReminder(CalendarStore &store, const QString &calendar, const QString &title,
+                const QString &dueText)
+{
+    Reminder reminder;
+    reminder.calendarIdentifier = calendar;
+    reminder.title = title;
+    if (!dueText.isEmpty()) {
+        const auto due = parseDate(dueText);
+        if (!due)
+            return fail(kUsage, QStringLiteral("--due must be a date like 2026-05-01 or "
+                                               "2026-05-01T09:30"));
+        reminder.dueDateComponents = due->time ? DateComponents::zoned(due->moment(), localZoneId())
+                                               : DateComponents::fromDate(due->date);
+    }
+    const StoreResult result = store.saveReminder(reminder, true);
+    if (!result.ok())
+        return fail(kFailed, result.description);
+    printLine({reminder.calendarItemIdentifier});
+    return 0;
+}
+
+int addEvent(CalendarStore &store, const QString &calendar, const QString &title,
+             const QString &startText, const QString &endText)
+{
+    const auto start = parseDate(startText);
+    const auto end = parseDate(endText);
+    if (!start || !end)
+        return fail(kUsage, QStringLiteral("START and END must be dates like 2026-05-01 or "
+                                           "2026-05-01T09:30"));
+    if (start->time.has_value() != end->time.has_value())
+        return fail(kUsage, QStringLiteral("START and END must both have a time or both not"));
+    if (!(start->moment() < end->moment()))
+        return fail(kUsage, QStringLiteral("END must be after START"));
+    Event event;
+    event.calendarIdentifier = calendar;
+    event.title = title;
+    event.isAllDay = !start->time;
+    if (event.isAllDay) {
+        event.startDate = start->moment();
+        event.endDate = end->moment();
+    } else {
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        event.timeZone = localZoneId();
+        event.startDate = QDateTime(start->date, *start->time, zone);
+        event.endDate = QDateTime(end->date, *end->time, zone);
+    }
+    const StoreResult result = store.saveEvent(event, Span::ThisEvent, true);
+    if (!result.ok())
+        return fail(kFailed, result.description);
+    printLine({event.calendarItemIdentifier});
+    return 0;
+}
+
+int completeReminder(CalendarStore &store, const QString &identifier)
+{
+    auto reminder = store.reminderWithIdentifier(identifier);
+    if (!reminder)
+        return fail(kFailed, QStringLiteral("there is no reminder “%1”").arg(identifier));
+    reminder->isCompleted = true;
+    reminder->completionDate = Clock::currentDateTime();
+    const StoreResult result = store.saveReminder(*reminder, true);
+    return result.ok() ? 0 : fail(kFailed, result.description);
+}
+
+int deleteItem(CalendarStore &store, const QString &identifier)
+{
+    StoreResult result;
+    if (const auto reminder = store.reminderWithIdentifier(identifier))
+        result = store.removeReminder(*reminder, true);
+    else if (const auto event = store.eventWithIdentifier(identifier))
+        result = store.removeEvent(*event, Span::FutureEvents, true);
+    else
+        return fail(kFailed, QStringLiteral("there is no item “%1”").arg(identifier));
+    return result.ok() ? 0 : fail(kFailed, result.description);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("calstore"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Inspect and change a vdir calendar store."));
+    parser.addHelpOption();
+    const QCommandLineOption rootOption(
+        QStringLiteral("root"), QStringLiteral("The store's root folder."), QStringLiteral("DIR"));
+    const QCommandLineOption allOption(QStringLiteral("all"),
+                                       QStringLiteral("reminders: completed ones too."));
+    const QCommandLineOption dueOption(QStringLiteral("due"),
+                                       QStringLiteral("add-reminder: the due date."),
+                                       QStringLiteral("DATE"));
+    parser.addOptions({rootOption, allOption, dueOption});
+    parser.addPositionalArgument(QStringLiteral("command"),
+                                 QStringLiteral("calendars | reminders | events | add-reminder "
+                                                "| add-event | complete | delete"));
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(kUsage, parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        QTextStream(stdout) << parser.helpText();
+        return 0;
+    }
+
+    const QStringList args = parser.positionalArguments();
+    const QString command = args.value(0);
+    const auto expect = [&](qsizetype count) { return args.size() == count; };
+    struct Shape
+    {
+        const char *name;
+        qsizetype arguments;
+        const char *usage;
+    };
+    static const Shape shapes[] = {
+        {"calendars", 1, "calendars"},
+        {"reminders", 1, "reminders [--all]"},
+        {"events", 3, "events FROM TO"},
+        {"add-reminder", 3, "add-reminder CALENDAR-ID TITLE [--due DATE]"},
+        {"add-event", 5, "add-event CALENDAR-ID TITLE START END"},
+        {"complete", 2, "complete ID"},
+        {"delete", 2, "delete ID"},
+    };
+    const Shape *shape = nullptr;
+    for (const Shape &candidate : shapes) {
+        if (command == QLatin1String(candidate.name))
+            shape = &candidate;
+    }
+    if (!shape)
+        return fail(kUsage, command.isEmpty()
+                                ? QStringLiteral("no command given (see --help)")
+                                : QStringLiteral("unknown command “%1”").arg(command));
+    if (!expect(shape->arguments))
+        return fail(
+            kUsage,
+            QStringLiteral("usage: calstore [--root DIR] %1").arg(QLatin1String(shape->usage)));
+    if ((parser.isSet(allOption) && command != QLatin1String("reminders")) ||
+        (parser.isSet(dueOption) && command != QLatin1String("add-reminder")))
+        return fail(
+            kUsage,
+            QStringLiteral("usage: calstore [--root DIR] %1").arg(QLatin1String(shape->usage)));
+
+    CalendarStore::Options options;
+    options.root = parser.value(rootOption);
+    options.watch = false;
+    CalendarStore store(options);
+    if (store.authorizationStatus(EntityType::Reminder) != AuthorizationStatus::Authorized)
+        return fail(kFailed, store.accessError());
+
+    if (command == QLatin1String("calendars"))
+        return listCalendars(store);
+    if (command == QLatin1String("reminders"))
+        return listReminders(store, parser.isSet(allOption));
+    if (command == QLatin1String("events"))
+        return listEvents(store, args[1], args[2]);
+    if (command == QLatin1String("add-reminder"))
+        return addReminder(store, args[1], args[2], parser.value(dueOption));
+    if (command == QLatin1String("add-event"))
+        return addEvent(store, args[1], args[2], args[3], args[4]);
+    if (command == QLatin1String("complete"))
+        return completeReminder(store, args[1]);
+    return deleteItem(store, args[1]);
+}
