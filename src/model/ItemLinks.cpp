@@ -160,14 +160,10 @@ QList<ItemLink> detectedLinks(const QString &text, bool findPhoneNumbers)
     return result;
 }
 
-// The ATTACH addresses of a reminder, when the store reads them.
-template<typename Reminder>
-QList<QUrl> attachmentUrls(const Reminder &reminder)
+// The ATTACH addresses of a reminder.
+QList<QUrl> attachmentUrls(const calstore::Reminder &reminder)
 {
-    if constexpr (requires { reminder.attachments; })
-        return reminder.attachments;
-    else
-        return {};
+    return reminder.attachments;
 }
 
 } // namespace

@@ -150,6 +150,14 @@ private slots:
         QVERIFY(gathered.found);
         QCOMPARE(described(gathered.links), own);
 
+        // Attachments come first; a file attachment asks before it opens.
+        reminders.last().attachments = {QUrl(QStringLiteral("https://files.example.org/r.pdf")),
+                                        QUrl(QStringLiteral("file:///srv/shared/plan.odt"))};
+        const QStringList withAttachments =
+            QStringList{"https://files.example.org/r.pdf", "!file:///srv/shared/plan.odt"} + own;
+        QCOMPARE(described(reminderAttachmentURLs(&item, reminders).links), withAttachments);
+        reminders.last().attachments.clear();
+
         // A completed task offers no phone links; a file in its URL field asks first.
         item.isCompleted = true;
         item.urlString = QStringLiteral("file:///home/me/notes.txt");

@@ -218,6 +218,9 @@ struct CalendarItem
     QList<Alarm> alarms;
     QList<RecurrenceRule> recurrenceRules; // the first is the one used
     std::optional<QString> timeZone;       // Olson name; absent = floating
+    // ATTACH values that are addresses, in file order; read only (the writer keeps ATTACH lines
+    // as they are). Inline binary attachments are not listed.
+    QList<QUrl> attachments;
 
     bool hasAlarms() const { return !alarms.isEmpty(); }
     bool hasRecurrenceRules() const { return !recurrenceRules.isEmpty(); }

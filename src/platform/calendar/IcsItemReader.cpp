@@ -223,6 +223,15 @@ void readCommon(icalcomponent *c, const IcsNode &node, Reader &reader, CalendarI
     item.notes = textOf(c, ICAL_DESCRIPTION_PROPERTY, node, "DESCRIPTION");
     if (icalproperty *url = first(c, ICAL_URL_PROPERTY))
         item.url = QUrl(text(icalproperty_get_url(url)).trimmed());
+    for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_ATTACH_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_ATTACH_PROPERTY)) {
+        icalattach *attach = icalproperty_get_attach(p);
+        if (!attach || !icalattach_get_is_url(attach))
+            continue;
+        const QUrl address(text(icalattach_get_url(attach)).trimmed());
+        if (address.isValid() && !address.isEmpty())
+            item.attachments.append(address);
+    }
     item.creationDate = reader.moment(first(c, ICAL_CREATED_PROPERTY));
     item.lastModifiedDate = reader.moment(first(c, ICAL_LASTMODIFIED_PROPERTY));
 }

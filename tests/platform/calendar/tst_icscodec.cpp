@@ -384,6 +384,27 @@ private slots:
         QCOMPARE(linesStartingWith(removed.bytes, "DESCRIPTION"), 0);
     }
 
+    void attachmentAddressesAreReadAndKept()
+    {
+        const QByteArray original =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VTODO\r\n"
+            "UID:attach-1\r\nSUMMARY:Read the report\r\n"
+            "ATTACH:https://files.example.org/report.pdf\r\n"
+            "ATTACH;ENCODING=BASE64;VALUE=BINARY;FMTTYPE=text/plain:SGVsbG8=\r\n"
+            "ATTACH;FMTTYPE=image/png:file:///home/someone/photo.png\r\n"
+            "END:VTODO\r\nEND:VCALENDAR\r\n";
+        Reminder reminder = parseIcs(original, "a").reminders.first();
+        QCOMPARE(reminder.attachments,
+                 (QList<QUrl>{QUrl(QStringLiteral("https://files.example.org/report.pdf")),
+                              QUrl(QStringLiteral("file:///home/someone/photo.png"))}));
+
+        reminder.title = QStringLiteral("Read the whole report");
+        const IcsWriteResult written = writeReminder(reminder, original);
+        QVERIFY(written.error.isEmpty());
+        QCOMPARE(linesStartingWith(written.bytes, "ATTACH"), 3);
+        QCOMPARE(parseIcs(written.bytes, "b").reminders.first().attachments, reminder.attachments);
+    }
+
     void dueDateForms_data()
     {
         QTest::addColumn<DateComponents>("due");
