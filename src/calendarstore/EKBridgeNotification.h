@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+
+namespace jv {
+
+// Turns each burst of the calendar store's change notices into at most two refreshes of the
+// item store: one at the first notice, and one more once the burst has been quiet for a window
+// (0.3 s while the application is active, 2.0 s otherwise) that every further notice
+// restarts. No refresh starts before the main window exists or while the screens sleep.
+// Main thread.
+class EKBridgeNotification : public QObject
+{
+    Q_OBJECT
+
+public:
+    static EKBridgeNotification &shared();
+
+    EKBridgeNotification();
+    ~EKBridgeNotification() override;
+
+    // Listens to the bridge's change notice; stopping first keeps a repeated start from
+    // listening twice.
+    void startObserving();
+    void stopObserving();
+    bool isObserving() const { return m_observing; }
+
+    // The change notice; any thread.
+    void eventStoreChanged();
+    // The end of a window.
+    void eventStoreChangedWait();
+    // A refresh now, outside the window logic.
+    void runEventStoreChangeRelatedFunctions();
+    void refetchIfAllowed();
+
+    bool isSleeping = false; // written by the application's sleep and wake handling
+    bool waitingForAnotherShot = false;
+    bool fetchHasStarted = false;
+
+private:
+    void storeChangedOnMain();
+
+    QMetaObject::Connection m_connection;
+    bool m_observing = false;
+};
+
+} // namespace jv

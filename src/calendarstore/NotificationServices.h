@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <memory>
+
+namespace jv {
+
+// What the item store asks of the local notifications and the sound effects. The notifications
+// subsystem installs its own implementation; until then the default one does nothing.
+class NotificationServices
+{
+public:
+    virtual ~NotificationServices() = default;
+
+    static NotificationServices &shared();
+    // Installs the services for the whole process; nullptr restores the default ones.
+    static void install(std::shared_ptr<NotificationServices> services);
+
+    // Rebuilds every local notification from the item store's tasks; `clearDelivered` also
+    // removes the notifications already shown.
+    virtual void scheduleNotifications(bool clearDelivered) = 0;
+    // Arms the timer that refreshes the item store at `date`.
+    virtual void startDueDateTimer(const QDateTime &date) = 0;
+    // Plays sound effect `effect` (0 "Notify" .. 9 "Hide").
+    virtual void soundEffect(int effect) = 0;
+};
+
+class DefaultNotificationServices : public NotificationServices
+{
+public:
+    void scheduleNotifications(bool) override {}
+    void startDueDateTimer(const QDateTime &) override {}
+    void soundEffect(int) override {}
+};
+
+} // namespace jv

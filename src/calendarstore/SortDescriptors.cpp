@@ -1,0 +1,296 @@
+#include "SortDescriptors.h"
+
+#include "TagOrder.h"
+#include "model/ItemStoreServices.h"
+#include "model/JVItem.h"
+#include "model/JVUser.h"
+#include "model/List.h"
+#include "model/PerItemData.h"
+#include "model/SortKeys.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace jv {
+
+namespace {
+
+struct KeySpec
+{
+    const char *key;
+    const char *property;
+    bool ascending;
+    SortDescriptor::Comparison comparison;
+};
+
+using C = SortDescriptor::Comparison;
+
+constexpr KeySpec kKeys[] = {
+    {"dateA", "sortUsedDueDateInt", true, C::ZeroLast},
+    {"dateB", "sortUsedDueDateInt", false, C::ZeroLast},
+    {"priority", "priority", true, C::Priority},
+    {"alertA", "alertInt", true, C::ZeroLast},
+    {"alertB", "alertInt", false, C::ZeroFirst},
+    {"createdTimeA", "creationDate", true, C::Natural},
+    {"createdTimeB", "creationDate", false, C::Natural},
+    {"alphabetA", "title", true, C::Text},
+    {"alphabetB", "title", false, C::Text},
+    {"sort", "sort", true, C::Natural},
+    {"listOrder", "calendarJVIdentifier", true, C::Position},
+    {"completed", "isCompleted", true, C::Natural},
+    {"completionDateA", "completionDateInt", true, C::ZeroLast},
+    {"completionDateB", "completionDateInt", false, C::ZeroLast},
+    {"tag", "", true, C::Tag},
+};
+
+int sign(double a, double b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+
+} // namespace
+
+qint64 SortDescriptor::number(const JVItem &item) const
+{
+    switch (m_comparison) {
+    case Comparison::Position: {
+        const auto it = m_positions->constFind(item.calendarJVIdentifier);
+        return it == m_positions->cend() ? -1 : *it;
+    }
+    case Comparison::Text:
+    case Comparison::Tag:
+        return 0;
+    default:
+        break;
+    }
+    if (m_property == u"sortUsedDueDateInt")
+        return sortUsedDueDateInt(item);
+    if (m_property == u"priority")
+        return item.priority;
+    if (m_property == u"alertInt")
+        return item.alertInt;
+    if (m_property == u"sort")
+        return PerItemData::sort(item);
+    if (m_property == u"isCompleted")
+        return item.isCompleted ? 1 : 0;
+    if (m_property == u"completionDateInt")
+        return item.completionDateInt;
+    return 0;
+}
+
+QList<bool> SortDescriptor::tagFlags(const JVItem &item) const
+{
+    QList<bool> flags;
+    flags.reserve(m_tags.size());
+    for (const QString &tag : m_tags)
+        flags.append(TagOrder::itemHasTag(item, tag, m_readRemindersTags));
+    return flags;
+}
+
+int SortDescriptor::compareNumbers(qint64 a, qint64 b) const
+{
+    switch (m_comparison) {
+    case Comparison::ZeroLast:
+        if (a == 0 || b == 0)
+            return a == b ? 0 : (a == 0 ? 1 : -1);
+        break;
+    case Comparison::ZeroFirst:
+        if (a == 0 || b == 0)
+            return a == b ? 0 : (a == 0 ? -1 : 1);
+        break;
+    case Comparison::Priority:
+        if (a == 0 && b == 0)
+            return 0;
+        return sign(a == 0 ? 10 : a, b == 0 ? 10 : b);
+    case Comparison::Position:
+        // -1 stands for a list that is not in the order.
+        if (a < 0 || b < 0)
+            return a == b ? 0 : (a < 0 ? 1 : -1);
+        break;
+    default:
+        break;
+    }
+    return sign(a, b);
+}
+
+int SortDescriptor::compareTexts(const QString &a, const QString &b) const
+{
+    const int result = m_collator ? m_collator->compare(a, b) : a.compare(b);
+    return result < 0 ? -1 : result > 0 ? 1 : 0;
+}
+
+int SortDescriptor::compareFlags(const QList<bool> &a, const QList<bool> &b)
+{
+    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a.at(i) != b.at(i))
+            return a.at(i) ? -1 : 1;
+    }
+    return 0;
+}
+
+int SortDescriptor::compare(const JVItem &a, const JVItem &b) const
+{
+    switch (m_comparison) {
+    case Comparison::Text:
+        return directed(compareTexts(a.title, b.title));
+    case Comparison::Tag:
+        return directed(compareFlags(tagFlags(a), tagFlags(b)));
+    default:
+        break;
+    }
+    if (m_property == u"creationDate")
+        return directed(sign(a.creationDate, b.creationDate));
+    return directed(compareNumbers(number(a), number(b)));
+}
+
+std::optional<SortDescriptor> sortDescriptorForKey(const QString &key, const List *list)
+{
+    for (const KeySpec &spec : kKeys) {
+        if (key != QLatin1String(spec.key))
+            continue;
+        SortDescriptor descriptor;
+        descriptor.m_sortKey = key;
+        descriptor.m_property = QString::fromLatin1(spec.property);
+        descriptor.m_ascending = spec.ascending;
+        descriptor.m_comparison = spec.comparison;
+        if (spec.comparison == C::Text &&
+            !JVUser::shared().boolValue(QStringLiteral("v3CaseSensitive"))) {
+            auto collator = std::make_shared<QCollator>(QLocale());
+            collator->setCaseSensitivity(Qt::CaseInsensitive);
+            descriptor.m_collator = std::move(collator);
+        }
+        if (spec.comparison == C::Position) {
+            auto positions = std::make_shared<QHash<QString, qint64>>();
+            const QStringList order = ItemStoreServices::shared().listOrder();
+            for (qsizetype i = 0; i < order.size(); ++i)
+                positions->insert(order.at(i), i);
+            descriptor.m_positions = std::move(positions);
+        }
+        if (spec.comparison == C::Tag) {
+            descriptor.m_tags = TagOrder::tagsForList(list);
+            descriptor.m_readRemindersTags =
+                JVUser::shared().boolValue(QStringLiteral("readRemindersTags"));
+        }
+        return descriptor;
+    }
+    return std::nullopt;
+}
+
+QList<SortDescriptor> sortDescriptorsForList(const List *list)
+{
+    QList<SortDescriptor> descriptors;
+    const QStringList keys = sortKeysForList(list);
+    for (const QString &key : keys) {
+        if (std::optional<SortDescriptor> descriptor = sortDescriptorForKey(key, list))
+            descriptors.append(std::move(*descriptor));
+    }
+    return descriptors;
+}
+
+QList<SortDescriptor> notificationSortDescriptors()
+{
+    QList<SortDescriptor> descriptors;
+    if (std::optional<SortDescriptor> alert =
+            sortDescriptorForKey(QStringLiteral("alertA"), nullptr))
+        descriptors.append(std::move(*alert));
+    return descriptors;
+}
+
+// The values of every item for every descriptor, each column read once, when a comparison
+// first needs it: the later keys of a list only break ties, and reading a title's collation
+// or an item's stored order for items the earlier keys already separate would be wasted.
+class SortTable
+{
+public:
+    SortTable(const QList<const JVItem *> &items, const QList<SortDescriptor> &descriptors)
+        : m_items(items)
+        , m_descriptors(descriptors)
+        , m_numbers(descriptors.size())
+        , m_flags(descriptors.size())
+    {}
+
+    bool before(qsizetype a, qsizetype b)
+    {
+        for (qsizetype d = 0; d < m_descriptors.size(); ++d) {
+            const int result = compare(d, a, b);
+            if (result != 0)
+                return result < 0;
+        }
+        return false;
+    }
+
+private:
+    int compare(qsizetype d, qsizetype a, qsizetype b)
+    {
+        const SortDescriptor &descriptor = m_descriptors.at(d);
+        switch (descriptor.m_comparison) {
+        case SortDescriptor::Comparison::Text:
+            return descriptor.directed(
+                descriptor.compareTexts(m_items.at(a)->title, m_items.at(b)->title));
+        case SortDescriptor::Comparison::Tag: {
+            std::vector<QList<bool>> &flags = m_flags[d];
+            if (flags.empty()) {
+                flags.reserve(m_items.size());
+                for (const JVItem *item : m_items)
+                    flags.push_back(descriptor.tagFlags(*item));
+            }
+            return descriptor.directed(SortDescriptor::compareFlags(flags[a], flags[b]));
+        }
+        default:
+            break;
+        }
+        if (descriptor.m_property == u"creationDate")
+            return descriptor.directed(
+                sign(m_items.at(a)->creationDate, m_items.at(b)->creationDate));
+        std::vector<qint64> &numbers = m_numbers[d];
+        if (numbers.empty()) {
+            numbers.reserve(m_items.size());
+            for (const JVItem *item : m_items)
+                numbers.push_back(descriptor.number(*item));
+        }
+        return descriptor.directed(descriptor.compareNumbers(numbers[a], numbers[b]));
+    }
+
+    const QList<const JVItem *> &m_items;
+    const QList<SortDescriptor> &m_descriptors;
+    std::vector<std::vector<qint64>> m_numbers;
+    std::vector<std::vector<QList<bool>>> m_flags;
+};
+
+QList<qsizetype> sortedPositions(const QList<const JVItem *> &items,
+                                 const QList<SortDescriptor> &descriptors)
+{
+    QList<qsizetype> positions(items.size());
+    std::iota(positions.begin(), positions.end(), qsizetype(0));
+    if (descriptors.isEmpty() || items.size() < 2)
+        return positions;
+    SortTable table(items, descriptors);
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](qsizetype a, qsizetype b) { return table.before(a, b); });
+    return positions;
+}
+
+QList<JVItem> sortItems(const QList<JVItem> &items, const QList<SortDescriptor> &descriptors)
+{
+    QList<const JVItem *> pointers;
+    pointers.reserve(items.size());
+    for (const JVItem &item : items)
+        pointers.append(&item);
+    const QList<qsizetype> positions = sortedPositions(pointers, descriptors);
+    QList<JVItem> sorted;
+    sorted.reserve(items.size());
+    for (qsizetype position : positions)
+        sorted.append(items.at(position));
+    return sorted;
+}
+
+QList<JVItem> sortItemsForList(const QList<JVItem> &items, const List *list)
+{
+    return sortItems(items, sortDescriptorsForList(list));
+}
+
+} // namespace jv
