@@ -144,7 +144,8 @@ void DefaultItemStoreServices::setCachedURLs(const QString &identifier, const QL
 QStringList sortKeysForList(const List *list)
 {
     QStringList keys;
-    if (list && list->sorts && !list->sorts->isEmpty()) {
+    // A list's own keys win even when empty: such a list sorts by creation and title only.
+    if (list && list->sorts) {
         keys = *list->sorts;
     } else if (const std::optional<QStringList> stored =
                    textList(JVUser::shared().object(QStringLiteral("v3Sorts")))) {

@@ -90,9 +90,9 @@ private slots:
             << QStringList{"dateA", "priority", "listOrder", "sort", "createdTimeA", "alphabetA"};
         QTest::newRow("list's own") << QVariant() << QVariant(QStringList{"priority"})
                                     << QStringList{"priority", "createdTimeA", "alphabetA"};
-        QTest::newRow("list without own")
+        QTest::newRow("list with an empty order of its own")
             << QVariant(QStringList{"sort"}) << QVariant(QStringList())
-            << QStringList{"sort", "createdTimeA", "alphabetA"};
+            << QStringList{"createdTimeA", "alphabetA"};
     }
 
     void sortKeys()
