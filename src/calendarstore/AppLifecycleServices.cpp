@@ -1,5 +1,6 @@
 #include "calendarstore/AppLifecycleServices.h"
 
+#include "model/ColorUtils.h"
 #include "model/ServiceRegistry.h"
 
 namespace jv {
@@ -22,6 +23,11 @@ AppLifecycleServices &AppLifecycleServices::shared()
 void AppLifecycleServices::install(std::shared_ptr<AppLifecycleServices> services)
 {
     registry().install(std::move(services));
+}
+
+QColor AppLifecycleServices::appColor() const
+{
+    return defaultItemColor();
 }
 
 } // namespace jv

@@ -2,6 +2,7 @@
 
 #include "calendarstore/JVDB.h"
 #include "calendarstore/JVData.h"
+#include "calendarstore/TagOrder.h"
 
 namespace jv {
 
@@ -105,6 +106,22 @@ bool ItemStoreServicesAdapter::tasksEditedLocallyCheckingForCloudSync() const
 void ItemStoreServicesAdapter::setTasksEditedLocallyCheckingForCloudSync(bool edited)
 {
     JVData::shared().tasksEditedLocallyCheckingForCloudSync = edited;
+}
+
+QColor ItemStoreServicesAdapter::calendarColorForIdentifier(const QString &identifier,
+                                                            bool isReminderList) const
+{
+    return JVData::shared().calendarColorForIdentifier(identifier, isReminderList);
+}
+
+bool ItemStoreServicesAdapter::isExchangeCalendar(const QString &identifier) const
+{
+    return JVData::shared().isExchangeCalendar(identifier);
+}
+
+QStringList ItemStoreServicesAdapter::sortedTags() const
+{
+    return TagOrder::sortedTags();
 }
 
 QMap<QString, QStringList> ItemStoreServicesAdapter::attachmentsData() const

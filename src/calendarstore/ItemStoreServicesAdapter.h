@@ -5,8 +5,7 @@
 namespace jv {
 
 // What the core model reads of the item store and the view state, answered by JVDB and JVData.
-// Installed by JVData::setup(); the answers the item store does not hold yet (colours, tags)
-// stay those of the default services.
+// Installed by JVData::setup().
 class ItemStoreServicesAdapter : public DefaultItemStoreServices
 {
 public:
@@ -30,6 +29,10 @@ public:
                                             bool considerNext5Weeks) const override;
     bool tasksEditedLocallyCheckingForCloudSync() const override;
     void setTasksEditedLocallyCheckingForCloudSync(bool edited) override;
+    QColor calendarColorForIdentifier(const QString &identifier,
+                                      bool isReminderList) const override;
+    bool isExchangeCalendar(const QString &identifier) const override;
+    QStringList sortedTags() const override;
     QMap<QString, QStringList> attachmentsData() const override;
     std::optional<QList<QUrl>> cachedURLs(const QString &identifier) const override;
     void setCachedURLs(const QString &identifier, const QList<QUrl> &urls) override;

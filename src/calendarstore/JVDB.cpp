@@ -1,5 +1,6 @@
 #include "calendarstore/JVDB.h"
 
+#include "calendarstore/CalendarColorCache.h"
 #include "calendarstore/EKBridge.h"
 #include "calendarstore/EKBridgeNotification.h"
 #include "calendarstore/ItemStoreInstances.h"

@@ -17,9 +17,12 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <optional>
 
 namespace jv {
+
+struct ListOptions;
 
 // The item store: one object per process (`shared()`) holding what was fetched from the
 // calendar store and what the views show of it. A refresh cycle checks the calendars, fetches,
@@ -90,7 +93,15 @@ public:
     QList<calstore::Event> calendarEventsArray;
     QList<JVItem> fileLoadedCompletedTasks;
     QHash<QString, QList<JVItem>> _tasksInList; // per-list cache
-    QMap<qint64, qint64> eventsCountCache;
+    struct EventCount
+    {
+        qint64 dayStart = 0;  // the counted day, seconds since 2001
+        bool timed = false;   // timed events counted
+        bool allDay = false;  // all-day events counted
+        qint64 countedAt = 0; // when the count was made, seconds since 2001
+        int count = 0;
+    };
+    QList<EventCount> eventsCountCache;
 
     // --- calendar sets and the focus filter
     std::optional<QList<calstore::Calendar>> _allRemindersListsCache;
@@ -156,43 +167,123 @@ public:
     std::optional<calstore::Source> defaultSourceForNewList();
 
     // --- the list keys of the shared suite
-    void loadLists();
+    // With `preferDeviceCopy` the lists are read from this device's copy when it has one.
+    void loadLists(bool preferDeviceCopy = false);
     void saveLists();
+    // The lists data kept in the standard defaults of this device; none when absent.
+    std::optional<QByteArray> deviceListsData() const;
 
-    // --- list bookkeeping the calendar check and the cycle use
+    // --- the list order and the lists of the store's calendars
+    // The sidebar order, brought up to date first.
+    QStringList refreshListOrder();
     void updateListOrder(bool force);
+    // Marks the single-calendar lists whose calendar the last check did not find as missing,
+    // and clears the mark of those found again. A missing list keeps its place, its settings
+    // and everything that names it until the user deletes it.
     void syncListsWithCalendars();
+    // Drops the hidden lists from the order and the lists, with what names them.
+    void removeExcludedListsFromOrder();
+    void reloadCalendars();
+    // Forgets the identifier map, the hidden lists and calendars and the order, and checks the
+    // calendars afresh. The descriptions are kept, so each calendar finds its list again.
+    void resetCalendarConnection();
+    bool isListMissing(const QString &identifier) const
+    {
+        return missingLists.contains(identifier);
+    }
+    QSet<QString> missingLists;
+
+    // --- single-calendar lists and calendar descriptions
+    // Merges descriptions that carry the same title, keeping hidden ones and those lists use.
+    void mergeDuplicateConnectedLists();
+    // Removes the single-calendar list of the identifier and the identifier from the smart
+    // lists; `cleanReferences` also from favourites, quick actions and the other settings.
+    void removeList(const QString &identifier, bool cleanReferences);
+    void addListForNewCalendar(const QString &identifier, const calstore::Calendar &calendar,
+                               const ListOptions &options);
+    void updateListForCalendar(const calstore::Calendar &calendar, const ListOptions &options);
     void updateListTitleAndColor(const QString &identifier, const calstore::Calendar &calendar);
     void addListIfMissing(const QString &identifier, const calstore::Calendar &calendar);
+    // Removes the identifiers of deleted lists from the favourites, the quick actions, the
+    // list for new tasks and the notification and auto-snooze lists; writes only what changed.
+    void removeDeletedListReferences(const QStringList &identifiers);
 
     // --- the store connection
     // Resets the connection and forgets the four calendar caches.
     void resetEventStore();
     void scheduleEventStoreRefresh();
 
-    // --- cache files, completed tasks and quick actions
+    // --- the container files the widgets read (ContainerFiles.h)
+    // Reads "tasks", "tasksInList" and "events" at start-up and announces them.
     void loadFiles();
+    // Saves the lists, then, when the files are stale, rewrites the six item files; true when
+    // it wrote them.
+    bool saveFiles();
+    // The widget build's save: only the three "-w" files; true when it wrote them.
+    bool saveWidgetFiles();
+    // Rewrites the files when the open tasks on disk differ from the published ones.
+    bool checkFilesAndSave();
+    // Deletes "tasks", "tasksInList", "events" and "calendarCache".
+    void deleteCacheFiles();
+    QList<JVItem> tasksArrayWidget;
+    QHash<QString, QList<JVItem>> tasksInListWidget;
+
+    // --- the completed-task cache ("completedTasks")
+    // Whether completed tasks are cached (read from the file on first use).
+    bool loadCompletedTasksFile();
+    // The fetched items with the cached tasks completed before the cut-off appended: the
+    // earliest completion the fetch brought, or the start of today when that is earlier or
+    // the fetch brought none. A cached task that the fetch brought again is left out, so no
+    // task is listed twice, and so is one `belongs` (when given) rejects: deleted since, or of
+    // a list the fetch left out.
+    static QList<JVItem>
+    addCachedCompletedTasks(const QList<JVItem> &items, const QList<JVItem> &cached,
+                            const std::optional<QDateTime> &today,
+                            const std::function<bool(const JVItem &)> &belongs = {});
+    // Writes the tasks to the file unless they equal the loaded copy.
+    void saveCompletedTasks(const QList<JVItem> &completed);
+    static void writeCompletedTasks(const QList<JVItem> &completed, const QList<JVItem> &loaded);
+    void clearCompletedTasksCache();
+
+    // --- jobs after edits made outside the views (intents)
+    // Once a fetch has brought the edit in: notifications, badge, upcoming date, cache files
+    // and widgets; until then it fetches and looks again every 5 s, a bounded number of times.
+    void finalizeOtherJobsAction();
+    void reloadWidgets();
+
+    // --- quick actions ("jvQuickActions2")
     void loadQuickActions();
-    void loadCalendarColorCache();
+    // Writes the quick actions and, with "v3AutoSync" on, uploads them.
+    void saveQuickActions();
+    // The first quick action whose title (or, without one, its step descriptions) is `title`.
+    std::optional<QVariantMap> quickActionWithTitle(const QString &title) const;
+    // Converts the quick actions of the older form once ("jvQuickActions").
+    void migrateQuickActions();
+
+    // --- the list storage of the older form
     bool needsListMigration() const;
     void migrateLists();
-    bool loadCompletedTasksFile();
-    // The fetched items with the cached completed tasks completed before the earliest
-    // completion the fetch brought (or before today) appended.
-    static QList<JVItem> addCachedCompletedTasks(const QList<JVItem> &items,
-                                                 const QList<JVItem> &cached,
-                                                 const std::optional<QDateTime> &today);
-    void saveCompletedTasks(const QList<JVItem> &completed);
-    void clearCompletedTasksCache();
-    void deleteCacheFiles();
-    void saveFiles(bool skipLists);
-    void finalizeOtherJobsAction();
+    void uploadListsAfterMigration();
+
+    // --- day event counts for the badge
+    // Counts the events of the day that are timed and/or all-day, from a connection of its
+    // own, and reports the number before returning; not at all when no event calendar can be
+    // asked. A count is reused for 9 s for the same day and the same flags.
+    void countEventsForDay(const QDateTime &day, bool includeTimed, bool includeAllDay,
+                           const std::function<void(int)> &completion);
 
     // The eleven lists a new store starts with (new identifiers every time).
     static QList<List> defaultLists();
 
 private:
     struct Comparison;
+    struct WidgetFiles
+    {
+        QHash<QString, QList<JVItem>> completedToday; // "tasksInList-wc"
+    };
+
+    WidgetFiles prepareWidgetFiles();
+    void finalizeOtherJobs(int round);
 
     void startOrDeferRefresh();
     void startFetch();
@@ -214,6 +305,8 @@ private:
                       const std::optional<QList<calstore::Calendar>> &all,
                       const QStringList &excluded) const;
     ItemConversionContext conversionContext();
+    // The reminder calendars the last fetch asked for; none for all of them.
+    std::optional<QSet<QString>> fetchedReminderCalendars();
 
     WorkQueue m_workQueue;
     // Counts the replacements of `tasksArray`, so an in-place update can tell whether a

@@ -2,6 +2,7 @@
 // calendars and the identifier map, which survive a restart and are read by the extensions.
 
 #include "calendarstore/JVDB.h"
+#include "calendarstore/ListKeyValues.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "model/ListDictionary.h"
@@ -21,61 +22,21 @@ const QString kCalendarIdentifiers = QStringLiteral("jvCalendarIdentifiersLocal"
 const QString kListDict = QStringLiteral("jvListDict");
 const QString kCalendarDict = QStringLiteral("jvCalendarDict");
 
-// A dictionary of texts, or none when any value is something else.
-std::optional<QMap<QString, QString>> textMap(const QVariant &value)
-{
-    if (!SettingsValue::isMap(value))
-        return std::nullopt;
-    QMap<QString, QString> texts;
-    const QVariantMap map = value.toMap();
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        if (!SettingsValue::isText(it.value()))
-            return std::nullopt;
-        texts.insert(it.key(), it.value().toString());
-    }
-    return texts;
-}
-
-// A dictionary of calendar descriptions, or none when any entry is no dictionary of texts.
-std::optional<QMap<QString, CalendarDescription>> descriptionMap(const QVariant &value)
-{
-    if (!SettingsValue::isMap(value))
-        return std::nullopt;
-    QMap<QString, CalendarDescription> descriptions;
-    const QVariantMap map = value.toMap();
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        const std::optional<QMap<QString, QString>> description = textMap(it.value());
-        if (!description)
-            return std::nullopt;
-        descriptions.insert(it.key(), *description);
-    }
-    return descriptions;
-}
-
-QVariantMap variantMap(const QMap<QString, QString> &map)
-{
-    QVariantMap result;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        result.insert(it.key(), it.value());
-    return result;
-}
-
-QVariantMap variantMap(const QMap<QString, CalendarDescription> &map)
-{
-    QVariantMap result;
-    for (auto it = map.cbegin(); it != map.cend(); ++it)
-        result.insert(it.key(), variantMap(it.value()));
-    return result;
-}
-
 } // namespace
 
-void JVDB::loadLists()
+void JVDB::loadLists(bool preferDeviceCopy)
 {
     const Defaults &suite = JVUser::shared().defaults();
-    const QVariant listsData = suite.objectForKey(kListsData);
-    if (listsData.typeId() == QMetaType::QByteArray) {
-        if (const std::optional<QList<List>> lists = listFromDictionary(listsData.toByteArray()))
+    std::optional<QByteArray> listsData;
+    if (preferDeviceCopy)
+        listsData = deviceListsData();
+    if (!listsData || listsData->isEmpty()) {
+        const QVariant shared = suite.objectForKey(kListsData);
+        if (shared.typeId() == QMetaType::QByteArray)
+            listsData = shared.toByteArray();
+    }
+    if (listsData) {
+        if (const std::optional<QList<List>> lists = listFromDictionary(*listsData))
             listsArray = *lists;
     }
     if (const auto order = SettingsValue::textList(suite.objectForKey(kListOrder)))
@@ -84,11 +45,12 @@ void JVDB::loadLists()
         excludedLists = *excluded;
     if (const auto excluded = SettingsValue::textList(suite.objectForKey(kExcludedCalendars)))
         excludedCalendars = *excluded;
-    if (const auto connected = descriptionMap(suite.objectForKey(kConnectedLists)))
+    if (const auto connected = ListKeyValues::descriptionMap(suite.objectForKey(kConnectedLists)))
         connectedLists = *connected;
-    if (const auto connected = descriptionMap(suite.objectForKey(kConnectedCalendars)))
+    if (const auto connected =
+            ListKeyValues::descriptionMap(suite.objectForKey(kConnectedCalendars)))
         connectedCalendars = *connected;
-    if (const auto identifiers = textMap(suite.objectForKey(kCalendarIdentifiers)))
+    if (const auto identifiers = ListKeyValues::textMap(suite.objectForKey(kCalendarIdentifiers)))
         calendarIdentifiers = *identifiers;
 }
 
@@ -108,9 +70,9 @@ void JVDB::saveLists()
     suite.setValue(kListOrder, listOrder);
     suite.setValue(kExcludedLists, excludedLists);
     suite.setValue(kExcludedCalendars, excludedCalendars);
-    suite.setValue(kConnectedLists, variantMap(connectedLists));
-    suite.setValue(kConnectedCalendars, variantMap(connectedCalendars));
-    suite.setValue(kCalendarIdentifiers, variantMap(calendarIdentifiers));
+    suite.setValue(kConnectedLists, ListKeyValues::variantMap(connectedLists));
+    suite.setValue(kConnectedCalendars, ListKeyValues::variantMap(connectedCalendars));
+    suite.setValue(kCalendarIdentifiers, ListKeyValues::variantMap(calendarIdentifiers));
 
     const auto titlesByIdentifier = [this](const std::optional<QList<calstore::Calendar>> &selected,
                                            const std::optional<QList<calstore::Calendar>> &all) {
@@ -129,6 +91,14 @@ void JVDB::saveLists()
     if (const auto selected = selectedEventCalendars())
         suite.setValue(kCalendarDict, titlesByIdentifier(selected, getAllEventCalendars()));
     standard.synchronize();
+}
+
+std::optional<QByteArray> JVDB::deviceListsData() const
+{
+    const QVariant data = Defaults::standard().objectForKey(kListsData);
+    if (data.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return data.toByteArray();
 }
 
 } // namespace jv

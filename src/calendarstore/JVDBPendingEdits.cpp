@@ -13,10 +13,10 @@ QList<JVItem> JVDB::applyPendingActions(QList<JVItem> items)
 
     if (edits.restoreLeftActionItems()) {
         bool created = false;
-        const QList<JVActionItem> restored = edits.actionItems();
-        for (const JVActionItem &snapshot : restored) {
-            if (snapshot.item && snapshot.isAdding.value_or(false)) {
-                edits.addNewTask(*snapshot.item, snapshot.item->title);
+        const ActionItemQueue restored = edits.actionItems();
+        for (const ActionItemPtr &snapshot : restored) {
+            if (snapshot->item && snapshot->isAdding.value_or(false)) {
+                edits.addNewTask(*snapshot->item, snapshot->item->title);
                 created = true;
             }
         }
@@ -24,7 +24,7 @@ QList<JVItem> JVDB::applyPendingActions(QList<JVItem> items)
             edits.runActionForce(false);
     }
 
-    QList<JVActionItem> queue = edits.actionItems();
+    const ActionItemQueue queue = edits.actionItems();
     QSet<QString> fetchedIdentifiers;
     for (const JVItem &item : std::as_const(items))
         fetchedIdentifiers.insert(item.identifier);
@@ -40,7 +40,7 @@ QList<JVItem> JVDB::applyPendingActions(QList<JVItem> items)
     };
 
     for (qsizetype i = 0; i < queue.size(); ++i) {
-        JVActionItem &snapshot = queue[i];
+        JVActionItem &snapshot = *queue.at(i);
         if (!snapshot.item)
             continue;
         const bool adding = snapshot.isAdding.value_or(false);
@@ -62,7 +62,7 @@ QList<JVItem> JVDB::applyPendingActions(QList<JVItem> items)
     } else {
         QHash<QString, QList<qsizetype>> byItem;
         for (qsizetype i = 0; i < queue.size(); ++i)
-            byItem[queue.at(i).itemIdentifier].append(i);
+            byItem[queue.at(i)->itemIdentifier].append(i);
         result.reserve(items.size());
         for (JVItem &item : items) {
             const auto found = byItem.constFind(item.identifier);
@@ -73,7 +73,7 @@ QList<JVItem> JVDB::applyPendingActions(QList<JVItem> items)
             bool givenBack = false;
             bool hidden = false;
             for (const qsizetype index : *found) {
-                JVActionItem &snapshot = queue[index];
+                JVActionItem &snapshot = *queue.at(index);
                 if (!edits.overlayActionItem(item, snapshot))
                     continue; // the fetch shows this edit already
                 givenBack = true;
@@ -89,7 +89,14 @@ QList<JVItem> JVDB::applyPendingActions(QList<JVItem> items)
         }
     }
 
-    QList<JVActionItem> newQueue;
+    // A snapshot the runner has not written yet stays whatever the fetch shows: this fetch
+    // cannot have seen it, and the fetch sees no events at all.
+    for (qsizetype i = 0; i < queue.size(); ++i) {
+        if (!queue.at(i)->isCommited)
+            keep(i);
+    }
+
+    ActionItemQueue newQueue;
     newQueue.reserve(kept.size());
     for (const qsizetype index : std::as_const(kept))
         newQueue.append(queue.at(index));

@@ -122,19 +122,60 @@ void JVDB::fetchDoneFromEKBridge()
     processFetchedReminders(conversionContext(), fileLoadedCompletedTasks, hidePastCompleted);
 }
 
+std::optional<QSet<QString>> JVDB::fetchedReminderCalendars()
+{
+    // As the bridge chose them: the selected lists (all when none is hidden, none when all
+    // are), narrowed by an active focus filter.
+    const std::optional<QList<calstore::Calendar>> selected = selectedRemindersLists();
+    if (!selected)
+        return QSet<QString>();
+    if (selected->isEmpty() && !hasSelectedRemindersLists())
+        return QSet<QString>();
+    const std::optional<QList<calstore::Calendar>> queried =
+        applyFocusFilterToLists(selected->isEmpty() ? std::nullopt : selected);
+    if (!queried)
+        return std::nullopt;
+    QSet<QString> identifiers;
+    for (const calstore::Calendar &calendar : *queried)
+        identifiers.insert(calendar.calendarIdentifier);
+    return identifiers;
+}
+
 void JVDB::processFetchedReminders(const ItemConversionContext &context,
                                    const QList<JVItem> &cachedCompleted, bool hidePastCompleted)
 {
     QPointer<JVDB> self(this);
-    m_workQueue.async([self, reminders = remindersArray, context, cachedCompleted,
-                       hidePastCompleted, today = JVData::shared().today()] {
+    QPointer<calstore::CalendarStore> store(EKBridge::shared().eventStore());
+    const std::optional<QSet<QString>> fetchedCalendars = fetchedReminderCalendars();
+    m_workQueue.async([self, store, reminders = remindersArray, context, cachedCompleted,
+                       hidePastCompleted, fetchedCalendars, today = JVData::shared().today()] {
         QSet<QString> seenTags;
         QList<JVItem> items = ItemConversion::itemsFromReminders(reminders, context, &seenTags);
-        if (!hidePastCompleted)
-            items = addCachedCompletedTasks(items, cachedCompleted, today);
-        MainQueue::async([self, items = std::move(items), seenTags = std::move(seenTags)] {
-            if (self)
-                self->overlayPendingEdits(items, seenTags);
+        QSet<QString> deleted;
+        if (!hidePastCompleted && !cachedCompleted.isEmpty()) {
+            // A cached task of a list the fetch left out (hidden, or outside the focus filter)
+            // is not shown, nor one whose reminder was deleted since.
+            const auto belongs = [&](const JVItem &item) {
+                if (fetchedCalendars &&
+                    !fetchedCalendars->contains(
+                        context.calendarIdentifiers.value(item.calendarJVIdentifier)))
+                    return false;
+                if (!store || store->reminderWithIdentifier(item.identifier))
+                    return true;
+                deleted.insert(item.identifier);
+                return false;
+            };
+            items = addCachedCompletedTasks(items, cachedCompleted, today, belongs);
+        }
+        MainQueue::async([self, items = std::move(items), seenTags = std::move(seenTags),
+                          deleted = std::move(deleted)] {
+            if (!self)
+                return;
+            // Deleted reminders are not looked for again at every fetch.
+            if (!deleted.isEmpty())
+                self->fileLoadedCompletedTasks.removeIf(
+                    [&deleted](const JVItem &item) { return deleted.contains(item.identifier); });
+            self->overlayPendingEdits(items, seenTags);
         });
     });
 }
@@ -160,9 +201,9 @@ void JVDB::overlayPendingEdits(QList<JVItem> items, const QSet<QString> &seenTag
         JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks"));
     QPointer<JVDB> self(this);
     m_workQueue.async([self, items = std::move(items), compact, dataRefresh, force,
-                       hidePastCompleted, publishedTasks = tasksArray,
-                       publishedEvents = eventsArray, events = calendarEventsArray,
-                       context = conversionContext()]() mutable {
+                       hidePastCompleted, loadedCompleted = fileLoadedCompletedTasks,
+                       publishedTasks = tasksArray, publishedEvents = eventsArray,
+                       events = calendarEventsArray, context = conversionContext()]() mutable {
         Comparison comparison;
         if (compact) {
             List list = *compact;
@@ -189,18 +230,19 @@ void JVDB::overlayPendingEdits(QList<JVItem> items, const QSet<QString> &seenTag
             return;
         }
         if (comparison.tasksChanged || comparison.eventsChanged || force) {
-            if (!hidePastCompleted && self) {
+            MainQueue::async([self, comparison] {
+                if (self)
+                    self->publishItems(comparison.tasks, comparison.events);
+            });
+            // Written after the publication was handed over, which need not wait for the disk.
+            if (!hidePastCompleted) {
                 QList<JVItem> completed;
                 for (const JVItem &task : std::as_const(comparison.tasks)) {
                     if (task.isCompleted)
                         completed.append(task);
                 }
-                self->saveCompletedTasks(completed);
+                writeCompletedTasks(completed, loadedCompleted);
             }
-            MainQueue::async([self, comparison] {
-                if (self)
-                    self->publishItems(comparison.tasks, comparison.events);
-            });
             return;
         }
         MainQueue::async([self] {

@@ -102,13 +102,58 @@ public:
     QMap<QString, QStringList> attachmentsData; // by an item's stable identifier
     int searchedListIndex = -1;
 
-    // --- caches
+    // --- lookup caches
+    // The colours taken from live calendars, and those of the file "calendarCache" with this
+    // process's merged in (CalendarColorCache.h); main thread.
     QHash<QString, QColor> cachedCalendarColor;
     QHash<QString, QColor> diskCachedCalendarColor;
     LookupCache<QColor> readOnlyCachedCalendarColor;
     LookupCache<bool> cachedExchangeBool;
     LookupCache<QList<QUrl>> cachedURLs;
     LookupCache<QImage> cachedAttachmentThumbnails;
+
+    // The colour of a reminder list (`isReminderList`) or event calendar: the live calendar's,
+    // else the saved one, else the default colour.
+    QColor calendarColorForIdentifier(const QString &identifier, bool isReminderList);
+    // Whether the reminder list's calendar belongs to an Exchange account; an unknown list is
+    // not, and is asked again next time.
+    bool isExchangeCalendar(const QString &identifier);
+    // The links of the item's reminder, cached under `key` once its reminder was found.
+    QList<QUrl> cachedURLsForItem(const QString &key, const JVItem &item);
+    std::optional<QImage> attachmentThumbnail(const QString &key) const;
+
+    // --- Recent Searches
+    // Saves a search as a smart list at the top of the folder "Recent Searches" (made the
+    // first time; never again once the user deleted it), keeping the five newest. None when
+    // nothing was added: no folder, or a saved search of that title exists (its position is
+    // then in `searchedListIndex`).
+    std::optional<List> addRecentSearchList(const QString &text, const List *baseList);
+
+    // --- the Today page's day files ("Today/yyyyMMdd.json", local and in the sync folder)
+    // Loads today's local copy, then reconciles it with the synced copy once the sync
+    // folder's files are at hand. Unsaved changes of another day are saved under that day
+    // first.
+    void loadTodayData();
+    void checkCloudTodayData();
+    void readCloudTodayData();
+    // Reconciles the synced copy at `path` with the loaded data by their "modifiedDate".
+    void mergeTodayFile(const std::optional<QString> &path);
+    // Stamps and writes both copies when the data changed; under the day it was loaded for.
+    void saveTodayData();
+    void saveTodayDataToCloud();
+    void saveTodayDataLocally();
+    // The day `currentTodayData` belongs to; none before the first load.
+    const std::optional<QDate> &todayDataDay() const { return m_todayDataDay; }
+
+    // --- the running focus period ("_active.json")
+    // Restores the running period; one idle for more than eight hours is closed into a focus
+    // record.
+    void loadActiveFocus();
+    void saveActiveFocus();
+
+    // --- hidden calendar events
+    // Forgets the hidden events that ended before the current month.
+    void pruneHiddenEvents();
 
     // The tags seen on reminders and the ordered tag list; any thread.
     QSet<QString> cachedTagsStringsSet() const;
@@ -170,6 +215,7 @@ private:
     std::optional<QDateTime> m_startingDateMonthView;
     std::optional<QDateTime> m_startingDateMonthViewNextConsidered;
     std::optional<QDateTime> m_currentDate;
+    std::optional<QDate> m_todayDataDay;
 
     mutable QMutex m_tagsMutex;
     QSet<QString> m_cachedTagsStringsSet;

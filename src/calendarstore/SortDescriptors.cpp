@@ -12,6 +12,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -19,7 +20,7 @@ namespace jv {
 
 namespace {
 
-struct KeySpec
+struct KeyRow
 {
     const char *key;
     const char *property;
@@ -29,7 +30,7 @@ struct KeySpec
 
 using C = SortDescriptor::Comparison;
 
-constexpr KeySpec kKeys[] = {
+constexpr KeyRow kKeys[] = {
     {"dateA", "sortUsedDueDateInt", true, C::ZeroLast},
     {"dateB", "sortUsedDueDateInt", false, C::ZeroLast},
     {"priority", "priority", true, C::Priority},
@@ -149,28 +150,28 @@ int SortDescriptor::compare(const JVItem &a, const JVItem &b) const
 
 std::optional<SortDescriptor> sortDescriptorForKey(const QString &key, const List *list)
 {
-    for (const KeySpec &spec : kKeys) {
-        if (key != QLatin1String(spec.key))
+    for (const KeyRow &row : kKeys) {
+        if (key != QLatin1String(row.key))
             continue;
         SortDescriptor descriptor;
         descriptor.m_sortKey = key;
-        descriptor.m_property = QString::fromLatin1(spec.property);
-        descriptor.m_ascending = spec.ascending;
-        descriptor.m_comparison = spec.comparison;
-        if (spec.comparison == C::Text &&
+        descriptor.m_property = QString::fromLatin1(row.property);
+        descriptor.m_ascending = row.ascending;
+        descriptor.m_comparison = row.comparison;
+        if (row.comparison == C::Text &&
             !JVUser::shared().boolValue(QStringLiteral("v3CaseSensitive"))) {
             auto collator = std::make_shared<QCollator>(QLocale());
             collator->setCaseSensitivity(Qt::CaseInsensitive);
             descriptor.m_collator = std::move(collator);
         }
-        if (spec.comparison == C::Position) {
+        if (row.comparison == C::Position) {
             auto positions = std::make_shared<QHash<QString, qint64>>();
             const QStringList order = ItemStoreServices::shared().listOrder();
             for (qsizetype i = 0; i < order.size(); ++i)
                 positions->insert(order.at(i), i);
             descriptor.m_positions = std::move(positions);
         }
-        if (spec.comparison == C::Tag) {
+        if (row.comparison == C::Tag) {
             descriptor.m_tags = TagOrder::tagsForList(list);
             descriptor.m_readRemindersTags =
                 JVUser::shared().boolValue(QStringLiteral("readRemindersTags"));
@@ -209,9 +210,21 @@ public:
     SortTable(const QList<const JVItem *> &items, const QList<SortDescriptor> &descriptors)
         : m_items(items)
         , m_descriptors(descriptors)
-        , m_numbers(descriptors.size())
+        , m_ranks(descriptors.size())
         , m_flags(descriptors.size())
-    {}
+    {
+        m_kinds.reserve(descriptors.size());
+        for (const SortDescriptor &descriptor : descriptors) {
+            if (descriptor.m_comparison == SortDescriptor::Comparison::Text)
+                m_kinds.push_back(Kind::Text);
+            else if (descriptor.m_comparison == SortDescriptor::Comparison::Tag)
+                m_kinds.push_back(Kind::Tag);
+            else if (descriptor.m_property == u"creationDate")
+                m_kinds.push_back(Kind::Real);
+            else
+                m_kinds.push_back(Kind::Rank);
+        }
+    }
 
     bool before(qsizetype a, qsizetype b)
     {
@@ -224,14 +237,40 @@ public:
     }
 
 private:
+    enum class Kind { Rank, Real, Text, Tag };
+
+    // The value of a numeric comparison as one integer that orders the way the comparison
+    // does: 0 mapped past the other values for zero-last, before them for zero-first, to 10
+    // for the priority rule, and an unlisted list after the listed ones.
+    static qint64 rank(const SortDescriptor &descriptor, qint64 value)
+    {
+        constexpr qint64 kFirst = std::numeric_limits<qint64>::min();
+        constexpr qint64 kLast = std::numeric_limits<qint64>::max();
+        switch (descriptor.m_comparison) {
+        case SortDescriptor::Comparison::ZeroLast:
+            return value == 0 ? kLast : value;
+        case SortDescriptor::Comparison::ZeroFirst:
+            return value == 0 ? kFirst : value;
+        case SortDescriptor::Comparison::Priority:
+            return value == 0 ? 10 : value;
+        case SortDescriptor::Comparison::Position:
+            return value < 0 ? kLast : value;
+        default:
+            return value;
+        }
+    }
+
     int compare(qsizetype d, qsizetype a, qsizetype b)
     {
         const SortDescriptor &descriptor = m_descriptors.at(d);
-        switch (descriptor.m_comparison) {
-        case SortDescriptor::Comparison::Text:
+        switch (m_kinds[d]) {
+        case Kind::Text:
             return descriptor.directed(
                 descriptor.compareTexts(m_items.at(a)->title, m_items.at(b)->title));
-        case SortDescriptor::Comparison::Tag: {
+        case Kind::Real:
+            return descriptor.directed(
+                sign(m_items.at(a)->creationDate, m_items.at(b)->creationDate));
+        case Kind::Tag: {
             std::vector<QList<bool>> &flags = m_flags[d];
             if (flags.empty()) {
                 flags.reserve(m_items.size());
@@ -240,24 +279,24 @@ private:
             }
             return descriptor.directed(SortDescriptor::compareFlags(flags[a], flags[b]));
         }
-        default:
+        case Kind::Rank:
             break;
         }
-        if (descriptor.m_property == u"creationDate")
-            return descriptor.directed(
-                sign(m_items.at(a)->creationDate, m_items.at(b)->creationDate));
-        std::vector<qint64> &numbers = m_numbers[d];
-        if (numbers.empty()) {
-            numbers.reserve(m_items.size());
+        std::vector<qint64> &ranks = m_ranks[d];
+        if (ranks.empty()) {
+            ranks.reserve(m_items.size());
             for (const JVItem *item : m_items)
-                numbers.push_back(descriptor.number(*item));
+                ranks.push_back(rank(descriptor, descriptor.number(*item)));
         }
-        return descriptor.directed(descriptor.compareNumbers(numbers[a], numbers[b]));
+        const qint64 x = ranks[a];
+        const qint64 y = ranks[b];
+        return descriptor.directed(x < y ? -1 : x > y ? 1 : 0);
     }
 
     const QList<const JVItem *> &m_items;
     const QList<SortDescriptor> &m_descriptors;
-    std::vector<std::vector<qint64>> m_numbers;
+    std::vector<Kind> m_kinds;
+    std::vector<std::vector<qint64>> m_ranks;
     std::vector<std::vector<QList<bool>>> m_flags;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
 #include "testmain/TestMain.h"
 
 #include <QDirIterator>
@@ -252,9 +253,13 @@ private:
 };
 
 // Removes every key the item store tests write from the shared suite and the standard
-// defaults, so each test starts from a fresh install.
+// defaults, and the files of the container folder, the local documents and the sync folder,
+// so each test starts from a fresh install.
 inline void clearStoredSettings()
 {
+    for (const QString &folder :
+         {Paths::containerDataFolder(), Paths::localDocumentsFolder(), Paths::syncFolder()})
+        QDir(folder).removeRecursively();
     Defaults &suite = JVUser::shared().defaults();
     const QVariantMap stored = suite.dictionaryRepresentation();
     for (auto it = stored.cbegin(); it != stored.cend(); ++it)

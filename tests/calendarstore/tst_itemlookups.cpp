@@ -241,9 +241,8 @@ private slots:
         QCOMPARE(identifiers(*store.tasksForListIdentifier(QStringLiteral("L1"))),
                  QStringList{"A"});
         QCOMPARE(store.listsArray.first().count, std::optional(1));
-        JVActionItem edit;
-        edit.itemIdentifier = QStringLiteral("A");
-        edit.fields.insert(QStringLiteral("title"), QStringLiteral("a edited"));
+        auto edit = std::make_shared<JVActionItem>(QStringLiteral("A"));
+        edit->title = QStringLiteral("a edited");
         EditTransactionServices::shared().setActionItems({edit});
         QCOMPARE(store.tasksForListIdentifier(QStringLiteral("L1"))->first().title,
                  QStringLiteral("a edited"));

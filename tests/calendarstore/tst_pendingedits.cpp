@@ -21,7 +21,7 @@ public:
         leftOver.clear();
         return true;
     }
-    QString addNewTask(const JVItem &item, const QString &title) override
+    QString addNewTask(JVItem &item, const QString &title) override
     {
         created << item.identifier + QLatin1Char('/') + title;
         return item.identifier;
@@ -29,7 +29,7 @@ public:
     void runAction() override { ++runs; }
     void runActionForce(bool fromWidget) override { forced << fromWidget; }
 
-    QList<JVActionItem> leftOver;
+    ActionItemQueue leftOver;
     QStringList created;
     int runs = 0;
     QList<bool> forced;
@@ -45,12 +45,23 @@ JVItem task(const QString &identifier, const QString &title)
     return item;
 }
 
+// A title change the runner has written and that waits to be confirmed.
 JVActionItem titleEdit(const QString &identifier, const QString &title)
 {
-    JVActionItem snapshot;
-    snapshot.itemIdentifier = identifier;
-    snapshot.fields.insert(QStringLiteral("title"), title);
+    JVActionItem snapshot(identifier);
+    snapshot.title = title;
+    snapshot.isCommited = true;
     return snapshot;
+}
+
+ActionItemPtr shared(const JVActionItem &snapshot)
+{
+    return std::make_shared<JVActionItem>(snapshot);
+}
+
+std::shared_ptr<JVItem> sharedTask(const QString &identifier, const QString &title)
+{
+    return std::make_shared<JVItem>(task(identifier, title));
 }
 
 QStringList titles(const QList<JVItem> &items)
@@ -96,7 +107,7 @@ private slots:
             << true << "New title" << edit << "New title" << false << 0;
 
         JVActionItem carrying = edit;
-        carrying.item = task(id, QStringLiteral("Carried title"));
+        carrying.item = sharedTask(id, QStringLiteral("Carried title"));
         QTest::newRow("edit with an item, task missing")
             << false << "" << carrying << "New title" << true << 1;
         QTest::newRow("plain edit, task missing") << false << "" << edit << "" << false << 0;
@@ -105,19 +116,31 @@ private slots:
         ignoring.ignoreItem = true;
         QTest::newRow("hidden while pending") << true << "Old title" << ignoring << "" << true << 1;
 
-        JVActionItem deletion;
-        deletion.itemIdentifier = id;
+        JVActionItem deletion(id);
         deletion.isDeleted = true;
+        deletion.isCommited = true;
         QTest::newRow("deletion, still fetched")
             << true << "Old title" << deletion << "" << true << 1;
         QTest::newRow("deletion, gone") << false << "" << deletion << "" << false << 0;
 
         JVActionItem addition = edit;
-        addition.item = task(id, QStringLiteral("New title"));
+        addition.item = sharedTask(id, QStringLiteral("New title"));
         addition.isAdding = true;
         QTest::newRow("addition, not fetched yet") << false << "" << addition << "" << true << 0;
         QTest::newRow("addition, already fetched")
             << true << "Old title" << addition << "New title" << true << 1;
+
+        // Not written yet: the fetch cannot have seen it, so it stays in every case.
+        JVActionItem unwritten = edit;
+        unwritten.isCommited = false;
+        QTest::newRow("unwritten edit, fetch already new")
+            << true << "New title" << unwritten << "New title" << true << 0;
+        QTest::newRow("unwritten edit, task missing")
+            << false << "" << unwritten << "" << true << 0;
+        JVActionItem unwrittenDeletion = deletion;
+        unwrittenDeletion.isCommited = false;
+        QTest::newRow("unwritten deletion, gone")
+            << false << "" << unwrittenDeletion << "" << true << 0;
     }
 
     void overlayTable()
@@ -132,19 +155,22 @@ private slots:
         QList<JVItem> items = {task(QStringLiteral("T-1"), QStringLiteral("Untouched"))};
         if (fetched)
             items << task(QStringLiteral("T-7"), fetchedTitle);
-        m_edits->setActionItems({snapshot});
+        const ActionItemPtr queued = shared(snapshot);
+        m_edits->setActionItems({queued});
         const QList<JVItem> result = JVDB::shared().applyPendingActions(items);
 
         QStringList expected = {QStringLiteral("T-1:Untouched")};
         if (!shownTitle.isEmpty())
             expected << QStringLiteral("T-7:") + shownTitle;
         QCOMPARE(titles(result), expected);
-        const QList<JVActionItem> queue = m_edits->actionItems();
+        const ActionItemQueue queue = m_edits->actionItems();
         QCOMPARE(queue.size(), kept ? 1 : 0);
         if (kept) {
-            QCOMPARE(queue.first().readCount, readCount);
+            // The queued object itself is kept and counted, not a copy of it.
+            QCOMPARE(queue.first(), queued);
+            QCOMPARE(queue.first()->readCount, readCount);
             if (snapshot.item && !snapshot.isAdding)
-                QCOMPARE(queue.first().needToAdd, std::optional<bool>(!fetched));
+                QCOMPARE(queue.first()->needToAdd, std::optional<bool>(!fetched));
         }
         QCOMPARE(m_edits->runs, kept ? 1 : 0);
     }
@@ -160,37 +186,42 @@ private slots:
 
     void orderOfTheResultAndOfTheNewQueue()
     {
-        JVActionItem addition;
-        addition.itemIdentifier = QStringLiteral("NEW");
-        addition.item = task(QStringLiteral("NEW"), QStringLiteral("Added"));
+        JVActionItem addition(QStringLiteral("NEW"));
+        addition.item = sharedTask(QStringLiteral("NEW"), QStringLiteral("Added"));
         addition.isAdding = true;
         JVActionItem carryingC = titleEdit(QStringLiteral("C"), QStringLiteral("C edited"));
-        carryingC.item = task(QStringLiteral("C"), QStringLiteral("C carried"));
+        carryingC.item = sharedTask(QStringLiteral("C"), QStringLiteral("C carried"));
         JVActionItem carryingD = titleEdit(QStringLiteral("D"), QStringLiteral("D edited"));
-        carryingD.item = task(QStringLiteral("D"), QStringLiteral("D carried"));
-        m_edits->setActionItems({carryingD, titleEdit(QStringLiteral("B"), QStringLiteral("B2")),
-                                 addition, carryingC,
-                                 titleEdit(QStringLiteral("A"), QStringLiteral("A2"))});
+        carryingD.item = sharedTask(QStringLiteral("D"), QStringLiteral("D carried"));
+        JVActionItem unwrittenEvent(QStringLiteral("EV"));
+        unwrittenEvent.isTask = false;
+        unwrittenEvent.title = QStringLiteral("Event edited");
+        m_edits->setActionItems({shared(carryingD), shared(unwrittenEvent),
+                                 shared(titleEdit(QStringLiteral("B"), QStringLiteral("B2"))),
+                                 shared(addition), shared(carryingC),
+                                 shared(titleEdit(QStringLiteral("A"), QStringLiteral("A2")))});
         const QList<JVItem> result =
             JVDB::shared().applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1")),
                                                 task(QStringLiteral("B"), QStringLiteral("B1"))});
         // Fetched order, then the missing edited tasks in queue order.
         QCOMPARE(titles(result), (QStringList{"A:A2", "B:B2", "D:D edited", "C:C edited"}));
         QStringList queued;
-        for (const JVActionItem &snapshot : m_edits->actionItems())
-            queued << snapshot.itemIdentifier;
-        // The additions first, then the snapshots in the order of the items they matched.
-        QCOMPARE(queued, (QStringList{"NEW", "A", "B", "D", "C"}));
+        for (const ActionItemPtr &snapshot : m_edits->actionItems())
+            queued << snapshot->itemIdentifier;
+        // The additions first, then the snapshots in the order of the items they matched, then
+        // the snapshots not written yet that no fetched task matched.
+        QCOMPARE(queued, (QStringList{"NEW", "A", "B", "D", "C", "EV"}));
     }
 
     void twoSnapshotsOfOneTaskShowItOnce()
     {
-        JVActionItem deletion;
-        deletion.itemIdentifier = QStringLiteral("A");
+        JVActionItem deletion(QStringLiteral("A"));
         deletion.isDeleted = true;
-        m_edits->setActionItems({titleEdit(QStringLiteral("A"), QStringLiteral("A2")),
-                                 titleEdit(QStringLiteral("B"), QStringLiteral("B2")),
-                                 titleEdit(QStringLiteral("B"), QStringLiteral("B3")), deletion});
+        deletion.isCommited = true;
+        m_edits->setActionItems({shared(titleEdit(QStringLiteral("A"), QStringLiteral("A2"))),
+                                 shared(titleEdit(QStringLiteral("B"), QStringLiteral("B2"))),
+                                 shared(titleEdit(QStringLiteral("B"), QStringLiteral("B3"))),
+                                 shared(deletion)});
         const QList<JVItem> result =
             JVDB::shared().applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1")),
                                                 task(QStringLiteral("B"), QStringLiteral("B1"))});
@@ -200,11 +231,11 @@ private slots:
 
     void leftOverAdditionsAreCreatedAgain()
     {
-        JVActionItem addition;
-        addition.itemIdentifier = QStringLiteral("L-1");
-        addition.item = task(QStringLiteral("L-1"), QStringLiteral("Left over"));
+        JVActionItem addition(QStringLiteral("L-1"));
+        addition.item = sharedTask(QStringLiteral("L-1"), QStringLiteral("Left over"));
         addition.isAdding = true;
-        m_edits->leftOver = {addition, titleEdit(QStringLiteral("L-2"), QStringLiteral("x"))};
+        m_edits->leftOver = {shared(addition),
+                             shared(titleEdit(QStringLiteral("L-2"), QStringLiteral("x")))};
         JVDB::shared().applyPendingActions({});
         QCOMPARE(m_edits->created, QStringList{"L-1/Left over"});
         QCOMPARE(m_edits->forced, QList<bool>{false});
@@ -214,7 +245,7 @@ private slots:
     void aCompactListRebuildsTheQueueWithoutRunningIt()
     {
         JVDB::shared().compactList = List();
-        m_edits->setActionItems({titleEdit(QStringLiteral("A"), QStringLiteral("A2"))});
+        m_edits->setActionItems({shared(titleEdit(QStringLiteral("A"), QStringLiteral("A2")))});
         const QList<JVItem> result =
             JVDB::shared().applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1"))});
         QCOMPARE(titles(result), QStringList{"A:A2"});

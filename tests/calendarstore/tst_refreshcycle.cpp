@@ -100,6 +100,13 @@ private slots:
         session.advance(0.02);
         QCOMPARE(m_computations->upcomingChecks, 1);
 
+        // The first changed fetch cached the completed task, so the next fetch asks for the
+        // open and the recently completed reminders only: another query, another order.
+        QVERIFY(store.fileLoadedCompletedTasks.isEmpty());
+        session.refresh();
+        QCOMPARE(store.fileLoadedCompletedTasks.size(), 1);
+        session.advance(0.5);
+
         // The same fetch again: nothing published, the cycle still ends and follows up.
         const QList<JVItem> published = store.tasksArray;
         store._tasksInList.insert(QStringLiteral("any"), {});
@@ -109,9 +116,9 @@ private slots:
         QCOMPARE(log.fetchesStarted(), 1);
         QCOMPARE(log.cyclesEnded(), 1);
         QVERIFY(store._tasksInList.isEmpty());
-        QCOMPARE(m_notifications->scheduled, 2);
+        QCOMPARE(m_notifications->scheduled, 3);
         session.advance(0.5);
-        QCOMPARE(m_computations->upcomingChecks, 2);
+        QCOMPARE(m_computations->upcomingChecks, 3);
 
         // An outside change of one reminder is published.
         vdir.write(QStringLiteral("home/work/report.ics"),

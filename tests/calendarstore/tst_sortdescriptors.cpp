@@ -97,8 +97,9 @@ private slots:
         QTest::newRow("descending keys do not stop the appending")
             << Sorts(split("alphabetB createdTimeB")) << QVariant()
             << split("alphabetB createdTimeB createdTimeA alphabetA");
-        QTest::newRow("nothing appended twice") << Sorts(split("alphabetA dateB createdTimeA"))
-                                                << QVariant() << split("alphabetA dateB createdTimeA");
+        QTest::newRow("nothing appended twice")
+            << Sorts(split("alphabetA dateB createdTimeA")) << QVariant()
+            << split("alphabetA dateB createdTimeA");
     }
 
     void sortKeys()
@@ -190,36 +191,36 @@ private slots:
         };
         const auto created = [](JVItem &i, qint64 v) { i.creationDate = double(v) + 0.25; };
         const QList<JVItem> dates = valued({{"d100", 100}, {"none", 0}, {"d50", 50}}, due);
-        QTest::newRow("dateA: undated last") << QStringLiteral("dateA") << dates
-                                             << split("d50 d100 none");
-        QTest::newRow("dateB: undated first") << QStringLiteral("dateB") << dates
-                                              << split("none d100 d50");
+        QTest::newRow("dateA: undated last")
+            << QStringLiteral("dateA") << dates << split("d50 d100 none");
+        QTest::newRow("dateB: undated first")
+            << QStringLiteral("dateB") << dates << split("none d100 d50");
         const QList<JVItem> alerts = valued({{"a100", 100}, {"none", 0}, {"a50", 50}}, alert);
         QTest::newRow("alertA") << QStringLiteral("alertA") << alerts << split("a50 a100 none");
-        QTest::newRow("alertB: no alert last") << QStringLiteral("alertB") << alerts
-                                               << split("a100 a50 none");
+        QTest::newRow("alertB: no alert last")
+            << QStringLiteral("alertB") << alerts << split("a100 a50 none");
         QTest::newRow("priority: none after 9")
             << QStringLiteral("priority")
             << valued({{"p5", 5}, {"p0", 0}, {"p1", 1}, {"p9", 9}}, priority)
             << split("p1 p5 p9 p0");
         QTest::newRow("priority: none same as 10, before 11")
-            << QStringLiteral("priority")
-            << valued({{"p11", 11}, {"p0", 0}, {"p10", 10}}, priority) << split("p0 p10 p11");
+            << QStringLiteral("priority") << valued({{"p11", 11}, {"p0", 0}, {"p10", 10}}, priority)
+            << split("p0 p10 p11");
         const QList<JVItem> completions =
             valued({{"c100", 100}, {"c0", 0}, {"c50", 50}}, completion);
-        QTest::newRow("completionDateA") << QStringLiteral("completionDateA") << completions
-                                         << split("c50 c100 c0");
-        QTest::newRow("completionDateB") << QStringLiteral("completionDateB") << completions
-                                         << split("c0 c100 c50");
+        QTest::newRow("completionDateA")
+            << QStringLiteral("completionDateA") << completions << split("c50 c100 c0");
+        QTest::newRow("completionDateB")
+            << QStringLiteral("completionDateB") << completions << split("c0 c100 c50");
         const QList<JVItem> creations = valued({{"t3", 3}, {"t1", 1}, {"t2", 2}}, created);
-        QTest::newRow("createdTimeA") << QStringLiteral("createdTimeA") << creations
-                                      << split("t1 t2 t3");
-        QTest::newRow("createdTimeB") << QStringLiteral("createdTimeB") << creations
-                                      << split("t3 t2 t1");
+        QTest::newRow("createdTimeA")
+            << QStringLiteral("createdTimeA") << creations << split("t1 t2 t3");
+        QTest::newRow("createdTimeB")
+            << QStringLiteral("createdTimeB") << creations << split("t3 t2 t1");
         QList<JVItem> mixed = {item("done"), item("open")};
         mixed[0].isCompleted = true;
-        QTest::newRow("completed: open first") << QStringLiteral("completed") << mixed
-                                               << split("open done");
+        QTest::newRow("completed: open first")
+            << QStringLiteral("completed") << mixed << split("open done");
         QList<JVItem> lists = {item("inL1"), item("unlisted"), item("inL2")};
         lists[1].calendarJVIdentifier = QStringLiteral("L9");
         lists[2].calendarJVIdentifier = QStringLiteral("L2");
@@ -250,10 +251,10 @@ private slots:
         QTest::addColumn<bool>("caseSensitive");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("ignoring case") << false << QStringLiteral("alphabetA")
-                                       << QStringList{QStringLiteral("apple"),
-                                                      QStringLiteral("Banana"),
-                                                      QStringLiteral("cherry")};
+        QTest::newRow("ignoring case")
+            << false << QStringLiteral("alphabetA")
+            << QStringList{QStringLiteral("apple"), QStringLiteral("Banana"),
+                           QStringLiteral("cherry")};
         QTest::newRow("ignoring case, descending")
             << false << QStringLiteral("alphabetB")
             << QStringList{QStringLiteral("cherry"), QStringLiteral("Banana"),
@@ -285,15 +286,17 @@ private slots:
     {
         List list = listWithSorts(split("tag"));
         list.tags = QStringList{QStringLiteral("#home"), QStringLiteral("#work")};
-        QList<JVItem> items = {item("untagged"), item("workshop"), item("homeOnly"),
-                               item("work"), item("homeWork")};
+        QList<JVItem> items = {item("untagged"), item("workshop"), item("homeOnly"), item("work"),
+                               item("homeWork")};
         items[1].title = QStringLiteral("plan the #workshop");
         items[2].notes = QStringLiteral("#home");
         items[3].title = QStringLiteral("#work");
         items[4].title = QStringLiteral("#work at #home");
-        const std::optional<SortDescriptor> byTag = sortDescriptorForKey(QStringLiteral("tag"), &list);
+        const std::optional<SortDescriptor> byTag =
+            sortDescriptorForKey(QStringLiteral("tag"), &list);
         QVERIFY(byTag);
-        QCOMPARE(ids(sortItems(items, {*byTag})), split("homeWork homeOnly work untagged workshop"));
+        QCOMPARE(ids(sortItems(items, {*byTag})),
+                 split("homeWork homeOnly work untagged workshop"));
         QCOMPARE(byTag->compare(items[3], items[0]), -1);
         QCOMPARE(byTag->compare(items[0], items[1]), 0);
     }

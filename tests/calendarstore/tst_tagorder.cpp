@@ -132,8 +132,7 @@ private slots:
             << 3 << QVariantList{QStringLiteral("#z"), QStringLiteral("#a")}
             << split("#a #b @c #d #e #list #z");
         QTest::newRow("only # from quick actions and lists; the user's order anyway")
-            << 1 << QVariantList{QStringLiteral("@office")}
-            << split("#a #b #d #e #list @office");
+            << 1 << QVariantList{QStringLiteral("@office")} << split("#a #b #d #e #list @office");
         QTest::newRow("a type that takes nothing: the user's order alone")
             << 5 << QVariantList{QStringLiteral("@office"), QStringLiteral("#b")}
             << split("@office #b");
@@ -155,14 +154,13 @@ private slots:
                                   {"textArray", QVariantList{QStringLiteral("#b"), QString(),
                                                              QStringLiteral("@c")}}}),
                              map({{"type", 3}, {"text", QStringLiteral("#notATagStep")}})}),
-                quickAction({map({{"type", 24},
-                                  {"detailType", 8},
-                                  {"select", QVariantList{map({{"type", 5},
-                                                               {"text", QStringLiteral("#d")}}),
-                                                          map({{"type", 6},
-                                                               {"textArray",
-                                                                QVariantList{QStringLiteral(
-                                                                    "#e")}}})}}})}),
+                quickAction({map(
+                    {{"type", 24},
+                     {"detailType", 8},
+                     {"select",
+                      QVariantList{map({{"type", 5}, {"text", QStringLiteral("#d")}}),
+                                   map({{"type", 6},
+                                        {"textArray", QVariantList{QStringLiteral("#e")}}})}}})}),
                 QStringLiteral("not a quick action"),
             });
         List sortedByTag = reminderList();
@@ -201,16 +199,16 @@ private slots:
         QTest::newRow("up to the next reminder list")
             << QList<List>{smart, folder, smart, smart, reminderList(), smart} << qsizetype(2)
             << qsizetype(4);
-        QTest::newRow("up to a separator") << QList<List>{folder, smart, List::blank(), smart}
-                                           << qsizetype(1) << qsizetype(2);
-        QTest::newRow("up to the end") << QList<List>{other, folder, smart} << qsizetype(2)
-                                       << qsizetype(3);
-        QTest::newRow("empty when last") << QList<List>{smart, folder} << qsizetype(2)
-                                         << qsizetype(2);
-        QTest::newRow("the first of two") << QList<List>{folder, smart, folder, smart}
-                                          << qsizetype(1) << qsizetype(2);
-        QTest::newRow("no such folder") << QList<List>{other, smart} << qsizetype(-1)
-                                        << qsizetype(-1);
+        QTest::newRow("up to a separator")
+            << QList<List>{folder, smart, List::blank(), smart} << qsizetype(1) << qsizetype(2);
+        QTest::newRow("up to the end")
+            << QList<List>{other, folder, smart} << qsizetype(2) << qsizetype(3);
+        QTest::newRow("empty when last")
+            << QList<List>{smart, folder} << qsizetype(2) << qsizetype(2);
+        QTest::newRow("the first of two")
+            << QList<List>{folder, smart, folder, smart} << qsizetype(1) << qsizetype(2);
+        QTest::newRow("no such folder")
+            << QList<List>{other, smart} << qsizetype(-1) << qsizetype(-1);
     }
 
     void folderSections()
@@ -226,11 +224,11 @@ private slots:
     void userOrderAndTheListsTags()
     {
         JVUser &user = JVUser::shared();
-        user.setValue(QStringLiteral("jvQuickActions2"),
-                      QVariantList{quickAction(
-                          {map({{"type", 6},
-                                {"textArray", QVariantList{QStringLiteral("#a"),
-                                                           QStringLiteral("#b")}}})})});
+        user.setValue(
+            QStringLiteral("jvQuickActions2"),
+            QVariantList{quickAction(
+                {map({{"type", 6},
+                      {"textArray", QVariantList{QStringLiteral("#a"), QStringLiteral("#b")}}})})});
         user.setValue(QStringLiteral("v3Tags"), QVariantList{QStringLiteral("#b")});
         QCOMPARE(TagOrder::tagsArray(), split("#a #b"));
         QCOMPARE(TagOrder::sortedTags(), split("#b"));
@@ -278,10 +276,9 @@ private slots:
             << QStringLiteral("#work") << QStringLiteral("#home") << 1;
         QTest::newRow("a shared tag passes on to the next")
             << QStringLiteral("#home #work") << QStringLiteral("#home") << -1;
-        QTest::newRow("whole words only") << QStringLiteral("#workshop")
-                                          << QStringLiteral("none") << 0;
-        QTest::newRow("letter case counts") << QStringLiteral("#Work") << QStringLiteral("x")
-                                            << 0;
+        QTest::newRow("whole words only")
+            << QStringLiteral("#workshop") << QStringLiteral("none") << 0;
+        QTest::newRow("letter case counts") << QStringLiteral("#Work") << QStringLiteral("x") << 0;
         QTest::newRow("neither") << QStringLiteral("a") << QStringLiteral("b") << 0;
     }
 

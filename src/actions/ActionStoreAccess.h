@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/calendar/CalendarStore.h"
+#include "platform/calendar/CalendarTypes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace jv {
+
+// The calendar store as the edit transactions write to it: the bridge's one connection. Tests
+// install a wrapper to count writes and commits or to make one fail. Main thread.
+class ActionStoreAccess
+{
+public:
+    virtual ~ActionStoreAccess() = default;
+
+    static ActionStoreAccess &shared();
+    // Installs the access for the whole process; nullptr restores the default one.
+    static void install(std::shared_ptr<ActionStoreAccess> access);
+
+    // Without a connection nothing can be written; every write then fails as access denied.
+    virtual bool isConnected() const;
+    virtual calstore::StoreResult saveReminder(calstore::Reminder &reminder, bool commit);
+    virtual calstore::StoreResult removeReminder(const calstore::Reminder &reminder, bool commit);
+    virtual calstore::StoreResult saveEvent(calstore::Event &event, calstore::Span span,
+                                            bool commit);
+    virtual calstore::StoreResult removeEvent(const calstore::Event &event, calstore::Span span,
+                                              bool commit);
+    virtual calstore::StoreResult commit();
+    // The reminders of the calendars, delivered on the main thread (nullopt: not readable).
+    virtual void fetchReminders(const QStringList &calendarIdentifiers,
+                                calstore::CalendarStore::RemindersCompletion completion);
+    virtual std::optional<calstore::Calendar>
+    calendarWithIdentifier(const QString &identifier) const;
+    // The reminder as the store has it now, uncommitted changes of this connection included.
+    virtual std::optional<calstore::Reminder>
+    reminderWithIdentifier(const QString &identifier) const;
+
+protected:
+    static calstore::CalendarStore *connection();
+};
+
+} // namespace jv

@@ -1,0 +1,233 @@
+#pragma once
+
+#include "calendarstore/JVActionItem.h"
+#include "model/JVItem.h"
+#include "model/List.h"
+#include "platform/UndoManager.h"
+#include "platform/calendar/CalendarStore.h"
+#include "platform/calendar/CalendarTypes.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace jv {
+
+using ItemPtr = std::shared_ptr<JVItem>;
+
+// The edit engine: the one path by which tasks and events change in the calendar store.
+//
+// Every edit becomes a `JVActionItem` snapshot that is queued and merged per item
+// (`addActionItem`), registered for undo, and written by a run of the queue: each snapshot not
+// yet written is saved without a commit, then the store is committed once. Runs wait 3.0 s
+// after the last request; a run that wrote asks for the next one 6.0 s later, one that wrote
+// nothing 4.0 s later, one that met a running fetch 3.5 s later. Written snapshots stay queued
+// and are laid over fetched items until a fetch or the run's own check shows them.
+//
+// The engine also completes ticked tasks after the configured delay, moves repeating tasks to
+// their next occurrence, creates new tasks (saved and committed at once) and pastes tasks.
+//
+// One engine per process (`shared()`), on the main thread; it owns the application's undo
+// manager. Creating it installs it as the item store's edit transactions and the core model's
+// edit services.
+class JVAction : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The programs the engine runs in; the widget programs leave out a few steps.
+    enum class Build { Application, WidgetExtension, TodayWidget };
+
+    static JVAction &shared();
+    // Destroys the shared engine (its scheduled work is dropped) and restores the default edit
+    // services; the next `shared()` makes a fresh one. Tests only.
+    static void reset();
+
+    explicit JVAction(QObject *parent = nullptr);
+    ~JVAction() override;
+
+    Build build = Build::Application;
+
+    // --- state
+    const ActionItemQueue &actionItems() const { return m_actionItems; }
+    void setActionItems(const ActionItemQueue &items);
+    QList<ItemPtr> pendingCompleteItems;           // non-repeating completions waiting
+    QList<ItemPtr> pendingRecurrenceCompleteItems; // repeating completions waiting
+    bool actionRunning = false;
+    QStringList tempIdentifiersStorage; // stable identifiers of created tasks (Today page)
+    UndoManager &undoManager() { return *m_undoManager; }
+    bool nonActionItemChanged = false; // a drag stored a new order outside the queue
+    // What undoing a deletion needs, by the item's external identifier.
+    struct DeletedItemData
+    {
+        std::optional<calstore::Event> event; // an unsaved copy of a deleted event
+        std::optional<QVariantMap> extraData; // a deleted task's "jorvaneData" entry
+    };
+    QHash<QString, DeletedItemData> tempBoxForAdditionalData;
+
+    // --- the queue and its runs
+    // Merges the snapshot into the queued one of its item (or queues it), registers the undo
+    // step "Action" unless it is an addition, deletion or completion, then with `force` runs at
+    // once, with `run` after the pause.
+    void addActionItem(const ActionItemPtr &snapshot, bool run, bool force);
+    // The redo of an undone edit: queued with force.
+    void addActionItemForce(const ActionItemPtr &snapshot);
+    void runAction();
+    void runActionBridge();
+    // Runs at once; every queued snapshot is written again and waiting completions are
+    // committed (by the next run).
+    void runActionForce(bool force);
+    void runActionAction(bool force);
+    // Re-creates, as new reminders, the moved or new tasks among `failed` whose reminder the
+    // store lost; each original is deleted once its copy is committed.
+    void readdNewItemsAfterCommitError(const ActionItemQueue &failed);
+    // Appends the snapshots archived under "leftActionItemsData" (standard defaults) that are
+    // not queued already, and removes the key; true when one of them is a new task waiting for
+    // its reminder.
+    bool restoreLeftActionItems();
+    void delayRefreshData();
+    void forceRunToRefresh();
+
+    // --- writing a snapshot into the store
+    // Saves or removes without committing; the store's answer (success when there was nothing
+    // to write or the write went the fetch path).
+    calstore::StoreResult submitChanges(const ActionItemPtr &snapshot);
+    void submitChangesAfterFetch(const ActionItemPtr &snapshot);
+    static void applyActionItemToReminder(const JVActionItem &snapshot,
+                                          calstore::Reminder &reminder);
+    static void applyActionItemToEvent(const JVActionItem &snapshot, calstore::Event &event);
+    // The one rule a snapshot with `hasRecurrenceRules` true describes; none without a
+    // frequency or with interval 0.
+    static std::optional<calstore::RecurrenceRule> recurrenceRule(const JVActionItem &snapshot);
+
+    // --- queued edits over fetched items
+    QList<JVItem> overlayActionItems(QList<JVItem> items) const;
+    QList<JVItem> itemsWithPendingEdits(const QList<JVItem> &items, const List &list);
+
+    // --- undo and redo
+    void undoAction(const ActionItemPtr &snapshot);
+    void undoComplete(const ActionItemPtr &snapshot);
+    void prepareUndoDelete(const JVItem &item);
+    void undoDelete(const JVItem &item);
+    void removeAllUndoActions();
+
+    // --- completing tasks (each does its work on the main queue, after the call returns)
+    // A task row's tick: pending at once, the completion 0.3 s later.
+    void checkTask(const ItemPtr &task, bool completed);
+    void pendingCompleteAfterAction(const ItemPtr &task, bool complete, bool delay);
+    void completeTaskNow(const ItemPtr &task, bool completed);
+    void completeTaskCommitAction(const ItemPtr &task, bool run);
+    // The widget's "Complete Task": the first open subtask, else the task.
+    void completeFromWidget(const ItemPtr &task, bool complete);
+
+    // --- repeating tasks
+    void completeRecurrenceTaskAction(const ItemPtr &task, bool run);
+    void skipRecurrenceTaskAction(JVItem &task);
+    // Saves and commits a completed copy of the occurrence; its stable identifier, or none when
+    // nothing was saved.
+    std::optional<QString> completeOccurrenceWithCopy(const JVItem &task, bool keepSubtasks);
+    void moveToNextOccurrence(JVItem &task, const QDateTime &next, bool updateTask);
+    static QDateTime offsetDateForItem(const QDateTime &date, const JVItem &task);
+
+    // --- new tasks
+    // Creates the reminder of a pending task with an immediate commit and moves everything
+    // keyed by its temporary identifier to the reminder's identifiers; the stable identifier,
+    // or "" when nothing was created in this call (a failure is tried again after 1 s).
+    QString addNewTask(JVItem &item, const QString &title);
+    // A pending copy of a task or event with a temporary identifier, its adding snapshot queued.
+    ItemPtr duplicateTask(const JVItem &source, bool fromEvent);
+    // Queues the adding snapshot of a pending item, giving it the list for new tasks when it
+    // has none.
+    void assignDefaultList(const ItemPtr &item);
+
+    // --- pasted tasks: the pasted task takes the values of the list and view, a duplicate
+    // keeps the old ones where the task was.
+    void addCopiedTask(JVItem &item, int view, const std::optional<QDateTime> &day,
+                       const std::optional<QDateTime> &viewDate, const std::optional<List> &list,
+                       const QString &columnTitle);
+
+    // --- change operations: each changes the item in place and queues one snapshot
+    void changeTitle(JVItem &item, const QString &title);
+    // None removes the due date (and with it the start, the time alarm and the repetition).
+    void changeDueDate(JVItem &item, const std::optional<QDateTime> &date, bool moveAlert,
+                       bool adjustStart);
+    void removeDueTime(JVItem &item);
+    void changeStartDate(JVItem &item, const QDateTime &date);
+    void changeStartDateInt(JVItem &item, qint64 seconds);
+    void setStartDateToDueDate(JVItem &item);
+    void changeDateSimple(JVItem &item, const QDateTime &date);
+    void changeAlertInt(JVItem &item, qint64 seconds, bool keepLeadTime);
+    void changeAlertDate(JVItem &item, const std::optional<QDateTime> &date, bool keepLeadTime);
+    void changePriority(JVItem &item, int priority);
+    // An alarm with a structured location, or none to remove the location alarm.
+    void changeLocation(JVItem &item, const std::optional<calstore::Alarm> &alarm);
+    void changeSubtasks(JVItem &item, const QList<Subtask> &subtasks);
+    void changeNotes(JVItem &item, const QString &realNotes);
+    void clearCompletedSubtasks(JVItem &item);
+    void nextSubtaskToTitle(JVItem &item);
+    void changeList(JVItem &item, const calstore::Calendar &calendar);
+    void changeCompletionDate(JVItem &item, const QDateTime &date);
+    void deleteItem(const JVItem &item);
+    // Keeps the distance between due date and alarm of a repeating task ("AlarmDiff").
+    void recordAlarmDiff(const JVItem &item);
+    // A new repeat rule, or none to end the repetition.
+    void changeRecurrenceRule(JVItem &item, const std::optional<calstore::RecurrenceRule> &rule);
+
+private:
+    // Delayed performs keyed by action and object, and the main queue.
+    void perform(const QString &action, const QString &key, double seconds,
+                 std::function<void()> work);
+    void cancel(const QString &action, const QString &key = {});
+    void async(std::function<void()> work);
+
+    void storeQueue();
+    // Takes every queued snapshot of the identifier out of the queue; the last one, or null.
+    ActionItemPtr takeQueued(const QString &identifier);
+    // Applies `change` to the published tasks of the identifier, which the views show.
+    static void updatePublished(const QString &identifier,
+                                const std::function<void(JVItem &)> &change);
+    void queueChange(const ActionItemPtr &snapshot) { addActionItem(snapshot, true, false); }
+    // The un-completion and the commit of a completion, on the main queue already.
+    void uncomplete(const ItemPtr &task);
+    void commitCompletion(const ItemPtr &task, bool run);
+
+    struct NextOccurrence
+    {
+        bool hasRule = false;
+        bool ended = false;
+        QDateTime next;
+    };
+    NextOccurrence nextOccurrence(const JVItem &task) const;
+    void applyAfterFetch(const ActionItemPtr &snapshot,
+                         const std::optional<QList<calstore::Reminder>> &reminders);
+    // One try at creating a pending task's reminder; `pending` is the object a retry works on.
+    QString createTask(JVItem &item, const QString &title, const ItemPtr &pending, int attempt);
+    void reRunFinalizeAddingWithDelay(const ItemPtr &pending, const QString &title, int attempt);
+
+    ActionItemQueue m_actionItems;
+    UndoManager *m_undoManager;
+    // The queue as values, for overlays on other threads.
+    mutable QMutex m_publishedMutex;
+    QList<JVActionItem> m_publishedQueue;
+    // Completed copies of repeating tasks, by the task's identifier, newest last; undoing a
+    // completion deletes the copy it made.
+    QHash<QString, QStringList> m_completedCopies;
+    // Temporary identifiers of pending tasks that were created, deleted before their reminder
+    // existed or given up: a waiting retry of their creation does nothing.
+    QSet<QString> m_closedTemporaryIdentifiers;
+    // Re-created tasks whose original goes once the copy is committed, by the copy's
+    // temporary identifier.
+    QHash<QString, ItemPtr> m_replacedByCopy;
+};
+
+} // namespace jv

@@ -1,0 +1,224 @@
+// Completing tasks: the pending mark, the delayed commit and un-completion.
+
+#include "actions/EditNeighbourServices.h"
+#include "actions/JVAction.h"
+
+#include "calendarstore/JVData.h"
+#include "model/ChecklistNotes.h"
+#include "model/JVUser.h"
+#include "model/ModelUtils.h"
+#include "platform/Clock.h"
+#include "platform/DateConversion.h"
+#include "platform/NotificationCenter.h"
+
+namespace jv {
+
+namespace {
+
+QList<Subtask> allMarked(const QList<Subtask> &subtasks, bool completed)
+{
+    QList<Subtask> marked;
+    marked.reserve(subtasks.size());
+    for (const Subtask &subtask : subtasks)
+        marked.append(Subtask(subtask.title, completed));
+    return marked;
+}
+
+// "v3DelayTimeAfterCompletion" in whole seconds; a negative value counts as 0.
+double completionDelay()
+{
+    return double(std::max<qint64>(
+        0, JVUser::shared().integer(QStringLiteral("v3DelayTimeAfterCompletion"))));
+}
+
+bool setting(const char *key)
+{
+    return JVUser::shared().boolValue(QString::fromLatin1(key));
+}
+
+// Removes the first entry for the task: the object itself or one of the same identifier.
+bool removeTask(QList<ItemPtr> &list, const ItemPtr &task)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i) == task || list.at(i)->identifier == task->identifier) {
+            list.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void post(const char *name)
+{
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+}
+
+// The task's subtasks all marked, with the notes rebuilt around them, on the task and in the
+// snapshot. A task without subtasks keeps its notes as they are.
+void markSubtasks(JVItem &task, JVActionItem &snapshot, bool completed)
+{
+    if (task.subtasks.isEmpty())
+        return;
+    task.subtasks = allMarked(task.subtasks, completed);
+    task.notes = ChecklistNotes::writtenNotes(task.realNotes, task.subtasks);
+    snapshot.realNotes = task.realNotes;
+    snapshot.subtasks = task.subtasks;
+    snapshot.notes = task.notes;
+}
+
+} // namespace
+
+void JVAction::checkTask(const ItemPtr &task, bool completed)
+{
+    async([this, task, completed] {
+        task->pendingComplete = completed;
+        updatePublished(task->identifier,
+                        [completed](JVItem &shown) { shown.pendingComplete = completed; });
+        auto snapshot = std::make_shared<JVActionItem>(task->identifier);
+        snapshot->pendingComplete = completed;
+        addActionItem(snapshot, false, false);
+        perform(completed ? QStringLiteral("pendingCompleteAfterAction:")
+                          : QStringLiteral("pendingCompleteAfterActionFalse:"),
+                task->identifier, 0.3,
+                [this, task, completed] { pendingCompleteAfterAction(task, completed, true); });
+    });
+}
+
+void JVAction::completeTaskNow(const ItemPtr &task, bool completed)
+{
+    pendingCompleteAfterAction(task, completed, false);
+}
+
+void JVAction::pendingCompleteAfterAction(const ItemPtr &task, bool complete, bool delay)
+{
+    async([this, task, complete, delay] {
+        if (!complete) {
+            uncomplete(task);
+            return;
+        }
+        auto undoStep = std::make_shared<JVActionItem>(task->identifier);
+        undoStep->previousItem = std::make_shared<JVItem>(task->copy());
+        undoStep->item = task;
+        m_undoManager->registerUndo(this, [this, undoStep] { undoComplete(undoStep); });
+        m_undoManager->setActionName(localized("Complete"));
+
+        const qint64 now = toReferenceSeconds(Clock::currentDateTime());
+        task->pendingComplete = true;
+        task->completionDateInt = now;
+        updatePublished(task->identifier, [now](JVItem &shown) {
+            shown.pendingComplete = true;
+            shown.completionDateInt = now;
+        });
+
+        auto snapshot = std::make_shared<JVActionItem>(task->identifier);
+        snapshot->pendingComplete = true;
+        if (!task->hasRecurrenceRules) {
+            if (setting("deleteAlertWhenCompleting") && task->hasTimeAlarm) {
+                task->alertInt = 0;
+                task->hasTimeAlarm = false;
+                snapshot->alertInt = 0;
+                snapshot->hasTimeAlarm = false;
+            }
+            addActionItem(snapshot, false, false);
+            pendingCompleteItems.append(task);
+            perform(QStringLiteral("completeTaskCommitAction:"), task->identifier,
+                    delay ? completionDelay() : 0.0,
+                    [this, task] { completeTaskCommitAction(task, true); });
+            if (build == Build::Application)
+                EditNeighbourServices::shared().requestReviewIfNeeded();
+            return;
+        }
+        if (!delay) {
+            completeRecurrenceTaskAction(task, true);
+            return;
+        }
+        addActionItem(snapshot, false, false);
+        pendingRecurrenceCompleteItems.append(task);
+        perform(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier,
+                completionDelay(), [this, task] { completeRecurrenceTaskAction(task, true); });
+    });
+}
+
+void JVAction::uncomplete(const ItemPtr &task)
+{
+    if (!task->hasRecurrenceRules) {
+        removeTask(pendingCompleteItems, task);
+        cancel(QStringLiteral("completeTaskCommitAction:"), task->identifier);
+        task->isCompleted = false;
+        auto snapshot = std::make_shared<JVActionItem>(task->identifier);
+        if (setting("v3SubtasksIncompleteSubtasks"))
+            markSubtasks(*task, *snapshot, false);
+        snapshot->isCompleted = false;
+        snapshot->pendingComplete = false;
+        addActionItem(snapshot, false, false);
+        if (pendingCompleteItems.isEmpty())
+            runActionForce(false);
+        return;
+    }
+    removeTask(pendingRecurrenceCompleteItems, task);
+    cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
+    if (task->isCompleted) {
+        task->isCompleted = false;
+        task->pendingComplete = false;
+        auto snapshot = std::make_shared<JVActionItem>(task->identifier);
+        snapshot->isCompleted = false;
+        snapshot->pendingComplete = false;
+        addActionItem(snapshot, false, false);
+    } else {
+        // Nothing of the task reached the store yet: its queued snapshots simply go.
+        task->pendingComplete = false;
+        updatePublished(task->identifier, [](JVItem &shown) { shown.pendingComplete = false; });
+        takeQueued(task->identifier);
+        storeQueue();
+    }
+    if (pendingRecurrenceCompleteItems.isEmpty())
+        runActionForce(false);
+}
+
+void JVAction::completeTaskCommitAction(const ItemPtr &task, bool run)
+{
+    async([this, task, run] { commitCompletion(task, run); });
+}
+
+void JVAction::commitCompletion(const ItemPtr &task, bool run)
+{
+    removeTask(pendingCompleteItems, task);
+    task->isCompleted = true;
+    auto snapshot = std::make_shared<JVActionItem>(task->identifier);
+    if (setting("v3SubtasksCompleteSubtasks"))
+        markSubtasks(*task, *snapshot, true);
+    snapshot->isCompleted = true;
+    snapshot->pendingComplete = false;
+    addActionItem(snapshot, run, false);
+    if (run && pendingCompleteItems.isEmpty()) {
+        post("FetchFinishedNotification");
+        runActionForce(false);
+        if (build == Build::Application)
+            post("CurrentSelectedItemChangedNotification");
+    }
+}
+
+void JVAction::completeFromWidget(const ItemPtr &task, bool complete)
+{
+    const auto open = std::find_if(task->subtasks.cbegin(), task->subtasks.cend(),
+                                   [](const Subtask &subtask) { return !subtask.completed; });
+    const auto completeTask = [this, task, complete] {
+        pendingCompleteAfterAction(task, complete, false);
+        JVData::shared().widgetCompletionItems.append(task->identifier);
+    };
+    if (open == task->subtasks.cend()) {
+        completeTask();
+        return;
+    }
+    QList<Subtask> subtasks = task->subtasks;
+    subtasks[open - task->subtasks.cbegin()].completed = true;
+    changeSubtasks(*task, subtasks);
+    const bool anyOpen = std::any_of(subtasks.cbegin(), subtasks.cend(),
+                                     [](const Subtask &subtask) { return !subtask.completed; });
+    if (!anyOpen && setting("v3SubtasksCompleteTask"))
+        completeTask();
+    else
+        runActionForce(false);
+}
+
+} // namespace jv

@@ -1,0 +1,196 @@
+// Pasted tasks: the pasted task takes the values of the place it is pasted into, and a
+// duplicate with its old values stays where it was.
+
+#include "actions/EditNeighbourServices.h"
+#include "actions/JVAction.h"
+
+#include "calendarstore/JVDB.h"
+#include "calendarstore/JVData.h"
+#include "model/JVUser.h"
+#include "model/JVUserValues.h"
+#include "platform/DateConversion.h"
+
+namespace jv {
+
+namespace {
+
+enum class RuleDate { None, Today, Tomorrow };
+
+// The date the list's scheduled rules ask for: "today" ends the search at once, "tomorrow"
+// lets a later rule still ask for today, a day or week count means today.
+RuleDate ruleDate(const List &list)
+{
+    RuleDate mode = RuleDate::None;
+    for (const QVariantMap &rule : list.filters) {
+        const QVariant type = rule.value(QStringLiteral("type"));
+        if (!SettingsValue::isInteger(type) || SettingsValue::integer(type) != 1)
+            continue;
+        if (rule.value(QStringLiteral("today")).toBool())
+            return RuleDate::Today;
+        if (rule.value(QStringLiteral("tomorrow")).toBool())
+            mode = RuleDate::Tomorrow;
+        for (const char *key : {"ndays", "nweeks"}) {
+            const QVariant count = rule.value(QString::fromLatin1(key));
+            if (SettingsValue::isInteger(count) && SettingsValue::integer(count) >= 0)
+                return RuleDate::Today;
+        }
+    }
+    return mode;
+}
+
+std::optional<QDateTime> viewDateTarget(int view, const std::optional<QDateTime> &day,
+                                        const std::optional<QDateTime> &viewDate)
+{
+    const JVData &data = JVData::shared();
+    switch (view) {
+    case 1:
+        return day;
+    case 2:
+    case 3: {
+        std::optional<QDateTime> target = viewDate;
+        if (!viewDate || !day)
+            return target;
+        const auto startOf = [&data, view](const QDateTime &date) {
+            return view == 2 ? data.weekStartDate(date, false) : data.monthStartDate(date, false);
+        };
+        const std::optional<QDateTime> dayStart = startOf(*day);
+        if (!dayStart)
+            return target;
+        bool shown = false;
+        if (data.today() && *viewDate == *data.today()) {
+            const std::optional<QDateTime> &current =
+                view == 2 ? data.startingDateThisWeek() : data.startingDateThisMonth();
+            shown = current && *dayStart == *current;
+        } else if (view == 2) {
+            shown = *dayStart == *viewDate;
+        } else {
+            shown = dayStart == data.monthStartDate(*viewDate, false);
+        }
+        return shown ? day : target;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void JVAction::addCopiedTask(JVItem &item, int view, const std::optional<QDateTime> &day,
+                             const std::optional<QDateTime> &viewDate,
+                             const std::optional<List> &list, const QString &columnTitle)
+{
+    const ItemPtr copy = duplicateTask(item, false);
+
+    const QVariant stored = JVUser::shared().object(QStringLiteral("jorvaneData"));
+    if (stored.typeId() == QMetaType::QVariantMap) {
+        QVariantMap data = stored.toMap();
+        const QVariant entry = data.value(item.externalIdentifier);
+        if (entry.typeId() == QMetaType::QVariantMap) {
+            data.insert(copy->externalIdentifier, entry);
+            JVUser::shared().setValue(QStringLiteral("jorvaneData"), data);
+        }
+    }
+
+    const qint64 dueTime =
+        copy->dueDateInt != 0
+            ? copy->dueDateInt -
+                  toReferenceSeconds(fromReferenceSeconds(copy->dueDateInt).date().startOfDay())
+            : 0;
+    const qint64 alertOffset =
+        copy->alertInt != 0 && copy->dueDateInt != 0 ? copy->alertInt - copy->dueDateInt : 0;
+
+    std::optional<QDateTime> target = viewDateTarget(view, day, viewDate);
+    JVDB &itemStore = JVDB::shared();
+    if (list) {
+        const std::optional<QDateTime> today = JVData::shared().today();
+        switch (ruleDate(*list)) {
+        case RuleDate::Today:
+            if (today)
+                target = today;
+            break;
+        case RuleDate::Tomorrow:
+            if (today) {
+                const QDateTime tomorrow = today->addDays(1);
+                target = tomorrow.isValid() ? tomorrow : *today;
+            }
+            break;
+        case RuleDate::None:
+            break;
+        }
+
+        if (list->type == ListType::Single) {
+            if (list->identifier) {
+                if (const auto calendar = itemStore.calendarForListIdentifier(*list->identifier))
+                    changeList(item, *calendar);
+            }
+        } else if (list->reminderCalendars && !list->reminderCalendars->isEmpty()) {
+            const QStringList &lists = *list->reminderCalendars;
+            if (!list->excludeLists) {
+                if (const auto calendar = itemStore.calendarForListIdentifier(lists.first()))
+                    changeList(item, *calendar);
+            } else if (const auto defaultCalendar = itemStore.defaultCalendarForNewTasks()) {
+                // Only a task headed for a hidden list moves, to the first list shown.
+                const bool defaultHidden =
+                    std::any_of(lists.cbegin(), lists.cend(), [&](const QString &hidden) {
+                        return itemStore.calendarIdentifiers.value(hidden) ==
+                               defaultCalendar->calendarIdentifier;
+                    });
+                if (defaultHidden) {
+                    for (const QString &identifier : std::as_const(itemStore.listOrder)) {
+                        if (lists.contains(identifier))
+                            continue;
+                        if (const auto calendar = itemStore.calendarForListIdentifier(identifier)) {
+                            changeList(item, *calendar);
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+
+        QString tagText;
+        for (const QVariantMap &rule : list->filters) {
+            const QVariant type = rule.value(QStringLiteral("type"));
+            if (!SettingsValue::isInteger(type))
+                continue;
+            if (SettingsValue::integer(type) == 6) {
+                const QVariant text = rule.value(QStringLiteral("text"));
+                if (!rule.value(QStringLiteral("not")).toBool() &&
+                    text.typeId() == QMetaType::QString && !text.toString().isEmpty())
+                    tagText += text.toString() + QLatin1Char(' ');
+            } else if (SettingsValue::integer(type) == 7) {
+                const std::pair<const char *, int> levels[] = {
+                    {"high", 1}, {"mid", 5}, {"low", 9}, {"normal", 0}};
+                for (const auto &[key, priority] : levels) {
+                    if (rule.value(QString::fromLatin1(key)).toBool()) {
+                        changePriority(item, priority);
+                        break;
+                    }
+                }
+            }
+        }
+        if (!tagText.isEmpty()) {
+            const auto appended = [&tagText](const QString &text) {
+                return text.isEmpty() ? tagText : text + QLatin1Char(' ') + tagText;
+            };
+            // The tags go after the user's own notes, not after the checklist lines.
+            if (JVUser::shared().boolValue(QStringLiteral("v3TagOnNotes")))
+                changeNotes(item, appended(item.realNotes));
+            else
+                changeTitle(item, appended(item.title));
+        }
+    }
+
+    if (target && target->isValid()) {
+        const qint64 date = toReferenceSeconds(*target) + dueTime;
+        changeDateSimple(item, fromReferenceSeconds(date));
+        if (copy->alertInt != 0)
+            changeAlertDate(item, fromReferenceSeconds(date + alertOffset), false);
+    }
+    if (view >= 10 && view <= 14 && !columnTitle.isEmpty() && list)
+        EditNeighbourServices::shared().dropItemOnBoardColumn(item, columnTitle, view, *list);
+
+    addNewTask(*copy, copy->title);
+}
+
+} // namespace jv

@@ -1,0 +1,286 @@
+// Repeating tasks: a completed copy of the occurrence, and the move to the next one.
+
+#include "actions/ActionStoreAccess.h"
+#include "actions/JVAction.h"
+
+#include "calendarstore/EditTransactionServices.h"
+#include "calendarstore/JVDB.h"
+#include "model/ChecklistNotes.h"
+#include "model/ItemIdentity.h"
+#include "model/ItemStoreServices.h"
+#include "model/JVFormatter.h"
+#include "model/JVGlobal.h"
+#include "model/JVUser.h"
+#include "model/PerItemData.h"
+#include "model/RecurrenceConversions.h"
+#include "platform/Clock.h"
+#include "platform/DateConversion.h"
+#include "platform/NotificationCenter.h"
+
+#include <QDebug>
+
+namespace jv {
+
+namespace {
+
+bool setting(const char *key)
+{
+    return JVUser::shared().boolValue(QString::fromLatin1(key));
+}
+
+QList<Subtask> allMarked(const QList<Subtask> &subtasks, bool completed)
+{
+    QList<Subtask> marked;
+    marked.reserve(subtasks.size());
+    for (const Subtask &subtask : subtasks)
+        marked.append(Subtask(subtask.title, completed));
+    return marked;
+}
+
+// The known tags that occur in the notes, in tag order, joined by single spaces.
+QString tagsOnly(const QString &notes)
+{
+    QStringList kept;
+    for (const QString &tag : ItemStoreServices::shared().sortedTags()) {
+        if (!tag.isEmpty() && notes.contains(tag))
+            kept.append(tag);
+    }
+    return kept.join(QLatin1Char(' '));
+}
+
+// "alertTimeString" as a time of day: none when the setting is absent, a flag when it is
+// there but does not read as "HH:mm".
+struct AlertTime
+{
+    bool present = false;
+    std::optional<QTime> time;
+};
+
+AlertTime alertTime()
+{
+    const QVariant value = JVUser::shared().object(QStringLiteral("alertTimeString"));
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    return {true, JVFormatter::timeFromHourString(value.toString())};
+}
+
+void post(const char *name)
+{
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+}
+
+} // namespace
+
+QDateTime JVAction::offsetDateForItem(const QDateTime &date, const JVItem &task)
+{
+    const PerItemData::RepeatOffset offset = PerItemData::repeatOffset(task);
+    return offsetDate(offset.type, offset.number, date);
+}
+
+JVAction::NextOccurrence JVAction::nextOccurrence(const JVItem &task) const
+{
+    NextOccurrence result;
+    const std::optional<calstore::RecurrenceRule> rule = recurrenceRuleFromItem(task);
+    if (!rule || task.dueDateInt == 0)
+        return result;
+    const QDateTime due = fromReferenceSeconds(task.dueDateInt);
+    const qint64 after = PerItemData::repeatAfter(task);
+    const PerItemData::RepeatOffset offset = PerItemData::repeatOffset(task);
+    const std::optional<QDateTime> first = JVGlobal::nextOccurrenceDate(due, after, *rule, false);
+    // A rule that can never match has no next occurrence to move to.
+    if (!first)
+        return result;
+    result.hasRule = true;
+    QDateTime next = offsetDate(offset.type, offset.number, *first);
+    if (offset.type != 0 && toReferenceSeconds(next) == task.dueDateInt) {
+        // The shift led back onto the current occurrence: the one after it is taken.
+        const std::optional<QDateTime> second =
+            JVGlobal::nextOccurrenceDate(*first, after, *rule, false);
+        if (second)
+            next = offsetDate(offset.type, offset.number, *second);
+    }
+    result.next = next;
+
+    if (rule->recurrenceEnd && rule->recurrenceEnd->endDate) {
+        const QDateTime end = *rule->recurrenceEnd->endDate;
+        const QDateTime dayStart = next.toLocalTime().date().startOfDay();
+        if (end < next && dayStart != end)
+            result.ended = true;
+    }
+    // A series that ends after a number of occurrences ends with its last one.
+    if (task.recurrenceEndOccurenceCount == 1)
+        result.ended = true;
+    return result;
+}
+
+void JVAction::completeRecurrenceTaskAction(const ItemPtr &task, bool run)
+{
+    async([this, task, run] {
+        for (qsizetype i = 0; i < pendingRecurrenceCompleteItems.size(); ++i) {
+            const ItemPtr &pending = pendingRecurrenceCompleteItems.at(i);
+            if (pending == task || pending->identifier == task->identifier) {
+                pendingRecurrenceCompleteItems.removeAt(i);
+                break;
+            }
+        }
+        const NextOccurrence next = nextOccurrence(*task);
+        if (!next.hasRule) {
+            // Without a rule to step by, the task is completed as any other.
+            commitCompletion(task, false);
+        } else {
+            const std::optional<QString> copy = completeOccurrenceWithCopy(*task, false);
+            if (copy)
+                m_completedCopies[task->identifier].append(*copy);
+            if (!next.ended) {
+                moveToNextOccurrence(*task, next.next, false);
+            } else if (copy) {
+                deleteItem(*task);
+            } else {
+                // The copy was not saved: the reminder itself keeps the completion.
+                auto snapshot = std::make_shared<JVActionItem>(task->identifier);
+                snapshot->isCompleted = true;
+                snapshot->pendingComplete = false;
+                addActionItem(snapshot, true, false);
+            }
+        }
+        if (run && pendingRecurrenceCompleteItems.isEmpty()) {
+            post("FetchFinishedNotification");
+            runActionForce(false);
+            if (build == Build::Application)
+                post("CurrentSelectedItemChangedNotification");
+        }
+    });
+}
+
+void JVAction::skipRecurrenceTaskAction(JVItem &task)
+{
+    const NextOccurrence next = nextOccurrence(task);
+    if (!next.hasRule || next.ended)
+        return;
+    moveToNextOccurrence(task, next.next, true);
+}
+
+void JVAction::moveToNextOccurrence(JVItem &task, const QDateTime &next, bool updateTask)
+{
+    const qint64 span = task.startDateInt != 0 ? task.dueDateInt - task.startDateInt : 0;
+    const qint64 newDue = toReferenceSeconds(next);
+    const qint64 newStart = newDue - span;
+
+    // How long before the due date the alarm comes, taken before anything moves.
+    qint64 off = 0;
+    if (task.hasTimeAlarm) {
+        const bool matchAlert = setting("recurringTasksMatchAlert");
+        const qint64 alarmDiff = PerItemData::alarmDiff(task);
+        const qint64 keptDistance =
+            task.isAllDay ? (alarmDiff != 0 ? alarmDiff : task.dueDateInt - task.alertInt)
+                          : alarmDiff;
+        if (!matchAlert) {
+            off = keptDistance;
+        } else if (!task.isAllDay) {
+            off = 0;
+        } else {
+            const AlertTime time = alertTime();
+            if (!time.present)
+                off = 0;
+            else if (time.time)
+                off = -qint64(time.time->msecsSinceStartOfDay() / 1000);
+            else
+                off = keptDistance;
+        }
+    }
+
+    if (updateTask) {
+        task.dueDateInt = newDue;
+        task.startDateInt = newStart;
+        if (task.hasTimeAlarm)
+            task.alertInt = newDue - off;
+    }
+
+    auto snapshot = std::make_shared<JVActionItem>(task.identifier);
+    snapshot->dueDateInt = newDue;
+    snapshot->startDateInt = newStart;
+    snapshot->isExchange =
+        !task.calendarJVIdentifier.isEmpty() &&
+        ItemStoreServices::shared().isExchangeCalendar(task.calendarJVIdentifier);
+    snapshot->isAllDay = task.isAllDay;
+    snapshot->pendingComplete = false;
+    if (task.hasTimeAlarm) {
+        snapshot->alertInt = newDue - off;
+        snapshot->hasTimeAlarm = true;
+    }
+
+    const qint64 clearNotes = PerItemData::clearNotes(task);
+    const bool clear = clearNotes == 1 || (clearNotes == 0 && setting("recurringTasksClearNotes"));
+    const QString realNotes = clear ? tagsOnly(task.realNotes) : task.realNotes;
+    const QList<Subtask> subtasks = setting("v3SubtasksIncompleteSubtasksRecurrence")
+                                        ? allMarked(task.subtasks, false)
+                                        : task.subtasks;
+    snapshot->realNotes = realNotes;
+    snapshot->subtasks = subtasks;
+    snapshot->notes = ChecklistNotes::writtenNotes(realNotes, subtasks);
+
+    // A series that ends after a number of occurrences has one fewer left.
+    if (task.recurrenceEndOccurenceCount > 0) {
+        snapshot->hasRecurrenceRules = true;
+        snapshot->recurrenceFrequency = task.recurrenceFrequency;
+        snapshot->recurrenceInterval = task.recurrenceInterval;
+        snapshot->recurrenceDaysOfTheWeek = task.recurrenceDaysOfTheWeek;
+        snapshot->recurrenceDaysOfTheWeekNumber = task.recurrenceDaysOfTheWeekNumber;
+        snapshot->recurrenceDaysOfTheMonth = task.recurrenceDaysOfTheMonth;
+        snapshot->recurrenceDaysOfTheYear = task.recurrenceDaysOfTheYear;
+        snapshot->recurrenceWeeksOfTheYear = task.recurrenceWeeksOfTheYear;
+        snapshot->recurrenceMonthsOfTheYear = task.recurrenceMonthsOfTheYear;
+        snapshot->recurrenceSetPositions = task.recurrenceSetPositions;
+        snapshot->recurrenceEndDateInt = 0;
+        snapshot->recurrenceEndOccurenceCount = std::max(1, task.recurrenceEndOccurenceCount - 1);
+        if (updateTask)
+            task.recurrenceEndOccurenceCount = *snapshot->recurrenceEndOccurenceCount;
+    }
+    addActionItem(snapshot, true, false);
+}
+
+std::optional<QString> JVAction::completeOccurrenceWithCopy(const JVItem &task, bool keepSubtasks)
+{
+    const QList<Subtask> subtasks = keepSubtasks || !setting("v3SubtasksCompleteSubtasks")
+                                        ? task.subtasks
+                                        : allMarked(task.subtasks, true);
+    const QString notes = ChecklistNotes::writtenNotes(task.realNotes, subtasks);
+    ActionStoreAccess &store = ActionStoreAccess::shared();
+    if (!store.isConnected())
+        return std::nullopt;
+
+    calstore::Reminder copy;
+    if (!task.calendarJVIdentifier.isEmpty()) {
+        if (const std::optional<calstore::Calendar> calendar =
+                JVDB::shared().calendarForListIdentifier(task.calendarJVIdentifier))
+            copy.calendarIdentifier = calendar->calendarIdentifier;
+    }
+    copy.title = task.title;
+    if (!notes.isEmpty())
+        copy.notes = notes;
+    copy.priority = task.priority;
+    if (task.dueDateInt != 0) {
+        const QDateTime due = fromReferenceSeconds(task.dueDateInt);
+        copy.dueDateComponents = due.time() == QTime(0, 0)
+                                     ? calstore::DateComponents::fromDate(due.date())
+                                     : calstore::DateComponents::floating(due);
+    }
+    if (task.startDateInt != 0)
+        copy.startDateComponents =
+            calstore::DateComponents::floating(fromReferenceSeconds(task.startDateInt));
+    else
+        copy.startDateComponents = copy.dueDateComponents;
+    copy.isCompleted = true;
+    copy.completionDate = Clock::currentDateTime();
+
+    const calstore::StoreResult result = store.saveReminder(copy, true);
+    if (!result.ok()) {
+        qWarning().noquote() << "Saving the completed occurrence failed:" << result.description;
+        return std::nullopt;
+    }
+    const std::optional<calstore::Calendar> calendar =
+        store.calendarWithIdentifier(copy.calendarIdentifier);
+    return stableIdentifier(copy, calendar ? &*calendar : nullptr);
+}
+
+} // namespace jv

@@ -1,0 +1,348 @@
+// Writing snapshots into the calendar store.
+
+#include "actions/ActionStoreAccess.h"
+#include "actions/JVAction.h"
+
+#include "calendarstore/JVDB.h"
+#include "platform/Clock.h"
+#include "platform/DateConversion.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace jv {
+
+namespace {
+
+using calstore::StoreResult;
+
+void printFailure(const StoreResult &result)
+{
+    if (!result.ok())
+        qWarning().noquote() << "Saving to the calendar store failed:" << result.description;
+}
+
+// The date of a record date cut into its wall-clock parts, without a time zone.
+calstore::DateComponents componentsOf(qint64 seconds)
+{
+    return calstore::DateComponents::floating(fromReferenceSeconds(seconds));
+}
+
+// A due date at 00:00 (seconds not looked at) is a day without a time.
+calstore::DateComponents dueComponentsOf(qint64 seconds)
+{
+    const QDateTime local = fromReferenceSeconds(seconds);
+    if (local.time().hour() == 0 && local.time().minute() == 0)
+        return calstore::DateComponents::fromDate(local.date());
+    return calstore::DateComponents::floating(local);
+}
+
+calstore::Alarm absoluteAlarm(qint64 seconds)
+{
+    calstore::Alarm alarm;
+    alarm.absoluteDate = fromReferenceSeconds(seconds);
+    return alarm;
+}
+
+std::optional<calstore::StructuredLocation> locationOf(const JVActionItem &s)
+{
+    if (!s.locationProximity || !s.locationTitle || !s.locationLatitude || !s.locationLongitude ||
+        !s.locationRadius)
+        return std::nullopt;
+    calstore::StructuredLocation location;
+    location.title = *s.locationTitle;
+    location.geoLocation = calstore::GeoLocation{*s.locationLatitude, *s.locationLongitude};
+    location.radius = *s.locationRadius;
+    return location;
+}
+
+std::optional<QList<int>> entriesOf(const std::optional<QList<int>> &values)
+{
+    if (!values || values->isEmpty())
+        return std::nullopt;
+    return values;
+}
+
+void applyRules(const JVActionItem &s, calstore::CalendarItem &object)
+{
+    if (!s.hasRecurrenceRules)
+        return;
+    object.recurrenceRules.clear();
+    if (!*s.hasRecurrenceRules)
+        return;
+    if (const std::optional<calstore::RecurrenceRule> rule = JVAction::recurrenceRule(s))
+        object.recurrenceRules.append(*rule);
+}
+
+int indexOfReminder(const QList<calstore::Reminder> &reminders, const QString &identifier)
+{
+    for (qsizetype i = 0; i < reminders.size(); ++i) {
+        if (reminders.at(i).calendarItemIdentifier == identifier)
+            return int(i);
+    }
+    for (qsizetype i = 0; i < reminders.size(); ++i) {
+        const QString &external = reminders.at(i).calendarItemExternalIdentifier;
+        if (!external.isEmpty() && external == identifier)
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+StoreResult JVAction::submitChanges(const ActionItemPtr &snapshot)
+{
+    ActionStoreAccess &store = ActionStoreAccess::shared();
+    if (!store.isConnected() || snapshot->isAdding.value_or(false))
+        return StoreResult::success();
+    JVDB &itemStore = JVDB::shared();
+    const bool deleting = snapshot->isDeleted.value_or(false);
+    StoreResult result;
+
+    if (snapshot->isTask) {
+        const int index = indexOfReminder(itemStore.remindersArray, snapshot->itemIdentifier);
+        if (index < 0) {
+            submitChangesAfterFetch(snapshot);
+            return StoreResult::success();
+        }
+        calstore::Reminder reminder = itemStore.remindersArray.at(index);
+        if (deleting) {
+            if (reminder.isCompleted)
+                itemStore.clearCompletedTasksCache();
+            result = store.removeReminder(reminder, false);
+            if (result.ok())
+                itemStore.remindersArray.removeAt(index);
+        } else {
+            applyActionItemToReminder(*snapshot, reminder);
+            result = store.saveReminder(reminder, false);
+            // The fetched reminder now is what was saved, as the next write must start from.
+            if (result.ok())
+                itemStore.remindersArray[index] = reminder;
+        }
+    } else {
+        std::optional<calstore::Event> event =
+            itemStore.eventOccurrenceForItem(snapshot->itemIdentifier, snapshot->item.get());
+        if (!event)
+            return StoreResult::success();
+        if (deleting) {
+            result = store.removeEvent(*event,
+                                       event->hasRecurrenceRules() ? calstore::Span::FutureEvents
+                                                                   : calstore::Span::ThisEvent,
+                                       false);
+        } else {
+            applyActionItemToEvent(*snapshot, *event);
+            result = store.saveEvent(*event,
+                                     event->hasRecurrenceRules() ? calstore::Span::FutureEvents
+                                                                 : calstore::Span::ThisEvent,
+                                     false);
+        }
+    }
+    printFailure(result);
+    return result;
+}
+
+void JVAction::submitChangesAfterFetch(const ActionItemPtr &snapshot)
+{
+    JVDB &itemStore = JVDB::shared();
+    std::optional<JVItem> item;
+    for (const JVItem &task : std::as_const(itemStore.tasksArray)) {
+        if (task.identifier == snapshot->itemIdentifier) {
+            item = task;
+            break;
+        }
+    }
+    if (!item && snapshot->item)
+        item = *snapshot->item;
+    if (!item)
+        return;
+    const std::optional<calstore::Calendar> calendar =
+        itemStore.calendarForListIdentifier(item->calendarJVIdentifier);
+    ActionStoreAccess &store = ActionStoreAccess::shared();
+    if (!calendar || !store.isConnected())
+        return;
+    itemStore.clearCompletedTasksCache();
+    const QPointer<JVAction> self(this);
+    const QString calendarIdentifier = calendar->calendarIdentifier;
+    store.fetchReminders(
+        {calendarIdentifier},
+        [self, snapshot](const std::optional<QList<calstore::Reminder>> &reminders) {
+            if (self)
+                self->applyAfterFetch(snapshot, reminders);
+        });
+}
+
+void JVAction::applyAfterFetch(const ActionItemPtr &snapshot,
+                               const std::optional<QList<calstore::Reminder>> &reminders)
+{
+    // The snapshot stays queued until its write went through, so a failed lookup loses
+    // nothing: the run writes it again later.
+    if (!reminders)
+        return;
+    const bool deleting = snapshot->isDeleted.value_or(false);
+    std::optional<calstore::Reminder> found;
+    for (const calstore::Reminder &reminder : *reminders) {
+        if (reminder.calendarItemIdentifier == snapshot->itemIdentifier) {
+            found = reminder;
+            break;
+        }
+    }
+    bool done = false;
+    if (!found) {
+        done = deleting; // already gone
+    } else {
+        ActionStoreAccess &store = ActionStoreAccess::shared();
+        StoreResult result;
+        if (deleting) {
+            result = store.removeReminder(*found, true);
+        } else {
+            applyActionItemToReminder(*snapshot, *found);
+            result = store.saveReminder(*found, true);
+        }
+        printFailure(result);
+        done = result.ok();
+    }
+    // A snapshot changed since it was written (a newer edit merged in) waits for its run.
+    if (done && snapshot->isCommited && m_actionItems.removeOne(snapshot))
+        storeQueue();
+}
+
+void JVAction::applyActionItemToReminder(const JVActionItem &s, calstore::Reminder &reminder)
+{
+    if (reminder.dueDateComponents && !reminder.startDateComponents)
+        reminder.startDateComponents = reminder.dueDateComponents;
+    if (s.priority)
+        reminder.priority = *s.priority;
+    if (s.title)
+        reminder.title = *s.title;
+    if (s.notes)
+        reminder.notes = *s.notes;
+    if (s.calendarJVIdentifier) {
+        const std::optional<calstore::Calendar> calendar =
+            JVDB::shared().calendarForListIdentifier(*s.calendarJVIdentifier);
+        reminder.calendarIdentifier = calendar ? calendar->calendarIdentifier : QString();
+    }
+    if (s.dueDateInt) {
+        if (*s.dueDateInt == 0) {
+            const std::optional<calstore::DateComponents> removed = reminder.dueDateComponents;
+            reminder.dueDateComponents.reset();
+            // Removing only the due date leaves no start that was just the due date.
+            if (!s.startDateInt && removed && reminder.startDateComponents == removed)
+                reminder.startDateComponents.reset();
+        } else {
+            reminder.dueDateComponents = dueComponentsOf(*s.dueDateInt);
+        }
+    }
+    if (s.startDateInt) {
+        reminder.startDateComponents.reset();
+        if (*s.startDateInt == 0) {
+            if (reminder.dueDateComponents)
+                reminder.startDateComponents = reminder.dueDateComponents;
+        } else {
+            reminder.startDateComponents = componentsOf(*s.startDateInt);
+        }
+    }
+    if (s.alertInt) {
+        if (s.isExchange.value_or(false)) {
+            reminder.alarms.clear();
+        } else {
+            reminder.alarms.removeIf(
+                [](const calstore::Alarm &alarm) { return !alarm.structuredLocation; });
+        }
+        if (*s.alertInt != 0)
+            reminder.alarms.append(absoluteAlarm(*s.alertInt));
+    }
+    if (s.completionDateInt && *s.completionDateInt != 0)
+        reminder.completionDate = fromReferenceSeconds(*s.completionDateInt);
+    if (s.hasLocation) {
+        QList<calstore::Alarm> kept;
+        for (calstore::Alarm alarm : std::as_const(reminder.alarms)) {
+            if (alarm.structuredLocation) {
+                if (!alarm.absoluteDate)
+                    continue;
+                alarm.structuredLocation.reset();
+                alarm.proximity = calstore::AlarmProximity::None;
+            }
+            kept.append(alarm);
+        }
+        reminder.alarms = kept;
+        if (*s.hasLocation) {
+            if (const std::optional<calstore::StructuredLocation> location = locationOf(s)) {
+                calstore::Alarm alarm;
+                alarm.structuredLocation = location;
+                alarm.proximity = *s.locationProximity == 2 ? calstore::AlarmProximity::Leave
+                                                            : calstore::AlarmProximity::Enter;
+                reminder.alarms.append(alarm);
+            }
+        }
+    }
+    applyRules(s, reminder);
+    // Only a completion that is no longer pending changes the completed state.
+    if (s.pendingComplete && !*s.pendingComplete && s.isCompleted) {
+        reminder.isCompleted = *s.isCompleted;
+        if (!reminder.isCompleted)
+            reminder.completionDate.reset();
+        else if (!reminder.completionDate)
+            reminder.completionDate = Clock::currentDateTime();
+    }
+}
+
+void JVAction::applyActionItemToEvent(const JVActionItem &s, calstore::Event &event)
+{
+    if (s.title)
+        event.title = *s.title;
+    if (s.notes)
+        event.notes = *s.notes;
+    if (s.calendarJVIdentifier) {
+        const std::optional<calstore::Calendar> calendar =
+            JVDB::shared().eventCalendarForIdentifier(*s.calendarJVIdentifier);
+        event.calendarIdentifier = calendar ? calendar->calendarIdentifier : QString();
+    }
+    if (s.isAllDay)
+        event.isAllDay = *s.isAllDay;
+    // 0 is no date for an event: it keeps its start and end.
+    if (s.startDateInt && *s.startDateInt != 0)
+        event.startDate = fromReferenceSeconds(*s.startDateInt);
+    if (s.dueDateInt && *s.dueDateInt != 0)
+        event.endDate = fromReferenceSeconds(*s.dueDateInt);
+    if (s.alertInt) {
+        event.alarms.removeIf(
+            [](const calstore::Alarm &alarm) { return !alarm.structuredLocation; });
+        if (*s.alertInt != 0)
+            event.alarms.append(absoluteAlarm(*s.alertInt));
+    }
+    if (s.hasLocation.value_or(false)) {
+        if (const std::optional<calstore::StructuredLocation> location = locationOf(s))
+            event.structuredLocation = location;
+    }
+    applyRules(s, event);
+}
+
+std::optional<calstore::RecurrenceRule> JVAction::recurrenceRule(const JVActionItem &s)
+{
+    if (!s.recurrenceFrequency || !s.recurrenceInterval || *s.recurrenceInterval == 0)
+        return std::nullopt;
+    calstore::RecurrenceRule rule;
+    rule.frequency = *s.recurrenceFrequency;
+    rule.interval = *s.recurrenceInterval;
+    if (s.recurrenceEndDateInt && *s.recurrenceEndDateInt != 0)
+        rule.recurrenceEnd =
+            calstore::RecurrenceEnd{fromReferenceSeconds(*s.recurrenceEndDateInt), 0};
+    if (s.recurrenceEndOccurenceCount && *s.recurrenceEndOccurenceCount != 0)
+        rule.recurrenceEnd = calstore::RecurrenceEnd{std::nullopt, *s.recurrenceEndOccurenceCount};
+    if (const std::optional<QList<int>> days = entriesOf(s.recurrenceDaysOfTheWeek)) {
+        // Week numbers pair with the days by position; a day without one repeats every week.
+        const QList<int> weeks = s.recurrenceDaysOfTheWeekNumber.value_or(QList<int>());
+        QList<calstore::RecurrenceDayOfWeek> list;
+        for (qsizetype i = 0; i < days->size(); ++i)
+            list.append({days->at(i), i < weeks.size() ? weeks.at(i) : 0});
+        rule.daysOfTheWeek = list;
+    }
+    rule.daysOfTheMonth = entriesOf(s.recurrenceDaysOfTheMonth);
+    rule.monthsOfTheYear = entriesOf(s.recurrenceMonthsOfTheYear);
+    rule.weeksOfTheYear = entriesOf(s.recurrenceWeeksOfTheYear);
+    rule.daysOfTheYear = entriesOf(s.recurrenceDaysOfTheYear);
+    rule.setPositions = entriesOf(s.recurrenceSetPositions);
+    return rule;
+}
+
+} // namespace jv

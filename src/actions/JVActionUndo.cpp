@@ -1,0 +1,237 @@
+// Undo and redo of edits, completions and deletions.
+
+#include "actions/EditNeighbourServices.h"
+#include "actions/JVAction.h"
+
+#include "calendarstore/JVDB.h"
+#include "calendarstore/JVEventKitEdit.h"
+#include "model/ChecklistNotes.h"
+#include "model/ItemStoreServices.h"
+#include "model/JVUser.h"
+#include "model/ModelUtils.h"
+
+namespace jv {
+
+namespace {
+
+QList<Subtask> allMarked(const QList<Subtask> &subtasks, bool completed)
+{
+    QList<Subtask> marked;
+    marked.reserve(subtasks.size());
+    for (const Subtask &subtask : subtasks)
+        marked.append(Subtask(subtask.title, completed));
+    return marked;
+}
+
+} // namespace
+
+void JVAction::undoAction(const ActionItemPtr &snapshot)
+{
+    const ActionItemPtr redoCopy = std::make_shared<JVActionItem>(*snapshot);
+
+    ActionItemPtr target = takeQueued(snapshot->itemIdentifier);
+    if (!target)
+        target = snapshot;
+    target->isCommited = false;
+    if (snapshot->item)
+        target->item = snapshot->item;
+
+    if (const ItemPtr &before = snapshot->previousItem) {
+        const JVActionItem &s = *snapshot;
+        JVActionItem &t = *target;
+        if (s.priority)
+            t.priority = before->priority;
+        if (s.title)
+            t.title = before->title;
+        if (s.dueDateInt)
+            t.dueDateInt = before->dueDateInt;
+        if (s.startDateInt)
+            t.startDateInt = before->startDateInt;
+        if (s.alertInt)
+            t.alertInt = before->alertInt;
+        if (s.hasTimeAlarm)
+            t.hasTimeAlarm = before->hasTimeAlarm;
+        if (s.completionDateInt)
+            t.completionDateInt = before->completionDateInt;
+        if (s.isAllDay)
+            t.isAllDay = before->isAllDay;
+        if (s.notes)
+            t.notes = before->notes;
+        if (s.realNotes)
+            t.realNotes = before->realNotes;
+        if (s.subtasks)
+            t.subtasks = before->subtasks;
+        if (s.calendarTitle)
+            t.calendarTitle = before->calendarTitle;
+        if (s.calendarJVIdentifier)
+            t.calendarJVIdentifier = before->calendarJVIdentifier;
+        if (s.isExchange)
+            t.isExchange =
+                !before->calendarJVIdentifier.isEmpty() &&
+                ItemStoreServices::shared().isExchangeCalendar(before->calendarJVIdentifier);
+        if (s.hasLocation) {
+            t.hasLocation = before->hasLocation;
+            t.locationTitle = before->locationTitle;
+            t.locationRadius = before->locationRadius;
+            t.locationLongitude = before->locationLongitude;
+            t.locationLatitude = before->locationLatitude;
+            t.locationProximity = before->locationProximity;
+        }
+        if (s.hasRecurrenceRules) {
+            t.hasRecurrenceRules = before->hasRecurrenceRules;
+            t.recurrenceFrequency = before->recurrenceFrequency;
+            t.recurrenceInterval = before->recurrenceInterval;
+            t.recurrenceDaysOfTheWeek = before->recurrenceDaysOfTheWeek;
+            t.recurrenceDaysOfTheWeekNumber = before->recurrenceDaysOfTheWeekNumber;
+            t.recurrenceDaysOfTheMonth = before->recurrenceDaysOfTheMonth;
+            t.recurrenceDaysOfTheYear = before->recurrenceDaysOfTheYear;
+            t.recurrenceWeeksOfTheYear = before->recurrenceWeeksOfTheYear;
+            t.recurrenceMonthsOfTheYear = before->recurrenceMonthsOfTheYear;
+            t.recurrenceSetPositions = before->recurrenceSetPositions;
+            t.recurrenceEndDateInt = before->recurrenceEndDateInt;
+            t.recurrenceEndOccurenceCount = before->recurrenceEndOccurenceCount;
+        }
+    }
+    m_actionItems.append(target);
+    storeQueue();
+
+    // Registered while undoing, this becomes the redo.
+    m_undoManager->registerUndo(this, [this, redoCopy] { addActionItemForce(redoCopy); });
+    m_undoManager->setActionName(localized("Action"));
+    runActionForce(false);
+    perform(QStringLiteral("delayRefreshData"), {}, 0.1, [this] { delayRefreshData(); });
+}
+
+void JVAction::undoComplete(const ActionItemPtr &snapshot)
+{
+    const ItemPtr task = snapshot->item;
+    if (!task)
+        return;
+    const auto sameTask = [&task](const ItemPtr &other) {
+        return other == task || other->identifier == task->identifier;
+    };
+
+    if (!task->hasRecurrenceRules) {
+        uncomplete(task);
+    } else if (const auto pending = std::find_if(pendingRecurrenceCompleteItems.begin(),
+                                                 pendingRecurrenceCompleteItems.end(), sameTask);
+               pending != pendingRecurrenceCompleteItems.end()) {
+        pendingRecurrenceCompleteItems.erase(pending);
+        cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
+        task->pendingComplete = false;
+        updatePublished(task->identifier, [](JVItem &shown) { shown.pendingComplete = false; });
+        takeQueued(task->identifier);
+        storeQueue();
+        runActionForce(false);
+    } else {
+        ActionItemPtr target = takeQueued(task->identifier);
+        const bool wasWritten = target && target->isCommited;
+        const bool endedSeries = target && target->isDeleted.value_or(false);
+        if (endedSeries && wasWritten) {
+            // The repeating reminder is gone already; the completed copy is all that is left
+            // of it and stays.
+            m_actionItems.append(target);
+            storeQueue();
+        } else {
+            // The completed copy this completion saved goes, found by the identifier it was
+            // saved under.
+            QStringList &copies = m_completedCopies[task->identifier];
+            if (!copies.isEmpty()) {
+                JVItem copy = *task;
+                copy.identifier = copies.takeLast();
+                copy.hasRecurrenceRules = false;
+                deleteItem(copy);
+            }
+            if (!target)
+                target = snapshot;
+            target->isCommited = false;
+            target->item = snapshot->item;
+            if (endedSeries)
+                target->isDeleted.reset();
+            if (target->isCompleted.value_or(false)) {
+                // The series ended without a copy and the reminder itself was completed.
+                target->isCompleted = false;
+                target->pendingComplete = false;
+            }
+            if (const ItemPtr &before = snapshot->previousItem) {
+                target->dueDateInt = before->dueDateInt;
+                target->startDateInt = before->startDateInt;
+                target->alertInt = before->alertInt;
+                target->hasTimeAlarm = before->hasTimeAlarm;
+                // A series with a count gets back the occurrence the move counted off.
+                if (target->recurrenceEndOccurenceCount && before->recurrenceEndOccurenceCount > 0)
+                    target->recurrenceEndOccurenceCount = before->recurrenceEndOccurenceCount;
+                if (JVUser::shared().boolValue(QStringLiteral("v3SubtasksIncompleteSubtasks"))) {
+                    const QList<Subtask> open = allMarked(before->subtasks, false);
+                    target->realNotes = before->realNotes;
+                    target->subtasks = open;
+                    target->notes = ChecklistNotes::writtenNotes(before->realNotes, open);
+                }
+            }
+            m_actionItems.append(target);
+            storeQueue();
+        }
+        runActionForce(false);
+    }
+
+    perform(QStringLiteral("removeAllUndoActions"), {}, 0.01, [this] { removeAllUndoActions(); });
+    perform(QStringLiteral("delayRefreshData"), {}, 0.1, [this] { delayRefreshData(); });
+}
+
+void JVAction::prepareUndoDelete(const JVItem &item)
+{
+    const JVItem copy = item.copy();
+    const QString key = item.externalIdentifier;
+    if (!item.isTask) {
+        if (const std::optional<calstore::Event> event =
+                JVDB::shared().eventOccurrenceForItem(item.identifier, &item)) {
+            if (const std::optional<calstore::Event> unsaved =
+                    JVEventKitEdit::shared().copyOfEvent(*event))
+                tempBoxForAdditionalData[key].event = unsaved;
+        }
+    } else {
+        const QVariant data = JVUser::shared().object(QStringLiteral("jorvaneData"));
+        if (data.typeId() == QMetaType::QVariantMap) {
+            const QVariant entry = data.toMap().value(key);
+            if (entry.typeId() == QMetaType::QVariantMap)
+                tempBoxForAdditionalData[key].extraData = entry.toMap();
+        }
+        EditNeighbourServices::shared().copyAttachments(key);
+    }
+    m_undoManager->registerUndo(this, [this, copy] { undoDelete(copy); });
+    m_undoManager->setActionName(localized("Delete"));
+}
+
+void JVAction::undoDelete(const JVItem &item)
+{
+    const QString key = item.externalIdentifier;
+    if (!item.isTask) {
+        if (tempBoxForAdditionalData.contains(key) && tempBoxForAdditionalData[key].event) {
+            const calstore::Event event = *tempBoxForAdditionalData.take(key).event;
+            JVEventKitEdit::shared().duplicateEvent(event);
+            perform(QStringLiteral("removeAllUndoActions"), {}, 0.01,
+                    [this] { removeAllUndoActions(); });
+        }
+    } else {
+        const ItemPtr restored = duplicateTask(item, false);
+        const QVariant data = JVUser::shared().object(QStringLiteral("jorvaneData"));
+        if (data.typeId() == QMetaType::QVariantMap && tempBoxForAdditionalData.contains(key) &&
+            tempBoxForAdditionalData[key].extraData) {
+            QVariantMap all = data.toMap();
+            all.insert(restored->externalIdentifier, *tempBoxForAdditionalData.take(key).extraData);
+            JVUser::shared().setValue(QStringLiteral("jorvaneData"), all);
+        }
+        EditNeighbourServices::shared().renameAttachmentsFolder(key, restored->externalIdentifier);
+        addNewTask(*restored, restored->title);
+    }
+    perform(QStringLiteral("delayRefreshData"), {}, 0.2, [this] { delayRefreshData(); });
+}
+
+void JVAction::removeAllUndoActions()
+{
+    m_undoManager->removeAllActions();
+    // Only an undone completion deletes a completed copy; none is left to undo.
+    m_completedCopies.clear();
+}
+
+} // namespace jv

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/JVItem.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace jv {
+
+// The files of the shared container folder "data": the item store's archives, which the
+// widgets read, and the small JSON files of the Today page and the focus period. Other
+// processes read these files while this one writes them, so every file is replaced atomically
+// (a temporary file in the same folder, flushed, renamed over the old one): a reader sees the
+// old or the new content, never a part of it.
+//
+// The archives are keyed archives. Their readers trust nothing: a file larger than the limit,
+// malformed, or whose root is not the kind the file holds reads as nothing.
+namespace ContainerFiles {
+
+inline const QString kTasks = QStringLiteral("tasks");
+inline const QString kTasksInList = QStringLiteral("tasksInList");
+inline const QString kEvents = QStringLiteral("events");
+inline const QString kTasksWidget = QStringLiteral("tasks-w");
+inline const QString kTasksInListWidget = QStringLiteral("tasksInList-w");
+inline const QString kTasksInListWidgetCompleted = QStringLiteral("tasksInList-wc");
+inline const QString kCompletedTasks = QStringLiteral("completedTasks");
+inline const QString kCalendarCache = QStringLiteral("calendarCache");
+inline const QString kActiveFocus = QStringLiteral("_active.json");
+
+// Larger files are not read: tens of thousands of items stay far below it.
+inline constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+
+// The folder "data" of the app-group folder; none when the app-group folder neither exists
+// nor can be made (the container is unavailable). The folder "data" itself may be missing.
+std::optional<QString> dataFolder();
+// The file of that name in "data"; none without a container.
+std::optional<QString> filePath(const QString &name);
+
+// Replaces the file whole; the folder must exist. The error text on failure.
+std::optional<QString> writeAtomically(const QString &path, const QByteArray &data);
+// The file's bytes; none with `error` set when it cannot be read or is too large, none with
+// `error` empty when it does not exist.
+std::optional<QByteArray> read(const QString &path, QString *error);
+// Creates the folder and its parents; the error text on failure.
+std::optional<QString> makeFolder(const QString &path);
+// Deletes the file when it exists; the error text on failure.
+std::optional<QString> remove(const QString &path);
+
+// An item array: the items as an archived array of "JVItem" records.
+QByteArray archiveItems(const QList<JVItem> &items);
+std::optional<QList<JVItem>> itemsFromArchive(const QByteArray &data);
+
+// A list map: list identifier to that list's items, as an archived array of "ListItems"
+// records (its "identifier" and its "items").
+using ItemsByList = QHash<QString, QList<JVItem>>;
+QByteArray archiveItemsByList(const ItemsByList &map);
+std::optional<ItemsByList> itemsByListFromArchive(const QByteArray &data);
+
+// A colour table: identifier to colour, as an archived array of "CalendarColor" records.
+QByteArray archiveColors(const QHash<QString, QColor> &colors);
+std::optional<QHash<QString, QColor>> colorsFromArchive(const QByteArray &data);
+
+} // namespace ContainerFiles
+} // namespace jv

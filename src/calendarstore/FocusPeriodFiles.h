@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QVariantMap>
+
+namespace jv {
+
+// The files of focus periods: the running one in "_active.json" of the container folder, which
+// the widgets show, and the finished ones as records in "Focus/yyyyMMdd_HHmmss.json" of the
+// sync folder's "Documents" (or of the local documents folder without a sync folder).
+namespace FocusPeriodFiles {
+
+// More idle than this (eight hours), a running period is closed when it is next loaded.
+inline constexpr qint64 kMaxIdleSeconds = 28800;
+
+// Deletes "_active.json" when it exists.
+void removeActiveFocusFile();
+// Removes "_active.json", then stores the period as a record named by its "startTime" (none is
+// stored without an integer "startTime").
+void saveFocusRecord(const QVariantMap &period);
+
+} // namespace FocusPeriodFiles
+} // namespace jv

@@ -1,0 +1,294 @@
+#include "BoardColumns.h"
+
+#include "ComputeDates.h"
+#include "ComputeServices.h"
+#include "ComputeTypes.h"
+#include "EventConditions.h"
+#include "calendarstore/SortDescriptors.h"
+#include "calendarstore/TagOrder.h"
+#include "model/DateTexts.h"
+#include "model/ItemStoreServices.h"
+#include "model/JVFormatter.h"
+#include "model/JVUser.h"
+#include "model/List.h"
+#include "model/ModelUtils.h"
+#include "platform/DateFormatter.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+
+namespace jv {
+
+namespace {
+
+using namespace ComputeDates;
+
+constexpr int kMaxDays = 10;
+
+bool setting(const char *key)
+{
+    return JVUser::shared().boolValue(QLatin1String(key));
+}
+
+bool completedOn(const JVItem &item, qint64 dayStart, qint64 nextDay)
+{
+    return item.isCompleted && item.completionDateInt >= dayStart &&
+           item.completionDateInt < nextDay;
+}
+
+// Open tasks that are not future occurrences, and with show completed the tasks completed
+// today.
+ItemRefs eligible(const QList<JVItem> &items, qint64 today, qint64 tomorrow, bool showCompleted)
+{
+    ItemRefs result;
+    for (const JVItem &item : items) {
+        if (item.isCompleted ? showCompleted && completedOn(item, today, tomorrow)
+                             : !item.isFutureRecurring)
+            result.append(&item);
+    }
+    return result;
+}
+
+ItemRefs sorted(const ItemRefs &items, const QList<SortDescriptor> &descriptors)
+{
+    const QList<qsizetype> positions = sortedPositions(items, descriptors);
+    ItemRefs result;
+    result.reserve(items.size());
+    for (qsizetype position : positions)
+        result.append(items.at(position));
+    return result;
+}
+
+bool eventsLeadDayColumns(const List &list)
+{
+    if (!setting("v3SeparateCalendarEvents"))
+        return false;
+    const QString first = sortKeysForList(&list).value(0);
+    const qint64 order = list.sorts && !list.sorts->isEmpty()
+                             ? list.sortOrder
+                             : JVUser::shared().integer(QStringLiteral("v3SortOrder"));
+    if (first == u"dateA" || first == u"dateB")
+        return order == 11 || order == 15;
+    if (first == u"priority" || first == u"listOrder" || first == u"tag")
+        return order == 11;
+    return false;
+}
+
+void addColumn(QList<BoardColumn> &columns, bool hideEmpty, const QString &title,
+               const std::optional<QString> &subtitle, const ItemRefs &items)
+{
+    if (hideEmpty && items.isEmpty())
+        return;
+    columns.append({title, subtitle, copiesOf(items)});
+}
+
+QList<BoardColumn> dateBoard(const QList<JVItem> &items, const List &list, bool showCompleted,
+                             const QDateTime &today)
+{
+    // The preferences store 1 to 10; a value outside would leave the tasks due after tomorrow
+    // without a column, so it is held to that range.
+    const int dayCount = int(
+        std::clamp<qint64>(JVUser::shared().integer(QStringLiteral("boardDateDays")), 1, kMaxDays));
+    std::array<QDateTime, kMaxDays + 1> days;
+    std::array<qint64, kMaxDays + 1> starts;
+    for (int k = 0; k <= kMaxDays; ++k) {
+        days[k] = addDays(today, k);
+        starts[k] = seconds(days[k]);
+    }
+    const qint64 todayStart = starts[0];
+    const qint64 tomorrowStart = starts[1];
+
+    // The columns refer to the items until they are copied out at the end; the events of
+    // each day are kept here meanwhile.
+    std::array<ItemRefs, kMaxDays> dayItems;
+    std::array<QList<JVItem>, kMaxDays> dayEvents;
+    ItemRefs later;
+    ItemRefs undated;
+    for (const JVItem &item : items) {
+        if (item.isCompleted) {
+            if (showCompleted && completedOn(item, todayStart, tomorrowStart))
+                dayItems[0].append(&item);
+            continue;
+        }
+        if (item.dueDateInt == 0) {
+            undated.append(&item);
+            continue;
+        }
+        if (item.dueDateInt < tomorrowStart) {
+            dayItems[0].append(&item);
+            continue;
+        }
+        int bucket = -1;
+        for (int k = 1; k < dayCount && bucket < 0; ++k) {
+            if (item.dueDateInt >= starts[k] && item.dueDateInt < starts[k + 1])
+                bucket = k;
+        }
+        if (bucket > 0)
+            dayItems[bucket].append(&item);
+        else if (!item.isFutureRecurring)
+            later.append(&item);
+    }
+
+    if (list.showCalendars.value_or(false)) {
+        const bool separate = setting("v3SeparateCalendarEvents");
+        const bool eventsFirst = eventsLeadDayColumns(list);
+        const bool showDeclined = setting("showDeclinedEvents");
+        const bool keepPast = showCompleted || setting("v3AlwaysShowPastEvents");
+        const QList<SortDescriptor> descriptors = sortDescriptorsForList(&list);
+        for (int k = 0; k < dayCount; ++k) {
+            std::optional<QList<JVItem>> events =
+                EventConditions::eventsForWindow(1, days[k], list, 0);
+            if (!events)
+                continue;
+            if (!showDeclined)
+                events->removeIf([](const JVItem &event) { return event.isDeclinedEvent; });
+            if (k == 0 && !keepPast && !events->isEmpty()) {
+                const qint64 now = nowSeconds();
+                events->removeIf([now](const JVItem &event) { return event.dueDateInt <= now; });
+            }
+            dayEvents[k] = std::move(*events);
+            const ItemRefs eventRefs = refsOf(dayEvents[k]);
+            if (!separate) {
+                dayItems[k] = sorted(dayItems[k] + eventRefs, descriptors);
+                continue;
+            }
+            const ItemRefs tasks = sorted(dayItems[k], descriptors);
+            const ItemRefs sortedEvents = sorted(eventRefs, descriptors);
+            dayItems[k] = eventsFirst ? sortedEvents + tasks : tasks + sortedEvents;
+        }
+    }
+
+    const bool hideEmpty = setting("boardDateHideEmpty");
+    const DateFormatter &subtitle = JVFormatter::shared().todayOneLineDateFormatter();
+    QList<BoardColumn> columns;
+    addColumn(columns, hideEmpty, localized("Today"), subtitle.string(days[0]), dayItems[0]);
+    if (dayCount >= 2)
+        addColumn(columns, hideEmpty, localized("Tomorrow"), subtitle.string(days[1]), dayItems[1]);
+    for (int k = 2; k < dayCount; ++k)
+        addColumn(columns, hideEmpty, relativeDateText(days[k]), subtitle.string(days[k]),
+                  dayItems[k]);
+    addColumn(columns, hideEmpty, localized("Later"), std::nullopt, later);
+    addColumn(columns, hideEmpty, localized("No Due Date"), std::nullopt, undated);
+    return columns;
+}
+
+QList<BoardColumn> priorityBoard(const ItemRefs &items)
+{
+    const QString high = localized("High Priority");
+    const QString mid = localized("Mid Priority");
+    const QString low = localized("Low Priority");
+    const QString none = localized("No Priority");
+    QHash<QString, ItemRefs> bands;
+    for (const JVItem *item : items) {
+        const int p = item->priority;
+        bands[p == 0 ? none : p == 5 ? mid : p >= 6 ? low : high].append(item);
+    }
+    QStringList order;
+    switch (JVUser::shared().integer(QStringLiteral("boardPriorityType"))) {
+    case 1:
+        order = {none, low, mid, high};
+        break;
+    case 2:
+        order = {none, high, mid, low};
+        break;
+    default:
+        order = {high, mid, low, none};
+        break;
+    }
+    const bool hideEmpty = setting("boardPriorityHideEmpty");
+    QList<BoardColumn> columns;
+    for (const QString &title : std::as_const(order))
+        addColumn(columns, hideEmpty, title, std::nullopt, bands.value(title));
+    return columns;
+}
+
+QList<BoardColumn> listBoard(const ItemRefs &items, const List &list)
+{
+    ComputeServices &services = ComputeServices::shared();
+    const QStringList order = services.refreshListOrder();
+    QStringList identifiers;
+    if (!list.reminderCalendars) {
+        identifiers = order;
+    } else if (list.reminderCalendars->isEmpty()) {
+        if (list.type == ListType::Single && list.identifier)
+            identifiers = {*list.identifier};
+        else
+            identifiers = order;
+    } else {
+        const QSet<QString> named(list.reminderCalendars->cbegin(), list.reminderCalendars->cend());
+        for (const QString &identifier : order) {
+            if (named.contains(identifier) != list.excludeLists)
+                identifiers.append(identifier);
+        }
+    }
+    QHash<QString, ItemRefs> byList;
+    for (const JVItem *item : items)
+        byList[item->calendarJVIdentifier].append(item);
+    const bool hideEmpty = setting("boardListHideEmpty");
+    QList<BoardColumn> columns;
+    for (const QString &identifier : std::as_const(identifiers)) {
+        addColumn(columns, hideEmpty, services.listTitleForIdentifier(identifier), std::nullopt,
+                  byList.value(identifier));
+    }
+    return columns;
+}
+
+QList<BoardColumn> tagBoard(const ItemRefs &items, const List &list)
+{
+    const QStringList tags = TagOrder::tagsForList(&list);
+    const bool readRemindersTags = setting("readRemindersTags");
+    const bool hideEmpty = setting("boardTagHideEmpty");
+    QList<BoardColumn> columns;
+    QList<bool> tagged(items.size(), false);
+    for (const QString &tag : tags) {
+        ItemRefs holding;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (TagOrder::itemHasTag(*items.at(i), tag, readRemindersTags)) {
+                holding.append(items.at(i));
+                tagged[i] = true;
+            }
+        }
+        addColumn(columns, hideEmpty, tag, std::nullopt, holding);
+    }
+    ItemRefs untagged;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!tagged.at(i))
+            untagged.append(items.at(i));
+    }
+    if (hideEmpty && untagged.isEmpty())
+        return columns;
+    BoardColumn noTags{localized("No Tags"), std::nullopt, copiesOf(untagged)};
+    if (setting("boardNoTagsFirst"))
+        columns.prepend(std::move(noTags));
+    else
+        columns.append(std::move(noTags));
+    return columns;
+}
+
+} // namespace
+
+QList<BoardColumn> BoardColumns::boardColumns(const QList<JVItem> &items, const List &list,
+                                              int view, bool showCompleted)
+{
+    ComputeServices &services = ComputeServices::shared();
+    const QList<JVItem> current = services.itemsWithPendingEdits(items, list);
+    const std::optional<QDateTime> today = services.today();
+    if (!today || view < 10 || view > 13)
+        return {};
+    if (view == 10)
+        return dateBoard(current, list, showCompleted, *today);
+    const ItemRefs shown =
+        eligible(current, seconds(*today), seconds(addDays(*today, 1)), showCompleted);
+    switch (view) {
+    case 11:
+        return priorityBoard(shown);
+    case 12:
+        return listBoard(shown, list);
+    default:
+        return tagBoard(shown, list);
+    }
+}
+
+} // namespace jv

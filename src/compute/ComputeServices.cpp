@@ -1,0 +1,219 @@
+#include "ComputeServices.h"
+
+#include "calendarstore/EKBridge.h"
+#include "calendarstore/EditTransactionServices.h"
+#include "calendarstore/JVDB.h"
+#include "calendarstore/JVData.h"
+#include "calendarstore/NotificationServices.h"
+#include "model/DateArithmetic.h"
+#include "model/DateTexts.h"
+#include "model/ModelUtils.h"
+#include "model/ServiceRegistry.h"
+
+namespace jv {
+
+namespace {
+
+ServiceRegistry<ComputeServices, StoreComputeServices> &registry()
+{
+    static ServiceRegistry<ComputeServices, StoreComputeServices> instance;
+    return instance;
+}
+
+QString relativeCountText(qint64 distance, const char *current, const char *next, const char *last,
+                          const char *later, const char *ago)
+{
+    if (distance == 0)
+        return localized(current);
+    if (distance == 1)
+        return localized(next);
+    if (distance == -1)
+        return localized(last);
+    return distance > 0 ? localizedWithNumber(later, distance)
+                        : localizedWithNumber(ago, -distance);
+}
+
+} // namespace
+
+ComputeServices &ComputeServices::shared()
+{
+    return registry().get();
+}
+
+void ComputeServices::install(std::shared_ptr<ComputeServices> services)
+{
+    registry().install(std::move(services));
+}
+
+QList<JVItem> StoreComputeServices::tasksArray() const
+{
+    return JVDB::shared().tasksArray;
+}
+
+QList<JVItem> StoreComputeServices::eventsArray() const
+{
+    return JVDB::shared().eventsArray;
+}
+
+QList<List> StoreComputeServices::listsArray() const
+{
+    return JVDB::shared().listsArray;
+}
+
+std::optional<QDateTime> StoreComputeServices::standardEventsDate() const
+{
+    return JVDB::shared().standardEventsDate;
+}
+
+void StoreComputeServices::setStandardEventsDate(const std::optional<QDateTime> &date)
+{
+    JVDB::shared().standardEventsDate = date;
+}
+
+bool StoreComputeServices::hasSelectedEventCalendars() const
+{
+    return JVDB::shared().hasSelectedEventCalendars();
+}
+
+bool StoreComputeServices::eventsUpdated() const
+{
+    return EKBridge::shared().eventsUpdated;
+}
+
+void StoreComputeServices::refreshData()
+{
+    JVDB::shared().refreshData();
+}
+
+QStringList StoreComputeServices::refreshListOrder()
+{
+    return JVDB::shared().refreshListOrder();
+}
+
+void StoreComputeServices::countEventsForDay(const QDateTime &day, bool includeTimed,
+                                             bool includeAllDay,
+                                             const std::function<void(int)> &completion)
+{
+    JVDB::shared().countEventsForDay(day, includeTimed, includeAllDay, completion);
+}
+
+QString StoreComputeServices::listTitleForIdentifier(const QString &identifier) const
+{
+    return JVDB::shared().listTitleForIdentifier(identifier);
+}
+
+bool StoreComputeServices::hasReminderLists() const
+{
+    const std::optional<QList<calstore::Calendar>> lists = JVDB::shared().allRemindersLists();
+    return lists && !lists->isEmpty();
+}
+
+std::optional<QDateTime> StoreComputeServices::today() const
+{
+    return JVData::shared().today();
+}
+
+std::optional<QDateTime> StoreComputeServices::startingDateThisWeek() const
+{
+    return JVData::shared().startingDateThisWeek();
+}
+
+std::optional<QDateTime> StoreComputeServices::startingDateThisMonth() const
+{
+    return JVData::shared().startingDateThisMonth();
+}
+
+std::optional<QDateTime> StoreComputeServices::weekStartDate(const QDateTime &date,
+                                                             bool considerNext7Days) const
+{
+    return JVData::shared().weekStartDate(date, considerNext7Days);
+}
+
+std::optional<QDateTime> StoreComputeServices::monthStartDate(const QDateTime &date,
+                                                              bool considerNext5Weeks) const
+{
+    return JVData::shared().monthStartDate(date, considerNext5Weeks);
+}
+
+int StoreComputeServices::currentView() const
+{
+    return JVData::shared().currentView;
+}
+
+std::optional<List> StoreComputeServices::currentList() const
+{
+    return JVData::shared().currentList;
+}
+
+std::optional<QDateTime> StoreComputeServices::currentDate() const
+{
+    return JVData::shared().currentDate();
+}
+
+std::optional<QDateTime> StoreComputeServices::startingDateWeekView() const
+{
+    return JVData::shared().startingDateWeekView();
+}
+
+std::optional<QDateTime> StoreComputeServices::startingDateMonthView() const
+{
+    return JVData::shared().startingDateMonthView();
+}
+
+QList<JVItem> StoreComputeServices::currentListItems() const
+{
+    return JVData::shared().currentListItems;
+}
+
+QList<JVItem> StoreComputeServices::itemsWithPendingEdits(const QList<JVItem> &items,
+                                                          const List &list) const
+{
+    return EditTransactionServices::shared().itemsWithPendingEdits(items, list);
+}
+
+void StoreComputeServices::startDueDateTimer(const QDateTime &date)
+{
+    NotificationServices::shared().startDueDateTimer(date);
+}
+
+QString StoreComputeServices::relativeWeekText(const QDateTime &date) const
+{
+    const std::optional<QDateTime> thisWeek = startingDateThisWeek();
+    if (!thisWeek || !date.isValid())
+        return {};
+    const qint64 days = daysBetween(*thisWeek, date);
+    const qint64 weeks = days >= 0 ? days / 7 : -((-days + 6) / 7);
+    if (weeks > 4 || weeks < -4)
+        return relativeMonthText(date);
+    return relativeCountText(weeks, "This Week", "Next Week", "Last Week", "%i Weeks later",
+                             "%i Weeks ago");
+}
+
+QString StoreComputeServices::relativeMonthText(const QDateTime &date) const
+{
+    const std::optional<QDateTime> thisMonth = startingDateThisMonth();
+    if (!thisMonth || !date.isValid())
+        return {};
+    return relativeCountText(monthsBetween(*thisMonth, date), "This Month", "Next Month",
+                             "Last Month", "%i Months later", "%i Months ago");
+}
+
+QString StoreComputeServices::shareText(const QList<JVItem> &items,
+                                        bool hideCompletedSubtasks) const
+{
+    QStringList lines;
+    for (const JVItem &item : items) {
+        lines.append(item.title);
+        for (const Subtask &subtask : item.subtasks) {
+            if (subtask.completed && hideCompletedSubtasks)
+                continue;
+            QString line = QStringLiteral("    ");
+            line.append(subtask.completed ? QLatin1String("[x] ") : QLatin1String("[ ] "));
+            line.append(subtask.title);
+            lines.append(line);
+        }
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace jv

@@ -1,0 +1,86 @@
+#include "ConditionGroups.h"
+
+#include "RuleValues.h"
+
+#include <QSet>
+
+#include <optional>
+
+namespace jv {
+
+namespace {
+
+QSet<qsizetype> asSet(const Selection &positions)
+{
+    return QSet<qsizetype>(positions.cbegin(), positions.cend());
+}
+
+} // namespace
+
+Selection ConditionGroups::unite(const Selection &a, const Selection &b)
+{
+    QSet<qsizetype> seen = asSet(a);
+    Selection result = a;
+    for (qsizetype position : b) {
+        if (!seen.contains(position)) {
+            seen.insert(position);
+            result.append(position);
+        }
+    }
+    return result;
+}
+
+Selection ConditionGroups::intersect(const Selection &a, const Selection &b)
+{
+    const QSet<qsizetype> inB = asSet(b);
+    Selection result;
+    for (qsizetype position : a) {
+        if (inB.contains(position))
+            result.append(position);
+    }
+    return result;
+}
+
+Selection ConditionGroups::evaluate(const QList<QVariantMap> &rules, const Selection &base,
+                                    const Step &step, const Admission &admitAnd)
+{
+    if (rules.isEmpty())
+        return base;
+    QList<QVariantMap> working = rules;
+    // What each rule stands for once it was joined with a later one.
+    QList<std::optional<Selection>> joined(working.size());
+    qint64 pass = 1;
+    while (working.size() > 1) {
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < working.size(); ++i) {
+            if (RuleValue::integer(working.at(i), "order") == pass) {
+                at = i;
+                break;
+            }
+        }
+        if (at <= 0) {
+            working.removeFirst();
+            joined.removeFirst();
+            ++pass;
+            continue;
+        }
+        const QVariantMap &left = working.at(at - 1);
+        const QVariantMap &right = working.at(at);
+        const Selection leftItems = joined.at(at - 1) ? *joined.at(at - 1) : step(left, base);
+        const bool isAnd = RuleValue::flag(right, "isAnd") && (!admitAnd || admitAnd(left, right));
+        Selection combined;
+        if (isAnd) {
+            combined =
+                joined.at(at) ? intersect(leftItems, *joined.at(at)) : step(right, leftItems);
+        } else {
+            combined = unite(leftItems, joined.at(at) ? *joined.at(at) : step(right, base));
+        }
+        working.removeAt(at);
+        joined.removeAt(at);
+        joined[at - 1] = std::move(combined);
+        ++pass;
+    }
+    return joined.first() ? *joined.first() : base;
+}
+
+} // namespace jv

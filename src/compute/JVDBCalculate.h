@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ComputeTypes.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <optional>
+
+namespace jv {
+
+class List;
+
+// What a view shows of a list for one date: the sections in display order, the items in that
+// order and three counts.
+//
+// The sections refer to the items they show instead of copying them (a view of 10,000 tasks
+// is cut on every refresh). The record holds the arrays the references point into, shared
+// with the caller's and never changed, so the references stay valid as long as the record or
+// a copy of it lives.
+class ViewSections
+{
+public:
+    QHash<QString, ItemRefs> sections;
+    QStringList sortedSections;
+    QList<SectionDate> sortedSectionsWithDate; // date sections only
+    ItemRefs itemsArray;
+    int tasksCount = 0;     // open tasks (future occurrences of repeating tasks not counted)
+    int completedCount = 0; // completed tasks of the period
+    int eventsCount = 0;
+
+private:
+    friend class JVDBCalculate;
+    QList<JVItem> m_tasks;
+    QList<JVItem> m_events;
+};
+
+// The list computations' service: one shared object without state. The task list, the Next
+// page and the widgets ask it for a list's sections on every refresh; the operations run on
+// the caller's thread and read the settings, the view state and the published events.
+//
+// The other computations live in their own classes: TaskRules (one smart-list rule),
+// ListFilter (a list's tasks), EventConditions (a list's events), DateSections and KeySections
+// (the section builders), BoardColumns, JVMainEx (badge, first upcoming date) and ViewTexts.
+class JVDBCalculate
+{
+public:
+    static JVDBCalculate &shared();
+
+    // The list's calendar events for the shown period (when it shows calendars), the tasks
+    // the view shows for the period starting at `date`, cut into sections. `view`: 0 list,
+    // 1 day, 2 week, 3 month, 10-13 boards (which take the list rules). `moreDays` widens a
+    // day view.
+    ViewSections sectionsForCurrentView(const QList<JVItem> &items, const List &list, int view,
+                                        const std::optional<QDateTime> &currentDate,
+                                        const QDateTime &date, bool showCompleted,
+                                        int moreDays) const;
+
+    // The section builder chosen by the list's first sort key: "dateA"/"dateB" date sections,
+    // "priority", "listOrder", "tag", and by title for any other key.
+    Sections sortAndSection(const QList<JVItem> &items, const List &list, int view,
+                            const std::optional<QDateTime> &currentDate, bool includeToday,
+                            bool showCompleted) const;
+    // The same on references to items the caller keeps unchanged meanwhile.
+    SectionRefs sortAndSectionRefs(const ItemRefs &items, const List &list, int view,
+                                   const std::optional<QDateTime> &currentDate, bool includeToday,
+                                   bool showCompleted) const;
+};
+
+// Hands the item store the list filter and the first upcoming due date (its
+// ListComputationServices); the application calls it once at start.
+void installListComputations();
+
+} // namespace jv

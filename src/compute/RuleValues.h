@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// Rule dictionaries are read leniently, never rejected: a Boolean counts only when it holds
+// true, an integer or a text only when it has that kind; anything else reads as absent.
+namespace jv::RuleValue {
+
+bool flag(const QVariantMap &rule, const char *key);
+std::optional<qint64> integer(const QVariantMap &rule, const char *key);
+std::optional<QString> text(const QVariantMap &rule, const char *key);
+// A plain number (integer or floating point, not a Boolean), as the saved locations hold them.
+std::optional<double> number(const QVariant &value);
+
+} // namespace jv::RuleValue

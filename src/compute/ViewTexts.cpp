@@ -1,0 +1,97 @@
+#include "ViewTexts.h"
+
+#include "ComputeDates.h"
+#include "ComputeServices.h"
+#include "model/DateTexts.h"
+#include "model/JVFormatter.h"
+#include "model/List.h"
+#include "model/ModelUtils.h"
+#include "model/SettingsLookups.h"
+#include "platform/DateFormatter.h"
+#include "platform/Defaults.h"
+
+namespace jv {
+
+std::optional<QString> ViewTexts::currentViewTitle()
+{
+    ComputeServices &services = ComputeServices::shared();
+    const std::optional<List> list = services.currentList();
+    if (!list)
+        return std::nullopt;
+    const QString title = list->title.value_or(QString());
+    const JVFormatter &formatters = JVFormatter::shared();
+    const QString separator = QStringLiteral(", ");
+    switch (services.currentView()) {
+    case 0:
+        return title;
+    case 1: {
+        const std::optional<QDateTime> date = services.currentDate();
+        if (!date)
+            return std::nullopt;
+        return title + separator + formatters.fullDayFormatter().string(*date);
+    }
+    case 2: {
+        const std::optional<QDateTime> start = services.startingDateWeekView();
+        if (!start)
+            return std::nullopt;
+        const QDateTime last = ComputeDates::addDays(*start, 6);
+        if (!last.isValid())
+            return std::nullopt;
+        return title + separator + formatters.fullDayFormatter().string(*start) +
+               QStringLiteral(" ~ ") + formatters.fullDayFormatter().string(last);
+    }
+    case 3: {
+        const std::optional<QDateTime> start = services.startingDateMonthView();
+        if (!start)
+            return std::nullopt;
+        return title + separator + formatters.monthDateFormatter().string(*start);
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> ViewTexts::currentViewCountText()
+{
+    ComputeServices &services = ComputeServices::shared();
+    const qsizetype n = services.currentListItems().size();
+    const QString count = n == 0   ? localized("No Tasks")
+                          : n == 1 ? localized("1 Task")
+                                   : localizedWithNumber("%i Tasks", n);
+    const QString stop = QStringLiteral(". ");
+    switch (services.currentView()) {
+    case 0:
+        return count;
+    case 1: {
+        const std::optional<QDateTime> date = services.currentDate();
+        if (!date)
+            return std::nullopt;
+        return relativeDateText(*date) + QStringLiteral(", ") +
+               JVFormatter::shared().weekdayLongFormatter().string(*date) + stop + count;
+    }
+    case 2: {
+        const std::optional<QDateTime> start = services.startingDateWeekView();
+        if (!start)
+            return std::nullopt;
+        return services.relativeWeekText(*start) + stop + localized("CW") +
+               QString::number(SettingsLookups::weekOfYear(*start)) + stop + count;
+    }
+    case 3: {
+        const std::optional<QDateTime> start = services.startingDateMonthView();
+        if (!start)
+            return std::nullopt;
+        return services.relativeMonthText(*start) + stop + count;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+QString ViewTexts::itemsPlainText(const QList<JVItem> &items)
+{
+    const bool hideCompleted =
+        Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask"));
+    return ComputeServices::shared().shareText(items, hideCompleted);
+}
+
+} // namespace jv

@@ -1,0 +1,417 @@
+#include "ActionTestSupport.h"
+
+#include "calendarstore/EditTransactionServices.h"
+#include "platform/Defaults.h"
+#include "platform/KeyedArchive.h"
+
+using namespace jv;
+using namespace jv::test;
+
+class TestEditQueue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { JVUser::shared().registerDefaults(); }
+
+    // Two title changes within the pause: one merged snapshot, one save, one commit; the run
+    // after it comes 6 s later and writes nothing.
+    void aBurstOfEditsIsOneSaveAndOneCommit()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem milk = s.task(QStringLiteral("Buy milk"));
+        QVERIFY(!milk.identifier.isEmpty());
+
+        engine.changeTitle(milk, QStringLiteral("Buy oat milk"));
+        s.advance(2.0);
+        engine.changePriority(milk, 1);
+        engine.changeTitle(milk, QStringLiteral("Buy soy milk"));
+        QCOMPARE(engine.actionItems().size(), 1);
+        const ActionItemPtr merged = engine.actionItems().first();
+        QCOMPARE(merged->title, std::optional<QString>(QStringLiteral("Buy soy milk")));
+        QCOMPARE(merged->priority, std::optional<int>(1));
+
+        s.advance(2.9); // 3 s after the last request have not passed yet
+        QCOMPARE(s.store->commits, 0);
+        s.advance(0.2);
+        QCOMPARE(s.store->saved, QStringList{"Buy soy milk"});
+        QCOMPARE(s.store->commits, 1);
+        const QByteArray file = s.inboxFile("UID:task-milk");
+        QCOMPARE(itemLine(file, QStringLiteral("SUMMARY")), QStringLiteral("SUMMARY:Buy soy milk"));
+        QCOMPARE(itemLine(file, QStringLiteral("PRIORITY")), QStringLiteral("PRIORITY:1"));
+        QVERIFY(file.contains("X-FIXTURE-NOTE:kept as it is"));
+
+        // The fetch after the commit shows the edit: the queue is empty, and the run 6 s
+        // after the commit writes nothing.
+        s.refresh();
+        QVERIFY(engine.actionItems().isEmpty());
+        s.store->clear();
+        s.advance(6.1);
+        QCOMPARE(s.store->commits, 0);
+        QVERIFY(s.store->saved.isEmpty());
+    }
+
+    void runCadence_data()
+    {
+        QTest::addColumn<bool>("wrote");
+        QTest::addColumn<bool>("fetching");
+        QTest::addColumn<double>("nextRun");
+        QTest::newRow("after a run that wrote") << true << false << 6.0;
+        QTest::newRow("after a run that wrote nothing") << false << false << 4.0;
+        QTest::newRow("while a fetch runs") << true << true << 3.5;
+    }
+
+    void runCadence()
+    {
+        QFETCH(bool, wrote);
+        QFETCH(bool, fetching);
+        QFETCH(double, nextRun);
+
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        // A snapshot of a task the fetches never show keeps the cycle alive.
+        auto stale = std::make_shared<JVActionItem>(QStringLiteral("no-such-task"));
+        stale->title = QStringLiteral("Nowhere");
+        stale->item = std::make_shared<JVItem>();
+        stale->item->identifier = QStringLiteral("no-such-task");
+        stale->item->calendarJVIdentifier = s.listIdentifier(kInbox);
+        stale->isCommited = !wrote;
+        engine.setActionItems({stale});
+        EKBridge::shared().tasksUpdated = !fetching;
+        engine.runActionBridge();
+        s.advance(3.0);
+        EKBridge::shared().tasksUpdated = true;
+        const double start = s.session().scheduler().now();
+        const qint64 countBefore = stale->readCount;
+        const bool writtenBefore = stale->isCommited;
+        double ran = -1;
+        for (int step = 1; step <= 80 && ran < 0; ++step) {
+            s.advance(0.1);
+            if (stale->readCount != countBefore || stale->isCommited != writtenBefore)
+                ran = s.session().scheduler().now() - start;
+        }
+        QVERIFY2(qAbs(ran - nextRun) < 0.05, qPrintable(QString::number(ran)));
+    }
+
+    void aRunWaitsWhileAFetchRuns()
+    {
+        ActionSession s(sundayMorning());
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        s.engine().changeTitle(bread, QStringLiteral("Bake rye bread"));
+        EKBridge::shared().eventsUpdated = false;
+        s.advance(3.1);
+        QCOMPARE(s.store->commits, 0);
+        EKBridge::shared().eventsUpdated = true;
+        s.advance(3.5);
+        QCOMPARE(s.store->saved, QStringList{"Bake rye bread"});
+        QCOMPARE(s.store->commits, 1);
+    }
+
+    void queueingAgainClearsTheWrittenMark()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        auto written = std::make_shared<JVActionItem>(bread.identifier);
+        written->title = QStringLiteral("Bake rye bread");
+        written->isCommited = true;
+        written->readCount = 2;
+        engine.setActionItems({written});
+        engine.changePriority(bread, 9);
+        QCOMPARE(engine.actionItems(), ActionItemQueue{written});
+        QVERIFY(!written->isCommited);
+        QCOMPARE(written->readCount, 2);
+        QCOMPARE(written->title, std::optional<QString>(QStringLiteral("Bake rye bread")));
+        QCOMPARE(written->priority, std::optional<int>(9));
+    }
+
+    void aForcedRunWritesEverythingAgainAndCommitsOnce()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        JVItem report = s.task(QStringLiteral("Quarterly report"));
+        engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
+        engine.changeTitle(report, QStringLiteral("Annual report"));
+        engine.actionItems().first()->isCommited = true; // as if a run had written it
+        engine.runActionForce(false);
+        s.advance(0);
+        QCOMPARE(s.store->saved, (QStringList{"Bake rye bread", "Annual report"}));
+        QCOMPARE(s.store->commits, 1);
+    }
+
+    // A written snapshot is checked against the published task at its sixth run: written
+    // again while the task still differs, dropped once it shows the change.
+    void theSixthRunConfirmsOrWritesAgain()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const JVItem bread = s.task(QStringLiteral("Bake bread"));
+        auto shown = std::make_shared<JVActionItem>(bread.identifier);
+        shown->title = bread.title;
+        shown->isAllDay = !bread.isAllDay; // the only difference: counts as shown
+        shown->isCommited = true;
+        auto missing = std::make_shared<JVActionItem>(QStringLiteral("never-published"));
+        missing->title = QStringLiteral("Ghost");
+        missing->item = std::make_shared<JVItem>();
+        missing->item->identifier = QStringLiteral("never-published");
+        missing->item->calendarJVIdentifier = s.listIdentifier(kInbox);
+        missing->isCommited = true;
+        missing->readCount = 4;
+        engine.setActionItems({shown, missing});
+        for (int run = 1; run <= 5; ++run)
+            engine.runActionAction(false);
+        QCOMPARE(engine.actionItems().size(), 2);
+        // The ghost met its sixth run in the second one and was written again.
+        QCOMPARE(s.store->fetches, 1);
+        QCOMPARE(missing->readCount, 3);
+        engine.runActionAction(false);
+        QCOMPARE(engine.actionItems(), ActionItemQueue{missing});
+        QCOMPARE(s.store->fetches, 1);
+    }
+
+    void aMoveIsSavedAtOnceAndLeavesAtTheNextRun()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        const std::optional<calstore::Calendar> work =
+            EKBridge::shared().eventStore()->calendarWithIdentifier(kWork);
+        QVERIFY(work);
+        engine.changeList(bread, *work);
+        QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kWork));
+        const ActionItemPtr move = engine.actionItems().first();
+        QVERIFY(move->ignoreItem.value_or(false));
+        QVERIFY(move->item);
+        s.advance(0); // the forced run, without the pause
+        QCOMPARE(s.store->commits, 1);
+        QVERIFY(!s.fixture().fileWith(QStringLiteral("home/work"), "Bake bread").isEmpty());
+        QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 5);
+
+        // A written move is not compared with the published task: the next run drops it.
+        auto written = std::make_shared<JVActionItem>(bread.identifier);
+        written->calendarJVIdentifier = QStringLiteral("elsewhere");
+        written->ignoreItem = true;
+        written->isCommited = true;
+        engine.setActionItems({written});
+        engine.runActionAction(false);
+        QVERIFY(engine.actionItems().isEmpty());
+    }
+
+    void anEmptyQueueSchedulesNothing()
+    {
+        ActionSession s(sundayMorning());
+        s.engine().runActionAction(false);
+        QCOMPARE(s.session().scheduler().pending(QStringLiteral("runAction")), 0);
+        QCOMPARE(s.session().scheduler().pending(QStringLiteral("runActionAction:")), 0);
+    }
+
+    // The overlay shows a queued edit over a stale fetch until a fetch has it.
+    void theOverlayShowsAQueuedEditOverAStaleFetch()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
+        s.refresh(); // the store does not have it yet
+        QCOMPARE(s.task(QStringLiteral("Bake rye bread")).identifier, bread.identifier);
+        QCOMPARE(engine.actionItems().size(), 1);
+        s.advance(3.1); // written and committed
+        s.refresh();
+        QVERIFY(engine.actionItems().isEmpty());
+        QCOMPARE(s.task(QStringLiteral("Bake rye bread")).identifier, bread.identifier);
+    }
+
+    // An event's edit waits through a fetch that runs before it is written.
+    void anEventEditOutlivesAnEarlierFetch()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem dentist = s.event(QStringLiteral("Dentist"));
+        engine.changeTitle(dentist, QStringLiteral("Dentist (check-up)"));
+        s.refresh();
+        QCOMPARE(engine.actionItems().size(), 1);
+        s.advance(3.1);
+        QCOMPARE(s.store->saved, QStringList{"Dentist (check-up)"});
+        QCOMPARE(itemLine(s.fixture().fileWith(QStringLiteral("home/calendar"), "event-dentist"),
+                          QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Dentist (check-up)"));
+    }
+
+    // Searches and automations lay the queue over items on other threads.
+    void theOverlayWorksOnOtherThreads()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        const JVItem fetched = bread;
+        engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
+        QList<JVItem> result;
+        QThread *worker = QThread::create(
+            [&result, &fetched] { result = JVAction::shared().overlayActionItems({fetched}); });
+        worker->start();
+        QVERIFY(worker->wait(5000));
+        delete worker;
+        QCOMPARE(result.first().title, QStringLiteral("Bake rye bread"));
+    }
+
+    void itemsWithPendingEditsSortWhileEditsWait()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        List list;
+        list.sorts = QStringList{QStringLiteral("alphabetA")};
+        const QList<JVItem> given = {s.task(QStringLiteral("Quarterly report")),
+                                     s.task(QStringLiteral("Bake bread"))};
+        QCOMPARE(engine.itemsWithPendingEdits(given, list), given);
+
+        engine.nonActionItemChanged = true;
+        const QList<JVItem> sorted = engine.itemsWithPendingEdits(given, list);
+        QCOMPARE(sorted.first().title, QStringLiteral("Bake bread"));
+        QVERIFY(!engine.nonActionItemChanged);
+        s.advance(1.0);
+        QCOMPARE(engine.itemsWithPendingEdits(given, list), given);
+
+        JVItem report = given.first();
+        engine.changeTitle(report, QStringLiteral("Annual report"));
+        QCOMPARE(engine.itemsWithPendingEdits(given, list).first().title,
+                 QStringLiteral("Annual report"));
+    }
+
+    void leftOverSnapshotsAreRestoredOnce()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        engine.changeTitle(bread, QStringLiteral("Queued title"));
+        JVActionItem sameItem(bread.identifier);
+        sameItem.title = QStringLiteral("Left title");
+        JVActionItem pending(QStringLiteral("TEMP-1"));
+        pending.item = std::make_shared<JVItem>();
+        pending.item->identifier = QStringLiteral("TEMP-1");
+        pending.item->title = QStringLiteral("Left new task");
+        pending.isAdding = true;
+        Defaults::standard().setValue(
+            QStringLiteral("leftActionItemsData"),
+            KeyedArchiver::archiveArray(QList<JVActionItem>{sameItem, pending}));
+        QVERIFY(engine.restoreLeftActionItems());
+        QStringList queued;
+        for (const ActionItemPtr &snapshot : engine.actionItems())
+            queued << snapshot->title.value_or(snapshot->item ? snapshot->item->title : QString());
+        QCOMPARE(queued, (QStringList{"Queued title", "Left new task"}));
+        QVERIFY(
+            !Defaults::standard().objectForKey(QStringLiteral("leftActionItemsData")).isValid());
+        QVERIFY(!engine.restoreLeftActionItems());
+
+        Defaults::standard().setValue(QStringLiteral("leftActionItemsData"),
+                                      QByteArray("not an archive"));
+        QVERIFY(!engine.restoreLeftActionItems());
+        QVERIFY(Defaults::standard().objectForKey(QStringLiteral("leftActionItemsData")).isValid());
+    }
+
+    // A task whose reminder is in none of the fetched data: its list is fetched and the write
+    // committed at once; the snapshot stays queued until that write went through.
+    void aTaskMissingFromTheFetchIsWrittenAfterAFetchOfItsList()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem report = s.task(QStringLiteral("Quarterly report"));
+        JVDB::shared().remindersArray.removeIf([](const calstore::Reminder &reminder) {
+            return reminder.title == QLatin1String("Quarterly report");
+        });
+        engine.changeTitle(report, QStringLiteral("Annual report"));
+        engine.runActionForce(false);
+        s.advance(0);
+        QCOMPARE(s.store->fetches, 1);
+        QCOMPARE(s.store->immediateCommits, 1);
+        QVERIFY(engine.actionItems().isEmpty());
+        QCOMPARE(itemLine(s.fixture().fileWith(QStringLiteral("home/work"), "task-report"),
+                          QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Annual report"));
+    }
+
+    void aSnapshotWhoseTaskIsGoneStaysQueued()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem report = s.task(QStringLiteral("Quarterly report"));
+        JVDB::shared().remindersArray.clear();
+        QVERIFY(s.fixture().remove(QStringLiteral("home/work/report.ics")));
+        engine.changeTitle(report, QStringLiteral("Annual report"));
+        engine.runActionForce(false);
+        s.advance(0);
+        QCOMPARE(s.store->fetches, 1);
+        QCOMPARE(engine.actionItems().size(), 1);
+        QCOMPARE(engine.actionItems().first()->title,
+                 std::optional<QString>(QStringLiteral("Annual report")));
+    }
+
+    // A plain edit of a task another program removed is reported, and nothing is made again.
+    void aPlainEditOfARemovedTaskMakesNothing()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
+        QVERIFY(s.fixture().remove(QStringLiteral("home/inbox/bread.ics")));
+        engine.runActionForce(false);
+        s.advance(1.0);
+        QCOMPARE(s.store->saved, QStringList{"Bake rye bread"});
+        QVERIFY(s.store->created.isEmpty());
+        QCOMPARE(engine.actionItems().size(), 1);
+    }
+
+    // The store lost a moved task's reminder (another program removed the file): the task is
+    // made again as a new reminder, and the original is deleted only once the copy is in.
+    void aLostTaskIsCreatedAgainBeforeItsOriginalGoes()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        QVariantMap reselected;
+        NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("ItemReselectNotification"), &engine,
+            [&reselected](const Notification &n) { reselected = n.userInfo; });
+
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        PerItemData::saveAlarmDiff(bread, 900);
+        const std::optional<calstore::Calendar> work =
+            EKBridge::shared().eventStore()->calendarWithIdentifier(kWork);
+        s.store->failNewReminders = 1; // the first try of the copy fails
+        engine.changeList(bread, *work);
+        QVERIFY(s.fixture().remove(QStringLiteral("home/inbox/bread.ics")));
+        s.advance(0);
+        // The copy was not made yet: nothing of the original was deleted.
+        QVERIFY(s.store->removed.isEmpty());
+        QVERIFY(reselected.isEmpty());
+        s.advance(1.0); // the creation is tried again and succeeds
+        QCOMPARE(s.store->created, QStringList{"Bake bread"});
+        QVERIFY(s.fixture().fileWith(QStringLiteral("home/work"), "Bake bread").size() > 0);
+        const QString copyIdentifier =
+            reselected.value(QStringLiteral("newItemExternalIdentifier")).toString();
+        QVERIFY(!copyIdentifier.isEmpty());
+        QCOMPARE(reselected.value(QStringLiteral("oldItemExternalIdentifier")).toString(),
+                 bread.externalIdentifier);
+        JVItem copy;
+        copy.externalIdentifier = copyIdentifier;
+        QCOMPARE(PerItemData::alarmDiff(copy), 900);
+        s.advance(10.0);
+        QCOMPARE(s.tasksTitled(QStringLiteral("Bake bread")), 1);
+    }
+
+    void theWidgetExtensionTellsItsDataHolder()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        engine.build = JVAction::Build::WidgetExtension;
+        engine.runActionAction(false);
+        QVERIFY(s.neighbours->refreshFinished);
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
+        s.advance(3.1);
+        QCOMPARE(s.neighbours->widgetRefreshes, 1);
+    }
+};
+
+JV_TEST_MAIN(TestEditQueue)
+#include "tst_editqueue.moc"

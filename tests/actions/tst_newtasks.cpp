@@ -1,0 +1,254 @@
+#include "ActionTestSupport.h"
+
+#include "model/JVUser.h"
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// A pending new task with a temporary identifier, as the new-task window makes it.
+ItemPtr pendingTask(const QString &title)
+{
+    auto item = std::make_shared<JVItem>();
+    item->identifier = newUuidString();
+    item->externalIdentifier = item->identifier;
+    item->title = title;
+    item->isTask = true;
+    return item;
+}
+
+QVariantMap perItemData()
+{
+    return JVUser::shared().dictionary(QStringLiteral("jorvaneData"));
+}
+
+} // namespace
+
+class TestNewTasks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { JVUser::shared().registerDefaults(); }
+
+    // A new task is created with an immediate commit; the snapshot, the per-item data and
+    // the attachments move from the temporary identifier to the reminder's.
+    void aNewTaskIsCreatedAndReKeyed()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const ItemPtr pending = pendingTask(QStringLiteral("Call the plumber"));
+        const QString temporary = pending->identifier;
+        engine.assignDefaultList(pending);
+        QCOMPARE(pending->calendarJVIdentifier, s.listIdentifier(kInbox));
+        QCOMPARE(pending->calendarTitle, QStringLiteral("Inbox"));
+        engine.changeDueDate(*pending, localTime(2026, 3, 17, 14, 15), false, true);
+        engine.changePriority(*pending, 5);
+        QCOMPARE(engine.actionItems().size(), 1);
+        PerItemData::saveAlarmDiff(*pending, 600);
+        JVData::shared().attachmentsData.insert(temporary, {QStringLiteral("quote.pdf")});
+
+        const QString identifier = engine.addNewTask(*pending, pending->title);
+        QVERIFY(!identifier.isEmpty());
+        QCOMPARE(s.store->immediateCommits, 1);
+        QCOMPARE(pending->externalIdentifier, identifier);
+        QVERIFY(pending->identifier != temporary);
+        const QByteArray file = s.inboxFile("SUMMARY:Call the plumber");
+        QCOMPARE(itemLine(file, QStringLiteral("DUE")), QStringLiteral("DUE:20260317T141500"));
+        QCOMPARE(itemLine(file, QStringLiteral("PRIORITY")), QStringLiteral("PRIORITY:5"));
+
+        // The snapshot, keyed by the reminder now, waits for its run.
+        QCOMPARE(engine.actionItems().size(), 1);
+        const ActionItemPtr snapshot = engine.actionItems().first();
+        QCOMPARE(snapshot->itemIdentifier, pending->identifier);
+        QCOMPARE(snapshot->isAdding, std::optional<bool>(false));
+        QVERIFY(!snapshot->isCommited);
+
+        // A fetch that does not have the reminder yet still shows the task.
+        const QList<JVItem> shown =
+            JVDB::shared().applyPendingActions({s.task(QStringLiteral("Bake bread"))});
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.last().identifier, pending->identifier);
+
+        const QVariantMap data = perItemData();
+        QVERIFY(!data.contains(temporary));
+        const QVariantMap entry = data.value(identifier).toMap();
+        QCOMPARE(entry.value(QStringLiteral("AlarmDiff")).toLongLong(), 600);
+        QCOMPARE(entry.value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Call the plumber"));
+        QCOMPARE(entry.value(QStringLiteral("prevID")).toString(), identifier);
+        QCOMPARE(entry.value(QStringLiteral("creationDateInt")).toLongLong(),
+                 seconds(sundayMorning()));
+        QCOMPARE(s.neighbours->moves, QStringList{temporary + QStringLiteral("->") + identifier});
+        QCOMPARE(s.neighbours->tempJorvaneData.size(), 2);
+        QVERIFY(
+            s.neighbours->tempJorvaneData.last().value(QStringLiteral("isAttachments")).toBool());
+        QCOMPARE(engine.tempIdentifiersStorage, QStringList{identifier});
+
+        engine.changeTitle(*pending, QStringLiteral("Call the plumber today"));
+        QVERIFY(engine.undoManager().canUndo());
+        s.advance(0.02);
+        QVERIFY(!engine.undoManager().canUndo());
+        s.advance(3.1);
+        QCOMPARE(s.store->commits, 1);
+    }
+
+    void everyQueuedSnapshotOfTheTaskIsWrittenAndTheLastRemains()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const ItemPtr pending = pendingTask(QStringLiteral("Renew passport"));
+        pending->calendarJVIdentifier = s.listIdentifier(kWork);
+        auto first = std::make_shared<JVActionItem>(pending->identifier);
+        first->priority = 9;
+        first->item = pending;
+        first->isAdding = true;
+        auto second = std::make_shared<JVActionItem>(pending->identifier);
+        second->title = QStringLiteral("Queued title");
+        second->realNotes = QStringLiteral("Photos");
+        second->notes = QStringLiteral("Photos");
+        engine.setActionItems({first, second});
+        QVERIFY(!engine.addNewTask(*pending, QStringLiteral("Renew passport")).isEmpty());
+        const QByteArray file = s.fixture().fileWith(QStringLiteral("home/work"), "Renew passport");
+        QCOMPARE(itemLine(file, QStringLiteral("PRIORITY")), QStringLiteral("PRIORITY:9"));
+        QCOMPARE(itemLine(file, QStringLiteral("DESCRIPTION")),
+                 QStringLiteral("DESCRIPTION:Photos"));
+        QCOMPARE(engine.actionItems(), ActionItemQueue{second});
+        QCOMPARE(second->title, std::optional<QString>(QStringLiteral("Renew passport")));
+    }
+
+    void aListThatIsGoneGivesTheDefaultList()
+    {
+        ActionSession s(sundayMorning());
+        const ItemPtr pending = pendingTask(QStringLiteral("Orphan"));
+        pending->calendarJVIdentifier = QStringLiteral("no-such-list");
+        s.engine().assignDefaultList(pending);
+        QVERIFY(!s.engine().addNewTask(*pending, pending->title).isEmpty());
+        QVERIFY(!s.inboxFile("SUMMARY:Orphan").isEmpty());
+    }
+
+    void aFailedCreationIsTriedAgainEverySecond()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        s.store->failNewReminders = 2;
+        const ItemPtr pending = pendingTask(QStringLiteral("Try again"));
+        engine.assignDefaultList(pending);
+        QVERIFY(engine.addNewTask(*pending, pending->title).isEmpty());
+        QCOMPARE(engine.actionItems().first()->isAdding, std::optional<bool>(true));
+        s.advance(1.05);
+        QVERIFY(s.store->created.isEmpty());
+        s.advance(1.0);
+        QCOMPARE(s.store->created, QStringList{"Try again"});
+        QCOMPARE(engine.actionItems().first()->isAdding, std::optional<bool>(false));
+        s.advance(5.0);
+        QCOMPARE(s.store->created.size(), 1);
+    }
+
+    void theRetryStopsWhenTheTaskWasDeleted()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        s.store->failNewReminders = 100;
+        const ItemPtr pending = pendingTask(QStringLiteral("Never mind"));
+        engine.assignDefaultList(pending);
+        engine.addNewTask(*pending, pending->title);
+        engine.deleteItem(*pending);
+        QVERIFY(engine.actionItems().isEmpty());
+        s.store->failNewReminders = 0;
+        s.advance(5.0);
+        QVERIFY(s.store->created.isEmpty());
+        QVERIFY(s.inboxFile("SUMMARY:Never mind").isEmpty());
+    }
+
+    void theRetryIsBounded()
+    {
+        ActionSession s(sundayMorning());
+        s.store->failNewReminders = 1000;
+        const ItemPtr pending = pendingTask(QStringLiteral("Stubborn"));
+        s.engine().assignDefaultList(pending);
+        s.engine().addNewTask(*pending, pending->title);
+        for (int second = 0; second < 130; ++second)
+            s.advance(1.0);
+        const int tries = 1000 - s.store->failNewReminders;
+        QCOMPARE(tries, 120);
+        QCOMPARE(s.session().scheduler().pending(QStringLiteral("reRunFinalizeAddingWithDelay:")),
+                 0);
+        // The task is left pending, not lost.
+        QCOMPARE(s.engine().actionItems().first()->isAdding, std::optional<bool>(true));
+    }
+
+    void anEmptyTitleGivesUpTheTask()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const ItemPtr pending = pendingTask(QString());
+        engine.assignDefaultList(pending);
+        QVERIFY(engine.addNewTask(*pending, QString()).isEmpty());
+        QVERIFY(engine.actionItems().isEmpty());
+        QVERIFY(s.store->created.isEmpty());
+
+        const ItemPtr blank = pendingTask(QStringLiteral("   "));
+        engine.assignDefaultList(blank);
+        QVERIFY(!engine.addNewTask(*blank, blank->title).isEmpty());
+    }
+
+    void duplicatingATaskKeepsItsValues()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem plants = s.task(QStringLiteral("Water plants"));
+        plants.isCompleted = true;
+        plants.completionDateInt = seconds(localTime(2026, 3, 14, 18, 0));
+        const ItemPtr copy = engine.duplicateTask(plants, false);
+        QVERIFY(copy->identifier != plants.identifier);
+        QCOMPARE(copy->externalIdentifier, copy->identifier);
+        QVERIFY(copy->hasRecurrenceRules);
+        QCOMPARE(copy->recurrenceDaysOfTheWeek, plants.recurrenceDaysOfTheWeek);
+        QVERIFY(copy->isCompleted);
+        QCOMPARE(copy->creationDateInt, seconds(sundayMorning()));
+        const JVActionItem &snapshot = *engine.actionItems().last();
+        QCOMPARE(snapshot.completionDateInt, std::optional<qint64>(plants.completionDateInt));
+        QCOMPARE(snapshot.isAdding, std::optional<bool>(true));
+        QCOMPARE(snapshot.item, copy);
+    }
+
+    void duplicatingEventsAsTasks_data()
+    {
+        QTest::addColumn<bool>("allDay");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QDateTime>("taskStart");
+        QTest::addColumn<QDateTime>("taskDue");
+        QTest::newRow("all-day") << true << localTime(2026, 3, 18)
+                                 << localTime(2026, 3, 19, 23, 59, 59) << localTime(2026, 3, 18)
+                                 << localTime(2026, 3, 19);
+        QTest::newRow("timed") << false << localTime(2026, 3, 18, 9, 0)
+                               << localTime(2026, 3, 18, 10, 15) << localTime(2026, 3, 18, 9, 0)
+                               << localTime(2026, 3, 18, 10, 15);
+    }
+
+    void duplicatingEventsAsTasks()
+    {
+        QFETCH(bool, allDay);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(QDateTime, taskStart);
+        QFETCH(QDateTime, taskDue);
+        ActionSession s(sundayMorning());
+        JVItem event = s.event(QStringLiteral("Dentist"));
+        event.isAllDay = allDay;
+        event.startDateInt = seconds(start);
+        event.dueDateInt = seconds(end);
+        const ItemPtr copy = s.engine().duplicateTask(event, true);
+        QVERIFY(copy->isTask);
+        QCOMPARE(copy->calendarJVIdentifier, s.listIdentifier(kInbox));
+        QCOMPARE(fromReferenceSeconds(copy->startDateInt), taskStart);
+        QCOMPARE(fromReferenceSeconds(copy->dueDateInt), taskDue);
+        QVERIFY(!s.engine().addNewTask(*copy, copy->title).isEmpty());
+    }
+};
+
+JV_TEST_MAIN(TestNewTasks)
+#include "tst_newtasks.moc"

@@ -1,0 +1,219 @@
+#include "ActionTestSupport.h"
+
+#include "model/JVUser.h"
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+QVariantMap rule(int type, const QVariantMap &values)
+{
+    QVariantMap result = values;
+    result.insert(QStringLiteral("type"), type);
+    return result;
+}
+
+List smartList(const QList<QVariantMap> &filters)
+{
+    List list;
+    list.identifier = QStringLiteral("SMART-1");
+    list.type = ListType::NewFilter;
+    list.filters = filters;
+    return list;
+}
+
+QDateTime day(int d, int hour = 0, int minute = 0)
+{
+    return localTime(2026, 3, d, hour, minute);
+}
+
+} // namespace
+
+class TestPaste : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { JVUser::shared().registerDefaults(); }
+
+    // Pasting into a list moves the pasted task there; a duplicate with its old values and
+    // extra data stays in the list it came from.
+    void pastingIntoAListLeavesADuplicateBehind()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        PerItemData::saveRepeatOffset(bread, 5, 2);
+        List work;
+        work.identifier = s.listIdentifier(kWork);
+        work.type = ListType::Single;
+        engine.addCopiedTask(bread, 0, day(15), day(15), work, QString());
+        QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kWork));
+        QCOMPARE(s.store->created, QStringList{"Bake bread"});
+        s.advance(0.1);
+        QVERIFY(!s.fixture().fileWith(QStringLiteral("home/work"), "UID:task-bread").isEmpty());
+        const QByteArray duplicate = s.inboxFile("SUMMARY:Bake bread");
+        QVERIFY(!duplicate.isEmpty());
+        QCOMPARE(itemLine(duplicate, QStringLiteral("PRIORITY")), QStringLiteral("PRIORITY:5"));
+        const QString copyIdentifier = engine.tempIdentifiersStorage.value(0);
+        JVItem copy;
+        copy.externalIdentifier = copyIdentifier;
+        QCOMPARE(PerItemData::repeatOffset(copy), (PerItemData::RepeatOffset{5, 2}));
+        s.advance(0.1);
+        QVERIFY(!engine.undoManager().canUndo());
+    }
+
+    // The date a paste gives the task: the view's date, overridden by the list's date rule.
+    void targetDates_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QList<QVariantMap>>("filters"); // empty: no list
+        QTest::addColumn<bool>("withList");
+        QTest::addColumn<QDateTime>("due"); // of "Buy milk" afterwards
+        QTest::addColumn<QDateTime>("alert");
+
+        const QDateTime milkDue = day(16, 10, 30);
+        const QDateTime milkAlert = day(16, 10, 0);
+        const QVariantMap yes{{QStringLiteral("today"), true}};
+        const QVariantMap tomorrow{{QStringLiteral("tomorrow"), true}};
+        QTest::newRow("list view, no date rule")
+            << 0 << QList<QVariantMap>{} << true << milkDue << milkAlert;
+        QTest::newRow("day view keeps the due time")
+            << 1 << QList<QVariantMap>{} << true << day(18, 10, 30) << day(18, 10, 0);
+        QTest::newRow("no list: the view's date still applies")
+            << 1 << QList<QVariantMap>{} << false << day(18, 10, 30) << day(18, 10, 0);
+        QTest::newRow("today and tomorrow give today")
+            << 0
+            << QList<QVariantMap>{rule(
+                   1, {{QStringLiteral("today"), true}, {QStringLiteral("tomorrow"), true}})}
+            << true << day(15, 10, 30) << day(15, 10, 0);
+        QTest::newRow("tomorrow alone") << 0 << QList<QVariantMap>{rule(1, tomorrow)} << true
+                                        << day(16, 10, 30) << day(16, 10, 0);
+        QTest::newRow("a later today rule wins")
+            << 0 << QList<QVariantMap>{rule(1, tomorrow), rule(1, yes)} << true << day(15, 10, 30)
+            << day(15, 10, 0);
+        QTest::newRow("a day count means today")
+            << 1 << QList<QVariantMap>{rule(1, {{QStringLiteral("ndays"), 3}})} << true
+            << day(15, 10, 30) << day(15, 10, 0);
+    }
+
+    void targetDates()
+    {
+        QFETCH(int, view);
+        QFETCH(QList<QVariantMap>, filters);
+        QFETCH(bool, withList);
+        QFETCH(QDateTime, due);
+        QFETCH(QDateTime, alert);
+        ActionSession s(sundayMorning());
+        JVItem milk = s.task(QStringLiteral("Buy milk"));
+        const std::optional<List> list =
+            withList ? std::optional<List>(smartList(filters)) : std::nullopt;
+        s.engine().addCopiedTask(milk, view, day(18), day(18), list, QString());
+        QCOMPARE(fromReferenceSeconds(milk.dueDateInt), due);
+        QCOMPARE(fromReferenceSeconds(milk.alertInt), alert);
+    }
+
+    void anUndatedTaskGetsTheStartOfTheDay()
+    {
+        ActionSession s(sundayMorning());
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        bread.alertInt = seconds(day(14, 7, 0));
+        bread.hasTimeAlarm = true;
+        s.engine().addCopiedTask(bread, 1, day(19), day(19), std::nullopt, QString());
+        QCOMPARE(fromReferenceSeconds(bread.dueDateInt), day(19));
+        QVERIFY(bread.isAllDay);
+        QCOMPARE(fromReferenceSeconds(bread.alertInt), day(19));
+    }
+
+    void theListsRulesSetTextAndPriority_data()
+    {
+        QTest::addColumn<QList<QVariantMap>>("filters");
+        QTest::addColumn<bool>("onNotes");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<int>("priority");
+
+        const auto text = [](const char *value, bool negated = false) {
+            return rule(6, {{QStringLiteral("text"), QString::fromLatin1(value)},
+                            {QStringLiteral("not"), negated}});
+        };
+        QTest::newRow("two text rules") << QList<QVariantMap>{text("#home"), text("@errand")}
+                                        << false << "Bake bread #home @errand "
+                                        << "Rye" << 5;
+        QTest::newRow("a negated rule adds nothing")
+            << QList<QVariantMap>{text("#home", true)} << false << "Bake bread"
+            << "Rye" << 5;
+        QTest::newRow("on the notes") << QList<QVariantMap>{text("#home")} << true << "Bake bread"
+                                      << "Rye #home \n\n[ ] Flour" << 5;
+        QTest::newRow("mid priority")
+            << QList<QVariantMap>{rule(7, {{QStringLiteral("mid"), true}})} << false << "Bake bread"
+            << "Rye" << 5;
+        QTest::newRow("high before low")
+            << QList<QVariantMap>{rule(
+                   7, {{QStringLiteral("high"), true}, {QStringLiteral("low"), true}})}
+            << false << "Bake bread"
+            << "Rye" << 1;
+        QTest::newRow("the last priority rule wins")
+            << QList<QVariantMap>{rule(7, {{QStringLiteral("low"), true}}),
+                                  rule(7, {{QStringLiteral("normal"), true}})}
+            << false << "Bake bread"
+            << "Rye" << 0;
+    }
+
+    void theListsRulesSetTextAndPriority()
+    {
+        QFETCH(QList<QVariantMap>, filters);
+        QFETCH(bool, onNotes);
+        QFETCH(QString, title);
+        QFETCH(QString, notes);
+        QFETCH(int, priority);
+        ActionSession s(sundayMorning());
+        JVUser::shared().setValue(QStringLiteral("v3TagOnNotes"), onNotes);
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        bread.realNotes = QStringLiteral("Rye");
+        bread.subtasks = {Subtask(QStringLiteral("Flour"), false)};
+        bread.notes = QStringLiteral("Rye\n\n[ ] Flour");
+        s.engine().addCopiedTask(bread, 0, day(15), day(15), smartList(filters), QString());
+        QCOMPARE(bread.title, title);
+        QCOMPARE(bread.realNotes, notes.section(QLatin1Char('\n'), 0, 0));
+        if (onNotes)
+            QCOMPARE(bread.notes, notes);
+        QCOMPARE(bread.priority, priority);
+    }
+
+    void aListThatHidesTheDefaultListMovesTheTaskToAShownOne()
+    {
+        ActionSession s(sundayMorning());
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        List hiding = smartList({});
+        hiding.reminderCalendars = QStringList{s.listIdentifier(kInbox)};
+        hiding.excludeLists = true;
+        JVDB::shared().listOrder = {s.listIdentifier(kInbox), s.listIdentifier(kWork)};
+        s.engine().addCopiedTask(bread, 0, day(15), day(15), hiding, QString());
+        QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kWork));
+
+        // The default list is shown: the task keeps its list.
+        JVItem milk = s.task(QStringLiteral("Buy milk"));
+        List hidingWork = hiding;
+        hidingWork.reminderCalendars = QStringList{s.listIdentifier(kWork)};
+        s.engine().addCopiedTask(milk, 0, day(15), day(15), hidingWork, QString());
+        QCOMPARE(milk.calendarJVIdentifier, s.listIdentifier(kInbox));
+    }
+
+    void aBoardColumnAppliesItsValue()
+    {
+        ActionSession s(sundayMorning());
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        s.engine().addCopiedTask(bread, 11, day(15), day(15), smartList({}),
+                                 QStringLiteral("High Priority"));
+        QCOMPARE(s.neighbours->drops, QStringList{"Bake bread/High Priority/11"});
+        JVItem report = s.task(QStringLiteral("Quarterly report"));
+        s.engine().addCopiedTask(report, 11, day(15), day(15), std::nullopt,
+                                 QStringLiteral("High Priority"));
+        QCOMPARE(s.neighbours->drops.size(), 1);
+    }
+};
+
+JV_TEST_MAIN(TestPaste)
+#include "tst_paste.moc"

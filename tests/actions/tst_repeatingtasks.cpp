@@ -1,0 +1,379 @@
+#include "ActionTestSupport.h"
+
+#include "calendarstore/EditTransactionServices.h"
+#include "model/JVUser.h"
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+QDateTime at(int month, int day, int hour, int minute)
+{
+    return localTime(2026, month, day, hour, minute);
+}
+
+// A weekly task in memory, for the rules of the move.
+JVItem weeklyTask(const QString &identifier, const QDateTime &due)
+{
+    JVItem item;
+    item.identifier = identifier;
+    item.externalIdentifier = identifier;
+    item.title = QStringLiteral("Weekly ") + identifier;
+    item.isTask = true;
+    item.hasRecurrenceRules = true;
+    item.recurrenceFrequency = 1;
+    item.recurrenceInterval = 1;
+    item.dueDateInt = seconds(due);
+    item.startDateInt = item.dueDateInt;
+    item.isAllDay = due.time() == QTime(0, 0);
+    return item;
+}
+
+// The engine without a calendar store, with the clock at Sunday 15 March 10:30.
+class EngineOnly
+{
+public:
+    EngineOnly()
+        : m_clock(sundayMorning())
+        , m_scheduler(std::make_shared<VirtualScheduler>(&m_clock.clock()))
+    {
+        ItemStoreInstances::reset();
+        clearStoredSettings();
+        PerformScheduler::install(m_scheduler);
+        JVAction::reset();
+    }
+    ~EngineOnly()
+    {
+        JVAction::reset();
+        PerformScheduler::install(nullptr);
+        ItemStoreInstances::reset();
+    }
+    JVAction &engine() { return JVAction::shared(); }
+
+private:
+    ScopedManualClock m_clock;
+    std::shared_ptr<VirtualScheduler> m_scheduler;
+};
+
+} // namespace
+
+class TestRepeatingTasks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { JVUser::shared().registerDefaults(); }
+
+    // Completing an occurrence: a completed copy of it is saved and committed at once, and the
+    // series moves on with its start span, alarm distance, notes and open subtasks.
+    void completingLeavesACopyAndMovesTheSeries()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const ItemPtr plants = s.sharedTask(QStringLiteral("Water plants"));
+        PerItemData::saveAlarmDiff(*plants, 1800);
+        engine.completeTaskNow(plants, true);
+        s.advance(0.1);
+
+        QCOMPARE(s.store->created, QStringList{"Water plants"});
+        QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 7);
+        QCOMPARE(s.store->commits, 1);
+        const QByteArray series = s.inboxFile("UID:task-plants");
+        QCOMPARE(itemLine(series, QStringLiteral("DUE")), QStringLiteral("DUE:20260323T083000"));
+        QCOMPARE(itemLine(series, QStringLiteral("DTSTART")),
+                 QStringLiteral("DTSTART:20260321T083000"));
+        QVERIFY(series.contains("RRULE:FREQ=WEEKLY;BYDAY=MO"));
+        QVERIFY(series.contains("TRIGGER;VALUE=DATE-TIME:20260323T070000Z"));
+        QVERIFY(!itemLine(series, QStringLiteral("STATUS")).contains(QLatin1String("COMPLETED")));
+        QCOMPARE(itemLine(series, QStringLiteral("DESCRIPTION")),
+                 QStringLiteral("DESCRIPTION:#home balcony\\n\\n[ ] Ficus\\n[ ] Palm"));
+
+        QByteArray copy;
+        QDirIterator it(s.fixture().path(QStringLiteral("home/inbox")), {QStringLiteral("*.ics")});
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray content = file.readAll();
+            if (content.contains("Water plants") && !content.contains("task-plants"))
+                copy = content;
+        }
+        QVERIFY(!copy.isEmpty());
+        QCOMPARE(itemLine(copy, QStringLiteral("STATUS")), QStringLiteral("STATUS:COMPLETED"));
+        QCOMPARE(itemLine(copy, QStringLiteral("DUE")).section(QLatin1Char(':'), 1),
+                 QStringLiteral("20260316T083000"));
+        QCOMPARE(itemLine(copy, QStringLiteral("DESCRIPTION")),
+                 QStringLiteral("DESCRIPTION:#home balcony\\n\\n[x] Ficus\\n[x] Palm"));
+        QVERIFY(!copy.contains("RRULE") && !copy.contains("VALARM"));
+        QVERIFY(engine.pendingRecurrenceCompleteItems.isEmpty());
+    }
+
+    void aTickedRepeatingTaskWaitsForTheDelay()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const ItemPtr plants = s.sharedTask(QStringLiteral("Water plants"));
+        engine.checkTask(plants, true);
+        s.advance(0.35);
+        QCOMPARE(engine.pendingRecurrenceCompleteItems.size(), 1);
+        QVERIFY(s.store->created.isEmpty());
+        s.advance(1.0);
+        QCOMPARE(s.store->created, QStringList{"Water plants"});
+        QCOMPARE(s.store->commits, 1);
+    }
+
+    void unTickingAWaitingRepeatingTaskWritesNothing()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const QByteArray before = s.inboxFile("UID:task-plants");
+        const ItemPtr plants = s.sharedTask(QStringLiteral("Water plants"));
+        engine.checkTask(plants, true);
+        s.advance(0.5);
+        engine.checkTask(plants, false);
+        s.advance(0.35);
+        QVERIFY(engine.pendingRecurrenceCompleteItems.isEmpty());
+        QVERIFY(!plants->pendingComplete);
+        s.advance(10.0);
+        QVERIFY(s.store->created.isEmpty());
+        QCOMPARE(s.inboxFile("UID:task-plants"), before);
+    }
+
+    // A series that ends after a number of occurrences ends: each completion counts one off.
+    void aCountedSeriesEnds()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        ItemPtr pills = s.sharedTask(QStringLiteral("Take pills"));
+        QCOMPARE(pills->recurrenceEndOccurenceCount, 2);
+        engine.completeTaskNow(pills, true);
+        s.advance(0.1);
+        const QByteArray moved = s.inboxFile("UID:task-pills");
+        QVERIFY(moved.contains("COUNT=1"));
+        QCOMPARE(itemLine(moved, QStringLiteral("DUE")).section(QLatin1Char(':'), 1),
+                 QStringLiteral("20260316T200000"));
+
+        s.refresh();
+        pills = std::make_shared<JVItem>(s.taskWithIdentifier(pills->identifier));
+        QCOMPARE(pills->recurrenceEndOccurenceCount, 1);
+        engine.completeTaskNow(pills, true);
+        s.advance(0.1);
+        QVERIFY(s.inboxFile("UID:task-pills").isEmpty());
+        QCOMPARE(s.store->created, (QStringList{"Take pills", "Take pills"}));
+        s.refresh();
+        QCOMPARE(s.tasksTitled(QStringLiteral("Take pills")), 2);
+    }
+
+    void aSeriesPastItsEndDateLeavesOnlyTheCopy()
+    {
+        ActionSession s(sundayMorning());
+        const ItemPtr lesson = s.sharedTask(QStringLiteral("Last lesson"));
+        s.engine().completeTaskNow(lesson, true);
+        s.advance(0.1);
+        QCOMPARE(s.store->created, QStringList{"Last lesson"});
+        QVERIFY(s.inboxFile("UID:task-lesson").isEmpty());
+        const QByteArray copy = s.inboxFile("SUMMARY:Last lesson");
+        QCOMPARE(itemLine(copy, QStringLiteral("DUE")), QStringLiteral("DUE;VALUE=DATE:20260316"));
+        QCOMPARE(itemLine(copy, QStringLiteral("STATUS")), QStringLiteral("STATUS:COMPLETED"));
+    }
+
+    void withoutItsCopyAnEndedSeriesIsCompletedInstead()
+    {
+        ActionSession s(sundayMorning());
+        s.store->failCompletedCopies = true;
+        const ItemPtr lesson = s.sharedTask(QStringLiteral("Last lesson"));
+        s.engine().completeTaskNow(lesson, true);
+        s.advance(0.1);
+        s.advance(3.1);
+        const QByteArray series = s.inboxFile("UID:task-lesson");
+        QVERIFY(!series.isEmpty());
+        QCOMPARE(itemLine(series, QStringLiteral("STATUS")), QStringLiteral("STATUS:COMPLETED"));
+        QVERIFY(s.store->removed.isEmpty());
+    }
+
+    void aTaskWhoseRuleCannotBeBuiltIsCompletedAsAnyOther()
+    {
+        ActionSession s(sundayMorning());
+        const ItemPtr bread = s.sharedTask(QStringLiteral("Bake bread"));
+        bread->hasRecurrenceRules = true;
+        bread->recurrenceFrequency = 1;
+        bread->recurrenceInterval = 0;
+        s.engine().completeTaskNow(bread, true);
+        s.advance(0.1);
+        QVERIFY(s.store->created.isEmpty());
+        s.advance(3.1);
+        QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("STATUS")),
+                 QStringLiteral("STATUS:COMPLETED"));
+    }
+
+    void skippingMovesWithoutACopyOrUndo()
+    {
+        ActionSession s(sundayMorning());
+        JVItem plants = s.task(QStringLiteral("Water plants"));
+        s.engine().skipRecurrenceTaskAction(plants);
+        QCOMPARE(plants.dueDateInt, seconds(at(3, 23, 8, 30)));
+        QVERIFY(!s.engine().undoManager().canUndo());
+        s.advance(3.1);
+        QVERIFY(s.store->created.isEmpty());
+        QCOMPARE(itemLine(s.inboxFile("UID:task-plants"), QStringLiteral("DUE")),
+                 QStringLiteral("DUE:20260323T083000"));
+
+        JVItem lesson = s.task(QStringLiteral("Last lesson"));
+        const qint64 due = lesson.dueDateInt;
+        s.engine().skipRecurrenceTaskAction(lesson);
+        QCOMPARE(lesson.dueDateInt, due);
+    }
+
+    // The move on tasks in memory: the date shift, the start span and the alarm rules.
+    void moves_data()
+    {
+        QTest::addColumn<QDateTime>("due");
+        QTest::addColumn<qint64>("startBefore"); // seconds before the due date; -1: no start
+        QTest::addColumn<qint64>("alarmBefore"); // seconds before the due date; -1: no alarm
+        QTest::addColumn<qint64>("alarmDiff");
+        QTest::addColumn<bool>("matchAlert");
+        QTest::addColumn<qint64>("offsetType");
+        QTest::addColumn<QList<int>>("weekdays");
+        QTest::addColumn<QDateTime>("newDue");
+        QTest::addColumn<qint64>("newStartBefore");
+        QTest::addColumn<QDateTime>("newAlert"); // invalid: no alarm
+
+        const QList<int> none;
+        QTest::newRow("a start two days earlier keeps its span")
+            << at(3, 16, 8, 30) << qint64(2 * 86400) << qint64(-1) << qint64(0) << false
+            << qint64(0) << none << at(3, 23, 8, 30) << qint64(2 * 86400) << QDateTime();
+        QTest::newRow("no start: the start is the new due date")
+            << at(3, 16, 8, 30) << qint64(-1) << qint64(-1) << qint64(0) << false << qint64(0)
+            << none << at(3, 23, 8, 30) << qint64(0) << QDateTime();
+        QTest::newRow("a timed alarm keeps its stored distance")
+            << at(3, 16, 8, 30) << qint64(0) << qint64(1800) << qint64(1800) << false << qint64(0)
+            << none << at(3, 23, 8, 30) << qint64(0) << at(3, 23, 8, 0);
+        QTest::newRow("matching: a timed alarm falls on the due time")
+            << at(3, 16, 8, 30) << qint64(0) << qint64(1800) << qint64(1800) << true << qint64(0)
+            << none << at(3, 23, 8, 30) << qint64(0) << at(3, 23, 8, 30);
+        QTest::newRow("matching: an all-day alarm at the alert time")
+            << at(3, 16, 0, 0) << qint64(0) << qint64(-3600) << qint64(0) << true << qint64(0)
+            << none << at(3, 23, 0, 0) << qint64(0) << at(3, 23, 9, 0);
+        QTest::newRow("an all-day alarm keeps its distance without a stored one")
+            << at(3, 16, 0, 0) << qint64(0) << qint64(-27000) << qint64(0) << false << qint64(0)
+            << none << at(3, 23, 0, 0) << qint64(0) << at(3, 23, 7, 30);
+        QTest::newRow("weekend shifted to the Monday after")
+            << at(3, 16, 8, 30) << qint64(0) << qint64(-1) << qint64(0) << false << qint64(2)
+            << QList<int>{7} << at(3, 23, 8, 30) << qint64(0) << QDateTime();
+        // Friday, weekly on Saturdays, shifted to the Friday before: the first next date lands
+        // on the current due date, so the occurrence after it is taken.
+        QTest::newRow("a shift back onto the due date takes the next one")
+            << at(3, 20, 18, 0) << qint64(0) << qint64(-1) << qint64(0) << false << qint64(1)
+            << QList<int>{7} << at(3, 27, 18, 0) << qint64(0) << QDateTime();
+    }
+
+    void moves()
+    {
+        QFETCH(QDateTime, due);
+        QFETCH(qint64, startBefore);
+        QFETCH(qint64, alarmBefore);
+        QFETCH(qint64, alarmDiff);
+        QFETCH(bool, matchAlert);
+        QFETCH(qint64, offsetType);
+        QFETCH(QList<int>, weekdays);
+        QFETCH(QDateTime, newDue);
+        QFETCH(qint64, newStartBefore);
+        QFETCH(QDateTime, newAlert);
+
+        EngineOnly e;
+        JVUser::shared().setValue(QStringLiteral("recurringTasksMatchAlert"), matchAlert);
+        JVItem item = weeklyTask(QStringLiteral("W"), due);
+        item.recurrenceDaysOfTheWeek = weekdays;
+        item.startDateInt = startBefore < 0 ? 0 : item.dueDateInt - startBefore;
+        item.hasTimeAlarm = alarmBefore != -1;
+        item.alertInt = item.hasTimeAlarm ? item.dueDateInt - alarmBefore : 0;
+        if (alarmDiff != 0)
+            PerItemData::saveAlarmDiff(item, alarmDiff);
+        if (offsetType != 0)
+            PerItemData::saveRepeatOffset(item, offsetType, 0);
+
+        e.engine().skipRecurrenceTaskAction(item);
+        QCOMPARE(fromReferenceSeconds(item.dueDateInt), newDue);
+        QCOMPARE(item.dueDateInt - item.startDateInt, newStartBefore);
+        if (newAlert.isValid())
+            QCOMPARE(fromReferenceSeconds(item.alertInt), newAlert);
+        const JVActionItem &snapshot = *e.engine().actionItems().last();
+        QCOMPARE(snapshot.dueDateInt, std::optional<qint64>(item.dueDateInt));
+        QCOMPARE(snapshot.pendingComplete, std::optional<bool>(false));
+        QCOMPARE(snapshot.hasTimeAlarm,
+                 item.hasTimeAlarm ? std::optional<bool>(true) : std::optional<bool>());
+        QVERIFY(!snapshot.isCompleted);
+    }
+
+    void clearedNotesKeepOnlyTheKnownTags()
+    {
+        EngineOnly e;
+        JVUser::shared().setValue(QStringLiteral("v3Tags"),
+                                  QStringList{QStringLiteral("#home"), QStringLiteral("#errand"),
+                                              QStringLiteral("@work")});
+        JVItem item = weeklyTask(QStringLiteral("C"), at(3, 16, 8, 30));
+        item.realNotes = QStringLiteral("get #errand done and tidy #home");
+        item.subtasks = {Subtask(QStringLiteral("Sweep"), true)};
+        PerItemData::saveClearNotes(item, 1);
+        e.engine().skipRecurrenceTaskAction(item);
+        const JVActionItem &snapshot = *e.engine().actionItems().last();
+        QCOMPARE(snapshot.realNotes, std::optional<QString>(QStringLiteral("#home #errand")));
+        QCOMPARE(snapshot.notes,
+                 std::optional<QString>(QStringLiteral("#home #errand\n\n[ ] Sweep")));
+    }
+
+    void anEndDateOnTheNextDayStillMoves()
+    {
+        EngineOnly e;
+        JVItem item = weeklyTask(QStringLiteral("E"), at(3, 16, 8, 30));
+        item.recurrenceEndDateInt = seconds(at(3, 23, 0, 0));
+        e.engine().skipRecurrenceTaskAction(item);
+        QCOMPARE(fromReferenceSeconds(item.dueDateInt), at(3, 23, 8, 30));
+
+        JVItem ended = weeklyTask(QStringLiteral("F"), at(3, 16, 8, 30));
+        ended.recurrenceEndDateInt = seconds(at(3, 22, 23, 59));
+        e.engine().skipRecurrenceTaskAction(ended);
+        QCOMPARE(fromReferenceSeconds(ended.dueDateInt), at(3, 16, 8, 30));
+    }
+
+    void offsetDates_data()
+    {
+        QTest::addColumn<qint64>("type");
+        QTest::addColumn<qint64>("number");
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<QDateTime>("shifted");
+        const QDateTime saturday = at(3, 14, 9, 45);
+        const QDateTime sunday = at(3, 15, 9, 45);
+        const QDateTime wednesday = at(3, 18, 9, 45);
+        QTest::newRow("1: Saturday to Friday")
+            << qint64(1) << qint64(0) << saturday << at(3, 13, 9, 45);
+        QTest::newRow("1: Sunday to Friday")
+            << qint64(1) << qint64(0) << sunday << at(3, 13, 9, 45);
+        QTest::newRow("1: a weekday stays") << qint64(1) << qint64(0) << wednesday << wednesday;
+        QTest::newRow("2: Saturday to Monday")
+            << qint64(2) << qint64(0) << saturday << at(3, 16, 9, 45);
+        QTest::newRow("2: Sunday to Monday")
+            << qint64(2) << qint64(0) << sunday << at(3, 16, 9, 45);
+        QTest::newRow("3: back to Sunday") << qint64(3) << qint64(0) << wednesday << sunday;
+        QTest::newRow("4: on to Saturday")
+            << qint64(4) << qint64(0) << wednesday << at(3, 21, 9, 45);
+        QTest::newRow("4: a weekend day stays") << qint64(4) << qint64(0) << sunday << sunday;
+        QTest::newRow("5: days on") << qint64(5) << qint64(3) << wednesday << at(3, 21, 9, 45);
+        QTest::newRow("5: days back") << qint64(5) << qint64(-2) << wednesday << at(3, 16, 9, 45);
+        QTest::newRow("5: across the clock change")
+            << qint64(5) << qint64(11) << wednesday << at(3, 29, 9, 45);
+        QTest::newRow("unknown type") << qint64(9) << qint64(3) << wednesday << wednesday;
+    }
+
+    void offsetDates()
+    {
+        QFETCH(qint64, type);
+        QFETCH(qint64, number);
+        QFETCH(QDateTime, date);
+        QFETCH(QDateTime, shifted);
+        QCOMPARE(offsetDate(type, number, date), shifted);
+    }
+};
+
+JV_TEST_MAIN(TestRepeatingTasks)
+#include "tst_repeatingtasks.moc"

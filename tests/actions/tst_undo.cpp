@@ -1,0 +1,172 @@
+#include "ActionTestSupport.h"
+
+#include "model/JVUser.h"
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+QString summary(const QByteArray &ics)
+{
+    return itemLine(ics, QStringLiteral("SUMMARY")).section(QLatin1Char(':'), 1);
+}
+
+} // namespace
+
+class TestUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { JVUser::shared().registerDefaults(); }
+
+    void undoAndRedoAlternateAnEdit()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        UndoManager &undo = engine.undoManager();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
+        s.advance(3.1);
+        QCOMPARE(summary(s.inboxFile("UID:task-bread")), QStringLiteral("Bake rye bread"));
+        QCOMPARE(undo.undoActionName(), QStringLiteral("Action"));
+
+        for (const char *expected : {"Bake bread", "Bake rye bread", "Bake bread"}) {
+            const bool undoing = QLatin1String(expected) == QLatin1String("Bake bread");
+            QVERIFY(undoing ? undo.undo() : undo.redo());
+            s.advance(0.2); // written at once
+            QCOMPARE(summary(s.inboxFile("UID:task-bread")), QString::fromLatin1(expected));
+        }
+        QVERIFY(undo.canRedo());
+    }
+
+    void anEditUndoneBeforeItsRunNeverReachesTheStore()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
+        s.advance(1.0);
+        QVERIFY(engine.undoManager().undo());
+        s.advance(10.0);
+        QCOMPARE(s.store->saved, QStringList{"Bake bread"});
+        QCOMPARE(summary(s.inboxFile("UID:task-bread")), QStringLiteral("Bake bread"));
+    }
+
+    void undoingOneOfTwoQueuedEditsKeepsTheOther()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        engine.changeDueDate(bread, localTime(2026, 3, 18, 16, 45), false, true);
+        s.advance(0.5);
+        engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
+        s.advance(0.5);
+        QVERIFY(engine.undoManager().undo());
+        s.advance(0.2);
+        const QByteArray file = s.inboxFile("UID:task-bread");
+        QCOMPARE(summary(file), QStringLiteral("Bake bread"));
+        QCOMPARE(itemLine(file, QStringLiteral("DUE")), QStringLiteral("DUE:20260318T164500"));
+    }
+
+    void undoingADeletedTaskBringsBackItsDataUnderTheNewIdentifier()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const JVItem letter = s.task(QStringLiteral("Post letter"));
+        PerItemData::saveRepeatOffset(letter, 5, 3);
+        engine.prepareUndoDelete(letter);
+        engine.deleteItem(letter);
+        s.advance(3.1);
+        QVERIFY(s.inboxFile("UID:task-letter").isEmpty());
+        QCOMPARE(s.neighbours->copied, QStringList{letter.externalIdentifier});
+        QCOMPARE(engine.undoManager().undoActionName(), QStringLiteral("Delete"));
+
+        QVERIFY(engine.undoManager().undo());
+        const QByteArray restored = s.inboxFile("SUMMARY:Post letter");
+        QVERIFY(!restored.isEmpty());
+        QVERIFY(restored.contains("[x] Address"));
+        const QString identifier = engine.tempIdentifiersStorage.value(0);
+        QVERIFY(!identifier.isEmpty());
+        JVItem restoredItem;
+        restoredItem.externalIdentifier = identifier;
+        QCOMPARE(PerItemData::repeatOffset(restoredItem), (PerItemData::RepeatOffset{5, 3}));
+        QCOMPARE(s.neighbours->moves.size(), 1);
+        QVERIFY(s.neighbours->moves.first().startsWith(letter.externalIdentifier +
+                                                       QStringLiteral("=>")));
+        s.advance(0.3);
+        QVERIFY(!engine.undoManager().canUndo() && !engine.undoManager().canRedo());
+    }
+
+    void undoingADeletedEventSavesACopy()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const JVItem dentist = s.event(QStringLiteral("Dentist"));
+        QVERIFY(!dentist.identifier.isEmpty());
+        engine.prepareUndoDelete(dentist);
+        engine.deleteItem(dentist);
+        s.advance(3.1);
+        QVERIFY(s.fixture().fileWith(QStringLiteral("home/calendar"), "Dentist").isEmpty());
+        QVERIFY(engine.undoManager().undo());
+        const QByteArray copy = s.fixture().fileWith(QStringLiteral("home/calendar"), "Dentist");
+        QVERIFY(!copy.isEmpty());
+        QVERIFY(!copy.contains("UID:event-dentist"));
+    }
+
+    // Undoing the completion of a repeating task deletes the copy that completion saved, found
+    // by its identifier: another completed task of the same title stays.
+    void undoingARepeatingCompletionDeletesItsOwnCopy()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const ItemPtr plants = s.sharedTask(QStringLiteral("Water plants"));
+        engine.completeTaskNow(plants, true);
+        s.advance(0.2);
+        QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 7);
+        QVERIFY(s.inboxFile("UID:task-plants").contains("DUE:20260323T083000"));
+
+        // The same title, completed later by another program.
+        QFile other(s.fixture().path(QStringLiteral("home/inbox/other-plants.ics")));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        other.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//EN\r\nBEGIN:VTODO\r\n"
+                    "UID:other-plants\r\nDTSTAMP:20260315T093100Z\r\nSUMMARY:Water plants\r\n"
+                    "STATUS:COMPLETED\r\nCOMPLETED:20260315T093100Z\r\nEND:VTODO\r\n"
+                    "END:VCALENDAR\r\n");
+        other.close();
+        s.clock().advance(60);
+        s.refresh();
+
+        QVERIFY(engine.undoManager().undo());
+        s.advance(0.2);
+        QVERIFY(s.inboxFile("UID:other-plants").size() > 0);
+        QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 7);
+        const QByteArray series = s.inboxFile("UID:task-plants");
+        QCOMPARE(itemLine(series, QStringLiteral("DUE")), QStringLiteral("DUE:20260316T083000"));
+        QCOMPARE(itemLine(series, QStringLiteral("DTSTART")),
+                 QStringLiteral("DTSTART:20260314T083000"));
+        s.advance(0.1);
+        QVERIFY(!engine.undoManager().canUndo() && !engine.undoManager().canRedo());
+    }
+
+    void undoingAWaitingRepeatingCompletionDropsIt()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const QByteArray before = s.inboxFile("UID:task-plants");
+        const ItemPtr plants = s.sharedTask(QStringLiteral("Water plants"));
+        engine.checkTask(plants, true);
+        s.advance(0.35);
+        QCOMPARE(engine.pendingRecurrenceCompleteItems.size(), 1);
+        QVERIFY(engine.undoManager().undo());
+        QVERIFY(engine.pendingRecurrenceCompleteItems.isEmpty());
+        QVERIFY(!plants->pendingComplete);
+        s.advance(10.0);
+        QVERIFY(s.store->created.isEmpty());
+        QCOMPARE(s.inboxFile("UID:task-plants"), before);
+    }
+};
+
+JV_TEST_MAIN(TestUndo)
+#include "tst_undo.moc"
