@@ -5,7 +5,7 @@
 //
 //   bench_calstore [--keep]     (--keep leaves the generated vdir behind and prints its path)
 
-#include "platform/calendar/CalendarStore.h"
+#include "platform/calstore/CalendarStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

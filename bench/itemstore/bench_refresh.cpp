@@ -5,11 +5,11 @@
 //
 //   bench_refresh [--keep]     (--keep leaves the generated vdir behind and prints its path)
 
-#include "calendarstore/EKBridge.h"
-#include "calendarstore/ItemConversion.h"
-#include "calendarstore/ItemStoreInstances.h"
-#include "calendarstore/JVDB.h"
-#include "calendarstore/JVData.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/ItemConversion.h"
+#include "itemstore/ItemStoreInstances.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "platform/NotificationCenter.h"
 

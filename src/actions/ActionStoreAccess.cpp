@@ -1,6 +1,6 @@
 #include "actions/ActionStoreAccess.h"
 
-#include "calendarstore/EKBridge.h"
+#include "itemstore/EKBridge.h"
 #include "model/ServiceRegistry.h"
 
 namespace jv {

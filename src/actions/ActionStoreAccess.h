@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/calendar/CalendarStore.h"
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/CalendarTypes.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "actions/EditNeighbourServices.h"
 
-#include "calendarstore/SyncWriterServices.h"
+#include "itemstore/SyncWriterServices.h"
 #include "model/ServiceRegistry.h"
 
 namespace jv {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "calendarstore/JVActionItem.h"
+#include "model/JVActionItem.h"
 #include "model/JVItem.h"
 #include "model/List.h"
 #include "platform/UndoManager.h"
-#include "platform/calendar/CalendarStore.h"
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/CalendarTypes.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -3,9 +3,9 @@
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
 
-#include "calendarstore/EditTransactionServices.h"
-#include "calendarstore/JVDB.h"
-#include "calendarstore/JVData.h"
+#include "itemstore/EditTransactionServices.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "model/ChecklistNotes.h"
 #include "model/ItemLinks.h"
 #include "model/ItemStoreServices.h"

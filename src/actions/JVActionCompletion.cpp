@@ -3,7 +3,7 @@
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
 
-#include "calendarstore/JVData.h"
+#include "itemstore/JVData.h"
 #include "model/ChecklistNotes.h"
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"

@@ -4,8 +4,8 @@
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
 
-#include "calendarstore/JVDB.h"
-#include "calendarstore/JVData.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "platform/DateConversion.h"

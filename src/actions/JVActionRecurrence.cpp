@@ -3,8 +3,8 @@
 #include "actions/ActionStoreAccess.h"
 #include "actions/JVAction.h"
 
-#include "calendarstore/EditTransactionServices.h"
-#include "calendarstore/JVDB.h"
+#include "itemstore/EditTransactionServices.h"
+#include "itemstore/JVDB.h"
 #include "model/ChecklistNotes.h"
 #include "model/ItemIdentity.h"
 #include "model/ItemStoreServices.h"

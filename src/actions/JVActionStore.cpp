@@ -3,7 +3,7 @@
 #include "actions/ActionStoreAccess.h"
 #include "actions/JVAction.h"
 
-#include "calendarstore/JVDB.h"
+#include "itemstore/JVDB.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 

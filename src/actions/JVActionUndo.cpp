@@ -3,8 +3,8 @@
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
 
-#include "calendarstore/JVDB.h"
-#include "calendarstore/JVEventKitEdit.h"
+#include "itemstore/JVDB.h"
+#include "storewriter/JVEventKitEdit.h"
 #include "model/ChecklistNotes.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"

@@ -7,7 +7,7 @@
 #include "JVMainEx.h"
 #include "KeySections.h"
 #include "ListFilter.h"
-#include "calendarstore/ListComputationServices.h"
+#include "itemstore/ListComputationServices.h"
 #include "model/DateArithmetic.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"

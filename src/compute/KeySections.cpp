@@ -2,8 +2,8 @@
 
 #include "ComputeServices.h"
 #include "RuleValues.h"
-#include "calendarstore/SortDescriptors.h"
-#include "calendarstore/TagOrder.h"
+#include "itemstore/SortDescriptors.h"
+#include "itemstore/TagOrder.h"
 #include "model/JVUser.h"
 #include "model/List.h"
 #include "model/ModelUtils.h"

@@ -1,6 +1,6 @@
 #include "ChecklistNotes.h"
 
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarTypes.h"
 
 namespace jv::ChecklistNotes {
 

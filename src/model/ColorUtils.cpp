@@ -1,6 +1,6 @@
 #include "ColorUtils.h"
 
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarTypes.h"
 
 #include <QRgba64>
 

@@ -1,7 +1,7 @@
 #include "ItemIdentity.h"
 
 #include "platform/Defaults.h"
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarTypes.h"
 
 namespace jv {
 

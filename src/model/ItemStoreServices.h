@@ -1,7 +1,7 @@
 #pragma once
 
 #include "List.h"
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarTypes.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarTypes.h"
 
 #include <QDateTime>
 

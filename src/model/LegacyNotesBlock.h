@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PerItemData.h"
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarTypes.h"
 
 #include <QVariantMap>
 

@@ -7,7 +7,7 @@
 #include "JVItem.h"
 #include "JVUser.h"
 #include "PerItemData.h"
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarTypes.h"
 
 #include <limits>
 

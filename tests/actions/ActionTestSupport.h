@@ -5,7 +5,7 @@
 // engine per session, a store access that counts writes and can make them fail, and recorded
 // calls to the neighbouring subsystems.
 
-#include "calendarstore/ItemStoreTestSupport.h"
+#include "itemstore/ItemStoreTestSupport.h"
 
 #include "actions/ActionStoreAccess.h"
 #include "actions/EditNeighbourServices.h"

@@ -1,7 +1,7 @@
 #include "testmain/TestMain.h"
 
 #include "actions/JVAction.h"
-#include "calendarstore/ItemStoreInstances.h"
+#include "itemstore/ItemStoreInstances.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 

@@ -1,6 +1,6 @@
 #include "ActionTestSupport.h"
 
-#include "calendarstore/EditTransactionServices.h"
+#include "itemstore/EditTransactionServices.h"
 #include "model/JVUser.h"
 
 using namespace jv;

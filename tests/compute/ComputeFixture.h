@@ -4,8 +4,8 @@
 // an in-memory stand-in for the item store and the coordinator, settings that are put back
 // after each test, and short builders for tasks, events, lists and rules.
 
-#include "calendarstore/JVData.h"
-#include "calendarstore/TagOrder.h"
+#include "itemstore/JVData.h"
+#include "itemstore/TagOrder.h"
 #include "compute/ComputeServices.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVItem.h"

@@ -1,7 +1,7 @@
 #include "testmain/TestMain.h"
 
 #include "ComputeFixture.h"
-#include "calendarstore/ListComputationServices.h"
+#include "itemstore/ListComputationServices.h"
 #include "compute/JVDBCalculate.h"
 #include "compute/ListFilter.h"
 

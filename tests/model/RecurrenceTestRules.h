@@ -4,7 +4,7 @@
 // ("FREQ=MONTHLY;INTERVAL=2;BYDAY=-1FR;BYSETPOS=-1") and local wall-clock moments
 // ("2026-04-20 12:00"), so that a table row reads like the case it tests.
 
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarTypes.h"
 
 #include <QDateTime>
 #include <QMap>

@@ -4,7 +4,7 @@
 #include "model/ItemIdentity.h"
 #include "model/ModelUtils.h"
 #include "platform/Defaults.h"
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarTypes.h"
 
 using namespace jv;
 

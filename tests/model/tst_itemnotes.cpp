@@ -2,7 +2,7 @@
 
 #include "model/ChecklistNotes.h"
 #include "model/Subtask.h"
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarTypes.h"
 
 using namespace jv;
 

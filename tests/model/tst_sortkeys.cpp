@@ -7,7 +7,7 @@
 #include "model/PerItemData.h"
 #include "model/SortKeys.h"
 #include "platform/DateConversion.h"
-#include "platform/calendar/CalendarTypes.h"
+#include "platform/calstore/CalendarTypes.h"
 
 #include <limits>
 

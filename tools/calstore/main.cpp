@@ -15,7 +15,7 @@
 // for a wrong command line, with one line on stderr.
 
 #include "platform/Clock.h"
-#include "platform/calendar/CalendarStore.h"
+#include "platform/calstore/CalendarStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

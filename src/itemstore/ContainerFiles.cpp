@@ -1,0 +1,188 @@
+#include "itemstore/ContainerFiles.h"
+
+#include "platform/KeyedArchive.h"
+#include "platform/Paths.h"
+#include "platform/AtomicFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace jv::ContainerFiles {
+
+namespace {
+
+const QString kListItemsClass = QStringLiteral("ListItems");
+const QString kColorClass = QStringLiteral("CalendarColor");
+const QString kIdentifier = QStringLiteral("identifier");
+const QString kItems = QStringLiteral("items");
+
+KeyedArchiveLimits limits()
+{
+    KeyedArchiveLimits limits;
+    limits.maxBytes = kMaxFileSize;
+    return limits;
+}
+
+} // namespace
+
+std::optional<QString> dataFolder()
+{
+    const QString group = Paths::appGroupFolder();
+    if (!QFileInfo(group).isDir() && !Paths::ensureFolder(group))
+        return std::nullopt;
+    return Paths::containerDataFolder();
+}
+
+std::optional<QString> filePath(const QString &name)
+{
+    const std::optional<QString> folder = dataFolder();
+    if (!folder)
+        return std::nullopt;
+    return *folder + QLatin1Char('/') + name;
+}
+
+std::optional<QString> writeAtomically(const QString &path, const QByteArray &data)
+{
+    // QSaveFile writes a uniquely named temporary file beside the target, flushes it to disk
+    // and renames it over the target, so two writers never share a temporary file either.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(data) != data.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    AtomicFile::syncFolder(QFileInfo(path).absolutePath());
+    return std::nullopt;
+}
+
+std::optional<QByteArray> read(const QString &path, QString *error)
+{
+    if (error)
+        error->clear();
+    QFile file(path);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    if (file.size() > kMaxFileSize) {
+        if (error)
+            *error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileSize);
+        return std::nullopt;
+    }
+    QByteArray data = file.read(kMaxFileSize + 1);
+    if (data.size() > kMaxFileSize) {
+        if (error)
+            *error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileSize);
+        return std::nullopt;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return data;
+}
+
+std::optional<QString> makeFolder(const QString &path)
+{
+    if (QFileInfo(path).isDir() || QDir().mkpath(path))
+        return std::nullopt;
+    return QStringLiteral("The folder %1 could not be created").arg(path);
+}
+
+std::optional<QString> remove(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || file.remove())
+        return std::nullopt;
+    return file.errorString();
+}
+
+QByteArray archiveItems(const QList<JVItem> &items)
+{
+    return KeyedArchiver::archiveArray(items);
+}
+
+std::optional<QList<JVItem>> itemsFromArchive(const QByteArray &data)
+{
+    return KeyedUnarchiver::unarchiveArray<JVItem>(data, limits());
+}
+
+QByteArray archiveItemsByList(const ItemsByList &map)
+{
+    QList<KeyedArchiver> records;
+    records.reserve(map.size());
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        KeyedArchiver record(kListItemsClass);
+        record.encodeString(kIdentifier, it.key());
+        record.encodeRecordArray(kItems, it.value());
+        records.append(record);
+    }
+    return KeyedArchiver::archiveArray(records);
+}
+
+std::optional<ItemsByList> itemsByListFromArchive(const QByteArray &data)
+{
+    const auto records = KeyedUnarchiver::openArray(data, {kListItemsClass}, limits());
+    if (!records)
+        return std::nullopt;
+    ItemsByList map;
+    for (const KeyedUnarchiver &record : *records) {
+        const std::optional<QString> identifier = record.decodeString(kIdentifier);
+        const std::optional<QList<JVItem>> items = record.decodeRecordArray<JVItem>(kItems);
+        if (!identifier || !items)
+            return std::nullopt;
+        map.insert(*identifier, *items);
+    }
+    return map;
+}
+
+QByteArray archiveColors(const QHash<QString, QColor> &colors)
+{
+    QList<KeyedArchiver> records;
+    records.reserve(colors.size());
+    for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
+        const QColor color = it.value().isValid() && it.value().spec() != QColor::ExtendedRgb
+                                 ? it.value().toRgb()
+                                 : it.value();
+        KeyedArchiver record(kColorClass);
+        record.encodeString(kIdentifier, it.key());
+        record.encodeDouble(QStringLiteral("red"), color.redF());
+        record.encodeDouble(QStringLiteral("green"), color.greenF());
+        record.encodeDouble(QStringLiteral("blue"), color.blueF());
+        record.encodeDouble(QStringLiteral("alpha"), color.alphaF());
+        records.append(record);
+    }
+    return KeyedArchiver::archiveArray(records);
+}
+
+std::optional<QHash<QString, QColor>> colorsFromArchive(const QByteArray &data)
+{
+    const auto records = KeyedUnarchiver::openArray(data, {kColorClass}, limits());
+    if (!records)
+        return std::nullopt;
+    QHash<QString, QColor> colors;
+    for (const KeyedUnarchiver &record : *records) {
+        const std::optional<QString> identifier = record.decodeString(kIdentifier);
+        const std::optional<double> red = record.decodeDouble(QStringLiteral("red"));
+        const std::optional<double> green = record.decodeDouble(QStringLiteral("green"));
+        const std::optional<double> blue = record.decodeDouble(QStringLiteral("blue"));
+        const std::optional<double> alpha = record.decodeDouble(QStringLiteral("alpha"));
+        if (!identifier || !red || !green || !blue || !alpha)
+            return std::nullopt;
+        colors.insert(*identifier,
+                      QColor::fromRgbF(float(*red), float(*green), float(*blue), float(*alpha)));
+    }
+    return colors;
+}
+
+} // namespace jv::ContainerFiles

@@ -1,0 +1,94 @@
+#include "itemstore/EKBridgeNotification.h"
+
+#include "itemstore/AppLifecycleServices.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/ItemStoreInstances.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/PerformScheduler.h"
+#include "platform/DelayedPerform.h"
+
+#include <QPointer>
+
+namespace jv {
+
+namespace {
+
+const QString kChangedWait = QStringLiteral("eventStoreChangedWait");
+
+} // namespace
+
+EKBridgeNotification &EKBridgeNotification::shared()
+{
+    return ItemStoreInstances::bridgeNotification();
+}
+
+EKBridgeNotification::EKBridgeNotification() = default;
+
+EKBridgeNotification::~EKBridgeNotification()
+{
+    PerformScheduler::shared().cancel(this, kChangedWait);
+}
+
+void EKBridgeNotification::startObserving()
+{
+    stopObserving();
+    m_connection = connect(&EKBridge::shared(), &EKBridge::eventStoreChanged, this,
+                           &EKBridgeNotification::eventStoreChanged);
+    m_observing = true;
+}
+
+void EKBridgeNotification::stopObserving()
+{
+    disconnect(m_connection);
+    m_observing = false;
+}
+
+void EKBridgeNotification::eventStoreChanged()
+{
+    QPointer<EKBridgeNotification> self(this);
+    MainQueue::async([self] {
+        if (self)
+            self->storeChangedOnMain();
+    });
+}
+
+void EKBridgeNotification::storeChangedOnMain()
+{
+    const double window = AppLifecycleServices::shared().isActive() ? 0.3 : 2.0;
+    PerformScheduler &scheduler = PerformScheduler::shared();
+    if (!fetchHasStarted) {
+        fetchHasStarted = true;
+        refetchIfAllowed();
+        scheduler.perform(this, kChangedWait, window, [this] { eventStoreChangedWait(); });
+        return;
+    }
+    scheduler.cancel(this, kChangedWait);
+    scheduler.perform(this, kChangedWait, window, [this] { eventStoreChangedWait(); });
+    waitingForAnotherShot = true;
+}
+
+void EKBridgeNotification::eventStoreChangedWait()
+{
+    fetchHasStarted = false;
+    if (waitingForAnotherShot) {
+        waitingForAnotherShot = false;
+        refetchIfAllowed();
+    }
+}
+
+void EKBridgeNotification::runEventStoreChangeRelatedFunctions()
+{
+    refetchIfAllowed();
+}
+
+void EKBridgeNotification::refetchIfAllowed()
+{
+    const std::optional<bool> mainWindow = AppLifecycleServices::shared().hasMainWindow();
+    if (mainWindow && !*mainWindow)
+        return;
+    if (isSleeping)
+        return;
+    JVDB::shared().refreshData();
+}
+
+} // namespace jv

@@ -1,0 +1,83 @@
+#include "itemstore/HiddenEvents.h"
+
+#include "itemstore/ItemConversion.h"
+#include "model/JVItem.h"
+#include "model/JVUser.h"
+#include "model/JVUserValues.h"
+#include "platform/Defaults.h"
+
+namespace jv::HiddenEvents {
+
+namespace {
+
+const QString kIdentifiers = QStringLiteral("hiddenCalendarEventIdentifiers");
+const QString kEndDates = QStringLiteral("hiddenCalendarEventEndDates");
+
+// A list of integers, or none when it is missing or holds anything else.
+std::optional<QList<qint64>> integerList(const QVariant &value)
+{
+    if (!SettingsValue::isList(value))
+        return std::nullopt;
+    QList<qint64> numbers;
+    const QVariantList elements = value.toList();
+    for (const QVariant &element : elements) {
+        const std::optional<qint64> number = SettingsValue::integer(element);
+        if (!number)
+            return std::nullopt;
+        numbers.append(*number);
+    }
+    return numbers;
+}
+
+QVariantList toVariantList(const QList<qint64> &numbers)
+{
+    QVariantList list;
+    for (const qint64 number : numbers)
+        list.append(qlonglong(number));
+    return list;
+}
+
+} // namespace
+
+void hide(const JVItem &event)
+{
+    Defaults &suite = JVUser::shared().defaults();
+    QStringList identifiers =
+        SettingsValue::textList(suite.objectForKey(kIdentifiers)).value_or(QStringList());
+    QList<qint64> ends = integerList(suite.objectForKey(kEndDates)).value_or(QList<qint64>());
+    identifiers.append(ItemConversion::hiddenEventKey(event.externalIdentifier,
+                                                      event.hasRecurrenceRules, event.dueDateInt));
+    ends.append(event.dueDateInt);
+    suite.setValue(kIdentifiers, identifiers);
+    suite.setValue(kEndDates, toVariantList(ends));
+}
+
+bool removeEndedBefore(qint64 bound)
+{
+    Defaults &suite = JVUser::shared().defaults();
+    const std::optional<QList<qint64>> ends = integerList(suite.objectForKey(kEndDates));
+    if (!ends || ends->isEmpty())
+        return false;
+    const QStringList identifiers =
+        SettingsValue::textList(suite.objectForKey(kIdentifiers)).value_or(QStringList());
+
+    QList<qint64> keptEnds;
+    QStringList keptIdentifiers;
+    for (qsizetype i = 0; i < ends->size(); ++i) {
+        if (ends->at(i) < bound)
+            continue; // an end without an identifier at its place goes alone
+        keptEnds.append(ends->at(i));
+        if (i < identifiers.size())
+            keptIdentifiers.append(identifiers.at(i));
+    }
+    if (keptEnds.size() == ends->size())
+        return false;
+    // Identifiers beyond the end dates have no date to judge them by and stay.
+    for (qsizetype i = ends->size(); i < identifiers.size(); ++i)
+        keptIdentifiers.append(identifiers.at(i));
+    suite.setValue(kIdentifiers, keptIdentifiers);
+    suite.setValue(kEndDates, toVariantList(keptEnds));
+    return true;
+}
+
+} // namespace jv::HiddenEvents

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/JVItem.h"
+#include "platform/calstore/CalendarTypes.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace jv {
+
+// What converting fetched reminders and events into items reads besides the objects
+// themselves. Taken on the main thread when a refresh cycle starts, so the conversion on the
+// worker reads no shared state of the item store.
+struct ItemConversionContext
+{
+    // Every calendar of the store by its calendar identifier; an item whose calendar is
+    // missing gives no item.
+    QHash<QString, calstore::Calendar> calendars;
+    // List (or calendar) identifier to the store's calendar identifier.
+    QMap<QString, QString> calendarIdentifiers;
+    std::optional<QDateTime> startingDateThisWeek;
+    std::optional<QDateTime> startingDateThisMonth;
+    qint64 recurringTasksFuture = 0;              // "recurringTasksFuture"
+    bool readRemindersTags = false;               // "readRemindersTags"
+    bool identifierBugSetting = false;            // "catalinaIdentifierBug" of this device
+    QSet<QString> hiddenCalendarEventIdentifiers; // "hiddenCalendarEventIdentifiers"
+
+    // The settings as they stand now; calendars, map and windows are the caller's to fill.
+    static ItemConversionContext withCurrentSettings();
+    void setCalendars(const QList<calstore::Calendar> &calendars);
+};
+
+// Fetched reminders and events as items. Pure: runs on any thread.
+namespace ItemConversion {
+
+// One item per reminder whose calendar is known, in input order; a repeating reminder is
+// followed by items for its coming occurrences when "recurringTasksFuture" asks for them.
+// The tags read (with "readRemindersTags" on) are added to `seenTags` when given.
+QList<JVItem> itemsFromReminders(const QList<calstore::Reminder> &reminders,
+                                 const ItemConversionContext &context,
+                                 QSet<QString> *seenTags = nullptr);
+
+// One item per event that is neither hidden nor without a known calendar, in input order.
+QList<JVItem> itemsFromEvents(const QList<calstore::Event> &events,
+                              const ItemConversionContext &context);
+
+// The key a hidden event is listed under: its external identifier, followed for a repeating
+// event by its end in whole seconds since 2001.
+QString hiddenEventKey(const QString &externalIdentifier, bool repeats, qint64 endSeconds);
+
+// The list identifier the map gives the calendar: the first key, in the map's order, whose
+// value is the calendar identifier; empty values count as no entry.
+std::optional<QString> listIdentifierForCalendarIdentifier(const QString &calendarIdentifier,
+                                                           const QMap<QString, QString> &map);
+
+} // namespace ItemConversion
+} // namespace jv

@@ -1,0 +1,318 @@
+#pragma once
+
+#include "itemstore/CalendarDescription.h"
+#include "itemstore/ItemConversion.h"
+#include "model/JVItem.h"
+#include "model/List.h"
+#include "platform/WorkQueue.h"
+#include "platform/calstore/CalendarTypes.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace jv {
+
+struct ListOptions;
+
+// The item store: one object per process (`shared()`) holding what was fetched from the
+// calendar store and what the views show of it. A refresh cycle checks the calendars, fetches,
+// converts reminders and events into items on the work queue "JVDB.Work", lays the edits not
+// yet committed over them, and publishes the arrays on the main thread only when they changed,
+// announcing it with "FetchFinishedNotification" and "RefreshListsNotification".
+//
+// Every field is read and written on the main thread; the work queue gets copies.
+class JVDB : public QObject
+{
+    Q_OBJECT
+
+public:
+    static JVDB &shared();
+
+    // Every field at its starting value; `listsArray` holds the default smart lists.
+    JVDB();
+    ~JVDB() override;
+
+    // Launch setup (through JVData::setup): the stored lists, the caches, the observer of the
+    // store's change notice and of "focusFilterActive".
+    void setup();
+
+    // --- the refresh cycle
+    // The one entry to a cycle; any thread. Starts a cycle, or while one runs asks again
+    // 0.5 s after the last request.
+    void refreshData();
+    // Called by the bridge when both parts of a fetch are in and the reminder query worked.
+    void fetchDoneFromEKBridge();
+    // Ends a cycle; `skip` leaves out the follow-up work (failed fetch, stopped check).
+    void finishRefresh(bool skip);
+    void checkUpcomingDueDate();
+    // Empties the per-list cache, recounts the lists and announces the published arrays again.
+    void resetListCacheAndNotify();
+    // The sorted tasks of every list, by list identifier.
+    QHash<QString, QList<JVItem>> tasksInListForAllLists(const QList<JVItem> &tasks);
+    // Lays the queued edits over the tasks of a fetch (main thread).
+    QList<JVItem> applyPendingActions(QList<JVItem> items);
+    WorkQueue &workQueue() { return m_workQueue; }
+
+    bool isRunning = false;
+    bool isWaiting = false;
+    bool needDataRefresh = false; // the edit runner saved edits: the next cycle publishes
+    bool needFileSave = false;
+    bool actionRanOnDevice = false;
+    bool refreshList = false;  // one more "RefreshListsNotification" at the end of the next cycle
+    bool forceRefresh = false; // the next full cycle publishes even without a change
+    std::optional<List> compactList; // keep only this list's tasks (compact widget)
+
+    // --- lists, calendars and their identifiers
+    QMap<QString, QString> calendarIdentifiers; // list identifier -> store calendar identifier
+    QMap<QString, QString> prevCalendarIdentifiers;
+    QMap<QString, CalendarDescription> connectedLists;
+    QMap<QString, CalendarDescription> connectedCalendars;
+    QStringList excludedLists;
+    QStringList excludedCalendars;
+    QStringList listOrder;
+    QList<List> listsArray;
+    QList<QVariantMap> quickActions;
+    bool isMigrated = false;
+    bool needSaveQuickActions = false;
+
+    // --- published and fetched data
+    QList<JVItem> tasksArray;                    // replaced whole on the main thread
+    QList<JVItem> eventsArray;                   // replaced whole on the main thread
+    std::optional<QDateTime> standardEventsDate; // centre of the event window
+    QList<calstore::Reminder> remindersArray;
+    QList<calstore::Event> calendarEventsArray;
+    QList<JVItem> fileLoadedCompletedTasks;
+    QHash<QString, QList<JVItem>> _tasksInList; // per-list cache
+    struct EventCount
+    {
+        qint64 dayStart = 0;  // the counted day, seconds since 2001
+        bool timed = false;   // timed events counted
+        bool allDay = false;  // all-day events counted
+        qint64 countedAt = 0; // when the count was made, seconds since 2001
+        int count = 0;
+    };
+    QList<EventCount> eventsCountCache;
+
+    // --- calendar sets and the focus filter
+    std::optional<QList<calstore::Calendar>> _allRemindersListsCache;
+    std::optional<QList<calstore::Calendar>> _allEventCalendarsCache;
+    std::optional<QList<calstore::Calendar>> _selectedRemindersLists;
+    std::optional<QList<calstore::Calendar>> _selectedEventCalendars;
+    bool isFocusFilterOn = true;
+
+    // Every reminder list (event calendar) of the store; none without a connection.
+    std::optional<QList<calstore::Calendar>> getAllRemindersLists();
+    std::optional<QList<calstore::Calendar>> allRemindersLists() { return getAllRemindersLists(); }
+    std::optional<QList<calstore::Calendar>> getAllEventCalendars();
+    // The lists (calendars) not hidden; empty when nothing is hidden, and empty as well when
+    // everything is (`hasSelected...` tells the two apart); none without a connection.
+    std::optional<QList<calstore::Calendar>> selectedRemindersLists();
+    std::optional<QList<calstore::Calendar>> selectedEventCalendars();
+    bool hasSelectedEventCalendars();
+    bool hasSelectedRemindersLists();
+    // Narrows the calendars (none: all of the kind) to those of an active focus filter.
+    std::optional<QList<calstore::Calendar>>
+    applyFocusFilterToLists(const std::optional<QList<calstore::Calendar>> &lists);
+    std::optional<QList<calstore::Calendar>>
+    applyFocusFilterToCalendars(const std::optional<QList<calstore::Calendar>> &calendars);
+    void toggleFocusFilter();
+    void focusFilterActiveChanged();
+    void clearCalendarCaches();
+
+    // --- tasks per list and counts
+    // The tasks of a list, filtered, sorted and with queued edits laid over; none for an
+    // identifier no list has.
+    std::optional<QList<JVItem>> tasksForListIdentifier(const QString &identifier);
+    void refreshAllListCounts(const QList<JVItem> &tasks);
+    bool refreshAllListRunning = false;
+    bool refreshAllListRunAgain = false;
+    bool doNotRunIfFromSearch = false;
+
+    // --- lookups and in-place updates (main thread)
+    std::optional<calstore::Reminder>
+    reminderWithExternalIdentifier(const QString &identifier) const;
+    std::optional<calstore::Reminder>
+    reminderWithTitleAndCreationDate(const QString &title, qint64 creationSeconds) const;
+    std::optional<calstore::Event> eventWithIdentifier(const QString &identifier) const;
+    std::optional<calstore::Event> eventOccurrenceForItem(const QString &identifier,
+                                                          const JVItem *item) const;
+    std::optional<JVItem> taskWithTitle(const QString &title) const;
+    std::optional<JVItem> recentlyCompletedTaskWithTitle(const QString &title) const;
+    // Removes the task (and its future occurrences) from the published tasks at once.
+    void removeItem(const JVItem &item);
+    // Replaces the task of the same identifier, or appends it, in the published tasks.
+    void upsertItem(const JVItem &item);
+
+    // --- identifier maps and default calendars
+    std::optional<QString> listIdentifierForCalendarIdentifier(
+        const QString &calendarIdentifier,
+        const std::optional<QMap<QString, QString>> &map = {}) const;
+    std::optional<calstore::Calendar> calendarForListIdentifier(const QString &identifier);
+    std::optional<calstore::Calendar> eventCalendarForIdentifier(const QString &identifier);
+    QString listTitleForIdentifier(const QString &identifier);
+    std::optional<calstore::Calendar> remindersCalendarWithTitle(const QString &title);
+    std::optional<calstore::Calendar> defaultCalendarForNewTasks();
+    std::optional<calstore::Calendar> defaultCalendarForList(const List *list);
+    std::optional<QList<calstore::Source>> writableSources();
+    std::optional<calstore::Source> defaultSourceForNewList();
+
+    // --- the list keys of the shared suite
+    // With `preferDeviceCopy` the lists are read from this device's copy when it has one.
+    void loadLists(bool preferDeviceCopy = false);
+    void saveLists();
+    // The lists data kept in the standard defaults of this device; none when absent.
+    std::optional<QByteArray> deviceListsData() const;
+
+    // --- the list order and the lists of the store's calendars
+    // The sidebar order, brought up to date first.
+    QStringList refreshListOrder();
+    void updateListOrder(bool force);
+    // Marks the single-calendar lists whose calendar the last check did not find as missing,
+    // and clears the mark of those found again. A missing list keeps its place, its settings
+    // and everything that names it until the user deletes it.
+    void syncListsWithCalendars();
+    // Drops the hidden lists from the order and the lists, with what names them.
+    void removeExcludedListsFromOrder();
+    void reloadCalendars();
+    // Forgets the identifier map, the hidden lists and calendars and the order, and checks the
+    // calendars afresh. The descriptions are kept, so each calendar finds its list again.
+    void resetCalendarConnection();
+    bool isListMissing(const QString &identifier) const
+    {
+        return missingLists.contains(identifier);
+    }
+    QSet<QString> missingLists;
+
+    // --- single-calendar lists and calendar descriptions
+    // Merges descriptions that carry the same title, keeping hidden ones and those lists use.
+    void mergeDuplicateConnectedLists();
+    // Removes the single-calendar list of the identifier and the identifier from the smart
+    // lists; `cleanReferences` also from favourites, quick actions and the other settings.
+    void removeList(const QString &identifier, bool cleanReferences);
+    void addListForNewCalendar(const QString &identifier, const calstore::Calendar &calendar,
+                               const ListOptions &options);
+    void updateListForCalendar(const calstore::Calendar &calendar, const ListOptions &options);
+    void updateListTitleAndColor(const QString &identifier, const calstore::Calendar &calendar);
+    void addListIfMissing(const QString &identifier, const calstore::Calendar &calendar);
+    // Removes the identifiers of deleted lists from the favourites, the quick actions, the
+    // list for new tasks and the notification and auto-snooze lists; writes only what changed.
+    void removeDeletedListReferences(const QStringList &identifiers);
+
+    // --- the store connection
+    // Resets the connection and forgets the four calendar caches.
+    void resetEventStore();
+    void scheduleEventStoreRefresh();
+
+    // --- the container files the widgets read (ContainerFiles.h)
+    // Reads "tasks", "tasksInList" and "events" at start-up and announces them.
+    void loadFiles();
+    // Saves the lists, then, when the files are stale, rewrites the six item files; true when
+    // it wrote them.
+    bool saveFiles();
+    // The widget build's save: only the three "-w" files; true when it wrote them.
+    bool saveWidgetFiles();
+    // Rewrites the files when the open tasks on disk differ from the published ones.
+    bool checkFilesAndSave();
+    // Deletes "tasks", "tasksInList", "events" and "calendarCache".
+    void deleteCacheFiles();
+    QList<JVItem> tasksArrayWidget;
+    QHash<QString, QList<JVItem>> tasksInListWidget;
+
+    // --- the completed-task cache ("completedTasks")
+    // Whether completed tasks are cached (read from the file on first use).
+    bool loadCompletedTasksFile();
+    // The fetched items with the cached tasks completed before the cut-off appended: the
+    // earliest completion the fetch brought, or the start of today when that is earlier or
+    // the fetch brought none. A cached task that the fetch brought again is left out, so no
+    // task is listed twice, and so is one `belongs` (when given) rejects: deleted since, or of
+    // a list the fetch left out.
+    static QList<JVItem>
+    addCachedCompletedTasks(const QList<JVItem> &items, const QList<JVItem> &cached,
+                            const std::optional<QDateTime> &today,
+                            const std::function<bool(const JVItem &)> &belongs = {});
+    // Writes the tasks to the file unless they equal the loaded copy.
+    void saveCompletedTasks(const QList<JVItem> &completed);
+    static void writeCompletedTasks(const QList<JVItem> &completed, const QList<JVItem> &loaded);
+    void clearCompletedTasksCache();
+
+    // --- jobs after edits made outside the views (intents)
+    // Once a fetch has brought the edit in: notifications, badge, upcoming date, cache files
+    // and widgets; until then it fetches and looks again every 5 s, a bounded number of times.
+    void finalizeOtherJobsAction();
+    void reloadWidgets();
+
+    // --- quick actions ("jvQuickActions2")
+    void loadQuickActions();
+    // Writes the quick actions and, with "v3AutoSync" on, uploads them.
+    void saveQuickActions();
+    // The first quick action whose title (or, without one, its step descriptions) is `title`.
+    std::optional<QVariantMap> quickActionWithTitle(const QString &title) const;
+    // Converts the quick actions of the older form once ("jvQuickActions").
+    void migrateQuickActions();
+
+    // --- the list storage of the older form
+    bool needsListMigration() const;
+    void migrateLists();
+    void uploadListsAfterMigration();
+
+    // --- day event counts for the badge
+    // Counts the events of the day that are timed and/or all-day, from a connection of its
+    // own, and reports the number before returning; not at all when no event calendar can be
+    // asked. A count is reused for 9 s for the same day and the same flags.
+    void countEventsForDay(const QDateTime &day, bool includeTimed, bool includeAllDay,
+                           const std::function<void(int)> &completion);
+
+    // The eleven lists a new store starts with (new identifiers every time).
+    static QList<List> defaultLists();
+
+private:
+    struct Comparison;
+    struct WidgetFiles
+    {
+        QHash<QString, QList<JVItem>> completedToday; // "tasksInList-wc"
+    };
+
+    WidgetFiles prepareWidgetFiles();
+    void finalizeOtherJobs(int round);
+
+    void startOrDeferRefresh();
+    void startFetch();
+    void checkCalendarsAndFetch();
+    void processFetchedReminders(const ItemConversionContext &context,
+                                 const QList<JVItem> &cachedCompleted, bool hidePastCompleted);
+    void overlayPendingEdits(QList<JVItem> items, const QSet<QString> &seenTags);
+    void publishItems(const QList<JVItem> &tasks, const QList<JVItem> &events);
+    void publishChangedItems(const Comparison &comparison);
+    void setTasksArray(const QList<JVItem> &tasks);
+    void startListCountRun(const QList<JVItem> &tasks);
+    std::optional<QList<calstore::Calendar>> workingRemindersLists();
+    std::optional<QList<calstore::Calendar>> workingEventCalendars();
+    std::optional<QList<calstore::Calendar>>
+    applyFocusFilter(const std::optional<QList<calstore::Calendar>> &given, const QString &key,
+                     const std::optional<QList<calstore::Calendar>> &all) const;
+    std::optional<QList<calstore::Calendar>>
+    selectedCalendars(std::optional<QList<calstore::Calendar>> &cache,
+                      const std::optional<QList<calstore::Calendar>> &all,
+                      const QStringList &excluded) const;
+    ItemConversionContext conversionContext();
+    // The reminder calendars the last fetch asked for; none for all of them.
+    std::optional<QSet<QString>> fetchedReminderCalendars();
+
+    WorkQueue m_workQueue;
+    // Counts the replacements of `tasksArray`, so an in-place update can tell whether a
+    // publication came in between.
+    quint64 m_tasksGeneration = 0;
+    bool m_observingFocusFilter = false;
+};
+
+} // namespace jv

@@ -1,0 +1,60 @@
+// The follow-up of edits made outside the views (Siri and Shortcuts): once a fetch has brought
+// the edit in, the notifications, the badge, the first upcoming due date, the container files
+// and the widgets catch up.
+
+#include "itemstore/AppLifecycleServices.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/ListComputationServices.h"
+#include "itemstore/NotificationServices.h"
+#include "itemstore/PerformScheduler.h"
+
+namespace jv {
+
+namespace {
+
+const QString kFinalize = QStringLiteral("finalizeOtherJobsAction");
+const QString kReloadWidgets = QStringLiteral("reloadWidgets");
+
+constexpr double kRetrySeconds = 5.0;
+// A store that never delivers (access withdrawn, a folder that cannot be read) must not keep
+// a chain polling for ever: after two minutes the jobs are left to the next refresh.
+constexpr int kMaxRounds = 24;
+
+} // namespace
+
+void JVDB::finalizeOtherJobsAction()
+{
+    finalizeOtherJobs(0);
+}
+
+void JVDB::finalizeOtherJobs(int round)
+{
+    const EKBridge &bridge = EKBridge::shared();
+    if (bridge.tasksUpdated && bridge.eventsUpdated && !isRunning && !isWaiting) {
+        NotificationServices::shared().scheduleNotifications(false);
+        AppLifecycleServices::shared().setupAppIconBadge();
+        ListComputationServices::shared().firstUpcomingDueDate();
+        if (checkFilesAndSave())
+            PerformScheduler::shared().perform(this, kReloadWidgets, 0.0,
+                                               [this] { reloadWidgets(); });
+        return;
+    }
+    if (round + 1 >= kMaxRounds) {
+        qWarning("item store: no fetch delivered within %d s; the follow-up of an outside edit "
+                 "is left to the next refresh",
+                 int(kRetrySeconds * kMaxRounds));
+        return;
+    }
+    if (!isRunning && !isWaiting)
+        refreshData();
+    PerformScheduler::shared().perform(this, kFinalize, kRetrySeconds,
+                                       [this, round] { finalizeOtherJobs(round + 1); });
+}
+
+void JVDB::reloadWidgets()
+{
+    AppLifecycleServices::shared().reloadWidgetTimelines();
+}
+
+} // namespace jv

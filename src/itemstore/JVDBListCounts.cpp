@@ -1,0 +1,98 @@
+// The tasks of each list, cached per list, and the recount of every list's counts.
+
+#include "itemstore/EditTransactionServices.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "itemstore/ListComputationServices.h"
+#include "model/JVUser.h"
+#include "platform/DelayedPerform.h"
+#include "platform/NotificationCenter.h"
+
+#include <QPointer>
+#include <QThreadPool>
+
+namespace jv {
+
+std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identifier)
+{
+    const EditTransactionServices &edits = EditTransactionServices::shared();
+    if (const auto cached = _tasksInList.constFind(identifier); cached != _tasksInList.cend())
+        return edits.overlayActionItems(*cached);
+    for (List &list : listsArray) {
+        if (!list.identifier || *list.identifier != identifier)
+            continue;
+        const QList<JVItem> filtered =
+            ListComputationServices::shared().tasksForList(list, tasksArray, true);
+        QList<JVItem> tasks =
+            edits.overlayActionItems(JVData::shared().sortItemsForList(filtered, list));
+        _tasksInList.insert(identifier, tasks);
+        return tasks;
+    }
+    return std::nullopt;
+}
+
+void JVDB::refreshAllListCounts(const QList<JVItem> &tasks)
+{
+    if (doNotRunIfFromSearch) {
+        doNotRunIfFromSearch = false;
+        return;
+    }
+    if (!JVUser::shared().boolValue(QStringLiteral("showListCount")))
+        return;
+    if (refreshAllListRunning) {
+        refreshAllListRunAgain = true;
+        return;
+    }
+    refreshAllListRunning = true;
+    startListCountRun(tasks);
+}
+
+void JVDB::startListCountRun(const QList<JVItem> &tasks)
+{
+    // The counts are computed on copies of the lists off the main thread and written into
+    // the lists on the main thread, so no list is written while a view reads it.
+    struct Counts
+    {
+        QString identifier;
+        std::optional<int> count;
+        std::optional<int> completedCount;
+    };
+    QPointer<JVDB> self(this);
+    QThreadPool::globalInstance()->start([self, tasks, lists = listsArray] {
+        QList<Counts> counts;
+        const ListComputationServices &computations = ListComputationServices::shared();
+        for (List list : lists) {
+            if (!list.identifier)
+                continue;
+            computations.tasksForList(list, tasks, true);
+            counts.append({*list.identifier, list.count, list.completedCount});
+        }
+        MainQueue::async([self, counts = std::move(counts)] {
+            if (!self)
+                return;
+            QHash<QString, const Counts *> byIdentifier;
+            for (const Counts &entry : counts)
+                byIdentifier.insert(entry.identifier, &entry);
+            for (List &list : self->listsArray) {
+                if (!list.identifier)
+                    continue;
+                if (const Counts *entry = byIdentifier.value(*list.identifier)) {
+                    list.count = entry->count;
+                    list.completedCount = entry->completedCount;
+                }
+            }
+            JVData &data = JVData::shared();
+            data.blockListScrollingOnMac = true;
+            NotificationCenter::defaultCenter().post(QStringLiteral("RefreshListsNotification"));
+            data.blockListScrollingOnMac = false;
+            self->refreshAllListRunning = false;
+            if (self->refreshAllListRunAgain) {
+                self->refreshAllListRunAgain = false;
+                self->refreshAllListRunning = true;
+                self->startListCountRun(self->tasksArray);
+            }
+        });
+    });
+}
+
+} // namespace jv

@@ -1,0 +1,104 @@
+// The list and calendar keys of the shared suite: the lists, their order, the hidden lists and
+// calendars and the identifier map, which survive a restart and are read by the extensions.
+
+#include "itemstore/JVDB.h"
+#include "itemstore/ListKeyValues.h"
+#include "model/JVUser.h"
+#include "model/JVUserValues.h"
+#include "model/ListDictionary.h"
+#include "platform/Defaults.h"
+
+namespace jv {
+
+namespace {
+
+const QString kListsData = QStringLiteral("jvListsData");
+const QString kListOrder = QStringLiteral("jvListOrder");
+const QString kExcludedLists = QStringLiteral("jvExcludedLists");
+const QString kExcludedCalendars = QStringLiteral("jvExcludedCalendars");
+const QString kConnectedLists = QStringLiteral("jvConnectedLists");
+const QString kConnectedCalendars = QStringLiteral("jvConnectedCalendars");
+const QString kCalendarIdentifiers = QStringLiteral("jvCalendarIdentifiersLocal");
+const QString kListDict = QStringLiteral("jvListDict");
+const QString kCalendarDict = QStringLiteral("jvCalendarDict");
+
+} // namespace
+
+void JVDB::loadLists(bool preferDeviceCopy)
+{
+    const Defaults &suite = JVUser::shared().defaults();
+    std::optional<QByteArray> listsData;
+    if (preferDeviceCopy)
+        listsData = deviceListsData();
+    if (!listsData || listsData->isEmpty()) {
+        const QVariant shared = suite.objectForKey(kListsData);
+        if (shared.typeId() == QMetaType::QByteArray)
+            listsData = shared.toByteArray();
+    }
+    if (listsData) {
+        if (const std::optional<QList<List>> lists = listFromDictionary(*listsData))
+            listsArray = *lists;
+    }
+    if (const auto order = SettingsValue::textList(suite.objectForKey(kListOrder)))
+        listOrder = *order;
+    if (const auto excluded = SettingsValue::textList(suite.objectForKey(kExcludedLists)))
+        excludedLists = *excluded;
+    if (const auto excluded = SettingsValue::textList(suite.objectForKey(kExcludedCalendars)))
+        excludedCalendars = *excluded;
+    if (const auto connected = ListKeyValues::descriptionMap(suite.objectForKey(kConnectedLists)))
+        connectedLists = *connected;
+    if (const auto connected =
+            ListKeyValues::descriptionMap(suite.objectForKey(kConnectedCalendars)))
+        connectedCalendars = *connected;
+    if (const auto identifiers = ListKeyValues::textMap(suite.objectForKey(kCalendarIdentifiers)))
+        calendarIdentifiers = *identifiers;
+}
+
+void JVDB::saveLists()
+{
+    Defaults &suite = JVUser::shared().defaults();
+    Defaults &standard = Defaults::standard();
+    // Lists that cannot be archived are not written: empty data would lose the stored lists
+    // at the next start.
+    const QByteArray listsData = listDictionary(listsArray);
+    if (!listsData.isEmpty()) {
+        suite.setValue(kListsData, listsData);
+        standard.setValue(kListsData, listsData);
+    } else {
+        qWarning("item store: the lists could not be archived and were not saved");
+    }
+    suite.setValue(kListOrder, listOrder);
+    suite.setValue(kExcludedLists, excludedLists);
+    suite.setValue(kExcludedCalendars, excludedCalendars);
+    suite.setValue(kConnectedLists, ListKeyValues::variantMap(connectedLists));
+    suite.setValue(kConnectedCalendars, ListKeyValues::variantMap(connectedCalendars));
+    suite.setValue(kCalendarIdentifiers, ListKeyValues::variantMap(calendarIdentifiers));
+
+    const auto titlesByIdentifier = [this](const std::optional<QList<calstore::Calendar>> &selected,
+                                           const std::optional<QList<calstore::Calendar>> &all) {
+        QVariantMap titles;
+        const QList<calstore::Calendar> calendars =
+            selected->isEmpty() ? all.value_or(QList<calstore::Calendar>()) : *selected;
+        for (const calstore::Calendar &calendar : calendars) {
+            if (const auto identifier =
+                    listIdentifierForCalendarIdentifier(calendar.calendarIdentifier))
+                titles.insert(*identifier, calendar.title);
+        }
+        return titles;
+    };
+    if (const auto selected = selectedRemindersLists())
+        suite.setValue(kListDict, titlesByIdentifier(selected, getAllRemindersLists()));
+    if (const auto selected = selectedEventCalendars())
+        suite.setValue(kCalendarDict, titlesByIdentifier(selected, getAllEventCalendars()));
+    standard.synchronize();
+}
+
+std::optional<QByteArray> JVDB::deviceListsData() const
+{
+    const QVariant data = Defaults::standard().objectForKey(kListsData);
+    if (data.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return data.toByteArray();
+}
+
+} // namespace jv

@@ -1,0 +1,137 @@
+// The list storage of earlier versions: the connected lists and calendars keyed by this Mac's
+// calendar identifiers ("connectedLists", "connectedCalendars") and the hidden ones as records
+// ("jvExcludedListsData", "jvExcludedCalendarsData"), converted to the tables keyed by list
+// identifier. The new keys are written before the old ones are removed, so an interruption
+// in between loses nothing: the next start migrates again.
+
+#include "itemstore/ItemStoreSyncServices.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/ListKeyValues.h"
+#include "itemstore/PerformScheduler.h"
+#include "itemstore/SyncWriterServices.h"
+#include "model/JVUser.h"
+#include "model/ListDictionary.h"
+#include "platform/Defaults.h"
+
+namespace jv {
+
+namespace {
+
+const QString kIdentifier = QStringLiteral("jvIdentifier");
+const QString kUploadAfterMigration = QStringLiteral("uploadListsAfterMigration");
+
+struct Record
+{
+    QString identifier;
+    CalendarDescription description;
+};
+
+std::optional<Record> recordOf(const QMap<QString, QString> &record)
+{
+    using namespace CalendarDescriptions;
+    if (!record.contains(kIdentifier) || !record.contains(kTitle) || !record.contains(kTypeString))
+        return std::nullopt;
+    CalendarDescription description{{kTitle, record.value(kTitle)},
+                                    {kTypeString, record.value(kTypeString)}};
+    if (record.contains(kColorHash))
+        description.insert(kColorHash, record.value(kColorHash));
+    return Record{record.value(kIdentifier), description};
+}
+
+// Converts one older table (and its hidden records) into `connected`, `hidden` and the
+// identifier map. The keys read are noted for removal once the new keys are saved.
+void migrateTable(Defaults &suite, const QString &connectedKey, const QString &hiddenKey,
+                  QMap<QString, CalendarDescription> &connected, QStringList &hidden,
+                  QMap<QString, QString> &calendarIdentifiers, QStringList &keysRead)
+{
+    const std::optional<QMap<QString, CalendarDescription>> older =
+        ListKeyValues::descriptionMap(suite.objectForKey(connectedKey));
+    if (!older)
+        return;
+    QMap<QString, CalendarDescription> table;
+    for (auto it = older->cbegin(); it != older->cend(); ++it) {
+        const std::optional<Record> record = recordOf(it.value());
+        if (!record)
+            continue;
+        table.insert(record->identifier, record->description);
+        calendarIdentifiers.insert(record->identifier, it.key());
+    }
+    if (const auto hiddenRecords = ListKeyValues::descriptionMap(suite.objectForKey(hiddenKey))) {
+        QStringList identifiers;
+        for (const CalendarDescription &entry : *hiddenRecords) {
+            const std::optional<Record> record = recordOf(entry);
+            if (!record)
+                continue;
+            bool known = false;
+            for (const CalendarDescription &description : std::as_const(table))
+                known = known || description == record->description;
+            if (!known)
+                table.insert(record->identifier, record->description);
+            identifiers.append(record->identifier);
+        }
+        hidden = identifiers;
+        keysRead.append(hiddenKey);
+    }
+    connected = table;
+    keysRead.append(connectedKey);
+}
+
+} // namespace
+
+bool JVDB::needsListMigration() const
+{
+    const Defaults &suite = JVUser::shared().defaults();
+    return suite.objectForKey(QStringLiteral("jvListsData")).typeId() == QMetaType::QByteArray &&
+           ListKeyValues::descriptionMap(suite.objectForKey(QStringLiteral("connectedLists")));
+}
+
+void JVDB::migrateLists()
+{
+    Defaults &suite = JVUser::shared().defaults();
+    const QVariant listsData = suite.objectForKey(QStringLiteral("jvListsData"));
+    if (listsData.typeId() != QMetaType::QByteArray ||
+        !ListKeyValues::descriptionMap(suite.objectForKey(QStringLiteral("connectedLists"))))
+        return;
+    if (const std::optional<QList<List>> lists = listFromDictionary(listsData.toByteArray()))
+        listsArray = *lists;
+
+    QStringList keysRead;
+    migrateTable(suite, QStringLiteral("connectedLists"), QStringLiteral("jvExcludedListsData"),
+                 connectedLists, excludedLists, calendarIdentifiers, keysRead);
+    migrateTable(suite, QStringLiteral("connectedCalendars"),
+                 QStringLiteral("jvExcludedCalendarsData"), connectedCalendars, excludedCalendars,
+                 calendarIdentifiers, keysRead);
+    if (const auto order =
+            SettingsValue::textList(suite.objectForKey(QStringLiteral("jvListOrder"))))
+        listOrder = *order;
+    syncListsWithCalendars();
+
+    saveLists();
+    for (const QString &key : std::as_const(keysRead))
+        suite.removeObjectForKey(key);
+
+    if (ItemStoreSyncServices::shared().downloadedAllCloudFiles()) {
+        if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
+            SyncWriterServices::shared().uploadLists();
+        return;
+    }
+    isMigrated = true;
+    PerformScheduler::shared().perform(this, kUploadAfterMigration, 3.0,
+                                       [this] { uploadListsAfterMigration(); });
+}
+
+void JVDB::uploadListsAfterMigration()
+{
+    if (!ItemStoreSyncServices::shared().downloadedAllCloudFiles()) {
+        PerformScheduler::shared().perform(this, kUploadAfterMigration, 3.0,
+                                           [this] { uploadListsAfterMigration(); });
+        return;
+    }
+    if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync"))) {
+        saveLists();
+        SyncWriterServices::shared().uploadLists();
+    }
+    isMigrated = false;
+}
+
+} // namespace jv

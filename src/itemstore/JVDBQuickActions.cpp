@@ -1,0 +1,72 @@
+// The quick actions, kept in memory for the whole application and mirrored under
+// "jvQuickActions2" of the shared suite, and the one-time conversion of the older form.
+
+#include "itemstore/ItemStoreSyncServices.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/QuickActionMigration.h"
+#include "itemstore/QuickActionTitles.h"
+#include "model/JVUser.h"
+#include "model/JVUserValues.h"
+#include "platform/DateConversion.h"
+#include "platform/Defaults.h"
+
+namespace jv {
+
+namespace {
+
+const QString kQuickActions = QStringLiteral("jvQuickActions2");
+
+QVariantList toVariantList(const QList<QVariantMap> &maps)
+{
+    QVariantList list;
+    list.reserve(maps.size());
+    for (const QVariantMap &map : maps)
+        list.append(map);
+    return list;
+}
+
+} // namespace
+
+void JVDB::loadQuickActions()
+{
+    if (const auto actions = SettingsValue::mapList(JVUser::shared().object(kQuickActions)))
+        quickActions = *actions;
+}
+
+void JVDB::saveQuickActions()
+{
+    JVUser::shared().defaults().setValue(kQuickActions, toVariantList(quickActions));
+    if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
+        ItemStoreSyncServices::shared().uploadQuickActions();
+}
+
+std::optional<QVariantMap> JVDB::quickActionWithTitle(const QString &title) const
+{
+    const QString wanted = title.normalized(QString::NormalizationForm_C);
+    for (const QVariantMap &quickAction : quickActions) {
+        const QVariant own = quickAction.value(QStringLiteral("title"));
+        const QString shown = SettingsValue::isText(own) && !own.toString().isEmpty()
+                                  ? own.toString()
+                                  : QuickActionTitles::shared().stepDescriptions(quickAction);
+        if (shown.isEmpty())
+            continue;
+        if (shown.normalized(QString::NormalizationForm_C) == wanted)
+            return quickAction;
+    }
+    return std::nullopt;
+}
+
+void JVDB::migrateQuickActions()
+{
+    Defaults &suite = JVUser::shared().defaults();
+    const std::optional<QuickActionMigration> migrated = migrateQuickActionRecords(
+        suite.objectForKey(kQuickActions), suite.objectForKey(QStringLiteral("jvQuickActions")),
+        suite.objectForKey(QStringLiteral("favQuickActions")), [] { return newUuidString(); });
+    if (!migrated)
+        return;
+    suite.setValue(QStringLiteral("favQuickActions2"), migrated->favourites);
+    quickActions = migrated->quickActions;
+    suite.setValue(kQuickActions, toVariantList(quickActions));
+}
+
+} // namespace jv

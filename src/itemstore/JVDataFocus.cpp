@@ -1,0 +1,119 @@
+// The running focus period of the Next page, kept in "_active.json" of the container folder so
+// that it survives a restart and the Next widget can show it.
+
+#include "itemstore/AppLifecycleServices.h"
+#include "itemstore/ContainerFiles.h"
+#include "itemstore/FocusPeriodFiles.h"
+#include "itemstore/JVData.h"
+#include "itemstore/JsonFiles.h"
+#include "model/JVFormatter.h"
+#include "model/JVUserValues.h"
+#include "platform/Clock.h"
+#include "platform/DateConversion.h"
+#include "platform/DateFormatter.h"
+#include "platform/Paths.h"
+
+#include <QFileInfo>
+
+namespace jv {
+
+namespace {
+
+void report(const std::optional<QString> &error)
+{
+    if (error && !error->isEmpty())
+        qWarning("focus period: %s", qUtf8Printable(*error));
+}
+
+// The last moment the period saw activity: its start or its latest action.
+qint64 lastActivity(const QVariantMap &period, qint64 start)
+{
+    qint64 last = start;
+    const QVariant actions = period.value(QStringLiteral("actions"));
+    if (!SettingsValue::isList(actions))
+        return last;
+    const QVariantList entries = actions.toList();
+    for (const QVariant &entry : entries) {
+        if (!SettingsValue::isMap(entry))
+            continue;
+        if (const auto time = SettingsValue::integer(entry.toMap().value(QStringLiteral("time"))))
+            last = std::max(last, *time);
+    }
+    return last;
+}
+
+} // namespace
+
+namespace FocusPeriodFiles {
+
+void removeActiveFocusFile()
+{
+    if (const auto path = ContainerFiles::filePath(ContainerFiles::kActiveFocus))
+        report(ContainerFiles::remove(*path));
+}
+
+void saveFocusRecord(const QVariantMap &period)
+{
+    removeActiveFocusFile();
+    const std::optional<qint64> start =
+        SettingsValue::integer(period.value(QStringLiteral("startTime")));
+    if (!start)
+        return;
+    const QString sync = Paths::syncFolder();
+    const QString folder = QFileInfo(sync).isDir()
+                               ? sync + QStringLiteral("/Documents/Focus")
+                               : Paths::localDocumentsFolder() + QStringLiteral("/Focus");
+    const QString name =
+        JVFormatter::shared().fileNameDateTimeFormatter().string(fromReferenceSeconds(*start)) +
+        QStringLiteral(".json");
+    report(JsonFiles::writeObject(folder + QLatin1Char('/') + name, period));
+}
+
+} // namespace FocusPeriodFiles
+
+void JVData::loadActiveFocus()
+{
+    currentFocusData.clear();
+    isFocusRunning = false;
+    const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kActiveFocus);
+    if (!path || !QFileInfo::exists(*path))
+        return;
+    QString error;
+    const std::optional<QVariantMap> period = JsonFiles::readObject(*path, &error);
+    report(error);
+    if (!period)
+        return;
+    const std::optional<qint64> start =
+        SettingsValue::integer(period->value(QStringLiteral("startTime")));
+    if (!start) {
+        currentFocusData = *period;
+        isFocusRunning = true;
+        return;
+    }
+    const bool finished =
+        SettingsValue::integer(period->value(QStringLiteral("endTime"))).has_value();
+    const qint64 now = toReferenceSeconds(Clock::currentDateTime());
+    if (now - lastActivity(*period, *start) > FocusPeriodFiles::kMaxIdleSeconds) {
+        FocusPeriodFiles::saveFocusRecord(*period);
+#ifndef JV_WIDGET_BUILD
+        AppLifecycleServices::shared().reloadWidgetTimelines();
+#endif
+        return;
+    }
+    if (!finished) {
+        currentFocusData = *period;
+        isFocusRunning = true;
+    }
+}
+
+void JVData::saveActiveFocus()
+{
+    if (!isFocusRunning)
+        return;
+    const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kActiveFocus);
+    if (!path)
+        return;
+    report(JsonFiles::writeObject(*path, currentFocusData));
+}
+
+} // namespace jv

@@ -1,0 +1,293 @@
+#include "model/JVActionItem.h"
+
+#include "platform/KeyedArchive.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace jv {
+
+namespace {
+
+template<typename T>
+void takeIfSet(std::optional<T> &target, const std::optional<T> &value)
+{
+    if (value)
+        target = value;
+}
+
+// Lists are compared element by element: QList's own comparison trips the undefined-behaviour
+// checker when one side is empty with storage and the other without.
+bool sameNumbers(const QList<int> &a, const QList<int> &b)
+{
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend());
+}
+
+std::optional<QList<qint64>> wide(const std::optional<QList<int>> &values)
+{
+    if (!values)
+        return std::nullopt;
+    QList<qint64> result;
+    result.reserve(values->size());
+    for (const int value : *values)
+        result.append(value);
+    return result;
+}
+
+std::optional<QList<int>> narrow(const std::optional<QList<qint64>> &values)
+{
+    if (!values)
+        return std::nullopt;
+    QList<int> result;
+    result.reserve(values->size());
+    for (const qint64 value : *values) {
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+            return std::nullopt;
+        result.append(int(value));
+    }
+    return result;
+}
+
+std::optional<int> narrow(const std::optional<qint64> &value)
+{
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(*value);
+}
+
+} // namespace
+
+void JVActionItem::mergeFrom(const JVActionItem &newer)
+{
+    takeIfSet(needToAdd, newer.needToAdd);
+    takeIfSet(isAdding, newer.isAdding);
+    takeIfSet(isDeleted, newer.isDeleted);
+    if (newer.item)
+        item = newer.item;
+    takeIfSet(priority, newer.priority);
+    takeIfSet(title, newer.title);
+    takeIfSet(dueDateInt, newer.dueDateInt);
+    takeIfSet(startDateInt, newer.startDateInt);
+    takeIfSet(isExchange, newer.isExchange);
+    takeIfSet(alertInt, newer.alertInt);
+    takeIfSet(hasTimeAlarm, newer.hasTimeAlarm);
+    takeIfSet(completionDateInt, newer.completionDateInt);
+    takeIfSet(isAllDay, newer.isAllDay);
+    takeIfSet(notes, newer.notes);
+    takeIfSet(realNotes, newer.realNotes);
+    takeIfSet(subtasks, newer.subtasks);
+    takeIfSet(hasLocation, newer.hasLocation);
+    takeIfSet(locationTitle, newer.locationTitle);
+    takeIfSet(locationRadius, newer.locationRadius);
+    takeIfSet(locationLongitude, newer.locationLongitude);
+    takeIfSet(locationLatitude, newer.locationLatitude);
+    takeIfSet(locationProximity, newer.locationProximity);
+    takeIfSet(calendarTitle, newer.calendarTitle);
+    takeIfSet(calendarJVIdentifier, newer.calendarJVIdentifier);
+    takeIfSet(hasRecurrenceRules, newer.hasRecurrenceRules);
+    takeIfSet(recurrenceFrequency, newer.recurrenceFrequency);
+    takeIfSet(recurrenceInterval, newer.recurrenceInterval);
+    takeIfSet(recurrenceDaysOfTheWeek, newer.recurrenceDaysOfTheWeek);
+    takeIfSet(recurrenceDaysOfTheWeekNumber, newer.recurrenceDaysOfTheWeekNumber);
+    takeIfSet(recurrenceDaysOfTheMonth, newer.recurrenceDaysOfTheMonth);
+    takeIfSet(recurrenceDaysOfTheYear, newer.recurrenceDaysOfTheYear);
+    takeIfSet(recurrenceWeeksOfTheYear, newer.recurrenceWeeksOfTheYear);
+    takeIfSet(recurrenceMonthsOfTheYear, newer.recurrenceMonthsOfTheYear);
+    takeIfSet(recurrenceSetPositions, newer.recurrenceSetPositions);
+    takeIfSet(recurrenceEndDateInt, newer.recurrenceEndDateInt);
+    takeIfSet(recurrenceEndOccurenceCount, newer.recurrenceEndOccurenceCount);
+    takeIfSet(isCompleted, newer.isCompleted);
+    takeIfSet(pendingComplete, newer.pendingComplete);
+}
+
+void JVActionItem::encode(KeyedArchiver &archiver) const
+{
+    archiver.encodeString(QStringLiteral("itemIdentifier"), itemIdentifier);
+    archiver.encodeBool(QStringLiteral("isTask"), isTask);
+    archiver.encodeOptional(QStringLiteral("priority"), priority);
+    archiver.encodeOptional(QStringLiteral("title"), title);
+    archiver.encodeOptional(QStringLiteral("dueDateInt"), dueDateInt);
+    archiver.encodeOptional(QStringLiteral("startDateInt"), startDateInt);
+    archiver.encodeOptional(QStringLiteral("alertInt"), alertInt);
+    archiver.encodeOptional(QStringLiteral("completionDateInt"), completionDateInt);
+    archiver.encodeOptional(QStringLiteral("isExchange"), isExchange);
+    archiver.encodeOptional(QStringLiteral("hasTimeAlarm"), hasTimeAlarm);
+    archiver.encodeOptional(QStringLiteral("notes"), notes);
+    archiver.encodeOptional(QStringLiteral("realNotes"), realNotes);
+    if (subtasks)
+        archiver.encodeRecordArray(QStringLiteral("subtasks"), *subtasks);
+    else
+        archiver.encodeNull(QStringLiteral("subtasks"));
+    archiver.encodeOptional(QStringLiteral("hasLocation"), hasLocation);
+    archiver.encodeOptional(QStringLiteral("locationTitle"), locationTitle);
+    archiver.encodeOptional(QStringLiteral("locationProximity"), locationProximity);
+    archiver.encodeOptional(QStringLiteral("locationRadius"), locationRadius);
+    archiver.encodeOptional(QStringLiteral("locationLatitude"), locationLatitude);
+    archiver.encodeOptional(QStringLiteral("locationLongitude"), locationLongitude);
+    archiver.encodeOptional(QStringLiteral("calendarTitle"), calendarTitle);
+    archiver.encodeOptional(QStringLiteral("calendarJVIdentifier"), calendarJVIdentifier);
+    archiver.encodeOptional(QStringLiteral("hasRecurrenceRules"), hasRecurrenceRules);
+    archiver.encodeOptional(QStringLiteral("recurrenceFrequency"), recurrenceFrequency);
+    archiver.encodeOptional(QStringLiteral("recurrenceInterval"), recurrenceInterval);
+    archiver.encodeOptional(QStringLiteral("recurrenceDaysOfTheWeek"),
+                            wide(recurrenceDaysOfTheWeek));
+    archiver.encodeOptional(QStringLiteral("recurrenceDaysOfTheWeekNumber"),
+                            wide(recurrenceDaysOfTheWeekNumber));
+    archiver.encodeOptional(QStringLiteral("recurrenceDaysOfTheMonth"),
+                            wide(recurrenceDaysOfTheMonth));
+    archiver.encodeOptional(QStringLiteral("recurrenceDaysOfTheYear"),
+                            wide(recurrenceDaysOfTheYear));
+    archiver.encodeOptional(QStringLiteral("recurrenceWeeksOfTheYear"),
+                            wide(recurrenceWeeksOfTheYear));
+    archiver.encodeOptional(QStringLiteral("recurrenceMonthsOfTheYear"),
+                            wide(recurrenceMonthsOfTheYear));
+    archiver.encodeOptional(QStringLiteral("recurrenceSetPositions"), wide(recurrenceSetPositions));
+    archiver.encodeOptional(QStringLiteral("recurrenceEndDateInt"), recurrenceEndDateInt);
+    archiver.encodeOptional(QStringLiteral("recurrenceEndOccurenceCount"),
+                            recurrenceEndOccurenceCount);
+    archiver.encodeOptional(QStringLiteral("isAllDay"), isAllDay);
+    archiver.encodeOptional(QStringLiteral("isDeleted"), isDeleted);
+    if (item)
+        archiver.encodeRecord(QStringLiteral("item"), *item);
+    else
+        archiver.encodeNull(QStringLiteral("item"));
+    archiver.encodeOptional(QStringLiteral("needToAdd"), needToAdd);
+    archiver.encodeOptional(QStringLiteral("isAdding"), isAdding);
+    archiver.encodeOptional(QStringLiteral("ignoreItem"), ignoreItem);
+    archiver.encodeOptional(QStringLiteral("isCompleted"), isCompleted);
+    archiver.encodeOptional(QStringLiteral("pendingComplete"), pendingComplete);
+    if (previousItem)
+        archiver.encodeRecord(QStringLiteral("previousItem"), *previousItem);
+    else
+        archiver.encodeNull(QStringLiteral("previousItem"));
+    archiver.encodeBool(QStringLiteral("isCommited"), isCommited);
+    archiver.encodeInt64(QStringLiteral("readCount"), readCount);
+}
+
+JVActionItem JVActionItem::decode(const KeyedUnarchiver &in)
+{
+    const auto integer = [&in](const char *key) {
+        return narrow(in.decodeInt64(QLatin1String(key)));
+    };
+    const auto numbers = [&in](const char *key) {
+        return narrow(in.decodeInt64Array(QLatin1String(key)));
+    };
+    const auto text = [&in](const char *key) { return in.decodeString(QLatin1String(key)); };
+    const auto flag = [&in](const char *key) { return in.decodeBool(QLatin1String(key)); };
+    const auto date = [&in](const char *key) { return in.decodeInt64(QLatin1String(key)); };
+    const auto real = [&in](const char *key) { return in.decodeDouble(QLatin1String(key)); };
+    const auto record = [&in](const char *key) -> std::shared_ptr<JVItem> {
+        const std::optional<JVItem> value = in.decodeRecord<JVItem>(QLatin1String(key));
+        return value ? std::make_shared<JVItem>(*value) : nullptr;
+    };
+
+    JVActionItem s(text("itemIdentifier").value_or(QString()));
+    s.isTask = flag("isTask").value_or(true);
+    s.priority = integer("priority");
+    s.title = text("title");
+    s.dueDateInt = date("dueDateInt");
+    s.startDateInt = date("startDateInt");
+    s.alertInt = date("alertInt");
+    s.completionDateInt = date("completionDateInt");
+    s.isExchange = flag("isExchange");
+    s.hasTimeAlarm = flag("hasTimeAlarm");
+    s.notes = text("notes");
+    s.realNotes = text("realNotes");
+    s.subtasks = in.decodeRecordArray<Subtask>(QStringLiteral("subtasks"));
+    s.hasLocation = flag("hasLocation");
+    s.locationTitle = text("locationTitle");
+    s.locationProximity = integer("locationProximity");
+    s.locationRadius = real("locationRadius");
+    s.locationLatitude = real("locationLatitude");
+    s.locationLongitude = real("locationLongitude");
+    s.calendarTitle = text("calendarTitle");
+    s.calendarJVIdentifier = text("calendarJVIdentifier");
+    s.hasRecurrenceRules = flag("hasRecurrenceRules");
+    s.recurrenceFrequency = integer("recurrenceFrequency");
+    s.recurrenceInterval = integer("recurrenceInterval");
+    s.recurrenceDaysOfTheWeek = numbers("recurrenceDaysOfTheWeek");
+    s.recurrenceDaysOfTheWeekNumber = numbers("recurrenceDaysOfTheWeekNumber");
+    s.recurrenceDaysOfTheMonth = numbers("recurrenceDaysOfTheMonth");
+    s.recurrenceDaysOfTheYear = numbers("recurrenceDaysOfTheYear");
+    s.recurrenceWeeksOfTheYear = numbers("recurrenceWeeksOfTheYear");
+    s.recurrenceMonthsOfTheYear = numbers("recurrenceMonthsOfTheYear");
+    s.recurrenceSetPositions = numbers("recurrenceSetPositions");
+    s.recurrenceEndDateInt = date("recurrenceEndDateInt");
+    s.recurrenceEndOccurenceCount = integer("recurrenceEndOccurenceCount");
+    s.isAllDay = flag("isAllDay");
+    s.isDeleted = flag("isDeleted");
+    s.item = record("item");
+    s.needToAdd = flag("needToAdd");
+    s.isAdding = flag("isAdding");
+    s.ignoreItem = flag("ignoreItem");
+    s.isCompleted = flag("isCompleted");
+    s.pendingComplete = flag("pendingComplete");
+    s.previousItem = record("previousItem");
+    s.isCommited = flag("isCommited").value_or(false);
+    s.readCount = in.decodeInt64(QStringLiteral("readCount")).value_or(0);
+    return s;
+}
+
+bool overlayActionItem(JVItem &item, const JVActionItem &s)
+{
+    bool differed =
+        s.isDeleted.has_value() || s.isAdding.value_or(false) || s.needToAdd.value_or(false);
+    const auto lay = [&differed](auto &field, const auto &value) {
+        if (value && field != *value) {
+            field = *value;
+            differed = true;
+        }
+    };
+    const auto layNumbers = [&differed](QList<int> &field, const std::optional<QList<int>> &value) {
+        if (value && !sameNumbers(field, *value)) {
+            field = *value;
+            differed = true;
+        }
+    };
+
+    lay(item.isCompleted, s.isCompleted);
+    if (!item.isCompleted)
+        lay(item.pendingComplete, s.pendingComplete);
+    lay(item.priority, s.priority);
+    lay(item.title, s.title);
+    // A snapshot that differs only in the all-day state counts as shown: the store derives
+    // that state from the due time, so it may never read back exactly as written.
+    if (s.isAllDay && item.isAllDay != *s.isAllDay)
+        item.isAllDay = *s.isAllDay;
+    lay(item.dueDateInt, s.dueDateInt);
+    lay(item.startDateInt, s.startDateInt);
+    lay(item.alertInt, s.alertInt);
+    lay(item.hasTimeAlarm, s.hasTimeAlarm);
+    if (s.notes && item.notes != *s.notes) {
+        item.notes = *s.notes;
+        differed = true;
+        if (s.subtasks)
+            item.subtasks = *s.subtasks;
+        if (s.realNotes)
+            item.realNotes = *s.realNotes;
+    }
+    lay(item.hasLocation, s.hasLocation);
+    lay(item.locationTitle, s.locationTitle);
+    lay(item.locationProximity, s.locationProximity);
+    lay(item.locationRadius, s.locationRadius);
+    lay(item.locationLongitude, s.locationLongitude);
+    lay(item.locationLatitude, s.locationLatitude);
+    lay(item.calendarJVIdentifier, s.calendarJVIdentifier);
+    lay(item.calendarTitle, s.calendarTitle);
+    lay(item.hasRecurrenceRules, s.hasRecurrenceRules);
+    lay(item.recurrenceFrequency, s.recurrenceFrequency);
+    lay(item.recurrenceInterval, s.recurrenceInterval);
+    layNumbers(item.recurrenceDaysOfTheWeek, s.recurrenceDaysOfTheWeek);
+    layNumbers(item.recurrenceDaysOfTheWeekNumber, s.recurrenceDaysOfTheWeekNumber);
+    layNumbers(item.recurrenceDaysOfTheMonth, s.recurrenceDaysOfTheMonth);
+    layNumbers(item.recurrenceDaysOfTheYear, s.recurrenceDaysOfTheYear);
+    layNumbers(item.recurrenceWeeksOfTheYear, s.recurrenceWeeksOfTheYear);
+    layNumbers(item.recurrenceMonthsOfTheYear, s.recurrenceMonthsOfTheYear);
+    layNumbers(item.recurrenceSetPositions, s.recurrenceSetPositions);
+    lay(item.recurrenceEndDateInt, s.recurrenceEndDateInt);
+    lay(item.recurrenceEndOccurenceCount, s.recurrenceEndOccurenceCount);
+    return differed;
+}
+
+} // namespace jv

@@ -1,0 +1,254 @@
+#include "platform/AtomicFile.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace jv {
+
+namespace {
+
+FileStamp stampOf(const struct stat &st)
+{
+    FileStamp stamp;
+    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.size = st.st_size;
+    stamp.inode = st.st_ino;
+    stamp.device = st.st_dev;
+    return stamp;
+}
+
+QString systemError(int code)
+{
+    return qt_error_string(code);
+}
+
+FileResult failure(int code, const QString &what, const QString &path)
+{
+    FileResult result;
+    switch (code) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        result.error = FileResult::Error::ReadOnly;
+        break;
+    case ENOSPC:
+    case EDQUOT:
+        result.error = FileResult::Error::DiskFull;
+        break;
+    default:
+        result.error = FileResult::Error::Other;
+        break;
+    }
+    result.description = QStringLiteral("Cannot %1 “%2”: %3").arg(what, path, systemError(code));
+    return result;
+}
+
+FileResult conflict(const QString &path)
+{
+    return FileResult::failure(
+        FileResult::Error::Conflict,
+        QStringLiteral("“%1” was changed by another program; it was not overwritten").arg(path));
+}
+
+// Whether the file at `path` is the version the caller expects (nullopt: no file at all).
+bool isExpectedVersion(const QByteArray &path, const std::optional<FileStamp> &expected)
+{
+    struct stat st;
+    if (::lstat(path.constData(), &st) != 0)
+        return !expected && errno == ENOENT;
+    if (!expected || !S_ISREG(st.st_mode))
+        return false;
+    return stampOf(st).sameVersion(*expected);
+}
+
+bool writeAll(int fd, const QByteArray &data)
+{
+    const char *cursor = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, cursor, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        cursor += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<FileStamp> FileStamp::of(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return stampOf(st);
+}
+
+std::optional<FileContent> AtomicFile::read(const QString &path, QString *error)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // Non-blocking so that a FIFO named like an item cannot hang the reader.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    auto fail = [&](int code) -> std::optional<FileContent> {
+        if (error)
+            *error = systemError(code);
+        return std::nullopt;
+    };
+    if (fd < 0)
+        return fail(errno);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return fail(code);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(EISDIR);
+    }
+    if (st.st_size > kMaxReadSize) {
+        ::close(fd);
+        return fail(EFBIG);
+    }
+    FileContent content;
+    content.stamp = stampOf(st);
+    content.data.resize(qsizetype(st.st_size));
+    qint64 filled = 0;
+    while (filled < content.data.size()) {
+        const ssize_t got =
+            ::read(fd, content.data.data() + filled, size_t(content.data.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int code = errno;
+            ::close(fd);
+            return fail(code);
+        }
+        if (got == 0)
+            break; // shrunk while reading
+        filled += got;
+    }
+    content.data.truncate(qsizetype(filled));
+    ::close(fd);
+    return content;
+}
+
+FileResult AtomicFile::write(const QString &path, const QByteArray &data,
+                             const std::optional<FileStamp> &expected)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + ".tmp";
+    const QString folder = QFileInfo(path).absolutePath();
+
+    mode_t keptMode = 0;
+    if (expected) {
+        struct stat st;
+        if (::lstat(target.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return conflict(path);
+        if (!stampOf(st).sameVersion(*expected))
+            return conflict(path);
+        keptMode = st.st_mode & 07777;
+    } else if (FileStamp::of(path)) {
+        return conflict(path);
+    }
+
+    const int fd =
+        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return failure(errno, QStringLiteral("write"), path);
+    auto abandon = [&](int code) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return failure(code, QStringLiteral("write"), path);
+    };
+    if (keptMode != 0 && ::fchmod(fd, keptMode) != 0)
+        return abandon(errno);
+    if (!writeAll(fd, data))
+        return abandon(errno);
+    if (::fsync(fd) != 0)
+        return abandon(errno);
+    struct stat written;
+    if (::fstat(fd, &written) != 0)
+        return abandon(errno);
+    if (::close(fd) != 0) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        return failure(code, QStringLiteral("write"), path);
+    }
+
+    // Check again right before the rename: the window in which another program's change could
+    // be lost is now only this one system call wide.
+    if (!isExpectedVersion(target, expected)) {
+        ::unlink(temporary.constData());
+        return conflict(path);
+    }
+    int renamed;
+    if (expected) {
+        renamed = ::rename(temporary.constData(), target.constData());
+    } else {
+        renamed = ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(),
+                              RENAME_NOREPLACE);
+        if (renamed != 0 && errno == EEXIST) {
+            ::unlink(temporary.constData());
+            return conflict(path);
+        }
+        if (renamed != 0 && (errno == EINVAL || errno == ENOSYS))
+            renamed = ::rename(temporary.constData(), target.constData());
+    }
+    if (renamed != 0) {
+        const int code = errno;
+        ::unlink(temporary.constData());
+        return failure(code, QStringLiteral("write"), path);
+    }
+    syncFolder(folder);
+    FileResult result;
+    // The rename changed the status-change time; take the stamp again if the file is still ours.
+    struct stat now;
+    if (::lstat(target.constData(), &now) == 0 && now.st_ino == written.st_ino &&
+        now.st_dev == written.st_dev)
+        result.written = stampOf(now);
+    return result;
+}
+
+FileResult AtomicFile::remove(const QString &path, const FileStamp &expected)
+{
+    const QByteArray target = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(target.constData(), &st) != 0) {
+        if (errno == ENOENT)
+            return FileResult::success();
+        return failure(errno, QStringLiteral("delete"), path);
+    }
+    if (!S_ISREG(st.st_mode) || !stampOf(st).sameVersion(expected))
+        return conflict(path);
+    if (::unlink(target.constData()) != 0) {
+        if (errno == ENOENT)
+            return FileResult::success();
+        return failure(errno, QStringLiteral("delete"), path);
+    }
+    syncFolder(QFileInfo(path).absolutePath());
+    return FileResult::success();
+}
+
+bool AtomicFile::syncFolder(const QString &folder)
+{
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace jv

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace jv {
+
+// One version of a file on disk. Two stamps are equal when the file was neither replaced nor
+// written in between (within the file system's time resolution).
+struct FileStamp
+{
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    qint64 size = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+
+    // The stamp of a regular file; nullopt when there is none at that path.
+    static std::optional<FileStamp> of(const QString &path);
+
+    // The conflict rule: same inode, modification time and size. The status-change time is
+    // left out so that a chmod or a hard link by another program is no conflict.
+    bool sameVersion(const FileStamp &other) const
+    {
+        return inode == other.inode && device == other.device && modifiedNs == other.modifiedNs &&
+               size == other.size;
+    }
+    bool operator==(const FileStamp &) const = default;
+};
+
+struct FileContent
+{
+    QByteArray data;
+    FileStamp stamp;
+};
+
+struct FileResult
+{
+    enum class Error { None, Conflict, ReadOnly, DiskFull, Missing, Other };
+
+    Error error = Error::None;
+    QString description;
+    // After a successful write: the stamp of the new file.
+    std::optional<FileStamp> written;
+
+    bool ok() const { return error == Error::None; }
+    static FileResult success() { return {}; }
+    static FileResult failure(Error error, QString description)
+    {
+        return {error, std::move(description), std::nullopt};
+    }
+};
+
+// Reads and replaces single files the way other vdir clients expect: a new version is written
+// to "NAME.tmp" in the same folder, flushed to disk and renamed over the old one, and the
+// folder is flushed so that the rename survives a crash. A reader never sees a torn file.
+class AtomicFile
+{
+public:
+    // Files larger than this are not read (a calendar item is a few kilobytes).
+    static constexpr qint64 kMaxReadSize = 64 * 1024 * 1024;
+
+    // Reads the file; the stamp is taken from the same open file, so it describes exactly the
+    // bytes returned.
+    static std::optional<FileContent> read(const QString &path, QString *error = nullptr);
+
+    // Writes `data` to `path`. `expected` is the version the new content was made from: the
+    // file is replaced only when it is still that version (otherwise Conflict and nothing is
+    // touched). Without `expected` the file must not exist yet. A replaced file keeps its
+    // permission bits.
+    static FileResult write(const QString &path, const QByteArray &data,
+                            const std::optional<FileStamp> &expected);
+
+    // Deletes the file when it is still the `expected` version; a file that is already gone
+    // counts as removed.
+    static FileResult remove(const QString &path, const FileStamp &expected);
+
+    // Flushes a folder's entries (after a rename, create or delete inside it).
+    static bool syncFolder(const QString &folder);
+};
+
+} // namespace jv

@@ -1,0 +1,1373 @@
+#include "platform/calstore/CalendarStore.h"
+
+#include "platform/DateConversion.h"
+#include "platform/Paths.h"
+#include "platform/AtomicFile.h"
+#include "platform/calstore/ParseCache.h"
+#include "platform/calstore/StoreWatcher.h"
+#include "platform/calstore/Trash.h"
+#include "platform/calstore/VdirLayout.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSet>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <numeric>
+#include <unistd.h>
+
+namespace jv::calstore {
+
+namespace {
+
+QString calendarIdentifierFor(const QString &account, const QString &collection, EntityType kind)
+{
+    return account + QLatin1Char('/') + collection +
+           (kind == EntityType::Reminder ? QStringLiteral(":reminders")
+                                         : QStringLiteral(":events"));
+}
+
+SourceType sourceTypeFor(CalendarType type)
+{
+    switch (type) {
+    case CalendarType::Local:
+        return SourceType::Local;
+    case CalendarType::CalDAV:
+        return SourceType::CalDAV;
+    case CalendarType::Exchange:
+        return SourceType::Exchange;
+    case CalendarType::Subscription:
+        return SourceType::Subscribed;
+    case CalendarType::Birthday:
+        return SourceType::Birthdays;
+    }
+    return SourceType::Local;
+}
+
+QString duplicateIdentifier(const QString &uid, const QString &relativePath)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash(relativePath.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return uid + QLatin1Char('#') + QString::fromLatin1(hash.left(8));
+}
+
+StoreResult::Code codeFor(FileResult::Error error)
+{
+    switch (error) {
+    case FileResult::Error::None:
+        return StoreResult::Code::None;
+    case FileResult::Error::Conflict:
+        return StoreResult::Code::Conflict;
+    case FileResult::Error::ReadOnly:
+        return StoreResult::Code::ReadOnly;
+    case FileResult::Error::DiskFull:
+        return StoreResult::Code::DiskFull;
+    case FileResult::Error::Missing:
+        return StoreResult::Code::NotFound;
+    case FileResult::Error::Other:
+        break;
+    }
+    return StoreResult::Code::WriteFailed;
+}
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// One calendar as the store lists it, with where it lives.
+struct CalendarEntry
+{
+    Calendar calendar;
+    QString folder;
+    QString accountPath;
+    VdirLayout::Metadata metadata;
+    bool otherKindPresent = false; // the folder also holds items of the other kind
+    bool pending = false;          // made by a staged change, not on disk yet
+};
+
+bool listedBefore(const CalendarEntry &a, const CalendarEntry &b)
+{
+    if (a.calendar.source.sourceIdentifier != b.calendar.source.sourceIdentifier)
+        return a.calendar.source.sourceIdentifier < b.calendar.source.sourceIdentifier;
+    const auto &x = a.metadata.order;
+    const auto &y = b.metadata.order;
+    if (x.has_value() != y.has_value())
+        return x.has_value();
+    if (x && *x != *y)
+        return *x < *y;
+    const QString nameA = QFileInfo(a.folder).fileName();
+    const QString nameB = QFileInfo(b.folder).fileName();
+    if (nameA != nameB)
+        return nameA < nameB;
+    return int(a.calendar.allowedEntityType) < int(b.calendar.allowedEntityType);
+}
+
+struct Location
+{
+    QString path;
+    QString uid;
+};
+
+// One staged change, applied in order by commit.
+struct Change
+{
+    enum class Type { WriteFile, RemoveFile, CreateCollection, UpdateCollection, RemoveCollection };
+
+    Type type = Type::WriteFile;
+    bool dropped = false;
+    QString path; // the file, or the collection folder
+    // Files: the version on disk this change replaces (none: a new file).
+    std::optional<FileStamp> base;
+    QByteArray content;
+    std::shared_ptr<const IcsFile> parsed;
+    // Collections.
+    VdirLayout::Metadata metadata;
+    VdirLayout::Marks marks;
+    EntityType kind = EntityType::Reminder;
+    bool wholeFolder = true;
+    QString calendarIdentifier;
+};
+
+struct StagedView
+{
+    bool removed = false;
+    std::shared_ptr<const IcsFile> parsed;
+};
+
+// What a scan needs to know, copied under the lock so that it can run without it.
+struct Snapshot
+{
+    QString root;
+    QList<CalendarEntry> calendars; // of one kind, in listed order
+    QHash<QString, StagedView> staged;
+    QHash<QString, QStringList> stagedNew; // folder -> new files staged in it
+    quint64 generation = 0;
+};
+
+template<typename Item>
+struct Found
+{
+    Item item;
+    QString path;
+    std::shared_ptr<const IcsFile> file;
+};
+
+template<typename Item>
+const QList<Item> &itemsOf(const IcsFile &file)
+{
+    if constexpr (std::is_same_v<Item, Reminder>)
+        return file.reminders;
+    else
+        return file.events;
+}
+
+// Every item of one kind in the store, with staged changes laid over the files on disk, in
+// listed calendar order and file-name order within a calendar.
+template<typename Item>
+QList<Found<Item>> scanItems(const Snapshot &snapshot, ParseCache &cache,
+                             QHash<QString, Location> *index)
+{
+    struct FileRef
+    {
+        QString path;
+        int calendar;
+        std::shared_ptr<const IcsFile> file;
+    };
+    QList<FileRef> files;
+    QStringList diskPaths;
+    QList<qsizetype> diskSlots;
+    for (int c = 0; c < snapshot.calendars.size(); ++c) {
+        const CalendarEntry &entry = snapshot.calendars[c];
+        QStringList paths = entry.pending ? QStringList() : VdirLayout::itemFiles(entry.folder);
+        const auto stagedNew = snapshot.stagedNew.constFind(entry.folder);
+        if (stagedNew != snapshot.stagedNew.cend()) {
+            paths += *stagedNew;
+            std::sort(paths.begin(), paths.end());
+            paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        }
+        for (const QString &path : std::as_const(paths)) {
+            const auto staged = snapshot.staged.constFind(path);
+            if (staged != snapshot.staged.cend()) {
+                if (!staged->removed)
+                    files.append({path, c, staged->parsed});
+                continue;
+            }
+            diskSlots.append(files.size());
+            diskPaths.append(path);
+            files.append({path, c, nullptr});
+        }
+    }
+    const QList<ParseCache::EntryPtr> entries = cache.load(diskPaths);
+    QSet<QString> folders;
+    QSet<QString> listed;
+    for (const CalendarEntry &entry : snapshot.calendars)
+        folders.insert(entry.folder);
+    for (const FileRef &ref : std::as_const(files))
+        listed.insert(ref.path);
+    cache.prune(folders, listed);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i])
+            files[diskSlots[i]].file = entries[i]->file;
+    }
+
+    QList<Found<Item>> found;
+    for (const FileRef &ref : std::as_const(files)) {
+        if (!ref.file || !ref.file->isValid())
+            continue;
+        for (const Item &item : itemsOf<Item>(*ref.file)) {
+            if (item.calendarItemExternalIdentifier.isEmpty())
+                continue;
+            Found<Item> one{item, ref.path, ref.file};
+            one.item.calendarIdentifier =
+                snapshot.calendars[ref.calendar].calendar.calendarIdentifier;
+            found.append(std::move(one));
+        }
+    }
+
+    // The file first in path order keeps a UID that occurs more than once.
+    QHash<QString, qsizetype> firstByUid;
+    firstByUid.reserve(found.size());
+    QList<qsizetype> duplicates;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        Item &item = found[i].item;
+        const auto it = firstByUid.find(item.calendarItemExternalIdentifier);
+        if (it == firstByUid.end()) {
+            firstByUid.insert(item.calendarItemExternalIdentifier, i);
+        } else {
+            // Keep the one whose path sorts first as the owner of the plain UID.
+            if (found[i].path < found[*it].path) {
+                duplicates.append(*it);
+                *it = i;
+            } else {
+                duplicates.append(i);
+            }
+        }
+        item.calendarItemIdentifier = item.calendarItemExternalIdentifier;
+    }
+    for (const qsizetype i : std::as_const(duplicates)) {
+        Item &item = found[i].item;
+        item.calendarItemIdentifier = duplicateIdentifier(
+            item.calendarItemExternalIdentifier, found[i].path.mid(snapshot.root.size() + 1));
+    }
+    if (index) {
+        index->reserve(found.size());
+        for (const Found<Item> &one : std::as_const(found))
+            index->insert(one.item.calendarItemIdentifier,
+                          {one.path, one.item.calendarItemExternalIdentifier});
+    }
+    return found;
+}
+
+bool dueInRange(const Reminder &reminder, const std::optional<QDateTime> &start,
+                const std::optional<QDateTime> &end)
+{
+    if (!start && !end)
+        return true;
+    if (!reminder.dueDateComponents)
+        return false;
+    const QDateTime due = reminder.dueDateComponents->toDateTime();
+    if (!due.isValid())
+        return false;
+    return (!start || due >= *start) && (!end || due < *end);
+}
+
+bool completedInRange(const Reminder &reminder, const std::optional<QDateTime> &start,
+                      const std::optional<QDateTime> &end)
+{
+    if (!start && !end)
+        return true;
+    if (!reminder.completionDate || !reminder.completionDate->isValid())
+        return false;
+    const QDateTime &done = *reminder.completionDate;
+    return (!start || done >= *start) && (!end || done < *end);
+}
+
+} // namespace
+
+struct CalendarStore::Private
+{
+    struct DiskState
+    {
+        QList<VdirLayout::Account> accounts;
+        QList<CalendarEntry> calendars;
+    };
+
+    struct Base
+    {
+        StoreResult error;
+        QByteArray bytes;
+        std::optional<FileStamp> stamp;
+    };
+
+    Private(CalendarStore *store, Options opts)
+        : q(store)
+        , options(std::move(opts))
+        , root(QDir::cleanPath(
+              QFileInfo(options.root.isEmpty() ? Paths::calendarStoreRoot() : options.root)
+                  .absoluteFilePath()))
+        , layout(root)
+        , trash(options.trashFolder)
+        , cache(ReadOptions{options.currentUserAddresses})
+    {
+        worker.setMaxThreadCount(1);
+        worker.setExpiryTimeout(-1);
+    }
+
+    CalendarStore *q;
+    Options options;
+    QString root;
+    VdirLayout layout;
+    Trash trash;
+    mutable ParseCache cache;
+    StoreWatcher *watcher = nullptr;
+    QThreadPool worker;
+
+    mutable QMutex mutex;
+    mutable std::optional<DiskState> disk;
+    QList<Change> changes;
+    QHash<QString, qsizetype> changeByPath;
+    mutable QHash<QString, Location> index[2];
+    mutable bool indexBuilt[2] = {false, false};
+    mutable quint64 generation = 0;
+
+    bool readable() const
+    {
+        const QFileInfo info(root);
+        return info.isDir() && ::access(QFile::encodeName(root).constData(), R_OK | X_OK) == 0;
+    }
+
+    // --- calendars (caller holds the lock) ---
+
+    const DiskState &diskLocked() const
+    {
+        if (!disk)
+            disk = readDisk();
+        return *disk;
+    }
+
+    DiskState readDisk() const
+    {
+        DiskState state;
+        if (!readable())
+            return state;
+        state.accounts = layout.accounts();
+        for (const VdirLayout::Account &account : std::as_const(state.accounts)) {
+            for (const VdirLayout::Collection &collection : account.collections) {
+                VdirLayout::Kinds kinds;
+                if (collection.marks && collection.marks->kind)
+                    (*collection.marks->kind == EntityType::Reminder ? kinds.reminders
+                                                                     : kinds.events) = true;
+                bool foundReminders = false;
+                bool foundEvents = false;
+                for (const QString &path : VdirLayout::itemFiles(collection.path)) {
+                    const VdirLayout::Kinds held = cache.kinds(path);
+                    foundReminders |= held.reminders;
+                    foundEvents |= held.events;
+                    if (foundReminders && foundEvents)
+                        break;
+                }
+                kinds.reminders |= foundReminders;
+                kinds.events |= foundEvents;
+                if (!kinds.reminders && !kinds.events)
+                    kinds.reminders = true;
+                for (EntityType kind : {EntityType::Reminder, EntityType::Event}) {
+                    const bool present =
+                        kind == EntityType::Reminder ? kinds.reminders : kinds.events;
+                    if (!present)
+                        continue;
+                    // Files of the other kind, not just our mark, keep a deletion to this kind.
+                    const bool other = kind == EntityType::Reminder ? foundEvents : foundReminders;
+                    state.calendars.append(makeEntry(account, collection, kind, other));
+                }
+            }
+        }
+        return state;
+    }
+
+    CalendarEntry makeEntry(const VdirLayout::Account &account,
+                            const VdirLayout::Collection &collection, EntityType kind,
+                            bool otherKindPresent) const
+    {
+        CalendarEntry entry;
+        entry.folder = collection.path;
+        entry.accountPath = account.path;
+        entry.metadata = collection.metadata;
+        entry.otherKindPresent = otherKindPresent;
+        Calendar &calendar = entry.calendar;
+        calendar.calendarIdentifier = calendarIdentifierFor(account.name, collection.name, kind);
+        applyMetadata(entry);
+        calendar.type = collection.type;
+        calendar.allowedEntityType = kind;
+        calendar.source = {account.name, account.name, sourceTypeFor(account.type)};
+        const bool fixedType = collection.type == CalendarType::Subscription ||
+                               collection.type == CalendarType::Birthday;
+        const bool markedReadOnly = collection.marks && collection.marks->readOnly;
+        calendar.allowsContentModifications = collection.writable && !markedReadOnly && !fixedType;
+        calendar.immutable = !calendar.allowsContentModifications || !account.writable;
+        calendar.isSubscribed = collection.type == CalendarType::Subscription;
+        return entry;
+    }
+
+    static void applyMetadata(CalendarEntry &entry)
+    {
+        const auto &name = entry.metadata.displayName;
+        entry.calendar.title =
+            name && !name->isEmpty() ? *name : QFileInfo(entry.folder).fileName();
+        entry.calendar.color = entry.metadata.color;
+    }
+
+    // Calendars of both kinds with the staged calendar changes applied, in listed order.
+    QList<CalendarEntry> calendarsLocked() const
+    {
+        const DiskState &state = diskLocked();
+        QList<CalendarEntry> list = state.calendars;
+        bool added = false;
+        for (const Change &change : changes) {
+            if (change.dropped)
+                continue;
+            switch (change.type) {
+            case Change::Type::CreateCollection: {
+                const QString accountPath = folderOf(change.path);
+                const auto account = std::find_if(
+                    state.accounts.cbegin(), state.accounts.cend(),
+                    [&](const VdirLayout::Account &a) { return a.path == accountPath; });
+                if (account == state.accounts.cend())
+                    break;
+                VdirLayout::Collection collection;
+                collection.account = account->name;
+                collection.name = QFileInfo(change.path).fileName();
+                collection.path = change.path;
+                collection.metadata = change.metadata;
+                collection.marks = change.marks;
+                collection.writable = account->writable;
+                collection.type = account->type;
+                CalendarEntry entry = makeEntry(*account, collection, change.kind, false);
+                entry.pending = true;
+                list.append(entry);
+                added = true;
+                break;
+            }
+            case Change::Type::UpdateCollection:
+                for (CalendarEntry &entry : list) {
+                    if (entry.folder == change.path) {
+                        entry.metadata = change.metadata;
+                        applyMetadata(entry);
+                    }
+                }
+                break;
+            case Change::Type::RemoveCollection:
+                list.removeIf([&](const CalendarEntry &entry) {
+                    return entry.calendar.calendarIdentifier == change.calendarIdentifier;
+                });
+                break;
+            case Change::Type::WriteFile:
+            case Change::Type::RemoveFile:
+                break;
+            }
+        }
+        if (added)
+            std::stable_sort(list.begin(), list.end(), listedBefore);
+        return list;
+    }
+
+    std::optional<CalendarEntry> entryLocked(const QString &identifier) const
+    {
+        for (const CalendarEntry &entry : calendarsLocked()) {
+            if (entry.calendar.calendarIdentifier == identifier)
+                return entry;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<CalendarEntry> entryForFileLocked(const QString &path, EntityType kind) const
+    {
+        const QString folder = folderOf(path);
+        for (const CalendarEntry &entry : calendarsLocked()) {
+            if (entry.folder == folder && entry.calendar.allowedEntityType == kind)
+                return entry;
+        }
+        return std::nullopt;
+    }
+
+    // --- scanning ---
+
+    Snapshot snapshotLocked(EntityType kind) const
+    {
+        Snapshot snapshot;
+        snapshot.root = root;
+        snapshot.generation = generation;
+        for (const CalendarEntry &entry : calendarsLocked()) {
+            if (entry.calendar.allowedEntityType == kind)
+                snapshot.calendars.append(entry);
+        }
+        for (const Change &change : changes) {
+            if (change.dropped)
+                continue;
+            if (change.type == Change::Type::WriteFile) {
+                snapshot.staged.insert(change.path, {false, change.parsed});
+                if (!change.base)
+                    snapshot.stagedNew[folderOf(change.path)].append(change.path);
+            } else if (change.type == Change::Type::RemoveFile) {
+                snapshot.staged.insert(change.path, {true, nullptr});
+            }
+        }
+        return snapshot;
+    }
+
+    void publishIndex(EntityType kind, quint64 scannedGeneration,
+                      QHash<QString, Location> &&scanned) const
+    {
+        QMutexLocker lock(&mutex);
+        if (scannedGeneration != generation)
+            return;
+        index[int(kind)] = std::move(scanned);
+        indexBuilt[int(kind)] = true;
+    }
+
+    template<typename Item>
+    QList<Found<Item>> scan(EntityType kind) const
+    {
+        Snapshot snapshot;
+        {
+            QMutexLocker lock(&mutex);
+            snapshot = snapshotLocked(kind);
+        }
+        QHash<QString, Location> scanned;
+        QList<Found<Item>> found = scanItems<Item>(snapshot, cache, &scanned);
+        publishIndex(kind, snapshot.generation, std::move(scanned));
+        return found;
+    }
+
+    void rescan(EntityType kind) const
+    {
+        if (kind == EntityType::Reminder)
+            scan<Reminder>(kind);
+        else
+            scan<Event>(kind);
+    }
+
+    // Where the item with this identifier lives; rescans once when the index is missing or
+    // points at a file that is gone.
+    std::optional<Location> locate(EntityType kind, const QString &identifier) const
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            {
+                QMutexLocker lock(&mutex);
+                if (indexBuilt[int(kind)]) {
+                    const auto it = index[int(kind)].constFind(identifier);
+                    if (it != index[int(kind)].cend() &&
+                        (changeByPath.contains(it->path) || QFileInfo::exists(it->path)))
+                        return *it;
+                    if (attempt > 0)
+                        return std::nullopt;
+                }
+            }
+            rescan(kind);
+        }
+        return std::nullopt;
+    }
+
+    bool uidTaken(EntityType kind, const QString &uid) const
+    {
+        locate(kind, uid); // builds the index
+        QMutexLocker lock(&mutex);
+        for (const Location &location : std::as_const(index[int(kind)])) {
+            if (location.uid == uid)
+                return true;
+        }
+        return false;
+    }
+
+    // The file content a change starts from: the staged content, else the file on disk, which
+    // must still be the version we read last.
+    Base readBase(const QString &path) const
+    {
+        Base base;
+        {
+            QMutexLocker lock(&mutex);
+            const auto it = changeByPath.constFind(path);
+            if (it != changeByPath.cend()) {
+                const Change &change = changes[*it];
+                if (change.type == Change::Type::RemoveFile) {
+                    base.error = StoreResult::failure(
+                        StoreResult::Code::NotFound,
+                        QStringLiteral("“%1” has been removed already").arg(path));
+                    return base;
+                }
+                base.bytes = change.content;
+                base.stamp = change.base;
+                return base;
+            }
+        }
+        QString error;
+        const auto content = AtomicFile::read(path, &error);
+        if (!content) {
+            base.error =
+                StoreResult::failure(QFileInfo::exists(path) ? StoreResult::Code::WriteFailed
+                                                             : StoreResult::Code::NotFound,
+                                     QStringLiteral("Cannot read “%1”: %2").arg(path, error));
+            return base;
+        }
+        const ParseCache::EntryPtr known = cache.cached(path);
+        if (known && !known->stamp.sameVersion(content->stamp)) {
+            base.error = StoreResult::failure(
+                StoreResult::Code::Conflict,
+                QStringLiteral("“%1” was changed by another program since it was read").arg(path));
+            return base;
+        }
+        base.bytes = content->data;
+        base.stamp = content->stamp;
+        return base;
+    }
+
+    // --- staging (caller holds the lock) ---
+
+    void stageFileLocked(const QString &path, const std::optional<FileStamp> &base,
+                         const std::optional<QByteArray> &content)
+    {
+        ++generation;
+        const auto it = changeByPath.find(path);
+        if (it != changeByPath.end()) {
+            Change &change = changes[*it];
+            if (!content) {
+                if (!change.base) {
+                    // A file staged as new and removed again: nothing to do on disk.
+                    change.dropped = true;
+                    changeByPath.erase(it);
+                    return;
+                }
+                change.type = Change::Type::RemoveFile;
+                change.content.clear();
+                change.parsed.reset();
+            } else {
+                change.type = Change::Type::WriteFile;
+                change.content = *content;
+                change.parsed = cache.parseBytes(*content, path);
+            }
+            return;
+        }
+        Change change;
+        change.type = content ? Change::Type::WriteFile : Change::Type::RemoveFile;
+        change.path = path;
+        change.base = base;
+        if (content) {
+            change.content = *content;
+            change.parsed = cache.parseBytes(*content, path);
+        }
+        changeByPath.insert(path, changes.size());
+        changes.append(std::move(change));
+    }
+
+    void indexLocked(EntityType kind, const QString &identifier, const Location &location)
+    {
+        if (indexBuilt[int(kind)])
+            index[int(kind)].insert(identifier, location);
+    }
+
+    QString newItemPathLocked(const QString &folder, const QString &uid,
+                              const QString &preferredName = {}) const
+    {
+        const auto isFree = [&](const QString &name) {
+            const QString path = folder + QLatin1Char('/') + name;
+            return !changeByPath.contains(path) && !QFileInfo::exists(path);
+        };
+        if (!preferredName.isEmpty() && isFree(preferredName))
+            return folder + QLatin1Char('/') + preferredName;
+        QString name = VdirLayout::fileNameForUid(uid);
+        while (!isFree(name))
+            name = newUuidString() + VdirLayout::kItemSuffix;
+        return folder + QLatin1Char('/') + name;
+    }
+
+    StoreResult checkWritable(const std::optional<CalendarEntry> &entry, EntityType kind,
+                              const QString &identifier) const
+    {
+        if (!entry || entry->calendar.allowedEntityType != kind)
+            return StoreResult::failure(StoreResult::Code::NotFound,
+                                        QStringLiteral("There is no %1 calendar “%2”")
+                                            .arg(kind == EntityType::Reminder
+                                                     ? QStringLiteral("reminder")
+                                                     : QStringLiteral("event"),
+                                                 identifier));
+        if (!entry->calendar.allowsContentModifications)
+            return StoreResult::failure(
+                StoreResult::Code::ReadOnly,
+                QStringLiteral("The calendar “%1” is read-only").arg(entry->calendar.title));
+        return StoreResult::success();
+    }
+
+    StoreResult accessDenied() const
+    {
+        return StoreResult::failure(StoreResult::Code::AccessDenied, q->accessError());
+    }
+
+    // Writes one item: `write` turns the original bytes (empty for a new item) into the new
+    // ones. Handles new items, moves between calendars and a continued series.
+    template<typename Item, typename Writer>
+    StoreResult saveItem(Item &item, EntityType kind, Writer write)
+    {
+        if (!readable())
+            return accessDenied();
+        std::optional<CalendarEntry> target;
+        {
+            QMutexLocker lock(&mutex);
+            target = entryLocked(item.calendarIdentifier);
+        }
+        if (StoreResult check = checkWritable(target, kind, item.calendarIdentifier); !check.ok())
+            return check;
+
+        if (item.calendarItemIdentifier.isEmpty()) {
+            if (!item.calendarItemExternalIdentifier.isEmpty() &&
+                uidTaken(kind, item.calendarItemExternalIdentifier))
+                return StoreResult::failure(
+                    StoreResult::Code::Conflict,
+                    QStringLiteral("An item with the UID “%1” exists already")
+                        .arg(item.calendarItemExternalIdentifier));
+            const IcsWriteResult written = write(item, QByteArray());
+            if (!written.ok())
+                return StoreResult::failure(StoreResult::Code::InvalidData, written.error);
+            QMutexLocker lock(&mutex);
+            const QString path = newItemPathLocked(target->folder, written.uid);
+            stageFileLocked(path, std::nullopt, written.bytes);
+            item.calendarItemIdentifier = item.calendarItemExternalIdentifier = written.uid;
+            indexLocked(kind, written.uid, {path, written.uid});
+            return StoreResult::success();
+        }
+
+        const auto location = locate(kind, item.calendarItemIdentifier);
+        if (!location)
+            return StoreResult::failure(
+                StoreResult::Code::NotFound,
+                QStringLiteral("The item “%1” does not exist").arg(item.calendarItemIdentifier));
+        std::optional<CalendarEntry> source;
+        {
+            QMutexLocker lock(&mutex);
+            source = entryForFileLocked(location->path, kind);
+        }
+        if (StoreResult check = checkWritable(source, kind, folderOf(location->path)); !check.ok())
+            return check;
+        const Base base = readBase(location->path);
+        if (!base.error.ok())
+            return base.error;
+
+        Item toWrite = item;
+        toWrite.calendarItemExternalIdentifier = location->uid;
+        const IcsWriteResult written = write(toWrite, base.bytes);
+        if (!written.ok())
+            return StoreResult::failure(StoreResult::Code::InvalidData, written.error);
+
+        QMutexLocker lock(&mutex);
+        const bool moving = source->folder != target->folder;
+        if (moving) {
+            const QString path = newItemPathLocked(target->folder, location->uid,
+                                                   QFileInfo(location->path).fileName());
+            stageFileLocked(path, std::nullopt, written.unchanged ? base.bytes : written.bytes);
+            stageFileLocked(location->path, base.stamp, std::nullopt);
+            indexLocked(kind, item.calendarItemIdentifier, {path, location->uid});
+        } else if (written.removeFile) {
+            stageFileLocked(location->path, base.stamp, std::nullopt);
+        } else if (!written.unchanged) {
+            stageFileLocked(location->path, base.stamp, written.bytes);
+        }
+        if (!written.newSeriesUid.isEmpty()) {
+            const QString path = newItemPathLocked(target->folder, written.newSeriesUid);
+            stageFileLocked(path, std::nullopt, written.newSeriesBytes);
+            indexLocked(kind, written.newSeriesUid, {path, written.newSeriesUid});
+            item.calendarItemIdentifier = item.calendarItemExternalIdentifier =
+                written.newSeriesUid;
+        }
+        return StoreResult::success();
+    }
+
+    template<typename Item, typename Remover>
+    StoreResult removeItem(const Item &item, EntityType kind, Remover remove)
+    {
+        if (!readable())
+            return accessDenied();
+        const auto location = locate(kind, item.calendarItemIdentifier);
+        if (item.calendarItemIdentifier.isEmpty() || !location)
+            return StoreResult::failure(
+                StoreResult::Code::NotFound,
+                QStringLiteral("The item “%1” does not exist").arg(item.calendarItemIdentifier));
+        std::optional<CalendarEntry> source;
+        {
+            QMutexLocker lock(&mutex);
+            source = entryForFileLocked(location->path, kind);
+        }
+        if (StoreResult check = checkWritable(source, kind, folderOf(location->path)); !check.ok())
+            return check;
+        const Base base = readBase(location->path);
+        if (!base.error.ok())
+            return base.error;
+        Item toRemove = item;
+        toRemove.calendarItemExternalIdentifier = location->uid;
+        const IcsWriteResult written = remove(toRemove, base.bytes);
+        if (!written.ok())
+            return StoreResult::failure(StoreResult::Code::InvalidData, written.error);
+        QMutexLocker lock(&mutex);
+        if (written.removeFile)
+            stageFileLocked(location->path, base.stamp, std::nullopt);
+        else if (!written.unchanged)
+            stageFileLocked(location->path, base.stamp, written.bytes);
+        return StoreResult::success();
+    }
+
+    template<typename Item>
+    std::optional<Item> itemWithIdentifier(EntityType kind, const QString &identifier) const
+    {
+        if (identifier.isEmpty() || !readable())
+            return std::nullopt;
+        const auto location = locate(kind, identifier);
+        if (!location)
+            return std::nullopt;
+        std::shared_ptr<const IcsFile> file;
+        std::optional<CalendarEntry> calendar;
+        {
+            QMutexLocker lock(&mutex);
+            const auto staged = changeByPath.constFind(location->path);
+            if (staged != changeByPath.cend()) {
+                if (changes[*staged].type == Change::Type::RemoveFile)
+                    return std::nullopt;
+                file = changes[*staged].parsed;
+            }
+            calendar = entryForFileLocked(location->path, kind);
+        }
+        if (!calendar)
+            return std::nullopt;
+        if (!file) {
+            const auto entries = cache.load({location->path});
+            if (entries.isEmpty() || !entries.first())
+                return std::nullopt;
+            file = entries.first()->file;
+        }
+        if (!file || !file->isValid())
+            return std::nullopt;
+        for (const Item &candidate : itemsOf<Item>(*file)) {
+            if (candidate.calendarItemExternalIdentifier == location->uid) {
+                Item item = candidate;
+                item.calendarItemIdentifier = identifier;
+                item.calendarIdentifier = calendar->calendar.calendarIdentifier;
+                return item;
+            }
+        }
+        return std::nullopt;
+    }
+
+    using ReminderFilter = std::function<bool(const Reminder &)>;
+
+    void queryReminders(ReminderFilter filter, const QStringList &calendarIdentifiers,
+                        RemindersCompletion completion)
+    {
+        if (!readable()) {
+            QMetaObject::invokeMethod(
+                q, [completion = std::move(completion)] { completion(std::nullopt); },
+                Qt::QueuedConnection);
+            return;
+        }
+        Snapshot snapshot;
+        {
+            QMutexLocker lock(&mutex);
+            snapshot = snapshotLocked(EntityType::Reminder);
+        }
+        worker.start(
+            [this, snapshot = std::move(snapshot), filter = std::move(filter),
+             wanted = QSet<QString>(calendarIdentifiers.cbegin(), calendarIdentifiers.cend()),
+             completion = std::move(completion)]() mutable {
+                std::optional<QList<Reminder>> result;
+                if (readable()) {
+                    QHash<QString, Location> scanned;
+                    auto found = scanItems<Reminder>(snapshot, cache, &scanned);
+                    publishIndex(EntityType::Reminder, snapshot.generation, std::move(scanned));
+                    QList<Reminder> reminders;
+                    reminders.reserve(found.size());
+                    for (const auto &one : found) {
+                        if ((wanted.isEmpty() || wanted.contains(one.item.calendarIdentifier)) &&
+                            filter(one.item))
+                            reminders.append(one.item);
+                    }
+                    result = std::move(reminders);
+                }
+                QMetaObject::invokeMethod(
+                    q,
+                    [completion = std::move(completion), result = std::move(result)] {
+                        completion(result);
+                    },
+                    Qt::QueuedConnection);
+            });
+    }
+
+    FileResult applyChange(const Change &change)
+    {
+        switch (change.type) {
+        case Change::Type::WriteFile: {
+            const FileResult result = AtomicFile::write(change.path, change.content, change.base);
+            if (result.written && change.parsed)
+                cache.remember(change.path, *result.written, change.content, change.parsed);
+            return result;
+        }
+        case Change::Type::RemoveFile:
+            return change.base ? AtomicFile::remove(change.path, *change.base)
+                               : FileResult::success();
+        case Change::Type::CreateCollection: {
+            return VdirLayout::createCollection(folderOf(change.path),
+                                                QFileInfo(change.path).fileName(), change.metadata,
+                                                change.marks);
+        }
+        case Change::Type::UpdateCollection:
+            return VdirLayout::writeMetadata(change.path, change.metadata);
+        case Change::Type::RemoveCollection:
+            return removeCollection(change);
+        }
+        return FileResult::success();
+    }
+
+    FileResult removeCollection(const Change &change)
+    {
+        // Only a collection folder of this root, as we listed it.
+        const QString folder = QDir::cleanPath(change.path);
+        if (QFileInfo(folderOf(folderOf(folder))).absoluteFilePath() != root ||
+            !QFileInfo(folder).isDir())
+            return FileResult::failure(
+                FileResult::Error::Missing,
+                QStringLiteral("The calendar folder “%1” does not exist").arg(folder));
+        if (change.wholeFolder) {
+            const Trash::Result moved = trash.moveToTrash(folder);
+            return moved.ok ? FileResult::success()
+                            : FileResult::failure(FileResult::Error::Other, moved.error);
+        }
+        for (const QString &path : VdirLayout::itemFiles(folder)) {
+            const VdirLayout::Kinds kinds = cache.kinds(path);
+            const bool onlyThisKind = change.kind == EntityType::Reminder
+                                          ? kinds.reminders && !kinds.events
+                                          : kinds.events && !kinds.reminders;
+            if (!onlyThisKind)
+                continue;
+            const Trash::Result moved = trash.moveToTrash(path);
+            if (!moved.ok)
+                return FileResult::failure(FileResult::Error::Other, moved.error);
+        }
+        // Our mark must not bring the removed kind back: the folder now holds the other one.
+        const QString markPath = folder + QLatin1Char('/') + VdirLayout::kCollectionFile;
+        auto marks = VdirLayout::readMarks(folder);
+        const auto current = AtomicFile::read(markPath);
+        if (marks && marks->kind == change.kind && current) {
+            marks->kind =
+                change.kind == EntityType::Reminder ? EntityType::Event : EntityType::Reminder;
+            return AtomicFile::write(markPath, VdirLayout::marksText(*marks), current->stamp);
+        }
+        return FileResult::success();
+    }
+};
+
+CalendarStore::CalendarStore(QObject *parent)
+    : CalendarStore(Options{}, parent)
+{}
+
+CalendarStore::CalendarStore(Options options, QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Private>(this, std::move(options)))
+{
+    if (d->options.root.isEmpty() && !QFileInfo::exists(d->root))
+        Paths::ensureFolder(d->root);
+    if (d->readable() && d->layout.isEmpty() &&
+        ::access(QFile::encodeName(d->root).constData(), W_OK) == 0) {
+        const FileResult created = d->layout.createInitialLayout();
+        if (!created.ok())
+            qWarning("calstore: %s", qPrintable(created.description));
+    }
+    d->watcher = new StoreWatcher(this);
+    connect(d->watcher, &StoreWatcher::changed, this, [this] {
+        {
+            QMutexLocker lock(&d->mutex);
+            d->disk.reset();
+        }
+        emit changed();
+    });
+    if (d->options.watch)
+        d->watcher->setRoot(d->root);
+}
+
+CalendarStore::~CalendarStore()
+{
+    d->worker.waitForDone();
+}
+
+QString CalendarStore::rootPath() const
+{
+    return d->root;
+}
+
+AuthorizationStatus CalendarStore::authorizationStatus(EntityType) const
+{
+    return d->readable() ? AuthorizationStatus::Authorized : AuthorizationStatus::Denied;
+}
+
+QString CalendarStore::accessError() const
+{
+    const QFileInfo info(d->root);
+    if (!info.exists())
+        return QStringLiteral("The calendar folder “%1” does not exist").arg(d->root);
+    if (!info.isDir())
+        return QStringLiteral("The calendar folder “%1” is not a folder").arg(d->root);
+    if (!d->readable())
+        return QStringLiteral("The calendar folder “%1” cannot be read").arg(d->root);
+    return {};
+}
+
+void CalendarStore::requestAccess(EntityType type, AccessCompletion completion)
+{
+    const bool granted = authorizationStatus(type) == AuthorizationStatus::Authorized;
+    const QString error = granted ? QString() : accessError();
+    QMetaObject::invokeMethod(
+        this, [completion = std::move(completion), granted, error] { completion(granted, error); },
+        Qt::QueuedConnection);
+}
+
+void CalendarStore::reset()
+{
+    QMutexLocker lock(&d->mutex);
+    d->changes.clear();
+    d->changeByPath.clear();
+    d->disk.reset();
+    for (int kind : {0, 1}) {
+        d->index[kind].clear();
+        d->indexBuilt[kind] = false;
+    }
+    ++d->generation;
+}
+
+void CalendarStore::refreshSourcesIfNecessary()
+{
+    {
+        QMutexLocker lock(&d->mutex);
+        d->disk.reset();
+    }
+    if (d->options.watch)
+        d->watcher->setRoot(d->root);
+}
+
+QList<Source> CalendarStore::sources() const
+{
+    QMutexLocker lock(&d->mutex);
+    QList<Source> sources;
+    for (const VdirLayout::Account &account : d->diskLocked().accounts)
+        sources.append({account.name, account.name, sourceTypeFor(account.type)});
+    return sources;
+}
+
+QList<Calendar> CalendarStore::calendars(EntityType type) const
+{
+    QMutexLocker lock(&d->mutex);
+    QList<Calendar> calendars;
+    for (const CalendarEntry &entry : d->calendarsLocked()) {
+        if (entry.calendar.allowedEntityType == type)
+            calendars.append(entry.calendar);
+    }
+    return calendars;
+}
+
+std::optional<Calendar> CalendarStore::calendarWithIdentifier(const QString &identifier) const
+{
+    QMutexLocker lock(&d->mutex);
+    const auto entry = d->entryLocked(identifier);
+    return entry ? std::optional<Calendar>(entry->calendar) : std::nullopt;
+}
+
+std::optional<Calendar> CalendarStore::defaultCalendarForNewReminders() const
+{
+    for (const Calendar &calendar : calendars(EntityType::Reminder)) {
+        if (calendar.allowsContentModifications)
+            return calendar;
+    }
+    return std::nullopt;
+}
+
+std::optional<Calendar> CalendarStore::defaultCalendarForNewEvents() const
+{
+    for (const Calendar &calendar : calendars(EntityType::Event)) {
+        if (calendar.allowsContentModifications)
+            return calendar;
+    }
+    return std::nullopt;
+}
+
+void CalendarStore::fetchReminders(const QStringList &calendarIdentifiers,
+                                   RemindersCompletion completion)
+{
+    d->queryReminders([](const Reminder &) { return true; }, calendarIdentifiers,
+                      std::move(completion));
+}
+
+void CalendarStore::fetchIncompleteReminders(const std::optional<QDateTime> &dueStart,
+                                             const std::optional<QDateTime> &dueEnd,
+                                             const QStringList &calendarIdentifiers,
+                                             RemindersCompletion completion)
+{
+    d->queryReminders(
+        [dueStart, dueEnd](const Reminder &reminder) {
+            return !reminder.isCompleted && dueInRange(reminder, dueStart, dueEnd);
+        },
+        calendarIdentifiers, std::move(completion));
+}
+
+void CalendarStore::fetchCompletedReminders(const std::optional<QDateTime> &completionStart,
+                                            const std::optional<QDateTime> &completionEnd,
+                                            const QStringList &calendarIdentifiers,
+                                            RemindersCompletion completion)
+{
+    d->queryReminders(
+        [completionStart, completionEnd](const Reminder &reminder) {
+            return reminder.isCompleted &&
+                   completedInRange(reminder, completionStart, completionEnd);
+        },
+        calendarIdentifiers, std::move(completion));
+}
+
+QList<Event> CalendarStore::events(const QDateTime &start, const QDateTime &end,
+                                   const QStringList &calendarIdentifiers) const
+{
+    if (!d->readable() || !start.isValid() || !end.isValid() || !(start < end))
+        return {};
+    const QSet<QString> wanted(calendarIdentifiers.cbegin(), calendarIdentifiers.cend());
+    const auto found = d->scan<Event>(EntityType::Event);
+    QList<Event> occurrences;
+    for (const auto &series : found) {
+        if (!wanted.isEmpty() && !wanted.contains(series.item.calendarIdentifier))
+            continue;
+        occurrences += expandOccurrences(*series.file, series.item, start, end);
+    }
+    std::stable_sort(occurrences.begin(), occurrences.end(),
+                     [](const Event &a, const Event &b) { return a.startDate < b.startDate; });
+    return occurrences;
+}
+
+std::optional<Reminder> CalendarStore::reminderWithIdentifier(const QString &identifier) const
+{
+    return d->itemWithIdentifier<Reminder>(EntityType::Reminder, identifier);
+}
+
+std::optional<Event> CalendarStore::eventWithIdentifier(const QString &identifier) const
+{
+    return d->itemWithIdentifier<Event>(EntityType::Event, identifier);
+}
+
+StoreResult CalendarStore::saveReminder(Reminder &reminder, bool commitNow)
+{
+    StoreResult result = d->saveItem(reminder, EntityType::Reminder,
+                                     [](const Reminder &item, const QByteArray &original) {
+                                         return writeReminder(item, original);
+                                     });
+    return result.ok() && commitNow ? commit() : result;
+}
+
+StoreResult CalendarStore::removeReminder(const Reminder &reminder, bool commitNow)
+{
+    StoreResult result = d->removeItem(reminder, EntityType::Reminder,
+                                       [](const Reminder &item, const QByteArray &original) {
+                                           return calstore::removeReminder(item, original);
+                                       });
+    return result.ok() && commitNow ? commit() : result;
+}
+
+StoreResult CalendarStore::saveEvent(Event &event, Span span, bool commitNow)
+{
+    StoreResult result = d->saveItem(event, EntityType::Event,
+                                     [span](const Event &item, const QByteArray &original) {
+                                         return writeEvent(item, original, span);
+                                     });
+    return result.ok() && commitNow ? commit() : result;
+}
+
+StoreResult CalendarStore::removeEvent(const Event &event, Span span, bool commitNow)
+{
+    StoreResult result = d->removeItem(event, EntityType::Event,
+                                       [span](const Event &item, const QByteArray &original) {
+                                           return calstore::removeEvent(item, original, span);
+                                       });
+    return result.ok() && commitNow ? commit() : result;
+}
+
+StoreResult CalendarStore::saveCalendar(Calendar &calendar, bool commitNow)
+{
+    if (!d->readable())
+        return d->accessDenied();
+    QMutexLocker lock(&d->mutex);
+    // A colour that is no "#RRGGBB" leaves the colour as it was.
+    const std::optional<QString> color =
+        calendar.color ? VdirLayout::normalizedColor(*calendar.color) : std::nullopt;
+    const bool colorGiven = !calendar.color || color;
+
+    if (calendar.calendarIdentifier.isEmpty()) {
+        const Private::DiskState &state = d->diskLocked();
+        const VdirLayout::Account *account = nullptr;
+        QString accountName = calendar.source.sourceIdentifier;
+        if (accountName.isEmpty()) {
+            for (const CalendarEntry &entry : d->calendarsLocked()) {
+                if (entry.calendar.allowedEntityType == calendar.allowedEntityType &&
+                    entry.calendar.allowsContentModifications) {
+                    accountName = entry.calendar.source.sourceIdentifier;
+                    break;
+                }
+            }
+        }
+        for (const VdirLayout::Account &candidate : state.accounts) {
+            if (candidate.name == accountName || (accountName.isEmpty() && candidate.writable)) {
+                account = &candidate;
+                break;
+            }
+        }
+        if (!account)
+            return StoreResult::failure(
+                StoreResult::Code::NotFound,
+                QStringLiteral("There is no account “%1” for a new calendar").arg(accountName));
+        if (!account->writable || account->type == CalendarType::Subscription ||
+            account->type == CalendarType::Birthday)
+            return StoreResult::failure(
+                StoreResult::Code::ReadOnly,
+                QStringLiteral("The account “%1” is read-only").arg(account->name));
+        const QString folderName = newUuidString().toLower();
+        Change change;
+        change.type = Change::Type::CreateCollection;
+        change.path = account->path + QLatin1Char('/') + folderName;
+        change.metadata.displayName = calendar.title;
+        change.metadata.color = color;
+        change.marks.kind = calendar.allowedEntityType;
+        change.kind = calendar.allowedEntityType;
+        d->changes.append(change);
+        ++d->generation;
+        const auto created = d->entryLocked(
+            calendarIdentifierFor(account->name, folderName, calendar.allowedEntityType));
+        if (created)
+            calendar = created->calendar;
+    } else {
+        const auto entry = d->entryLocked(calendar.calendarIdentifier);
+        if (!entry)
+            return StoreResult::failure(
+                StoreResult::Code::NotFound,
+                QStringLiteral("There is no calendar “%1”").arg(calendar.calendarIdentifier));
+        if (entry->calendar.immutable)
+            return StoreResult::failure(
+                StoreResult::Code::ReadOnly,
+                QStringLiteral("The calendar “%1” is read-only").arg(entry->calendar.title));
+        VdirLayout::Metadata metadata = entry->metadata;
+        metadata.displayName = calendar.title;
+        if (colorGiven)
+            metadata.color = color;
+        // A change to a calendar not yet on disk, or one already staged, is folded into it.
+        bool folded = false;
+        for (Change &change : d->changes) {
+            if (!change.dropped && change.path == entry->folder &&
+                (change.type == Change::Type::CreateCollection ||
+                 change.type == Change::Type::UpdateCollection)) {
+                change.metadata = metadata;
+                folded = true;
+            }
+        }
+        if (!folded) {
+            Change change;
+            change.type = Change::Type::UpdateCollection;
+            change.path = entry->folder;
+            change.metadata = metadata;
+            d->changes.append(change);
+        }
+        ++d->generation;
+        if (const auto updated = d->entryLocked(calendar.calendarIdentifier))
+            calendar = updated->calendar;
+    }
+    lock.unlock();
+    return commitNow ? commit() : StoreResult::success();
+}
+
+StoreResult CalendarStore::removeCalendar(const Calendar &calendar, bool commitNow)
+{
+    if (!d->readable())
+        return d->accessDenied();
+    QMutexLocker lock(&d->mutex);
+    const auto entry = d->entryLocked(calendar.calendarIdentifier);
+    if (!entry)
+        return StoreResult::failure(
+            StoreResult::Code::NotFound,
+            QStringLiteral("There is no calendar “%1”").arg(calendar.calendarIdentifier));
+    if (entry->calendar.immutable)
+        return StoreResult::failure(
+            StoreResult::Code::ReadOnly,
+            QStringLiteral("The calendar “%1” is read-only").arg(entry->calendar.title));
+    if (entry->pending) {
+        // Never written: forget the folder and everything staged inside it.
+        const QString prefix = entry->folder + QLatin1Char('/');
+        for (Change &change : d->changes) {
+            if (change.path == entry->folder || change.path.startsWith(prefix)) {
+                change.dropped = true;
+                d->changeByPath.remove(change.path);
+            }
+        }
+    } else {
+        Change change;
+        change.type = Change::Type::RemoveCollection;
+        change.path = entry->folder;
+        change.kind = entry->calendar.allowedEntityType;
+        change.wholeFolder = !entry->otherKindPresent;
+        change.calendarIdentifier = entry->calendar.calendarIdentifier;
+        d->changes.append(change);
+    }
+    ++d->generation;
+    lock.unlock();
+    return commitNow ? commit() : StoreResult::success();
+}
+
+StoreResult CalendarStore::commit()
+{
+    QList<Change> changes;
+    {
+        QMutexLocker lock(&d->mutex);
+        changes = std::move(d->changes);
+        d->changes.clear();
+        d->changeByPath.clear();
+        ++d->generation;
+    }
+    changes.removeIf([](const Change &change) { return change.dropped; });
+    if (changes.isEmpty())
+        return StoreResult::success();
+
+    StoreResult result;
+    QStringList failures;
+    for (const Change &change : std::as_const(changes)) {
+        const FileResult applied = d->applyChange(change);
+        if (applied.ok())
+            continue;
+        qWarning("calstore: %s", qPrintable(applied.description));
+        failures.append(applied.description);
+        if (result.ok())
+            result.code = codeFor(applied.error);
+    }
+    result.description = failures.join(QLatin1Char('\n'));
+    {
+        // The index stays: staged paths are the paths on disk now, and a path that is gone
+        // makes the next lookup scan again.
+        QMutexLocker lock(&d->mutex);
+        d->disk.reset();
+        ++d->generation;
+    }
+    // Commits may come from a worker thread; the watcher's timer lives on the store's thread.
+    QMetaObject::invokeMethod(d->watcher, &StoreWatcher::noteChange, Qt::AutoConnection);
+    return result;
+}
+
+bool CalendarStore::hasUncommittedChanges() const
+{
+    QMutexLocker lock(&d->mutex);
+    return std::any_of(d->changes.cbegin(), d->changes.cend(),
+                       [](const Change &change) { return !change.dropped; });
+}
+
+quint64 CalendarStore::parseCount() const
+{
+    return d->cache.parseCount();
+}
+
+} // namespace jv::calstore

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "platform/calstore/CalendarTypes.h"
+#include "platform/calstore/IcsCodec.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace jv::calstore {
+
+enum class AuthorizationStatus { NotDetermined = 0, Restricted = 1, Denied = 2, Authorized = 3 };
+
+struct StoreResult
+{
+    enum class Code {
+        None,
+        AccessDenied, // the root is missing or unreadable
+        NotFound,     // no such calendar or item (any more)
+        ReadOnly,     // the calendar or its folder does not accept changes
+        Conflict,     // another program changed the file since we read it
+        DiskFull,
+        InvalidData, // the item cannot be written (the codec refused it)
+        WriteFailed, // any other file-system failure
+    };
+
+    Code code = Code::None;
+    QString description; // one line per failure, for the user and the log
+
+    bool ok() const { return code == Code::None; }
+    static StoreResult success() { return {}; }
+    static StoreResult failure(Code code, QString description)
+    {
+        return {code, std::move(description)};
+    }
+};
+
+// The calendar store: reminders and events in a vdir (see VdirLayout), shared with other
+// programs. Each store object is one connection; a process may open several.
+//
+// Calendars: each collection folder is a calendar of the kind it holds (our hidden file, else
+// its content: VTODO -> reminders, VEVENT -> events, both -> one calendar of each kind, none ->
+// reminders). Calendar identifiers are "ACCOUNT/COLLECTION:reminders" or ":events", stable as
+// long as the folder keeps its name. They are listed by account folder name, then by the
+// collection's "order" (lower first, none last), then by folder name.
+//
+// Items: the item identifier and the external identifier are the UID. Where a UID occurs twice
+// among the root's reminders (or events), the file first in path order keeps the UID and the
+// others get "UID#" plus a short hash of their path. File names are never interpreted.
+//
+// Changes are staged: a save or removal without commit is seen at once by this object and by
+// no one else; `commit` writes every staged file atomically. A file another program changed
+// since we read it is not overwritten (Conflict). A file is written only when an item in it
+// was changed through the store.
+//
+// Threading: the object lives on the main thread. Reminder fetches run on one worker thread
+// and complete on the main thread. `events`, the lookups and the writes may be called from any
+// thread; a batch of saves and its commit belong on one thread.
+class CalendarStore : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Options
+    {
+        // Empty: jv::Paths::calendarStoreRoot(), created when missing. Another root must
+        // exist already.
+        QString root;
+        // Empty: jv::Paths::trashFolder().
+        QString trashFolder;
+        // The user's own calendar addresses (marks attendees as the current user).
+        QStringList currentUserAddresses;
+        // Watch the root for changes by other programs.
+        bool watch = true;
+    };
+
+    explicit CalendarStore(QObject *parent = nullptr);
+    explicit CalendarStore(Options options, QObject *parent = nullptr);
+    ~CalendarStore() override;
+
+    QString rootPath() const;
+
+    // Access: granted when the root is a readable folder; otherwise denied with accessError().
+    AuthorizationStatus authorizationStatus(EntityType type) const;
+    QString accessError() const;
+    using AccessCompletion = std::function<void(bool granted, const QString &error)>;
+    // Answers on the main thread, after this call returned.
+    void requestAccess(EntityType type, AccessCompletion completion);
+
+    // Drops uncommitted changes and everything cached about calendars and identifiers.
+    void reset();
+    // Reads the accounts and collections again (after another program changed them).
+    void refreshSourcesIfNecessary();
+
+    QList<Source> sources() const;
+    QList<Calendar> calendars(EntityType type) const;
+    std::optional<Calendar> calendarWithIdentifier(const QString &identifier) const;
+    // The first calendar of the kind, in the listed order, that accepts new items.
+    std::optional<Calendar> defaultCalendarForNewReminders() const;
+    std::optional<Calendar> defaultCalendarForNewEvents() const;
+
+    // Reminder queries. An empty calendar list means every reminder calendar. The completion
+    // runs on the main thread with the reminders, or with nullopt when the store cannot be read.
+    using RemindersCompletion = std::function<void(std::optional<QList<Reminder>>)>;
+    void fetchReminders(const QStringList &calendarIdentifiers, RemindersCompletion completion);
+    // Open reminders due in [dueStart, dueEnd); with neither bound, all open ones, undated
+    // included; with a bound, dated ones only.
+    void fetchIncompleteReminders(const std::optional<QDateTime> &dueStart,
+                                  const std::optional<QDateTime> &dueEnd,
+                                  const QStringList &calendarIdentifiers,
+                                  RemindersCompletion completion);
+    // Completed reminders completed in [completionStart, completionEnd); with neither bound,
+    // all completed ones.
+    void fetchCompletedReminders(const std::optional<QDateTime> &completionStart,
+                                 const std::optional<QDateTime> &completionEnd,
+                                 const QStringList &calendarIdentifiers,
+                                 RemindersCompletion completion);
+
+    // The occurrences of events that overlap [start, end), sorted by start; an empty list of
+    // calendars means every event calendar.
+    QList<Event> events(const QDateTime &start, const QDateTime &end,
+                        const QStringList &calendarIdentifiers = {}) const;
+
+    std::optional<Reminder> reminderWithIdentifier(const QString &identifier) const;
+    // The series (or single event) with this identifier.
+    std::optional<Event> eventWithIdentifier(const QString &identifier) const;
+
+    // Writes. A new item (empty item identifier) gets its UID here; the record is updated with
+    // its identifiers. With `commit` every staged change is committed as well.
+    StoreResult saveReminder(Reminder &reminder, bool commit);
+    StoreResult removeReminder(const Reminder &reminder, bool commit);
+    // `span` matters for an occurrence of a repeating event (occurrenceDate set). "This and
+    // future" on a later occurrence continues the series under a new UID; `event` then carries
+    // the new series' identifiers.
+    StoreResult saveEvent(Event &event, Span span, bool commit);
+    StoreResult removeEvent(const Event &event, Span span, bool commit);
+    // A calendar with an empty identifier is created (in `calendar.source`, else the account of
+    // the default calendar of its kind) and gets its identifier; otherwise its title and colour
+    // are written. Title and colour belong to the folder: both kinds of a collection that holds
+    // reminders and events change together.
+    StoreResult saveCalendar(Calendar &calendar, bool commit);
+    // Moves the calendar's folder to the trash (for a collection that also holds the other
+    // kind: only the files of this kind).
+    StoreResult removeCalendar(const Calendar &calendar, bool commit);
+    StoreResult commit();
+    bool hasUncommittedChanges() const;
+
+    // How many files were read and parsed so far (tests and benchmarks).
+    quint64 parseCount() const;
+
+signals:
+    // Something in the store changed: another program's change (debounced) or our commit.
+    void changed();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace jv::calstore

@@ -1,0 +1,817 @@
+#include "platform/calstore/IcsCodec.h"
+
+#include "platform/Clock.h"
+#include "platform/DateConversion.h"
+#include "platform/calstore/IcsContentLines.h"
+#include "platform/calstore/IcsDocument.h"
+#include "platform/calstore/IcsItemReader.h"
+#include "platform/calstore/IcsItemWriter.h"
+#include "platform/calstore/OccurrenceExpander.h"
+#include "platform/calstore/TimeZoneResolver.h"
+
+#include <QSet>
+
+namespace jv::calstore {
+
+using namespace ics;
+
+namespace {
+
+QString uidOf(const IcsNode &component)
+{
+    const IcsNode *line = component.firstProperty("UID");
+    if (!line)
+        return {};
+    const auto property = IcsProperty::parse(line->unfolded());
+    return property ? unescapeText(property->value).trimmed() : QString();
+}
+
+bool isOverride(const IcsNode &component)
+{
+    return component.firstProperty("RECURRENCE-ID") != nullptr;
+}
+
+IcsNode componentFromText(const QByteArray &text)
+{
+    ContentLinesResult parsed = parseContentLines(text);
+    for (IcsNode &child : parsed.root.children) {
+        if (child.isComponent)
+            return std::move(child);
+    }
+    return {};
+}
+
+IcsNode newComponent(const QByteArray &name, const QString &uid, const QByteArray &lineEnd)
+{
+    IcsNode node;
+    node.isComponent = true;
+    node.name = name;
+    node.raw = "BEGIN:" + name + lineEnd;
+    node.endRaw = "END:" + name + lineEnd;
+    IcsProperty uidProperty;
+    uidProperty.name = "UID";
+    uidProperty.value = escapeText(uid);
+    node.appendProperty(uidProperty.toLine(lineEnd));
+    const QByteArray now = utcStamp(Clock::currentDateTime());
+    node.appendProperty(foldLine("DTSTAMP:" + now, lineEnd));
+    node.appendProperty(foldLine("CREATED:" + now, lineEnd));
+    return node;
+}
+
+QByteArray newCalendarText()
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Jorvane//calstore//EN\r\n"
+           "END:VCALENDAR\r\n";
+}
+
+// A file opened for editing: its content lines and its first VCALENDAR.
+struct EditableFile
+{
+    ContentLinesResult parsed;
+    IcsNode *calendar = nullptr;
+    std::unique_ptr<ZoneResolver> zones;
+
+    QByteArray lineEnd() const { return parsed.lineEnd; }
+
+    // The components of that kind with that UID, the master (no RECURRENCE-ID) first.
+    std::vector<IcsNode *> items(const QByteArray &name, const QString &uid)
+    {
+        std::vector<IcsNode *> found;
+        for (IcsNode *component : calendar->mutableComponents(name)) {
+            if (uidOf(*component) == uid)
+                found.push_back(component);
+        }
+        std::stable_partition(found.begin(), found.end(),
+                              [](IcsNode *node) { return !isOverride(*node); });
+        return found;
+    }
+
+    void removeItems(const QByteArray &name, const QString &uid)
+    {
+        std::erase_if(calendar->children, [&](const IcsNode &child) {
+            return child.isComponent && child.name == name && uidOf(child) == uid;
+        });
+    }
+
+    void insertAfterItems(const QString &uid, IcsNode component)
+    {
+        auto position = calendar->children.end();
+        for (auto it = calendar->children.begin(); it != calendar->children.end(); ++it) {
+            if (it->isComponent && it->name == component.name && uidOf(*it) == uid)
+                position = it + 1;
+        }
+        calendar->children.insert(position, std::move(component));
+    }
+
+    bool hasItemsLeft() const
+    {
+        for (const IcsNode &child : calendar->children) {
+            if (child.isComponent &&
+                (child.name == "VTODO" || child.name == "VEVENT" || child.name == "VJOURNAL"))
+                return true;
+        }
+        return false;
+    }
+
+    void ensureTimezones(const QSet<QString> &zones)
+    {
+        QSet<QString> present;
+        for (const IcsNode *vtimezone : calendar->components("VTIMEZONE")) {
+            if (const IcsNode *tzid = vtimezone->firstProperty("TZID")) {
+                if (const auto property = IcsProperty::parse(tzid->unfolded()))
+                    present.insert(unescapeText(property->value).trimmed());
+            }
+        }
+        for (const QString &zone : zones) {
+            if (present.contains(zone))
+                continue;
+            const QByteArray text = vtimezoneFor(zone, lineEnd());
+            if (text.isEmpty())
+                continue;
+            // Zones go ahead of the items that use them, as clients write them.
+            auto position = std::find_if(calendar->children.begin(), calendar->children.end(),
+                                         [](const IcsNode &child) {
+                                             return child.isComponent && child.name != "VTIMEZONE";
+                                         });
+            calendar->children.insert(position, componentFromText(text));
+        }
+    }
+
+    QByteArray serialize() const { return parsed.root.serialize(); }
+};
+
+std::optional<EditableFile> openFile(const QByteArray &bytes, QString *error)
+{
+    EditableFile file;
+    file.parsed = parseContentLines(bytes.isEmpty() ? newCalendarText() : bytes);
+    if (!file.parsed.error.isEmpty()) {
+        *error = QStringLiteral("the file is %1; it is left as it is").arg(file.parsed.error);
+        return std::nullopt;
+    }
+    if (!file.parsed.damage.isEmpty()) {
+        *error =
+            QStringLiteral("the file is damaged (%1); it is left as it is").arg(file.parsed.damage);
+        return std::nullopt;
+    }
+    auto calendars = file.parsed.root.mutableComponents("VCALENDAR");
+    file.calendar = calendars.front();
+    file.zones = std::make_unique<ZoneResolver>(&file.parsed.root);
+    return file;
+}
+
+IcsWriteResult failure(const QString &message)
+{
+    IcsWriteResult result;
+    result.error = message;
+    return result;
+}
+
+IcsWriteResult unchanged(const QByteArray &bytes, const QString &uid)
+{
+    IcsWriteResult result;
+    result.bytes = bytes;
+    result.unchanged = true;
+    result.uid = uid;
+    return result;
+}
+
+bool sameOccurrence(const TimeValue &recurrenceId, const QDateTime &occurrence)
+{
+    if (recurrenceId.dateOnly)
+        return recurrenceId.date == occurrence.toLocalTime().date();
+    return recurrenceId.moment() == occurrence;
+}
+
+// The end of the occurrence starting at `occurrence`, as the expansion gives it.
+QDateTime occurrenceEnd(const ComponentRead &master, const QDateTime &occurrence)
+{
+    const qint64 length = eventLengthSeconds(*master.start, master.end, master.durationSeconds);
+    if (master.start->dateOnly) {
+        const QDate day = occurrence.toLocalTime().date();
+        return QDateTime(day.addDays(length / 86400), QTime(0, 0)).addSecs(-1);
+    }
+    return occurrence.addSecs(length);
+}
+
+// Moves DTSTART (and DTEND, when the component has one) to the occurrence, in the form the
+// master writes them.
+void placeAtOccurrence(IcsNode &component, const ComponentRead &master, const QDateTime &occurrence,
+                       const QByteArray &lineEnd)
+{
+    const TimeValue start = TimeValue::sameFormAs(*master.start, occurrence);
+    component.setProperties("DTSTART", {timeLine("DTSTART", start, lineEnd)});
+    if (master.end && component.firstProperty("DTEND")) {
+        TimeValue end;
+        if (master.start->dateOnly) {
+            end = start;
+            end.date = start.date.addDays(master.start->date.daysTo(master.end->date));
+        } else {
+            end = TimeValue::sameFormAs(
+                *master.end,
+                occurrence.addSecs(master.start->moment().secsTo(master.end->moment())));
+        }
+        component.setProperties("DTEND", {timeLine("DTEND", end, lineEnd)});
+    }
+}
+
+// The RRULE value with its end replaced by `endPart` ("UNTIL=..." or "COUNT=..."; empty for
+// no end).
+QByteArray withRuleEnd(const QByteArray &rrule, const QByteArray &endPart)
+{
+    QList<QByteArray> parts;
+    for (const QByteArray &part : rrule.split(';')) {
+        const QByteArray key = part.left(part.indexOf('=')).trimmed().toUpper();
+        if (key != "COUNT" && key != "UNTIL" && !part.trimmed().isEmpty())
+            parts.append(part.trimmed());
+    }
+    if (!endPart.isEmpty())
+        parts.insert(std::min<qsizetype>(1, parts.size()), endPart);
+    return parts.join(';');
+}
+
+std::optional<int> ruleCount(const QByteArray &rrule)
+{
+    for (const QByteArray &part : rrule.split(';')) {
+        if (part.trimmed().toUpper().startsWith("COUNT="))
+            return part.trimmed().mid(6).toInt();
+    }
+    return std::nullopt;
+}
+
+void rewriteRules(IcsNode &component,
+                  const std::function<std::optional<QByteArray>(const QByteArray &)> &map,
+                  const QByteArray &lineEnd)
+{
+    QList<QByteArray> lines;
+    for (const IcsNode *line : component.properties("RRULE")) {
+        auto property = IcsProperty::parse(line->unfolded());
+        if (!property)
+            continue;
+        const auto value = map(property->value);
+        if (!value)
+            continue;
+        if (*value == property->value) {
+            lines.append(line->raw);
+            continue;
+        }
+        property->value = *value;
+        lines.append(property->toLine(lineEnd));
+    }
+    component.setProperties("RRULE", lines);
+}
+
+// Ends the series with its last occurrence before `occurrence`.
+void endSeriesBefore(IcsNode &master, const ComponentRead &masterRead, const QDateTime &occurrence,
+                     const ZoneResolver &zones, const QByteArray &lineEnd)
+{
+    TimeValue until;
+    if (masterRead.start->dateOnly) {
+        until.dateOnly = true;
+        until.date = occurrence.toLocalTime().date().addDays(-1);
+        until.time = QTime(0, 0);
+    } else if (masterRead.start->zone.kind == ZoneRef::Kind::Floating) {
+        const QDateTime local = occurrence.addSecs(-1).toLocalTime();
+        until.date = local.date();
+        until.time = local.time();
+    } else {
+        const QDateTime utc = occurrence.addSecs(-1).toUTC();
+        until.date = utc.date();
+        until.time = utc.time();
+        until.zone.kind = ZoneRef::Kind::Utc;
+    }
+    rewriteRules(
+        master,
+        [&](const QByteArray &rrule) { return withRuleEnd(rrule, "UNTIL=" + timeText(until)); },
+        lineEnd);
+    const auto before = [&](const TimeValue &value) -> std::optional<TimeValue> {
+        if (value.moment() >= occurrence)
+            return std::nullopt;
+        return value;
+    };
+    mapTimeValues(master, "RDATE", zones, lineEnd, before);
+    mapTimeValues(master, "EXDATE", zones, lineEnd, before);
+}
+
+// A series whose start moves takes its overrides along: their RECURRENCE-IDs move as much.
+void shiftOverrides(const std::vector<IcsNode *> &items, const Event &before, const Event &after,
+                    const ZoneResolver &zones, const QByteArray &lineEnd)
+{
+    const qint64 delta = before.startDate.secsTo(after.startDate);
+    if (delta == 0 || before.isAllDay != after.isAllDay)
+        return;
+    for (IcsNode *node : items) {
+        if (isOverride(*node))
+            mapTimeValues(*node, "RECURRENCE-ID", zones, lineEnd,
+                          [delta](const TimeValue &value) -> std::optional<TimeValue> {
+                              return TimeValue::sameFormAs(value, value.moment().addSecs(delta));
+                          });
+    }
+}
+
+std::optional<ComponentRead> readEventNode(const IcsNode &node, const ZoneResolver &zones)
+{
+    ComponentRead read = readComponent(node, zones, {});
+    if (!read.event || !read.start)
+        return std::nullopt;
+    return read;
+}
+
+std::optional<ComponentRead> readReminderNode(const IcsNode &node, const ZoneResolver &zones)
+{
+    ComponentRead read = readComponent(node, zones, {});
+    if (!read.reminder)
+        return std::nullopt;
+    return read;
+}
+
+QString eventUidFor(const Event &event)
+{
+    return event.calendarItemExternalIdentifier.trimmed();
+}
+
+IcsWriteResult finish(EditableFile &file, const QSet<QString> &zones, const QString &uid)
+{
+    file.ensureTimezones(zones);
+    IcsWriteResult result;
+    result.uid = uid;
+    result.bytes = file.serialize();
+    return result;
+}
+
+} // namespace
+
+IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadOptions &options)
+{
+    ensureLibicalReady();
+    IcsFile file;
+    const ContentLinesResult parsed = parseContentLines(bytes);
+    if (!parsed.error.isEmpty()) {
+        file.errors.append(pathForLog + QStringLiteral(": ") + parsed.error);
+        return file;
+    }
+    if (!parsed.damage.isEmpty())
+        file.errors.append(pathForLog +
+                           QStringLiteral(": damaged (%1); read what could be read, the file "
+                                          "will not be rewritten")
+                               .arg(parsed.damage));
+
+    const ZoneResolver zones(&parsed.root);
+    auto document = std::make_shared<IcsDocument>();
+    QStringList eventOrder;
+    QSet<QString> reminderUids;
+    for (const IcsNode *calendar : parsed.root.components("VCALENDAR")) {
+        for (const IcsNode &child : calendar->children) {
+            if (!child.isComponent || (child.name != "VTODO" && child.name != "VEVENT"))
+                continue;
+            ComponentRead read = readComponent(child, zones, options);
+            for (const QString &problem : read.problems)
+                file.errors.append(
+                    pathForLog + QStringLiteral(": ") +
+                    (read.uid.isEmpty() ? problem : read.uid + QStringLiteral(": ") + problem));
+            if (read.reminder) {
+                if (read.recurrenceId)
+                    continue; // an override of a repeating task stays in the file unread
+                if (reminderUids.contains(read.uid)) {
+                    file.errors.append(pathForLog + QStringLiteral(": UID %1 appears twice; the "
+                                                                   "second was skipped")
+                                                        .arg(read.uid));
+                    continue;
+                }
+                reminderUids.insert(read.uid);
+                file.reminders.append(*read.reminder);
+            } else if (read.event) {
+                IcsSeries &series = document->series[read.uid];
+                if (!eventOrder.contains(read.uid))
+                    eventOrder.append(read.uid);
+                if (read.recurrenceId) {
+                    series.overrides.append(std::move(read));
+                } else if (!series.master) {
+                    series.master = std::move(read);
+                } else {
+                    file.errors.append(pathForLog + QStringLiteral(": UID %1 appears twice; the "
+                                                                   "second was skipped")
+                                                        .arg(read.uid));
+                }
+            }
+        }
+    }
+    for (const QString &uid : eventOrder) {
+        const IcsSeries &series = document->series.at(uid);
+        if (series.master) {
+            file.events.append(*series.master->event);
+        } else {
+            for (const ComponentRead &override : series.overrides)
+                file.events.append(*override.event);
+        }
+    }
+    file.document = document;
+    return file;
+}
+
+QList<Event> expandOccurrences(const IcsFile &file, const Event &series,
+                               const QDateTime &rangeStart, const QDateTime &rangeEnd)
+{
+    const auto single = [&]() {
+        QList<Event> result;
+        if (overlaps(series.startDate, series.endDate, rangeStart, rangeEnd))
+            result.append(series);
+        return result;
+    };
+    if (!file.document)
+        return single();
+    const auto found = file.document->series.find(eventUidFor(series));
+    if (found == file.document->series.end() || !found->second.master)
+        return single();
+    return expandSeries(found->second, series, rangeStart, rangeEnd);
+}
+
+IcsWriteResult writeReminder(const Reminder &reminder, const QByteArray &originalBytes)
+{
+    ensureLibicalReady();
+    QString error;
+    auto file = openFile(originalBytes, &error);
+    if (!file)
+        return failure(error);
+    WriteContext context;
+    context.lineEnd = file->lineEnd();
+
+    if (originalBytes.isEmpty()) {
+        QString uid = reminder.calendarItemExternalIdentifier.trimmed();
+        if (uid.isEmpty())
+            uid = newUuidString();
+        IcsNode node = newComponent("VTODO", uid, context.lineEnd);
+        if (!reminder.isCompleted)
+            node.appendProperty(foldLine("STATUS:NEEDS-ACTION", context.lineEnd));
+        Reminder blank;
+        applyReminderChanges(node, blank, reminder, context);
+        if (!context.error.isEmpty())
+            return failure(context.error);
+        stampModified(node, context.lineEnd);
+        file->calendar->appendComponent(std::move(node));
+        return finish(*file, context.zonesUsed, uid);
+    }
+
+    const QString uid = reminder.calendarItemExternalIdentifier.trimmed();
+    const auto items = file->items("VTODO", uid);
+    if (uid.isEmpty() || items.empty() || isOverride(*items.front()))
+        return failure(QStringLiteral("the reminder is no longer in its file"));
+    IcsNode &node = *items.front();
+    const auto original = readReminderNode(node, *file->zones);
+    if (!original)
+        return failure(QStringLiteral("the reminder in the file cannot be read"));
+    IcsNode edited = node;
+    const bool changed = applyReminderChanges(edited, *original->reminder, reminder, context);
+    if (!context.error.isEmpty())
+        return failure(context.error);
+    if (!changed)
+        return unchanged(originalBytes, uid);
+    stampModified(edited, context.lineEnd);
+    node = std::move(edited);
+    return finish(*file, context.zonesUsed, uid);
+}
+
+IcsWriteResult removeReminder(const Reminder &reminder, const QByteArray &originalBytes)
+{
+    ensureLibicalReady();
+    QString error;
+    auto file = openFile(originalBytes, &error);
+    if (!file)
+        return failure(error);
+    const QString uid = reminder.calendarItemExternalIdentifier.trimmed();
+    if (originalBytes.isEmpty() || uid.isEmpty() || file->items("VTODO", uid).empty())
+        return failure(QStringLiteral("the reminder is no longer in its file"));
+    file->removeItems("VTODO", uid);
+    IcsWriteResult result;
+    result.uid = uid;
+    if (file->hasItemsLeft())
+        result.bytes = file->serialize();
+    else
+        result.removeFile = true;
+    return result;
+}
+
+IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, Span span)
+{
+    ensureLibicalReady();
+    QString error;
+    auto file = openFile(originalBytes, &error);
+    if (!file)
+        return failure(error);
+    WriteContext context;
+    context.lineEnd = file->lineEnd();
+    const QByteArray &lineEnd = context.lineEnd;
+
+    if (originalBytes.isEmpty()) {
+        QString uid = eventUidFor(event);
+        if (uid.isEmpty())
+            uid = newUuidString();
+        IcsNode node = newComponent("VEVENT", uid, lineEnd);
+        EventWriteOptions options;
+        options.newEvent = true;
+        Event blank;
+        applyEventChanges(node, blank, event, options, context);
+        if (!context.error.isEmpty())
+            return failure(context.error);
+        stampModified(node, lineEnd);
+        file->calendar->appendComponent(std::move(node));
+        return finish(*file, context.zonesUsed, uid);
+    }
+
+    const QString uid = eventUidFor(event);
+    const auto items = file->items("VEVENT", uid);
+    if (uid.isEmpty() || items.empty())
+        return failure(QStringLiteral("the event is no longer in its file"));
+    IcsNode *masterNode = isOverride(*items.front()) ? nullptr : items.front();
+    const std::optional<ComponentRead> master =
+        masterNode ? readEventNode(*masterNode, *file->zones) : std::nullopt;
+    const bool repeats = master && (!master->rrules.isEmpty() || !master->rdates.isEmpty());
+
+    // The component of an override for the occurrence, if the file has one.
+    IcsNode *overrideNode = nullptr;
+    std::optional<ComponentRead> overrideRead;
+    if (event.occurrenceDate.isValid()) {
+        for (IcsNode *node : items) {
+            if (!isOverride(*node))
+                continue;
+            auto read = readEventNode(*node, *file->zones);
+            if (read && read->recurrenceId &&
+                sameOccurrence(*read->recurrenceId, event.occurrenceDate)) {
+                overrideNode = node;
+                overrideRead = std::move(read);
+                break;
+            }
+        }
+    }
+
+    // A whole single event or series, or a lone override without its master.
+    if (!repeats || !event.occurrenceDate.isValid()) {
+        IcsNode *target = masterNode ? masterNode : overrideNode;
+        const std::optional<ComponentRead> &read = masterNode ? master : overrideRead;
+        if (!target || !read)
+            return failure(QStringLiteral("the event is no longer in its file"));
+        EventWriteOptions options;
+        options.writeRules = !isOverride(*target);
+        options.originalStart = read->start;
+        options.zones = file->zones.get();
+        IcsNode edited = *target;
+        const bool changed = applyEventChanges(edited, *read->event, event, options, context);
+        if (!context.error.isEmpty())
+            return failure(context.error);
+        if (!changed)
+            return unchanged(originalBytes, uid);
+        if (target == masterNode && repeats)
+            shiftOverrides(items, *read->event, event, *file->zones, lineEnd);
+        stampModified(edited, lineEnd);
+        *target = std::move(edited);
+        return finish(*file, context.zonesUsed, uid);
+    }
+
+    const QDateTime occurrence = event.occurrenceDate;
+    if (!overrideNode && !isInstance(*master, occurrence))
+        return failure(QStringLiteral("the occurrence is no longer part of its series"));
+    // The occurrence as the master makes it.
+    Event masterBase = *master->event;
+    masterBase.startDate = occurrence;
+    masterBase.endDate = occurrenceEnd(*master, occurrence);
+
+    const bool isFirst = occurrence == master->start->moment();
+    if (span == Span::ThisEvent) {
+        EventWriteOptions options;
+        options.writeRules = false;
+        options.zones = file->zones.get();
+        if (overrideNode) {
+            Event base = *overrideRead->event;
+            base.recurrenceRules = master->event->recurrenceRules;
+            options.originalStart = overrideRead->start;
+            IcsNode edited = *overrideNode;
+            const bool changed = applyEventChanges(edited, base, event, options, context);
+            if (!context.error.isEmpty())
+                return failure(context.error);
+            if (!changed)
+                return unchanged(originalBytes, uid);
+            stampModified(edited, lineEnd);
+            *overrideNode = std::move(edited);
+            return finish(*file, context.zonesUsed, uid);
+        }
+        IcsNode created = *masterNode;
+        for (const char *name : {"RRULE", "RDATE", "EXDATE", "EXRULE"})
+            created.removeProperties(name);
+        placeAtOccurrence(created, *master, occurrence, lineEnd);
+        const TimeValue recurrenceId = TimeValue::sameFormAs(*master->start, occurrence);
+        created.appendProperty(timeLine("RECURRENCE-ID", recurrenceId, lineEnd));
+        if (recurrenceId.zone.kind == ZoneRef::Kind::System && !recurrenceId.dateOnly)
+            context.zonesUsed.insert(recurrenceId.zone.tzid);
+        options.originalStart = TimeValue::sameFormAs(*master->start, occurrence);
+        const bool changed = applyEventChanges(created, masterBase, event, options, context);
+        if (!context.error.isEmpty())
+            return failure(context.error);
+        if (!changed)
+            return unchanged(originalBytes, uid);
+        stampModified(created, lineEnd);
+        file->insertAfterItems(uid, std::move(created));
+        return finish(*file, context.zonesUsed, uid);
+    }
+
+    if (isFirst) {
+        // "This and future" from the first occurrence is the whole series.
+        EventWriteOptions options;
+        options.originalStart = master->start;
+        options.zones = file->zones.get();
+        IcsNode edited = *masterNode;
+        const bool changed = applyEventChanges(edited, *master->event, event, options, context);
+        if (!context.error.isEmpty())
+            return failure(context.error);
+        if (!changed && !overrideNode)
+            return unchanged(originalBytes, uid);
+        shiftOverrides(items, *master->event, event, *file->zones, lineEnd);
+        stampModified(edited, lineEnd);
+        *masterNode = std::move(edited);
+        // The record carries the first occurrence's fields, now the series'.
+        if (overrideNode) {
+            std::erase_if(file->calendar->children,
+                          [&](const IcsNode &child) { return &child == overrideNode; });
+        }
+        return finish(*file, context.zonesUsed, uid);
+    }
+
+    // Split: the old series ends before the occurrence, a new series starts with it.
+    const QString newUid = newUuidString();
+    IcsNode series = *masterNode;
+    {
+        IcsProperty uidProperty;
+        uidProperty.name = "UID";
+        uidProperty.value = escapeText(newUid);
+        series.setProperties("UID", {uidProperty.toLine(lineEnd)});
+        const QByteArray now = utcStamp(Clock::currentDateTime());
+        series.setProperties("CREATED", {foldLine("CREATED:" + now, lineEnd)});
+    }
+    placeAtOccurrence(series, *master, occurrence, lineEnd);
+    rewriteRules(
+        series,
+        [&](const QByteArray &rrule) -> std::optional<QByteArray> {
+            const std::optional<int> count = ruleCount(rrule);
+            if (!count)
+                return rrule;
+            const int left = *count - ruleInstancesBefore(*master, rrule, occurrence);
+            if (left <= 0)
+                return std::nullopt;
+            return withRuleEnd(rrule, "COUNT=" + QByteArray::number(left));
+        },
+        lineEnd);
+    const auto fromOccurrence = [&](const TimeValue &value) -> std::optional<TimeValue> {
+        if (value.moment() < occurrence)
+            return std::nullopt;
+        return value;
+    };
+    mapTimeValues(series, "RDATE", *file->zones, lineEnd, fromOccurrence);
+    mapTimeValues(series, "EXDATE", *file->zones, lineEnd, fromOccurrence);
+
+    EventWriteOptions options;
+    options.originalStart = TimeValue::sameFormAs(*master->start, occurrence);
+    options.zones = file->zones.get();
+    applyEventChanges(series, masterBase, event, options, context);
+    if (!context.error.isEmpty())
+        return failure(context.error);
+    stampModified(series, lineEnd);
+
+    // Later overrides move to the new series, shifted with it.
+    const qint64 delta =
+        event.isAllDay == masterBase.isAllDay ? masterBase.startDate.secsTo(event.startDate) : 0;
+    std::vector<IcsNode> moved;
+    for (IcsNode *node : items) {
+        if (!isOverride(*node))
+            continue;
+        const auto read = readEventNode(*node, *file->zones);
+        if (!read || !read->recurrenceId || read->recurrenceId->moment() < occurrence)
+            continue;
+        if (sameOccurrence(*read->recurrenceId, occurrence))
+            continue; // the edited occurrence itself is the new series' start
+        IcsNode copy = *node;
+        IcsProperty uidProperty;
+        uidProperty.name = "UID";
+        uidProperty.value = escapeText(newUid);
+        copy.setProperties("UID", {uidProperty.toLine(lineEnd)});
+        if (delta != 0)
+            mapTimeValues(copy, "RECURRENCE-ID", *file->zones, lineEnd,
+                          [delta](const TimeValue &value) -> std::optional<TimeValue> {
+                              return TimeValue::sameFormAs(value, value.moment().addSecs(delta));
+                          });
+        moved.push_back(std::move(copy));
+    }
+    std::erase_if(file->calendar->children, [&](const IcsNode &child) {
+        if (!child.isComponent || child.name != "VEVENT" || !isOverride(child) ||
+            uidOf(child) != uid)
+            return false;
+        const auto read = readEventNode(child, *file->zones);
+        return read && read->recurrenceId && read->recurrenceId->moment() >= occurrence;
+    });
+    for (IcsNode *node : file->items("VEVENT", uid)) {
+        if (!isOverride(*node)) {
+            endSeriesBefore(*node, *master, occurrence, *file->zones, lineEnd);
+            stampModified(*node, lineEnd);
+        }
+    }
+
+    // The new file carries the old file's zones and whatever the new series writes.
+    QString newError;
+    auto newFile = openFile({}, &newError);
+    if (!newFile)
+        return failure(newError);
+    for (const IcsNode *vtimezone : file->calendar->components("VTIMEZONE"))
+        newFile->calendar->appendComponent(*vtimezone);
+    newFile->calendar->appendComponent(std::move(series));
+    for (IcsNode &node : moved)
+        newFile->calendar->appendComponent(std::move(node));
+    QSet<QString> zones = context.zonesUsed;
+    if (master->start->zone.kind == ZoneRef::Kind::System)
+        zones.insert(master->start->zone.tzid);
+    newFile->ensureTimezones(zones);
+
+    IcsWriteResult result = finish(*file, context.zonesUsed, uid);
+    result.newSeriesUid = newUid;
+    result.newSeriesBytes = newFile->serialize();
+    return result;
+}
+
+IcsWriteResult removeEvent(const Event &event, const QByteArray &originalBytes, Span span)
+{
+    ensureLibicalReady();
+    QString error;
+    auto file = openFile(originalBytes, &error);
+    if (!file)
+        return failure(error);
+    const QByteArray lineEnd = file->lineEnd();
+    const QString uid = eventUidFor(event);
+    const auto items = file->items("VEVENT", uid);
+    if (originalBytes.isEmpty() || uid.isEmpty() || items.empty())
+        return failure(QStringLiteral("the event is no longer in its file"));
+    IcsNode *masterNode = isOverride(*items.front()) ? nullptr : items.front();
+    const std::optional<ComponentRead> master =
+        masterNode ? readEventNode(*masterNode, *file->zones) : std::nullopt;
+    const bool repeats = master && (!master->rrules.isEmpty() || !master->rdates.isEmpty());
+    const QDateTime occurrence = event.occurrenceDate;
+
+    auto removedWhole = [&]() {
+        file->removeItems("VEVENT", uid);
+        IcsWriteResult result;
+        result.uid = uid;
+        if (file->hasItemsLeft())
+            result.bytes = file->serialize();
+        else
+            result.removeFile = true;
+        return result;
+    };
+
+    if (!occurrence.isValid() || (!repeats && !(event.isDetached && !masterNode)))
+        return removedWhole();
+    if (!masterNode) {
+        // A lone override: only that occurrence goes.
+        std::erase_if(file->calendar->children, [&](const IcsNode &child) {
+            if (!child.isComponent || child.name != "VEVENT" || uidOf(child) != uid)
+                return false;
+            const auto read = readEventNode(child, *file->zones);
+            return read && read->recurrenceId && sameOccurrence(*read->recurrenceId, occurrence);
+        });
+        IcsWriteResult result;
+        result.uid = uid;
+        if (file->hasItemsLeft())
+            result.bytes = file->serialize();
+        else
+            result.removeFile = true;
+        return result;
+    }
+    if (span == Span::FutureEvents && occurrence <= master->start->moment())
+        return removedWhole();
+
+    QSet<QString> zones;
+    if (span == Span::ThisEvent) {
+        std::erase_if(file->calendar->children, [&](const IcsNode &child) {
+            if (!child.isComponent || child.name != "VEVENT" || uidOf(child) != uid ||
+                !isOverride(child))
+                return false;
+            const auto read = readEventNode(child, *file->zones);
+            return read && read->recurrenceId && sameOccurrence(*read->recurrenceId, occurrence);
+        });
+        IcsNode *node = file->items("VEVENT", uid).front();
+        const TimeValue exdate = TimeValue::sameFormAs(*master->start, occurrence);
+        node->appendProperty(timeLine("EXDATE", exdate, lineEnd));
+        if (exdate.zone.kind == ZoneRef::Kind::System && !exdate.dateOnly)
+            zones.insert(exdate.zone.tzid);
+        stampModified(*node, lineEnd);
+        return finish(*file, zones, uid);
+    }
+
+    std::erase_if(file->calendar->children, [&](const IcsNode &child) {
+        if (!child.isComponent || child.name != "VEVENT" || uidOf(child) != uid ||
+            !isOverride(child))
+            return false;
+        const auto read = readEventNode(child, *file->zones);
+        return read && read->recurrenceId && read->recurrenceId->moment() >= occurrence;
+    });
+    IcsNode *node = file->items("VEVENT", uid).front();
+    endSeriesBefore(*node, *master, occurrence, *file->zones, lineEnd);
+    stampModified(*node, lineEnd);
+    return finish(*file, zones, uid);
+}
+
+} // namespace jv::calstore

@@ -1,0 +1,413 @@
+#include "platform/calstore/IcsContentLines.h"
+
+#include <algorithm>
+
+namespace jv::calstore::ics {
+
+namespace {
+
+QByteArray nameOfLine(const QByteArray &line)
+{
+    qsizetype end = 0;
+    while (end < line.size() && line.at(end) != ';' && line.at(end) != ':' &&
+           line.at(end) != '\r' && line.at(end) != '\n')
+        ++end;
+    return line.left(end).trimmed().toUpper();
+}
+
+QByteArray componentNameOf(const QByteArray &unfolded)
+{
+    const qsizetype colon = unfolded.indexOf(':');
+    return colon < 0 ? QByteArray() : unfolded.mid(colon + 1).trimmed().toUpper();
+}
+
+QByteArray stripLineEnd(QByteArray line)
+{
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    return line;
+}
+
+QByteArray unfoldRaw(const QByteArray &raw)
+{
+    // Copies the runs between line breaks; a break followed by a space or tab is a fold and
+    // goes together with that one character, any other break (the line end) goes alone.
+    QByteArray out;
+    out.reserve(raw.size());
+    const char *data = raw.constData();
+    const qsizetype size = raw.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        qsizetype brk = pos;
+        while (brk < size && data[brk] != '\r' && data[brk] != '\n')
+            ++brk;
+        out.append(data + pos, brk - pos);
+        if (brk >= size)
+            break;
+        qsizetype next = brk + 1;
+        if (data[brk] == '\r' && next < size && data[next] == '\n')
+            ++next;
+        if (next < size && (data[next] == ' ' || data[next] == '\t'))
+            ++next;
+        pos = next;
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray IcsNode::unfolded() const
+{
+    return unfoldRaw(raw);
+}
+
+const IcsNode *IcsNode::firstProperty(const QByteArray &propertyName) const
+{
+    for (const IcsNode &child : children) {
+        if (!child.isComponent && child.name == propertyName)
+            return &child;
+    }
+    return nullptr;
+}
+
+std::vector<const IcsNode *> IcsNode::properties(const QByteArray &propertyName) const
+{
+    std::vector<const IcsNode *> result;
+    for (const IcsNode &child : children) {
+        if (!child.isComponent && child.name == propertyName)
+            result.push_back(&child);
+    }
+    return result;
+}
+
+std::vector<const IcsNode *> IcsNode::components(const QByteArray &componentName) const
+{
+    std::vector<const IcsNode *> result;
+    for (const IcsNode &child : children) {
+        if (child.isComponent && child.name == componentName)
+            result.push_back(&child);
+    }
+    return result;
+}
+
+std::vector<IcsNode *> IcsNode::mutableComponents(const QByteArray &componentName)
+{
+    std::vector<IcsNode *> result;
+    for (IcsNode &child : children) {
+        if (child.isComponent && child.name == componentName)
+            result.push_back(&child);
+    }
+    return result;
+}
+
+void IcsNode::removeProperties(const QByteArray &propertyName)
+{
+    std::erase_if(children, [&](const IcsNode &child) {
+        return !child.isComponent && child.name == propertyName;
+    });
+}
+
+void IcsNode::setProperties(const QByteArray &propertyName, const QList<QByteArray> &lines)
+{
+    std::vector<IcsNode> added;
+    for (const QByteArray &line : lines)
+        added.push_back(IcsNode{nameOfLine(line), line, {}, false, {}});
+
+    auto first = std::find_if(children.begin(), children.end(), [&](const IcsNode &child) {
+        return !child.isComponent && child.name == propertyName;
+    });
+    if (first != children.end()) {
+        const auto index = first - children.begin();
+        removeProperties(propertyName);
+        children.insert(children.begin() + index, added.begin(), added.end());
+        return;
+    }
+    for (const IcsNode &node : added)
+        appendProperty(node.raw);
+}
+
+void IcsNode::appendProperty(const QByteArray &line)
+{
+    // After the last property, so that properties stay ahead of subcomponents as clients
+    // write them.
+    auto position = children.end();
+    for (auto it = children.begin(); it != children.end(); ++it) {
+        if (!it->isComponent && !it->name.isEmpty())
+            position = it + 1;
+    }
+    if (position == children.end()) {
+        const auto firstComponent =
+            std::find_if(children.begin(), children.end(),
+                         [](const IcsNode &child) { return child.isComponent; });
+        position = firstComponent;
+    }
+    children.insert(position, IcsNode{nameOfLine(line), line, {}, false, {}});
+}
+
+void IcsNode::appendComponent(IcsNode component)
+{
+    children.push_back(std::move(component));
+}
+
+QByteArray IcsNode::serialize() const
+{
+    if (!isComponent)
+        return raw;
+    QByteArray out = raw;
+    for (const IcsNode &child : children)
+        out += child.serialize();
+    out += endRaw;
+    return out;
+}
+
+ContentLinesResult parseContentLines(const QByteArray &bytes)
+{
+    ContentLinesResult result;
+    result.root.isComponent = true;
+    const qsizetype firstBreak = bytes.indexOf('\n');
+    result.lineEnd = (firstBreak > 0 && bytes.at(firstBreak - 1) == '\r') ? "\r\n" : "\n";
+
+    // Split into content lines, each with its continuation lines and line end.
+    std::vector<QByteArray> lines;
+    qsizetype pos = 0;
+    // A byte order mark some clients write stays where it is.
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        result.root.children.push_back(IcsNode{QByteArray(), bytes.left(3), {}, false, {}});
+        pos = 3;
+    }
+    while (pos < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', pos);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray physical = bytes.mid(pos, end - pos);
+        const bool continuation =
+            !lines.empty() && (physical.startsWith(' ') || physical.startsWith('\t'));
+        if (continuation)
+            lines.back() += physical;
+        else
+            lines.push_back(physical);
+        pos = end;
+    }
+
+    std::vector<IcsNode *> stack{&result.root};
+    for (QByteArray &line : lines) {
+        const QByteArray name = nameOfLine(line);
+        IcsNode *current = stack.back();
+        if (name == "BEGIN") {
+            IcsNode component;
+            component.isComponent = true;
+            component.name = componentNameOf(unfoldRaw(line));
+            component.raw = line;
+            current->children.push_back(std::move(component));
+            stack.push_back(&current->children.back());
+        } else if (name == "END") {
+            const QByteArray endName = componentNameOf(unfoldRaw(line));
+            if (stack.size() == 1) {
+                if (result.damage.isEmpty())
+                    result.damage =
+                        QStringLiteral("END:%1 without BEGIN").arg(QString::fromUtf8(endName));
+                current->children.push_back(IcsNode{QByteArray(), line, {}, false, {}});
+                continue;
+            }
+            if (endName != current->name && result.damage.isEmpty())
+                result.damage =
+                    QStringLiteral("END:%1 closes BEGIN:%2")
+                        .arg(QString::fromUtf8(endName), QString::fromUtf8(current->name));
+            current->endRaw = line;
+            stack.pop_back();
+        } else {
+            current->children.push_back(IcsNode{name, line, {}, false, {}});
+        }
+    }
+    // Close what a truncated file left open, so that what it holds can still be read.
+    while (stack.size() > 1) {
+        IcsNode *open = stack.back();
+        if (result.damage.isEmpty())
+            result.damage =
+                QStringLiteral("BEGIN:%1 is never closed").arg(QString::fromUtf8(open->name));
+        if (!open->children.empty() && !open->children.back().isComponent &&
+            !open->children.back().raw.endsWith('\n'))
+            open->children.back().raw += result.lineEnd;
+        open->endRaw = "END:" + open->name + result.lineEnd;
+        stack.pop_back();
+    }
+    if (result.root.components("VCALENDAR").empty())
+        result.error = QStringLiteral("not an iCalendar file (no BEGIN:VCALENDAR)");
+    return result;
+}
+
+std::optional<IcsProperty> IcsProperty::parse(const QByteArray &unfoldedLine)
+{
+    const QByteArray line = stripLineEnd(unfoldedLine);
+    IcsProperty property;
+    qsizetype i = 0;
+    while (i < line.size() && line.at(i) != ';' && line.at(i) != ':')
+        ++i;
+    if (i >= line.size() || i == 0)
+        return std::nullopt;
+    property.name = line.left(i).trimmed().toUpper();
+    while (i < line.size() && line.at(i) == ';') {
+        ++i;
+        const qsizetype nameStart = i;
+        while (i < line.size() && line.at(i) != '=' && line.at(i) != ';' && line.at(i) != ':')
+            ++i;
+        const QByteArray paramName = line.mid(nameStart, i - nameStart).trimmed().toUpper();
+        QByteArray paramValue;
+        if (i < line.size() && line.at(i) == '=') {
+            ++i;
+            const qsizetype valueStart = i;
+            bool quoted = false;
+            while (i < line.size()) {
+                const char c = line.at(i);
+                if (c == '"')
+                    quoted = !quoted;
+                else if (!quoted && (c == ';' || c == ':'))
+                    break;
+                ++i;
+            }
+            paramValue = line.mid(valueStart, i - valueStart);
+        }
+        property.addParam(paramName, paramValue);
+    }
+    if (i >= line.size() || line.at(i) != ':')
+        return std::nullopt;
+    property.value = line.mid(i + 1);
+    return property;
+}
+
+QByteArray IcsProperty::param(const QByteArray &paramName) const
+{
+    for (const auto &[name, value] : params) {
+        if (name == paramName) {
+            if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+                return value.mid(1, value.size() - 2);
+            return value;
+        }
+    }
+    return {};
+}
+
+bool IcsProperty::hasParam(const QByteArray &paramName) const
+{
+    return std::any_of(params.begin(), params.end(),
+                       [&](const auto &param) { return param.first == paramName; });
+}
+
+void IcsProperty::addParam(const QByteArray &paramName, const QByteArray &rawValue)
+{
+    params.append(qMakePair(paramName, rawValue));
+}
+
+void IcsProperty::setParam(const QByteArray &paramName, const QByteArray &rawValue)
+{
+    for (auto &param : params) {
+        if (param.first == paramName) {
+            param.second = rawValue;
+            return;
+        }
+    }
+    addParam(paramName, rawValue);
+}
+
+void IcsProperty::removeParam(const QByteArray &paramName)
+{
+    params.removeIf([&](const auto &param) { return param.first == paramName; });
+}
+
+QByteArray IcsProperty::toLine(const QByteArray &lineEnd) const
+{
+    QByteArray line = name;
+    for (const auto &[paramName, paramValue] : params)
+        line += ';' + paramName + '=' + paramValue;
+    line += ':' + value;
+    return foldLine(line, lineEnd);
+}
+
+QByteArray quoteParamValue(const QString &value)
+{
+    QByteArray bytes = value.toUtf8();
+    // A parameter value cannot hold a double quote or a line break at all.
+    bytes.replace('"', '\'');
+    bytes.replace('\r', ' ');
+    bytes.replace('\n', ' ');
+    if (bytes.contains(':') || bytes.contains(';') || bytes.contains(','))
+        return '"' + bytes + '"';
+    return bytes;
+}
+
+QByteArray escapeText(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    QByteArray out;
+    out.reserve(size + size / 16 + 8);
+    qsizetype run = 0; // start of the bytes not yet copied
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\\' && c != ';' && c != ',' && c != '\r' && c != '\n')
+            continue;
+        out.append(data + run, i - run);
+        run = i + 1;
+        if (c == '\r') {
+            if (i + 1 < size && data[i + 1] == '\n') {
+                ++i;
+                run = i + 1;
+            }
+            out += "\\n";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else {
+            out += '\\';
+            out += c;
+        }
+    }
+    out.append(data + run, size - run);
+    return out;
+}
+
+QString unescapeText(const QByteArray &value)
+{
+    if (!value.contains('\\'))
+        return QString::fromUtf8(value);
+    QByteArray out;
+    out.reserve(value.size());
+    qsizetype pos = 0;
+    while (pos < value.size()) {
+        const qsizetype slash = value.indexOf('\\', pos);
+        if (slash < 0 || slash + 1 >= value.size()) {
+            out.append(value.constData() + pos, value.size() - pos);
+            break;
+        }
+        out.append(value.constData() + pos, slash - pos);
+        const char next = value.at(slash + 1);
+        out += (next == 'n' || next == 'N') ? '\n' : next;
+        pos = slash + 2;
+    }
+    return QString::fromUtf8(out);
+}
+
+QByteArray foldLine(const QByteArray &line, const QByteArray &lineEnd)
+{
+    constexpr qsizetype limit = 75;
+    if (line.size() <= limit)
+        return line + lineEnd;
+    QByteArray out;
+    out.reserve(line.size() + line.size() / 70 * 3 + 2);
+    qsizetype pos = 0;
+    qsizetype room = limit;
+    while (pos < line.size()) {
+        qsizetype take = std::min(room, line.size() - pos);
+        // Never cut inside a UTF-8 sequence: step back over continuation bytes.
+        while (take > 1 && pos + take < line.size() &&
+               (static_cast<unsigned char>(line.at(pos + take)) & 0xC0) == 0x80)
+            --take;
+        if (pos > 0)
+            out += lineEnd + ' ';
+        out += line.mid(pos, take);
+        pos += take;
+        room = limit - 1;
+    }
+    return out + lineEnd;
+}
+
+} // namespace jv::calstore::ics

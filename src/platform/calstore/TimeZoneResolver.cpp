@@ -1,0 +1,330 @@
+#include "platform/calstore/TimeZoneResolver.h"
+
+#include <libical/ical.h>
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace jv::calstore::ics {
+
+namespace {
+
+// libical's zone objects expand their transitions lazily and keep a process-wide cache of
+// built-in zones; neither is safe to touch from two threads at once.
+QMutex &libicalZoneMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+bool isPlausibleZoneId(const QString &id)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9_+\\-]+(/[A-Za-z0-9_+\\-]+)*$"));
+    return !id.isEmpty() && id.size() < 64 && pattern.match(id).hasMatch();
+}
+
+} // namespace
+
+class EmbeddedZone
+{
+public:
+    explicit EmbeddedZone(icaltimezone *zone)
+        : m_zone(zone)
+    {}
+    ~EmbeddedZone()
+    {
+        QMutexLocker lock(&libicalZoneMutex());
+        icaltimezone_free(m_zone, 1);
+    }
+    EmbeddedZone(const EmbeddedZone &) = delete;
+    EmbeddedZone &operator=(const EmbeddedZone &) = delete;
+
+    QDateTime toUtc(const QDate &date, const QTime &time) const
+    {
+        icaltimetype t = icaltime_null_time();
+        t.year = date.year();
+        t.month = date.month();
+        t.day = date.day();
+        t.hour = time.hour();
+        t.minute = time.minute();
+        t.second = time.second();
+        QMutexLocker lock(&libicalZoneMutex());
+        const time_t seconds = icaltime_as_timet_with_zone(t, m_zone);
+        return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds), Qt::UTC);
+    }
+
+    QDateTime wallTime(const QDateTime &moment) const
+    {
+        QMutexLocker lock(&libicalZoneMutex());
+        const icaltimetype t = icaltime_from_timet_with_zone(
+            static_cast<time_t>(moment.toSecsSinceEpoch()), 0, m_zone);
+        lock.unlock();
+        return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+    }
+
+private:
+    icaltimezone *m_zone;
+};
+
+void ensureLibicalReady()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        icalerror_set_errors_are_fatal(0);
+        // Builds the built-in zone list that parsing a UTC time touches.
+        icaltimezone_get_utc_timezone();
+    });
+}
+
+QDateTime wallClockMoment(const QDate &date, const QTime &time, const QTimeZone &zone)
+{
+    QDateTime moment = zone.isValid() ? QDateTime(date, time, zone) : QDateTime(date, time);
+    if (moment.isValid() || !date.isValid() || !time.isValid())
+        return moment;
+    const QDateTime asUtc(date, time, Qt::UTC);
+    const QTimeZone effective = zone.isValid() ? zone : QTimeZone::systemTimeZone();
+    const int offsetBefore = effective.offsetFromUtc(asUtc.addSecs(-86400));
+    const qint64 seconds = asUtc.toSecsSinceEpoch() - offsetBefore;
+    return zone.isValid() ? QDateTime::fromSecsSinceEpoch(seconds, zone)
+                          : QDateTime::fromSecsSinceEpoch(seconds);
+}
+
+QDateTime ZoneRef::toDateTime(const QDate &date, const QTime &time) const
+{
+    switch (kind) {
+    case Kind::Utc:
+        return QDateTime(date, time, Qt::UTC);
+    case Kind::System:
+        return wallClockMoment(date, time, zone);
+    case Kind::Embedded:
+        return embedded->toUtc(date, time);
+    case Kind::Floating:
+        break;
+    }
+    return wallClockMoment(date, time, QTimeZone());
+}
+
+QDateTime ZoneRef::wallTime(const QDateTime &moment) const
+{
+    QDateTime local;
+    switch (kind) {
+    case Kind::Utc:
+        local = moment.toUTC();
+        break;
+    case Kind::System:
+        local = moment.toTimeZone(zone);
+        break;
+    case Kind::Embedded:
+        return embedded->wallTime(moment);
+    case Kind::Floating:
+        local = moment.toLocalTime();
+        break;
+    }
+    return QDateTime(local.date(), local.time());
+}
+
+std::optional<QString> ZoneRef::recordZone() const
+{
+    switch (kind) {
+    case Kind::Utc:
+        return QStringLiteral("UTC");
+    case Kind::System:
+        return tzid;
+    case Kind::Embedded:
+    case Kind::Floating:
+        break;
+    }
+    return std::nullopt;
+}
+
+QTimeZone systemZone(const QString &olsonId)
+{
+    thread_local QHash<QString, QTimeZone> cache;
+    const auto found = cache.constFind(olsonId);
+    if (found != cache.constEnd())
+        return *found;
+    // Qt takes any unknown id for a POSIX rule ("Foo" is a valid zone at UTC+0): only ids with
+    // a zoneinfo file count.
+    static const QString zoneinfo =
+        qEnvironmentVariable("TZDIR", QStringLiteral("/usr/share/zoneinfo"));
+    QTimeZone zone;
+    if (isPlausibleZoneId(olsonId) && QFileInfo(zoneinfo + QLatin1Char('/') + olsonId).isFile())
+        zone = QTimeZone(olsonId.toUtf8());
+    if (cache.size() > 512)
+        cache.clear();
+    cache.insert(olsonId, zone);
+    return zone;
+}
+
+std::optional<QString> olsonIdFor(const QString &tzid)
+{
+    const QString id = tzid.trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    if (systemZone(id).isValid())
+        return id;
+    // Vendor prefixes ("/freeassociation.sourceforge.net/Europe/Berlin",
+    // "/mozilla.org/20050126_1/Europe/Berlin"): try the trailing one and two segments.
+    const QStringList parts = id.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (int take = std::min<qsizetype>(3, parts.size()); take >= 1; --take) {
+        const QString candidate = parts.mid(parts.size() - take).join(QLatin1Char('/'));
+        if (candidate != id && systemZone(candidate).isValid())
+            return candidate;
+    }
+    const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(id.toUtf8());
+    if (!iana.isEmpty() && systemZone(QString::fromUtf8(iana)).isValid())
+        return QString::fromUtf8(iana);
+    return std::nullopt;
+}
+
+ZoneResolver::ZoneResolver(const IcsNode *root)
+{
+    if (!root)
+        return;
+    for (const IcsNode *calendar : root->components("VCALENDAR")) {
+        for (const IcsNode *vtimezone : calendar->components("VTIMEZONE")) {
+            const IcsNode *tzidNode = vtimezone->firstProperty("TZID");
+            if (!tzidNode)
+                continue;
+            const auto property = IcsProperty::parse(tzidNode->unfolded());
+            if (!property)
+                continue;
+            const QString tzid = unescapeText(property->value).trimmed();
+            if (!m_definitions.contains(tzid))
+                m_definitions.insert(tzid, vtimezone->serialize());
+        }
+    }
+}
+
+ZoneRef ZoneResolver::resolve(const QString &tzid, bool *unknown) const
+{
+    if (unknown)
+        *unknown = false;
+    const auto cached = m_cache.constFind(tzid);
+    if (cached != m_cache.constEnd()) {
+        if (unknown)
+            *unknown = cached->kind == ZoneRef::Kind::Floating;
+        return *cached;
+    }
+
+    ZoneRef ref;
+    std::optional<QString> olson = olsonIdFor(tzid);
+    const auto definition = m_definitions.constFind(tzid);
+    if (!olson && definition != m_definitions.constEnd()) {
+        // X-LIC-LOCATION names the Olson zone a libical-made definition came from.
+        const qsizetype at = definition->indexOf("X-LIC-LOCATION:");
+        if (at >= 0) {
+            const qsizetype end = definition->indexOf('\n', at);
+            olson = olsonIdFor(QString::fromUtf8(
+                definition->mid(at + 15, end < 0 ? -1 : end - at - 15).trimmed()));
+        }
+    }
+    if (olson) {
+        if (*olson == QLatin1String("UTC") || *olson == QLatin1String("Etc/UTC")) {
+            ref.kind = ZoneRef::Kind::Utc;
+        } else {
+            ref.kind = ZoneRef::Kind::System;
+            ref.zone = systemZone(*olson);
+            ref.tzid = *olson;
+        }
+    } else if (definition != m_definitions.constEnd()) {
+        icalcomponent *component = icalparser_parse_string(definition->constData());
+        if (component && icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT) {
+            QMutexLocker lock(&libicalZoneMutex());
+            icaltimezone *zone = icaltimezone_new();
+            if (icaltimezone_set_component(zone, component)) {
+                lock.unlock();
+                ref.kind = ZoneRef::Kind::Embedded;
+                ref.tzid = tzid;
+                ref.embedded = std::make_shared<EmbeddedZone>(zone);
+                component = nullptr; // owned by the zone now
+            } else {
+                icaltimezone_free(zone, 1);
+            }
+        }
+        if (component)
+            icalcomponent_free(component);
+    }
+    if (unknown)
+        *unknown = ref.kind == ZoneRef::Kind::Floating;
+    m_cache.insert(tzid, ref);
+    return ref;
+}
+
+namespace {
+
+// The year of the last onset of an observance (DTSTART, its RDATEs, its RRULE's UNTIL);
+// a rule without UNTIL runs forever.
+int lastOnsetYear(icalcomponent *observance)
+{
+    int year = icalcomponent_get_dtstart(observance).year;
+    for (icalproperty *p = icalcomponent_get_first_property(observance, ICAL_RDATE_PROPERTY); p;
+         p = icalcomponent_get_next_property(observance, ICAL_RDATE_PROPERTY))
+        year = std::max(year, icalproperty_get_rdate(p).time.year);
+    for (icalproperty *p = icalcomponent_get_first_property(observance, ICAL_RRULE_PROPERTY); p;
+         p = icalcomponent_get_next_property(observance, ICAL_RRULE_PROPERTY)) {
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        year = icaltime_is_null_time(rule.until) ? 9999 : std::max(year, rule.until.year);
+    }
+    return year;
+}
+
+} // namespace
+
+QByteArray vtimezoneFor(const QString &olsonId, const QByteArray &lineEnd)
+{
+    if (!isPlausibleZoneId(olsonId) || !systemZone(olsonId).isValid())
+        return {};
+    static QHash<QString, QByteArray> cache;
+    QMutexLocker lock(&libicalZoneMutex());
+    auto found = cache.constFind(olsonId);
+    if (found == cache.constEnd()) {
+        QByteArray text;
+        icaltimezone *builtin = icaltimezone_get_builtin_timezone(olsonId.toUtf8().constData());
+        icalcomponent *source = builtin ? icaltimezone_get_component(builtin) : nullptr;
+        if (source) {
+            icalcomponent *copy = icalcomponent_new_clone(source);
+            // Keep the observances in force since 1970, and the last one before it.
+            std::vector<icalcomponent *> observances;
+            for (icalcomponent *c = icalcomponent_get_first_component(copy, ICAL_ANY_COMPONENT); c;
+                 c = icalcomponent_get_next_component(copy, ICAL_ANY_COMPONENT))
+                observances.push_back(c);
+            icalcomponent *latestBefore = nullptr;
+            int latestBeforeYear = -1;
+            for (icalcomponent *c : observances) {
+                const int year = lastOnsetYear(c);
+                if (year < 1970 && year >= latestBeforeYear) {
+                    latestBefore = c;
+                    latestBeforeYear = year;
+                }
+            }
+            for (icalcomponent *c : observances) {
+                if (c != latestBefore && lastOnsetYear(c) < 1970) {
+                    icalcomponent_remove_component(copy, c);
+                    icalcomponent_free(c);
+                }
+            }
+            icalproperty *tzid = icalcomponent_get_first_property(copy, ICAL_TZID_PROPERTY);
+            if (tzid)
+                icalproperty_set_tzid(tzid, olsonId.toUtf8().constData());
+            char *serialized = icalcomponent_as_ical_string_r(copy);
+            text = QByteArray(serialized);
+            std::free(serialized);
+            icalcomponent_free(copy);
+        }
+        found = cache.insert(olsonId, text);
+    }
+    QByteArray text = *found;
+    lock.unlock();
+    if (lineEnd != "\r\n")
+        text.replace("\r\n", lineEnd);
+    return text;
+}
+
+} // namespace jv::calstore::ics

@@ -1,0 +1,122 @@
+#include "storewriter/JVEventKitEdit.h"
+
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+#include "storewriter/JVEventKitEditSupport.h"
+#include "storewriter/StoreFailureAlert.h"
+#include "model/ItemIdentity.h"
+#include "platform/DelayedPerform.h"
+
+#include <QCoreApplication>
+
+namespace jv {
+
+namespace EditSupport {
+
+calstore::CalendarStore *store()
+{
+    return EKBridge::shared().eventStore();
+}
+
+void printFailure(const calstore::StoreResult &result)
+{
+    qWarning("Calendar store: %s", qPrintable(result.description));
+}
+
+void markDirectWrite(bool onDevice)
+{
+    auto mark = [onDevice] {
+        JVDB &itemStore = JVDB::shared();
+        itemStore.needFileSave = true;
+        if (onDevice)
+            itemStore.actionRanOnDevice = true;
+    };
+    if (MainQueue::isMainThread())
+        mark();
+    else
+        MainQueue::async(mark);
+}
+
+QString stableIdentifierOf(const calstore::CalendarItem &item)
+{
+    std::optional<calstore::Calendar> calendar;
+    if (calstore::CalendarStore *connection = store())
+        calendar = connection->calendarWithIdentifier(item.calendarIdentifier);
+    return stableIdentifier(item, calendar ? &*calendar : nullptr);
+}
+
+void runOnMainThread(const std::function<void()> &work)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (MainQueue::isMainThread() || !application) {
+        work();
+        return;
+    }
+    QMetaObject::invokeMethod(application, work, Qt::BlockingQueuedConnection);
+}
+
+void scheduleEventStoreRefresh()
+{
+    if (MainQueue::isMainThread())
+        JVDB::shared().scheduleEventStoreRefresh();
+    else
+        MainQueue::async([] { JVDB::shared().scheduleEventStoreRefresh(); });
+}
+
+} // namespace EditSupport
+
+using namespace EditSupport;
+
+JVEventKitEdit &JVEventKitEdit::shared()
+{
+    static JVEventKitEdit instance;
+    return instance;
+}
+
+void JVEventKitEdit::saveReminder(calstore::Reminder &reminder)
+{
+    calstore::CalendarStore *connection = store();
+    if (!connection)
+        return;
+    scheduleEventStoreRefresh();
+    const calstore::StoreResult result = connection->saveReminder(reminder, true);
+    if (!result.ok())
+        printFailure(result);
+}
+
+bool JVEventKitEdit::commit()
+{
+    calstore::CalendarStore *connection = store();
+    if (!connection)
+        return true;
+    scheduleEventStoreRefresh();
+    const calstore::StoreResult result = connection->commit();
+    if (result.ok())
+        return true;
+    printFailure(result);
+    showEventStoreFailedAlert();
+    return false;
+}
+
+std::optional<calstore::Reminder> JVEventKitEdit::newReminderInDefaultList()
+{
+    if (!store())
+        return std::nullopt;
+    calstore::Reminder reminder;
+    if (const std::optional<calstore::Calendar> calendar =
+            JVDB::shared().defaultCalendarForNewTasks())
+        reminder.calendarIdentifier = calendar->calendarIdentifier;
+    return reminder;
+}
+
+void JVEventKitEdit::showEventStoreFailedAlert()
+{
+    StoreFailureAlert::shared().requestStoreFailure();
+}
+
+void JVEventKitEdit::showListBugAlert()
+{
+    StoreFailureAlert::shared().requestListDeletionFailure();
+}
+
+} // namespace jv

@@ -1,0 +1,120 @@
+// The URL action "smartadd": one task from a text with the Smart Add rules applied, handed to
+// the edit transactions as a new task.
+
+#include "itemstore/EditTransactionServices.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/JVEventKitEditSupport.h"
+#include "itemstore/NotificationServices.h"
+#include "itemstore/SmartAddServices.h"
+#include "model/JVUser.h"
+#include "platform/Clock.h"
+#include "platform/DateConversion.h"
+
+namespace jv {
+
+using namespace EditSupport;
+
+namespace {
+
+std::optional<calstore::Calendar> listWithTitle(const QString &title)
+{
+    return JVDB::shared().remindersCalendarWithTitle(title);
+}
+
+} // namespace
+
+void JVEventKitEdit::smartAddFromURL(const QString &text, bool defaultDueDate,
+                                     CreatedTaskCompletion completion)
+{
+    // Any program or web page can send this text: it is cut to the length of a title.
+    QString capped = text;
+    if (capped.size() > UrlSchemeTasks::kMaxTitleLength) {
+        qWarning("URL action \"smartadd\": a text of %lld characters is cut to %d",
+                 qlonglong(capped.size()), UrlSchemeTasks::kMaxTitleLength);
+        capped.truncate(UrlSchemeTasks::kMaxTitleLength);
+    }
+    addTasksFromText(capped, JVDB::shared().defaultCalendarForNewTasks(), QString(), QString(), 0,
+                     defaultDueDate, std::nullopt, std::nullopt, std::nullopt,
+                     std::move(completion));
+}
+
+void JVEventKitEdit::applySmartAddRule(const QString &matched, const QVariantMap &rule,
+                                       bool keepSpace, const QString &value, bool found,
+                                       SmartAddState &state)
+{
+    SmartAddApplication::applyRule(matched, rule, keepSpace, value, found, state, listWithTitle);
+}
+
+void JVEventKitEdit::addTasksFromText(
+    const QString &text, const std::optional<calstore::Calendar> &list, const QString &titleSuffix,
+    const QString &notes, int priority, bool defaultDueDate,
+    const std::optional<QDateTime> &simpleDate, const std::optional<QDateTime> &startDate,
+    const std::optional<QDateTime> &alertDate, CreatedTaskCompletion completion)
+{
+    if (!store())
+        return;
+    JVDB &itemStore = JVDB::shared();
+    itemStore.needFileSave = true;
+
+    SmartAddState state;
+    state.text = text;
+    state.list = list;
+    state.notes = notes;
+    SmartAddApplication::run(state, SmartAddApplication::storedRules(), listWithTitle);
+
+    const QDateTime now = Clock::currentDateTime();
+    JVItem item;
+    item.identifier = newUuidString();
+    item.externalIdentifier = item.identifier;
+    if (state.list) {
+        item.calendarJVIdentifier =
+            itemStore.listIdentifierForCalendarIdentifier(state.list->calendarIdentifier)
+                .value_or(QString());
+        item.calendarTitle = state.list->title;
+    }
+    item.isTask = true;
+    item.creationDate =
+        double(now.toMSecsSinceEpoch()) / 1000.0 - double(kReferenceDateUnixSeconds);
+    item.creationDateInt = qint64(item.creationDate);
+
+    EditTransactionServices &edits = EditTransactionServices::shared();
+    edits.assignDefaultList(item);
+    SmartAddServices &smartAdd = SmartAddServices::shared();
+    if (defaultDueDate) {
+        if (const std::optional<QDateTime> today = JVData::shared().today())
+            smartAdd.applyNewTaskDefaultDue(*today, now, item);
+    }
+    if (simpleDate)
+        edits.changeDateSimple(item, *simpleDate);
+    if (startDate)
+        edits.changeStartDateInt(item, toReferenceSeconds(*startDate));
+    if (alertDate)
+        edits.changeAlertDate(item, alertDate);
+    if (!state.notes.isEmpty())
+        edits.changeNotes(item, state.notes);
+    if (priority != 0)
+        edits.changePriority(item, priority);
+    for (const QVariantMap &rule : std::as_const(state.recordedRules))
+        smartAdd.applySmartAddResults(rule, item);
+
+    const QString title =
+        titleSuffix.isEmpty() ? state.text : state.text + QLatin1Char(' ') + titleSuffix;
+    item.title = title;
+    const QString identifier = edits.addNewTask(item, title);
+    itemStore.upsertItem(item);
+
+    // A task that was not saved is reported as not created, without the adding sound.
+    if (identifier.isEmpty()) {
+        if (completion)
+            completion(false, QString());
+        return;
+    }
+    if (JVUser::shared().boolValue(QStringLiteral("sound2")))
+        NotificationServices::shared().soundEffect(2);
+    if (completion)
+        completion(true, identifier);
+}
+
+} // namespace jv

@@ -1,0 +1,72 @@
+// Tasks from template records and from Siri requests.
+
+#include "itemstore/JVDB.h"
+#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/JVEventKitEditSupport.h"
+#include "storewriter/TemplateTasks.h"
+#include "platform/Clock.h"
+
+namespace jv {
+
+using namespace EditSupport;
+
+QString JVEventKitEdit::addTemplateTask(const QVariantMap &record, const calstore::Calendar &list,
+                                        const std::optional<QDateTime> &baseDate, bool fromNow)
+{
+    calstore::CalendarStore *connection = store();
+    if (!connection)
+        return {};
+    markDirectWrite(true);
+    calstore::Reminder reminder =
+        TemplateTasks::reminderFromRecord(record, baseDate, fromNow, Clock::currentDateTime());
+    reminder.calendarIdentifier = list.calendarIdentifier;
+    const calstore::StoreResult result = connection->saveReminder(reminder, false);
+    if (!result.ok()) {
+        printFailure(result);
+        return {};
+    }
+    return stableIdentifierOf(reminder);
+}
+
+std::optional<QDateTime> JVEventKitEdit::dateAfterMinutes(const QString &minutes,
+                                                          const QDateTime &date)
+{
+    return TemplateTasks::dateAfterMinutes(minutes, date);
+}
+
+std::optional<QDateTime> JVEventKitEdit::dateAfterMinutesFromNow(const QString &minutes)
+{
+    return TemplateTasks::dateAfterMinutes(minutes, Clock::currentDateTime());
+}
+
+void JVEventKitEdit::addTaskFromIntent(const SiriCreateTaskRequest &request,
+                                       const SiriCreateTaskFinish &finish)
+{
+    calstore::CalendarStore *connection = store();
+    if (!connection) {
+        finish(false, QString(), QString());
+        return;
+    }
+    markDirectWrite(true);
+    scheduleEventStoreRefresh();
+    calstore::Reminder reminder = SiriCreateTask::reminderForRequest(request);
+    std::optional<calstore::Calendar> calendar;
+    runOnMainThread([&] {
+        calendar = JVDB::shared().defaultCalendarForList(request.list ? &*request.list : nullptr);
+    });
+    if (!calendar) {
+        // Without any reminder list the task has nowhere to go.
+        finish(false, QString(), QString());
+        return;
+    }
+    reminder.calendarIdentifier = calendar->calendarIdentifier;
+    const calstore::StoreResult result = connection->saveReminder(reminder, true);
+    if (!result.ok()) {
+        printFailure(result);
+        finish(false, QString(), QString());
+        return;
+    }
+    finish(true, stableIdentifierOf(reminder), reminder.title);
+}
+
+} // namespace jv

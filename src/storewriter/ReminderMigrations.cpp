@@ -1,0 +1,51 @@
+#include "storewriter/ReminderMigrations.h"
+
+#include "itemstore/StoreDates.h"
+#include "model/LegacyNotesBlock.h"
+
+namespace jv::ReminderMigrations {
+
+void applyStartDateRule(calstore::Reminder &reminder)
+{
+    if (!reminder.dueDateComponents)
+        return;
+    if (!reminder.startDateComponents) {
+        reminder.startDateComponents = reminder.dueDateComponents;
+        return;
+    }
+    const std::optional<QDateTime> due = StoreDates::dateOf(reminder.dueDateComponents);
+    const std::optional<QDateTime> start = StoreDates::dateOf(reminder.startDateComponents);
+    if (due && start && *due < *start)
+        reminder.startDateComponents = reminder.dueDateComponents;
+}
+
+bool moveURLToNotes(calstore::Reminder &reminder, QString &summary)
+{
+    if (reminder.url.isEmpty())
+        return false;
+    const QString url = QString::fromUtf8(reminder.url.toEncoded());
+    summary += reminder.title + QLatin1Char('\n') + url + QStringLiteral("\n\n");
+    reminder.notes = reminder.notes ? *reminder.notes + QLatin1Char('\n') + url : url;
+    reminder.url = QUrl();
+    return true;
+}
+
+bool needsLegacyConversion(const QList<calstore::Reminder> &reminders)
+{
+    for (const calstore::Reminder &reminder : reminders) {
+        if (reminder.notes && !legacyDataBlock(reminder).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool needsURLMove(const QList<calstore::Reminder> &reminders)
+{
+    for (const calstore::Reminder &reminder : reminders) {
+        if (!reminder.url.isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace jv::ReminderMigrations

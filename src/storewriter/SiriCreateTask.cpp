@@ -1,0 +1,63 @@
+#include "storewriter/SiriCreateTask.h"
+
+#include "itemstore/TaskDetailServices.h"
+#include "model/ChecklistNotes.h"
+
+namespace jv::SiriCreateTask {
+
+int storePriority(int intentPriority)
+{
+    switch (intentPriority) {
+    case 4:
+        return 1;
+    case 3:
+        return 5;
+    case 2:
+        return 9;
+    default:
+        return 0;
+    }
+}
+
+calstore::Reminder reminderForRequest(const SiriCreateTaskRequest &request)
+{
+    calstore::Reminder reminder;
+    reminder.title = request.title.isEmpty() ? QStringLiteral("Task") : request.title;
+
+    if (request.subtasks && !request.subtasks->isEmpty()) {
+        QList<Subtask> subtasks;
+        for (const QString &title : *request.subtasks)
+            subtasks.append(Subtask(title, false));
+        ChecklistNotes::setSubtasks(reminder, subtasks);
+    }
+    if (request.notes && !request.notes->isEmpty())
+        ChecklistNotes::replaceRealNotes(reminder, *request.notes);
+
+    if (request.due) {
+        reminder.startDateComponents = request.due;
+        reminder.dueDateComponents = request.due;
+    }
+    if (request.start) {
+        reminder.startDateComponents = request.start;
+        if (!reminder.dueDateComponents)
+            reminder.dueDateComponents = request.start;
+    }
+    if (request.alert && request.alert->isValid()) {
+        const QDateTime date = request.alert->toDateTime();
+        if (date.isValid()) {
+            calstore::Alarm alarm;
+            alarm.absoluteDate = date;
+            reminder.alarms.append(alarm);
+        }
+    }
+    if (request.priority != 0)
+        reminder.priority = request.priority;
+    if (request.location && !request.location->isEmpty()) {
+        if (const std::optional<SavedLocation> location =
+                TaskDetailServices::savedLocationWithTitle(*request.location))
+            reminder.alarms.append(TaskDetailServices::locationAlarm(*location, *request.location));
+    }
+    return reminder;
+}
+
+} // namespace jv::SiriCreateTask

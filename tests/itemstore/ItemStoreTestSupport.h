@@ -1,0 +1,329 @@
+#pragma once
+
+// Helpers of the item store tests: a scheduler on a virtual clock, a copy of a fixture vdir
+// that the calendar store opens, a fresh set of item store objects per test, and waiting for
+// the asynchronous steps of a refresh cycle.
+
+#include "itemstore/EKBridge.h"
+#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/ItemStoreInstances.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "itemstore/ListComputationServices.h"
+#include "itemstore/NotificationServices.h"
+#include "itemstore/PerformScheduler.h"
+#include "model/JVUser.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "testmain/TestMain.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+
+#include <functional>
+#include <list>
+#include <memory>
+
+namespace jv::test {
+
+// Runs delayed performs when the test advances virtual time; the installed clock follows.
+class VirtualScheduler : public PerformScheduler
+{
+public:
+    explicit VirtualScheduler(ManualClock *clock = nullptr)
+        : m_clock(clock)
+        , m_start(clock ? clock->now() : QDateTime())
+    {}
+
+    void perform(QObject *target, const QString &actionName, double seconds,
+                 std::function<void()> action) override
+    {
+        m_requests.push_back({m_now + std::max(0.0, seconds), m_sequence++, target,
+                              QPointer<QObject>(target), actionName, std::move(action)});
+    }
+
+    void cancel(QObject *target, const QString &actionName) override
+    {
+        m_requests.remove_if(
+            [&](const Request &r) { return r.key == target && r.actionName == actionName; });
+    }
+
+    double now() const { return m_now; }
+
+    int pending(const QString &actionName) const
+    {
+        int count = 0;
+        for (const Request &r : m_requests)
+            count += r.actionName == actionName ? 1 : 0;
+        return count;
+    }
+
+    // Moves virtual time forward by `seconds`, running every request that falls due at its own
+    // time, in order, and calling `settle` after each.
+    void advance(double seconds, const std::function<void()> &settle = {})
+    {
+        const double target = m_now + seconds;
+        for (;;) {
+            auto next = m_requests.end();
+            for (auto it = m_requests.begin(); it != m_requests.end(); ++it) {
+                if (it->due <= target + 1e-9 &&
+                    (next == m_requests.end() || it->due < next->due ||
+                     (it->due == next->due && it->sequence < next->sequence)))
+                    next = it;
+            }
+            if (next == m_requests.end())
+                break;
+            Request request = std::move(*next);
+            m_requests.erase(next);
+            setNow(request.due);
+            if (request.target)
+                request.action();
+            if (settle)
+                settle();
+        }
+        setNow(target);
+    }
+
+private:
+    struct Request
+    {
+        double due;
+        quint64 sequence;
+        QObject *key;
+        QPointer<QObject> target;
+        QString actionName;
+        std::function<void()> action;
+    };
+
+    void setNow(double seconds)
+    {
+        m_now = seconds;
+        if (m_clock)
+            m_clock->set(m_start.addMSecs(qint64(seconds * 1000.0)));
+    }
+
+    ManualClock *m_clock;
+    QDateTime m_start;
+    double m_now = 0;
+    quint64 m_sequence = 0;
+    std::list<Request> m_requests;
+};
+
+// Records what the item store asks of the notifications subsystem.
+class RecordingNotificationServices : public NotificationServices
+{
+public:
+    void scheduleNotifications(bool clearDelivered) override
+    {
+        ++scheduled;
+        clearedDelivered = clearedDelivered || clearDelivered;
+    }
+    void startDueDateTimer(const QDateTime &) override {}
+    void soundEffect(int effect) override { sounds << effect; }
+
+    int scheduled = 0;
+    bool clearedDelivered = false;
+    QList<int> sounds;
+};
+
+// The plain list computations, counting the due-date checks.
+class RecordingListComputations : public DefaultListComputationServices
+{
+public:
+    void firstUpcomingDueDate() override { ++upcomingChecks; }
+    int upcomingChecks = 0;
+};
+
+// Counts the item store's named notifications.
+class NotificationLog
+{
+public:
+    NotificationLog()
+    {
+        NotificationCenter &center = NotificationCenter::defaultCenter();
+        for (const char *name :
+             {"FetchFinishedNotification", "RefreshListsNotification", "SyncIndicatorNotification",
+              "FocusFilterChangedNotification", "RefreshWithTableRefreshNotification"}) {
+            m_ids << center.addObserver(
+                QString::fromLatin1(name), nullptr, [this](const Notification &n) {
+                    QString entry = n.name;
+                    if (n.userInfo.contains(QStringLiteral("boolValue")))
+                        entry += n.userInfo.value(QStringLiteral("boolValue")).toBool()
+                                     ? QStringLiteral(":true")
+                                     : QStringLiteral(":false");
+                    m_entries << entry;
+                });
+        }
+    }
+    ~NotificationLog()
+    {
+        for (const auto id : std::as_const(m_ids))
+            NotificationCenter::defaultCenter().removeObserver(id);
+    }
+
+    const QStringList &entries() const { return m_entries; }
+    int count(const QString &entry) const { return int(m_entries.count(entry)); }
+    int fetchesStarted() const { return count(QStringLiteral("SyncIndicatorNotification:true")); }
+    int cyclesEnded() const { return count(QStringLiteral("SyncIndicatorNotification:false")); }
+    int publications() const { return count(QStringLiteral("FetchFinishedNotification")); }
+    void clear() { m_entries.clear(); }
+
+private:
+    QList<NotificationCenter::ObserverId> m_ids;
+    QStringList m_entries;
+};
+
+// Lets the main thread, the store's worker and the thread pool run until no refresh cycle is
+// running any more and nothing has happened for a few rounds.
+inline void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    int quietRounds = 0;
+    while (timer.elapsed() < 30000) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        JVDB::shared().workQueue().waitForIdle();
+        QThreadPool::globalInstance()->waitForDone(50);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (JVDB::shared().isRunning) {
+            quietRounds = 0;
+            QThread::msleep(2);
+            continue;
+        }
+        if (++quietRounds >= 4)
+            return;
+        QThread::msleep(2);
+    }
+    qWarning("settle: a refresh cycle did not end within 30 s");
+}
+
+// Copies a fixture vdir (tests/data/itemstore/NAME) into a temporary folder.
+class FixtureVdir
+{
+public:
+    explicit FixtureVdir(const QString &name)
+    {
+        const QString source = dataPath(QStringLiteral("itemstore/") + name);
+        QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString target = root() + path.mid(source.size());
+            if (it.fileInfo().isDir())
+                QDir().mkpath(target);
+            else
+                QFile::copy(path, target);
+        }
+    }
+
+    QString root() const { return m_dir.path(); }
+    QString path(const QString &relative) const
+    {
+        return m_dir.path() + QLatin1Char('/') + relative;
+    }
+
+    bool write(const QString &relative, const QByteArray &bytes) const
+    {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        QFile file(path(relative));
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes) == bytes.size();
+    }
+    bool remove(const QString &relative) const
+    {
+        const QFileInfo info(path(relative));
+        return info.isDir() ? QDir(info.absoluteFilePath()).removeRecursively()
+                            : QFile::remove(info.absoluteFilePath());
+    }
+    bool rename(const QString &from, const QString &to) const
+    {
+        return QDir().rename(path(from), path(to));
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// Removes every key the item store tests write from the shared suite and the standard
+// defaults, and the files of the container folder, the local documents and the sync folder,
+// so each test starts from a fresh install.
+inline void clearStoredSettings()
+{
+    for (const QString &folder :
+         {Paths::containerDataFolder(), Paths::localDocumentsFolder(), Paths::syncFolder()})
+        QDir(folder).removeRecursively();
+    Defaults &suite = JVUser::shared().defaults();
+    const QVariantMap stored = suite.dictionaryRepresentation();
+    for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+        suite.removeObjectForKey(it.key());
+    Defaults &standard = Defaults::standard();
+    const QVariantMap local = standard.dictionaryRepresentation();
+    for (auto it = local.cbegin(); it != local.cend(); ++it)
+        standard.removeObjectForKey(it.key());
+}
+
+// A fresh item store on a fixture vdir, set up as at launch, with the clock standing at `now`
+// and the delayed performs on virtual time.
+class StoreSession
+{
+public:
+    explicit StoreSession(const QString &root, const QDateTime &now)
+        : m_clock(now)
+        , m_scheduler(std::make_shared<VirtualScheduler>(&m_clock.clock()))
+    {
+        ItemStoreInstances::reset();
+        PerformScheduler::install(m_scheduler);
+        calstore::CalendarStore::Options options;
+        options.root = root;
+        options.trashFolder = root + QStringLiteral("/.trash");
+        options.watch = false;
+        EKBridge::setStoreOptions(options);
+    }
+    ~StoreSession()
+    {
+        settle();
+        ItemStoreInstances::reset();
+        PerformScheduler::install(nullptr);
+        EKBridge::setStoreOptions({});
+    }
+
+    void launch()
+    {
+        JVData::shared().setup();
+        settle();
+    }
+    // One refresh cycle, waited for.
+    void refresh()
+    {
+        JVDB::shared().refreshData();
+        settle();
+    }
+    void advance(double seconds)
+    {
+        m_scheduler->advance(seconds, [] { settle(); });
+    }
+
+    VirtualScheduler &scheduler() { return *m_scheduler; }
+    ScopedManualClock &clock() { return m_clock; }
+
+private:
+    ScopedManualClock m_clock;
+    std::shared_ptr<VirtualScheduler> m_scheduler;
+};
+
+// A moment in the test's time zone (Europe/Berlin).
+inline QDateTime localTime(int year, int month, int day, int hour = 0, int minute = 0,
+                           int second = 0)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
+}
+
+} // namespace jv::test

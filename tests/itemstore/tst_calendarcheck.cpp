@@ -1,0 +1,306 @@
+#include "ItemStoreTestSupport.h"
+
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+const QString kInbox = QStringLiteral("home/inbox:reminders");
+const QString kShopping = QStringLiteral("home/shopping:reminders");
+const QString kWorkA = QStringLiteral("sync/work-a:reminders");
+const QString kWorkB = QStringLiteral("sync/work-b:reminders");
+const QString kPersonal = QStringLiteral("home/events:events");
+
+// The system's identifier of a store calendar.
+QString identifierOf(const QString &calendarIdentifier)
+{
+    return JVDB::shared()
+        .listIdentifierForCalendarIdentifier(calendarIdentifier)
+        .value_or(QString());
+}
+
+const List *listWithIdentifier(const QString &identifier)
+{
+    for (const List &list : std::as_const(JVDB::shared().listsArray)) {
+        if (list.identifier == identifier)
+            return &list;
+    }
+    return nullptr;
+}
+
+int singleListCount()
+{
+    int count = 0;
+    for (const List &list : std::as_const(JVDB::shared().listsArray))
+        count += list.type == ListType::Single ? 1 : 0;
+    return count;
+}
+
+QString storedTitle(const QString &identifier)
+{
+    return JVUser::shared()
+        .dictionary(QStringLiteral("jvConnectedLists"))
+        .value(identifier)
+        .toMap()
+        .value(QStringLiteral("title"))
+        .toString();
+}
+
+void writeCollection(const FixtureVdir &vdir, const QString &folder, const QByteArray &title,
+                     const QByteArray &color, const QByteArray &kind = "reminder")
+{
+    vdir.write(folder + QStringLiteral("/displayname"), title);
+    vdir.write(folder + QStringLiteral("/color"), color);
+    vdir.write(folder + QStringLiteral("/.jorvane-collection"), "kind=" + kind + "\n");
+}
+
+// Lets the store read its folders again, then runs a refresh cycle.
+void refreshAfterOutsideChange(StoreSession &session)
+{
+    JVDB::shared().resetEventStore();
+    session.refresh();
+}
+
+} // namespace
+
+class TestCalendarCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { JVUser::shared().registerDefaults(); }
+    void init() { clearStoredSettings(); }
+
+    void firstCheckGivesEveryCalendarAnIdentifier()
+    {
+        FixtureVdir vdir(QStringLiteral("check"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+
+        JVDB &store = JVDB::shared();
+        QCOMPARE(store.connectedLists.size(), 4);
+        QCOMPARE(store.connectedCalendars.size(), 1);
+        QCOMPARE(store.calendarIdentifiers.size(), 5);
+        const QString inbox = identifierOf(kInbox);
+        QCOMPARE(inbox.size(), 36);
+        QCOMPARE(inbox, inbox.toUpper());
+        QCOMPARE(store.connectedLists.value(inbox),
+                 (CalendarDescription{
+                     {"title", "Inbox"}, {"typeString", "0"}, {"colorHash", "3A7BD5"}}));
+        QCOMPARE(store.connectedLists.value(identifierOf(kWorkA)).value("typeString"),
+                 QStringLiteral("1"));
+        // Each reminder list has its single list, after the lists folder; an event calendar
+        // has none.
+        QCOMPARE(singleListCount(), 4);
+        QVERIFY(listWithIdentifier(inbox));
+        QCOMPARE(listWithIdentifier(inbox)->title, std::optional<QString>("Inbox"));
+        QCOMPARE(store.listsArray.at(11).type, std::optional(ListType::Single));
+        QVERIFY(!listWithIdentifier(identifierOf(kPersonal)));
+        // The check saved what it found.
+        QCOMPARE(storedTitle(inbox), QStringLiteral("Inbox"));
+        QCOMPARE(JVUser::shared()
+                     .dictionary(QStringLiteral("jvCalendarIdentifiersLocal"))
+                     .value(inbox)
+                     .toString(),
+                 kInbox);
+    }
+
+    void outsideChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("notices"); // the change counts as a changed list
+        QTest::addColumn<QString>("inboxTitle");
+        QTest::addColumn<QString>("inboxHash");
+
+        QTest::newRow("rename") << "rename" << true << "Inbox & Mail"
+                                << "3A7BD5";
+        QTest::newRow("one step of colour is no change") << "recolour by one" << false << "Inbox"
+                                                         << "3A7BD5";
+        QTest::newRow("two steps of colour are a change") << "recolour by two" << true << "Inbox"
+                                                          << "3A7BD7";
+        QTest::newRow("re-created under the same title") << "re-create" << false << "Inbox"
+                                                         << "3A7BD5";
+    }
+
+    void outsideChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, notices);
+        QFETCH(QString, inboxTitle);
+        QFETCH(QString, inboxHash);
+
+        FixtureVdir vdir(QStringLiteral("check"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        const QString inbox = identifierOf(kInbox);
+        const QMap<QString, QString> identifiersBefore = store.calendarIdentifiers;
+        const int listsBefore = int(store.listsArray.size());
+        store._tasksInList.insert(inbox, {JVItem()});
+
+        QString inboxCalendar = kInbox;
+        if (change == QLatin1String("rename")) {
+            vdir.write(QStringLiteral("home/inbox/displayname"), "Inbox & Mail");
+        } else if (change == QLatin1String("recolour by one")) {
+            vdir.write(QStringLiteral("home/inbox/color"), "#3B7AD5");
+        } else if (change == QLatin1String("recolour by two")) {
+            vdir.write(QStringLiteral("home/inbox/color"), "#3A7BD7");
+        } else {
+            // Deleted and made again by another program: a new folder, a new store identifier,
+            // a slightly different colour.
+            QVERIFY(vdir.remove(QStringLiteral("home/inbox")));
+            writeCollection(vdir, QStringLiteral("home/inbox-2"), "Inbox", "#3A7BD9");
+            inboxCalendar = QStringLiteral("home/inbox-2:reminders");
+        }
+        NotificationLog log;
+        // The check alone: a full cycle empties the per-list cache anyway.
+        store.resetEventStore();
+        QVERIFY(EKBridge::shared().validateConnection());
+
+        QCOMPARE(identifierOf(inboxCalendar), inbox);
+        QCOMPARE(store.calendarIdentifiers.size(), identifiersBefore.size());
+        QCOMPARE(int(store.listsArray.size()), listsBefore);
+        QCOMPARE(store.connectedLists.value(inbox).value("title"), inboxTitle);
+        QCOMPARE(store.connectedLists.value(inbox).value("colorHash"), inboxHash);
+        QCOMPARE(log.count(QStringLiteral("RefreshWithTableRefreshNotification")), notices ? 1 : 0);
+        QCOMPARE(store._tasksInList.contains(inbox), !notices);
+        const List *list = listWithIdentifier(inbox);
+        QVERIFY(list);
+        QCOMPARE(list->title, std::optional(inboxTitle));
+        QCOMPARE(list->color->name(QColor::HexRgb).toUpper().mid(1),
+                 change == QLatin1String("re-create") ? QStringLiteral("3A7BD5") : inboxHash);
+        QCOMPARE(storedTitle(inbox), inboxTitle);
+        // The other calendars keep their identifiers.
+        QCOMPARE(identifierOf(kShopping), identifiersBefore.key(kShopping));
+        QCOMPARE(identifierOf(kPersonal), identifiersBefore.key(kPersonal));
+
+        if (change == QLatin1String("re-create")) {
+            // The next check knows the calendar by its store identifier and takes in the
+            // colour that differs by more than a step.
+            refreshAfterOutsideChange(session);
+            QCOMPARE(identifierOf(inboxCalendar), inbox);
+            QCOMPARE(store.connectedLists.value(inbox).value("colorHash"),
+                     QStringLiteral("3A7BD9"));
+            QCOMPARE(listWithIdentifier(inbox)->color, std::optional(QColor(0x3A, 0x7B, 0xD9)));
+        }
+    }
+
+    void syncedListsWithOneTitleAreToldApartByColour_data()
+    {
+        QTest::addColumn<QByteArray>("colorA");
+        QTest::addColumn<QByteArray>("colorB");
+        QTest::addColumn<bool>("bKeepsItsIdentifier");
+        QTest::newRow("both colours kept")
+            << QByteArray("#C0392B") << QByteArray("#27AE60") << true;
+        QTest::newRow("one step off") << QByteArray("#C1392B") << QByteArray("#27AF60") << true;
+        QTest::newRow("B in a colour no description has")
+            << QByteArray("#C0392B") << QByteArray("#2980B9") << false;
+    }
+
+    void syncedListsWithOneTitleAreToldApartByColour()
+    {
+        QFETCH(QByteArray, colorA);
+        QFETCH(QByteArray, colorB);
+        QFETCH(bool, bKeepsItsIdentifier);
+
+        FixtureVdir vdir(QStringLiteral("check"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        const QString workA = identifierOf(kWorkA);
+        const QString workB = identifierOf(kWorkB);
+        QVERIFY(workA != workB);
+
+        // Both re-created by the sync client under new folder names, B listed first.
+        QVERIFY(vdir.remove(QStringLiteral("sync/work-a")));
+        QVERIFY(vdir.remove(QStringLiteral("sync/work-b")));
+        writeCollection(vdir, QStringLiteral("sync/a-work-b"), "Work", colorB);
+        writeCollection(vdir, QStringLiteral("sync/b-work-a"), "Work", colorA);
+        refreshAfterOutsideChange(session);
+
+        JVDB &store = JVDB::shared();
+        QCOMPARE(identifierOf(QStringLiteral("sync/b-work-a:reminders")), workA);
+        const QString newB = identifierOf(QStringLiteral("sync/a-work-b:reminders"));
+        QCOMPARE(newB == workB, bKeepsItsIdentifier);
+        if (!bKeepsItsIdentifier) {
+            QCOMPARE(newB.size(), 36);
+            QVERIFY(listWithIdentifier(newB));
+            // The description that matched nothing stays.
+            QVERIFY(store.connectedLists.contains(workB));
+        }
+    }
+
+    void aHiddenListIsTiedToItsCalendarButNotListed()
+    {
+        FixtureVdir vdir(QStringLiteral("check"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        const QString shopping = identifierOf(kShopping);
+        store.excludedLists = {shopping};
+        store.listsArray.removeIf([&](const List &list) { return list.identifier == shopping; });
+        refreshAfterOutsideChange(session);
+        QCOMPARE(identifierOf(kShopping), shopping);
+        QVERIFY(!listWithIdentifier(shopping));
+        QCOMPARE(singleListCount(), 3);
+    }
+
+    void aNewEventCalendarGetsAnIdentifierAndNoList()
+    {
+        FixtureVdir vdir(QStringLiteral("check"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        const int listsBefore = int(JVDB::shared().listsArray.size());
+        writeCollection(vdir, QStringLiteral("home/trips"), "Trips", "#16A085", "event");
+        refreshAfterOutsideChange(session);
+        JVDB &store = JVDB::shared();
+        const QString trips = identifierOf(QStringLiteral("home/trips:events"));
+        QCOMPARE(trips.size(), 36);
+        QCOMPARE(store.connectedCalendars.value(trips).value("title"), QStringLiteral("Trips"));
+        QCOMPARE(int(store.listsArray.size()), listsBefore);
+        QCOMPARE(JVUser::shared()
+                     .dictionary(QStringLiteral("jvConnectedCalendars"))
+                     .value(trips)
+                     .toMap()
+                     .value(QStringLiteral("colorHash"))
+                     .toString(),
+                 QStringLiteral("16A085"));
+    }
+
+    // A vdir with event calendars only: the cycle ends, later cycles run, and the events load.
+    void aStoreWithoutReminderListsStillLoadsItsEvents()
+    {
+        FixtureVdir vdir(QStringLiteral("eventsonly"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        NotificationLog log;
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        QVERIFY(!store.isRunning);
+        QCOMPARE(log.cyclesEnded(), 1);
+        QCOMPARE(store.eventsArray.size(), 1);
+        QCOMPARE(store.eventsArray.first().title, QStringLiteral("Picnic"));
+        QCOMPARE(store.eventsArray.first().calendarJVIdentifier.size(), 36);
+        QVERIFY(store.tasksArray.isEmpty());
+        QVERIFY(store.connectedLists.isEmpty());
+
+        vdir.write(QStringLiteral("home/family/picnic.ics"),
+                   "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//EN\r\nBEGIN:VEVENT\r\n"
+                   "UID:event-picnic\r\nDTSTAMP:20260301T080000Z\r\nSUMMARY:Picnic by the lake\r\n"
+                   "DTSTART;TZID=Europe/Berlin:20260322T120000\r\n"
+                   "DTEND;TZID=Europe/Berlin:20260322T150000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        refreshAfterOutsideChange(session);
+        QCOMPARE(log.cyclesEnded(), 2);
+        QCOMPARE(store.eventsArray.first().title, QStringLiteral("Picnic by the lake"));
+    }
+};
+
+JV_TEST_MAIN(TestCalendarCheck)
+#include "tst_calendarcheck.moc"

@@ -1,0 +1,315 @@
+#include "ItemStoreTestSupport.h"
+
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+const QString kInbox = QStringLiteral("home/inbox:reminders");
+const QString kShopping = QStringLiteral("home/shopping:reminders");
+const QString kPersonal = QStringLiteral("home/events:events");
+
+QString identifierOf(const QString &calendarIdentifier)
+{
+    return JVDB::shared()
+        .listIdentifierForCalendarIdentifier(calendarIdentifier)
+        .value_or(QString());
+}
+
+QStringList calendarIds(const std::optional<QList<calstore::Calendar>> &calendars)
+{
+    if (!calendars)
+        return {QStringLiteral("none")};
+    QStringList ids;
+    for (const calstore::Calendar &calendar : *calendars)
+        ids << calendar.calendarIdentifier;
+    return ids;
+}
+
+QString titleOf(const std::optional<calstore::Calendar> &calendar)
+{
+    return calendar ? calendar->title : QStringLiteral("none");
+}
+
+} // namespace
+
+class TestCalendarSets : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FixtureVdir> m_vdir;
+    std::unique_ptr<StoreSession> m_session;
+
+    // The check fixture with two more lists, checked once.
+    void open()
+    {
+        m_vdir = std::make_unique<FixtureVdir>(QStringLiteral("check"));
+        for (const auto &[folder, title] :
+             {std::pair{QStringLiteral("home/work"), QByteArray("Work")},
+              std::pair{QStringLiteral("home/workshop"), QByteArray("Workshop")}}) {
+            m_vdir->write(folder + QStringLiteral("/displayname"), title);
+            m_vdir->write(folder + QStringLiteral("/.jorvane-collection"), "kind=reminder\n");
+        }
+        m_session = std::make_unique<StoreSession>(m_vdir->root(), localTime(2026, 3, 15, 10, 30));
+        m_session->launch();
+        m_session->refresh();
+    }
+
+private slots:
+    void initTestCase() { JVUser::shared().registerDefaults(); }
+
+    void init()
+    {
+        ItemStoreInstances::reset();
+        clearStoredSettings();
+    }
+
+    void cleanup()
+    {
+        m_session.reset();
+        m_vdir.reset();
+    }
+
+    void selectedSets()
+    {
+        open();
+        JVDB &store = JVDB::shared();
+        QCOMPARE(store.getAllRemindersLists()->size(), 6);
+        QCOMPARE(store.selectedRemindersLists(), std::optional(QList<calstore::Calendar>()));
+        QVERIFY(store.hasSelectedRemindersLists());
+
+        store.excludedLists = {identifierOf(kShopping), QStringLiteral("UNMAPPED")};
+        store.clearCalendarCaches();
+        QVERIFY(!calendarIds(store.selectedRemindersLists()).contains(kShopping));
+        QCOMPARE(store.selectedRemindersLists()->size(), 5);
+
+        store.excludedCalendars = {identifierOf(kPersonal)};
+        store.clearCalendarCaches();
+        QCOMPARE(store.selectedEventCalendars(), std::optional(QList<calstore::Calendar>()));
+        QVERIFY(!store.hasSelectedEventCalendars());
+        // The same exclusion unknown to the map is stale: all calendars again.
+        store.calendarIdentifiers.remove(identifierOf(kPersonal));
+        store.excludedCalendars = {QStringLiteral("STALE")};
+        store.clearCalendarCaches();
+        QVERIFY(store.hasSelectedEventCalendars());
+    }
+
+    void focusFilter()
+    {
+        open();
+        JVDB &store = JVDB::shared();
+        JVUser &user = JVUser::shared();
+        store.excludedLists = {identifierOf(kShopping)};
+        store.clearCalendarCaches();
+        const auto selected = store.selectedRemindersLists();
+
+        user.setValue(QStringLiteral("focusFilterLists"),
+                      QStringList{identifierOf(kInbox), identifierOf(kShopping)});
+        QCOMPARE(store.applyFocusFilterToLists(selected), selected); // not active
+        user.setValue(QStringLiteral("focusFilterActive"), true);
+        QCOMPARE(calendarIds(store.applyFocusFilterToLists(selected)), QStringList{kInbox});
+        user.setValue(QStringLiteral("focusFilterLists"), QStringList{identifierOf(kShopping)});
+        QCOMPARE(calendarIds(store.applyFocusFilterToLists(selected)), QStringList());
+        // Without a given set the filter narrows all lists.
+        QCOMPARE(calendarIds(store.applyFocusFilterToLists(std::nullopt)), QStringList{kShopping});
+        // A filter naming no known list lets everything through.
+        user.setValue(QStringLiteral("focusFilterLists"), QStringList{QStringLiteral("UNKNOWN")});
+        QCOMPARE(store.applyFocusFilterToLists(selected), selected);
+        user.setValue(QStringLiteral("focusFilterLists"), qlonglong(3));
+        QCOMPARE(store.applyFocusFilterToLists(selected), selected);
+        // Switched off by the user.
+        user.setValue(QStringLiteral("focusFilterLists"), QStringList{identifierOf(kInbox)});
+        store.isFocusFilterOn = false;
+        QCOMPARE(store.applyFocusFilterToLists(selected), selected);
+    }
+
+    void withoutAConnection()
+    {
+        JVDB &store = JVDB::shared();
+        QVERIFY(!EKBridge::shared().eventStore());
+        QCOMPARE(store.getAllRemindersLists(), std::nullopt);
+        QCOMPARE(store.selectedEventCalendars(), std::nullopt);
+        QVERIFY(!store.hasSelectedEventCalendars());
+        JVUser::shared().setValue(QStringLiteral("focusFilterActive"), true);
+        QCOMPARE(store.applyFocusFilterToLists(std::nullopt),
+                 std::optional(QList<calstore::Calendar>()));
+        QCOMPARE(store.calendarForListIdentifier(QStringLiteral("A")), std::nullopt);
+        QCOMPARE(store.listTitleForIdentifier(QStringLiteral("A")), QString());
+        QCOMPARE(store.defaultCalendarForNewTasks(), std::nullopt);
+        QCOMPARE(store.writableSources(), std::nullopt);
+        // A reset before any connection only empties the caches.
+        store._allRemindersListsCache = QList<calstore::Calendar>();
+        store.resetEventStore();
+        store.resetEventStore();
+        QVERIFY(!store._allRemindersListsCache);
+    }
+
+    void accessRequestsOpenTheConnection_data()
+    {
+        QTest::addColumn<bool>("rootExists");
+        QTest::newRow("a readable folder") << true;
+        QTest::newRow("no folder") << false;
+    }
+
+    void accessRequestsOpenTheConnection()
+    {
+        QFETCH(bool, rootExists);
+        FixtureVdir vdir(QStringLiteral("check"));
+        StoreSession session(rootExists ? vdir.root() : vdir.path(QStringLiteral("missing")),
+                             localTime(2026, 3, 15, 10, 30));
+        EKBridge &bridge = EKBridge::shared();
+        QCOMPARE(bridge.authorizationStatus(calstore::EntityType::Reminder),
+                 rootExists ? calstore::AuthorizationStatus::Authorized
+                            : calstore::AuthorizationStatus::NotDetermined);
+        std::optional<bool> reminders;
+        std::optional<bool> events;
+        bridge.requestRemindersAccess([&](bool granted, const QString &) { reminders = granted; });
+        bridge.requestEventsAccess([&](bool granted, const QString &) { events = granted; });
+        QVERIFY(bridge.eventStore());
+        QTRY_VERIFY(reminders && events);
+        QCOMPARE(*reminders, rootExists);
+        QCOMPARE(*events, rootExists);
+    }
+
+    void aResetReloadsTheSelectionAsItStands()
+    {
+        open();
+        JVDB &store = JVDB::shared();
+        QCOMPARE(store.selectedRemindersLists()->size(), 0);
+        store.excludedLists = {identifierOf(kInbox)};
+        // Cached until reset.
+        QCOMPARE(store.selectedRemindersLists()->size(), 0);
+        store.resetEventStore();
+        QVERIFY(!store._allRemindersListsCache && !store._allEventCalendarsCache &&
+                !store._selectedRemindersLists && !store._selectedEventCalendars);
+        QCOMPARE(store.selectedRemindersLists()->size(), 5);
+    }
+
+    void calendarsByTitle_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("exact match wins over the order") << "work"
+                                                         << "Work";
+        QTest::newRow("upper case") << "WORK"
+                                    << "Work";
+        QTest::newRow("prefix: first in the sidebar order") << "wor"
+                                                            << "Workshop";
+        QTest::newRow("prefix of a list missing from the order") << "shop"
+                                                                 << "none";
+        QTest::newRow("empty text") << ""
+                                    << "none";
+    }
+
+    void calendarsByTitle()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, found);
+        open();
+        JVDB &store = JVDB::shared();
+        store.listOrder = {identifierOf(QStringLiteral("home/workshop:reminders")),
+                           identifierOf(QStringLiteral("home/work:reminders")),
+                           identifierOf(kInbox)};
+        QCOMPARE(titleOf(store.remindersCalendarWithTitle(text)), found);
+    }
+
+    void defaultCalendars()
+    {
+        open();
+        JVDB &store = JVDB::shared();
+        // The store's first writable reminder list.
+        QCOMPARE(titleOf(store.defaultCalendarForNewTasks()), QStringLiteral("Inbox"));
+        JVUser::shared().setValue(QStringLiteral("jvNewTaskDefault"),
+                                  QVariantMap{{"list", identifierOf(kShopping)}});
+        QCOMPARE(titleOf(store.defaultCalendarForNewTasks()), QStringLiteral("Shopping"));
+        // Hidden while other lists are shown: the store's default.
+        store.excludedLists = {identifierOf(kShopping)};
+        store.clearCalendarCaches();
+        QCOMPARE(titleOf(store.defaultCalendarForNewTasks()), QStringLiteral("Inbox"));
+
+        List single;
+        single.type = ListType::Single;
+        single.identifier = identifierOf(QStringLiteral("home/work:reminders"));
+        QCOMPARE(titleOf(store.defaultCalendarForList(&single)), QStringLiteral("Work"));
+        List smart;
+        smart.type = ListType::NewFilter;
+        smart.reminderCalendars =
+            QStringList{identifierOf(QStringLiteral("home/workshop:reminders"))};
+        QCOMPARE(titleOf(store.defaultCalendarForList(&smart)), QStringLiteral("Workshop"));
+        smart.excludeLists = true;
+        QCOMPARE(titleOf(store.defaultCalendarForList(&smart)), QStringLiteral("Inbox"));
+        smart.excludeLists = false;
+        smart.reminderCalendars = QStringList();
+        QCOMPARE(titleOf(store.defaultCalendarForList(&smart)), QStringLiteral("Inbox"));
+        QCOMPARE(titleOf(store.defaultCalendarForList(nullptr)), QStringLiteral("Inbox"));
+
+        // An identifier mapped to empty text is an unmapped one.
+        store.calendarIdentifiers.insert(QStringLiteral("EMPTY"), QString());
+        QCOMPARE(store.calendarForListIdentifier(QStringLiteral("EMPTY")), std::nullopt);
+        QCOMPARE(store.listIdentifierForCalendarIdentifier(QString()), std::nullopt);
+        QCOMPARE(store.listTitleForIdentifier(identifierOf(kInbox)), QStringLiteral("Inbox"));
+    }
+
+    void sourcesForNewLists()
+    {
+        open();
+        JVDB &store = JVDB::shared();
+        const auto sources = store.writableSources();
+        QVERIFY(sources);
+        QStringList names;
+        for (const calstore::Source &source : *sources)
+            names << source.title;
+        QCOMPARE(names, (QStringList{"home", "sync"}));
+        store.excludedLists = {identifierOf(QStringLiteral("sync/work-a:reminders")),
+                               identifierOf(QStringLiteral("sync/work-b:reminders"))};
+        store.clearCalendarCaches();
+        QCOMPARE(store.writableSources()->size(), 1);
+        QCOMPARE(store.defaultSourceForNewList()->title, QStringLiteral("home"));
+    }
+
+    void constructionAndDefaultLists()
+    {
+        const QList<List> first = JVDB::defaultLists();
+        const QList<List> second = JVDB::defaultLists();
+        QCOMPARE(first.size(), 11);
+        QStringList titles;
+        int withoutCalendars = 0;
+        for (qsizetype i = 0; i < first.size(); ++i) {
+            const List &a = first.at(i);
+            const List &b = second.at(i);
+            titles << a.title.value_or(QString());
+            QCOMPARE(a.title, b.title);
+            QCOMPARE(a.filters, b.filters);
+            QCOMPARE(a.icon, b.icon);
+            QCOMPARE(a.color, b.color);
+            QCOMPARE(a.type, b.type);
+            if (a.identifier)
+                QVERIFY(*a.identifier != *b.identifier);
+            withoutCalendars += a.showCalendars == std::optional(false) ? 1 : 0;
+        }
+        QCOMPARE(titles,
+                 (QStringList{"Smart Lists", "All Lists", "Today", "High Priorities", "Overdue",
+                              "Within 3 days", "Recent", "#Later", "5 Scheduled tasks",
+                              "10 Recently Completed Tasks", "Lists"}));
+        QCOMPARE(withoutCalendars, 1);
+        QCOMPARE(first.at(9).showCalendars, std::optional(false));
+        QCOMPARE(first.at(0).type, std::optional(ListType::Folder));
+        QCOMPARE(first.at(0).identifier, std::nullopt);
+        QCOMPARE(first.at(4).color, std::optional(QColor::fromRgbF(0.886f, 0.141f, 0.0f)));
+        QCOMPARE(first.at(5).filters.first().value(QStringLiteral("ndays")),
+                 QVariant(qlonglong(3)));
+        QCOMPARE(first.at(5).defaultView, 10);
+
+        JVDB &store = JVDB::shared();
+        QVERIFY(store.isFocusFilterOn);
+        QVERIFY(!store.isRunning && !store.needFileSave && !store.compactList);
+        QCOMPARE(store.workQueue().name(), QStringLiteral("JVDB.Work"));
+        QCOMPARE(store.listsArray.size(), 11);
+    }
+};
+
+JV_TEST_MAIN(TestCalendarSets)
+#include "tst_calendarsets.moc"

@@ -1,0 +1,550 @@
+#include "ItemStoreTestSupport.h"
+
+#include "itemstore/AppLifecycleServices.h"
+#include "itemstore/ContainerFiles.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "platform/DateConversion.h"
+#include "platform/KeyedArchive.h"
+#include "platform/Paths.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+Q_DECLARE_METATYPE(jv::JVItem)
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+const char *kWriterGroupDir = "JV_CONTAINER_WRITER_GROUP_DIR";
+const char *kWriterRounds = "JV_CONTAINER_WRITER_ROUNDS";
+const char *kReaderGroupDir = "JV_CONTAINER_READER_GROUP_DIR";
+const char *kReaderOutput = "JV_CONTAINER_READER_OUTPUT";
+
+JVItem task(const QString &identifier, const QString &list, bool completed = false,
+            qint64 completion = 0)
+{
+    JVItem item;
+    item.identifier = identifier;
+    item.externalIdentifier = QStringLiteral("ext-") + identifier;
+    item.title = QStringLiteral("Task ") + identifier;
+    item.notes = QStringLiteral("Notes of ") + identifier;
+    item.isTask = true;
+    item.isCompleted = completed;
+    item.completionDateInt = completion;
+    item.calendarJVIdentifier = list;
+    item.priority = 5;
+    item.locationLatitude = 52.52;
+    item.locationLongitude = 13.405;
+    return item;
+}
+
+JVItem eventItem(const QString &identifier, const QString &calendar)
+{
+    JVItem item = task(identifier, calendar);
+    item.isTask = false;
+    return item;
+}
+
+List listOf(const QString &identifier, ListType type)
+{
+    List list;
+    list.identifier = identifier;
+    list.type = type;
+    list.title = identifier;
+    return list;
+}
+
+QStringList identifiers(const QList<JVItem> &items)
+{
+    QStringList result;
+    for (const JVItem &item : items)
+        result << item.identifier;
+    return result;
+}
+
+QString dataFile(const QString &name)
+{
+    return Paths::containerDataFolder() + QLatin1Char('/') + name;
+}
+
+std::optional<QList<JVItem>> itemFile(const QString &name)
+{
+    QString error;
+    const auto data = ContainerFiles::read(dataFile(name), &error);
+    if (!data)
+        return std::nullopt;
+    return ContainerFiles::itemsFromArchive(*data);
+}
+
+std::optional<ContainerFiles::ItemsByList> mapFile(const QString &name)
+{
+    QString error;
+    const auto data = ContainerFiles::read(dataFile(name), &error);
+    if (!data)
+        return std::nullopt;
+    return ContainerFiles::itemsByListFromArchive(*data);
+}
+
+// Two versions of the widget tasks a writer alternates between; a reader must only ever see
+// one of them whole. Many items make each write take long enough to race with the reads.
+QList<JVItem> version(int which)
+{
+    QList<JVItem> items;
+    for (int i = 0; i < 400; ++i) {
+        JVItem item = task(QStringLiteral("v%1-%2").arg(which).arg(i), QStringLiteral("L1"));
+        item.notes = QString(200, QLatin1Char(which == 0 ? 'a' : 'b'));
+        items.append(item);
+    }
+    return items;
+}
+
+class RecordingApplication : public DefaultAppLifecycleServices
+{
+public:
+    void saveCloudTriggerRecord() override { ++triggers; }
+    void reloadWidgetTimelines() override { ++reloads; }
+    int triggers = 0;
+    int reloads = 0;
+};
+
+} // namespace
+
+class TestContainerFiles : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<RecordingApplication> m_application;
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsSet(kWriterGroupDir))
+            qputenv("JORVANE_GROUP_DIR", qgetenv(kWriterGroupDir));
+        if (qEnvironmentVariableIsSet(kReaderGroupDir))
+            qputenv("JORVANE_GROUP_DIR", qgetenv(kReaderGroupDir));
+    }
+
+    void init()
+    {
+        if (qEnvironmentVariableIsSet(kWriterGroupDir) ||
+            qEnvironmentVariableIsSet(kReaderGroupDir))
+            return;
+        ItemStoreInstances::reset();
+        clearStoredSettings();
+        m_application = std::make_shared<RecordingApplication>();
+        AppLifecycleServices::install(m_application);
+    }
+
+    void cleanup() { AppLifecycleServices::install(nullptr); }
+
+    // --- run as a second process
+
+    // The widget build's writer: rewrites "tasks-w" between two versions as fast as it can.
+    void secondProcessWriter()
+    {
+        if (!qEnvironmentVariableIsSet(kWriterGroupDir))
+            QSKIP("only run as the second process");
+        const int rounds = qEnvironmentVariableIntValue(kWriterRounds);
+        JVDB store;
+        store.listsArray = {listOf(QStringLiteral("L1"), ListType::Single)};
+        for (int round = 0; round < rounds; ++round) {
+            store.tasksArray = version(round % 2);
+            store.needFileSave = true;
+            QVERIFY(store.saveWidgetFiles());
+        }
+    }
+
+    // Reads the files another process wrote and reports what it found.
+    void secondProcessReader()
+    {
+        if (!qEnvironmentVariableIsSet(kReaderOutput))
+            QSKIP("only run as the second process");
+        QStringList report;
+        for (const QString &name :
+             {ContainerFiles::kTasks, ContainerFiles::kEvents, ContainerFiles::kTasksWidget}) {
+            const auto items = itemFile(name);
+            report << name + QLatin1Char('=') +
+                          (items ? identifiers(*items).join(QLatin1Char(','))
+                                 : QStringLiteral("none"));
+        }
+        for (const QString &name :
+             {ContainerFiles::kTasksInListWidget, ContainerFiles::kTasksInListWidgetCompleted}) {
+            const auto map = mapFile(name);
+            QStringList entries;
+            if (map) {
+                QStringList keys = map->keys();
+                keys.sort();
+                for (const QString &key : std::as_const(keys))
+                    entries << key + QLatin1Char(':') + identifiers(map->value(key)).join('+');
+            }
+            report << name + QLatin1Char('=') +
+                          (map ? entries.join(QLatin1Char(',')) : QStringLiteral("none"));
+        }
+        QFile out(qEnvironmentVariable(kReaderOutput));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(report.join(QLatin1Char('\n')).toUtf8());
+    }
+
+    // --- the archives
+
+    void archivesRoundTrip()
+    {
+        const QList<JVItem> items = {task("A", "L1"), eventItem("E", "C1"),
+                                     task("B", "L2", true, 700000000)};
+        QCOMPARE(ContainerFiles::itemsFromArchive(ContainerFiles::archiveItems(items)), items);
+        QCOMPARE(ContainerFiles::itemsFromArchive(ContainerFiles::archiveItems({})),
+                 QList<JVItem>());
+
+        const ContainerFiles::ItemsByList map = {{"L1", {task("A", "L1")}}, {"L2", {}}};
+        QCOMPARE(ContainerFiles::itemsByListFromArchive(ContainerFiles::archiveItemsByList(map)),
+                 map);
+
+        const QHash<QString, QColor> colors = {{"L1", QColor(31, 122, 60)},
+                                               {"C1", QColor::fromRgbF(0.25f, 0.5f, 0.75f)}};
+        const auto decoded =
+            ContainerFiles::colorsFromArchive(ContainerFiles::archiveColors(colors));
+        QVERIFY(decoded);
+        QCOMPARE(decoded->value("L1").rgb(), colors.value("L1").rgb());
+        QCOMPARE(decoded->value("C1").rgb(), colors.value("C1").rgb());
+    }
+
+    void readersAcceptOnlyTheirKind()
+    {
+        const QByteArray items = ContainerFiles::archiveItems({task("A", "L1")});
+        const QByteArray map = ContainerFiles::archiveItemsByList({{"L1", {task("A", "L1")}}});
+        QCOMPARE(ContainerFiles::itemsByListFromArchive(items), std::nullopt);
+        QCOMPARE(ContainerFiles::itemsFromArchive(map), std::nullopt);
+        QCOMPARE(ContainerFiles::colorsFromArchive(items), std::nullopt);
+        QCOMPARE(ContainerFiles::itemsFromArchive(QByteArray("not an archive")), std::nullopt);
+        QCOMPARE(ContainerFiles::itemsFromArchive(items.left(items.size() / 2)), std::nullopt);
+        // A single record is not an array.
+        QCOMPARE(ContainerFiles::itemsFromArchive(KeyedArchiver::archive(task("A", "L1"))),
+                 std::nullopt);
+    }
+
+    void anOversizedFileIsNotRead()
+    {
+        const QString folder = *ContainerFiles::dataFolder();
+        QVERIFY(!ContainerFiles::makeFolder(folder));
+        QFile big(folder + QStringLiteral("/tasks"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(ContainerFiles::kMaxFileSize + 1));
+        big.close();
+        QString error;
+        QCOMPARE(ContainerFiles::read(big.fileName(), &error), std::nullopt);
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(ContainerFiles::read(folder + QStringLiteral("/missing"), &error), std::nullopt);
+        QVERIFY(error.isEmpty());
+    }
+
+    // --- load
+
+    void firstLaunchMarksTheFilesStaleAndAnnounces()
+    {
+        JVDB store;
+        NotificationLog log;
+        store.loadFiles();
+        QVERIFY(store.needFileSave);
+        QCOMPARE(log.entries(),
+                 (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
+        QVERIFY(EKBridge::shared().tasksUpdated && EKBridge::shared().eventsUpdated);
+    }
+
+    void loadedFilesGiveTasksEventsAndCounts()
+    {
+        {
+            JVDB writer;
+            writer.listsArray = {listOf("L1", ListType::Single)};
+            writer.tasksArray = {task("A", "L1"), task("B", "L1")};
+            writer.eventsArray = {eventItem("E", "C1")};
+            writer._tasksInList = {{"L1",
+                                    {task("A", "L1"), task("B", "L1"), task("C", "L1", true, 1),
+                                     eventItem("E", "L1")}}};
+            writer.needFileSave = true;
+            QVERIFY(writer.saveFiles());
+        }
+        JVDB store;
+        store.listsArray = {listOf("L1", ListType::Single), listOf("L9", ListType::Single),
+                            List::folder("F")};
+        store.listsArray[1].count = 4;
+        store.loadFiles();
+        QVERIFY(!store.needFileSave);
+        QCOMPARE(identifiers(store.tasksArray), (QStringList{"A", "B"}));
+        QCOMPARE(identifiers(store.eventsArray), QStringList{"E"});
+        QCOMPARE(store._tasksInList.value("L1").size(), 4);
+        QCOMPARE(store.listsArray.at(0).count, std::optional(2));
+        QCOMPARE(store.listsArray.at(0).completedCount, std::optional(1));
+        QCOMPARE(store.listsArray.at(1).count, std::optional(0));
+        QCOMPARE(store.listsArray.at(1).completedCount, std::optional(0));
+    }
+
+    void undecodableFilesLeaveTheMemoryAsItWas()
+    {
+        const QString folder = *ContainerFiles::dataFolder();
+        QVERIFY(!ContainerFiles::makeFolder(folder));
+        for (const QString &name : {ContainerFiles::kTasks, ContainerFiles::kTasksInList})
+            QVERIFY(!ContainerFiles::writeAtomically(folder + '/' + name, "junk"));
+        QVERIFY(!ContainerFiles::writeAtomically(folder + "/events",
+                                                 ContainerFiles::archiveItemsByList({{"C1", {}}})));
+        JVDB store;
+        store.tasksArray = {task("KEEP", "L1")};
+        store.eventsArray = {eventItem("KEPT", "C1")};
+        store.listsArray = {listOf("L1", ListType::Single)};
+        store.listsArray[0].count = 7;
+        store.loadFiles();
+        QVERIFY(!store.needFileSave);
+        QCOMPARE(identifiers(store.tasksArray), QStringList{"KEEP"});
+        QCOMPARE(identifiers(store.eventsArray), QStringList{"KEPT"});
+        QCOMPARE(store.listsArray.at(0).count, std::optional(7));
+    }
+
+    // --- save
+
+    void saveWritesEveryFileAndTheCompletedToday()
+    {
+        const QDateTime today = localTime(2026, 3, 15);
+        const qint64 start = toReferenceSeconds(today);
+        JVData::shared().setToday(today);
+        JVDB store;
+        store.listsArray = {listOf("L1", ListType::Single), listOf("L2", ListType::Single),
+                            listOf("ALL", ListType::All), List::folder("F")};
+        store.tasksArray = {task("open1", "L1"), task("atStart", "L1", true, start),
+                            task("afterStart", "L1", true, start + 1),
+                            task("yesterday", "L2", true, start - 3600), task("open2", "L2")};
+        store.eventsArray = {eventItem("E", "C1")};
+        store._tasksInList = {{"L1", {task("open1", "L1")}}};
+        store.needFileSave = true;
+        QVERIFY(store.saveFiles());
+        QVERIFY(!store.needFileSave);
+
+        QCOMPARE(identifiers(*itemFile("tasks")),
+                 (QStringList{"open1", "atStart", "afterStart", "yesterday", "open2"}));
+        QCOMPARE(identifiers(*itemFile("events")), QStringList{"E"});
+        QCOMPARE(mapFile("tasksInList")->keys(), QStringList{"L1"});
+        QCOMPARE(identifiers(*itemFile("tasks-w")), (QStringList{"open1", "open2"}));
+        QCOMPARE(identifiers(store.tasksArrayWidget), (QStringList{"open1", "open2"}));
+        const auto open = *mapFile("tasksInList-w");
+        QCOMPARE(open.size(), 3);
+        QCOMPARE(identifiers(open.value("L1")), QStringList{"open1"});
+        QCOMPARE(identifiers(open.value("ALL")), (QStringList{"open1", "open2"}));
+        const auto completed = *mapFile("tasksInList-wc");
+        QCOMPARE(identifiers(completed.value("L1")), QStringList{"afterStart"});
+        QCOMPARE(identifiers(completed.value("ALL")), QStringList{"afterStart"});
+        QCOMPARE(completed.value("L2"), QList<JVItem>());
+        QCOMPARE(JVUser::shared().defaults().dateForKey("widgetCompletedCountDate"), today);
+        // The lists were saved first.
+        QVERIFY(!JVUser::shared().defaults().dataForKey("jvListsData").isEmpty());
+    }
+
+    void withoutTodayNoTaskIsCompletedToday()
+    {
+        JVData::shared().setToday(std::nullopt);
+        QVERIFY(!JVData::shared().today());
+        JVDB store;
+        store.listsArray = {listOf("L1", ListType::Single)};
+        store.tasksArray = {task("done", "L1", true, 900000000)};
+        store.needFileSave = true;
+        QVERIFY(store.saveFiles());
+        QCOMPARE(mapFile("tasksInList-wc")->value("L1"), QList<JVItem>());
+        QVERIFY(!JVUser::shared().defaults().objectForKey("widgetCompletedCountDate").isValid());
+    }
+
+    void aSecondSaveWithoutChangesWritesNothing()
+    {
+        JVDB store;
+        store.tasksArray = {task("A", "L1")};
+        store.needFileSave = true;
+        QVERIFY(store.saveFiles());
+        const QDateTime written = QFileInfo(dataFile("tasks")).lastModified();
+        store.tasksArray = {task("B", "L1")};
+        store.listOrder = {"ORDER"};
+        QVERIFY(!store.saveFiles());
+        QCOMPARE(JVUser::shared().defaults().stringArrayForKey("jvListOrder"),
+                 QStringList{"ORDER"});
+        QCOMPARE(identifiers(*itemFile("tasks")), QStringList{"A"});
+        QCOMPARE(QFileInfo(dataFile("tasks")).lastModified(), written);
+    }
+
+    void theCloudTriggerFiresOnlyAfterALocalEdit()
+    {
+        JVDB store;
+        store.needFileSave = true;
+        QVERIFY(store.saveFiles());
+        QCOMPARE(m_application->triggers, 0);
+        store.needFileSave = true;
+        store.actionRanOnDevice = true;
+        QVERIFY(store.saveFiles());
+        QCOMPARE(m_application->triggers, 1);
+        QVERIFY(!store.actionRanOnDevice);
+        // Not stale: neither the files nor the trigger.
+        store.actionRanOnDevice = true;
+        QVERIFY(!store.saveFiles());
+        QCOMPARE(m_application->triggers, 1);
+        QVERIFY(store.actionRanOnDevice);
+    }
+
+    void theWidgetSaveWritesOnlyItsFiles()
+    {
+        JVData::shared().setToday(localTime(2026, 3, 15));
+        JVDB store;
+        store.listsArray = {listOf("L1", ListType::Single)};
+        store.tasksArray = {task("A", "L1")};
+        store.actionRanOnDevice = true;
+        QVERIFY(!store.saveWidgetFiles());
+        store.needFileSave = true;
+        QVERIFY(store.saveWidgetFiles());
+        for (const char *name : {"tasks-w", "tasksInList-w", "tasksInList-wc"})
+            QVERIFY2(QFileInfo::exists(dataFile(QString::fromLatin1(name))), name);
+        for (const char *name : {"tasks", "tasksInList", "events"})
+            QVERIFY2(!QFileInfo::exists(dataFile(QString::fromLatin1(name))), name);
+        QVERIFY(!JVUser::shared().defaults().objectForKey("jvListsData").isValid());
+        QCOMPARE(m_application->triggers, 0);
+        QVERIFY(JVUser::shared().defaults().objectForKey("widgetCompletedCountDate").isValid());
+    }
+
+    // --- check and delete
+
+    void checkComparesTheOpenTasksOnly_data()
+    {
+        QTest::addColumn<QList<JVItem>>("now");
+        QTest::addColumn<bool>("rewritten");
+        const QList<JVItem> before = {task("A", "L1"), task("B", "L1", true, 5), task("C", "L1")};
+        QTest::newRow("unchanged") << before << false;
+        QList<JVItem> completedChanged = before;
+        completedChanged[1].title = QStringLiteral("B renamed");
+        QTest::newRow("a completed task changed") << completedChanged << false;
+        QTest::newRow("a completed task more")
+            << before + QList<JVItem>{task("D", "L1", true, 9)} << false;
+        QTest::newRow("an open task added") << before + QList<JVItem>{task("D", "L1")} << true;
+        QList<JVItem> reordered = before;
+        std::swap(reordered[0], reordered[2]);
+        QTest::newRow("open tasks in another order") << reordered << true;
+    }
+
+    void checkComparesTheOpenTasksOnly()
+    {
+        QFETCH(QList<JVItem>, now);
+        QFETCH(bool, rewritten);
+        JVDB store;
+        store.tasksArray = {task("A", "L1"), task("B", "L1", true, 5), task("C", "L1")};
+        store.eventsArray = {eventItem("E", "C1")};
+        store.needFileSave = true;
+        QVERIFY(store.saveFiles());
+        store.tasksArray = now;
+        store.eventsArray = {};
+        QCOMPARE(store.checkFilesAndSave(), rewritten);
+        QCOMPARE(identifiers(*itemFile("tasks")).size(), rewritten ? now.size() : 3);
+        QVERIFY(!store.needFileSave);
+    }
+
+    void checkWithoutAFileWritesNothing()
+    {
+        JVDB store;
+        store.tasksArray = {task("A", "L1")};
+        QVERIFY(!store.checkFilesAndSave());
+        QVERIFY(!QFileInfo::exists(dataFile("tasks")));
+        QVERIFY(!store.needFileSave);
+    }
+
+    void deleteKeepsTheWidgetFilesAndTheCompletedTasks()
+    {
+        JVDB store;
+        store.needFileSave = true;
+        QVERIFY(store.saveFiles());
+        const QString folder = Paths::containerDataFolder();
+        for (const char *name : {"calendarCache", "completedTasks"})
+            QVERIFY(
+                !ContainerFiles::writeAtomically(folder + '/' + QString::fromLatin1(name), "x"));
+        store.deleteCacheFiles();
+        QVERIFY(store.needFileSave);
+        for (const char *name : {"tasks", "tasksInList", "events", "calendarCache"})
+            QVERIFY2(!QFileInfo::exists(dataFile(QString::fromLatin1(name))), name);
+        for (const char *name : {"tasks-w", "tasksInList-w", "tasksInList-wc", "completedTasks"})
+            QVERIFY2(QFileInfo::exists(dataFile(QString::fromLatin1(name))), name);
+    }
+
+    // --- between processes
+
+    void filesWrittenHereAreReadByAnotherProcess()
+    {
+        JVData::shared().setToday(localTime(2026, 3, 15));
+        const qint64 start = toReferenceSeconds(localTime(2026, 3, 15));
+        JVDB store;
+        store.listsArray = {listOf("L1", ListType::Single), listOf("L2", ListType::Single)};
+        store.tasksArray = {task("A", "L1"), task("B", "L2"), task("C", "L2", true, start + 60)};
+        store.eventsArray = {eventItem("E", "C1")};
+        store.needFileSave = true;
+        QVERIFY(store.saveFiles());
+
+        QTemporaryDir out;
+        QProcess reader;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kReaderGroupDir), Paths::appGroupFolder());
+        environment.insert(QString::fromLatin1(kReaderOutput), out.filePath("report.txt"));
+        reader.setProcessEnvironment(environment);
+        reader.start(QCoreApplication::applicationFilePath(), {"secondProcessReader"});
+        QVERIFY(reader.waitForFinished(60000));
+        QCOMPARE(reader.exitCode(), 0);
+        QFile report(out.filePath("report.txt"));
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(report.readAll()).split('\n'),
+                 (QStringList{"tasks=A,B,C", "events=E", "tasks-w=A,B", "tasksInList-w=L1:A,L2:B",
+                              "tasksInList-wc=L1:,L2:C"}));
+    }
+
+    void aReaderRacingAnotherProcessWriterNeverSeesATornFile()
+    {
+        // The bytes of the two versions: every read must be exactly one of them.
+        const QByteArray first = ContainerFiles::archiveItems(version(0));
+        const QByteArray second = ContainerFiles::archiveItems(version(1));
+        QVERIFY(ContainerFiles::itemsFromArchive(first) == version(0));
+        const int rounds = 40;
+        QProcess writer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(kWriterGroupDir), Paths::appGroupFolder());
+        environment.insert(QString::fromLatin1(kWriterRounds), QString::number(rounds));
+        writer.setProcessEnvironment(environment);
+        writer.start(QCoreApplication::applicationFilePath(), {"secondProcessWriter"});
+        QVERIFY(writer.waitForStarted(30000));
+
+        int reads = 0;
+        int seenFirst = 0;
+        int seenSecond = 0;
+        QElapsedTimer timer;
+        timer.start();
+        while (!writer.waitForFinished(0) && writer.state() != QProcess::NotRunning &&
+               timer.elapsed() < 120000) {
+            QString error;
+            const auto data = ContainerFiles::read(dataFile("tasks-w"), &error);
+            if (!data)
+                continue; // not written yet
+            ++reads;
+            if (*data == first)
+                ++seenFirst;
+            else if (*data == second)
+                ++seenSecond;
+            else
+                QFAIL(qPrintable(QStringLiteral("read %1 bytes of a file being written (the "
+                                                "versions have %2 and %3)")
+                                     .arg(data->size())
+                                     .arg(first.size())
+                                     .arg(second.size())));
+        }
+        if (writer.state() != QProcess::NotRunning)
+            QVERIFY(writer.waitForFinished(60000));
+        QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(writer.exitCode(), 0);
+        QVERIFY(reads > 0);
+        qInfo("%d reads: %d of the first version, %d of the second", reads, seenFirst, seenSecond);
+        QCOMPARE(*itemFile("tasks-w"), version(rounds % 2 == 0 ? 1 : 0));
+        // No temporary file is left behind.
+        const QStringList left = QDir(Paths::containerDataFolder()).entryList(QDir::Files);
+        QCOMPARE(left, (QStringList{"tasks-w", "tasksInList-w", "tasksInList-wc"}));
+    }
+};
+
+JV_TEST_MAIN(TestContainerFiles)
+#include "tst_containerfiles.moc"

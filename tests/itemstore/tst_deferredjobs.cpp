@@ -1,0 +1,184 @@
+#include "ItemStoreTestSupport.h"
+
+#include "itemstore/AppLifecycleServices.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+
+#include <QRegularExpression>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+class RecordingApplication : public DefaultAppLifecycleServices
+{
+public:
+    void setupAppIconBadge() override { ++badges; }
+    void reloadWidgetTimelines() override { ++reloads; }
+    int badges = 0;
+    int reloads = 0;
+};
+
+JVItem openTask(const QString &identifier)
+{
+    JVItem item;
+    item.identifier = identifier;
+    item.title = identifier;
+    item.isTask = true;
+    return item;
+}
+
+} // namespace
+
+class TestDeferredJobs : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<RecordingNotificationServices> m_notifications;
+    std::shared_ptr<RecordingListComputations> m_computations;
+    std::shared_ptr<RecordingApplication> m_application;
+
+    // The jobs that ran: notifications, badge, upcoming due date.
+    QList<int> jobs() const
+    {
+        return {m_notifications->scheduled, m_application->badges, m_computations->upcomingChecks};
+    }
+
+private slots:
+    void initTestCase() { JVUser::shared().registerDefaults(); }
+
+    void init()
+    {
+        clearStoredSettings();
+        m_notifications = std::make_shared<RecordingNotificationServices>();
+        m_computations = std::make_shared<RecordingListComputations>();
+        m_application = std::make_shared<RecordingApplication>();
+        NotificationServices::install(m_notifications);
+        ListComputationServices::install(m_computations);
+        AppLifecycleServices::install(m_application);
+    }
+
+    void cleanup()
+    {
+        NotificationServices::install(nullptr);
+        ListComputationServices::install(nullptr);
+        AppLifecycleServices::install(nullptr);
+    }
+
+    void waitsForARunningOrWaitingFetch_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("waiting");
+        QTest::newRow("a fetch runs") << true << false;
+        QTest::newRow("a request waits") << false << true;
+    }
+
+    void waitsForARunningOrWaitingFetch()
+    {
+        QFETCH(bool, running);
+        QFETCH(bool, waiting);
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        session.advance(1.0);
+        JVDB &store = JVDB::shared();
+        const QList<int> before = jobs();
+        NotificationLog log;
+        store.isRunning = running;
+        store.isWaiting = waiting;
+        // While the flags are up the virtual time is moved without waiting for the cycle.
+        VirtualScheduler &scheduler = session.scheduler();
+        store.finalizeOtherJobsAction();
+        QCoreApplication::processEvents();
+        QCOMPARE(log.fetchesStarted(), 0);
+        QCOMPARE(jobs(), before);
+        QCOMPARE(scheduler.pending("finalizeOtherJobsAction"), 1);
+        scheduler.advance(5.0);
+        QCoreApplication::processEvents();
+        QCOMPARE(log.fetchesStarted(), 0);
+        QCOMPARE(jobs(), before);
+
+        // The fetch delivers: the jobs run once at the next check.
+        store.isRunning = false;
+        store.isWaiting = false;
+        session.advance(4.9);
+        QCOMPARE(jobs(), before);
+        session.advance(0.1);
+        QCOMPARE(jobs(), (QList<int>{before[0] + 1, before[1] + 1, before[2] + 1}));
+        QCOMPARE(session.scheduler().pending("finalizeOtherJobsAction"), 0);
+    }
+
+    void anIdleStoreWithoutDeliveredDataFetchesAtOnce()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        session.advance(1.0);
+        EKBridge::shared().eventsUpdated = false;
+        NotificationLog log;
+        const int upcoming = m_computations->upcomingChecks;
+        JVDB::shared().finalizeOtherJobsAction();
+        settle();
+        QCOMPARE(log.fetchesStarted(), 1);
+        QVERIFY(EKBridge::shared().eventsUpdated);
+        QCOMPARE(m_application->badges, 0);
+        session.advance(5.0);
+        QCOMPARE(m_application->badges, 1);
+        // Once from the fetch's own follow-up, once from the jobs.
+        QCOMPARE(m_computations->upcomingChecks, upcoming + 2);
+    }
+
+    void theFilesAndWidgetsFollowOnlyChangedOpenTasks()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        QVERIFY(store.saveFiles());
+
+        // Only a completed task changed: no rewrite, no reload.
+        for (JVItem &task : store.tasksArray) {
+            if (task.isCompleted)
+                task.title += QStringLiteral(" (renamed)");
+        }
+        store.finalizeOtherJobsAction();
+        session.advance(0.0);
+        QCOMPARE(m_application->reloads, 0);
+        QCOMPARE(m_application->badges, 1);
+        QVERIFY(!store.needFileSave);
+
+        // An open task more: rewritten, and the widgets reload at the next turn.
+        store.tasksArray.append(openTask(QStringLiteral("from Siri")));
+        store.actionRanOnDevice = true;
+        store.finalizeOtherJobsAction();
+        QCOMPARE(m_application->reloads, 0);
+        QCOMPARE(session.scheduler().pending("reloadWidgets"), 1);
+        session.advance(0.0);
+        QCOMPARE(m_application->reloads, 1);
+        QVERIFY(!store.actionRanOnDevice);
+    }
+
+    void aStoreThatNeverDeliversEndsTheChain()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        JVDB &store = JVDB::shared();
+        store.isRunning = true;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no fetch delivered"));
+        store.finalizeOtherJobsAction();
+        session.scheduler().advance(60.0);
+        QCOMPARE(session.scheduler().pending("finalizeOtherJobsAction"), 1);
+        session.scheduler().advance(70.0);
+        QCOMPARE(session.scheduler().pending("finalizeOtherJobsAction"), 0);
+        QCOMPARE(m_application->badges, 0);
+        store.isRunning = false;
+    }
+};
+
+JV_TEST_MAIN(TestDeferredJobs)
+#include "tst_deferredjobs.moc"

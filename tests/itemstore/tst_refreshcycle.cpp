@@ -1,0 +1,423 @@
+#include "ItemStoreTestSupport.h"
+
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+const QString kErrands = QStringLiteral("home/errands:reminders");
+const QString kWork = QStringLiteral("home/work:reminders");
+const QString kFamily = QStringLiteral("home/family:events");
+const QString kBirthdays = QStringLiteral("birthdays/people:events");
+
+QString identifierOf(const QString &calendarIdentifier)
+{
+    return JVDB::shared()
+        .listIdentifierForCalendarIdentifier(calendarIdentifier)
+        .value_or(QString());
+}
+
+QStringList titles(const QList<JVItem> &items)
+{
+    QStringList result;
+    for (const JVItem &item : items)
+        result << item.title;
+    result.sort();
+    return result;
+}
+
+QByteArray todo(const QByteArray &uid, const QByteArray &summary, const QByteArray &extra)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//EN\r\nBEGIN:VTODO\r\nUID:" + uid +
+           "\r\nDTSTAMP:20260101T080000Z\r\nSUMMARY:" + summary + "\r\n" + extra +
+           "END:VTODO\r\nEND:VCALENDAR\r\n";
+}
+
+QByteArray vevent(const QByteArray &uid, const QByteArray &summary, const QByteArray &start,
+                  const QByteArray &end)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
+           "\r\nDTSTAMP:20260101T080000Z\r\nSUMMARY:" + summary +
+           "\r\nDTSTART;TZID=Europe/Berlin:" + start + "\r\nDTEND;TZID=Europe/Berlin:" + end +
+           "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+} // namespace
+
+class TestRefreshCycle : public QObject
+{
+    Q_OBJECT
+
+    std::shared_ptr<RecordingNotificationServices> m_notifications;
+    std::shared_ptr<RecordingListComputations> m_computations;
+
+private slots:
+    void initTestCase() { JVUser::shared().registerDefaults(); }
+
+    void init()
+    {
+        clearStoredSettings();
+        m_notifications = std::make_shared<RecordingNotificationServices>();
+        m_computations = std::make_shared<RecordingListComputations>();
+        NotificationServices::install(m_notifications);
+        ListComputationServices::install(m_computations);
+    }
+
+    void cleanup()
+    {
+        NotificationServices::install(nullptr);
+        ListComputationServices::install(nullptr);
+    }
+
+    void publishesOnlyWhatChanged()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        NotificationLog log;
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        QCOMPARE(store.tasksArray.size(), 9);
+        QCOMPARE(store.eventsArray.size(), 10);
+        QCOMPARE(log.entries().mid(0, 1), QStringList{"SyncIndicatorNotification:true"});
+        QCOMPARE(log.publications(), 1);
+        QVERIFY(log.entries().indexOf("FetchFinishedNotification") <
+                log.entries().indexOf("RefreshListsNotification"));
+        QCOMPARE(log.cyclesEnded(), 1);
+        QVERIFY(log.entries().indexOf("RefreshListsNotification") <
+                log.entries().indexOf("SyncIndicatorNotification:false"));
+        QVERIFY(store.needFileSave);
+        QCOMPARE(m_notifications->scheduled, 1);
+        QVERIFY(!m_notifications->clearedDelivered);
+
+        // The due-date check comes 0.5 s after the cycle.
+        QCOMPARE(m_computations->upcomingChecks, 0);
+        session.advance(0.49);
+        QCOMPARE(m_computations->upcomingChecks, 0);
+        session.advance(0.02);
+        QCOMPARE(m_computations->upcomingChecks, 1);
+
+        // The first changed fetch cached the completed task, so the next fetch asks for the
+        // open and the recently completed reminders only: another query, another order.
+        QVERIFY(store.fileLoadedCompletedTasks.isEmpty());
+        session.refresh();
+        QCOMPARE(store.fileLoadedCompletedTasks.size(), 1);
+        session.advance(0.5);
+
+        // The same fetch again: nothing published, the cycle still ends and follows up.
+        const QList<JVItem> published = store.tasksArray;
+        store._tasksInList.insert(QStringLiteral("any"), {});
+        log.clear();
+        session.refresh();
+        QCOMPARE(log.publications(), 0);
+        QCOMPARE(log.fetchesStarted(), 1);
+        QCOMPARE(log.cyclesEnded(), 1);
+        QVERIFY(store._tasksInList.isEmpty());
+        QCOMPARE(m_notifications->scheduled, 3);
+        session.advance(0.5);
+        QCOMPARE(m_computations->upcomingChecks, 3);
+
+        // An outside change of one reminder is published.
+        vdir.write(QStringLiteral("home/work/report.ics"),
+                   todo("task-report", "Quarterly report, final", "PRIORITY:5\r\n"));
+        store.resetEventStore();
+        log.clear();
+        session.refresh();
+        QCOMPARE(log.publications(), 1);
+        QVERIFY(titles(store.tasksArray).contains(QStringLiteral("Quarterly report, final")));
+
+        // The same tasks in another order count as changed.
+        std::reverse(store.tasksArray.begin(), store.tasksArray.end());
+        log.clear();
+        session.refresh();
+        QCOMPARE(log.publications(), 1);
+    }
+
+    void flagsForcePublication()
+    {
+        // No list counts, whose recount announces the lists as well.
+        JVUser::shared().setValue(QStringLiteral("showListCount"), false);
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        NotificationLog log;
+
+        store.needDataRefresh = true;
+        session.refresh();
+        QCOMPARE(log.publications(), 1);
+        QVERIFY(!store.needDataRefresh);
+        session.refresh();
+        QCOMPARE(log.publications(), 1);
+
+        store.forceRefresh = true;
+        session.refresh();
+        QCOMPARE(log.publications(), 2);
+        QVERIFY(!store.forceRefresh);
+
+        store.refreshList = true;
+        log.clear();
+        session.refresh();
+        QCOMPARE(log.count(QStringLiteral("RefreshListsNotification")), 1);
+        QVERIFY(!store.refreshList);
+    }
+
+    void compactListKeepsOneListAndLeavesTheForceFlag()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        List work;
+        work.identifier = identifierOf(kWork);
+        work.type = ListType::Single;
+        store.compactList = work;
+        store.forceRefresh = true;
+        NotificationLog log;
+        session.refresh();
+        QCOMPARE(titles(store.tasksArray), QStringList{"Quarterly report"});
+        QCOMPARE(store.compactList->count, std::optional(1));
+        QVERIFY(store.forceRefresh);
+        // Published in every case on this path.
+        QCOMPARE(log.publications(), 1);
+        session.refresh();
+        QCOMPARE(log.publications(), 2);
+    }
+
+    void requestsDuringACycleLeaveOneRetry()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        NotificationLog log;
+        JVDB &store = JVDB::shared();
+        store.refreshData();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(store.isRunning);
+        for (int i = 0; i < 10; ++i) {
+            store.refreshData();
+            QCoreApplication::sendPostedEvents();
+        }
+        QVERIFY(store.isWaiting);
+        QCOMPARE(session.scheduler().pending(QStringLiteral("refreshData")), 1);
+        settle();
+        QCOMPARE(log.fetchesStarted(), 1);
+        session.advance(0.5);
+        QCOMPARE(log.fetchesStarted(), 2);
+        QVERIFY(!store.isWaiting);
+        session.advance(5.0);
+        QCOMPARE(log.fetchesStarted(), 2);
+    }
+
+    void aFailedReminderFetchResetsAndTriesAgain()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        const QList<JVItem> published = store.tasksArray;
+        NotificationLog log;
+
+        // The store becomes unreadable while the cycle is already under way.
+        store.refreshData();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(store.isRunning);
+        QVERIFY(QDir().rename(vdir.root(), vdir.root() + QStringLiteral("-away")));
+        settle();
+        QVERIFY(QDir().rename(vdir.root() + QStringLiteral("-away"), vdir.root()));
+        QVERIFY(!store.isRunning);
+        QCOMPARE(log.cyclesEnded(), 1);
+        QCOMPARE(log.publications(), 0);
+        QCOMPARE(store.tasksArray, published);
+        QCOMPARE(m_notifications->scheduled, 1); // only the first cycle's
+        QVERIFY(!store._allRemindersListsCache);
+        QCOMPARE(session.scheduler().pending(QStringLiteral("refreshData")), 1);
+
+        session.advance(2.9);
+        QCOMPARE(log.fetchesStarted(), 1);
+        session.advance(0.1);
+        QCOMPARE(log.fetchesStarted(), 2);
+        QCOMPARE(log.cyclesEnded(), 2);
+        QCOMPARE(store.tasksArray.size(), published.size());
+        session.advance(1.0);
+        QCOMPARE(m_computations->upcomingChecks, 2);
+    }
+
+    void noAccessMeansNoCycle()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root() + QStringLiteral("/missing"),
+                             localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        NotificationLog log;
+        session.refresh();
+        QVERIFY(log.entries().isEmpty());
+    }
+
+    void fetchWindowOfCompletedReminders_data()
+    {
+        QTest::addColumn<bool>("hidePast");
+        QTest::addColumn<bool>("oldCompletedShown");
+        QTest::addColumn<int>("completedCount");
+        QTest::newRow("all reminders") << false << true << 0;
+        QTest::newRow("hiding past completed tasks: one month back") << true << false << 2;
+    }
+
+    void fetchWindowOfCompletedReminders()
+    {
+        QFETCH(bool, hidePast);
+        QFETCH(bool, oldCompletedShown);
+        QFETCH(int, completedCount);
+        FixtureVdir vdir(QStringLiteral("golden"));
+        // Completed 00:00 of 15 February, and a second before it; open since last year.
+        vdir.write(QStringLiteral("home/errands/month.ics"),
+                   todo("task-month", "Completed a month ago",
+                        "STATUS:COMPLETED\r\nCOMPLETED:20260214T230000Z\r\n"));
+        vdir.write(QStringLiteral("home/errands/older.ics"),
+                   todo("task-older", "Completed before that",
+                        "STATUS:COMPLETED\r\nCOMPLETED:20260214T225959Z\r\n"));
+        vdir.write(QStringLiteral("home/errands/ancient.ics"),
+                   todo("task-ancient", "Open for a year",
+                        "DUE;VALUE=DATE:20250301\r\nSTATUS:NEEDS-ACTION\r\n"));
+        JVUser::shared().setValue(QStringLiteral("hidePastCompletedTasks"), hidePast);
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        const QStringList shown = titles(JVDB::shared().tasksArray);
+        QVERIFY(shown.contains(QStringLiteral("Open for a year")));
+        QVERIFY(shown.contains(QStringLiteral("Completed a month ago")));
+        QVERIFY(shown.contains(QStringLiteral("Return library books")));
+        QCOMPARE(shown.contains(QStringLiteral("Completed before that")), oldCompletedShown);
+        QCOMPARE(JVData::shared().completedTasksCount, completedCount);
+    }
+
+    void eventWindowAroundTheCentre()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        vdir.write(
+            QStringLiteral("home/family/before.ics"),
+            vevent("event-before", "Before the window", "20251214T220000", "20251214T230000"));
+        vdir.write(QStringLiteral("home/family/first.ics"),
+                   vevent("event-first", "First day", "20251215T000000", "20251215T010000"));
+        vdir.write(QStringLiteral("home/family/last.ics"),
+                   vevent("event-last", "Last day", "20261214T230000", "20261214T235900"));
+        vdir.write(QStringLiteral("home/family/after.ics"),
+                   vevent("event-after", "After the window", "20261215T000000", "20261215T010000"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        QCOMPARE(JVDB::shared().standardEventsDate, std::optional(localTime(2026, 3, 15)));
+        session.refresh();
+        const QStringList shown = titles(JVDB::shared().eventsArray);
+        QVERIFY(shown.contains(QStringLiteral("First day")));
+        QVERIFY(shown.contains(QStringLiteral("Last day")));
+        QVERIFY(!shown.contains(QStringLiteral("Before the window")));
+        QVERIFY(!shown.contains(QStringLiteral("After the window")));
+    }
+
+    void hiddenListsAndCalendars_data()
+    {
+        QTest::addColumn<QStringList>("hiddenLists");
+        QTest::addColumn<QStringList>("hiddenCalendars");
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<int>("events");
+        QTest::newRow("nothing hidden") << QStringList() << QStringList() << 9 << 10;
+        QTest::newRow("one list hidden") << QStringList{kWork} << QStringList() << 8 << 10;
+        QTest::newRow("every list hidden: no task")
+            << QStringList{kWork, kErrands} << QStringList() << 0 << 10;
+        QTest::newRow("every calendar hidden: no event")
+            << QStringList() << QStringList{kFamily, kBirthdays} << 9 << 0;
+        QTest::newRow("hidden entries that map to no calendar count for nothing")
+            << QStringList{"gone:reminders"} << QStringList{"gone:events"} << 9 << 10;
+    }
+
+    void hiddenListsAndCalendars()
+    {
+        QFETCH(QStringList, hiddenLists);
+        QFETCH(QStringList, hiddenCalendars);
+        QFETCH(int, tasks);
+        QFETCH(int, events);
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        const auto hide = [&](const QStringList &calendars) {
+            QStringList identifiers;
+            for (const QString &calendar : calendars)
+                identifiers << (calendar.startsWith(QLatin1String("gone"))
+                                    ? QStringLiteral("UNMAPPED-") + calendar
+                                    : identifierOf(calendar));
+            return identifiers;
+        };
+        store.excludedLists = hide(hiddenLists);
+        store.excludedCalendars = hide(hiddenCalendars);
+        store.clearCalendarCaches();
+        // The centre moves away so that its reset to today is seen.
+        store.standardEventsDate = localTime(2026, 6, 1);
+        session.refresh();
+        QCOMPARE(store.tasksArray.size(), tasks);
+        QCOMPARE(store.eventsArray.size(), events);
+        if (events == 0)
+            QCOMPARE(store.standardEventsDate, std::optional(localTime(2026, 3, 15)));
+    }
+
+    void focusFilterNarrowsTheFetchAndTheToggleRefetches()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        JVUser &user = JVUser::shared();
+        user.setValue(QStringLiteral("focusFilterLists"), QStringList{identifierOf(kWork)});
+        user.setValue(QStringLiteral("focusFilterCalendars"),
+                      QStringList{identifierOf(kBirthdays)});
+        user.setValue(QStringLiteral("sound3"), true);
+
+        NotificationLog log;
+        // The App Intents program turns the filter on: announced, and fetched again.
+        user.setValue(QStringLiteral("focusFilterActive"), true);
+        settle();
+        QCOMPARE(log.count(QStringLiteral("FocusFilterChangedNotification")), 1);
+        QCOMPARE(titles(store.tasksArray), QStringList{"Quarterly report"});
+        QCOMPARE(titles(store.eventsArray), QStringList{"Anna"});
+
+        store.toggleFocusFilter();
+        settle();
+        QCOMPARE(store.tasksArray.size(), 9);
+        QCOMPARE(store.eventsArray.size(), 10);
+        store.toggleFocusFilter();
+        settle();
+        QCOMPARE(titles(store.tasksArray), QStringList{"Quarterly report"});
+        QCOMPARE(m_notifications->sounds, (QList<int>{9, 6}));
+        QCOMPARE(log.fetchesStarted(), 3);
+
+        // A filter naming only a hidden list shows no task, not every task.
+        store.excludedLists = {identifierOf(kWork)};
+        store.clearCalendarCaches();
+        session.refresh();
+        QVERIFY(store.tasksArray.isEmpty());
+
+        // Switched off by the App Intents program.
+        user.setValue(QStringLiteral("focusFilterActive"), false);
+        settle();
+        QCOMPARE(log.count(QStringLiteral("FocusFilterChangedNotification")), 2);
+        QCOMPARE(store.tasksArray.size(), 8);
+
+        // Without an active focus the toggle does nothing.
+        const int fetches = log.fetchesStarted();
+        store.toggleFocusFilter();
+        settle();
+        QCOMPARE(log.fetchesStarted(), fetches);
+        QCOMPARE(m_notifications->sounds.size(), 2);
+    }
+};
+
+JV_TEST_MAIN(TestRefreshCycle)
+#include "tst_refreshcycle.moc"

@@ -1,0 +1,226 @@
+#include "testmain/TestMain.h"
+
+#include "model/JVActionItem.h"
+#include "platform/KeyedArchive.h"
+
+using namespace jv;
+
+Q_DECLARE_METATYPE(jv::JVActionItem)
+
+namespace {
+
+JVActionItem roundTrip(const JVActionItem &snapshot)
+{
+    const std::optional<JVActionItem> read =
+        KeyedUnarchiver::unarchive<JVActionItem>(KeyedArchiver::archive(snapshot));
+    return read ? *read : JVActionItem(QStringLiteral("<unreadable>"));
+}
+
+JVItem task(const QString &title)
+{
+    JVItem item;
+    item.identifier = QStringLiteral("T-1");
+    item.title = title;
+    item.isTask = true;
+    return item;
+}
+
+} // namespace
+
+class TestJVActionItem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aNewSnapshotArchivesAsAllUnset()
+    {
+        const JVActionItem read = roundTrip(JVActionItem(QStringLiteral("A-1")));
+        QCOMPARE(read.itemIdentifier, QStringLiteral("A-1"));
+        QVERIFY(read.isTask);
+        QVERIFY(!read.isCommited);
+        QCOMPARE(read.readCount, 0);
+        QVERIFY(!read.title && !read.dueDateInt && !read.isCompleted && !read.subtasks);
+        QVERIFY(!read.recurrenceDaysOfTheWeek && !read.locationLatitude && !read.isDeleted);
+        QVERIFY(!read.item && !read.previousItem);
+    }
+
+    // Every kind of field keeps "set to nothing" apart from "unset" through the archive.
+    void setEmptyValuesSurvive()
+    {
+        JVActionItem snapshot(QStringLiteral("A-2"));
+        snapshot.isTask = false;
+        snapshot.priority = 0;
+        snapshot.title = QString();
+        snapshot.dueDateInt = 0;
+        snapshot.isCompleted = false;
+        snapshot.pendingComplete = false;
+        snapshot.locationLatitude = 0.0;
+        snapshot.subtasks = QList<Subtask>();
+        snapshot.recurrenceDaysOfTheWeek = QList<int>();
+        snapshot.isCommited = true;
+        snapshot.readCount = 4;
+        const JVActionItem read = roundTrip(snapshot);
+        QVERIFY(!read.isTask);
+        QCOMPARE(read.priority, std::optional<int>(0));
+        QCOMPARE(read.title, std::optional<QString>(QString()));
+        QCOMPARE(read.dueDateInt, std::optional<qint64>(0));
+        QCOMPARE(read.isCompleted, std::optional<bool>(false));
+        QCOMPARE(read.pendingComplete, std::optional<bool>(false));
+        QCOMPARE(read.locationLatitude, std::optional<double>(0.0));
+        QVERIFY(read.subtasks && read.subtasks->isEmpty());
+        QVERIFY(read.recurrenceDaysOfTheWeek && read.recurrenceDaysOfTheWeek->isEmpty());
+        QVERIFY(read.isCommited);
+        QCOMPARE(read.readCount, 4);
+        QVERIFY(!read.alertInt && !read.hasLocation);
+    }
+
+    void valuesAndItemsSurvive()
+    {
+        JVActionItem snapshot(QStringLiteral("A-3"));
+        snapshot.title = QStringLiteral("Pay rent");
+        snapshot.dueDateInt = 796'000'230;
+        snapshot.locationLatitude = 52.52;
+        snapshot.locationLongitude = 13.405;
+        snapshot.subtasks = QList<Subtask>{Subtask(QStringLiteral("Milk"), false),
+                                           Subtask(QStringLiteral("Bread"), true)};
+        snapshot.recurrenceDaysOfTheWeek = QList<int>{2, 4};
+        snapshot.recurrenceSetPositions = QList<int>{-1};
+        snapshot.recurrenceEndOccurenceCount = 7;
+        snapshot.item = std::make_shared<JVItem>(task(QStringLiteral("Now")));
+        snapshot.previousItem = std::make_shared<JVItem>(task(QStringLiteral("Before")));
+        const JVActionItem read = roundTrip(snapshot);
+        QCOMPARE(read.title, snapshot.title);
+        QCOMPARE(read.dueDateInt, snapshot.dueDateInt);
+        QCOMPARE(read.locationLatitude, snapshot.locationLatitude);
+        QCOMPARE(read.locationLongitude, snapshot.locationLongitude);
+        QCOMPARE(read.subtasks, snapshot.subtasks);
+        QCOMPARE(read.recurrenceDaysOfTheWeek, snapshot.recurrenceDaysOfTheWeek);
+        QCOMPARE(read.recurrenceSetPositions, snapshot.recurrenceSetPositions);
+        QCOMPARE(read.recurrenceEndOccurenceCount, std::optional<int>(7));
+        QVERIFY(read.item && read.previousItem);
+        QCOMPARE(read.item->title, QStringLiteral("Now"));
+        QCOMPARE(read.previousItem->title, QStringLiteral("Before"));
+    }
+
+    void aWronglyTypedValueLeavesOnlyThatFieldUnset()
+    {
+        KeyedArchiver archiver(QStringLiteral("JVActionItem"));
+        archiver.encodeString(QStringLiteral("itemIdentifier"), QStringLiteral("A-4"));
+        archiver.encodeInt64(QStringLiteral("calendarJVIdentifier"), 12);
+        archiver.encodeString(QStringLiteral("title"), QStringLiteral("Kept"));
+        archiver.encodeString(QStringLiteral("isTask"), QStringLiteral("yes"));
+        archiver.encodeString(QStringLiteral("readCount"), QStringLiteral("3"));
+        const std::optional<JVActionItem> read =
+            KeyedUnarchiver::unarchive<JVActionItem>(archiver.encodedData());
+        QVERIFY(read);
+        QVERIFY(!read->calendarJVIdentifier);
+        QCOMPARE(read->title, std::optional<QString>(QStringLiteral("Kept")));
+        QVERIFY(read->isTask);
+        QCOMPARE(read->readCount, 0);
+    }
+
+    void aCopySharesItsItemsAndKeepsTheBookkeeping()
+    {
+        JVActionItem snapshot(QStringLiteral("A-5"));
+        snapshot.item = std::make_shared<JVItem>(task(QStringLiteral("Shared")));
+        snapshot.isCommited = true;
+        snapshot.readCount = 5;
+        const JVActionItem copy = snapshot;
+        copy.item->title = QStringLiteral("Changed through the copy");
+        QCOMPARE(snapshot.item->title, QStringLiteral("Changed through the copy"));
+        QVERIFY(copy.isCommited);
+        QCOMPARE(copy.readCount, 5);
+    }
+
+    void mergingLetsTheNewerSnapshotsSetFieldsWin()
+    {
+        JVActionItem queued(QStringLiteral("A-6"));
+        queued.title = QStringLiteral("Old title");
+        queued.dueDateInt = 796'000'000;
+        queued.readCount = 3;
+        queued.previousItem = std::make_shared<JVItem>(task(QStringLiteral("Queued before")));
+
+        JVActionItem newer(QStringLiteral("OTHER"));
+        newer.isTask = false;
+        newer.title = QStringLiteral("New title");
+        newer.priority = 0;
+        newer.ignoreItem = true;
+        newer.readCount = 9;
+        newer.previousItem = std::make_shared<JVItem>(task(QStringLiteral("Newer before")));
+
+        queued.mergeFrom(newer);
+        QCOMPARE(queued.itemIdentifier, QStringLiteral("A-6"));
+        QVERIFY(queued.isTask);
+        QCOMPARE(queued.title, std::optional<QString>(QStringLiteral("New title")));
+        QCOMPARE(queued.dueDateInt, std::optional<qint64>(796'000'000));
+        QCOMPARE(queued.priority, std::optional<int>(0));
+        QVERIFY(!queued.ignoreItem);
+        QCOMPARE(queued.readCount, 3);
+        QCOMPARE(queued.previousItem->title, QStringLiteral("Queued before"));
+    }
+
+    void overlayTable_data()
+    {
+        QTest::addColumn<JVActionItem>("snapshot");
+        QTest::addColumn<bool>("completed"); // the item before
+        QTest::addColumn<bool>("differs");
+        QTest::addColumn<QString>("shown"); // title|pending|allDay|notes|subtasks
+
+        const auto make = [] { return JVActionItem(QStringLiteral("T-1")); };
+        JVActionItem title = make();
+        title.title = QStringLiteral("New");
+        QTest::newRow("title") << title << false << true << "New|0|0|Memo|1";
+        JVActionItem same = make();
+        same.title = QStringLiteral("Old");
+        QTest::newRow("title already shown") << same << false << false << "Old|0|0|Memo|1";
+        JVActionItem pending = make();
+        pending.pendingComplete = true;
+        QTest::newRow("pending on an open task") << pending << false << true << "Old|1|0|Memo|1";
+        QTest::newRow("pending not on a completed task")
+            << pending << true << false << "Old|0|0|Memo|1";
+        JVActionItem allDay = make();
+        allDay.isAllDay = true;
+        QTest::newRow("all-day counts as shown") << allDay << false << false << "Old|0|1|Memo|1";
+        JVActionItem sameNotes = make();
+        sameNotes.notes = QStringLiteral("Memo");
+        sameNotes.subtasks = QList<Subtask>();
+        QTest::newRow("same notes leave the subtasks")
+            << sameNotes << false << false << "Old|0|0|Memo|1";
+        JVActionItem notes = make();
+        notes.notes = QStringLiteral("Other");
+        notes.subtasks = QList<Subtask>();
+        QTest::newRow("new notes bring the subtasks")
+            << notes << false << true << "Old|0|0|Other|0";
+        JVActionItem deletion = make();
+        deletion.isDeleted = false;
+        QTest::newRow("a deletion value always differs")
+            << deletion << false << true << "Old|0|0|Memo|1";
+        JVActionItem completion = make();
+        completion.isCompleted = true;
+        completion.pendingComplete = true;
+        QTest::newRow("completed first, then no pending")
+            << completion << false << true << "Old|0|0|Memo|1";
+    }
+
+    void overlayTable()
+    {
+        QFETCH(JVActionItem, snapshot);
+        QFETCH(bool, completed);
+        QFETCH(bool, differs);
+        QFETCH(QString, shown);
+
+        JVItem item = task(QStringLiteral("Old"));
+        item.isCompleted = completed;
+        item.notes = QStringLiteral("Memo");
+        item.subtasks = {Subtask(QStringLiteral("Milk"), false)};
+        QCOMPARE(overlayActionItem(item, snapshot), differs);
+        const QString seen = QStringList{item.title, QString::number(item.pendingComplete),
+                                         QString::number(item.isAllDay), item.notes,
+                                         QString::number(item.subtasks.size())}
+                                 .join(QLatin1Char('|'));
+        QCOMPARE(seen, shown);
+    }
+};
+
+JV_TEST_MAIN(TestJVActionItem)
+#include "tst_jvactionitem.moc"

@@ -1,0 +1,981 @@
+#include "testmain/TestMain.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/VdirLayout.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace jv;
+using namespace jv::calstore;
+
+namespace {
+
+QByteArray crlf(QByteArray lines)
+{
+    return lines.replace("\r\n", "\n").replace("\n", "\r\n");
+}
+
+QByteArray vtodo(const QByteArray &uid, const QByteArray &summary, const QByteArray &extra = {})
+{
+    return crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Another client//EN\nBEGIN:VTODO\nUID:" +
+                uid + "\nDTSTAMP:20260101T090000Z\nSUMMARY:" + summary + "\n" + extra +
+                "END:VTODO\nEND:VCALENDAR\n");
+}
+
+QByteArray vevent(const QByteArray &uid, const QByteArray &summary, const QByteArray &start,
+                  const QByteArray &end, const QByteArray &extra = {})
+{
+    return crlf(
+        "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Another client//EN\nBEGIN:VEVENT\nUID:" + uid +
+        "\nDTSTAMP:20260101T090000Z\nSUMMARY:" + summary + "\nDTSTART;TZID=Europe/Berlin:" + start +
+        "\nDTEND;TZID=Europe/Berlin:" + end + "\n" + extra + "END:VEVENT\nEND:VCALENDAR\n");
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(data);
+}
+
+// Replaces a file the way other vdir clients do (new file, rename over).
+void replaceFile(const QString &path, const QByteArray &data)
+{
+    writeFile(path + ".other", data);
+    QVERIFY(::rename(QFile::encodeName(path + ".other"), QFile::encodeName(path)) == 0);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+std::optional<QList<Reminder>>
+waitFor(const std::function<void(CalendarStore::RemindersCompletion)> &start)
+{
+    auto state = std::make_shared<std::pair<bool, std::optional<QList<Reminder>>>>();
+    start([state](std::optional<QList<Reminder>> reminders) {
+        state->first = true;
+        state->second = std::move(reminders);
+    });
+    if (!QTest::qWaitFor([&] { return state->first; }, 20000))
+        qWarning("the fetch did not complete");
+    return state->second;
+}
+
+QList<Reminder> fetchAll(CalendarStore &store, const QStringList &calendars = {})
+{
+    const auto reminders =
+        waitFor([&](auto done) { store.fetchReminders(calendars, std::move(done)); });
+    return reminders.value_or(QList<Reminder>());
+}
+
+QStringList titles(const QList<Reminder> &reminders)
+{
+    QStringList list;
+    for (const Reminder &reminder : reminders)
+        list.append(reminder.title);
+    list.sort();
+    return list;
+}
+
+QStringList eventTitles(const QList<Event> &events)
+{
+    QStringList list;
+    for (const Event &event : events)
+        list.append(event.title);
+    return list;
+}
+
+std::optional<Reminder> findByTitle(const QList<Reminder> &reminders, const QString &title)
+{
+    for (const Reminder &reminder : reminders) {
+        if (reminder.title == title)
+            return reminder;
+    }
+    return std::nullopt;
+}
+
+QStringList calendarIds(const CalendarStore &store, EntityType kind)
+{
+    QStringList ids;
+    for (const Calendar &calendar : store.calendars(kind))
+        ids.append(calendar.calendarIdentifier);
+    return ids;
+}
+
+QStringList icsFiles(const QString &folder)
+{
+    QStringList names;
+    for (const QString &path : VdirLayout::itemFiles(folder))
+        names.append(QFileInfo(path).fileName());
+    return names;
+}
+
+} // namespace
+
+class TestCalendarStore : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+
+    // ROOT/acc/tasks (reminders, our mark) and ROOT/acc/events (events, our mark).
+    QString tasks() const { return m_root + "/acc/tasks"; }
+    QString eventsFolder() const { return m_root + "/acc/events"; }
+    static inline const QString kTasks = QStringLiteral("acc/tasks:reminders");
+    static inline const QString kEvents = QStringLiteral("acc/events:events");
+
+    std::unique_ptr<CalendarStore> open(bool watch = false)
+    {
+        CalendarStore::Options options;
+        options.root = m_root;
+        options.watch = watch;
+        return std::make_unique<CalendarStore>(options);
+    }
+
+    void makeCollection(const QString &folder, std::optional<EntityType> kind,
+                        const QByteArray &title = {})
+    {
+        QDir().mkpath(folder);
+        if (kind)
+            writeFile(folder + "/" + VdirLayout::kCollectionFile,
+                      VdirLayout::marksText({kind, std::nullopt, false}));
+        if (!title.isEmpty())
+            writeFile(folder + "/displayname", title);
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_root = m_dir->path() + "/calendars";
+        makeCollection(tasks(), EntityType::Reminder, "Tasks");
+        makeCollection(eventsFolder(), EntityType::Event, "Events");
+    }
+
+    void cleanup()
+    {
+        // Restore permissions so that the folder can be removed.
+        QDirIterator it(m_dir->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ::chmod(QFile::encodeName(it.next()), 0700);
+        m_dir.reset();
+    }
+
+    // --- access and first use ---
+
+    void firstUseCreatesOneListAndOneCalendar()
+    {
+        QVERIFY(QDir(m_root).removeRecursively());
+        QDir().mkpath(m_root);
+        {
+            auto store = open();
+            QCOMPARE(store->calendars(EntityType::Reminder).size(), 1);
+            QCOMPARE(store->calendars(EntityType::Event).size(), 1);
+            QVERIFY(store->defaultCalendarForNewReminders());
+            QVERIFY(store->defaultCalendarForNewEvents());
+            QCOMPARE(store->sources().size(), 1);
+        }
+        // Not on every start: the root is no longer empty.
+        auto again = open();
+        QCOMPARE(again->calendars(EntityType::Reminder).size(), 1);
+    }
+
+    void defaultRootIsCreated()
+    {
+        CalendarStore store;
+        QCOMPARE(store.authorizationStatus(EntityType::Reminder), AuthorizationStatus::Authorized);
+        QVERIFY(store.rootPath().startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+        QCOMPARE(store.calendars(EntityType::Reminder).size(), 1);
+    }
+
+    void missingRootIsDenied()
+    {
+        CalendarStore::Options options;
+        options.root = m_dir->path() + "/nowhere";
+        CalendarStore store(options);
+        QCOMPARE(store.authorizationStatus(EntityType::Event), AuthorizationStatus::Denied);
+        QVERIFY(store.accessError().contains(options.root));
+        QVERIFY(!QFile::exists(options.root));
+
+        bool answered = false;
+        bool granted = true;
+        QString error;
+        store.requestAccess(EntityType::Reminder, [&](bool ok, const QString &message) {
+            answered = true;
+            granted = ok;
+            error = message;
+        });
+        QVERIFY(!answered); // asynchronous, never from inside the call
+        QTRY_VERIFY(answered);
+        QVERIFY(!granted);
+        QVERIFY(error.contains("does not exist"));
+
+        bool failed = false;
+        store.fetchReminders(
+            {}, [&](std::optional<QList<Reminder>> reminders) { failed = !reminders.has_value(); });
+        QTRY_VERIFY(failed);
+        QVERIFY(store
+                    .events(QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                            QDateTime(QDate(2027, 1, 1), QTime(0, 0)))
+                    .isEmpty());
+        Reminder reminder;
+        reminder.title = "Nowhere to go";
+        QCOMPARE(store.saveReminder(reminder, true).code, StoreResult::Code::AccessDenied);
+    }
+
+    void readableRootIsGranted()
+    {
+        auto store = open();
+        bool granted = false;
+        store->requestAccess(EntityType::Event, [&](bool ok, const QString &) { granted = ok; });
+        QTRY_VERIFY(granted);
+    }
+
+    // --- calendars ---
+
+    void collectionsAreClassifiedByContent()
+    {
+        const QString account = m_root + "/synced";
+        writeFile(account + "/todos/a.ics", vtodo("t1", "A task"));
+        writeFile(account + "/todos/b.ics.tmp",
+                  vevent("e0", "Half written", "20260501T103000", "20260501T113000"));
+        writeFile(account + "/todos/notes.txt",
+                  vevent("e9", "Not an item", "20260501T103000", "20260501T113000"));
+        writeFile(account + "/meetings/m.ics",
+                  vevent("e1", "Meeting", "20260501T103000", "20260501T113000"));
+        writeFile(account + "/both/t.ics", vtodo("t2", "Mixed task"));
+        writeFile(account + "/both/e.ics",
+                  vevent("e2", "Mixed event", "20260502T103000", "20260502T113000"));
+        QDir().mkpath(account + "/empty");
+        writeFile(account + "/.hidden/h.ics", vtodo("t3", "Hidden"));
+
+        auto store = open();
+        QCOMPARE(calendarIds(*store, EntityType::Reminder),
+                 QStringList({kTasks, "synced/both:reminders", "synced/empty:reminders",
+                              "synced/todos:reminders"}));
+        QCOMPARE(calendarIds(*store, EntityType::Event),
+                 QStringList({kEvents, "synced/both:events", "synced/meetings:events"}));
+        const auto reminders = fetchAll(*store);
+        QCOMPARE(titles(reminders), QStringList({"A task", "Mixed task"}));
+        QCOMPARE(findByTitle(reminders, "Mixed task")->calendarIdentifier,
+                 QStringLiteral("synced/both:reminders"));
+        const QList<Event> events = store->events(QDateTime(QDate(2026, 5, 1), QTime(0, 0)),
+                                                  QDateTime(QDate(2026, 5, 3), QTime(0, 0)));
+        QCOMPARE(eventTitles(events), QStringList({"Meeting", "Mixed event"}));
+    }
+
+    void calendarPropertiesComeFromTheFolder()
+    {
+        writeFile(m_root + "/acc/b-work/displayname", "Work\n");
+        writeFile(m_root + "/acc/b-work/color", "#a0b1c2ff");
+        writeFile(m_root + "/acc/b-work/order", "1");
+        writeFile(m_root + "/acc/locked/.jorvane-collection", "kind=reminder\nread-only=true\n");
+        writeFile(m_root + "/cloud/.jorvane-account", "type=1\n");
+        QDir().mkpath(m_root + "/cloud/shared");
+
+        auto store = open();
+        QCOMPARE(calendarIds(*store, EntityType::Reminder),
+                 QStringList({"acc/b-work:reminders", "acc/locked:reminders", kTasks,
+                              "cloud/shared:reminders"}));
+        const auto work = store->calendarWithIdentifier("acc/b-work:reminders");
+        QCOMPARE(work->title, QStringLiteral("Work"));
+        QCOMPARE(work->color, std::optional<QString>("#A0B1C2"));
+        QCOMPARE(work->type, CalendarType::Local);
+        QVERIFY(work->allowsContentModifications);
+        const auto locked = store->calendarWithIdentifier("acc/locked:reminders");
+        QCOMPARE(locked->title, QStringLiteral("locked"));
+        QVERIFY(!locked->color);
+        QVERIFY(!locked->allowsContentModifications);
+        const auto shared = store->calendarWithIdentifier("cloud/shared:reminders");
+        QCOMPARE(shared->type, CalendarType::CalDAV);
+        QCOMPARE(shared->source.sourceType, SourceType::CalDAV);
+        QCOMPARE(shared->source.sourceIdentifier, QStringLiteral("cloud"));
+        QCOMPARE(store->defaultCalendarForNewReminders()->calendarIdentifier,
+                 QStringLiteral("acc/b-work:reminders"));
+
+        Reminder reminder;
+        reminder.calendarIdentifier = "acc/locked:reminders";
+        reminder.title = "Not here";
+        QCOMPARE(store->saveReminder(reminder, true).code, StoreResult::Code::ReadOnly);
+        QVERIFY(icsFiles(m_root + "/acc/locked").isEmpty());
+    }
+
+    void calendarsAreCreatedRenamedAndTrashed()
+    {
+        auto store = open();
+        auto other = open();
+        Calendar calendar;
+        calendar.title = "Groceries";
+        calendar.color = "#22aa44";
+        calendar.allowedEntityType = EntityType::Reminder;
+        QVERIFY(store->saveCalendar(calendar, false).ok());
+        QVERIFY(calendar.calendarIdentifier.startsWith("acc/"));
+        QCOMPARE(calendar.title, QStringLiteral("Groceries"));
+        QCOMPARE(calendar.color, std::optional<QString>("#22AA44"));
+        QVERIFY(calendarIds(*store, EntityType::Reminder).contains(calendar.calendarIdentifier));
+        QVERIFY(!calendarIds(*other, EntityType::Reminder).contains(calendar.calendarIdentifier));
+
+        // Items can go into the new list before it is written.
+        Reminder reminder;
+        reminder.calendarIdentifier = calendar.calendarIdentifier;
+        reminder.title = "Apples";
+        QVERIFY(store->saveReminder(reminder, false).ok());
+        QCOMPARE(titles(fetchAll(*store, {calendar.calendarIdentifier})), QStringList({"Apples"}));
+
+        QVERIFY(store->commit().ok());
+        other->refreshSourcesIfNecessary();
+        QVERIFY(calendarIds(*other, EntityType::Reminder).contains(calendar.calendarIdentifier));
+        const QString folder =
+            m_root + "/" + calendar.calendarIdentifier.section(QLatin1Char(':'), 0, 0);
+        QCOMPARE(readFile(folder + "/displayname"), QByteArray("Groceries"));
+        QCOMPARE(readFile(folder + "/color"), QByteArray("#22AA44"));
+        QCOMPARE(VdirLayout::readMarks(folder)->kind, std::optional(EntityType::Reminder));
+        QCOMPARE(icsFiles(folder).size(), 1);
+
+        calendar.title = "Food";
+        calendar.color = "#123456";
+        QVERIFY(store->saveCalendar(calendar, true).ok());
+        QCOMPARE(readFile(folder + "/displayname"), QByteArray("Food"));
+        QCOMPARE(readFile(folder + "/color"), QByteArray("#123456"));
+        calendar.color = "not a colour";
+        calendar.title = "Food and drink";
+        QVERIFY(store->saveCalendar(calendar, true).ok());
+        QCOMPARE(readFile(folder + "/color"), QByteArray("#123456"));
+        QCOMPARE(store->calendarWithIdentifier(calendar.calendarIdentifier)->title,
+                 QStringLiteral("Food and drink"));
+
+        QVERIFY(store->removeCalendar(calendar, false).ok());
+        QVERIFY(!store->calendarWithIdentifier(calendar.calendarIdentifier));
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(store->commit().ok());
+        QVERIFY(!QFileInfo::exists(folder));
+        const QString trash = qEnvironmentVariable("XDG_DATA_HOME") + "/Trash";
+        const QString trashed = trash + "/files/" + QFileInfo(folder).fileName();
+        QCOMPARE(readFile(trashed + "/displayname"), QByteArray("Food and drink"));
+        QCOMPARE(icsFiles(trashed).size(), 1);
+        QVERIFY(QFile::exists(trash + "/info/" + QFileInfo(folder).fileName() + ".trashinfo"));
+        QCOMPARE(store->removeCalendar(calendar, true).code, StoreResult::Code::NotFound);
+    }
+
+    void removingOneKindOfAMixedCollectionKeepsTheOther()
+    {
+        const QString both = m_root + "/acc/both";
+        writeFile(both + "/t.ics", vtodo("t1", "Task"));
+        writeFile(both + "/e.ics", vevent("e1", "Event", "20260501T103000", "20260501T113000"));
+        auto store = open();
+        const auto reminders = store->calendarWithIdentifier("acc/both:reminders");
+        QVERIFY(reminders);
+        QVERIFY(store->removeCalendar(*reminders, true).ok());
+        QVERIFY(QFileInfo(both).isDir());
+        QCOMPARE(icsFiles(both), QStringList({"e.ics"}));
+        QVERIFY(!store->calendarWithIdentifier("acc/both:reminders"));
+        QVERIFY(store->calendarWithIdentifier("acc/both:events"));
+    }
+
+    void removingOurListThatOthersFilledWithEvents()
+    {
+        // khal was pointed at our reminder list and put an event in it.
+        writeFile(tasks() + "/t.ics", vtodo("t1", "Task"));
+        writeFile(tasks() + "/e.ics", vevent("e1", "Event", "20260501T103000", "20260501T113000"));
+        auto store = open();
+        QVERIFY(store->removeCalendar(*store->calendarWithIdentifier(kTasks), true).ok());
+        QCOMPARE(icsFiles(tasks()), QStringList({"e.ics"}));
+        store->refreshSourcesIfNecessary();
+        QVERIFY(!store->calendarWithIdentifier(kTasks));
+        QVERIFY(store->calendarWithIdentifier("acc/tasks:events"));
+    }
+
+    void calendarDeletionIsLimitedToListedFolders()
+    {
+        writeFile(m_root + "/.secret/keep/x.ics", vtodo("s1", "Secret"));
+        auto store = open();
+        Calendar fake;
+        fake.calendarIdentifier = ".secret/keep:reminders";
+        QCOMPARE(store->removeCalendar(fake, true).code, StoreResult::Code::NotFound);
+        fake.calendarIdentifier = "acc/../../outside:reminders";
+        QCOMPARE(store->removeCalendar(fake, true).code, StoreResult::Code::NotFound);
+        QVERIFY(QFile::exists(m_root + "/.secret/keep/x.ics"));
+    }
+
+    // --- queries ---
+
+    void reminderQueries_data()
+    {
+        QTest::addColumn<int>("query"); // 0 all, 1 incomplete, 2 completed
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QStringList>("expected");
+        const QDateTime none;
+        const QDateTime may1(QDate(2026, 5, 1), QTime(0, 0));
+        const QDateTime may15(QDate(2026, 5, 15), QTime(0, 0));
+        const QDateTime june1(QDate(2026, 6, 1), QTime(0, 0));
+        QTest::newRow("all") << 0 << none << none
+                             << QStringList({"Done in April", "Done in May", "Due 10 May",
+                                             "Due 20 May", "Undated"});
+        QTest::newRow("open, no bounds")
+            << 1 << none << none << QStringList({"Due 10 May", "Due 20 May", "Undated"});
+        QTest::newRow("open, first half of May")
+            << 1 << may1 << may15 << QStringList({"Due 10 May"});
+        QTest::newRow("open, from mid May") << 1 << may15 << none << QStringList({"Due 20 May"});
+        QTest::newRow("open, before May") << 1 << none << may1 << QStringList();
+        QTest::newRow("completed, no bounds")
+            << 2 << none << none << QStringList({"Done in April", "Done in May"});
+        QTest::newRow("completed in May") << 2 << may1 << june1 << QStringList({"Done in May"});
+    }
+
+    void reminderQueries()
+    {
+        QFETCH(int, query);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, end);
+        QFETCH(QStringList, expected);
+        writeFile(tasks() + "/1.ics", vtodo("u1", "Undated"));
+        writeFile(tasks() + "/2.ics", vtodo("u2", "Due 10 May", "DUE;VALUE=DATE:20260510\n"));
+        writeFile(tasks() + "/3.ics",
+                  vtodo("u3", "Due 20 May", "DUE;TZID=Europe/Berlin:20260520T103000\n"));
+        writeFile(tasks() + "/4.ics",
+                  vtodo("u4", "Done in April",
+                        "STATUS:COMPLETED\nCOMPLETED:20260401T081500Z\nDUE;VALUE=DATE:20260501\n"));
+        writeFile(tasks() + "/5.ics",
+                  vtodo("u5", "Done in May", "STATUS:COMPLETED\nCOMPLETED:20260515T160000Z\n"));
+        auto store = open();
+        const auto bound = [](const QDateTime &value) {
+            return value.isValid() ? std::optional<QDateTime>(value) : std::nullopt;
+        };
+        const auto reminders = waitFor([&](auto done) {
+            if (query == 0)
+                store->fetchReminders({}, std::move(done));
+            else if (query == 1)
+                store->fetchIncompleteReminders(bound(start), bound(end), {}, std::move(done));
+            else
+                store->fetchCompletedReminders(bound(start), bound(end), {}, std::move(done));
+        });
+        QVERIFY(reminders);
+        QCOMPARE(titles(*reminders), expected);
+    }
+
+    void remindersOfChosenCalendars()
+    {
+        writeFile(tasks() + "/1.ics", vtodo("u1", "In tasks"));
+        makeCollection(m_root + "/acc/home", EntityType::Reminder);
+        writeFile(m_root + "/acc/home/1.ics", vtodo("u2", "At home"));
+        auto store = open();
+        QCOMPARE(titles(fetchAll(*store, {"acc/home:reminders"})), QStringList({"At home"}));
+        QCOMPARE(titles(fetchAll(*store)), QStringList({"At home", "In tasks"}));
+        QCOMPARE(titles(fetchAll(*store, {"acc/unknown:reminders"})), QStringList());
+    }
+
+    void eventsOverlappingARange()
+    {
+        writeFile(eventsFolder() + "/a.ics",
+                  vevent("e1", "Tuesday", "20260505T103000", "20260505T113000"));
+        writeFile(eventsFolder() + "/b.ics",
+                  vevent("e2", "Weekly", "20260427T090000", "20260427T093000",
+                         "RRULE:FREQ=WEEKLY;COUNT=4\n"));
+        writeFile(eventsFolder() + "/c.ics",
+                  vevent("e3", "Next year", "20270105T103000", "20270105T113000"));
+        auto store = open();
+        const QList<Event> events = store->events(QDateTime(QDate(2026, 5, 1), QTime(0, 0)),
+                                                  QDateTime(QDate(2026, 5, 12), QTime(0, 0)));
+        QCOMPARE(eventTitles(events), QStringList({"Weekly", "Tuesday", "Weekly"}));
+        QCOMPARE(events[0].calendarItemIdentifier, QStringLiteral("e2"));
+        QCOMPARE(events[2].calendarItemIdentifier, QStringLiteral("e2"));
+        QCOMPARE(events[2].startDate, QDateTime(QDate(2026, 5, 11), QTime(9, 0)));
+        QCOMPARE(events[1].calendarIdentifier, kEvents);
+        QVERIFY(store
+                    ->events(QDateTime(QDate(2026, 5, 1), QTime(0, 0)),
+                             QDateTime(QDate(2026, 5, 12), QTime(0, 0)), {kTasks})
+                    .isEmpty());
+    }
+
+    // --- staged changes, commit and reset ---
+
+    void stagedChangesAreSeenOnlyByTheirStore()
+    {
+        auto store = open();
+        auto other = open();
+        Reminder reminder;
+        reminder.calendarIdentifier = kTasks;
+        reminder.title = "Call the plumber";
+        QVERIFY(store->saveReminder(reminder, false).ok());
+        QVERIFY(!reminder.calendarItemIdentifier.isEmpty());
+        QCOMPARE(reminder.calendarItemExternalIdentifier, reminder.calendarItemIdentifier);
+        QVERIFY(store->hasUncommittedChanges());
+
+        QCOMPARE(titles(fetchAll(*store)), QStringList({"Call the plumber"}));
+        QCOMPARE(store->reminderWithIdentifier(reminder.calendarItemIdentifier)->title,
+                 QStringLiteral("Call the plumber"));
+        QVERIFY(fetchAll(*other).isEmpty());
+        QVERIFY(icsFiles(tasks()).isEmpty());
+
+        reminder.title = "Call the plumber at 10:30";
+        QVERIFY(store->saveReminder(reminder, false).ok());
+        QCOMPARE(titles(fetchAll(*store)), QStringList({"Call the plumber at 10:30"}));
+
+        const StoreResult committed = store->commit();
+        QVERIFY2(committed.ok(), qPrintable(committed.description));
+        QVERIFY(!store->hasUncommittedChanges());
+        QCOMPARE(icsFiles(tasks()), QStringList({reminder.calendarItemIdentifier + ".ics"}));
+        QCOMPARE(titles(fetchAll(*other)), QStringList({"Call the plumber at 10:30"}));
+        QVERIFY(!QFile::exists(tasks() + "/" + reminder.calendarItemIdentifier + ".ics.tmp"));
+    }
+
+    void resetDropsUncommittedChanges()
+    {
+        writeFile(tasks() + "/keep.ics", vtodo("keep-1", "Keep me"));
+        auto store = open();
+        auto kept = store->reminderWithIdentifier("keep-1");
+        QVERIFY(kept);
+        QVERIFY(store->removeReminder(*kept, false).ok());
+        Reminder added;
+        added.calendarIdentifier = kTasks;
+        added.title = "Never written";
+        QVERIFY(store->saveReminder(added, false).ok());
+        QCOMPARE(titles(fetchAll(*store)), QStringList({"Never written"}));
+
+        store->reset();
+        QVERIFY(!store->hasUncommittedChanges());
+        QCOMPARE(titles(fetchAll(*store)), QStringList({"Keep me"}));
+        QVERIFY(store->commit().ok());
+        QCOMPARE(icsFiles(tasks()), QStringList({"keep.ics"}));
+    }
+
+    void newFilesAreNamedAfterSafeUids_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<bool>("namedAfterUid");
+        QTest::newRow("safe") << "Task_10.30-b+c" << true;
+        QTest::newRow("with @") << "1234abcd@laptop" << false;
+        QTest::newRow("with slash") << "../../escape" << false;
+    }
+
+    void newFilesAreNamedAfterSafeUids()
+    {
+        QFETCH(QString, uid);
+        QFETCH(bool, namedAfterUid);
+        auto store = open();
+        Reminder reminder;
+        reminder.calendarIdentifier = kTasks;
+        reminder.calendarItemExternalIdentifier = uid;
+        reminder.title = "Imported";
+        QVERIFY(store->saveReminder(reminder, true).ok());
+        QCOMPARE(reminder.calendarItemIdentifier, uid);
+        const QStringList files = icsFiles(tasks());
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(files[0] == uid + ".ics", namedAfterUid);
+        QCOMPARE(store->reminderWithIdentifier(uid)->title, QStringLiteral("Imported"));
+        // The same UID again is refused rather than silently made a second item.
+        Reminder twin = reminder;
+        twin.calendarItemIdentifier.clear();
+        QCOMPARE(store->saveReminder(twin, true).code, StoreResult::Code::Conflict);
+    }
+
+    void updateKeepsTheFileNameAndMode()
+    {
+        const QString name = tasks() + "/9f8e7d6c5b4a@othermachine.ics";
+        writeFile(name, vtodo("0a1b2c3d@othermachine", "Water plants", "X-OTHER-CLIENT:kept\n"));
+        QVERIFY(::chmod(QFile::encodeName(name), 0600) == 0);
+        writeFile(tasks() + "/untouched.ics", vtodo("u-2", "Untouched"));
+        const auto untouchedStamp = FileStamp::of(tasks() + "/untouched.ics");
+
+        auto store = open();
+        auto reminder = findByTitle(fetchAll(*store), "Water plants");
+        QVERIFY(reminder);
+        QCOMPARE(reminder->calendarItemIdentifier, QStringLiteral("0a1b2c3d@othermachine"));
+        reminder->title = "Water the plants";
+        QVERIFY(store->saveReminder(*reminder, true).ok());
+
+        QCOMPARE(icsFiles(tasks()),
+                 QStringList({"9f8e7d6c5b4a@othermachine.ics", "untouched.ics"}));
+        const QByteArray written = readFile(name);
+        QVERIFY(written.contains("SUMMARY:Water the plants"));
+        QVERIFY(written.contains("X-OTHER-CLIENT:kept"));
+        struct stat st;
+        QVERIFY(::stat(QFile::encodeName(name), &st) == 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        QCOMPARE(FileStamp::of(tasks() + "/untouched.ics"), untouchedStamp);
+    }
+
+    void savingAnUnchangedItemWritesNothing()
+    {
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "As it is", "CATEGORIES:x,y\n"));
+        const auto before = FileStamp::of(tasks() + "/a.ics");
+        auto store = open();
+        auto reminder = store->reminderWithIdentifier("a-1");
+        QVERIFY(reminder);
+        QVERIFY(store->saveReminder(*reminder, true).ok());
+        QCOMPARE(FileStamp::of(tasks() + "/a.ics"), before);
+    }
+
+    void movingToAnotherListKeepsTheFileName()
+    {
+        makeCollection(m_root + "/acc/home", EntityType::Reminder);
+        writeFile(tasks() + "/odd-name.ics", vtodo("m-1", "Move me"));
+        auto store = open();
+        auto reminder = store->reminderWithIdentifier("m-1");
+        reminder->calendarIdentifier = "acc/home:reminders";
+        QVERIFY(store->saveReminder(*reminder, true).ok());
+        QVERIFY(icsFiles(tasks()).isEmpty());
+        QCOMPARE(icsFiles(m_root + "/acc/home"), QStringList({"odd-name.ics"}));
+        QCOMPARE(store->reminderWithIdentifier("m-1")->calendarIdentifier,
+                 QStringLiteral("acc/home:reminders"));
+    }
+
+    void removingAReminder()
+    {
+        writeFile(tasks() + "/gone.ics", vtodo("g-1", "Gone soon"));
+        auto store = open();
+        auto other = open();
+        auto reminder = store->reminderWithIdentifier("g-1");
+        QVERIFY(store->removeReminder(*reminder, false).ok());
+        QVERIFY(fetchAll(*store).isEmpty());
+        QVERIFY(!store->reminderWithIdentifier("g-1"));
+        QCOMPARE(fetchAll(*other).size(), 1);
+        QVERIFY(store->commit().ok());
+        QVERIFY(icsFiles(tasks()).isEmpty());
+        QCOMPARE(store->removeReminder(*reminder, true).code, StoreResult::Code::NotFound);
+    }
+
+    void stagedEventIsSeenAtOnce()
+    {
+        auto store = open();
+        Event event;
+        event.calendarIdentifier = kEvents;
+        event.title = "Dentist";
+        event.timeZone = "Europe/Berlin";
+        event.startDate = QDateTime(QDate(2026, 5, 4), QTime(10, 30));
+        event.endDate = QDateTime(QDate(2026, 5, 4), QTime(11, 45));
+        QVERIFY(store->saveEvent(event, Span::ThisEvent, false).ok());
+        const QDateTime from(QDate(2026, 5, 4), QTime(0, 0));
+        const QDateTime to(QDate(2026, 5, 5), QTime(0, 0));
+        QCOMPARE(eventTitles(store->events(from, to)), QStringList({"Dentist"}));
+        QVERIFY(open()->events(from, to).isEmpty());
+        QVERIFY(store->commit().ok());
+        QCOMPARE(eventTitles(open()->events(from, to)), QStringList({"Dentist"}));
+        QVERIFY(store->removeEvent(event, Span::FutureEvents, true).ok());
+        QVERIFY(store->events(from, to).isEmpty());
+        QVERIFY(icsFiles(eventsFolder()).isEmpty());
+    }
+
+    void editingOccurrencesOfASeries()
+    {
+        const QString series = eventsFolder() + "/series.ics";
+        writeFile(series, vevent("weekly-1", "Standup", "20260504T093000", "20260504T094500",
+                                 "RRULE:FREQ=WEEKLY;COUNT=4\n"));
+        auto store = open();
+        const QDateTime from(QDate(2026, 5, 1), QTime(0, 0));
+        const QDateTime to(QDate(2026, 6, 1), QTime(0, 0));
+        QList<Event> occurrences = store->events(from, to);
+        QCOMPARE(occurrences.size(), 4);
+
+        // This occurrence only: the second one goes, the others stay in the same file.
+        QVERIFY(store->removeEvent(occurrences[1], Span::ThisEvent, true).ok());
+        occurrences = store->events(from, to);
+        QCOMPARE(occurrences.size(), 3);
+        QCOMPARE(occurrences[1].startDate, QDateTime(QDate(2026, 5, 18), QTime(9, 30)));
+        QCOMPARE(icsFiles(eventsFolder()), QStringList({"series.ics"}));
+
+        // This and future: the series ends and continues under a new UID in a file of its own.
+        Event later = occurrences[1];
+        later.title = "Standup, new room";
+        QVERIFY(store->saveEvent(later, Span::FutureEvents, true).ok());
+        QVERIFY(later.calendarItemIdentifier != QStringLiteral("weekly-1"));
+        QCOMPARE(icsFiles(eventsFolder()).size(), 2);
+        QVERIFY(icsFiles(eventsFolder()).contains("series.ics"));
+        occurrences = store->events(from, to);
+        QCOMPARE(eventTitles(occurrences),
+                 QStringList({"Standup", "Standup, new room", "Standup, new room"}));
+        QCOMPARE(occurrences[0].calendarItemIdentifier, QStringLiteral("weekly-1"));
+        QCOMPARE(occurrences[2].calendarItemIdentifier, later.calendarItemIdentifier);
+    }
+
+    void twoCommitsInARowNeedNoRefetch()
+    {
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "First"));
+        auto store = open();
+        auto reminder = store->reminderWithIdentifier("a-1");
+        reminder->title = "Second";
+        QVERIFY(store->saveReminder(*reminder, true).ok());
+        reminder->title = "Third";
+        const StoreResult again = store->saveReminder(*reminder, true);
+        QVERIFY2(again.ok(), qPrintable(again.description));
+        QVERIFY(readFile(tasks() + "/a.ics").contains("SUMMARY:Third"));
+    }
+
+    // --- conflicts and failed writes ---
+
+    void anotherProgramsChangeIsNotOverwritten()
+    {
+        const QString path = tasks() + "/shared.ics";
+        writeFile(path, vtodo("s-1", "Original"));
+        auto store = open();
+        auto reminder = store->reminderWithIdentifier("s-1");
+        QVERIFY(reminder);
+
+        replaceFile(path, vtodo("s-1", "Changed by todoman"));
+        reminder->title = "Changed by us";
+        const StoreResult saved = store->saveReminder(*reminder, true);
+        QCOMPARE(saved.code, StoreResult::Code::Conflict);
+        QVERIFY(saved.description.contains("shared.ics"));
+        QVERIFY(readFile(path).contains("SUMMARY:Changed by todoman"));
+
+        // After a refetch the edit goes through.
+        reminder = findByTitle(fetchAll(*store), "Changed by todoman");
+        QVERIFY(reminder);
+        reminder->title = "Changed by us";
+        QVERIFY(store->saveReminder(*reminder, true).ok());
+        QVERIFY(readFile(path).contains("SUMMARY:Changed by us"));
+    }
+
+    void conflictAtCommitIsReported()
+    {
+        const QString path = tasks() + "/shared.ics";
+        writeFile(path, vtodo("s-1", "Original"));
+        writeFile(tasks() + "/other.ics", vtodo("s-2", "Other"));
+        auto store = open();
+        auto first = store->reminderWithIdentifier("s-1");
+        auto second = store->reminderWithIdentifier("s-2");
+        first->title = "Ours";
+        second->title = "Other edited";
+        QVERIFY(store->saveReminder(*first, false).ok());
+        QVERIFY(store->saveReminder(*second, false).ok());
+
+        replaceFile(path, vtodo("s-1", "Theirs, written meanwhile"));
+        const StoreResult committed = store->commit();
+        QCOMPARE(committed.code, StoreResult::Code::Conflict);
+        QVERIFY(committed.description.contains("shared.ics"));
+        QVERIFY(readFile(path).contains("SUMMARY:Theirs, written meanwhile"));
+        // The other staged file was written all the same.
+        QVERIFY(readFile(tasks() + "/other.ics").contains("SUMMARY:Other edited"));
+        QVERIFY(!store->hasUncommittedChanges());
+    }
+
+    void aFailedWriteIsReported()
+    {
+        auto store = open();
+        Reminder reminder;
+        reminder.calendarIdentifier = kTasks;
+        reminder.title = "Lost folder";
+        QVERIFY(store->saveReminder(reminder, false).ok());
+        // The folder goes away before the commit (another program, a sync).
+        QVERIFY(QDir().rename(tasks(), m_root + "/acc/moved-away"));
+        const StoreResult committed = store->commit();
+        QVERIFY(!committed.ok());
+        QVERIFY(committed.description.contains(reminder.calendarItemIdentifier));
+    }
+
+    void aReadOnlyFolderIsReported()
+    {
+        if (runningAsRoot())
+            QSKIP("folder permissions do not bind the superuser");
+        auto store = open();
+        Reminder reminder;
+        reminder.calendarIdentifier = kTasks;
+        reminder.title = "No room";
+        QVERIFY(store->saveReminder(reminder, false).ok());
+        QVERIFY(::chmod(QFile::encodeName(tasks()), 0500) == 0);
+        const StoreResult committed = store->commit();
+        QCOMPARE(committed.code, StoreResult::Code::ReadOnly);
+        QVERIFY(!committed.description.isEmpty());
+        // Now the calendar itself says so.
+        store->refreshSourcesIfNecessary();
+        QVERIFY(!store->calendarWithIdentifier(kTasks)->allowsContentModifications);
+    }
+
+    // --- bad input ---
+
+    void oneBadFileHidesNothingElse_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("malformed") << 0;
+        QTest::newRow("no UID") << 1;
+        QTest::newRow("a folder named like an item") << 2;
+        QTest::newRow("a named pipe") << 3;
+        QTest::newRow("unreadable") << 4;
+        QTest::newRow("due before start") << 5;
+        QTest::newRow("10 MB of notes") << 6;
+    }
+
+    void oneBadFileHidesNothingElse()
+    {
+        QFETCH(int, kind);
+        const QString bad = tasks() + "/bad.ics";
+        QByteArray badBytes;
+        switch (kind) {
+        case 0:
+            badBytes = "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nSUMMARY:Broken\r\n";
+            writeFile(bad, badBytes);
+            break;
+        case 1:
+            badBytes = crlf("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nSUMMARY:No UID\n"
+                            "END:VTODO\nEND:VCALENDAR\n");
+            writeFile(bad, badBytes);
+            break;
+        case 2:
+            QDir().mkpath(bad);
+            break;
+        case 3:
+            QVERIFY(::mkfifo(QFile::encodeName(bad), 0600) == 0);
+            break;
+        case 4:
+            if (runningAsRoot())
+                QSKIP("file permissions do not bind the superuser");
+            badBytes = vtodo("b-1", "Unreadable");
+            writeFile(bad, badBytes);
+            QVERIFY(::chmod(QFile::encodeName(bad), 0) == 0);
+            break;
+        case 5:
+            badBytes =
+                vtodo("b-1", "Backwards", "DTSTART;VALUE=DATE:20260510\nDUE;VALUE=DATE:20260501\n");
+            writeFile(bad, badBytes);
+            break;
+        case 6:
+            badBytes = vtodo("b-1", "Long notes",
+                             "DESCRIPTION:" + QByteArray(10 * 1024 * 1024, 'n') + "\n");
+            writeFile(bad, badBytes);
+            break;
+        }
+        writeFile(tasks() + "/a.ics", vtodo("g-1", "Good before"));
+        writeFile(tasks() + "/z.ics", vtodo("g-2", "Good after"));
+        auto store = open();
+        const QStringList found = titles(fetchAll(*store));
+        QVERIFY(found.contains("Good before"));
+        QVERIFY(found.contains("Good after"));
+        if (kind >= 5)
+            QCOMPARE(found.size(), 3);
+        else
+            QCOMPARE(found.size(), 2);
+
+        // Another item is written; the bad file stays exactly as it was.
+        auto good = store->reminderWithIdentifier("g-1");
+        good->title = "Good edited";
+        QVERIFY(store->saveReminder(*good, true).ok());
+        if (!badBytes.isEmpty() && kind != 4)
+            QCOMPARE(readFile(bad), badBytes);
+    }
+
+    void duplicateUidsGetTheirOwnIdentifiers()
+    {
+        makeCollection(m_root + "/acc/home", EntityType::Reminder);
+        writeFile(m_root + "/acc/home/copy.ics", vtodo("same-uid", "Copy at home"));
+        writeFile(tasks() + "/original.ics", vtodo("same-uid", "Original in tasks"));
+        auto store = open();
+        const auto reminders = fetchAll(*store);
+        QCOMPARE(reminders.size(), 2);
+        const auto home = findByTitle(reminders, "Copy at home");
+        const auto original = findByTitle(reminders, "Original in tasks");
+        // "acc/home/copy.ics" comes first in path order and keeps the UID.
+        QCOMPARE(home->calendarItemIdentifier, QStringLiteral("same-uid"));
+        QVERIFY(original->calendarItemIdentifier.startsWith("same-uid#"));
+        QCOMPARE(original->calendarItemExternalIdentifier, QStringLiteral("same-uid"));
+        QCOMPARE(findByTitle(fetchAll(*store), "Original in tasks")->calendarItemIdentifier,
+                 original->calendarItemIdentifier);
+
+        auto edited = store->reminderWithIdentifier(original->calendarItemIdentifier);
+        QCOMPARE(edited->title, QStringLiteral("Original in tasks"));
+        edited->title = "Original edited";
+        QVERIFY(store->saveReminder(*edited, true).ok());
+        QVERIFY(readFile(tasks() + "/original.ics").contains("SUMMARY:Original edited"));
+        QVERIFY(readFile(m_root + "/acc/home/copy.ics").contains("SUMMARY:Copy at home"));
+    }
+
+    // --- cache and change notice ---
+
+    void refetchParsesOnlyChangedFiles()
+    {
+        for (int i = 0; i < 40; ++i)
+            writeFile(tasks() + QStringLiteral("/%1.ics").arg(i),
+                      vtodo("p-" + QByteArray::number(i), "Task " + QByteArray::number(i)));
+        auto store = open();
+        QCOMPARE(fetchAll(*store).size(), 40);
+        const quint64 cold = store->parseCount();
+        QVERIFY(cold >= 40);
+        QCOMPARE(fetchAll(*store).size(), 40);
+        QCOMPARE(store->parseCount(), cold);
+        replaceFile(tasks() + "/7.ics", vtodo("p-7", "Task seven"));
+        QVERIFY(titles(fetchAll(*store)).contains("Task seven"));
+        QCOMPARE(store->parseCount(), cold + 1);
+    }
+
+    void changeNoticeForOutsideWritesAndCommits()
+    {
+        auto store = open(true);
+        auto other = open(true);
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+
+        writeFile(tasks() + "/outside.ics", vtodo("o-1", "From todoman"));
+        QVERIFY(spy.wait(5000));
+        QTest::qWait(300);
+        QCOMPARE(spy.count(), 1);
+
+        // A burst of changes is one notice (or two when it outlasts the longest delay).
+        spy.clear();
+        for (int i = 0; i < 30; ++i)
+            writeFile(tasks() + QStringLiteral("/burst-%1.ics").arg(i),
+                      vtodo("b-" + QByteArray::number(i), "Burst"));
+        QVERIFY(spy.wait(5000));
+        QTest::qWait(300);
+        QVERIFY(spy.count() <= 2);
+
+        // Our own commit, and another store's.
+        spy.clear();
+        QSignalSpy otherSpy(other.get(), &CalendarStore::changed);
+        Reminder reminder;
+        reminder.calendarIdentifier = kTasks;
+        reminder.title = "Ours";
+        QVERIFY(store->saveReminder(reminder, true).ok());
+        QVERIFY(spy.wait(5000));
+        QVERIFY(otherSpy.count() > 0 || otherSpy.wait(5000));
+        QTest::qWait(300);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void newFoldersAreWatchedToo()
+    {
+        auto store = open(true);
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+        QDir().mkpath(m_root + "/newaccount/newlist");
+        QVERIFY(spy.wait(5000));
+        QTest::qWait(300);
+        spy.clear();
+        writeFile(m_root + "/newaccount/newlist/x.ics", vtodo("n-1", "In a new folder"));
+        QVERIFY(spy.wait(5000));
+        QVERIFY(titles(fetchAll(*store)).contains("In a new folder"));
+    }
+
+    void severalStoresInOneProcess()
+    {
+        QList<std::shared_ptr<CalendarStore>> stores;
+        for (int i = 0; i < 3; ++i)
+            stores.append(open(true));
+        Reminder reminder;
+        reminder.calendarIdentifier = kTasks;
+        reminder.title = "Shared";
+        QVERIFY(stores[0]->saveReminder(reminder, true).ok());
+        for (const auto &store : stores)
+            QCOMPARE(titles(fetchAll(*store)), QStringList({"Shared"}));
+    }
+};
+
+JV_TEST_MAIN(TestCalendarStore)
+#include "tst_calendarstore.moc"

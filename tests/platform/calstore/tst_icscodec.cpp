@@ -1,0 +1,896 @@
+#include "testmain/TestMain.h"
+
+#include "platform/Clock.h"
+#include "platform/calstore/IcsCodec.h"
+#include "platform/calstore/RecurrenceRuleIcal.h"
+
+#include <QFile>
+#include <QtConcurrent>
+
+Q_DECLARE_METATYPE(jv::calstore::Alarm)
+Q_DECLARE_METATYPE(jv::calstore::DateComponents)
+
+using namespace jv;
+using namespace jv::calstore;
+
+namespace {
+
+QByteArray fixture(const QString &name)
+{
+    QFile file(test::dataPath(QStringLiteral("calstore/corpus/") + name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+// The content lines of a file, unfolded, without line ends.
+QStringList contentLines(const QByteArray &bytes)
+{
+    QByteArray text = bytes;
+    text.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+    text.replace("\r\n", "\n");
+    QStringList lines;
+    for (const QByteArray &line : text.split('\n')) {
+        if (!line.isEmpty())
+            lines.append(QString::fromUtf8(line));
+    }
+    return lines;
+}
+
+int linesStartingWith(const QByteArray &bytes, const QString &prefix)
+{
+    int count = 0;
+    for (const QString &line : contentLines(bytes)) {
+        if (line.startsWith(prefix))
+            ++count;
+    }
+    return count;
+}
+
+QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+QDateTime berlin(int y, int mo, int d, int h, int mi)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi), QTimeZone("Europe/Berlin"));
+}
+
+DateComponents zonedComponents(int y, int mo, int d, int h, int mi, const QString &zone)
+{
+    DateComponents c = DateComponents::fromDate(QDate(y, mo, d));
+    c.hour = h;
+    c.minute = mi;
+    c.second = 0;
+    if (!zone.isEmpty())
+        c.timeZone = zone;
+    return c;
+}
+
+// A record as written back, compared without what a write changes by itself.
+template<typename Item>
+Item comparable(Item item)
+{
+    item.lastModifiedDate.reset();
+    return item;
+}
+
+} // namespace
+
+class TestIcsCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { m_clock = std::make_unique<ScopedManualClock>(utc(2026, 3, 1, 12, 0)); }
+    void cleanup() { m_clock.reset(); }
+
+    // Every file of the corpus: read, change one field, write back; what we don't model
+    // survives, the field changed, and the rest of the record reads back as before.
+    void corpusRoundTrip_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("surviving");
+        QTest::newRow("apple reminder with location alarm")
+            << "apple-reminder-location.ics"
+            << QStringList{"X-APPLE-SORT-ORDER:792384011",
+                           "X-APPLE-STRUCTURED-DATA;VALUE=BINARY;ENCODING=BASE64;FMTTYPE=applica"
+                           "tion/x-example:AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8=",
+                           "ACKNOWLEDGED:20260302T091612Z",
+                           "X-WR-ALARMUID:7A0C2B1E-33D4-4C5B-9E8F-0A1B2C3D4E5F",
+                           "CALSCALE:GREGORIAN",
+                           "TZID:Europe/Berlin"};
+        QTest::newRow("nextcloud subtask")
+            << "nextcloud-subtask.ics"
+            << QStringList{"RELATED-TO;RELTYPE=PARENT:5d2e7f10-8a3b-4c6d-9e0f-1a2b3c4d5e6f",
+                           "X-APPLE-SORT-ORDER:13",
+                           "X-OC-HIDESUBTASKS:0",
+                           "CLASS:PRIVATE",
+                           "PERCENT-COMPLETE:40",
+                           "STATUS:IN-PROCESS",
+                           "CATEGORIES:Work,Reports"};
+        QTest::newRow("thunderbird snooze")
+            << "thunderbird-snooze.ics"
+            << QStringList{"X-MOZ-LASTACK:20260304T071200Z", "X-MOZ-SNOOZE-TIME:20260305T084500Z",
+                           "X-MOZ-GENERATION:3", "TRIGGER;VALUE=DURATION:-PT15M"};
+        QTest::newRow("evolution all-day event")
+            << "evolution-allday.ics"
+            << QStringList{"X-EVOLUTION-CALEVENT-LABEL:vacation",
+                           "X-EVOLUTION-ALARM-UID:20260412T101020Z-1234-1000-1-1@workstation",
+                           "DTSTART;VALUE=DATE:20260501",
+                           "DTEND;VALUE=DATE:20260504",
+                           "RRULE:FREQ=YEARLY",
+                           "TRANSP:TRANSPARENT"};
+        QTest::newRow("todoman task") << "todoman-task.ics"
+                                      << QStringList{"DUE;VALUE=DATE:20260227", "SEQUENCE:0",
+                                                     "LOCATION:Central library", "PRIORITY:4"};
+        QTest::newRow("khal event with cut zone")
+            << "khal-truncated-zone.ics"
+            << QStringList{"DTSTART:20251026T030000", "RRULE:FREQ=WEEKLY;BYDAY=WE",
+                           "LOCATION:Parish hall"};
+        QTest::newRow("rfc 9074 proximity alarm")
+            << "rfc9074-proximity.ics"
+            << QStringList{"PROXIMITY:DEPART", "URL:geo:48.1374,11.5755;u=75",
+                           "UID:d2e3f4a5-b6c7-4d8e-9f0a-1b2c3d4e5f60"};
+        QTest::newRow("event in a zone only the file defines")
+            << "custom-zone-event.ics"
+            << QStringList{
+                   "TZID:Office Time (Fixed +0530)",
+                   "ATTENDEE;CN=Room 4;CUTYPE=ROOM;PARTSTAT=ACCEPTED:mailto:room4@example.org",
+                   "ORGANIZER;CN=Ravi Kulkarni:mailto:ravi@example.org"};
+    }
+
+    void corpusRoundTrip()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, surviving);
+        const QByteArray original = fixture(file);
+        const IcsFile parsed = parseIcs(original, file);
+        QVERIFY2(parsed.errors.isEmpty(), qPrintable(parsed.errors.join('\n')));
+        QVERIFY(parsed.isValid());
+        QCOMPARE(parsed.reminders.size() + parsed.events.size() > 0, true);
+        const QString title = QStringLiteral("Changed: Grüße, café; 10:30");
+
+        QByteArray written;
+        if (!parsed.reminders.isEmpty()) {
+            const IcsWriteResult same = writeReminder(parsed.reminders.first(), original);
+            QVERIFY(same.ok());
+            QVERIFY(same.unchanged);
+            Reminder changed = parsed.reminders.first();
+            changed.title = title;
+            const IcsWriteResult result = writeReminder(changed, original);
+            QVERIFY2(result.ok(), qPrintable(result.error));
+            QVERIFY(!result.unchanged);
+            written = result.bytes;
+            const IcsFile back = parseIcs(written, file);
+            QVERIFY2(back.errors.isEmpty(), qPrintable(back.errors.join('\n')));
+            QCOMPARE(back.reminders.first().title, title);
+            Reminder expected = comparable(parsed.reminders.first());
+            expected.title = title;
+            QCOMPARE(comparable(back.reminders.first()), expected);
+            QCOMPARE(back.reminders.first().lastModifiedDate,
+                     std::optional(Clock::currentDateTime()));
+        } else {
+            const IcsWriteResult same =
+                writeEvent(parsed.events.first(), original, Span::FutureEvents);
+            QVERIFY(same.ok());
+            QVERIFY(same.unchanged);
+            Event changed = parsed.events.first();
+            changed.title = title;
+            const IcsWriteResult result = writeEvent(changed, original, Span::FutureEvents);
+            QVERIFY2(result.ok(), qPrintable(result.error));
+            written = result.bytes;
+            const IcsFile back = parseIcs(written, file);
+            QVERIFY2(back.errors.isEmpty(), qPrintable(back.errors.join('\n')));
+            Event expected = comparable(parsed.events.first());
+            expected.title = title;
+            QCOMPARE(comparable(back.events.first()), expected);
+            QCOMPARE(back.events.size(), parsed.events.size());
+        }
+        const QStringList lines = contentLines(written);
+        for (const QString &line : surviving)
+            QVERIFY2(lines.contains(line), qPrintable(line));
+        QCOMPARE(linesStartingWith(written, QStringLiteral("SUMMARY:")),
+                 linesStartingWith(original, QStringLiteral("SUMMARY:")));
+        // The file keeps its own line ends.
+        const bool crlf = original.contains("\r\n");
+        QCOMPARE(written.count("\r\n"), crlf ? written.count('\n') : 0);
+    }
+
+    void appleLocationAlarmsAreRead()
+    {
+        const IcsFile file = parseIcs(fixture("apple-reminder-location.ics"), "apple");
+        QCOMPARE(file.reminders.size(), 1);
+        const Reminder &reminder = file.reminders.first();
+        QCOMPARE(reminder.calendarItemExternalIdentifier,
+                 QStringLiteral("4F1D3C2A-9B7E-4E21-8F0A-2C6D5B7A1E93"));
+        QCOMPARE(reminder.notes,
+                 std::optional(QStringLiteral("Two books of ten, and ask about the parcel.")));
+        QCOMPARE(reminder.dueDateComponents->toDateTime(), berlin(2026, 3, 2, 10, 30));
+        QCOMPARE(reminder.dueDateComponents->timeZone,
+                 std::optional(QStringLiteral("Europe/Berlin")));
+        QCOMPARE(reminder.alarms.size(), 2);
+        const Alarm &location = reminder.alarms.at(0);
+        QVERIFY(!location.absoluteDate);
+        QCOMPARE(location.proximity, AlarmProximity::Enter);
+        QVERIFY(location.structuredLocation);
+        QCOMPARE(location.structuredLocation->title, QStringLiteral("Post office, Hauptstrasse"));
+        QCOMPARE(location.structuredLocation->geoLocation->latitude, 52.4871);
+        QCOMPARE(location.structuredLocation->geoLocation->longitude, 13.3522);
+        QCOMPARE(location.structuredLocation->radius, 120.0);
+        QCOMPARE(reminder.alarms.at(1).absoluteDate, std::optional(utc(2026, 3, 2, 9, 15)));
+        QVERIFY(!reminder.alarms.at(1).structuredLocation);
+    }
+
+    void rfc9074ProximityIsRead()
+    {
+        const IcsFile file = parseIcs(fixture("rfc9074-proximity.ics"), "rfc");
+        QCOMPARE(file.reminders.size(), 1);
+        QCOMPARE(file.reminders.first().alarms.size(), 1);
+        const Alarm &alarm = file.reminders.first().alarms.first();
+        QCOMPARE(alarm.proximity, AlarmProximity::Leave);
+        QCOMPARE(alarm.structuredLocation->title, QStringLiteral("Office"));
+        QCOMPARE(alarm.structuredLocation->geoLocation->latitude, 48.1374);
+        QCOMPARE(alarm.structuredLocation->geoLocation->longitude, 11.5755);
+        QCOMPARE(alarm.structuredLocation->radius, 75.0);
+
+        // Changing it writes the form Apple-synced data carries.
+        Reminder changed = file.reminders.first();
+        changed.alarms[0].proximity = AlarmProximity::Enter;
+        const IcsWriteResult result = writeReminder(changed, fixture("rfc9074-proximity.ics"));
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const QStringList lines = contentLines(result.bytes);
+        QVERIFY(lines.contains("X-APPLE-PROXIMITY:ARRIVE"));
+        QVERIFY(!lines.contains("PROXIMITY:DEPART"));
+        QVERIFY(lines.contains("UID:c1d2e3f4-a5b6-4c7d-8e9f-0a1b2c3d4e5f"));
+        QCOMPARE(parseIcs(result.bytes, "back").reminders.first().alarms, changed.alarms);
+    }
+
+    void relativeTriggersCountFromTheDueDate()
+    {
+        // -15 minutes before DTSTART 09:00 is 75 minutes before DUE 10:00.
+        const IcsFile file = parseIcs(fixture("thunderbird-snooze.ics"), "tb");
+        QCOMPARE(file.reminders.first().alarms.size(), 1);
+        QCOMPARE(file.reminders.first().alarms.first().relativeOffset, -4500.0);
+
+        // An event's alarm counts from its start; RELATED=START of a date is the day's start.
+        const IcsFile events = parseIcs(fixture("evolution-allday.ics"), "evo");
+        QCOMPARE(events.events.first().alarms.first().relativeOffset, -86400.0);
+    }
+
+    void alarmsWritten_data()
+    {
+        QTest::addColumn<Alarm>("alarm");
+        QTest::addColumn<QStringList>("lines");
+        Alarm absolute;
+        absolute.absoluteDate = utc(2026, 3, 6, 7, 45);
+        QTest::newRow("absolute") << absolute
+                                  << QStringList{"TRIGGER;VALUE=DATE-TIME:20260306T074500Z"};
+        Alarm relative;
+        relative.relativeOffset = -900;
+        QTest::newRow("relative to the due date")
+            << relative << QStringList{"TRIGGER;RELATED=END:-PT15M"};
+        Alarm arrive;
+        arrive.structuredLocation = StructuredLocation{"Home", GeoLocation{52.52, 13.405}, 150};
+        arrive.proximity = AlarmProximity::Enter;
+        QTest::newRow("arrive")
+            << arrive
+            << QStringList{"TRIGGER;VALUE=DATE-TIME:19760401T005545Z", "X-APPLE-PROXIMITY:ARRIVE",
+                           "X-APPLE-STRUCTURED-LOCATION;VALUE=URI;X-APPLE-RADIUS=150;X-TITLE=Hom"
+                           "e:geo:52.52,13.405"};
+        Alarm leave;
+        leave.structuredLocation =
+            StructuredLocation{"Office \"North\"; Gate 2", GeoLocation{-33.8688, 151.2093}, 0};
+        leave.proximity = AlarmProximity::Leave;
+        leave.absoluteDate = utc(2026, 3, 6, 16, 30);
+        QTest::newRow("leave with a date")
+            << leave
+            << QStringList{"TRIGGER;VALUE=DATE-TIME:20260306T163000Z", "X-APPLE-PROXIMITY:DEPART",
+                           "X-APPLE-STRUCTURED-LOCATION;VALUE=URI;X-TITLE=\"Office ^'North^'; "
+                           "Gate 2\":geo:-33.8688,151.2093"};
+    }
+
+    void alarmsWritten()
+    {
+        QFETCH(Alarm, alarm);
+        QFETCH(QStringList, lines);
+        Reminder reminder;
+        reminder.calendarItemExternalIdentifier = QStringLiteral("alarm-test");
+        reminder.title = QStringLiteral("Alarm test");
+        reminder.dueDateComponents = zonedComponents(2026, 3, 6, 10, 30, "Europe/Berlin");
+        reminder.alarms = {alarm};
+        const IcsWriteResult result = writeReminder(reminder, {});
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const QStringList written = contentLines(result.bytes);
+        for (const QString &line : lines)
+            QVERIFY2(written.contains(line), qPrintable(line + "\n" + written.join('\n')));
+        const IcsFile back = parseIcs(result.bytes, "back");
+        QVERIFY2(back.errors.isEmpty(), qPrintable(back.errors.join('\n')));
+        QCOMPARE(back.reminders.first().alarms, reminder.alarms);
+
+        // Rewriting the file without changes keeps the alarm as written.
+        const IcsWriteResult again = writeReminder(back.reminders.first(), result.bytes);
+        QVERIFY(again.unchanged);
+    }
+
+    void changedAlarmKeepsItsOtherProperties()
+    {
+        const QByteArray original = fixture("apple-reminder-location.ics");
+        Reminder reminder = parseIcs(original, "apple").reminders.first();
+        reminder.alarms[1].absoluteDate = utc(2026, 3, 2, 8, 45);
+        reminder.alarms.removeAt(0);
+        const IcsWriteResult result = writeReminder(reminder, original);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const QStringList lines = contentLines(result.bytes);
+        QVERIFY(lines.contains("TRIGGER;VALUE=DATE-TIME:20260302T084500Z"));
+        QVERIFY(lines.contains("X-WR-ALARMUID:0E4D2F6A-1B3C-4D5E-8F90-A1B2C3D4E5F6"));
+        QVERIFY(!lines.contains("X-APPLE-PROXIMITY:ARRIVE"));
+        QCOMPARE(linesStartingWith(result.bytes, "BEGIN:VALARM"), 1);
+    }
+
+    void completionStaysConsistent()
+    {
+        const QByteArray original = fixture("nextcloud-subtask.ics");
+        Reminder reminder = parseIcs(original, "nc").reminders.first();
+        QVERIFY(!reminder.isCompleted);
+        reminder.isCompleted = true;
+        const IcsWriteResult done = writeReminder(reminder, original);
+        QVERIFY2(done.ok(), qPrintable(done.error));
+        QStringList lines = contentLines(done.bytes);
+        QVERIFY(lines.contains("STATUS:COMPLETED"));
+        QVERIFY(lines.contains("COMPLETED:20260301T120000Z"));
+        QVERIFY(lines.contains("PERCENT-COMPLETE:100"));
+        QCOMPARE(linesStartingWith(done.bytes, "STATUS:"), 1);
+        Reminder back = parseIcs(done.bytes, "done").reminders.first();
+        QVERIFY(back.isCompleted);
+        QCOMPARE(back.completionDate, std::optional(utc(2026, 3, 1, 12, 0)));
+
+        back.isCompleted = false;
+        const IcsWriteResult reopened = writeReminder(back, done.bytes);
+        lines = contentLines(reopened.bytes);
+        QVERIFY(lines.contains("STATUS:NEEDS-ACTION"));
+        QCOMPARE(linesStartingWith(reopened.bytes, "COMPLETED:"), 0);
+        QCOMPARE(linesStartingWith(reopened.bytes, "PERCENT-COMPLETE:"), 0);
+        QVERIFY(!parseIcs(reopened.bytes, "open").reminders.first().isCompleted);
+
+        // A COMPLETED date alone marks a task done (some clients write no STATUS).
+        QByteArray noStatus = original;
+        noStatus.replace("STATUS:IN-PROCESS\r\n", "COMPLETED:20260120T101500Z\r\n");
+        const Reminder completed = parseIcs(noStatus, "c").reminders.first();
+        QVERIFY(completed.isCompleted);
+        QCOMPARE(completed.completionDate, std::optional(utc(2026, 1, 20, 10, 15)));
+    }
+
+    void notesAbsentDiffersFromEmpty()
+    {
+        const QByteArray original = fixture("todoman-task.ics");
+        Reminder reminder = parseIcs(original, "t").reminders.first();
+        QVERIFY(!reminder.notes);
+        reminder.notes = QString();
+        const IcsWriteResult empty = writeReminder(reminder, original);
+        QVERIFY(!empty.unchanged);
+        QVERIFY(contentLines(empty.bytes).contains("DESCRIPTION:"));
+        Reminder back = parseIcs(empty.bytes, "e").reminders.first();
+        QVERIFY(back.notes.has_value());
+        QVERIFY(back.notes->isEmpty());
+
+        back.notes = QStringLiteral("Line one\nLine two; with, marks \\ and more");
+        const IcsWriteResult text = writeReminder(back, empty.bytes);
+        QCOMPARE(parseIcs(text.bytes, "x").reminders.first().notes, back.notes);
+
+        back.notes.reset();
+        const IcsWriteResult removed = writeReminder(back, text.bytes);
+        QCOMPARE(linesStartingWith(removed.bytes, "DESCRIPTION"), 0);
+    }
+
+    void attachmentAddressesAreReadAndKept()
+    {
+        const QByteArray original =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VTODO\r\n"
+            "UID:attach-1\r\nSUMMARY:Read the report\r\n"
+            "ATTACH:https://files.example.org/report.pdf\r\n"
+            "ATTACH;ENCODING=BASE64;VALUE=BINARY;FMTTYPE=text/plain:SGVsbG8=\r\n"
+            "ATTACH;FMTTYPE=image/png:file:///home/someone/photo.png\r\n"
+            "END:VTODO\r\nEND:VCALENDAR\r\n";
+        Reminder reminder = parseIcs(original, "a").reminders.first();
+        QCOMPARE(reminder.attachments,
+                 (QList<QUrl>{QUrl(QStringLiteral("https://files.example.org/report.pdf")),
+                              QUrl(QStringLiteral("file:///home/someone/photo.png"))}));
+
+        reminder.title = QStringLiteral("Read the whole report");
+        const IcsWriteResult written = writeReminder(reminder, original);
+        QVERIFY(written.error.isEmpty());
+        QCOMPARE(linesStartingWith(written.bytes, "ATTACH"), 3);
+        QCOMPARE(parseIcs(written.bytes, "b").reminders.first().attachments, reminder.attachments);
+    }
+
+    void dueDateForms_data()
+    {
+        QTest::addColumn<DateComponents>("due");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("vtimezone");
+        QTest::newRow("date only")
+            << DateComponents::fromDate(QDate(2026, 5, 1)) << "DUE;VALUE=DATE:20260501"
+            << "";
+        QTest::newRow("floating") << zonedComponents(2026, 5, 1, 9, 30, "") << "DUE:20260501T093000"
+                                  << "";
+        QTest::newRow("utc") << zonedComponents(2026, 5, 1, 7, 30, "UTC") << "DUE:20260501T073000Z"
+                             << "";
+        QTest::newRow("zone of another continent")
+            << zonedComponents(2026, 5, 1, 9, 30, "America/New_York")
+            << "DUE;TZID=America/New_York:20260501T093000"
+            << "TZID:America/New_York";
+    }
+
+    void dueDateForms()
+    {
+        QFETCH(DateComponents, due);
+        QFETCH(QString, line);
+        QFETCH(QString, vtimezone);
+        const QByteArray original = fixture("todoman-task.ics");
+        Reminder reminder = parseIcs(original, "t").reminders.first();
+        reminder.dueDateComponents = due;
+        const IcsWriteResult result = writeReminder(reminder, original);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const QStringList lines = contentLines(result.bytes);
+        QVERIFY2(lines.contains(line), qPrintable(lines.join('\n')));
+        if (!vtimezone.isEmpty()) {
+            QVERIFY(lines.contains(vtimezone));
+            QVERIFY(!result.bytes.contains("freeassociation"));
+        } else {
+            QCOMPARE(linesStartingWith(result.bytes, "BEGIN:VTIMEZONE"), 0);
+        }
+        const Reminder back = parseIcs(result.bytes, "back").reminders.first();
+        QCOMPARE(back.dueDateComponents, std::optional(due));
+        QCOMPARE(back.dueDateComponents->toDateTime(), due.toDateTime());
+    }
+
+    void tagsAndPriority()
+    {
+        const QByteArray original = fixture("nextcloud-subtask.ics");
+        Reminder reminder = parseIcs(original, "nc").reminders.first();
+        QCOMPARE(reminder.tags, (QStringList{"Work", "Reports"}));
+        QCOMPARE(reminder.priority, 1);
+        reminder.tags = {"Work", "Errands"};
+        reminder.priority = 9;
+        IcsWriteResult result = writeReminder(reminder, original);
+        QVERIFY(contentLines(result.bytes).contains("CATEGORIES:Work,Errands"));
+        QVERIFY(contentLines(result.bytes).contains("PRIORITY:9"));
+        Reminder back = parseIcs(result.bytes, "b").reminders.first();
+        QCOMPARE(back.tags, reminder.tags);
+        QCOMPARE(back.priority, 9);
+
+        back.tags.clear();
+        back.priority = 0;
+        result = writeReminder(back, result.bytes);
+        QCOMPARE(linesStartingWith(result.bytes, "CATEGORIES"), 0);
+        QCOMPARE(linesStartingWith(result.bytes, "PRIORITY"), 0);
+
+        // Several CATEGORIES lines read as one list of tags.
+        QByteArray split = original;
+        split.replace("CATEGORIES:Work,Reports\r\n",
+                      "CATEGORIES:Work\r\nCATEGORIES:Home,Reports\r\n");
+        QCOMPARE(parseIcs(split, "s").reminders.first().tags,
+                 (QStringList{"Work", "Home", "Reports"}));
+    }
+
+    void recurrenceRules_data()
+    {
+        QTest::addColumn<QByteArray>("rrule");
+        QTest::addColumn<int>("frequency");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QList<int>>("days");      // day, week number, day, week number...
+        QTest::addColumn<QList<int>>("monthDays"); // empty row = absent
+        QTest::addColumn<QList<int>>("months");
+        QTest::addColumn<QList<int>>("setPositions");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QDateTime>("until");
+        QTest::addColumn<QByteArray>("writtenBack");
+
+        QTest::newRow("every second week on Monday and Wednesday")
+            << QByteArray("FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE") << 1 << 2 << QList<int>{2, 0, 4, 0}
+            << QList<int>{} << QList<int>{} << QList<int>{} << 0 << QDateTime()
+            << QByteArray("FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE");
+        QTest::newRow("monthly on the last Friday")
+            << QByteArray("FREQ=MONTHLY;BYDAY=-1FR") << 2 << 1 << QList<int>{6, -1} << QList<int>{}
+            << QList<int>{} << QList<int>{} << 0 << QDateTime()
+            << QByteArray("FREQ=MONTHLY;BYDAY=-1FR");
+        QTest::newRow("days of the month, ten times")
+            << QByteArray("FREQ=MONTHLY;COUNT=10;BYMONTHDAY=1,15") << 2 << 1 << QList<int>{}
+            << QList<int>{1, 15} << QList<int>{} << QList<int>{} << 10 << QDateTime()
+            << QByteArray("FREQ=MONTHLY;COUNT=10;BYMONTHDAY=1,15");
+        QTest::newRow("yearly until a moment")
+            << QByteArray("FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;UNTIL=20300101T093000Z") << 3 << 1
+            << QList<int>{1, -1} << QList<int>{} << QList<int>{3} << QList<int>{} << 0
+            << utc(2030, 1, 1, 9, 30)
+            << QByteArray("FREQ=YEARLY;UNTIL=20300101T093000Z;BYDAY=-1SU;BYMONTH=3");
+        QTest::newRow("last weekday of the month")
+            << QByteArray("FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1") << 2 << 1
+            << QList<int>{2, 0, 3, 0, 4, 0, 5, 0, 6, 0} << QList<int>{} << QList<int>{}
+            << QList<int>{-1} << 0 << QDateTime()
+            << QByteArray("FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1");
+        QTest::newRow("values out of range are kept")
+            << QByteArray("FREQ=MONTHLY;BYMONTHDAY=40;BYMONTH=13;BYDAY=9MO") << 2 << 1
+            << QList<int>{2, 9} << QList<int>{40} << QList<int>{13} << QList<int>{} << 0
+            << QDateTime() << QByteArray("FREQ=MONTHLY;BYDAY=9MO;BYMONTHDAY=40;BYMONTH=13");
+        QTest::newRow("parts we don't model are kept")
+            << QByteArray("FREQ=DAILY;WKST=SU;BYHOUR=9,17") << 0 << 1 << QList<int>{}
+            << QList<int>{} << QList<int>{} << QList<int>{} << 0 << QDateTime()
+            << QByteArray("FREQ=DAILY;WKST=SU;BYHOUR=9,17");
+        QTest::newRow("count wins over until")
+            << QByteArray("FREQ=DAILY;COUNT=3;UNTIL=20300101T000000Z") << 0 << 1 << QList<int>{}
+            << QList<int>{} << QList<int>{} << QList<int>{} << 3 << QDateTime()
+            << QByteArray("FREQ=DAILY;COUNT=3");
+    }
+
+    void recurrenceRules()
+    {
+        QFETCH(QByteArray, rrule);
+        QFETCH(int, frequency);
+        QFETCH(int, interval);
+        QFETCH(QList<int>, days);
+        QFETCH(QList<int>, monthDays);
+        QFETCH(QList<int>, months);
+        QFETCH(QList<int>, setPositions);
+        QFETCH(int, count);
+        QFETCH(QDateTime, until);
+        QFETCH(QByteArray, writtenBack);
+
+        ics::RecurrenceStart start;
+        start.zone.kind = ics::ZoneRef::Kind::System;
+        start.zone.zone = QTimeZone("Europe/Berlin");
+        start.zone.tzid = "Europe/Berlin";
+        const auto rule = ics::recurrenceRuleFromRRule(rrule, start);
+        QVERIFY(rule);
+        QCOMPARE(rule->frequency, frequency);
+        QCOMPARE(rule->interval, interval);
+        QCOMPARE(rule->daysOfTheWeek.has_value(), !days.isEmpty());
+        for (qsizetype i = 0; i + 1 < days.size(); i += 2) {
+            QCOMPARE(rule->daysOfTheWeek->at(i / 2).dayOfTheWeek, days.at(i));
+            QCOMPARE(rule->daysOfTheWeek->at(i / 2).weekNumber, days.at(i + 1));
+        }
+        QCOMPARE(rule->daysOfTheMonth.value_or(QList<int>{}), monthDays);
+        QCOMPARE(rule->daysOfTheMonth.has_value(), !monthDays.isEmpty());
+        QCOMPARE(rule->monthsOfTheYear.value_or(QList<int>{}), months);
+        QCOMPARE(rule->setPositions.value_or(QList<int>{}), setPositions);
+        QCOMPARE(rule->recurrenceEnd.has_value(), count > 0 || until.isValid());
+        if (count > 0)
+            QCOMPARE(rule->recurrenceEnd->occurrenceCount, count);
+        if (until.isValid())
+            QCOMPARE(rule->recurrenceEnd->endDate, std::optional(until));
+        QCOMPARE(ics::rruleFromRecurrenceRule(*rule, start), std::optional(writtenBack));
+    }
+
+    void recurrenceRulesThatCannotBeWritten()
+    {
+        ics::RecurrenceStart start;
+        RecurrenceRule rule;
+        rule.frequency = 7;
+        QVERIFY(!ics::rruleFromRecurrenceRule(rule, start));
+        QVERIFY(!ics::recurrenceRuleFromRRule("FREQ=HOURLY;INTERVAL=2", start));
+        QVERIFY(!ics::recurrenceRuleFromRRule("garbage", start));
+
+        // A weekday outside 1..7 has no written form; an empty list is left out.
+        rule.frequency = 1;
+        rule.interval = 0;
+        rule.daysOfTheWeek = QList<RecurrenceDayOfWeek>{{9, 0}, {3, 0}};
+        rule.daysOfTheMonth = QList<int>{};
+        QCOMPARE(ics::rruleFromRecurrenceRule(rule, start),
+                 std::optional(QByteArray("FREQ=WEEKLY;INTERVAL=0;BYDAY=TU")));
+
+        // A date-only series ends on a date; a floating one at a local time.
+        rule.daysOfTheWeek.reset();
+        rule.interval = 1;
+        rule.recurrenceEnd = RecurrenceEnd{QDateTime(QDate(2026, 6, 30), QTime(0, 0)), 0};
+        start.dateOnly = true;
+        QCOMPARE(ics::rruleFromRecurrenceRule(rule, start),
+                 std::optional(QByteArray("FREQ=WEEKLY;UNTIL=20260630")));
+        start.dateOnly = false;
+        QCOMPARE(ics::rruleFromRecurrenceRule(rule, start),
+                 std::optional(QByteArray("FREQ=WEEKLY;UNTIL=20260630T000000")));
+    }
+
+    void ruleWrittenIntoAReminder()
+    {
+        const QByteArray original = fixture("todoman-task.ics");
+        Reminder reminder = parseIcs(original, "t").reminders.first();
+        RecurrenceRule rule;
+        rule.frequency = 2;
+        rule.daysOfTheWeek = QList<RecurrenceDayOfWeek>{{6, -1}};
+        rule.recurrenceEnd = RecurrenceEnd{std::nullopt, 5};
+        reminder.recurrenceRules = {rule};
+        const IcsWriteResult result = writeReminder(reminder, original);
+        QVERIFY(contentLines(result.bytes).contains("RRULE:FREQ=MONTHLY;COUNT=5;BYDAY=-1FR"));
+        QCOMPARE(parseIcs(result.bytes, "r").reminders.first().recurrenceRules,
+                 reminder.recurrenceRules);
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("items");
+        QTest::addColumn<QString>("error");
+        const QByteArray head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n";
+        QTest::newRow("not iCalendar")
+            << QByteArray("hello\x01\x02 world\n\n;:;:") << 0 << "not an iCalendar file";
+        QTest::newRow("empty") << QByteArray() << 0 << "not an iCalendar file";
+        QTest::newRow("cut off") << head + "BEGIN:VTODO\r\nUID:cut\r\nSUMMARY:Half a task" << 1
+                                 << "never closed";
+        QTest::newRow("stray END") << head + "END:VTODO\r\nEND:VCALENDAR\r\n"
+                                   << 0 << "END:VTODO closes BEGIN:VCALENDAR";
+        QTest::newRow("no UID") << head +
+                                       "BEGIN:VTODO\r\nSUMMARY:Nameless\r\nEND:VTODO\r\n"
+                                       "BEGIN:VTODO\r\nUID:kept\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"
+                                << 1 << "without UID";
+        QTest::newRow("due before start")
+            << head + "BEGIN:VTODO\r\nUID:backwards\r\nDTSTART:20260310T100000Z\r\n"
+                      "DUE:20260309T100000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"
+            << 1 << "DUE is before DTSTART";
+        QTest::newRow("unknown zone")
+            << head + "BEGIN:VTODO\r\nUID:zone\r\nDUE;TZID=Mars/Olympus_Mons:20260310T100000\r\n"
+                      "END:VTODO\r\nEND:VCALENDAR\r\n"
+            << 1 << "unknown time zone \"Mars/Olympus_Mons\"";
+        QTest::newRow("zone id that is a path")
+            << head +
+                   "BEGIN:VTODO\r\nUID:path\r\nDUE;TZID=../../../../etc/passwd:20260310T100000\r\n"
+                   "END:VTODO\r\nEND:VCALENDAR\r\n"
+            << 1 << "unknown time zone";
+        QTest::newRow("broken value")
+            << head + "BEGIN:VTODO\r\nUID:value\r\nDUE:tomorrow\r\nSUMMARY:Still here\r\n"
+                      "END:VTODO\r\nEND:VCALENDAR\r\n"
+            << 1 << "could not be read";
+        QTest::newRow("duplicate UID")
+            << head + "BEGIN:VTODO\r\nUID:twice\r\nEND:VTODO\r\nBEGIN:VTODO\r\nUID:twice\r\n"
+                      "END:VTODO\r\nEND:VCALENDAR\r\n"
+            << 1 << "appears twice";
+        QTest::newRow("event without start")
+            << head +
+                   "BEGIN:VEVENT\r\nUID:nostart\r\nSUMMARY:When?\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
+            << 0 << "without a start";
+    }
+
+    void badInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, items);
+        QFETCH(QString, error);
+        const IcsFile file = parseIcs(bytes, QStringLiteral("/vdir/list/bad.ics"));
+        QCOMPARE(file.reminders.size() + file.events.size(), items);
+        QVERIFY(!file.errors.isEmpty());
+        QVERIFY2(file.errors.join('\n').contains(error), qPrintable(file.errors.join('\n')));
+        QVERIFY(file.errors.first().startsWith("/vdir/list/bad.ics: "));
+        if (!file.reminders.isEmpty()) {
+            // Whatever was read can be written back, unless the file is damaged.
+            Reminder changed = file.reminders.first();
+            changed.title = QStringLiteral("Edited");
+            const IcsWriteResult result = writeReminder(changed, bytes);
+            const bool damaged = error == "never closed";
+            QCOMPARE(result.ok(), !damaged);
+            if (damaged)
+                QVERIFY(result.bytes.isEmpty());
+        }
+    }
+
+    void byteOrderMarkIsReadAndKept()
+    {
+        const QByteArray original = "\xEF\xBB\xBF" + fixture("todoman-task.ics");
+        const IcsFile file = parseIcs(original, "bom");
+        QVERIFY2(file.errors.isEmpty(), qPrintable(file.errors.join('\n')));
+        Reminder reminder = file.reminders.first();
+        reminder.title = QStringLiteral("Renew the library card");
+        const IcsWriteResult result = writeReminder(reminder, original);
+        QVERIFY(result.ok());
+        QVERIFY(result.bytes.startsWith("\xEF\xBB\xBF"
+                                        "BEGIN:VCALENDAR\n"));
+    }
+
+    void hugeDescriptionIsReadAndKept_data()
+    {
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("folded") << false;
+        QTest::newRow("on one line") << true;
+    }
+
+    void hugeDescriptionIsReadAndKept()
+    {
+        QFETCH(bool, oneLine);
+        const QString notes = QString(2 * 1024 * 1024, QLatin1Char('n')) +
+                              QStringLiteral("; a, b\n") +
+                              QString(8 * 1024 * 1024, QLatin1Char('m'));
+        QByteArray bytes;
+        if (oneLine) {
+            bytes = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VTODO\r\nUID:huge\r\n"
+                    "DESCRIPTION:" +
+                    QByteArray(2 * 1024 * 1024, 'n') + "\\; a\\, b\\n" +
+                    QByteArray(8 * 1024 * 1024, 'm') + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+        } else {
+            Reminder reminder;
+            reminder.calendarItemExternalIdentifier = QStringLiteral("huge");
+            reminder.notes = notes;
+            const IcsWriteResult result = writeReminder(reminder, {});
+            QVERIFY(result.ok());
+            bytes = result.bytes;
+        }
+        const IcsFile file = parseIcs(bytes, "huge");
+        QVERIFY2(file.errors.isEmpty(), qPrintable(file.errors.join('\n')));
+        QCOMPARE(file.reminders.first().notes, std::optional(notes));
+        Reminder changed = file.reminders.first();
+        changed.title = QStringLiteral("Short title");
+        const IcsWriteResult again = writeReminder(changed, bytes);
+        QCOMPARE(parseIcs(again.bytes, "again").reminders.first().notes, std::optional(notes));
+    }
+
+    void systemZoneWinsOverACutDefinition()
+    {
+        const IcsFile file = parseIcs(fixture("khal-truncated-zone.ics"), "khal");
+        QCOMPARE(file.events.size(), 1);
+        QCOMPARE(file.events.first().timeZone, std::optional(QStringLiteral("Europe/Berlin")));
+        // The file's own zone ends in October 2026; summer 2027 is still CEST here.
+        const QList<Event> july = expandOccurrences(file, file.events.first(),
+                                                    utc(2027, 7, 5, 0, 0), utc(2027, 7, 12, 0, 0));
+        QCOMPARE(july.size(), 1);
+        QCOMPARE(july.first().startDate.toUTC(), utc(2027, 7, 7, 17, 30));
+        QCOMPARE(july.first().endDate.toUTC(), utc(2027, 7, 7, 19, 15));
+    }
+
+    void embeddedZoneIsUsedForAnUnknownTzid()
+    {
+        const IcsFile file = parseIcs(fixture("custom-zone-event.ics"), "custom");
+        QVERIFY2(file.errors.isEmpty(), qPrintable(file.errors.join('\n')));
+        const Event &event = file.events.first();
+        QCOMPARE(event.startDate.toUTC(), utc(2026, 4, 15, 4, 30));
+        QCOMPARE(event.endDate.toUTC(), utc(2026, 4, 15, 6, 0));
+        QVERIFY(!event.timeZone);
+    }
+
+    void attendeesAndTheCurrentUsersAnswer()
+    {
+        const QByteArray original = fixture("custom-zone-event.ics");
+        ReadOptions options;
+        options.currentUserAddresses = {QStringLiteral("MIA@example.net")};
+        const IcsFile file = parseIcs(original, "custom", options);
+        Event event = file.events.first();
+        QCOMPARE(event.attendees.size(), 3);
+        QCOMPARE(event.organizer->emailAddress, QStringLiteral("ravi@example.org"));
+        const Attendee &mia = event.attendees.at(1);
+        QVERIFY(mia.isCurrentUser);
+        QVERIFY(!event.attendees.at(0).isCurrentUser);
+        QCOMPARE(mia.name, QStringLiteral("Mia Keller"));
+        QCOMPARE(mia.participantStatus, ParticipantStatus::Pending);
+        QCOMPARE(event.attendees.at(0).participantRole, ParticipantRole::Chair);
+
+        event.attendees[1].participantStatus = ParticipantStatus::Tentative;
+        const IcsWriteResult result = writeEvent(event, original, Span::ThisEvent);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const QStringList lines = contentLines(result.bytes);
+        QVERIFY(lines.contains(
+            "ATTENDEE;CN=Mia "
+            "Keller;ROLE=REQ-PARTICIPANT;PARTSTAT=TENTATIVE:mailto:mia@example.net"));
+        QVERIFY(lines.contains(
+            "ATTENDEE;CN=Ravi Kulkarni;ROLE=CHAIR;PARTSTAT=ACCEPTED:mailto:ravi@example.org"));
+        QVERIFY(lines.contains("DTSTART;TZID=\"Office Time (Fixed +0530)\":20260415T100000"));
+        QCOMPARE(
+            parseIcs(result.bytes, "b", options).events.first().attendees.at(1).participantStatus,
+            ParticipantStatus::Tentative);
+    }
+
+    void eventFields()
+    {
+        const QByteArray original = fixture("evolution-allday.ics");
+        const IcsFile file = parseIcs(original, "evo");
+        QCOMPARE(file.events.size(), 2);
+        Event event = file.events.first();
+        QVERIFY(event.isAllDay);
+        QCOMPARE(event.startDate, QDateTime(QDate(2026, 5, 1), QTime(0, 0)));
+        QCOMPARE(event.endDate, QDateTime(QDate(2026, 5, 3), QTime(23, 59, 59)));
+        QCOMPARE(event.availability, EventAvailability::Free);
+        QVERIFY(!event.timeZone);
+
+        // Three days become a timed afternoon in Berlin with a location.
+        event.isAllDay = false;
+        event.startDate = berlin(2026, 5, 2, 14, 0);
+        event.endDate = berlin(2026, 5, 2, 16, 30);
+        event.timeZone = QStringLiteral("Europe/Berlin");
+        event.availability = EventAvailability::Busy;
+        event.status = EventStatus::Confirmed;
+        event.location = QStringLiteral("Boathouse");
+        event.structuredLocation =
+            StructuredLocation{"Boathouse", GeoLocation{52.4389, 13.2361}, 0};
+        const IcsWriteResult result = writeEvent(event, original, Span::ThisEvent);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const QStringList lines = contentLines(result.bytes);
+        QVERIFY(lines.contains("DTSTART;TZID=Europe/Berlin:20260502T140000"));
+        QVERIFY(lines.contains("DTEND;TZID=Europe/Berlin:20260502T163000"));
+        QVERIFY(lines.contains("TRANSP:OPAQUE"));
+        QVERIFY(lines.contains("GEO:52.4389;13.2361"));
+        QCOMPARE(linesStartingWith(result.bytes, "BEGIN:VTIMEZONE"), 1); // the file's own
+        const Event back = parseIcs(result.bytes, "b").events.first();
+        QCOMPARE(back.startDate, event.startDate);
+        QCOMPARE(back.endDate, event.endDate);
+        QCOMPARE(back.structuredLocation, event.structuredLocation);
+        QCOMPARE(back.status, EventStatus::Confirmed);
+        QCOMPARE(back.availability, EventAvailability::Busy);
+        QCOMPARE(back.location, QStringLiteral("Boathouse"));
+    }
+
+    void newItems()
+    {
+        Reminder reminder;
+        reminder.title = QStringLiteral("New task");
+        const IcsWriteResult task = writeReminder(reminder, {});
+        QVERIFY(task.ok());
+        QVERIFY(!task.uid.isEmpty());
+        const QStringList taskLines = contentLines(task.bytes);
+        QVERIFY(taskLines.contains("VERSION:2.0"));
+        QVERIFY(taskLines.contains("UID:" + task.uid));
+        QVERIFY(taskLines.contains("STATUS:NEEDS-ACTION"));
+        QVERIFY(taskLines.contains("CREATED:20260301T120000Z"));
+        QCOMPARE(parseIcs(task.bytes, "t").reminders.first().calendarItemIdentifier, task.uid);
+
+        Event event;
+        event.calendarItemExternalIdentifier = QStringLiteral("new-event-1");
+        event.title = QStringLiteral("Dentist");
+        event.startDate = berlin(2026, 3, 12, 10, 30);
+        event.endDate = berlin(2026, 3, 12, 11, 15);
+        const IcsWriteResult created = writeEvent(event, {}, Span::ThisEvent);
+        QVERIFY2(created.ok(), qPrintable(created.error));
+        QCOMPARE(created.uid, QStringLiteral("new-event-1"));
+        const QStringList lines = contentLines(created.bytes);
+        QVERIFY(lines.contains("DTSTART;TZID=Europe/Berlin:20260312T103000"));
+        QVERIFY(lines.contains("TZID:Europe/Berlin"));
+        QVERIFY(!created.bytes.contains("freeassociation"));
+        const Event back = parseIcs(created.bytes, "e").events.first();
+        QCOMPARE(back.startDate, event.startDate);
+        QCOMPARE(back.timeZone, std::optional(QStringLiteral("Europe/Berlin")));
+
+        Event backwards = event;
+        backwards.endDate = berlin(2026, 3, 12, 9, 0);
+        QVERIFY(writeEvent(backwards, {}, Span::ThisEvent).error.contains("ends before it starts"));
+    }
+
+    void removingAReminder()
+    {
+        const QByteArray original = fixture("todoman-task.ics");
+        const Reminder reminder = parseIcs(original, "t").reminders.first();
+        const IcsWriteResult result = removeReminder(reminder, original);
+        QVERIFY(result.ok());
+        QVERIFY(result.removeFile);
+
+        Reminder other = reminder;
+        other.calendarItemExternalIdentifier = QStringLiteral("somebody-else");
+        QVERIFY(!removeReminder(other, original).ok());
+        QVERIFY(!writeReminder(other, original).ok());
+    }
+
+    void parsingOnSeveralThreads()
+    {
+        const QStringList files = {"apple-reminder-location.ics", "nextcloud-subtask.ics",
+                                   "thunderbird-snooze.ics",      "evolution-allday.ics",
+                                   "khal-truncated-zone.ics",     "custom-zone-event.ics",
+                                   "rfc9074-proximity.ics",       "todoman-task.ics"};
+        QList<QByteArray> inputs;
+        for (int round = 0; round < 40; ++round) {
+            for (const QString &name : files)
+                inputs.append(fixture(name));
+        }
+        const QList<int> counts = QtConcurrent::blockingMapped(inputs, [](const QByteArray &bytes) {
+            const IcsFile file = parseIcs(bytes, "threads");
+            int occurrences = 0;
+            for (const Event &event : file.events)
+                occurrences +=
+                    expandOccurrences(file, event, QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+                                      QDateTime(QDate(2027, 1, 1), QTime(0, 0)))
+                        .size();
+            return int(file.reminders.size() + file.events.size() * 1000 + occurrences * 100000);
+        });
+        for (qsizetype i = files.size(); i < counts.size(); ++i)
+            QCOMPARE(counts.at(i), counts.at(i % files.size()));
+    }
+
+private:
+    std::unique_ptr<ScopedManualClock> m_clock;
+};
+
+JV_TEST_MAIN(TestIcsCodec)
+#include "tst_icscodec.moc"
