@@ -43,9 +43,24 @@ double msSince(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
-// Runs the event loop until the named notification (with the boolean user info, when given)
-// is posted, or the timeout passes; the elapsed milliseconds, or -1.
-double waitFor(const QString &name, std::optional<bool> value, const std::function<void()> &start,
+using Accept = std::function<bool(const Notification &)>;
+
+// Accepts a sync indicator that says the refresh ended.
+bool refreshEnded(const Notification &n)
+{
+    return !n.userInfo.value(QStringLiteral("boolValue")).toBool();
+}
+
+// Accepts a publication that holds tasks (reading saved files publishes too, empty when there
+// are none).
+bool tasksPublished(const Notification &)
+{
+    return !JVDB::shared().tasksArray.isEmpty();
+}
+
+// Runs the event loop until the named notification is posted and accepted, or the timeout
+// passes; the elapsed milliseconds, or -1.
+double waitFor(const QString &name, const Accept &accept, const std::function<void()> &start,
                int timeoutMs = 120000)
 {
     QEventLoop loop;
@@ -53,7 +68,7 @@ double waitFor(const QString &name, std::optional<bool> value, const std::functi
     bool seen = false;
     const auto id =
         NotificationCenter::defaultCenter().addObserver(name, nullptr, [&](const Notification &n) {
-            if (value && n.userInfo.value(QStringLiteral("boolValue")).toBool() != *value)
+            if (accept && !accept(n))
                 return;
             seen = true;
             loop.quit();
@@ -112,7 +127,7 @@ double start()
 {
     QElapsedTimer timer;
     timer.start();
-    const double published = waitFor(kFetchFinished, std::nullopt, [] {
+    const double published = waitFor(kFetchFinished, tasksPublished, [] {
         JVUser::shared().registerDefaults();
         JVData::shared().setup();
         JVDB::shared().refreshData();
@@ -157,8 +172,7 @@ std::optional<ChangeTiming> changeAndWait(const GeneratedItem &item, const QByte
         }
     });
     const auto ended = center.addObserver(kSyncIndicator, nullptr, [&](const Notification &n) {
-        if (noticeAt >= 0 && endAt < 0 &&
-            !n.userInfo.value(QStringLiteral("boolValue")).toBool()) {
+        if (noticeAt >= 0 && endAt < 0 && refreshEnded(n)) {
             endAt = timer.nsecsElapsed();
             loop.quit();
         }
@@ -258,7 +272,7 @@ int main(int argc, char *argv[])
     const qsizetype shownEvents = store.eventsArray.size();
 
     const double unchanged =
-        waitFor(kSyncIndicator, false, [&store] { store.refreshData(); });
+        waitFor(kSyncIndicator, refreshEnded, [&store] { store.refreshData(); });
     waitUntilIdle();
 
     const auto openReminder = [](const GeneratedItem &item) {
@@ -312,7 +326,7 @@ int main(int argc, char *argv[])
                                       direct->summary + " (direct " + QByteArray::number(i) + ")",
                                       now, &error);
         store.resetEventStore();
-        const double ms = waitFor(kFetchFinished, std::nullopt, [&store] { store.refreshData(); });
+        const double ms = waitFor(kFetchFinished, {}, [&store] { store.refreshData(); });
         if (ms >= 0)
             directSamples.append(ms);
         waitUntilIdle();
