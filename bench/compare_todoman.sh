@@ -105,4 +105,4 @@ fi
 
 echo "calstore reminders --all: $our_ms ms (median of $runs, $timer)"
 echo "todoman --porcelain list --status ANY: $their_ms ms (median of $runs, $timer)"
-awk -v a="$our_ms" -v b="$their_ms" 'BEGIN { if (a > 0) printf "ratio: calstore is %.1fx faster\n", b / a; else print "ratio: n/a" }'
+awk -v a="$our_ms" -v b="$their_ms" 'BEGIN { if (a > 0) printf "ratio (todoman time / calstore time): %.1f\n", b / a; else print "ratio: n/a" }'
