@@ -1,139 +1,35 @@
-// Builds a vdir of 10,000 reminders and 2,000 events in a temporary folder and measures the
-// calendar store on it: the cold fetch of all reminders (nothing parsed yet; the files are in
-// the page cache), a fetch after one file changed, the event expansion over three months, and
-// the peak memory of the process.
+// The calendar store on a generated vdir (see VdirGenerator): the cold start to the answer of
+// the item store's queries (every calendar, every reminder, the events from three months back
+// to nine ahead), one file rewritten by another program from the change notice to the next
+// answer to the same queries, the watch's debounce, and the peak memory of the process. Each
+// timed figure is the median of the runs; the files are in the page cache.
 //
-//   bench_calstore [--keep]     (--keep leaves the generated vdir behind and prints its path)
+//   bench_calstore [--reminders N] [--events M] [--runs R] [--keep]
+//   bench_calstore --write-vdir DIR [--reminders N] [--events M]   (writes the vdir and exits)
 
+#include "BenchRun.h"
+#include "VdirGenerator.h"
+
+#include "platform/Clock.h"
 #include "platform/calstore/CalendarStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
-#include <sys/resource.h>
-
+using namespace jv;
+using namespace jv::bench;
 using namespace jv::calstore;
 
 namespace {
 
-constexpr int kReminders = 10000;
-constexpr int kEvents = 2000;
-constexpr int kReminderLists = 4;
-constexpr int kEventCalendars = 2;
-
-QByteArray two(int value)
+double msSince(const QElapsedTimer &timer)
 {
-    return QByteArray::number(value).rightJustified(2, '0');
-}
-
-// 2026-MM-DD with the day spread over the year.
-QByteArray dayOfYear(int index)
-{
-    const QDate date = QDate(2026, 1, 1).addDays(index % 365);
-    return QByteArray::number(date.year()) + two(date.month()) + two(date.day());
-}
-
-QByteArray reminderText(int i)
-{
-    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Jorvane//bench//EN\r\n"
-                      "BEGIN:VTODO\r\n";
-    text += "UID:bench-task-" + QByteArray::number(i) + "@example.org\r\n";
-    text += "DTSTAMP:20260101T090000Z\r\nCREATED:20251201T081500Z\r\n"
-            "LAST-MODIFIED:20260102T101500Z\r\n";
-    text += "SUMMARY:Task number " + QByteArray::number(i) + "\r\n";
-    text += "DESCRIPTION:Notes for task " + QByteArray::number(i) +
-            "\\nsecond line of notes\\n[ ] a checklist line\r\n";
-    text += "PRIORITY:" + QByteArray::number(i % 10) + "\r\n";
-    if (i % 5 == 0)
-        text += "DUE;VALUE=DATE:" + dayOfYear(i) + "\r\n";
-    else if (i % 5 != 1)
-        text += "DUE;TZID=Europe/Berlin:" + dayOfYear(i) + "T" + two(8 + i % 10) + "3000\r\n";
-    if (i % 10 == 2)
-        text += "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO,WE\r\n";
-    if (i % 4 == 0)
-        text += "STATUS:COMPLETED\r\nCOMPLETED:20260105T120000Z\r\nPERCENT-COMPLETE:100\r\n";
-    else
-        text += "STATUS:NEEDS-ACTION\r\n";
-    if (i % 3 == 0)
-        text += "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\n"
-                "TRIGGER;RELATED=END:-PT15M\r\nEND:VALARM\r\n";
-    text += "END:VTODO\r\nEND:VCALENDAR\r\n";
-    return text;
-}
-
-QByteArray eventText(int i)
-{
-    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Jorvane//bench//EN\r\n"
-                      "BEGIN:VEVENT\r\n";
-    text += "UID:bench-event-" + QByteArray::number(i) + "@example.org\r\n";
-    text += "DTSTAMP:20260101T090000Z\r\nCREATED:20251201T081500Z\r\n";
-    text += "SUMMARY:Event number " + QByteArray::number(i) + "\r\n";
-    text += "LOCATION:Room " + QByteArray::number(i % 17) + "\r\n";
-    const QByteArray day = dayOfYear(i * 3 / 2);
-    const int hour = 8 + i % 9;
-    text += "DTSTART;TZID=Europe/Berlin:" + day + "T" + two(hour) + "3000\r\n";
-    text += "DTEND;TZID=Europe/Berlin:" + day + "T" + two(hour + 1) + "1500\r\n";
-    if (i % 5 == 0) {
-        // A fifth repeat: weekly, daily for a while, or monthly.
-        switch (i % 3) {
-        case 0:
-            text += "RRULE:FREQ=WEEKLY;BYDAY=TU,TH\r\n";
-            break;
-        case 1:
-            text += "RRULE:FREQ=DAILY;COUNT=30\r\n";
-            break;
-        default:
-            text += "RRULE:FREQ=MONTHLY;BYMONTHDAY=15\r\n";
-            break;
-        }
-    }
-    if (i % 2 == 0)
-        text += "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Event\r\n"
-                "TRIGGER:-PT10M\r\nEND:VALARM\r\n";
-    text += "END:VEVENT\r\nEND:VCALENDAR\r\n";
-    return text;
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
-}
-
-bool buildVdir(const QString &root)
-{
-    const QString account = root + QStringLiteral("/bench");
-    for (int list = 0; list < kReminderLists; ++list) {
-        const QString folder = account + QStringLiteral("/tasks-%1").arg(list);
-        QDir().mkpath(folder);
-        writeFile(folder + QStringLiteral("/displayname"), "Tasks " + QByteArray::number(list));
-        writeFile(folder + QStringLiteral("/color"), "#3A7BD5");
-    }
-    for (int calendar = 0; calendar < kEventCalendars; ++calendar) {
-        const QString folder = account + QStringLiteral("/events-%1").arg(calendar);
-        QDir().mkpath(folder);
-        writeFile(folder + QStringLiteral("/displayname"),
-                  "Calendar " + QByteArray::number(calendar));
-    }
-    for (int i = 0; i < kReminders; ++i) {
-        const QString path = account + QStringLiteral("/tasks-%1/%2@bench.ics")
-                                           .arg(i % kReminderLists)
-                                           .arg(QString::number(i * 7919L, 16));
-        if (!writeFile(path, reminderText(i)))
-            return false;
-    }
-    for (int i = 0; i < kEvents; ++i) {
-        const QString path =
-            account + QStringLiteral("/events-%1/event-%2.ics").arg(i % kEventCalendars).arg(i);
-        if (!writeFile(path, eventText(i)))
-            return false;
-    }
-    return true;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 std::optional<QList<Reminder>> fetchAll(CalendarStore &store)
@@ -148,11 +44,111 @@ std::optional<QList<Reminder>> fetchAll(CalendarStore &store)
     return result;
 }
 
-double peakMegabytes()
+// The item store's event window: three months back and nine ahead of the start of today.
+struct Window
 {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    QDateTime from;
+    QDateTime to;
+};
+
+Window itemStoreWindow()
+{
+    const QDateTime centre = Clock::today().startOfDay();
+    return {centre.addMonths(-3), centre.addMonths(9)};
+}
+
+// What the item store asks after a start or a change notice.
+struct Answer
+{
+    qsizetype calendars = 0;
+    std::optional<QList<Reminder>> reminders;
+    QList<Event> events;
+    double calendarsMs = 0;
+    double remindersMs = 0;
+    double eventsMs = 0;
+};
+
+Answer ask(CalendarStore &store, const Window &window)
+{
+    Answer answer;
+    QElapsedTimer timer;
+    timer.start();
+    answer.calendars =
+        store.calendars(EntityType::Reminder).size() + store.calendars(EntityType::Event).size();
+    answer.calendarsMs = msSince(timer);
+    timer.restart();
+    answer.reminders = fetchAll(store);
+    answer.remindersMs = msSince(timer);
+    timer.restart();
+    answer.events = store.events(window.from, window.to);
+    answer.eventsMs = msSince(timer);
+    return answer;
+}
+
+// Runs the event loop for `ms`, so that late notices of a change arrive before the next one.
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct ChangeTiming
+{
+    double debounceMs = -1; // from the start of the write to the change notice
+    double answerMs = -1;   // from the change notice to the answer
+};
+
+// Another program rewrites the item's file; the time to the notice and from it to the answer.
+std::optional<ChangeTiming> changeAndAsk(CalendarStore &store, const Window &window,
+                                         const GeneratedItem &item, const QByteArray &summary,
+                                         QString *error)
+{
+    ChangeTiming timing;
+    QEventLoop loop;
+    QElapsedTimer timer;
+    qint64 noticeAt = -1;
+    const auto connection = QObject::connect(&store, &CalendarStore::changed, &loop, [&] {
+        if (noticeAt < 0)
+            noticeAt = timer.nsecsElapsed();
+        loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    timer.start();
+    if (!VdirGenerator::rewriteSummary(item.path, summary, Clock::currentDateTime(), error))
+        return std::nullopt;
+    if (noticeAt < 0)
+        loop.exec();
+    QObject::disconnect(connection);
+    if (noticeAt < 0) {
+        *error = QStringLiteral("no change notice for %1").arg(item.path);
+        return std::nullopt;
+    }
+    timing.debounceMs = double(noticeAt) / 1e6;
+    const Answer answer = ask(store, window);
+    timing.answerMs = double(timer.nsecsElapsed() - noticeAt) / 1e6;
+
+    const QString uid = QString::fromUtf8(item.uid);
+    QString seen;
+    if (item.kind == GeneratedItem::Kind::Reminder) {
+        for (const Reminder &reminder : answer.reminders.value_or(QList<Reminder>()))
+            if (reminder.calendarItemIdentifier == uid)
+                seen = reminder.title;
+    } else if (const std::optional<Event> series = store.eventWithIdentifier(uid)) {
+        seen = series->title;
+    }
+    if (seen != QString::fromUtf8(summary)) {
+        *error = QStringLiteral("the store does not show the change to %1").arg(item.path);
+        return std::nullopt;
+    }
+    settle(400);
+    return timing;
+}
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "bench_calstore: " << message << Qt::endl;
+    return 1;
 }
 
 } // namespace
@@ -160,73 +156,143 @@ double peakMegabytes()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const BenchRun run = BenchRun::parse(app.arguments(), true);
+    if (!run.error.isEmpty()) {
+        QTextStream(stderr) << "bench_calstore: " << run.error
+                            << "\nusage: bench_calstore [--reminders N] [--events M] [--runs R] "
+                               "[--keep] [--write-vdir DIR]"
+                            << Qt::endl;
+        return 2;
+    }
     QTextStream out(stdout);
-    QTemporaryDir temporary;
-    temporary.setAutoRemove(!app.arguments().contains(QStringLiteral("--keep")));
-    const QString root = temporary.path() + QStringLiteral("/calendars");
+    VdirGenerator::Options generatorOptions;
+    generatorOptions.reminders = run.reminders;
+    generatorOptions.events = run.events;
+    generatorOptions.now = Clock::currentDateTime();
+    VdirGenerator generator(generatorOptions);
+    QString error;
 
+    if (!run.writeVdir.isEmpty()) {
+        if (QDir(run.writeVdir).exists() && !QDir(run.writeVdir).isEmpty())
+            return fail(QStringLiteral("%1 is not empty").arg(run.writeVdir));
+        if (!generator.write(run.writeVdir, &error))
+            return fail(error);
+        out << "vdir written: " << run.reminders << " reminders, " << run.events << " events in "
+            << QDir(run.writeVdir).absolutePath() << '\n';
+        return 0;
+    }
+
+    QTemporaryDir temporary;
+    temporary.setAutoRemove(!run.keep);
+    const QString root = temporary.path() + QStringLiteral("/calendars");
     QElapsedTimer timer;
     timer.start();
-    if (!buildVdir(root)) {
-        QTextStream(stderr) << "bench_calstore: cannot write the vdir" << Qt::endl;
-        return 1;
-    }
-    out << "vdir built: " << kReminders << " reminders, " << kEvents << " events in "
-        << timer.elapsed() << " ms (" << root << ")\n";
-    const double baseline = peakMegabytes();
+    if (!generator.write(root, &error))
+        return fail(error);
+    const double buildMs = msSince(timer);
+    const double baselineMb = BenchRun::peakRssMegabytes();
+    const Window window = itemStoreWindow();
 
     CalendarStore::Options options;
     options.root = root;
-    options.watch = false;
-    CalendarStore store(options);
+    options.trashFolder = temporary.path() + QStringLiteral("/trash");
+    options.watch = true;
 
-    timer.restart();
-    const int calendarCount = int(store.calendars(EntityType::Reminder).size() +
-                                  store.calendars(EntityType::Event).size());
-    out << "calendars (cold, classifies every file): " << timer.elapsed() << " ms, "
-        << calendarCount << " calendars\n";
-
-    timer.restart();
-    const auto cold = fetchAll(store);
-    const qint64 coldMs = timer.elapsed();
-    if (!cold || cold->size() != kReminders) {
-        QTextStream(stderr) << "bench_calstore: cold fetch returned " << (cold ? cold->size() : -1)
-                            << " reminders" << Qt::endl;
-        return 1;
+    // Cold start: a new connection that has parsed nothing yet, to the answer.
+    QList<double> cold, coldCalendars, coldReminders, coldEvents;
+    qsizetype occurrences = 0;
+    quint64 parsed = 0;
+    for (int i = 0; i < run.runs; ++i) {
+        timer.restart();
+        CalendarStore store(options);
+        const Answer answer = ask(store, window);
+        cold.append(msSince(timer));
+        if (!answer.reminders || answer.reminders->size() != run.reminders)
+            return fail(QStringLiteral("the cold start listed %1 reminders, not %2")
+                            .arg(answer.reminders ? answer.reminders->size() : -1)
+                            .arg(run.reminders));
+        coldCalendars.append(answer.calendarsMs);
+        coldReminders.append(answer.remindersMs);
+        coldEvents.append(answer.eventsMs);
+        occurrences = answer.events.size();
+        parsed = store.parseCount();
     }
-    out << "cold fetch of all reminders: " << coldMs << " ms (" << cold->size() << " reminders, "
-        << store.parseCount() << " files parsed; peak so far "
-        << QString::number(peakMegabytes(), 'f', 1) << " MB)\n";
 
-    timer.restart();
-    fetchAll(store);
-    out << "fetch again, nothing changed: " << timer.elapsed() << " ms\n";
+    // Changes by another program, on one connection that has answered once.
+    CalendarStore store(options);
+    ask(store, window);
+    QList<double> unchanged;
+    for (int i = 0; i < run.runs; ++i) {
+        timer.restart();
+        fetchAll(store);
+        unchanged.append(msSince(timer));
+    }
+    QList<double> eventsParsed;
+    for (int i = 0; i < run.runs; ++i) {
+        timer.restart();
+        store.events(window.from, window.to);
+        eventsParsed.append(msSince(timer));
+    }
+    settle(400);
 
-    // Another program rewrites one task.
-    const QString changed =
-        root + QStringLiteral("/bench/tasks-1/%1@bench.ics").arg(QString::number(5L * 7919L, 16));
-    writeFile(changed, reminderText(5).replace("Task number 5", "Task number five"));
-    const quint64 parsedBefore = store.parseCount();
-    timer.restart();
-    const auto after = fetchAll(store);
-    out << "fetch after one file changed: " << timer.elapsed() << " ms ("
-        << store.parseCount() - parsedBefore << " file parsed)\n";
-    if (!after || after->size() != kReminders)
-        return 1;
+    const auto openReminder = [](const GeneratedItem &item) {
+        return item.kind == GeneratedItem::Kind::Reminder && !item.completed && !item.repeating;
+    };
+    const QDateTime monthAgo = Clock::currentDateTime().toUTC().addMonths(-1);
+    const auto completedLongAgo = [monthAgo](const GeneratedItem &item) {
+        return item.kind == GeneratedItem::Kind::Reminder && item.completed &&
+               item.completedAt < monthAgo;
+    };
+    const auto eventSeries = [](const GeneratedItem &item) {
+        return item.kind == GeneratedItem::Kind::Event && item.repeating;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const GeneratedItem &)> match;
+        QList<double> samples;
+    };
+    QList<Case> cases = {{"one open reminder changed", openReminder, {}},
+                         {"one completed reminder changed", completedLongAgo, {}},
+                         {"one event series changed", eventSeries, {}}};
+    QList<double> debounce;
+    for (Case &c : cases) {
+        for (int i = 0; i < run.runs; ++i) {
+            const std::optional<GeneratedItem> item = generator.find(c.match, i);
+            if (!item)
+                return fail(QStringLiteral("the vdir has no item for \"%1\"")
+                                .arg(QLatin1String(c.name)));
+            const QByteArray summary = item->summary + " (edited " + QByteArray::number(i) + ")";
+            const std::optional<ChangeTiming> timing =
+                changeAndAsk(store, window, *item, summary, &error);
+            if (!timing)
+                return fail(error);
+            c.samples.append(timing->answerMs);
+            debounce.append(timing->debounceMs);
+        }
+    }
 
-    const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
-    const QDateTime to = from.addMonths(3);
-    timer.restart();
-    const QList<Event> cold3 = store.events(from, to);
-    out << "event expansion over three months (cold): " << timer.elapsed() << " ms ("
-        << cold3.size() << " occurrences; peak so far " << QString::number(peakMegabytes(), 'f', 1)
-        << " MB)\n";
-    timer.restart();
-    const QList<Event> warm3 = store.events(from, to);
-    out << "event expansion over three months (parsed): " << timer.elapsed() << " ms ("
-        << warm3.size() << " occurrences)\n";
+    BenchRun::printFigure(out, "cold start", BenchRun::median(cold));
+    BenchRun::printFigure(out, "cold start with index", std::nullopt);
+    for (const Case &c : std::as_const(cases))
+        BenchRun::printFigure(out, c.name, BenchRun::median(c.samples));
+    BenchRun::printFigure(out, "debounce", BenchRun::median(debounce));
+    BenchRun::printFigure(out, "peak RSS", BenchRun::peakRssMegabytes(), "MB");
 
-    out << "peak memory (ru_maxrss): " << QString::number(peakMegabytes(), 'f', 1)
-        << " MB (before opening the store: " << QString::number(baseline, 'f', 1) << " MB)\n";
+    const auto ms = [](const QList<double> &samples) {
+        return QString::number(BenchRun::median(samples).value_or(-1), 'f', 1);
+    };
+    out << "vdir built: " << run.reminders << " reminders, " << run.events << " events in "
+        << QString::number(buildMs, 'f', 0) << " ms (" << root << ")\n";
+    out << "calendars (cold, classifies every file): " << ms(coldCalendars) << " ms\n";
+    out << "cold fetch of all reminders: " << ms(coldReminders) << " ms (" << parsed
+        << " files parsed by a cold start)\n";
+    out << "fetch again, nothing changed: " << ms(unchanged) << " ms\n";
+    out << "event expansion over the item store's window (cold): " << ms(coldEvents) << " ms ("
+        << occurrences << " occurrences)\n";
+    out << "event expansion over the item store's window (parsed): " << ms(eventsParsed)
+        << " ms\n";
+    out << "peak memory before opening the store: " << QString::number(baselineMb, 'f', 1)
+        << " MB\n";
     return 0;
 }

@@ -1,168 +1,66 @@
-// The item store's refresh cycle on a vdir of 10,000 reminders and 2,000 events: the cold start
-// to the first publication, a refresh that finds nothing new, and one file rewritten by another
-// program to the next publication (through the store's watch and the change coalescing), with
-// the peak memory of the process. Settings and caches go to a temporary folder.
+// The item store's refresh cycle on a generated vdir (see VdirGenerator): the start (settings,
+// item store, first refresh) to the first publication, a second start that finds the files the
+// first one saved, one file rewritten by another program from the store's change notice (the
+// end of its watch's debounce) to the item store's next publication, the debounce itself, and
+// the peak memory of the process. Each timed figure is the median of the runs. Settings and
+// caches go to a temporary folder.
 //
-//   bench_refresh [--keep]     (--keep leaves the generated vdir behind and prints its path)
+//   bench_refresh [--reminders N] [--events M] [--runs R] [--keep]
+
+#include "BenchRun.h"
+#include "VdirGenerator.h"
 
 #include "itemstore/EKBridge.h"
+#include "itemstore/EKBridgeNotification.h"
 #include "itemstore/ItemConversion.h"
 #include "itemstore/ItemStoreInstances.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
-#include <sys/resource.h>
+#include <algorithm>
 
 using namespace jv;
+using namespace jv::bench;
 
 namespace {
 
-constexpr int kReminders = 10000;
-constexpr int kEvents = 2000;
-constexpr int kReminderLists = 4;
-constexpr int kEventCalendars = 2;
+const QString kFetchFinished = QStringLiteral("FetchFinishedNotification");
+const QString kSyncIndicator = QStringLiteral("SyncIndicatorNotification");
 
-QByteArray two(int value)
+double msSince(const QElapsedTimer &timer)
 {
-    return QByteArray::number(value).rightJustified(2, '0');
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
-QByteArray dayText(const QDate &date)
+using Accept = std::function<bool(const Notification &)>;
+
+// Accepts a sync indicator that says the refresh ended.
+bool refreshEnded(const Notification &n)
 {
-    return QByteArray::number(date.year()) + two(date.month()) + two(date.day());
+    return !n.userInfo.value(QStringLiteral("boolValue")).toBool();
 }
 
-// Spread over the year around today, so that the events fall into the fetched window.
-QDate spreadDay(int index)
+// Accepts a publication that holds tasks (reading saved files publishes too, empty when there
+// are none).
+bool tasksPublished(const Notification &)
 {
-    return QDate::currentDate().addDays(-60 + index % 300);
+    return !JVDB::shared().tasksArray.isEmpty();
 }
 
-QByteArray reminderText(int i, const QByteArray &title)
-{
-    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Jorvane//bench//EN\r\n"
-                      "BEGIN:VTODO\r\n";
-    text += "UID:bench-task-" + QByteArray::number(i) + "@example.org\r\n";
-    text += "DTSTAMP:20260101T090000Z\r\nCREATED:20251201T081500Z\r\n"
-            "LAST-MODIFIED:20260102T101500Z\r\n";
-    text += "SUMMARY:" + title + "\r\n";
-    text += "DESCRIPTION:Notes for task " + QByteArray::number(i) +
-            "\\nsecond line of notes\\n[ ] a checklist line\\n[x] a done one\r\n";
-    text += "PRIORITY:" + QByteArray::number(i % 10) + "\r\n";
-    if (i % 5 == 0)
-        text += "DUE;VALUE=DATE:" + dayText(spreadDay(i)) + "\r\n";
-    else if (i % 5 != 1)
-        text +=
-            "DUE;TZID=Europe/Berlin:" + dayText(spreadDay(i)) + "T" + two(8 + i % 10) + "3000\r\n";
-    if (i % 10 == 2)
-        text += "RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO,WE\r\n";
-    if (i % 7 == 3)
-        text += "CATEGORIES:home,errand\r\n";
-    if (i % 4 == 0)
-        text += "STATUS:COMPLETED\r\nCOMPLETED:20260105T120000Z\r\nPERCENT-COMPLETE:100\r\n";
-    else
-        text += "STATUS:NEEDS-ACTION\r\n";
-    if (i % 3 == 0)
-        text += "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\n"
-                "TRIGGER;RELATED=END:-PT15M\r\nEND:VALARM\r\n";
-    text += "END:VTODO\r\nEND:VCALENDAR\r\n";
-    return text;
-}
-
-QByteArray eventText(int i)
-{
-    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Jorvane//bench//EN\r\n"
-                      "BEGIN:VEVENT\r\n";
-    text += "UID:bench-event-" + QByteArray::number(i) + "@example.org\r\n";
-    text += "DTSTAMP:20260101T090000Z\r\nCREATED:20251201T081500Z\r\n";
-    text += "SUMMARY:Event number " + QByteArray::number(i) + "\r\n";
-    text += "LOCATION:Room " + QByteArray::number(i % 17) + "\r\n";
-    const QByteArray day = dayText(spreadDay(i * 3 / 2));
-    const int hour = 8 + i % 9;
-    text += "DTSTART;TZID=Europe/Berlin:" + day + "T" + two(hour) + "3000\r\n";
-    text += "DTEND;TZID=Europe/Berlin:" + day + "T" + two(hour + 1) + "1500\r\n";
-    if (i % 5 == 0) {
-        switch (i % 3) {
-        case 0:
-            text += "RRULE:FREQ=WEEKLY;BYDAY=TU,TH\r\n";
-            break;
-        case 1:
-            text += "RRULE:FREQ=DAILY;COUNT=30\r\n";
-            break;
-        default:
-            text += "RRULE:FREQ=MONTHLY;BYMONTHDAY=15\r\n";
-            break;
-        }
-    }
-    if (i % 2 == 0)
-        text += "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Event\r\n"
-                "TRIGGER:-PT10M\r\nEND:VALARM\r\n";
-    text += "END:VEVENT\r\nEND:VCALENDAR\r\n";
-    return text;
-}
-
-bool writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
-}
-
-QString reminderPath(const QString &root, int i)
-{
-    return root + QStringLiteral("/bench/tasks-%1/task-%2.ics").arg(i % kReminderLists).arg(i);
-}
-
-bool buildVdir(const QString &root)
-{
-    const QString account = root + QStringLiteral("/bench");
-    for (int list = 0; list < kReminderLists; ++list) {
-        const QString folder = account + QStringLiteral("/tasks-%1").arg(list);
-        QDir().mkpath(folder);
-        writeFile(folder + QStringLiteral("/displayname"), "Tasks " + QByteArray::number(list));
-        writeFile(folder + QStringLiteral("/color"), "#3A7BD5");
-    }
-    for (int calendar = 0; calendar < kEventCalendars; ++calendar) {
-        const QString folder = account + QStringLiteral("/events-%1").arg(calendar);
-        QDir().mkpath(folder);
-        writeFile(folder + QStringLiteral("/displayname"),
-                  "Calendar " + QByteArray::number(calendar));
-        writeFile(folder + QStringLiteral("/.jorvane-collection"), "kind=event\n");
-    }
-    for (int i = 0; i < kReminders; ++i) {
-        if (!writeFile(reminderPath(root, i),
-                       reminderText(i, "Task number " + QByteArray::number(i))))
-            return false;
-    }
-    for (int i = 0; i < kEvents; ++i) {
-        const QString path =
-            account + QStringLiteral("/events-%1/event-%2.ics").arg(i % kEventCalendars).arg(i);
-        if (!writeFile(path, eventText(i)))
-            return false;
-    }
-    return true;
-}
-
-double peakMegabytes()
-{
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-}
-
-// Runs the event loop until the named notification (with the boolean user info, when given)
-// is posted, or the timeout passes; the elapsed milliseconds, or -1.
-qint64 waitFor(const QString &name, std::optional<bool> value, const std::function<void()> &start,
+// Runs the event loop until the named notification is posted and accepted, or the timeout
+// passes; the elapsed milliseconds, or -1.
+double waitFor(const QString &name, const Accept &accept, const std::function<void()> &start,
                int timeoutMs = 120000)
 {
     QEventLoop loop;
@@ -170,7 +68,7 @@ qint64 waitFor(const QString &name, std::optional<bool> value, const std::functi
     bool seen = false;
     const auto id =
         NotificationCenter::defaultCenter().addObserver(name, nullptr, [&](const Notification &n) {
-            if (value && n.userInfo.value(QStringLiteral("boolValue")).toBool() != *value)
+            if (accept && !accept(n))
                 return;
             seen = true;
             loop.quit();
@@ -181,7 +79,25 @@ qint64 waitFor(const QString &name, std::optional<bool> value, const std::functi
     if (!seen)
         loop.exec();
     NotificationCenter::defaultCenter().removeObserver(id);
-    return seen ? timer.elapsed() : -1;
+    return seen ? msSince(timer) : -1;
+}
+
+// Runs the event loop until no refresh runs or waits and the change coalescing's window is
+// over, so that the next step starts from rest.
+void waitUntilIdle(int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    int quietPolls = 0;
+    while (timer.elapsed() < timeoutMs && quietPolls < 5) {
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+        const JVDB &store = JVDB::shared();
+        const bool busy = store.isRunning || store.isWaiting ||
+                          EKBridgeNotification::shared().fetchHasStarted;
+        quietPolls = busy ? 0 : quietPolls + 1;
+    }
 }
 
 void prepareEnvironment(const QString &home)
@@ -196,86 +112,255 @@ void prepareEnvironment(const QString &home)
         qunsetenv(name);
 }
 
+// What a start leaves behind for the next one: the container files and the caches (the
+// settings stay, as they do between two starts of the application).
+void removeSavedFiles(const QString &home)
+{
+    QDir(home + QStringLiteral("/data/jorvane/group/data")).removeRecursively();
+    QDir(home + QStringLiteral("/cache")).removeRecursively();
+    QDir(home).mkpath(QStringLiteral("cache"));
+}
+
+// Opens the item store as the application does and refreshes it; the time to the first
+// publication, or -1.
+double start()
+{
+    QElapsedTimer timer;
+    timer.start();
+    const double published = waitFor(kFetchFinished, tasksPublished, [] {
+        JVUser::shared().registerDefaults();
+        JVData::shared().setup();
+        JVDB::shared().refreshData();
+    });
+    return published < 0 ? -1 : msSince(timer);
+}
+
+struct ChangeTiming
+{
+    double debounceMs = -1;  // from the start of the write to the store's change notice
+    double publishedMs = -1; // from the notice to the publication (or the end of the refresh)
+    bool published = false;
+};
+
+// Another program rewrites the item's file; the time to the notice and from it to the
+// publication that shows the change. A refresh that ends without publishing is timed to its
+// end and reported as not published.
+std::optional<ChangeTiming> changeAndWait(const GeneratedItem &item, const QByteArray &summary,
+                                          QString *error)
+{
+    calstore::CalendarStore *connection = EKBridge::shared().eventStore();
+    if (!connection) {
+        *error = QStringLiteral("the item store has no store connection");
+        return std::nullopt;
+    }
+    ChangeTiming timing;
+    QEventLoop loop;
+    QElapsedTimer timer;
+    qint64 noticeAt = -1;
+    qint64 endAt = -1;
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    const auto noticeConnection =
+        QObject::connect(connection, &calstore::CalendarStore::changed, &loop, [&] {
+            if (noticeAt < 0)
+                noticeAt = timer.nsecsElapsed();
+        });
+    const auto fetched = center.addObserver(kFetchFinished, nullptr, [&](const Notification &) {
+        if (noticeAt >= 0 && endAt < 0) {
+            endAt = timer.nsecsElapsed();
+            timing.published = true;
+            loop.quit();
+        }
+    });
+    const auto ended = center.addObserver(kSyncIndicator, nullptr, [&](const Notification &n) {
+        if (noticeAt >= 0 && endAt < 0 && refreshEnded(n)) {
+            endAt = timer.nsecsElapsed();
+            loop.quit();
+        }
+    });
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    timer.start();
+    const bool written =
+        VdirGenerator::rewriteSummary(item.path, summary, Clock::currentDateTime(), error);
+    if (written)
+        loop.exec();
+    QObject::disconnect(noticeConnection);
+    center.removeObserver(fetched);
+    center.removeObserver(ended);
+    if (!written)
+        return std::nullopt;
+    if (endAt < 0) {
+        *error = QStringLiteral("no refresh after the change to %1").arg(item.path);
+        return std::nullopt;
+    }
+    timing.debounceMs = double(noticeAt) / 1e6;
+    timing.publishedMs = double(endAt - noticeAt) / 1e6;
+    if (timing.published) {
+        const JVDB &store = JVDB::shared();
+        const QList<JVItem> &items =
+            item.kind == GeneratedItem::Kind::Reminder ? store.tasksArray : store.eventsArray;
+        const QString title = QString::fromUtf8(summary);
+        timing.published = std::any_of(items.cbegin(), items.cend(), [&](const JVItem &shown) {
+            return shown.title.startsWith(title);
+        });
+    }
+    waitUntilIdle();
+    return timing;
+}
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "bench_refresh: " << message << Qt::endl;
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QTemporaryDir temporary;
-    prepareEnvironment(temporary.path() + QStringLiteral("/home"));
+    const QString home = temporary.path() + QStringLiteral("/home");
+    prepareEnvironment(home);
     QCoreApplication app(argc, argv);
-    temporary.setAutoRemove(!app.arguments().contains(QStringLiteral("--keep")));
+    const BenchRun run = BenchRun::parse(app.arguments(), false);
+    if (!run.error.isEmpty()) {
+        QTextStream(stderr) << "bench_refresh: " << run.error
+                            << "\nusage: bench_refresh [--reminders N] [--events M] [--runs R] "
+                               "[--keep]"
+                            << Qt::endl;
+        return 2;
+    }
+    temporary.setAutoRemove(!run.keep);
     QTextStream out(stdout);
     const QString root = temporary.path() + QStringLiteral("/calendars");
 
+    VdirGenerator::Options generatorOptions;
+    generatorOptions.reminders = run.reminders;
+    generatorOptions.events = run.events;
+    generatorOptions.now = Clock::currentDateTime();
+    VdirGenerator generator(generatorOptions);
     QElapsedTimer timer;
     timer.start();
-    if (!buildVdir(root)) {
-        QTextStream(stderr) << "bench_refresh: cannot write the vdir" << Qt::endl;
-        return 1;
-    }
-    out << "vdir built: " << kReminders << " reminders, " << kEvents << " events in "
-        << timer.elapsed() << " ms (" << root << ")\n";
-    const double baseline = peakMegabytes();
+    QString error;
+    if (!generator.write(root, &error))
+        return fail(error);
+    const double buildMs = msSince(timer);
+    const double baselineMb = BenchRun::peakRssMegabytes();
 
     calstore::CalendarStore::Options options;
     options.root = root;
     options.trashFolder = temporary.path() + QStringLiteral("/trash");
     options.watch = true;
     EKBridge::setStoreOptions(options);
-    JVUser::shared().registerDefaults();
-    JVData::shared().setup();
+
+    // Cold starts: nothing saved by an earlier start. Then starts that find what the one
+    // before saved.
+    QList<double> cold, second;
+    for (QList<double> *samples : {&cold, &second}) {
+        for (int i = 0; i < run.runs; ++i) {
+            ItemStoreInstances::reset();
+            if (samples == &cold)
+                removeSavedFiles(home);
+            const double ms = start();
+            if (ms < 0)
+                return fail(QStringLiteral("the first publication did not come"));
+            samples->append(ms);
+            waitUntilIdle();
+        }
+    }
     JVDB &store = JVDB::shared();
+    const qsizetype shownTasks = store.tasksArray.size();
+    const qsizetype shownEvents = store.eventsArray.size();
 
-    const qint64 cold = waitFor(QStringLiteral("FetchFinishedNotification"), std::nullopt,
-                                [&store] { store.refreshData(); });
-    if (cold < 0 || store.tasksArray.size() != kReminders) {
-        QTextStream(stderr) << "bench_refresh: the first publication did not come ("
-                            << store.tasksArray.size() << " tasks)" << Qt::endl;
-        return 1;
+    const double unchanged =
+        waitFor(kSyncIndicator, refreshEnded, [&store] { store.refreshData(); });
+    waitUntilIdle();
+
+    const auto openReminder = [](const GeneratedItem &item) {
+        return item.kind == GeneratedItem::Kind::Reminder && !item.completed && !item.repeating;
+    };
+    const QDateTime now = Clock::currentDateTime();
+    const QDateTime monthAgo = now.toUTC().addMonths(-1);
+    const auto completedLongAgo = [monthAgo](const GeneratedItem &item) {
+        return item.kind == GeneratedItem::Kind::Reminder && item.completed &&
+               item.completedAt < monthAgo;
+    };
+    // A series whose first occurrence lies inside the item store's event window.
+    const QDate today = Clock::today();
+    const auto eventSeries = [today](const GeneratedItem &item) {
+        return item.kind == GeneratedItem::Kind::Event && item.repeating &&
+               item.firstDay >= today.addDays(-80) && item.firstDay <= today.addDays(240);
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const GeneratedItem &)> match;
+        QList<double> samples;
+        int unpublished = 0;
+    };
+    QList<Case> cases = {{"one open reminder changed", openReminder, {}, 0},
+                         {"one completed reminder changed", completedLongAgo, {}, 0},
+                         {"one event series changed", eventSeries, {}, 0}};
+    QList<double> debounce;
+    for (Case &c : cases) {
+        for (int i = 0; i < run.runs; ++i) {
+            const std::optional<GeneratedItem> item = generator.find(c.match, i);
+            if (!item)
+                return fail(QStringLiteral("the vdir has no item for \"%1\"")
+                                .arg(QLatin1String(c.name)));
+            const QByteArray summary = item->summary + " (edited " + QByteArray::number(i) + ")";
+            const std::optional<ChangeTiming> timing = changeAndWait(*item, summary, &error);
+            if (!timing)
+                return fail(error);
+            c.samples.append(timing->publishedMs);
+            debounce.append(timing->debounceMs);
+            if (!timing->published)
+                ++c.unpublished;
+        }
     }
-    // Let the cycle end (recount, due-date check) before the next step.
-    waitFor(
-        QStringLiteral("SyncIndicatorNotification"), false, [] {}, 2000);
-    out << "cold start to the first publication: " << cold << " ms (" << store.tasksArray.size()
-        << " tasks, " << store.eventsArray.size() << " events; peak so far "
-        << QString::number(peakMegabytes(), 'f', 1) << " MB)\n";
 
-    const qint64 unchanged = waitFor(QStringLiteral("SyncIndicatorNotification"), false,
-                                     [&store] { store.refreshData(); });
-    out << "refresh with nothing new (no publication): " << unchanged << " ms\n";
-
-    // Another program rewrites one task; the store's watch and the change coalescing start the
-    // refresh.
-    const int changed = 5;
-    const qint64 outside = waitFor(QStringLiteral("FetchFinishedNotification"), std::nullopt, [&] {
-        writeFile(reminderPath(root, changed), reminderText(changed, "Task number five"));
-    });
-    bool seen = false;
-    for (const JVItem &task : std::as_const(store.tasksArray))
-        seen = seen || task.title == QLatin1String("Task number five");
-    if (outside < 0 || !seen) {
-        QTextStream(stderr) << "bench_refresh: the outside change was not published" << Qt::endl;
-        return 1;
+    // The same change made directly followed by a refresh request, without the watch.
+    const std::optional<GeneratedItem> direct = generator.find(openReminder, run.runs);
+    QList<double> directSamples;
+    for (int i = 0; direct && i < run.runs; ++i) {
+        VdirGenerator::rewriteSummary(direct->path,
+                                      direct->summary + " (direct " + QByteArray::number(i) + ")",
+                                      now, &error);
+        store.resetEventStore();
+        const double ms = waitFor(kFetchFinished, {}, [&store] { store.refreshData(); });
+        if (ms >= 0)
+            directSamples.append(ms);
+        waitUntilIdle();
     }
-    out << "one file rewritten to the next publication: " << outside
-        << " ms (including the store's change debounce)\n";
 
-    // The same change made directly followed by a refresh request, without the watch delay.
-    waitFor(
-        QStringLiteral("SyncIndicatorNotification"), false, [] {}, 3000);
-    writeFile(reminderPath(root, changed), reminderText(changed, "Task number 5"));
-    store.resetEventStore();
-    const qint64 direct = waitFor(QStringLiteral("FetchFinishedNotification"), std::nullopt,
-                                  [&store] { store.refreshData(); });
-    out << "one file rewritten, refresh asked at once, to the publication: " << direct << " ms\n";
+    BenchRun::printFigure(out, "cold start", BenchRun::median(cold));
+    BenchRun::printFigure(out, "cold start with index", std::nullopt);
+    for (const Case &c : std::as_const(cases))
+        BenchRun::printFigure(out, c.name, BenchRun::median(c.samples));
+    BenchRun::printFigure(out, "debounce", BenchRun::median(debounce));
+    BenchRun::printFigure(out, "peak RSS", BenchRun::peakRssMegabytes(), "MB");
 
-    out << "peak memory (ru_maxrss): " << QString::number(peakMegabytes(), 'f', 1)
-        << " MB (before opening the store: " << QString::number(baseline, 'f', 1) << " MB)\n";
+    const auto ms = [](const QList<double> &samples) {
+        return QString::number(BenchRun::median(samples).value_or(-1), 'f', 1);
+    };
+    for (const Case &c : std::as_const(cases)) {
+        if (c.unpublished)
+            out << "  " << c.name << ": " << c.unpublished << " of " << c.samples.size()
+                << " changes were not published (timed to the end of the refresh)\n";
+    }
+    out << "vdir built: " << run.reminders << " reminders, " << run.events << " events in "
+        << QString::number(buildMs, 'f', 0) << " ms (" << root << ")\n";
+    out << "published after a start: " << shownTasks << " tasks, " << shownEvents << " events\n";
+    out << "second start (files saved by the first) to the first publication: " << ms(second)
+        << " ms\n";
+    out << "refresh with nothing new (no publication): " << QString::number(unchanged, 'f', 1)
+        << " ms\n";
+    out << "one file rewritten, refresh asked at once, to the publication: " << ms(directSamples)
+        << " ms\n";
+    out << "peak memory before opening the store: " << QString::number(baselineMb, 'f', 1)
+        << " MB\n";
 
-    // Where a refresh spends its time: the store's two queries (they run side by side), and
-    // the conversion and comparison on the work queue.
-    waitFor(
-        QStringLiteral("SyncIndicatorNotification"), false, [] {}, 3000);
+    // Where a refresh spends its time: the store's two queries, and the conversion and
+    // comparison on the work queue.
     calstore::CalendarStore *connection = EKBridge::shared().eventStore();
     timer.restart();
     {
@@ -283,32 +368,33 @@ int main(int argc, char *argv[])
         connection->fetchReminders({}, [&loop](auto) { loop.quit(); });
         loop.exec();
     }
-    const qint64 reminderQuery = timer.elapsed();
-    const QDateTime centre = *store.standardEventsDate;
+    const double reminderQuery = msSince(timer);
+    const QDateTime centre = store.standardEventsDate.value_or(today.startOfDay());
     timer.restart();
     const QList<calstore::Event> events =
         connection->events(centre.addMonths(-3), centre.addMonths(9));
-    const qint64 eventQuery = timer.elapsed();
+    const double eventQuery = msSince(timer);
     ItemConversionContext context = ItemConversionContext::withCurrentSettings();
     context.setCalendars(store.getAllRemindersLists().value_or(QList<calstore::Calendar>()));
     context.setCalendars(store.getAllEventCalendars().value_or(QList<calstore::Calendar>()));
     context.calendarIdentifiers = store.calendarIdentifiers;
     timer.restart();
     const QList<JVItem> tasks = ItemConversion::itemsFromReminders(store.remindersArray, context);
-    const qint64 reminderConversion = timer.elapsed();
+    const double reminderConversion = msSince(timer);
     timer.restart();
     const QList<JVItem> eventItems = ItemConversion::itemsFromEvents(events, context);
-    const qint64 eventConversion = timer.elapsed();
+    const double eventConversion = msSince(timer);
     timer.restart();
     const bool same = tasks == store.tasksArray && eventItems == store.eventsArray;
-    const qint64 comparison = timer.elapsed();
-    out << "  parts: reminder query " << reminderQuery << " ms, event query (" << events.size()
-        << " occurrences) " << eventQuery << " ms, converting reminders " << reminderConversion
-        << " ms, converting events " << eventConversion << " ms, comparing " << comparison << " ms"
-        << (same ? "" : " (arrays differ)") << "\n";
+    const double comparison = msSince(timer);
+    const auto fixed = [](double value) { return QString::number(value, 'f', 1); };
+    out << "  parts: reminder query " << fixed(reminderQuery) << " ms, event query ("
+        << events.size() << " occurrences) " << fixed(eventQuery) << " ms, converting reminders "
+        << fixed(reminderConversion) << " ms, converting events " << fixed(eventConversion)
+        << " ms, comparing " << fixed(comparison) << " ms" << (same ? "" : " (arrays differ)")
+        << "\n";
 
-    waitFor(
-        QStringLiteral("SyncIndicatorNotification"), false, [] {}, 3000);
+    waitUntilIdle();
     ItemStoreInstances::reset();
     return 0;
 }

@@ -1,0 +1,67 @@
+#include "BenchRun.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+
+namespace jv::bench {
+
+BenchRun BenchRun::parse(const QStringList &arguments, bool allowWriteVdir)
+{
+    BenchRun run;
+    const auto number = [&](qsizetype &i, int minimum, int &target) {
+        bool ok = false;
+        const int value = i + 1 < arguments.size() ? arguments.at(i + 1).toInt(&ok) : 0;
+        if (!ok || value < minimum)
+            run.error = QStringLiteral("%1 needs a number of at least %2")
+                            .arg(arguments.at(i))
+                            .arg(minimum);
+        else
+            target = value;
+        ++i;
+    };
+    for (qsizetype i = 1; i < arguments.size() && run.error.isEmpty(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--reminders"))
+            number(i, 1, run.reminders);
+        else if (argument == QLatin1String("--events"))
+            number(i, 1, run.events);
+        else if (argument == QLatin1String("--runs"))
+            number(i, 5, run.runs);
+        else if (argument == QLatin1String("--keep"))
+            run.keep = true;
+        else if (allowWriteVdir && argument == QLatin1String("--write-vdir") &&
+                 i + 1 < arguments.size())
+            run.writeVdir = arguments.at(++i);
+        else
+            run.error = QStringLiteral("unknown argument %1").arg(argument);
+    }
+    return run;
+}
+
+std::optional<double> BenchRun::median(QList<double> samples)
+{
+    if (samples.isEmpty())
+        return std::nullopt;
+    std::sort(samples.begin(), samples.end());
+    const qsizetype middle = samples.size() / 2;
+    return samples.size() % 2 ? samples.at(middle)
+                              : (samples.at(middle - 1) + samples.at(middle)) / 2.0;
+}
+
+double BenchRun::peakRssMegabytes()
+{
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+}
+
+void BenchRun::printFigure(QTextStream &out, const char *name, std::optional<double> value,
+                           const char *unit)
+{
+    out << name << ": " << (value ? QString::number(*value, 'f', 1) : QStringLiteral("n/a"))
+        << ' ' << unit << '\n';
+    out.flush();
+}
+
+} // namespace jv::bench

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Lists every reminder of one vdir with our `calstore` tool and with todoman, side by side with
+# a warm cache (each command runs once before the timing), and prints the ratio. Builds nothing.
+#
+#   compare_todoman.sh --calstore BUILD/tools/calstore/calstore --vdir DIR [--runs R]
+#   compare_todoman.sh --calstore BIN --bench-calstore BUILD/bench/calstore/bench_calstore \
+#                      [--reminders N] [--events M] [--runs R]
+#       (the second form generates a vdir of N reminders and M events in a temporary folder)
+#
+# Timed with hyperfine when it is installed, else with a loop over `date +%s%N`; the figures
+# are medians. todoman runs with a configuration of its own in a temporary XDG_CONFIG_HOME (and
+# its cache in a temporary XDG_CACHE_HOME), so the user's setup is neither read nor changed.
+set -euo pipefail
+
+calstore=""
+vdir=""
+bench=""
+reminders=10000
+events=2000
+runs=10
+
+usage() {
+    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+    exit 2
+}
+
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --calstore) calstore="${2:-}"; shift 2 ;;
+        --vdir) vdir="${2:-}"; shift 2 ;;
+        --bench-calstore) bench="${2:-}"; shift 2 ;;
+        --reminders) reminders="${2:-}"; shift 2 ;;
+        --events) events="${2:-}"; shift 2 ;;
+        --runs) runs="${2:-}"; shift 2 ;;
+        -h|--help) usage ;;
+        *) echo "compare_todoman.sh: unknown argument $1" >&2; usage ;;
+    esac
+done
+
+[ -x "$calstore" ] || { echo "compare_todoman.sh: --calstore must name the calstore binary" >&2; exit 2; }
+command -v todoman >/dev/null || { echo "compare_todoman.sh: todoman is not installed" >&2; exit 2; }
+for number in "$reminders" "$events" "$runs"; do
+    [[ "$number" =~ ^[1-9][0-9]*$ ]] || { echo "compare_todoman.sh: not a count: $number" >&2; exit 2; }
+done
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+if [ -z "$vdir" ]; then
+    [ -x "$bench" ] || { echo "compare_todoman.sh: give --vdir or --bench-calstore" >&2; exit 2; }
+    vdir="$work/calendars"
+    "$bench" --write-vdir "$vdir" --reminders "$reminders" --events "$events" >&2
+fi
+[ -d "$vdir" ] || { echo "compare_todoman.sh: no such folder: $vdir" >&2; exit 2; }
+vdir="$(cd "$vdir" && pwd)"
+
+# todoman's configuration is Python: the path goes in as a Python string literal.
+mkdir -p "$work/config/todoman" "$work/cache"
+python3 - "$vdir" "$work/config/todoman/config.py" <<'EOF'
+import sys
+root, target = sys.argv[1], sys.argv[2]
+with open(target, "w") as config:
+    config.write("path = %r\n" % (root + "/*/*"))
+    config.write('date_format = "%Y-%m-%d"\ntime_format = "%H:%M"\n')
+EOF
+
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
+ours=("$calstore" --root "$vdir" reminders --all)
+theirs=(todoman --porcelain list --status ANY)
+
+# Warm: both read every file once (todoman fills its cache), and the counts are shown.
+our_count=$("${ours[@]}" | wc -l)
+their_count=$("${theirs[@]}" | python3 -c 'import json, sys; print(len(json.load(sys.stdin)))')
+echo "vdir: $vdir"
+echo "reminders listed: calstore $our_count, todoman $their_count"
+
+median_ms() { sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m }'; }
+
+if command -v hyperfine >/dev/null; then
+    printf -v our_command '%q ' "${ours[@]}"
+    printf -v their_command '%q ' "${theirs[@]}"
+    hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$work/times.json" \
+        -n calstore "$our_command" -n todoman "$their_command" >&2
+    read -r our_ms their_ms < <(python3 -c '
+import json, sys
+results = json.load(open(sys.argv[1]))["results"]
+print(" ".join("%.1f" % (r["median"] * 1000) for r in results))' "$work/times.json")
+    timer="hyperfine"
+else
+    time_runs() {
+        local i start end
+        for ((i = 0; i < runs; i++)); do
+            start=$(date +%s%N)
+            "$@" >/dev/null
+            end=$(date +%s%N)
+            echo $(((end - start) / 1000))
+        done | awk '{ print $1 / 1000 }' | median_ms
+    }
+    "${ours[@]}" >/dev/null
+    "${theirs[@]}" >/dev/null
+    our_ms=$(time_runs "${ours[@]}")
+    their_ms=$(time_runs "${theirs[@]}")
+    timer="date loop"
+fi
+
+echo "calstore reminders --all: $our_ms ms (median of $runs, $timer)"
+echo "todoman --porcelain list --status ANY: $their_ms ms (median of $runs, $timer)"
+awk -v a="$our_ms" -v b="$their_ms" 'BEGIN { if (a > 0) printf "ratio (todoman time / calstore time): %.1f\n", b / a; else print "ratio: n/a" }'
