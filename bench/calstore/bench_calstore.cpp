@@ -1,7 +1,7 @@
 // Builds a vdir of 10,000 reminders and 2,000 events in a temporary folder and measures the
 // calendar store on it: the cold fetch of all reminders (nothing parsed yet; the files are in
 // the page cache), a fetch after one file changed, the event expansion over three months, and
-// the peak memory of the process.
+// the peak memory of the process; then one file of 100,000 events, listed cold (goal: 2 s).
 //
 //   bench_calstore [--keep]     (--keep leaves the generated vdir behind and prints its path)
 
@@ -228,5 +228,28 @@ int main(int argc, char *argv[])
 
     out << "peak memory (ru_maxrss): " << QString::number(peakMegabytes(), 'f', 1)
         << " MB (before opening the store: " << QString::number(baseline, 'f', 1) << " MB)\n";
+
+    // One file with 100,000 events (a calendar export, or a hostile peer).
+    const QString bigRoot = temporary.path() + QStringLiteral("/big");
+    QDir().mkpath(bigRoot + QStringLiteral("/acc/cal"));
+    QByteArray big = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Jorvane//bench//EN\r\n";
+    constexpr int kBigEvents = 100000;
+    for (int i = 0; i < kBigEvents; ++i) {
+        QByteArray event = eventText(i);
+        event = event.mid(event.indexOf("BEGIN:VEVENT"));
+        event.chop(int(qstrlen("END:VCALENDAR\r\n")));
+        big += event.replace("UID:", "UID:big-");
+    }
+    big += "END:VCALENDAR\r\n";
+    writeFile(bigRoot + QStringLiteral("/acc/cal/all.ics"), big);
+    CalendarStore::Options bigOptions;
+    bigOptions.root = bigRoot;
+    bigOptions.watch = false;
+    CalendarStore bigStore(bigOptions);
+    timer.restart();
+    const QList<Event> bigList = bigStore.events(from, to);
+    out << "one file of " << kBigEvents << " events (" << big.size() / 1024 / 1024
+        << " MB), listed cold over three months: " << timer.elapsed() << " ms ("
+        << bigList.size() << " occurrences)\n";
     return 0;
 }

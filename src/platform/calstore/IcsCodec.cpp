@@ -420,6 +420,7 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
     const ZoneResolver zones(&parsed.root);
     auto document = std::make_shared<IcsDocument>();
     QStringList eventOrder;
+    QSet<QString> eventUids;
     QSet<QString> reminderUids;
     for (const IcsNode *calendar : parsed.root.components("VCALENDAR")) {
         for (const IcsNode &child : calendar->children) {
@@ -443,8 +444,10 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
                 file.reminders.append(*read.reminder);
             } else if (read.event) {
                 IcsSeries &series = document->series[read.uid];
-                if (!eventOrder.contains(read.uid))
+                if (!eventUids.contains(read.uid)) {
+                    eventUids.insert(read.uid);
                     eventOrder.append(read.uid);
+                }
                 if (read.recurrenceId) {
                     series.overrides.append(std::move(read));
                 } else if (!series.master) {
