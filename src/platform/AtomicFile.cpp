@@ -1,10 +1,13 @@
 #include "platform/AtomicFile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,6 +68,13 @@ bool isExpectedVersion(const QByteArray &path, const std::optional<FileStamp> &e
     if (!expected || !S_ISREG(st.st_mode))
         return false;
     return stampOf(st).sameVersion(*expected);
+}
+
+QByteArray temporaryFileName()
+{
+    const quint64 random = QRandomGenerator::system()->generate64();
+    return AtomicFile::kTemporaryPrefix.toLatin1() + QByteArray::number(random, 36) +
+           AtomicFile::kTemporarySuffix.toLatin1();
 }
 
 bool writeAll(int fd, const QByteArray &data)
@@ -147,7 +157,6 @@ FileResult AtomicFile::write(const QString &path, const QByteArray &data,
                              const std::optional<FileStamp> &expected)
 {
     const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = target + ".tmp";
     const QString folder = QFileInfo(path).absolutePath();
 
     mode_t keptMode = 0;
@@ -162,10 +171,21 @@ FileResult AtomicFile::write(const QString &path, const QByteArray &data,
         return conflict(path);
     }
 
-    const int fd =
-        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // A fresh name per write, created exclusively: nothing already at some path (another
+    // writer's file, a FIFO, a link to a file elsewhere) is ever opened for writing.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temporary = QFile::encodeName(folder) + '/' + temporaryFileName();
+        fd = ::open(temporary.constData(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
     if (fd < 0)
         return failure(errno, QStringLiteral("write"), path);
+    // Held until the rename, so that a cleanup never takes a file that is being written.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     auto abandon = [&](int code) {
         ::close(fd);
         ::unlink(temporary.constData());
@@ -180,16 +200,12 @@ FileResult AtomicFile::write(const QString &path, const QByteArray &data,
     struct stat written;
     if (::fstat(fd, &written) != 0)
         return abandon(errno);
-    if (::close(fd) != 0) {
-        const int code = errno;
-        ::unlink(temporary.constData());
-        return failure(code, QStringLiteral("write"), path);
-    }
 
     // Check again right before the rename: the window in which another program's change could
     // be lost is now only this one system call wide.
     if (!isExpectedVersion(target, expected)) {
         ::unlink(temporary.constData());
+        ::close(fd);
         return conflict(path);
     }
     int renamed;
@@ -200,6 +216,7 @@ FileResult AtomicFile::write(const QString &path, const QByteArray &data,
                               RENAME_NOREPLACE);
         if (renamed != 0 && errno == EEXIST) {
             ::unlink(temporary.constData());
+            ::close(fd);
             return conflict(path);
         }
         if (renamed != 0 && (errno == EINVAL || errno == ENOSYS))
@@ -208,8 +225,10 @@ FileResult AtomicFile::write(const QString &path, const QByteArray &data,
     if (renamed != 0) {
         const int code = errno;
         ::unlink(temporary.constData());
+        ::close(fd);
         return failure(code, QStringLiteral("write"), path);
     }
+    ::close(fd);
     syncFolder(folder);
     FileResult result;
     // The rename changed the status-change time; take the stamp again if the file is still ours.
@@ -238,6 +257,27 @@ FileResult AtomicFile::remove(const QString &path, const FileStamp &expected)
     }
     syncFolder(QFileInfo(path).absolutePath());
     return FileResult::success();
+}
+
+int AtomicFile::removeStaleTemporaryFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(
+        {kTemporaryPrefix + QLatin1Char('*') + kTemporarySuffix}, QDir::Files | QDir::Hidden);
+    int removed = 0;
+    for (const QString &name : names) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        // A writer holds its lock until the rename; an unlocked one was left by a crash.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 bool AtomicFile::syncFolder(const QString &folder)

@@ -54,8 +54,9 @@ struct FileResult
 };
 
 // Reads and replaces single files the way other vdir clients expect: a new version is written
-// to "NAME.tmp" in the same folder, flushed to disk and renamed over the old one, and the
-// folder is flushed so that the rename survives a crash. A reader never sees a torn file.
+// to a fresh hidden file in the same folder (created exclusively, so that two writers never
+// share one), flushed to disk and renamed over the old one, and the folder is flushed so that
+// the rename survives a crash. A reader never sees a torn file.
 class AtomicFile
 {
 public:
@@ -76,6 +77,15 @@ public:
     // Deletes the file when it is still the `expected` version; a file that is already gone
     // counts as removed.
     static FileResult remove(const QString &path, const FileStamp &expected);
+
+    // Removes temporary files in `folder` that a crashed writer left behind (never one that a
+    // live writer holds); returns how many.
+    static int removeStaleTemporaryFiles(const QString &folder);
+
+    // Temporary files are ".jorvane-RANDOM.tmp": hidden, and not ".ics", so other vdir
+    // clients ignore them.
+    static inline const QString kTemporaryPrefix = QStringLiteral(".jorvane-");
+    static inline const QString kTemporarySuffix = QStringLiteral(".tmp");
 
     // Flushes a folder's entries (after a rename, create or delete inside it).
     static bool syncFolder(const QString &folder);

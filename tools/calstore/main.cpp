@@ -7,12 +7,15 @@
 //   calstore [--root DIR] add-event CALENDAR-ID TITLE START END
 //   calstore [--root DIR] complete ID
 //   calstore [--root DIR] delete ID
+//   calstore [--root DIR] edit ID [--title T] [--notes N] [--append-notes N]
+//                                 [--due DATE|none] [--priority N]
 //
 // One line per object, fields separated by one TAB; dates in local time as "2026-05-01" (a
 // date without time) or "2026-05-01T09:30"; an all-day event shows its first and last day.
 // Dates given on the command line take the same forms; a date-only START makes an all-day
 // event, and END (like TO) is exclusive. Exit code 0 on success, 1 when the store refuses, 2
-// for a wrong command line, with one line on stderr.
+// for a wrong command line, 3 when another program changed what `edit` changes since it was
+// read (nothing is written), with one line on stderr.
 
 #include "platform/Clock.h"
 #include "platform/calstore/CalendarStore.h"
@@ -33,6 +36,7 @@ namespace {
 
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kConflict = 3;
 
 int fail(int code, const QString &message)
 {
@@ -228,6 +232,54 @@ int deleteItem(CalendarStore &store, const QString &identifier)
     return result.ok() ? 0 : fail(kFailed, result.description);
 }
 
+struct Edits
+{
+    std::optional<QString> title;
+    std::optional<QString> notes;
+    std::optional<QString> appendedNotes;
+    std::optional<QString> due; // "none" removes it
+    std::optional<QString> priority;
+};
+
+// One read and one save: the store writes only the fields given here, onto the item as its
+// file is when the save happens.
+int editItem(CalendarStore &store, const QString &identifier, const Edits &edits)
+{
+    auto reminder = store.reminderWithIdentifier(identifier);
+    if (!reminder)
+        return fail(kFailed, QStringLiteral("there is no reminder “%1”").arg(identifier));
+    if (edits.title)
+        reminder->title = *edits.title;
+    if (edits.notes)
+        reminder->notes = *edits.notes;
+    if (edits.appendedNotes)
+        reminder->notes = reminder->notes.value_or(QString()) + *edits.appendedNotes;
+    if (edits.due) {
+        if (*edits.due == QLatin1String("none")) {
+            reminder->dueDateComponents.reset();
+        } else {
+            const auto due = parseDate(*edits.due);
+            if (!due)
+                return fail(kUsage, QStringLiteral("--due must be a date like 2026-05-01, "
+                                                   "2026-05-01T09:30 or none"));
+            reminder->dueDateComponents =
+                due->time ? DateComponents::zoned(due->moment(), localZoneId())
+                          : DateComponents::fromDate(due->date);
+        }
+    }
+    if (edits.priority) {
+        bool ok = false;
+        const int priority = edits.priority->toInt(&ok);
+        if (!ok || priority < 0 || priority > 9)
+            return fail(kUsage, QStringLiteral("--priority must be a number from 0 to 9"));
+        reminder->priority = priority;
+    }
+    const StoreResult result = store.saveReminder(*reminder, true);
+    if (result.code == StoreResult::Code::Conflict)
+        return fail(kConflict, result.description);
+    return result.ok() ? 0 : fail(kFailed, result.description);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -245,10 +297,23 @@ int main(int argc, char *argv[])
     const QCommandLineOption dueOption(QStringLiteral("due"),
                                        QStringLiteral("add-reminder: the due date."),
                                        QStringLiteral("DATE"));
-    parser.addOptions({rootOption, allOption, dueOption});
+    const QCommandLineOption titleOption(QStringLiteral("title"),
+                                         QStringLiteral("edit: the new title."),
+                                         QStringLiteral("T"));
+    const QCommandLineOption notesOption(QStringLiteral("notes"),
+                                         QStringLiteral("edit: the new notes."),
+                                         QStringLiteral("N"));
+    const QCommandLineOption appendNotesOption(QStringLiteral("append-notes"),
+                                               QStringLiteral("edit: text added to the notes."),
+                                               QStringLiteral("N"));
+    const QCommandLineOption priorityOption(QStringLiteral("priority"),
+                                            QStringLiteral("edit: 0 (none), 1 (highest) .. 9."),
+                                            QStringLiteral("N"));
+    parser.addOptions({rootOption, allOption, dueOption, titleOption, notesOption,
+                       appendNotesOption, priorityOption});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("calendars | reminders | events | add-reminder "
-                                                "| add-event | complete | delete"));
+                                                "| add-event | complete | delete | edit"));
     if (!parser.parse(QCoreApplication::arguments()))
         return fail(kUsage, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
@@ -273,6 +338,8 @@ int main(int argc, char *argv[])
         {"add-event", 5, "add-event CALENDAR-ID TITLE START END"},
         {"complete", 2, "complete ID"},
         {"delete", 2, "delete ID"},
+        {"edit", 2,
+         "edit ID [--title T] [--notes N] [--append-notes N] [--due DATE|none] [--priority N]"},
     };
     const Shape *shape = nullptr;
     for (const Shape &candidate : shapes) {
@@ -287,8 +354,12 @@ int main(int argc, char *argv[])
         return fail(
             kUsage,
             QStringLiteral("usage: calstore [--root DIR] %1").arg(QLatin1String(shape->usage)));
+    const bool editing = command == QLatin1String("edit");
+    const bool editOptions = parser.isSet(titleOption) || parser.isSet(notesOption) ||
+                             parser.isSet(appendNotesOption) || parser.isSet(priorityOption);
     if ((parser.isSet(allOption) && command != QLatin1String("reminders")) ||
-        (parser.isSet(dueOption) && command != QLatin1String("add-reminder")))
+        (parser.isSet(dueOption) && command != QLatin1String("add-reminder") && !editing) ||
+        (editOptions && !editing) || (parser.isSet(notesOption) && parser.isSet(appendNotesOption)))
         return fail(
             kUsage,
             QStringLiteral("usage: calstore [--root DIR] %1").arg(QLatin1String(shape->usage)));
@@ -312,5 +383,18 @@ int main(int argc, char *argv[])
         return addEvent(store, args[1], args[2], args[3], args[4]);
     if (command == QLatin1String("complete"))
         return completeReminder(store, args[1]);
+    if (editing) {
+        Edits edits;
+        const auto given = [&](const QCommandLineOption &option) {
+            return parser.isSet(option) ? std::optional<QString>(parser.value(option))
+                                        : std::nullopt;
+        };
+        edits.title = given(titleOption);
+        edits.notes = given(notesOption);
+        edits.appendedNotes = given(appendNotesOption);
+        edits.due = given(dueOption);
+        edits.priority = given(priorityOption);
+        return editItem(store, args[1], edits);
+    }
     return deleteItem(store, args[1]);
 }

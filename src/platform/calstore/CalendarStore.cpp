@@ -3,10 +3,13 @@
 #include "platform/DateConversion.h"
 #include "platform/Paths.h"
 #include "platform/AtomicFile.h"
+#include "platform/calstore/CalstoreLog.h"
+#include "platform/calstore/IcsCodec.h"
 #include "platform/calstore/ParseCache.h"
 #include "platform/calstore/StoreWatcher.h"
 #include "platform/calstore/Trash.h"
 #include "platform/calstore/VdirLayout.h"
+#include "platform/calstore/WriteLock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -113,6 +116,9 @@ struct Location
     QString uid;
 };
 
+// A staged save or removal of one item, as it can be made again onto other bytes of its file.
+using Edit = std::function<IcsWriteResult(const QByteArray &)>;
+
 // One staged change, applied in order by commit.
 struct Change
 {
@@ -125,6 +131,15 @@ struct Change
     std::optional<FileStamp> base;
     QByteArray content;
     std::shared_ptr<const IcsFile> parsed;
+    // The item edits made on this file, in order. When another program changed the file since
+    // `base`, commit makes them again onto the file as it is then; a file with a change that
+    // cannot be made again (a move, a new series) is a conflict instead.
+    QList<Edit> edits;
+    bool replayable = true;
+    // A move: this new file is written only together with the change of `moveSource`, and
+    // that change (`partOfMove`) only with it.
+    QString moveSource;
+    bool partOfMove = false;
     // Collections.
     VdirLayout::Metadata metadata;
     VdirLayout::Marks marks;
@@ -223,6 +238,7 @@ QList<Found<Item>> scanItems(const Snapshot &snapshot, ParseCache &cache,
             if (item.calendarItemExternalIdentifier.isEmpty())
                 continue;
             Found<Item> one{item, ref.path, ref.file};
+            one.item.readAs.record = std::shared_ptr<const Item>(ref.file, &item);
             one.item.calendarIdentifier =
                 snapshot.calendars[ref.calendar].calendar.calendarIdentifier;
             found.append(std::move(one));
@@ -329,6 +345,8 @@ struct CalendarStore::Private
 
     mutable QMutex mutex;
     mutable std::optional<DiskState> disk;
+    // Collections whose leftover temporary files were cleaned up (once per connection).
+    mutable QSet<QString> cleanedFolders;
     QList<Change> changes;
     QHash<QString, qsizetype> changeByPath;
     mutable QHash<QString, Location> index[2];
@@ -358,6 +376,12 @@ struct CalendarStore::Private
         state.accounts = layout.accounts();
         for (const VdirLayout::Account &account : std::as_const(state.accounts)) {
             for (const VdirLayout::Collection &collection : account.collections) {
+                if (!cleanedFolders.contains(collection.path)) {
+                    cleanedFolders.insert(collection.path);
+                    if (const int removed = AtomicFile::removeStaleTemporaryFiles(collection.path))
+                        qCInfo(lcCalstore, "removed %d temporary files left in %s", removed,
+                               qPrintable(collection.path));
+                }
                 VdirLayout::Kinds kinds;
                 if (collection.marks && collection.marks->kind)
                     (*collection.marks->kind == EntityType::Reminder ? kinds.reminders
@@ -583,8 +607,8 @@ struct CalendarStore::Private
         return false;
     }
 
-    // The file content a change starts from: the staged content, else the file on disk, which
-    // must still be the version we read last.
+    // The file content a change starts from: the staged content, else the file as it is now
+    // (a save merges the caller's changes onto it).
     Base readBase(const QString &path) const
     {
         Base base;
@@ -613,13 +637,6 @@ struct CalendarStore::Private
                                      QStringLiteral("Cannot read “%1”: %2").arg(path, error));
             return base;
         }
-        const ParseCache::EntryPtr known = cache.cached(path);
-        if (known && !known->stamp.sameVersion(content->stamp)) {
-            base.error = StoreResult::failure(
-                StoreResult::Code::Conflict,
-                QStringLiteral("“%1” was changed by another program since it was read").arg(path));
-            return base;
-        }
         base.bytes = content->data;
         base.stamp = content->stamp;
         return base;
@@ -627,19 +644,23 @@ struct CalendarStore::Private
 
     // --- staging (caller holds the lock) ---
 
-    void stageFileLocked(const QString &path, const std::optional<FileStamp> &base,
-                         const std::optional<QByteArray> &content)
+    Change &stageFileLocked(const QString &path, const std::optional<FileStamp> &base,
+                            const std::optional<QByteArray> &content, Edit edit = {})
     {
         ++generation;
         const auto it = changeByPath.find(path);
         if (it != changeByPath.end()) {
             Change &change = changes[*it];
+            if (edit)
+                change.edits.append(std::move(edit));
+            else
+                change.replayable = false;
             if (!content) {
                 if (!change.base) {
                     // A file staged as new and removed again: nothing to do on disk.
                     change.dropped = true;
                     changeByPath.erase(it);
-                    return;
+                    return change;
                 }
                 change.type = Change::Type::RemoveFile;
                 change.content.clear();
@@ -649,18 +670,23 @@ struct CalendarStore::Private
                 change.content = *content;
                 change.parsed = cache.parseBytes(*content, path);
             }
-            return;
+            return change;
         }
         Change change;
         change.type = content ? Change::Type::WriteFile : Change::Type::RemoveFile;
         change.path = path;
         change.base = base;
+        if (edit)
+            change.edits.append(std::move(edit));
+        else
+            change.replayable = false;
         if (content) {
             change.content = *content;
             change.parsed = cache.parseBytes(*content, path);
         }
         changeByPath.insert(path, changes.size());
         changes.append(std::move(change));
+        return changes.back();
     }
 
     void indexLocked(EntityType kind, const QString &identifier, const Location &location)
@@ -706,6 +732,59 @@ struct CalendarStore::Private
         return StoreResult::failure(StoreResult::Code::AccessDenied, q->accessError());
     }
 
+    // The version of the item in this connection's last scan of `path`: what a record that
+    // does not say what it was read as is taken to be made from.
+    template<typename Item>
+    std::shared_ptr<const Item> lastScanned(const QString &path, const QString &uid) const
+    {
+        const ParseCache::EntryPtr entry = cache.cached(path);
+        if (!entry || !entry->file)
+            return nullptr;
+        for (const Item &candidate : itemsOf<Item>(*entry->file)) {
+            if (candidate.calendarItemExternalIdentifier == uid)
+                return std::shared_ptr<const Item>(entry->file, &candidate);
+        }
+        return nullptr;
+    }
+
+    static StoreResult refused(const IcsWriteResult &written, const QString &path)
+    {
+        const QString where = path.isEmpty() ? QString() : path + QStringLiteral(": ");
+        return StoreResult::failure(written.conflict ? StoreResult::Code::Conflict
+                                                     : StoreResult::Code::InvalidData,
+                                    where + written.error);
+    }
+
+    // The record as written, carrying itself as what it was read as: the caller's next save
+    // starts from it.
+    template<typename Item>
+    static void takeWritten(Item &item, const IcsWriteResult &written)
+    {
+        std::optional<Item> saved;
+        if constexpr (std::is_same_v<Item, Reminder>)
+            saved = written.reminder;
+        else
+            saved = written.event;
+        if (!saved)
+            return;
+        const QString calendar = item.calendarIdentifier;
+        item = *saved;
+        item.calendarIdentifier = calendar;
+        item.readAs.record = std::make_shared<const Item>(*saved);
+    }
+
+    template<typename Item>
+    static IcsWriteResult removeWhole(const Item &item, const QByteArray &bytes)
+    {
+        if constexpr (std::is_same_v<Item, Reminder>) {
+            return calstore::removeReminder(item, bytes);
+        } else {
+            Event series = item;
+            series.occurrenceDate = QDateTime();
+            return calstore::removeEvent(series, bytes, Span::ThisEvent);
+        }
+    }
+
     // Writes one item: `write` turns the original bytes (empty for a new item) into the new
     // ones. Handles new items, moves between calendars and a continued series.
     template<typename Item, typename Writer>
@@ -730,7 +809,7 @@ struct CalendarStore::Private
                         .arg(item.calendarItemExternalIdentifier));
             const IcsWriteResult written = write(item, QByteArray());
             if (!written.ok())
-                return StoreResult::failure(StoreResult::Code::InvalidData, written.error);
+                return refused(written, {});
             QMutexLocker lock(&mutex);
             const QString path = newItemPathLocked(target->folder, written.uid);
             stageFileLocked(path, std::nullopt, written.bytes);
@@ -757,30 +836,70 @@ struct CalendarStore::Private
 
         Item toWrite = item;
         toWrite.calendarItemExternalIdentifier = location->uid;
+        if (!toWrite.readAs.record)
+            toWrite.readAs.record = lastScanned<Item>(location->path, location->uid);
         const IcsWriteResult written = write(toWrite, base.bytes);
         if (!written.ok())
-            return StoreResult::failure(StoreResult::Code::InvalidData, written.error);
+            return refused(written, location->path);
+
+        const bool moving = source->folder != target->folder;
+        if (moving)
+            return stageMove(item, kind, toWrite, written, *location, base, *target);
 
         QMutexLocker lock(&mutex);
-        const bool moving = source->folder != target->folder;
-        if (moving) {
-            const QString path = newItemPathLocked(target->folder, location->uid,
-                                                   QFileInfo(location->path).fileName());
-            stageFileLocked(path, std::nullopt, written.unchanged ? base.bytes : written.bytes);
-            stageFileLocked(location->path, base.stamp, std::nullopt);
-            indexLocked(kind, item.calendarItemIdentifier, {path, location->uid});
-        } else if (written.removeFile) {
-            stageFileLocked(location->path, base.stamp, std::nullopt);
-        } else if (!written.unchanged) {
-            stageFileLocked(location->path, base.stamp, written.bytes);
-        }
+        // Saved again at commit onto the file as it is then, if another program changed it.
+        Edit edit;
+        if (written.newSeriesUid.isEmpty())
+            edit = [toWrite, write](const QByteArray &bytes) { return write(toWrite, bytes); };
+        if (written.removeFile)
+            stageFileLocked(location->path, base.stamp, std::nullopt, edit);
+        else if (!written.unchanged)
+            stageFileLocked(location->path, base.stamp, written.bytes, edit);
+        takeWritten(item, written);
         if (!written.newSeriesUid.isEmpty()) {
             const QString path = newItemPathLocked(target->folder, written.newSeriesUid);
             stageFileLocked(path, std::nullopt, written.newSeriesBytes);
             indexLocked(kind, written.newSeriesUid, {path, written.newSeriesUid});
             item.calendarItemIdentifier = item.calendarItemExternalIdentifier =
                 written.newSeriesUid;
+            item.readAs = {};
         }
+        return StoreResult::success();
+    }
+
+    // A move to another calendar: the item's components go to a new file in the target folder
+    // (the whole file, under its name, when it holds nothing else) and leave the source. Commit
+    // writes both or neither.
+    template<typename Item>
+    StoreResult stageMove(Item &item, EntityType kind, const Item &toWrite,
+                          const IcsWriteResult &written, const Location &location,
+                          const Base &base, const CalendarEntry &target)
+    {
+        const QByteArray edited = written.unchanged ? base.bytes : written.bytes;
+        const IcsWriteResult left = removeWhole(toWrite, edited);
+        if (!left.ok())
+            return refused(left, location.path);
+        QByteArray moved = edited;
+        if (!left.removeFile) {
+            moved = extractItem(edited, kind, location.uid);
+            if (moved.isEmpty())
+                return StoreResult::failure(
+                    StoreResult::Code::InvalidData,
+                    QStringLiteral("%1: the item cannot be taken out of its file")
+                        .arg(location.path));
+        }
+        QMutexLocker lock(&mutex);
+        const QString path =
+            newItemPathLocked(target.folder, location.uid,
+                              left.removeFile ? QFileInfo(location.path).fileName() : QString());
+        stageFileLocked(path, std::nullopt, moved).moveSource = location.path;
+        Change &origin = left.removeFile
+                             ? stageFileLocked(location.path, base.stamp, std::nullopt)
+                             : stageFileLocked(location.path, base.stamp, left.bytes);
+        origin.partOfMove = true;
+        origin.replayable = false;
+        indexLocked(kind, item.calendarItemIdentifier, {path, location.uid});
+        takeWritten(item, written);
         return StoreResult::success();
     }
 
@@ -808,12 +927,15 @@ struct CalendarStore::Private
         toRemove.calendarItemExternalIdentifier = location->uid;
         const IcsWriteResult written = remove(toRemove, base.bytes);
         if (!written.ok())
-            return StoreResult::failure(StoreResult::Code::InvalidData, written.error);
+            return refused(written, location->path);
+        const Edit edit = [toRemove, remove](const QByteArray &bytes) {
+            return remove(toRemove, bytes);
+        };
         QMutexLocker lock(&mutex);
         if (written.removeFile)
-            stageFileLocked(location->path, base.stamp, std::nullopt);
+            stageFileLocked(location->path, base.stamp, std::nullopt, edit);
         else if (!written.unchanged)
-            stageFileLocked(location->path, base.stamp, written.bytes);
+            stageFileLocked(location->path, base.stamp, written.bytes, edit);
         return StoreResult::success();
     }
 
@@ -850,6 +972,7 @@ struct CalendarStore::Private
         for (const Item &candidate : itemsOf<Item>(*file)) {
             if (candidate.calendarItemExternalIdentifier == location->uid) {
                 Item item = candidate;
+                item.readAs.record = std::shared_ptr<const Item>(file, &candidate);
                 item.calendarItemIdentifier = identifier;
                 item.calendarIdentifier = calendar->calendar.calendarIdentifier;
                 return item;
@@ -901,18 +1024,19 @@ struct CalendarStore::Private
             });
     }
 
-    FileResult applyChange(const Change &change)
+    FileResult applyChange(const Change &change, const QList<Change> &all)
     {
         switch (change.type) {
-        case Change::Type::WriteFile: {
-            const FileResult result = AtomicFile::write(change.path, change.content, change.base);
-            if (result.written && change.parsed)
-                cache.remember(change.path, *result.written, change.content, change.parsed);
-            return result;
+        case Change::Type::WriteFile:
+            if (!change.moveSource.isEmpty())
+                return applyMove(change, all);
+            [[fallthrough]];
+        case Change::Type::RemoveFile: {
+            if (change.partOfMove)
+                return FileResult::success(); // applied with its move
+            WriteLock lock({change.path});
+            return applyFileChange(change);
         }
-        case Change::Type::RemoveFile:
-            return change.base ? AtomicFile::remove(change.path, *change.base)
-                               : FileResult::success();
         case Change::Type::CreateCollection: {
             return VdirLayout::createCollection(folderOf(change.path),
                                                 QFileInfo(change.path).fileName(), change.metadata,
@@ -924,6 +1048,93 @@ struct CalendarStore::Private
             return removeCollection(change);
         }
         return FileResult::success();
+    }
+
+    static FileResult changedMeanwhile(const QString &path)
+    {
+        return FileResult::failure(
+            FileResult::Error::Conflict,
+            QStringLiteral("“%1” was changed by another program; it was not overwritten")
+                .arg(path));
+    }
+
+    // Writes or removes one file (the caller holds its write lock). A file another program
+    // changed since the change was made gets the change's item edits made again onto it.
+    FileResult applyFileChange(const Change &change)
+    {
+        if (!change.base) {
+            if (change.type == Change::Type::RemoveFile)
+                return FileResult::success();
+            return writeFile(change.path, change.content, std::nullopt, change.parsed);
+        }
+        const auto current = AtomicFile::read(change.path);
+        if (!current) {
+            if (change.type == Change::Type::RemoveFile && !FileStamp::of(change.path))
+                return FileResult::success();
+            return changedMeanwhile(change.path);
+        }
+        if (current->stamp.sameVersion(*change.base)) {
+            if (change.type == Change::Type::RemoveFile)
+                return AtomicFile::remove(change.path, current->stamp);
+            return writeFile(change.path, change.content, current->stamp, change.parsed);
+        }
+        if (!change.replayable || change.edits.isEmpty())
+            return changedMeanwhile(change.path);
+        QByteArray bytes = current->data;
+        bool removed = false;
+        for (const Edit &edit : change.edits) {
+            if (removed)
+                return changedMeanwhile(change.path);
+            const IcsWriteResult redone = edit(bytes);
+            if (!redone.ok())
+                return FileResult::failure(redone.conflict ? FileResult::Error::Conflict
+                                                           : FileResult::Error::Other,
+                                           change.path + QStringLiteral(": ") + redone.error);
+            if (redone.removeFile)
+                removed = true;
+            else if (!redone.unchanged)
+                bytes = redone.bytes;
+        }
+        if (removed)
+            return AtomicFile::remove(change.path, current->stamp);
+        if (bytes == current->data)
+            return FileResult::success();
+        return writeFile(change.path, bytes, current->stamp, nullptr);
+    }
+
+    FileResult writeFile(const QString &path, const QByteArray &content,
+                         const std::optional<FileStamp> &expected,
+                         std::shared_ptr<const IcsFile> parsed)
+    {
+        const FileResult result = AtomicFile::write(path, content, expected);
+        if (result.written) {
+            if (!parsed)
+                parsed = cache.parseBytes(content, path);
+            cache.remember(path, *result.written, content, parsed);
+        }
+        return result;
+    }
+
+    // The new file of a move and the change of its source, both or neither: nothing is written
+    // when the source changed since the move was made.
+    FileResult applyMove(const Change &copy, const QList<Change> &all)
+    {
+        const auto origin = std::find_if(all.cbegin(), all.cend(), [&](const Change &change) {
+            return change.partOfMove && change.path == copy.moveSource;
+        });
+        if (origin == all.cend() || !origin->base)
+            return changedMeanwhile(copy.moveSource);
+        WriteLock lock({copy.path, origin->path});
+        const auto now = FileStamp::of(origin->path);
+        if (!now || !now->sameVersion(*origin->base))
+            return changedMeanwhile(origin->path);
+        const FileResult written = writeFile(copy.path, copy.content, std::nullopt, copy.parsed);
+        if (!written.ok())
+            return written;
+        const FileResult left = applyFileChange(*origin);
+        if (!left.ok() && written.written)
+            AtomicFile::remove(copy.path, *written.written); // the item stays where it was
+        return left;
     }
 
     FileResult removeCollection(const Change &change)
@@ -1337,10 +1548,10 @@ StoreResult CalendarStore::commit()
     StoreResult result;
     QStringList failures;
     for (const Change &change : std::as_const(changes)) {
-        const FileResult applied = d->applyChange(change);
+        const FileResult applied = d->applyChange(change, changes);
         if (applied.ok())
             continue;
-        qWarning("calstore: %s", qPrintable(applied.description));
+        qCWarning(lcCalstore, "%s", qPrintable(applied.description));
         failures.append(applied.description);
         if (result.ok())
             result.code = codeFor(applied.error);

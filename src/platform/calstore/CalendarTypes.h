@@ -14,11 +14,26 @@
 #include <QTimeZone>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 namespace jv::calstore {
 
 enum class EntityType { Reminder = 0, Event = 1 };
+
+// Which occurrences an event write or removal applies to.
+enum class Span { ThisEvent = 0, FutureEvents = 1 };
+
+// The record as the store read it. Records the store hands out carry it, so that a save writes
+// only the fields the caller changed since and leaves other programs' changes to the rest in
+// place. Filled and read by the store only; never compared.
+template<typename Record>
+struct ReadAs
+{
+    std::shared_ptr<const Record> record;
+
+    bool operator==(const ReadAs &) const { return true; }
+};
 
 // The store's calendar types (raw values are persisted as "typeString").
 enum class CalendarType { Local = 0, CalDAV = 1, Exchange = 2, Subscription = 3, Birthday = 4 };
@@ -237,6 +252,8 @@ struct Reminder : CalendarItem
     std::optional<DateComponents> dueDateComponents;
     QStringList tags; // CATEGORIES
 
+    ReadAs<Reminder> readAs;
+
     bool operator==(const Reminder &) const = default;
 };
 
@@ -265,6 +282,8 @@ struct Event : CalendarItem
     // whether it was changed on its own (an override). Invalid for a single event's record.
     QDateTime occurrenceDate;
     bool isDetached = false;
+
+    ReadAs<Event> readAs;
 
     bool hasAttendees() const { return !attendees.isEmpty(); }
 

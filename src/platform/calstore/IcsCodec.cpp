@@ -7,6 +7,7 @@
 #include "platform/calstore/IcsItemReader.h"
 #include "platform/calstore/IcsItemWriter.h"
 #include "platform/calstore/OccurrenceExpander.h"
+#include "platform/calstore/RecordMerge.h"
 #include "platform/calstore/TimeZoneResolver.h"
 
 #include <QSet>
@@ -64,7 +65,8 @@ QByteArray newCalendarText()
            "END:VCALENDAR\r\n";
 }
 
-// A file opened for editing: its content lines and its first VCALENDAR.
+// A file opened for editing: its content lines and the VCALENDAR being edited (the first, or
+// the one holding the item: a file may hold several).
 struct EditableFile
 {
     ContentLinesResult parsed;
@@ -72,6 +74,19 @@ struct EditableFile
     std::unique_ptr<ZoneResolver> zones;
 
     QByteArray lineEnd() const { return parsed.lineEnd; }
+
+    // Makes the VCALENDAR holding a component of that kind and UID the one edited.
+    void selectCalendarOf(const QByteArray &name, const QString &uid)
+    {
+        for (IcsNode *candidate : parsed.root.mutableComponents("VCALENDAR")) {
+            for (const IcsNode *component : candidate->components(name)) {
+                if (uidOf(*component) == uid) {
+                    calendar = candidate;
+                    return;
+                }
+            }
+        }
+    }
 
     // The components of that kind with that UID, the master (no RECURRENCE-ID) first.
     std::vector<IcsNode *> items(const QByteArray &name, const QString &uid)
@@ -103,12 +118,14 @@ struct EditableFile
         calendar->children.insert(position, std::move(component));
     }
 
+    // Whether any VCALENDAR of the file still holds a component other than a time zone.
     bool hasItemsLeft() const
     {
-        for (const IcsNode &child : calendar->children) {
-            if (child.isComponent &&
-                (child.name == "VTODO" || child.name == "VEVENT" || child.name == "VJOURNAL"))
-                return true;
+        for (const IcsNode *each : parsed.root.components("VCALENDAR")) {
+            for (const IcsNode &child : each->children) {
+                if (child.isComponent && child.name != "VTIMEZONE")
+                    return true;
+            }
         }
         return false;
     }
@@ -153,6 +170,12 @@ std::optional<EditableFile> openFile(const QByteArray &bytes, QString *error)
             QStringLiteral("the file is damaged (%1); it is left as it is").arg(file.parsed.damage);
         return std::nullopt;
     }
+    // Whatever follows the last END:VCALENDAR is no part of the calendar (parseIcs reports
+    // it); a rewrite leaves it out so that the file is well-formed again.
+    auto &top = file.parsed.root.children;
+    const auto last = std::find_if(top.rbegin(), top.rend(),
+                                   [](const IcsNode &node) { return node.isComponent; });
+    top.erase(last.base(), top.end());
     auto calendars = file.parsed.root.mutableComponents("VCALENDAR");
     file.calendar = calendars.front();
     file.zones = std::make_unique<ZoneResolver>(&file.parsed.root);
@@ -173,6 +196,30 @@ IcsWriteResult unchanged(const QByteArray &bytes, const QString &uid)
     result.unchanged = true;
     result.uid = uid;
     return result;
+}
+
+IcsWriteResult conflictOver(const QStringList &fields)
+{
+    IcsWriteResult result;
+    result.conflict = true;
+    result.error = QStringLiteral("another program changed the %1 of this item since it was read")
+                       .arg(fields.join(QStringLiteral(", ")));
+    return result;
+}
+
+// What `mine` was read as, when it was read as this very occurrence (or series); otherwise the
+// file's version counts as the one it was made from.
+const Event &readVersionOf(const Event &mine, const Event &current)
+{
+    const auto &record = mine.readAs.record;
+    if (record && record->occurrenceDate == mine.occurrenceDate)
+        return *record;
+    return current;
+}
+
+const Reminder &readVersionOf(const Reminder &mine, const Reminder &current)
+{
+    return mine.readAs.record ? *mine.readAs.record : current;
 }
 
 bool sameOccurrence(const TimeValue &recurrenceId, const QDateTime &occurrence)
@@ -338,6 +385,14 @@ IcsWriteResult finish(EditableFile &file, const QSet<QString> &zones, const QStr
     return result;
 }
 
+IcsWriteResult finishEvent(EditableFile &file, const QSet<QString> &zones, const QString &uid,
+                           Event written)
+{
+    IcsWriteResult result = finish(file, zones, uid);
+    result.event = std::move(written);
+    return result;
+}
+
 } // namespace
 
 IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadOptions &options)
@@ -355,9 +410,17 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
                                           "will not be rewritten")
                                .arg(parsed.damage));
 
+    const auto &top = parsed.root.children;
+    const auto last = std::find_if(top.rbegin(), top.rend(),
+                                   [](const IcsNode &node) { return node.isComponent; });
+    if (std::any_of(last.base(), top.end(),
+                    [](const IcsNode &node) { return !node.raw.trimmed().isEmpty(); }))
+        file.errors.append(pathForLog + QStringLiteral(": text after END:VCALENDAR is ignored "
+                                                       "(a rewrite leaves it out)"));
     const ZoneResolver zones(&parsed.root);
     auto document = std::make_shared<IcsDocument>();
     QStringList eventOrder;
+    QSet<QString> eventUids;
     QSet<QString> reminderUids;
     for (const IcsNode *calendar : parsed.root.components("VCALENDAR")) {
         for (const IcsNode &child : calendar->children) {
@@ -381,8 +444,10 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
                 file.reminders.append(*read.reminder);
             } else if (read.event) {
                 IcsSeries &series = document->series[read.uid];
-                if (!eventOrder.contains(read.uid))
+                if (!eventUids.contains(read.uid)) {
+                    eventUids.insert(read.uid);
                     eventOrder.append(read.uid);
+                }
                 if (read.recurrenceId) {
                     series.overrides.append(std::move(read));
                 } else if (!series.master) {
@@ -422,7 +487,13 @@ QList<Event> expandOccurrences(const IcsFile &file, const Event &series,
     const auto found = file.document->series.find(eventUidFor(series));
     if (found == file.document->series.end() || !found->second.master)
         return single();
-    return expandSeries(found->second, series, rangeStart, rangeEnd);
+    QList<Event> occurrences = expandSeries(found->second, series, rangeStart, rangeEnd);
+    // Each occurrence remembers itself as read, so that a save of it merges like any record.
+    for (Event &occurrence : occurrences) {
+        occurrence.readAs = {};
+        occurrence.readAs.record = std::make_shared<const Event>(occurrence);
+    }
+    return occurrences;
 }
 
 IcsWriteResult writeReminder(const Reminder &reminder, const QByteArray &originalBytes)
@@ -452,6 +523,7 @@ IcsWriteResult writeReminder(const Reminder &reminder, const QByteArray &origina
     }
 
     const QString uid = reminder.calendarItemExternalIdentifier.trimmed();
+    file->selectCalendarOf("VTODO", uid);
     const auto items = file->items("VTODO", uid);
     if (uid.isEmpty() || items.empty() || isOverride(*items.front()))
         return failure(QStringLiteral("the reminder is no longer in its file"));
@@ -459,15 +531,22 @@ IcsWriteResult writeReminder(const Reminder &reminder, const QByteArray &origina
     const auto original = readReminderNode(node, *file->zones);
     if (!original)
         return failure(QStringLiteral("the reminder in the file cannot be read"));
+    const Reminder &current = *original->reminder;
+    MergeResult<Reminder> merged =
+        mergeReminder(readVersionOf(reminder, current), reminder, current);
+    if (!merged.conflicts.isEmpty())
+        return conflictOver(merged.conflicts);
     IcsNode edited = node;
-    const bool changed = applyReminderChanges(edited, *original->reminder, reminder, context);
+    const bool changed = applyReminderChanges(edited, current, merged.record, context);
     if (!context.error.isEmpty())
         return failure(context.error);
     if (!changed)
         return unchanged(originalBytes, uid);
     stampModified(edited, context.lineEnd);
     node = std::move(edited);
-    return finish(*file, context.zonesUsed, uid);
+    IcsWriteResult result = finish(*file, context.zonesUsed, uid);
+    result.reminder = std::move(merged.record);
+    return result;
 }
 
 IcsWriteResult removeReminder(const Reminder &reminder, const QByteArray &originalBytes)
@@ -478,6 +557,7 @@ IcsWriteResult removeReminder(const Reminder &reminder, const QByteArray &origin
     if (!file)
         return failure(error);
     const QString uid = reminder.calendarItemExternalIdentifier.trimmed();
+    file->selectCalendarOf("VTODO", uid);
     if (originalBytes.isEmpty() || uid.isEmpty() || file->items("VTODO", uid).empty())
         return failure(QStringLiteral("the reminder is no longer in its file"));
     file->removeItems("VTODO", uid);
@@ -518,6 +598,7 @@ IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, S
     }
 
     const QString uid = eventUidFor(event);
+    file->selectCalendarOf("VEVENT", uid);
     const auto items = file->items("VEVENT", uid);
     if (uid.isEmpty() || items.empty())
         return failure(QStringLiteral("the event is no longer in its file"));
@@ -553,17 +634,22 @@ IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, S
         options.writeRules = !isOverride(*target);
         options.originalStart = read->start;
         options.zones = file->zones.get();
+        MergeResult<Event> merged =
+            mergeEvent(readVersionOf(event, *read->event), event, *read->event);
+        if (!merged.conflicts.isEmpty())
+            return conflictOver(merged.conflicts);
         IcsNode edited = *target;
-        const bool changed = applyEventChanges(edited, *read->event, event, options, context);
+        const bool changed =
+            applyEventChanges(edited, *read->event, merged.record, options, context);
         if (!context.error.isEmpty())
             return failure(context.error);
         if (!changed)
             return unchanged(originalBytes, uid);
         if (target == masterNode && repeats)
-            shiftOverrides(items, *read->event, event, *file->zones, lineEnd);
+            shiftOverrides(items, *read->event, merged.record, *file->zones, lineEnd);
         stampModified(edited, lineEnd);
         *target = std::move(edited);
-        return finish(*file, context.zonesUsed, uid);
+        return finishEvent(*file, context.zonesUsed, uid, std::move(merged.record));
     }
 
     const QDateTime occurrence = event.occurrenceDate;
@@ -583,15 +669,18 @@ IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, S
             Event base = *overrideRead->event;
             base.recurrenceRules = master->event->recurrenceRules;
             options.originalStart = overrideRead->start;
+            MergeResult<Event> merged = mergeEvent(readVersionOf(event, base), event, base);
+            if (!merged.conflicts.isEmpty())
+                return conflictOver(merged.conflicts);
             IcsNode edited = *overrideNode;
-            const bool changed = applyEventChanges(edited, base, event, options, context);
+            const bool changed = applyEventChanges(edited, base, merged.record, options, context);
             if (!context.error.isEmpty())
                 return failure(context.error);
             if (!changed)
                 return unchanged(originalBytes, uid);
             stampModified(edited, lineEnd);
             *overrideNode = std::move(edited);
-            return finish(*file, context.zonesUsed, uid);
+            return finishEvent(*file, context.zonesUsed, uid, std::move(merged.record));
         }
         IcsNode created = *masterNode;
         for (const char *name : {"RRULE", "RDATE", "EXDATE", "EXRULE"})
@@ -602,14 +691,18 @@ IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, S
         if (recurrenceId.zone.kind == ZoneRef::Kind::System && !recurrenceId.dateOnly)
             context.zonesUsed.insert(recurrenceId.zone.tzid);
         options.originalStart = TimeValue::sameFormAs(*master->start, occurrence);
-        const bool changed = applyEventChanges(created, masterBase, event, options, context);
+        MergeResult<Event> merged = mergeEvent(readVersionOf(event, masterBase), event, masterBase);
+        if (!merged.conflicts.isEmpty())
+            return conflictOver(merged.conflicts);
+        const bool changed =
+            applyEventChanges(created, masterBase, merged.record, options, context);
         if (!context.error.isEmpty())
             return failure(context.error);
         if (!changed)
             return unchanged(originalBytes, uid);
         stampModified(created, lineEnd);
         file->insertAfterItems(uid, std::move(created));
-        return finish(*file, context.zonesUsed, uid);
+        return finishEvent(*file, context.zonesUsed, uid, std::move(merged.record));
     }
 
     if (isFirst) {
@@ -617,13 +710,18 @@ IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, S
         EventWriteOptions options;
         options.originalStart = master->start;
         options.zones = file->zones.get();
+        MergeResult<Event> merged =
+            mergeEvent(readVersionOf(event, *master->event), event, *master->event);
+        if (!merged.conflicts.isEmpty())
+            return conflictOver(merged.conflicts);
         IcsNode edited = *masterNode;
-        const bool changed = applyEventChanges(edited, *master->event, event, options, context);
+        const bool changed =
+            applyEventChanges(edited, *master->event, merged.record, options, context);
         if (!context.error.isEmpty())
             return failure(context.error);
         if (!changed && !overrideNode)
             return unchanged(originalBytes, uid);
-        shiftOverrides(items, *master->event, event, *file->zones, lineEnd);
+        shiftOverrides(items, *master->event, merged.record, *file->zones, lineEnd);
         stampModified(edited, lineEnd);
         *masterNode = std::move(edited);
         // The record carries the first occurrence's fields, now the series'.
@@ -631,10 +729,14 @@ IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, S
             std::erase_if(file->calendar->children,
                           [&](const IcsNode &child) { return &child == overrideNode; });
         }
-        return finish(*file, context.zonesUsed, uid);
+        return finishEvent(*file, context.zonesUsed, uid, std::move(merged.record));
     }
 
     // Split: the old series ends before the occurrence, a new series starts with it.
+    MergeResult<Event> merged = mergeEvent(readVersionOf(event, masterBase), event, masterBase);
+    if (!merged.conflicts.isEmpty())
+        return conflictOver(merged.conflicts);
+    const Event &wanted = merged.record;
     const QString newUid = newUuidString();
     IcsNode series = *masterNode;
     {
@@ -669,14 +771,14 @@ IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, S
     EventWriteOptions options;
     options.originalStart = TimeValue::sameFormAs(*master->start, occurrence);
     options.zones = file->zones.get();
-    applyEventChanges(series, masterBase, event, options, context);
+    applyEventChanges(series, masterBase, wanted, options, context);
     if (!context.error.isEmpty())
         return failure(context.error);
     stampModified(series, lineEnd);
 
     // Later overrides move to the new series, shifted with it.
     const qint64 delta =
-        event.isAllDay == masterBase.isAllDay ? masterBase.startDate.secsTo(event.startDate) : 0;
+        wanted.isAllDay == masterBase.isAllDay ? masterBase.startDate.secsTo(wanted.startDate) : 0;
     std::vector<IcsNode> moved;
     for (IcsNode *node : items) {
         if (!isOverride(*node))
@@ -742,6 +844,7 @@ IcsWriteResult removeEvent(const Event &event, const QByteArray &originalBytes, 
         return failure(error);
     const QByteArray lineEnd = file->lineEnd();
     const QString uid = eventUidFor(event);
+    file->selectCalendarOf("VEVENT", uid);
     const auto items = file->items("VEVENT", uid);
     if (originalBytes.isEmpty() || uid.isEmpty() || items.empty())
         return failure(QStringLiteral("the event is no longer in its file"));
@@ -812,6 +915,27 @@ IcsWriteResult removeEvent(const Event &event, const QByteArray &originalBytes, 
     endSeriesBefore(*node, *master, occurrence, *file->zones, lineEnd);
     stampModified(*node, lineEnd);
     return finish(*file, zones, uid);
+}
+
+QByteArray extractItem(const QByteArray &bytes, EntityType kind, const QString &uid)
+{
+    QString error;
+    auto file = openFile(bytes, &error);
+    if (!file)
+        return {};
+    const QByteArray name = kind == EntityType::Reminder ? "VTODO" : "VEVENT";
+    file->selectCalendarOf(name, uid);
+    if (file->items(name, uid).empty())
+        return {};
+    IcsNode calendar = *file->calendar;
+    std::erase_if(calendar.children, [&](const IcsNode &child) {
+        return child.isComponent && child.name != "VTIMEZONE" &&
+               (child.name != name || uidOf(child) != uid);
+    });
+    IcsNode root;
+    root.isComponent = true;
+    root.children.push_back(std::move(calendar));
+    return root.serialize();
 }
 
 } // namespace jv::calstore

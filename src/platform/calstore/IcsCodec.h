@@ -63,9 +63,6 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog,
 QList<Event> expandOccurrences(const IcsFile &file, const Event &series,
                                const QDateTime &rangeStart, const QDateTime &rangeEnd);
 
-// Which occurrences an event write or removal applies to.
-enum class Span { ThisEvent = 0, FutureEvents = 1 };
-
 struct IcsWriteResult
 {
     QString error;           // empty on success; one line, for the user
@@ -77,17 +74,25 @@ struct IcsWriteResult
     // as a new series with this UID in a new file with these bytes.
     QString newSeriesUid;
     QByteArray newSeriesBytes;
+    // The change is refused because another program changed the same field since the record
+    // was read (error says which).
+    bool conflict = false;
+    // The item as written: the file's version with the caller's changes on top.
+    std::optional<Reminder> reminder;
+    std::optional<Event> event;
 
     bool ok() const { return error.isEmpty(); }
 };
 
 // Writes `reminder` into the file it came from (`originalBytes`; empty for a new reminder).
-// The component is found by the record's calendarItemExternalIdentifier (the UID). Only fields
-// that differ from what the original says are rewritten; LAST-MODIFIED and DTSTAMP are set
-// then. A new reminder without an external identifier gets a new UID.
+// The component is found by the record's calendarItemExternalIdentifier (the UID). Only the
+// fields in which the record differs from what it was read as (`readAs`; without it, from what
+// the file says now) are rewritten, onto the component as the file has it now; a field the
+// file changed too, to another value, is a conflict. LAST-MODIFIED, DTSTAMP and SEQUENCE are
+// set then. A new reminder without an external identifier gets a new UID.
 IcsWriteResult writeReminder(const Reminder &reminder, const QByteArray &originalBytes);
 
-// Writes an event record: the master of a series or a single event (occurrenceDate invalid or
+// Writes an event record (merged with the file's version as writeReminder does): the master of a series or a single event (occurrenceDate invalid or
 // equal to the series start, span ignored), or one occurrence (occurrenceDate set):
 // Span::ThisEvent writes a RECURRENCE-ID override, Span::FutureEvents ends the series before
 // the occurrence (UNTIL) and starts a new one (newSeriesUid/newSeriesBytes), or edits the whole
@@ -101,5 +106,9 @@ IcsWriteResult removeReminder(const Reminder &reminder, const QByteArray &origin
 // occurrence with Span::FutureEvents) goes; Span::ThisEvent on an occurrence adds an EXDATE
 // (and drops its override); Span::FutureEvents ends the series before the occurrence.
 IcsWriteResult removeEvent(const Event &event, const QByteArray &originalBytes, Span span);
+
+// A file of its own for the item's components (master and overrides) with the time zones and
+// calendar properties of the VCALENDAR that holds them; empty when there is no such item.
+QByteArray extractItem(const QByteArray &bytes, EntityType kind, const QString &uid);
 
 } // namespace jv::calstore

@@ -6,6 +6,9 @@ namespace jv::calstore::ics {
 
 namespace {
 
+// VCALENDAR > VEVENT > VALARM is three; real files never go beyond four or five.
+constexpr std::size_t kMaxNesting = 12;
+
 QByteArray nameOfLine(const QByteArray &line)
 {
     qsizetype end = 0;
@@ -193,6 +196,13 @@ ContentLinesResult parseContentLines(const QByteArray &bytes)
         const QByteArray name = nameOfLine(line);
         IcsNode *current = stack.back();
         if (name == "BEGIN") {
+            if (stack.size() > kMaxNesting) {
+                // Nothing deeper is read: the tree and everything that walks it stay shallow.
+                result.root.children.clear();
+                result.error = QStringLiteral("components nested deeper than %1 levels")
+                                   .arg(kMaxNesting);
+                return result;
+            }
             IcsNode component;
             component.isComponent = true;
             component.name = componentNameOf(unfoldRaw(line));

@@ -11,21 +11,24 @@ namespace jv::calstore::ics {
 
 namespace {
 
-QByteArray textLine(const QByteArray &name, const QString &value, const QByteArray &lineEnd)
-{
-    IcsProperty property;
-    property.name = name;
-    property.value = escapeText(value);
-    return property.toLine(lineEnd);
-}
-
+// A new text keeps the parameters of the old one (LANGUAGE) except ALTREP, which points at a
+// rendering of the old text.
 void setText(IcsNode &component, const QByteArray &name, const std::optional<QString> &value,
              const QByteArray &lineEnd)
 {
-    if (value)
-        component.setProperties(name, {textLine(name, *value, lineEnd)});
-    else
+    if (!value) {
         component.removeProperties(name);
+        return;
+    }
+    IcsProperty property;
+    if (const IcsNode *old = component.firstProperty(name)) {
+        if (const auto parsed = IcsProperty::parse(old->unfolded()))
+            property = *parsed;
+    }
+    property.name = name;
+    property.removeParam("ALTREP");
+    property.value = escapeText(*value);
+    component.setProperties(name, {property.toLine(lineEnd)});
 }
 
 void noteZone(const TimeValue &value, WriteContext &context)
@@ -216,6 +219,14 @@ QByteArray utcStamp(const QDateTime &moment)
 
 void stampModified(IcsNode &component, const QByteArray &lineEnd)
 {
+    // A new version for sync peers and invitation clients, as other clients count it.
+    int sequence = 0;
+    if (const IcsNode *old = component.firstProperty("SEQUENCE")) {
+        if (const auto property = IcsProperty::parse(old->unfolded()))
+            sequence = std::max(0, property->value.trimmed().toInt());
+    }
+    component.setProperties(
+        "SEQUENCE", {foldLine("SEQUENCE:" + QByteArray::number(sequence + 1), lineEnd)});
     const QByteArray now = utcStamp(Clock::currentDateTime());
     component.setProperties("LAST-MODIFIED", {foldLine("LAST-MODIFIED:" + now, lineEnd)});
     component.setProperties("DTSTAMP", {foldLine("DTSTAMP:" + now, lineEnd)});

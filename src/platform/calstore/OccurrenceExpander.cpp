@@ -2,6 +2,8 @@
 
 #include "platform/calstore/TimeZoneResolver.h"
 
+#include "platform/calstore/CalstoreLog.h"
+
 #include <libical/ical.h>
 
 #include <algorithm>
@@ -13,6 +15,62 @@ namespace {
 
 // A guard against rules that would take very long to step through (FREQ=DAILY from 1900).
 constexpr int kMaxInstances = 200000;
+
+bool isEmpty(const short *by)
+{
+    return by[0] == ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+bool hasDayFilters(const icalrecurrencetype &rule)
+{
+    return !isEmpty(rule.by_month) || !isEmpty(rule.by_month_day) ||
+           !isEmpty(rule.by_year_day) || !isEmpty(rule.by_week_no) || !isEmpty(rule.by_day) ||
+           !isEmpty(rule.by_set_pos);
+}
+
+bool hasAnyFilter(const icalrecurrencetype &rule)
+{
+    return hasDayFilters(rule) || !isEmpty(rule.by_hour) || !isEmpty(rule.by_minute) ||
+           !isEmpty(rule.by_second);
+}
+
+// libical steps a rule one period at a time inside a single call until a filter matches: a
+// rule by the second or minute that may match only on some days of the year (or never, as on
+// February 30) keeps that call busy for hours. Such a rule is not expanded.
+bool stepsTooFine(const icalrecurrencetype &rule)
+{
+    if (rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE)
+        return hasDayFilters(rule);
+    if (rule.freq == ICAL_HOURLY_RECURRENCE)
+        return !isEmpty(rule.by_month) || !isEmpty(rule.by_month_day) ||
+               !isEmpty(rule.by_year_day) || !isEmpty(rule.by_week_no);
+    return false;
+}
+
+// A COUNT on a rule without filters ends at a moment that can be computed: the rule can then
+// start near the range instead of stepping through every instance since its start.
+std::optional<QDateTime> lastWallTimeByCount(const TimeValue &start,
+                                             const icalrecurrencetype &rule)
+{
+    if (rule.count <= 0 || rule.interval < 1 || hasAnyFilter(rule))
+        return std::nullopt;
+    const qint64 steps = qint64(rule.count - 1) * rule.interval;
+    const QDateTime first(start.date, start.dateOnly ? QTime(0, 0) : start.time, Qt::UTC);
+    switch (rule.freq) {
+    case ICAL_DAILY_RECURRENCE:
+        return first.addDays(steps);
+    case ICAL_WEEKLY_RECURRENCE:
+        return first.addDays(7 * steps);
+    case ICAL_HOURLY_RECURRENCE:
+        return start.dateOnly ? std::nullopt : std::optional(first.addSecs(3600 * steps));
+    case ICAL_MINUTELY_RECURRENCE:
+        return start.dateOnly ? std::nullopt : std::optional(first.addSecs(60 * steps));
+    case ICAL_SECONDLY_RECURRENCE:
+        return start.dateOnly ? std::nullopt : std::optional(first.addSecs(steps));
+    default:
+        return std::nullopt;
+    }
+}
 
 struct Instance
 {
@@ -125,9 +183,18 @@ void forEachRuleInstance(const ComponentRead &master, const QByteArray &rrule, V
     ensureLibicalReady();
     if (!master.start)
         return;
-    const icalrecurrencetype rule = icalrecurrencetype_from_string(rrule.constData());
+    icalrecurrencetype rule = icalrecurrencetype_from_string(rrule.constData());
     if (rule.freq == ICAL_NO_RECURRENCE)
         return;
+    if (stepsTooFine(rule)) {
+        qCWarning(lcCalstore, "%s: RRULE %s steps too finely to expand; only its first "
+                              "occurrence is shown",
+                  qPrintable(master.uid), rrule.constData());
+        return;
+    }
+    const std::optional<QDateTime> last = lastWallTimeByCount(*master.start, rule);
+    if (last)
+        rule.count = 0;
     icalrecur_iterator *iterator =
         icalrecur_iterator_new(rule, fastForwardedStart(*master.start, rule, skipBefore));
     if (!iterator)
@@ -138,6 +205,8 @@ void forEachRuleInstance(const ComponentRead &master, const QByteArray &rrule, V
             break;
         const TimeValue value = fromWallTime(next, *master.start);
         if (!value.isValid())
+            break;
+        if (last && QDateTime(value.date, value.time, Qt::UTC) > *last)
             break;
         if (!visit(value))
             break;

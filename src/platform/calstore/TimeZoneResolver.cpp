@@ -1,5 +1,7 @@
 #include "platform/calstore/TimeZoneResolver.h"
 
+#include "platform/calstore/CalstoreLog.h"
+
 #include <libical/ical.h>
 
 #include <QFileInfo>
@@ -202,6 +204,25 @@ ZoneResolver::ZoneResolver(const IcsNode *root)
     }
 }
 
+namespace {
+
+// Whether an observance of the zone repeats by a rule finer than monthly.
+bool repeatsTooOften(icalcomponent *vtimezone)
+{
+    for (icalcomponent *c = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            if (rule.freq != ICAL_MONTHLY_RECURRENCE && rule.freq != ICAL_YEARLY_RECURRENCE)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 ZoneRef ZoneResolver::resolve(const QString &tzid, bool *unknown) const
 {
     if (unknown)
@@ -235,6 +256,15 @@ ZoneRef ZoneResolver::resolve(const QString &tzid, bool *unknown) const
         }
     } else if (definition != m_definitions.constEnd()) {
         icalcomponent *component = icalparser_parse_string(definition->constData());
+        if (component && repeatsTooOften(component)) {
+            // Converting a time would step through every onset since the observance began.
+            qCWarning(lcCalstore, "the time zone %s changes more often than monthly; UTC is "
+                                  "used in its place",
+                      qPrintable(tzid));
+            icalcomponent_free(component);
+            component = nullptr;
+            ref.kind = ZoneRef::Kind::Utc;
+        }
         if (component && icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT) {
             QMutexLocker lock(&libicalZoneMutex());
             icaltimezone *zone = icaltimezone_new();

@@ -747,6 +747,188 @@ private slots:
         QVERIFY(readFile(path).contains("SUMMARY:Changed by us"));
     }
 
+    // What another program left beside an item never receives our write, and nothing outside
+    // the store changes.
+    void leftoversBesideAnItemAreNeverWrittenThrough_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("hard link to an outside file") << "link";
+        QTest::newRow("symlink to an outside file") << "symlink";
+    }
+
+    void leftoversBesideAnItemAreNeverWrittenThrough()
+    {
+        QFETCH(QString, leftover);
+        const QString path = tasks() + "/a.ics";
+        writeFile(path, vtodo("a-1", "First"));
+        const QString outside = m_dir->path() + "/outside.txt";
+        writeFile(outside, "precious\n");
+        const QByteArray tmp = QFile::encodeName(path + ".tmp");
+        if (leftover == "fifo")
+            QVERIFY(::mkfifo(tmp.constData(), 0600) == 0);
+        else if (leftover == "link")
+            QVERIFY(::link(QFile::encodeName(outside).constData(), tmp.constData()) == 0);
+        else
+            QVERIFY(::symlink(QFile::encodeName(outside).constData(), tmp.constData()) == 0);
+
+        auto store = open();
+        auto reminder = store->reminderWithIdentifier("a-1");
+        QVERIFY(reminder);
+        reminder->title = "Second";
+        const StoreResult saved = store->saveReminder(*reminder, true);
+        QVERIFY2(saved.ok(), qPrintable(saved.description));
+        QVERIFY(readFile(path).contains("SUMMARY:Second"));
+        QCOMPARE(readFile(outside), QByteArray("precious\n"));
+        QVERIFY(QDir(tasks()).entryList({".jorvane-*.tmp"}, QDir::Hidden | QDir::Files).isEmpty());
+    }
+
+    void staleTemporaryFilesAreRemovedOnOpen()
+    {
+        const QString stale = tasks() + "/.jorvane-crashed.tmp";
+        writeFile(stale, "half a calendar");
+        const QString theirs = tasks() + "/.other-client.tmp";
+        writeFile(theirs, "not ours");
+        auto store = open();
+        QVERIFY(!store->calendars(EntityType::Reminder).isEmpty());
+        QVERIFY(!QFileInfo::exists(stale));
+        QVERIFY(QFileInfo::exists(theirs));
+    }
+
+    // A save writes only what the caller changed since its record was read.
+    void staleRecordKeepsAnotherProgramsChange_data()
+    {
+        QTest::addColumn<QByteArray>("theirs");
+        QTest::addColumn<bool>("conflict");
+        QTest::newRow("other fields")
+            << QByteArray("DESCRIPTION:old notes\nPRIORITY:3\nDUE;VALUE=DATE:20260520\n")
+            << false;
+        QTest::newRow("same field") << QByteArray("DESCRIPTION:their notes\n") << true;
+    }
+
+    void staleRecordKeepsAnotherProgramsChange()
+    {
+        QFETCH(QByteArray, theirs);
+        QFETCH(bool, conflict);
+        const QString path = tasks() + "/shared.ics";
+        writeFile(path, vtodo("s-1", "Original", "DESCRIPTION:old notes\n"));
+        auto store = open();
+        auto other = open();
+        const auto stale = store->reminderWithIdentifier("s-1");
+        QVERIFY(stale);
+        QVERIFY(other->reminderWithIdentifier("s-1"));
+        replaceFile(path, vtodo("s-1", "Original", theirs));
+        QCOMPARE(fetchAll(*store).size(), 1); // the refetch
+
+        Reminder old = *stale;
+        old.notes = "our notes";
+        const StoreResult saved = store->saveReminder(old, true);
+        const QByteArray text = readFile(path);
+        if (conflict) {
+            QCOMPARE(saved.code, StoreResult::Code::Conflict);
+            QVERIFY(text.contains("DESCRIPTION:their notes") && !text.contains("our notes"));
+            return;
+        }
+        QVERIFY2(saved.ok(), qPrintable(saved.description));
+        QVERIFY(text.contains("DESCRIPTION:our notes"));
+        QVERIFY(text.contains("PRIORITY:3"));
+        QVERIFY(text.contains("DUE;VALUE=DATE:20260520"));
+        QVERIFY(text.contains("SUMMARY:Original"));
+        // The record now is what was written: a second save changes nothing of theirs either.
+        QCOMPARE(old.priority, 3);
+        old.title = "Renamed";
+        QVERIFY(store->saveReminder(old, true).ok());
+        QVERIFY(readFile(path).contains("PRIORITY:3"));
+    }
+
+    // A staged edit is made again at commit onto the file another program changed meanwhile.
+    void stagedEditIsMadeAgainOntoTheNewVersion()
+    {
+        const QString path = tasks() + "/shared.ics";
+        writeFile(path, vtodo("s-1", "Original"));
+        auto store = open();
+        auto reminder = store->reminderWithIdentifier("s-1");
+        reminder->title = "Ours";
+        QVERIFY(store->saveReminder(*reminder, false).ok());
+        replaceFile(path, vtodo("s-1", "Original", "PRIORITY:2\n"));
+        const StoreResult committed = store->commit();
+        QVERIFY2(committed.ok(), qPrintable(committed.description));
+        const QByteArray text = readFile(path);
+        QVERIFY(text.contains("SUMMARY:Ours") && text.contains("PRIORITY:2"));
+    }
+
+    void moveWritesNothingWhenItsSourceChanged()
+    {
+        makeCollection(m_root + "/acc/other", EntityType::Reminder, "Other");
+        const QString path = tasks() + "/m.ics";
+        writeFile(path, vtodo("m-1", "Mover"));
+        auto store = open();
+        auto reminder = store->reminderWithIdentifier("m-1");
+        reminder->calendarIdentifier = "acc/other:reminders";
+        QVERIFY(store->saveReminder(*reminder, false).ok());
+        replaceFile(path, vtodo("m-1", "Mover", "PRIORITY:2\n"));
+        QCOMPARE(store->commit().code, StoreResult::Code::Conflict);
+        QVERIFY(icsFiles(m_root + "/acc/other").isEmpty());
+        QVERIFY(readFile(path).contains("PRIORITY:2"));
+    }
+
+    // Several items in one file: each is edited, moved and deleted on its own.
+    void itemsSharingAFileStayApart_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("survivor");
+        QTest::newRow("two calendars")
+            << crlf("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:x-1\nSUMMARY:One\n"
+                    "END:VTODO\nEND:VCALENDAR\nBEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\n"
+                    "UID:x-2\nSUMMARY:Two\nEND:VTODO\nEND:VCALENDAR\n")
+            << QByteArray("SUMMARY:Two");
+        QTest::newRow("free/busy sibling")
+            << crlf("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:x-1\nSUMMARY:One\n"
+                    "END:VTODO\nBEGIN:VFREEBUSY\nUID:fb-1\nFREEBUSY:20260501T080000Z/PT1H\n"
+                    "END:VFREEBUSY\nEND:VCALENDAR\n")
+            << QByteArray("FREEBUSY:20260501T080000Z/PT1H");
+    }
+
+    void itemsSharingAFileStayApart()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, survivor);
+        const QString path = tasks() + "/both.ics";
+        writeFile(path, content);
+        auto store = open();
+        if (auto second = store->reminderWithIdentifier("x-2")) {
+            second->title = "Two edited";
+            QVERIFY(store->saveReminder(*second, true).ok());
+            QVERIFY(readFile(path).contains("SUMMARY:Two edited"));
+            survivor = "SUMMARY:Two edited";
+        }
+        auto first = store->reminderWithIdentifier("x-1");
+        QVERIFY(first);
+        QVERIFY(store->removeReminder(*first, true).ok());
+        const QByteArray text = readFile(path);
+        QVERIFY2(text.contains(survivor), text.constData());
+        QVERIFY(!text.contains("SUMMARY:One"));
+    }
+
+    void movingOneOfSeveralItemsTakesOnlyIt()
+    {
+        makeCollection(m_root + "/acc/other", EntityType::Reminder, "Other");
+        const QString path = tasks() + "/two.ics";
+        writeFile(path, crlf("BEGIN:VCALENDAR\nVERSION:2.0\nBEGIN:VTODO\nUID:x-1\nSUMMARY:One\n"
+                             "END:VTODO\nBEGIN:VTODO\nUID:x-2\nSUMMARY:Two\nEND:VTODO\n"
+                             "END:VCALENDAR\n"));
+        auto store = open();
+        auto first = store->reminderWithIdentifier("x-1");
+        first->calendarIdentifier = "acc/other:reminders";
+        QVERIFY(store->saveReminder(*first, true).ok());
+        const QStringList moved = icsFiles(m_root + "/acc/other");
+        QCOMPARE(moved.size(), 1);
+        const QByteArray copy = readFile(m_root + "/acc/other/" + moved[0]);
+        QVERIFY(copy.contains("SUMMARY:One") && !copy.contains("SUMMARY:Two"));
+        const QByteArray left = readFile(path);
+        QVERIFY(left.contains("SUMMARY:Two") && !left.contains("SUMMARY:One"));
+    }
+
     void conflictAtCommitIsReported()
     {
         const QString path = tasks() + "/shared.ics";

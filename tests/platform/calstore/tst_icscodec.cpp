@@ -123,7 +123,8 @@ private slots:
                            "RRULE:FREQ=YEARLY",
                            "TRANSP:TRANSPARENT"};
         QTest::newRow("todoman task") << "todoman-task.ics"
-                                      << QStringList{"DUE;VALUE=DATE:20260227", "SEQUENCE:0",
+                                      // The title change is a new version.
+                                      << QStringList{"DUE;VALUE=DATE:20260227", "SEQUENCE:1",
                                                      "LOCATION:Central library", "PRIORITY:4"};
         QTest::newRow("khal event with cut zone")
             << "khal-truncated-zone.ics"
@@ -196,6 +197,54 @@ private slots:
         // The file keeps its own line ends.
         const bool crlf = original.contains("\r\n");
         QCOMPARE(written.count("\r\n"), crlf ? written.count('\n') : 0);
+    }
+
+    // A changed title keeps its language; an alternative rendering of the old text goes.
+    void textChangeKeepsLanguageAndDropsAltrep()
+    {
+        const QByteArray original =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:t-1\r\n"
+            "SUMMARY;LANGUAGE=de;ALTREP=\"http://example.org/alt\":Alt\r\n"
+            "END:VTODO\r\nEND:VCALENDAR\r\n";
+        const IcsFile parsed = parseIcs(original, "t.ics");
+        Reminder changed = parsed.reminders.first();
+        changed.title = "Neu";
+        const IcsWriteResult written = writeReminder(changed, original);
+        QVERIFY2(written.ok(), qPrintable(written.error));
+        QVERIFY2(written.bytes.contains("SUMMARY;LANGUAGE=de:Neu\r\n"), written.bytes.constData());
+        QVERIFY(written.bytes.contains("SEQUENCE:1\r\n"));
+    }
+
+    // Hostile or damaged files: read as far as is safe, never rewritten into something worse.
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+        QByteArray nested = "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:n-1\r\n";
+        for (int i = 0; i < 100000; ++i)
+            nested += "BEGIN:X\r\n";
+        QTest::newRow("100,000 nested components") << nested << false;
+        QTest::newRow("text after END:VCALENDAR")
+            << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:n-1\r\n"
+                          "SUMMARY:Kept\r\nEND:VTODO\r\nEND:VCALENDAR\r\ngarbage here\r\n")
+            << true;
+    }
+
+    void hostileFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        const IcsFile parsed = parseIcs(bytes, "hostile.ics");
+        QVERIFY(!parsed.errors.isEmpty());
+        QCOMPARE(parsed.isValid(), readable);
+        if (!readable)
+            return;
+        Reminder changed = parsed.reminders.first();
+        changed.title = "Changed";
+        const IcsWriteResult written = writeReminder(changed, bytes);
+        QVERIFY2(written.ok(), qPrintable(written.error));
+        QVERIFY(written.bytes.endsWith("END:VCALENDAR\r\n"));
+        QVERIFY(!written.bytes.contains("garbage"));
     }
 
     void appleLocationAlarmsAreRead()

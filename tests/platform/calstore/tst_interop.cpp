@@ -13,6 +13,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
 
 using namespace jv;
 using namespace jv::calstore;
@@ -97,6 +101,42 @@ class TestInterop : public QObject
                 return task.toObject();
         }
         return {};
+    }
+
+    // Runs `count` edits one after another per program line, the lines at once; `args(line,
+    // i)` gives one run's arguments. Returns each run's exit code, by line.
+    QList<QList<int>> runAtOnce(const QList<std::function<QStringList(int)>> &lines,
+                                const QStringList &programs, int count) const
+    {
+        QList<QList<int>> codes(lines.size());
+        int running = 0;
+        QList<std::shared_ptr<QProcess>> processes;
+        std::function<void(int, int)> start = [&](int line, int i) {
+            if (i >= count)
+                return;
+            auto process = std::make_shared<QProcess>();
+            processes.append(process);
+            process->setProcessEnvironment(m_environment);
+            ++running;
+            QObject::connect(process.get(), &QProcess::finished, process.get(),
+                             [&, line, i](int code, QProcess::ExitStatus status) {
+                                 codes[line].append(status == QProcess::NormalExit ? code : -1);
+                                 --running;
+                                 start(line, i + 1);
+                             });
+            process->start(programs[line], lines[line](i));
+        };
+        for (int line = 0; line < lines.size(); ++line)
+            start(line, 0);
+        if (!QTest::qWaitFor([&] { return running == 0; }, 300000))
+            qWarning("the runs did not finish");
+        return codes;
+    }
+
+    QString readAll(const QString &path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 
     void writeText(const QString &path, const QString &text)
@@ -272,6 +312,110 @@ private slots:
                  row({allDay.out.trimmed(), "2026-05-07", "2026-05-07", "Holiday"}) + "\n");
     }
 
+    // Two of our processes append to one task's notes at once: what each reports is what
+    // happened. Then todoman edits the same tasks beside them: every file stays well-formed.
+    void concurrentEditsKeepEveryReportedSave()
+    {
+        if (QStandardPaths::findExecutable("todoman").isEmpty())
+            QSKIP("todoman is not installed");
+        const QString folder = m_root + "/local/reminders";
+        QStringList ids;
+        for (const char *title : {"Shared notes", "Second task"}) {
+            const Run added = calstore({"add-reminder", kReminders, title});
+            QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+            ids.append(added.out.trimmed());
+        }
+        const QString calstorePath = calstoreTool();
+        const auto appender = [&](const QString &id, const QString &token) {
+            return [=, root = m_root](int i) {
+                return QStringList({"--root", root, "edit", id, "--append-notes",
+                                    QStringLiteral(" [%1%2]").arg(token).arg(i)});
+            };
+        };
+        const int count = 200;
+        const QList<QList<int>> codes =
+            runAtOnce({appender(ids[0], "a"), appender(ids[0], "b")},
+                      {calstorePath, calstorePath}, count);
+        QCOMPARE(codes[0].size(), count);
+        QCOMPARE(codes[1].size(), count);
+        const QString file = readAll(folder + "/" + ids[0] + ".ics").remove(QStringLiteral("\r\n "));
+        int saved = 0;
+        for (int line = 0; line < 2; ++line) {
+            for (int i = 0; i < count; ++i) {
+                const QString token = QStringLiteral("[%1%2]").arg(line == 0 ? "a" : "b").arg(i);
+                const int code = codes[line][i];
+                QVERIFY2(code == 0 || code == 3, qPrintable(QString::number(code)));
+                QVERIFY2(file.contains(token) == (code == 0), qPrintable(token));
+                saved += code == 0 ? 1 : 0;
+            }
+        }
+        QVERIFY(saved > 0);
+
+        // todoman changes due dates and priorities of the same tasks meanwhile.
+        const int todomanId = todomanTask("Shared notes").value("id").toInt();
+        const int secondId = todomanTask("Second task").value("id").toInt();
+        QVERIFY(todomanId > 0 && secondId > 0);
+        const auto todomanEdits = [this, todomanId, secondId](int i) {
+            return QStringList({"--config", m_todomanConfig, "edit",
+                                QString::number(i % 2 ? todomanId : secondId), "--due",
+                                QStringLiteral("2026-06-%1").arg(1 + i % 28, 2, 10, QChar('0')),
+                                "--priority", i % 3 ? "high" : "low"});
+        };
+        const auto mixed = runAtOnce(
+            {appender(ids[0], "c"), appender(ids[1], "d"), todomanEdits},
+            {calstorePath, calstorePath, QStringLiteral("todoman")}, 15);
+        for (int line = 0; line < 2; ++line) {
+            for (const int code : mixed[line])
+                QVERIFY2(code == 0 || code == 3, qPrintable(QString::number(code)));
+        }
+        for (const QString &id : ids) {
+            const QString text = readAll(folder + "/" + id + ".ics");
+            QVERIFY2(text.trimmed().endsWith("END:VCALENDAR"), qPrintable(text));
+            QCOMPARE(text.count("BEGIN:VCALENDAR"), 1);
+        }
+        QVERIFY(QDir(folder).entryList({".jorvane-*.tmp"}, QDir::Hidden | QDir::Files).isEmpty());
+        QVERIFY(!todomanTask("Shared notes").isEmpty());
+        QVERIFY(!todomanTask("Second task").isEmpty());
+        const Run listed = calstore({"reminders"});
+        QVERIFY(listed.out.contains("Shared notes") && listed.out.contains("Second task"));
+        for (const QString &id : ids)
+            QVERIFY(calstore({"delete", id}).exitCode == 0);
+    }
+
+    // A stale record (read before todoman changed the task) saves only what the caller changed.
+    void staleRecordKeepsTodomansChange()
+    {
+        if (QStandardPaths::findExecutable("todoman").isEmpty())
+            QSKIP("todoman is not installed");
+        const Run added = calstore({"add-reminder", kReminders, "Water plants", "--due",
+                                    "2026-05-10"});
+        QVERIFY2(added.exitCode == 0, qPrintable(added.err));
+        const QString id = added.out.trimmed();
+        CalendarStore::Options options;
+        options.root = m_root;
+        options.watch = false;
+        CalendarStore store(options);
+        const auto stale = store.reminderWithIdentifier(id);
+        QVERIFY(stale);
+
+        const int todomanId = todomanTask("Water plants").value("id").toInt();
+        const Run edited = todoman({"edit", QString::number(todomanId), "--due", "2026-05-20",
+                                    "--priority", "high"});
+        QVERIFY2(edited.exitCode == 0, qPrintable(edited.err));
+        QVERIFY(store.reminderWithIdentifier(id)); // the refetch
+
+        Reminder old = *stale;
+        old.title = "Water the plants";
+        const StoreResult saved = store.saveReminder(old, true);
+        QVERIFY2(saved.ok(), qPrintable(saved.description));
+        const QJsonObject task = todomanTask("Water the plants");
+        QVERIFY(!task.isEmpty());
+        QCOMPARE(QDateTime::fromSecsSinceEpoch(qint64(task.value("due").toDouble())).date(),
+                 QDate(2026, 5, 20));
+        QCOMPARE(task.value("priority").toInt(), 4); // todoman's "high"
+        QVERIFY(calstore({"delete", id}).exitCode == 0);
+    }
+
     void commandLineErrors_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -283,6 +427,11 @@ private slots:
         QTest::newRow("unknown item") << QStringList({"complete", "no-such-uid"}) << 1;
         QTest::newRow("unknown calendar")
             << QStringList({"add-reminder", "local/nothing:reminders", "x"}) << 1;
+        QTest::newRow("edit: unknown item") << QStringList({"edit", "no-such-uid", "--title", "x"})
+                                            << 1;
+        QTest::newRow("edit: notes twice")
+            << QStringList({"edit", "x", "--notes", "a", "--append-notes", "b"}) << 2;
+        QTest::newRow("title outside edit") << QStringList({"calendars", "--title", "x"}) << 2;
     }
 
     void commandLineErrors()

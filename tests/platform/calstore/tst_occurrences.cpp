@@ -193,6 +193,36 @@ private slots:
         QCOMPARE(startsInUtc(window), startsInUtc(full));
     }
 
+    // Rules and zones from a hostile peer: the listing finishes and shows what can be shown.
+    void hostileRulesFinish_data()
+    {
+        QTest::addColumn<QByteArray>("component");
+        QTest::addColumn<int>("occurrences");
+        QTest::newRow("by the second on February 30")
+            << QByteArray("BEGIN:VEVENT\nUID:h\nDTSTART:20260101T100000Z\nDTEND:20260101T110000Z\n"
+                          "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\nEND:VEVENT\n")
+            << 1;
+        QTest::newRow("hourly since 2000, large COUNT")
+            << QByteArray("BEGIN:VEVENT\nUID:h\nDTSTART:20000101T000000Z\nDTEND:20000101T003000Z\n"
+                          "RRULE:FREQ=HOURLY;COUNT=1000000\nEND:VEVENT\n")
+            << 24;
+        QTest::newRow("zone that changes every second")
+            << QByteArray("BEGIN:VTIMEZONE\nTZID:Hostile\nBEGIN:STANDARD\nDTSTART:19700101T000000\n"
+                          "RRULE:FREQ=SECONDLY\nTZOFFSETFROM:+0100\nTZOFFSETTO:+0200\nEND:STANDARD\n"
+                          "END:VTIMEZONE\nBEGIN:VEVENT\nUID:h\nDTSTART;TZID=Hostile:20260101T100000\n"
+                          "DTEND;TZID=Hostile:20260101T110000\nEND:VEVENT\n")
+            << 1;
+    }
+
+    void hostileRulesFinish()
+    {
+        QFETCH(QByteArray, component);
+        QFETCH(int, occurrences);
+        const QByteArray bytes = calendarWith(component);
+        const QDateTime day(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+        QCOMPARE(expand(bytes, day, day.addDays(1)).occurrences.size(), occurrences);
+    }
+
     // Rules other clients may write that libical refuses or that would step for ages: the
     // series shows what can be shown and nothing crashes.
     void oddRules_data()

@@ -1,0 +1,7 @@
+#include "platform/calstore/CalstoreLog.h"
+
+namespace jv::calstore {
+
+Q_LOGGING_CATEGORY(lcCalstore, "jv.calstore")
+
+} // namespace jv::calstore

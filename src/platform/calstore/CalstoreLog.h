@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace jv::calstore {
+
+// The calendar store's log: problems in files, refused writes, what the store left out.
+Q_DECLARE_LOGGING_CATEGORY(lcCalstore)
+
+} // namespace jv::calstore
