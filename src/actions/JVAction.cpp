@@ -17,7 +17,15 @@
 #include "platform/KeyedArchive.h"
 #include "platform/NotificationCenter.h"
 
+#include "actions/ActionsLog.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace jv {
 
@@ -147,7 +155,12 @@ void JVAction::reset()
 JVAction::JVAction(QObject *parent)
     : QObject(parent)
     , m_undoManager(new UndoManager(this))
-{}
+{
+    // What the store has not accepted at quit is kept for the next start.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        connect(application, &QCoreApplication::aboutToQuit, this,
+                [this] { storeLeftActionItems(); });
+}
 
 JVAction::~JVAction() = default;
 
@@ -207,7 +220,7 @@ void JVAction::updatePublished(const QString &identifier,
     }
 }
 
-void JVAction::addActionItem(const ActionItemPtr &snapshot, bool run, bool force)
+void JVAction::addActionItem(const ActionItemPtr &snapshot, QueueRun run)
 {
     const ActionItemPtr undoCopy = std::make_shared<JVActionItem>(*snapshot);
 
@@ -236,17 +249,17 @@ void JVAction::addActionItem(const ActionItemPtr &snapshot, bool run, bool force
     }
     storeQueue();
 
-    if (force) {
+    if (run == QueueRun::Now) {
         runActionForce(false);
         perform(QStringLiteral("delayRefreshData"), {}, 0.1, [this] { delayRefreshData(); });
-    } else if (run) {
+    } else if (run == QueueRun::AfterPause) {
         runAction();
     }
 }
 
 void JVAction::addActionItemForce(const ActionItemPtr &snapshot)
 {
-    addActionItem(snapshot, false, true);
+    addActionItem(snapshot, QueueRun::Now);
 }
 
 void JVAction::runAction()
@@ -305,24 +318,37 @@ void JVAction::runActionAction(bool force)
     ActionStoreAccess &store = ActionStoreAccess::shared();
     const ActionItemQueue snapshots = m_actionItems;
     ActionItemQueue written;
-    ActionItemQueue confirmed;
-    // Saved tasks whose reminder the store no longer has (another program removed its file).
-    ActionItemQueue lost;
+    ActionItemQueue leaving;
+    ActionItemQueue movesToCopy;
+    // A snapshot counts as written only once the store accepted it; a refused one stays
+    // unwritten and the next run tries it again.
     const auto write = [&](const ActionItemPtr &snapshot) {
-        snapshot->isCommited = true;
         const calstore::StoreResult result = submitChanges(snapshot);
-        written.append(snapshot);
-        if (result.code == calstore::StoreResult::Code::NotFound && snapshot->isTask &&
-            !snapshot->isDeleted.value_or(false))
-            lost.append(snapshot);
+        if (result.ok()) {
+            snapshot->isCommited = true;
+            written.append(snapshot);
+            return;
+        }
+        snapshot->isCommited = false;
+        if (result.code == calstore::StoreResult::Code::NotFound) {
+            // On this store an item that is not found was deleted by another program: the
+            // edit has nothing left to change.
+            if (!snapshot->isDeleted.value_or(false))
+                noteDroppedEdit(*snapshot, result.description);
+            leaving.append(snapshot);
+        } else if (isRefusedMoveBetweenAccounts(*snapshot, result)) {
+            movesToCopy.append(snapshot);
+        }
     };
     for (const ActionItemPtr &snapshot : snapshots) {
+        if (snapshot->isAdding.value_or(false))
+            continue; // its reminder is being created
         if (!snapshot->isCommited) {
             write(snapshot);
             continue;
         }
         if (snapshot->ignoreItem.value_or(false)) {
-            confirmed.append(snapshot);
+            leaving.append(snapshot);
             continue;
         }
         ++snapshot->readCount;
@@ -330,55 +356,65 @@ void JVAction::runActionAction(bool force)
             continue;
         snapshot->readCount = 0;
         snapshot->isCommited = false;
-        JVItem *published = nullptr;
-        for (JVItem &task : itemStore.tasksArray) {
-            if (task.identifier == snapshot->itemIdentifier) {
-                published = &task;
-                break;
-            }
-        }
-        if (!published || jv::overlayActionItem(*published, *snapshot))
-            write(snapshot);
+        if (storeShows(*snapshot))
+            leaving.append(snapshot);
         else
-            confirmed.append(snapshot);
+            write(snapshot);
     }
-    for (const ActionItemPtr &snapshot : std::as_const(confirmed))
-        m_actionItems.removeOne(snapshot);
-    storeQueue();
 
-    if (written.isEmpty()) {
-        perform(QStringLiteral("runAction"), {}, 1.0, [this] { runAction(); });
-        return;
-    }
-    if (store.isConnected()) {
+    if (!written.isEmpty() && store.isConnected()) {
         const calstore::StoreResult result = store.commit();
         if (!result.ok()) {
-            qWarning().noquote() << "Saving the edits failed:" << result.description;
-            // A file removed by another program between our save and the commit.
-            for (const ActionItemPtr &snapshot : std::as_const(written)) {
-                if (snapshot->isTask && !snapshot->isDeleted.value_or(false) &&
-                    !lost.contains(snapshot) &&
-                    !store.reminderWithIdentifier(snapshot->itemIdentifier))
-                    lost.append(snapshot);
-            }
+            qCWarning(lcActions).noquote() << "Saving the edits failed:" << result.description;
+            // The commit tells no item apart: every snapshot of this run is written again by
+            // the next one. One that did land writes nothing then (its content is unchanged);
+            // one that met a newer file re-reads it first (see `submitChanges`).
+            for (const ActionItemPtr &snapshot : std::as_const(written))
+                snapshot->isCommited = false;
         }
-        // Only moved and new tasks are made again, and a task already being made again
-        // waits for its copy.
-        lost.removeIf([this](const ActionItemPtr &snapshot) {
-            return !snapshot->item || !snapshot->calendarJVIdentifier ||
-                   snapshot->isAdding.value_or(false) ||
-                   std::any_of(m_replacedByCopy.cbegin(), m_replacedByCopy.cend(),
-                               [&snapshot](const ItemPtr &item) {
-                                   return item->identifier == snapshot->itemIdentifier;
-                               });
-        });
-        if (!lost.isEmpty() && build == Build::Application)
-            readdNewItemsAfterCommitError(lost);
+    }
+    for (const ActionItemPtr &snapshot : std::as_const(leaving))
+        m_actionItems.removeOne(snapshot);
+    storeQueue();
+    if (!movesToCopy.isEmpty() && build == Build::Application)
+        readdNewItemsAfterCommitError(movesToCopy);
+
+    if (written.isEmpty()) {
+        if (!m_actionItems.isEmpty())
+            perform(QStringLiteral("runAction"), {}, 1.0, [this] { runAction(); });
+        return;
     }
     actionRunning = false;
     perform(QStringLiteral("runAction"), {}, 3.0, [this] { runAction(); });
     if (build == Build::WidgetExtension)
         EditNeighbourServices::shared().refreshWidgetData();
+}
+
+bool JVAction::isRefusedMoveBetweenAccounts(const JVActionItem &snapshot,
+                                            const calstore::StoreResult &result) const
+{
+    using Code = calstore::StoreResult::Code;
+    if (result.code != Code::ReadOnly && result.code != Code::InvalidData)
+        return false;
+    if (!snapshot.isTask || !snapshot.ignoreItem.value_or(false) || !snapshot.item ||
+        !snapshot.calendarJVIdentifier)
+        return false;
+    JVDB &itemStore = JVDB::shared();
+    const std::optional<calstore::Calendar> from =
+        itemStore.calendarForListIdentifier(snapshot.item->calendarJVIdentifier);
+    const std::optional<calstore::Calendar> to =
+        itemStore.calendarForListIdentifier(*snapshot.calendarJVIdentifier);
+    return from && to && from->source.sourceIdentifier != to->source.sourceIdentifier;
+}
+
+void JVAction::noteDroppedEdit(const JVActionItem &snapshot, const QString &reason)
+{
+    const QString title = snapshot.title.value_or(snapshot.item ? snapshot.item->title : QString());
+    qCWarning(lcActions).noquote()
+        << "An edit of" << title << "was dropped: another program deleted the item." << reason;
+    post("EditDroppedNotification", {{QStringLiteral("itemIdentifier"), snapshot.itemIdentifier},
+                                     {QStringLiteral("title"), title},
+                                     {QStringLiteral("reason"), reason}});
 }
 
 void JVAction::readdNewItemsAfterCommitError(const ActionItemQueue &failed)
@@ -398,7 +434,10 @@ void JVAction::readdNewItemsAfterCommitError(const ActionItemQueue &failed)
         }
         const ItemPtr original = snapshot->item;
         const QString old = original->externalIdentifier;
-        const ItemPtr copy = duplicateTask(*original, false);
+        // The copy is what the edit asked for: the item with the snapshot's fields over it.
+        JVItem wanted = *original;
+        jv::overlayActionItem(wanted, *snapshot);
+        const ItemPtr copy = duplicateTask(wanted, false);
 
         // The copy takes the original's per-item data: a kept entry of a deleted item when
         // there is one, else the original's own entry.
@@ -417,35 +456,105 @@ void JVAction::readdNewItemsAfterCommitError(const ActionItemQueue &failed)
         addNewTask(*copy, copy->title);
     }
     for (const ActionItemPtr &snapshot : std::as_const(setAside))
-        addActionItem(snapshot, true, false);
+        addActionItem(snapshot, QueueRun::AfterPause);
     runActionForce(false);
+}
+
+namespace {
+
+const QString kLeftActionItemsKey = QStringLiteral("leftActionItemsData");
+
+std::optional<QList<JVActionItem>> readLeftActionItemsFile()
+{
+    const std::optional<FileContent> content = AtomicFile::read(JVAction::leftActionItemsPath());
+    if (!content)
+        return std::nullopt;
+    return KeyedUnarchiver::unarchiveArray<JVActionItem>(content->data);
+}
+
+} // namespace
+
+QString JVAction::leftActionItemsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/jorvane/") + kLeftActionItemsKey;
 }
 
 bool JVAction::restoreLeftActionItems()
 {
-    const QString key = QStringLiteral("leftActionItemsData");
+    QList<JVActionItem> restored;
+    bool found = false;
     Defaults &standard = Defaults::standard();
-    const QVariant stored = standard.objectForKey(key);
-    if (stored.typeId() != QMetaType::QByteArray)
-        return false;
-    const std::optional<QList<JVActionItem>> restored =
-        KeyedUnarchiver::unarchiveArray<JVActionItem>(stored.toByteArray());
-    if (!restored)
+    const QVariant stored = standard.objectForKey(kLeftActionItemsKey);
+    if (stored.typeId() == QMetaType::QByteArray) {
+        if (const std::optional<QList<JVActionItem>> fromDefaults =
+                KeyedUnarchiver::unarchiveArray<JVActionItem>(stored.toByteArray())) {
+            restored += *fromDefaults;
+            standard.removeObjectForKey(kLeftActionItemsKey);
+            found = true;
+        }
+    }
+    if (const std::optional<QList<JVActionItem>> fromFile = readLeftActionItemsFile()) {
+        restored += *fromFile;
+        QFile::remove(leftActionItemsPath());
+        found = true;
+    }
+    if (!found)
         return false;
 
     bool addingTask = false;
     QSet<QString> queued;
     for (const ActionItemPtr &snapshot : std::as_const(m_actionItems))
         queued.insert(snapshot->itemIdentifier);
-    for (const JVActionItem &snapshot : *restored) {
-        if (snapshot.item && snapshot.isAdding.value_or(false))
+    for (const JVActionItem &snapshot : std::as_const(restored)) {
+        if (queued.contains(snapshot.itemIdentifier))
+            continue;
+        queued.insert(snapshot.itemIdentifier);
+        auto restoredSnapshot = std::make_shared<JVActionItem>(snapshot);
+        restoredSnapshot->isCommited = false; // written again: it never reached the store
+        if (snapshot.item && snapshot.isAdding.value_or(false)) {
             addingTask = true;
-        if (!queued.contains(snapshot.itemIdentifier))
-            m_actionItems.append(std::make_shared<JVActionItem>(snapshot));
+            m_closedTemporaryIdentifiers.remove(snapshot.itemIdentifier);
+        }
+        m_actionItems.append(restoredSnapshot);
     }
     storeQueue();
-    standard.removeObjectForKey(key);
     return addingTask;
+}
+
+void JVAction::storeLeftActionItems(const ActionItemQueue &putAside)
+{
+    QList<JVActionItem> left = readLeftActionItemsFile().value_or(QList<JVActionItem>());
+    QSet<QString> kept;
+    for (const JVActionItem &snapshot : std::as_const(left))
+        kept.insert(snapshot.itemIdentifier);
+    const auto keep = [&](const JVActionItem &snapshot) {
+        if (kept.contains(snapshot.itemIdentifier))
+            return;
+        kept.insert(snapshot.itemIdentifier);
+        left.append(snapshot);
+    };
+    for (const ActionItemPtr &snapshot : putAside) {
+        keep(*snapshot);
+        m_actionItems.removeOne(snapshot);
+    }
+    if (!putAside.isEmpty())
+        storeQueue();
+    if (putAside.isEmpty()) {
+        for (const ActionItemPtr &snapshot : std::as_const(m_actionItems)) {
+            if (!snapshot->isCommited || snapshot->isAdding.value_or(false))
+                keep(*snapshot);
+        }
+    }
+    if (left.isEmpty())
+        return;
+    const QString path = leftActionItemsPath();
+    Paths::ensureFolder(QFileInfo(path).absolutePath());
+    const std::optional<FileStamp> current = FileStamp::of(path);
+    const FileResult written = AtomicFile::write(path, KeyedArchiver::archiveArray(left), current);
+    if (!written.ok())
+        qCWarning(lcActions).noquote()
+            << "Keeping the unsaved edits failed:" << written.description;
 }
 
 void JVAction::delayRefreshData()

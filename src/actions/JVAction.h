@@ -76,10 +76,12 @@ public:
     QHash<QString, DeletedItemData> tempBoxForAdditionalData;
 
     // --- the queue and its runs
+    // What queuing a snapshot asks of the run cycle: nothing, a run after the pause, or a run
+    // at once (which writes every queued snapshot again and refreshes the views after it).
+    enum class QueueRun { None, AfterPause, Now };
     // Merges the snapshot into the queued one of its item (or queues it), registers the undo
-    // step "Action" unless it is an addition, deletion or completion, then with `force` runs at
-    // once, with `run` after the pause.
-    void addActionItem(const ActionItemPtr &snapshot, bool run, bool force);
+    // step "Action" unless it is an addition, deletion or completion, then runs as asked.
+    void addActionItem(const ActionItemPtr &snapshot, QueueRun run);
     // The redo of an undone edit: queued with force.
     void addActionItemForce(const ActionItemPtr &snapshot);
     void runAction();
@@ -88,13 +90,20 @@ public:
     // committed (by the next run).
     void runActionForce(bool force);
     void runActionAction(bool force);
-    // Re-creates, as new reminders, the moved or new tasks among `failed` whose reminder the
-    // store lost; each original is deleted once its copy is committed.
+    // Re-creates, as new reminders built from the snapshots' fields, the tasks among `failed`
+    // whose move to a list of another account the store refused; each original is deleted
+    // once its copy is committed.
     void readdNewItemsAfterCommitError(const ActionItemQueue &failed);
     // Appends the snapshots archived under "leftActionItemsData" (standard defaults) that are
     // not queued already, and removes the key; true when one of them is a new task waiting for
     // its reminder.
     bool restoreLeftActionItems();
+    // Writes the snapshots the store has not accepted (new tasks included) to the record of
+    // left edits in the application's data folder, where `restoreLeftActionItems` finds them;
+    // done at quit. Also takes `putAside` out of the queue and adds them to the record.
+    void storeLeftActionItems(const ActionItemQueue &putAside = {});
+    // The record of left edits: a keyed archive of snapshots.
+    static QString leftActionItemsPath();
     void delayRefreshData();
     void forceRunToRefresh();
 
@@ -196,7 +205,10 @@ private:
     // Applies `change` to the published tasks of the identifier, which the views show.
     static void updatePublished(const QString &identifier,
                                 const std::function<void(JVItem &)> &change);
-    void queueChange(const ActionItemPtr &snapshot) { addActionItem(snapshot, true, false); }
+    void queueChange(const ActionItemPtr &snapshot)
+    {
+        addActionItem(snapshot, QueueRun::AfterPause);
+    }
     // The un-completion and the commit of a completion, on the main queue already.
     void uncomplete(const ItemPtr &task);
     void commitCompletion(const ItemPtr &task, bool run);
@@ -208,6 +220,13 @@ private:
         QDateTime next;
     };
     NextOccurrence nextOccurrence(const JVItem &task) const;
+    // Whether the store's current item already shows every field the snapshot sets (a
+    // deletion: the item is gone). Compared with the item as read, never with an overlaid one.
+    bool storeShows(const JVActionItem &snapshot) const;
+    bool isRefusedMoveBetweenAccounts(const JVActionItem &snapshot,
+                                      const calstore::StoreResult &result) const;
+    // Tells that an edit was dropped because its item is gone (once per snapshot).
+    void noteDroppedEdit(const JVActionItem &snapshot, const QString &reason);
     void applyAfterFetch(const ActionItemPtr &snapshot,
                          const std::optional<QList<calstore::Reminder>> &reminders);
     // One try at creating a pending task's reminder; `pending` is the object a retry works on.
@@ -228,6 +247,8 @@ private:
     // Re-created tasks whose original goes once the copy is committed, by the copy's
     // temporary identifier.
     QHash<QString, ItemPtr> m_replacedByCopy;
+    // The user was told that edits were put aside (once per process).
+    bool m_toldOfLeftEdits = false;
 };
 
 } // namespace jv

@@ -316,7 +316,7 @@ void JVAction::deleteItem(const JVItem &item)
     snapshot->item = std::make_shared<JVItem>(item);
     snapshot->isDeleted = true;
     snapshot->isTask = item.isTask;
-    addActionItem(snapshot, true, false);
+    addActionItem(snapshot, QueueRun::AfterPause);
 }
 
 void JVAction::recordAlarmDiff(const JVItem &item)

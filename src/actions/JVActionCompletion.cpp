@@ -15,15 +15,6 @@ namespace jv {
 
 namespace {
 
-QList<Subtask> allMarked(const QList<Subtask> &subtasks, bool completed)
-{
-    QList<Subtask> marked;
-    marked.reserve(subtasks.size());
-    for (const Subtask &subtask : subtasks)
-        marked.append(Subtask(subtask.title, completed));
-    return marked;
-}
-
 // "v3DelayTimeAfterCompletion" in whole seconds; a negative value counts as 0.
 double completionDelay()
 {
@@ -59,7 +50,7 @@ void markSubtasks(JVItem &task, JVActionItem &snapshot, bool completed)
 {
     if (task.subtasks.isEmpty())
         return;
-    task.subtasks = allMarked(task.subtasks, completed);
+    task.subtasks = ChecklistNotes::allMarked(task.subtasks, completed);
     task.notes = ChecklistNotes::writtenNotes(task.realNotes, task.subtasks);
     snapshot.realNotes = task.realNotes;
     snapshot.subtasks = task.subtasks;
@@ -76,7 +67,7 @@ void JVAction::checkTask(const ItemPtr &task, bool completed)
                         [completed](JVItem &shown) { shown.pendingComplete = completed; });
         auto snapshot = std::make_shared<JVActionItem>(task->identifier);
         snapshot->pendingComplete = completed;
-        addActionItem(snapshot, false, false);
+        addActionItem(snapshot, QueueRun::None);
         perform(completed ? QStringLiteral("pendingCompleteAfterAction:")
                           : QStringLiteral("pendingCompleteAfterActionFalse:"),
                 task->identifier, 0.3,
@@ -119,7 +110,7 @@ void JVAction::pendingCompleteAfterAction(const ItemPtr &task, bool complete, bo
                 snapshot->alertInt = 0;
                 snapshot->hasTimeAlarm = false;
             }
-            addActionItem(snapshot, false, false);
+            addActionItem(snapshot, QueueRun::None);
             pendingCompleteItems.append(task);
             perform(QStringLiteral("completeTaskCommitAction:"), task->identifier,
                     delay ? completionDelay() : 0.0,
@@ -132,7 +123,7 @@ void JVAction::pendingCompleteAfterAction(const ItemPtr &task, bool complete, bo
             completeRecurrenceTaskAction(task, true);
             return;
         }
-        addActionItem(snapshot, false, false);
+        addActionItem(snapshot, QueueRun::None);
         pendingRecurrenceCompleteItems.append(task);
         perform(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier,
                 completionDelay(), [this, task] { completeRecurrenceTaskAction(task, true); });
@@ -150,7 +141,7 @@ void JVAction::uncomplete(const ItemPtr &task)
             markSubtasks(*task, *snapshot, false);
         snapshot->isCompleted = false;
         snapshot->pendingComplete = false;
-        addActionItem(snapshot, false, false);
+        addActionItem(snapshot, QueueRun::None);
         if (pendingCompleteItems.isEmpty())
             runActionForce(false);
         return;
@@ -163,7 +154,7 @@ void JVAction::uncomplete(const ItemPtr &task)
         auto snapshot = std::make_shared<JVActionItem>(task->identifier);
         snapshot->isCompleted = false;
         snapshot->pendingComplete = false;
-        addActionItem(snapshot, false, false);
+        addActionItem(snapshot, QueueRun::None);
     } else {
         // Nothing of the task reached the store yet: its queued snapshots simply go.
         task->pendingComplete = false;
@@ -189,7 +180,7 @@ void JVAction::commitCompletion(const ItemPtr &task, bool run)
         markSubtasks(*task, *snapshot, true);
     snapshot->isCompleted = true;
     snapshot->pendingComplete = false;
-    addActionItem(snapshot, run, false);
+    addActionItem(snapshot, run ? QueueRun::AfterPause : QueueRun::None);
     if (run && pendingCompleteItems.isEmpty()) {
         post("FetchFinishedNotification");
         runActionForce(false);

@@ -4,6 +4,7 @@
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
 
+#include "actions/ActionsLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/ItemIdentity.h"
@@ -11,6 +12,7 @@
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/NotificationCenter.h"
+#include "storewriter/StoreFailureAlert.h"
 
 #include <QDebug>
 
@@ -57,6 +59,7 @@ QString JVAction::addNewTask(JVItem &item, const QString &title)
     }
     if (!pending)
         pending = std::make_shared<JVItem>(item);
+    m_closedTemporaryIdentifiers.remove(item.identifier); // asked again: tried again
     return createTask(item, title, pending, 1);
 }
 
@@ -81,9 +84,24 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
 {
     const auto retry = [&] {
         if (attempt >= kCreationAttempts) {
-            qWarning().noquote() << "Creating the task" << title << "failed" << attempt
-                                 << "times; it stays pending";
+            // The task is put aside with its queued edits, not lost: it is offered again at
+            // the next start and at the next change of the store, and the queue goes idle.
+            qCWarning(lcActions).noquote() << "Creating the task" << title << "failed" << attempt
+                                           << "times; it is kept for a later try";
             m_closedTemporaryIdentifiers.insert(item.identifier);
+            ActionItemQueue putAside;
+            for (const ActionItemPtr &snapshot : std::as_const(m_actionItems)) {
+                if (snapshot->itemIdentifier == item.identifier) {
+                    if (snapshot->item && snapshot->item->identifier == item.identifier)
+                        *snapshot->item = item;
+                    putAside.append(snapshot);
+                }
+            }
+            storeLeftActionItems(putAside);
+            if (!m_toldOfLeftEdits) {
+                m_toldOfLeftEdits = true;
+                StoreFailureAlert::shared().requestUnsavedEditsKept();
+            }
             return;
         }
         if (pending.get() != &item)
@@ -126,7 +144,7 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
 
     const calstore::StoreResult saved = store.saveReminder(reminder, true);
     if (!saved.ok()) {
-        qWarning().noquote() << "Creating the task failed:" << saved.description;
+        qCWarning(lcActions).noquote() << "Creating the task failed:" << saved.description;
         retry();
         return {};
     }
@@ -313,7 +331,7 @@ ItemPtr JVAction::duplicateTask(const JVItem &source, bool fromEvent)
     snapshot->isTask = fromEvent ? true : copy->isTask;
     snapshot->item = copy;
     snapshot->isAdding = true;
-    addActionItem(snapshot, true, false);
+    addActionItem(snapshot, QueueRun::AfterPause);
     recordAlarmDiff(*copy);
     return copy;
 }
@@ -336,7 +354,7 @@ void JVAction::assignDefaultList(const ItemPtr &item)
     snapshot->isAdding = true;
     snapshot->calendarJVIdentifier = item->calendarJVIdentifier;
     snapshot->calendarTitle = item->calendarTitle;
-    addActionItem(snapshot, true, false);
+    addActionItem(snapshot, QueueRun::AfterPause);
 }
 
 } // namespace jv

@@ -2,7 +2,9 @@
 
 #include "actions/ActionStoreAccess.h"
 #include "actions/JVAction.h"
+#include "actions/ReminderDates.h"
 
+#include "actions/ActionsLog.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "model/ChecklistNotes.h"
@@ -26,15 +28,6 @@ namespace {
 bool setting(const char *key)
 {
     return JVUser::shared().boolValue(QString::fromLatin1(key));
-}
-
-QList<Subtask> allMarked(const QList<Subtask> &subtasks, bool completed)
-{
-    QList<Subtask> marked;
-    marked.reserve(subtasks.size());
-    for (const Subtask &subtask : subtasks)
-        marked.append(Subtask(subtask.title, completed));
-    return marked;
 }
 
 // The known tags that occur in the notes, in tag order, joined by single spaces.
@@ -140,7 +133,7 @@ void JVAction::completeRecurrenceTaskAction(const ItemPtr &task, bool run)
                 auto snapshot = std::make_shared<JVActionItem>(task->identifier);
                 snapshot->isCompleted = true;
                 snapshot->pendingComplete = false;
-                addActionItem(snapshot, true, false);
+                addActionItem(snapshot, QueueRun::AfterPause);
             }
         }
         if (run && pendingRecurrenceCompleteItems.isEmpty()) {
@@ -213,7 +206,7 @@ void JVAction::moveToNextOccurrence(JVItem &task, const QDateTime &next, bool up
     const bool clear = clearNotes == 1 || (clearNotes == 0 && setting("recurringTasksClearNotes"));
     const QString realNotes = clear ? tagsOnly(task.realNotes) : task.realNotes;
     const QList<Subtask> subtasks = setting("v3SubtasksIncompleteSubtasksRecurrence")
-                                        ? allMarked(task.subtasks, false)
+                                        ? ChecklistNotes::allMarked(task.subtasks, false)
                                         : task.subtasks;
     snapshot->realNotes = realNotes;
     snapshot->subtasks = subtasks;
@@ -236,14 +229,14 @@ void JVAction::moveToNextOccurrence(JVItem &task, const QDateTime &next, bool up
         if (updateTask)
             task.recurrenceEndOccurenceCount = *snapshot->recurrenceEndOccurenceCount;
     }
-    addActionItem(snapshot, true, false);
+    addActionItem(snapshot, QueueRun::AfterPause);
 }
 
 std::optional<QString> JVAction::completeOccurrenceWithCopy(const JVItem &task, bool keepSubtasks)
 {
     const QList<Subtask> subtasks = keepSubtasks || !setting("v3SubtasksCompleteSubtasks")
                                         ? task.subtasks
-                                        : allMarked(task.subtasks, true);
+                                        : ChecklistNotes::allMarked(task.subtasks, true);
     const QString notes = ChecklistNotes::writtenNotes(task.realNotes, subtasks);
     ActionStoreAccess &store = ActionStoreAccess::shared();
     if (!store.isConnected())
@@ -259,23 +252,23 @@ std::optional<QString> JVAction::completeOccurrenceWithCopy(const JVItem &task, 
     if (!notes.isEmpty())
         copy.notes = notes;
     copy.priority = task.priority;
-    if (task.dueDateInt != 0) {
-        const QDateTime due = fromReferenceSeconds(task.dueDateInt);
-        copy.dueDateComponents = due.time() == QTime(0, 0)
-                                     ? calstore::DateComponents::fromDate(due.date())
-                                     : calstore::DateComponents::floating(due);
-    }
-    if (task.startDateInt != 0)
-        copy.startDateComponents =
-            calstore::DateComponents::floating(fromReferenceSeconds(task.startDateInt));
-    else
-        copy.startDateComponents = copy.dueDateComponents;
+    // The copy's dates are in the zone the task's own dates were read with; a start equal to
+    // the due date is the item's "no start of its own".
+    const std::optional<calstore::Reminder> original =
+        store.reminderWithIdentifier(task.identifier);
+    if (task.dueDateInt != 0)
+        copy.dueDateComponents = ReminderDates::due(
+            task.dueDateInt, original ? original->dueDateComponents : std::nullopt);
+    if (task.startDateInt != 0 && task.startDateInt != task.dueDateInt)
+        copy.startDateComponents = ReminderDates::timed(
+            task.startDateInt, original ? original->startDateComponents : std::nullopt);
     copy.isCompleted = true;
     copy.completionDate = Clock::currentDateTime();
 
     const calstore::StoreResult result = store.saveReminder(copy, true);
     if (!result.ok()) {
-        qWarning().noquote() << "Saving the completed occurrence failed:" << result.description;
+        qCWarning(lcActions).noquote()
+            << "Saving the completed occurrence failed:" << result.description;
         return std::nullopt;
     }
     const std::optional<calstore::Calendar> calendar =

@@ -2,7 +2,11 @@
 
 #include "actions/ActionStoreAccess.h"
 #include "actions/JVAction.h"
+#include "actions/ReminderDates.h"
 
+#include "actions/ActionsLog.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
@@ -19,22 +23,8 @@ using calstore::StoreResult;
 void printFailure(const StoreResult &result)
 {
     if (!result.ok())
-        qWarning().noquote() << "Saving to the calendar store failed:" << result.description;
-}
-
-// The date of a record date cut into its wall-clock parts, without a time zone.
-calstore::DateComponents componentsOf(qint64 seconds)
-{
-    return calstore::DateComponents::floating(fromReferenceSeconds(seconds));
-}
-
-// A due date at 00:00 (seconds not looked at) is a day without a time.
-calstore::DateComponents dueComponentsOf(qint64 seconds)
-{
-    const QDateTime local = fromReferenceSeconds(seconds);
-    if (local.time().hour() == 0 && local.time().minute() == 0)
-        return calstore::DateComponents::fromDate(local.date());
-    return calstore::DateComponents::floating(local);
+        qCWarning(lcActions).noquote()
+            << "Saving to the calendar store failed:" << result.description;
 }
 
 calstore::Alarm absoluteAlarm(qint64 seconds)
@@ -88,6 +78,36 @@ int indexOfReminder(const QList<calstore::Reminder> &reminders, const QString &i
     return -1;
 }
 
+std::optional<QDateTime> dueMomentOf(const std::optional<calstore::DateComponents> &due)
+{
+    if (!due || !due->isValid())
+        return std::nullopt;
+    return due->toDateTime();
+}
+
+// The event as the store has it now (a repeating event's occurrence at the same start).
+std::optional<calstore::Event> currentEvent(const calstore::Event &event)
+{
+    calstore::CalendarStore *connection = EKBridge::shared().eventStore();
+    if (!connection)
+        return std::nullopt;
+    if (!event.occurrenceDate.isValid())
+        return connection->eventWithIdentifier(event.calendarItemIdentifier);
+    const QDateTime from = event.startDate.isValid() ? event.startDate : event.occurrenceDate;
+    for (const calstore::Event &found :
+         connection->events(from.addSecs(-1), from.addDays(1), {event.calendarIdentifier})) {
+        if (found.calendarItemIdentifier == event.calendarItemIdentifier &&
+            found.occurrenceDate == event.occurrenceDate)
+            return found;
+    }
+    return std::nullopt;
+}
+
+calstore::Span spanFor(const calstore::Event &event)
+{
+    return event.hasRecurrenceRules() ? calstore::Span::FutureEvents : calstore::Span::ThisEvent;
+}
+
 } // namespace
 
 StoreResult JVAction::submitChanges(const ActionItemPtr &snapshot)
@@ -113,8 +133,19 @@ StoreResult JVAction::submitChanges(const ActionItemPtr &snapshot)
             if (result.ok())
                 itemStore.remindersArray.removeAt(index);
         } else {
+            const calstore::Reminder fetched = reminder;
             applyActionItemToReminder(*snapshot, reminder);
             result = store.saveReminder(reminder, false);
+            if (result.code == StoreResult::Code::Conflict) {
+                // Another program changed the file since it was read: the snapshot's own
+                // fields go over the reminder as it is now, so both changes are kept.
+                if (std::optional<calstore::Reminder> current =
+                        store.reminderWithIdentifier(fetched.calendarItemIdentifier)) {
+                    reminder = *current;
+                    applyActionItemToReminder(*snapshot, reminder);
+                    result = store.saveReminder(reminder, false);
+                }
+            }
             // The fetched reminder now is what was saved, as the next write must start from.
             if (result.ok())
                 itemStore.remindersArray[index] = reminder;
@@ -125,16 +156,18 @@ StoreResult JVAction::submitChanges(const ActionItemPtr &snapshot)
         if (!event)
             return StoreResult::success();
         if (deleting) {
-            result = store.removeEvent(*event,
-                                       event->hasRecurrenceRules() ? calstore::Span::FutureEvents
-                                                                   : calstore::Span::ThisEvent,
-                                       false);
+            result = store.removeEvent(*event, spanFor(*event), false);
         } else {
+            const calstore::Event fetched = *event;
             applyActionItemToEvent(*snapshot, *event);
-            result = store.saveEvent(*event,
-                                     event->hasRecurrenceRules() ? calstore::Span::FutureEvents
-                                                                 : calstore::Span::ThisEvent,
-                                     false);
+            result = store.saveEvent(*event, spanFor(*event), false);
+            if (result.code == StoreResult::Code::Conflict) {
+                if (std::optional<calstore::Event> current = currentEvent(fetched)) {
+                    *event = *current;
+                    applyActionItemToEvent(*snapshot, *event);
+                    result = store.saveEvent(*event, spanFor(*event), false);
+                }
+            }
         }
     }
     printFailure(result);
@@ -186,9 +219,16 @@ void JVAction::applyAfterFetch(const ActionItemPtr &snapshot,
             break;
         }
     }
+    ActionStoreAccess &access = ActionStoreAccess::shared();
+    if (!found) // not in its list any more: moved by another program, or deleted
+        found = access.reminderWithIdentifier(snapshot->itemIdentifier);
     bool done = false;
     if (!found) {
-        done = deleting; // already gone
+        // Deleted by another program: a deletion is done, any other edit has nothing left to
+        // change.
+        if (!deleting)
+            noteDroppedEdit(*snapshot, tr("The item no longer exists."));
+        done = true;
     } else {
         ActionStoreAccess &store = ActionStoreAccess::shared();
         StoreResult result;
@@ -201,15 +241,47 @@ void JVAction::applyAfterFetch(const ActionItemPtr &snapshot,
         printFailure(result);
         done = result.ok();
     }
-    // A snapshot changed since it was written (a newer edit merged in) waits for its run.
-    if (done && snapshot->isCommited && m_actionItems.removeOne(snapshot))
+    // A snapshot changed since it was written (a newer edit merged in) waits for its run; a
+    // refused write is tried again by the next run.
+    if (!done) {
+        snapshot->isCommited = false;
         storeQueue();
+    } else if (snapshot->isCommited && m_actionItems.removeOne(snapshot)) {
+        storeQueue();
+    }
+}
+
+bool JVAction::storeShows(const JVActionItem &snapshot) const
+{
+    const bool deleting = snapshot.isDeleted.value_or(false);
+    if (snapshot.isTask) {
+        const std::optional<calstore::Reminder> current =
+            ActionStoreAccess::shared().reminderWithIdentifier(snapshot.itemIdentifier);
+        if (!current)
+            return deleting;
+        if (deleting)
+            return false;
+        calstore::Reminder edited = *current;
+        applyActionItemToReminder(snapshot, edited);
+        return edited == *current;
+    }
+    std::optional<calstore::Event> fetched =
+        JVDB::shared().eventOccurrenceForItem(snapshot.itemIdentifier, snapshot.item.get());
+    const std::optional<calstore::Event> current =
+        fetched ? currentEvent(*fetched) : std::optional<calstore::Event>();
+    if (!current)
+        return deleting;
+    if (deleting)
+        return false;
+    calstore::Event edited = *current;
+    applyActionItemToEvent(snapshot, edited);
+    return edited == *current;
 }
 
 void JVAction::applyActionItemToReminder(const JVActionItem &s, calstore::Reminder &reminder)
 {
-    if (reminder.dueDateComponents && !reminder.startDateComponents)
-        reminder.startDateComponents = reminder.dueDateComponents;
+    // A start is written only when the task has one: a due date alone adds no DTSTART, which
+    // other programs would show as a start the user never set.
     if (s.priority)
         reminder.priority = *s.priority;
     if (s.title)
@@ -229,16 +301,29 @@ void JVAction::applyActionItemToReminder(const JVActionItem &s, calstore::Remind
             if (!s.startDateInt && removed && reminder.startDateComponents == removed)
                 reminder.startDateComponents.reset();
         } else {
-            reminder.dueDateComponents = dueComponentsOf(*s.dueDateInt);
+            reminder.dueDateComponents =
+                ReminderDates::due(*s.dueDateInt, reminder.dueDateComponents);
         }
     }
     if (s.startDateInt) {
+        const std::optional<calstore::DateComponents> was = reminder.startDateComponents;
         reminder.startDateComponents.reset();
-        if (*s.startDateInt == 0) {
-            if (reminder.dueDateComponents)
-                reminder.startDateComponents = reminder.dueDateComponents;
-        } else {
-            reminder.startDateComponents = componentsOf(*s.startDateInt);
+        // 0 is no start. Beside a due date without a time, a start at the beginning of its
+        // day is a day as well: both take one value type.
+        // A start on the due date of a task that had no start is the item's way of saying
+        // "no start of its own" (a fetched task without a start shows its due date there).
+        const qint64 dueSeconds =
+            s.dueDateInt
+                ? *s.dueDateInt
+                : toReferenceSeconds(dueMomentOf(reminder.dueDateComponents).value_or(QDateTime()));
+        if (*s.startDateInt != 0 && !(!was && *s.startDateInt == dueSeconds)) {
+            const QDateTime start = fromReferenceSeconds(*s.startDateInt);
+            if (reminder.dueDateComponents && reminder.dueDateComponents->isDateOnly() &&
+                isAllDayTime(start))
+                reminder.startDateComponents = calstore::DateComponents::fromDate(start.date());
+            else
+                reminder.startDateComponents =
+                    ReminderDates::timed(*s.startDateInt, was ? was : reminder.dueDateComponents);
         }
     }
     if (s.alertInt) {

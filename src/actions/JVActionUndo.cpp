@@ -4,26 +4,13 @@
 #include "actions/JVAction.h"
 
 #include "itemstore/JVDB.h"
-#include "storewriter/JVEventKitEdit.h"
 #include "model/ChecklistNotes.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
+#include "storewriter/JVEventKitEdit.h"
 
 namespace jv {
-
-namespace {
-
-QList<Subtask> allMarked(const QList<Subtask> &subtasks, bool completed)
-{
-    QList<Subtask> marked;
-    marked.reserve(subtasks.size());
-    for (const Subtask &subtask : subtasks)
-        marked.append(Subtask(subtask.title, completed));
-    return marked;
-}
-
-} // namespace
 
 void JVAction::undoAction(const ActionItemPtr &snapshot)
 {
@@ -162,7 +149,7 @@ void JVAction::undoComplete(const ActionItemPtr &snapshot)
                 if (target->recurrenceEndOccurenceCount && before->recurrenceEndOccurenceCount > 0)
                     target->recurrenceEndOccurenceCount = before->recurrenceEndOccurenceCount;
                 if (JVUser::shared().boolValue(QStringLiteral("v3SubtasksIncompleteSubtasks"))) {
-                    const QList<Subtask> open = allMarked(before->subtasks, false);
+                    const QList<Subtask> open = ChecklistNotes::allMarked(before->subtasks, false);
                     target->realNotes = before->realNotes;
                     target->subtasks = open;
                     target->notes = ChecklistNotes::writtenNotes(before->realNotes, open);

@@ -145,23 +145,10 @@ Selection EventConditions::selectInDateCondition(const QVariantMap &rule,
     if (!today || integer(rule, "type") != 1)
         return {};
 
-    enum class Period { None, Today, Tomorrow, Days, Weeks, Overdue };
-    Period period = Period::None;
-    qint64 n = 0;
-    if (flag(rule, "today"))
-        period = Period::Today;
-    if (flag(rule, "tomorrow"))
-        period = Period::Tomorrow;
-    if (const std::optional<qint64> days = integer(rule, "ndays"); days && *days != 0) {
-        period = Period::Days;
-        n = *days;
-    }
-    if (const std::optional<qint64> weeks = integer(rule, "nweeks")) {
-        period = Period::Weeks;
-        n = *weeks;
-    }
-    if (flag(rule, "overdue"))
-        period = Period::Overdue;
+    using RuleValue::Period;
+    const RuleValue::ScheduledPeriod scheduled = RuleValue::scheduledPeriod(rule);
+    const Period period = scheduled.period;
+    const qint64 n = scheduled.count;
 
     std::optional<std::pair<QDateTime, QDateTime>> window;
     const auto times = timeWindow(rule);

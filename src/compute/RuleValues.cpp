@@ -32,4 +32,24 @@ std::optional<double> number(const QVariant &value)
     return std::nullopt;
 }
 
+ScheduledPeriod scheduledPeriod(const QVariantMap &rule)
+{
+    ScheduledPeriod result;
+    if (flag(rule, "today"))
+        result.period = Period::Today;
+    if (flag(rule, "tomorrow"))
+        result.period = Period::Tomorrow;
+    if (const std::optional<qint64> days = integer(rule, "ndays"); days && *days != 0) {
+        result.period = Period::Days;
+        result.count = *days;
+    }
+    if (const std::optional<qint64> weeks = integer(rule, "nweeks")) {
+        result.period = Period::Weeks;
+        result.count = *weeks;
+    }
+    if (flag(rule, "overdue"))
+        result.period = Period::Overdue;
+    return result;
+}
+
 } // namespace jv::RuleValue

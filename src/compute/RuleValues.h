@@ -15,4 +15,14 @@ std::optional<QString> text(const QVariantMap &rule, const char *key);
 // A plain number (integer or floating point, not a Boolean), as the saved locations hold them.
 std::optional<double> number(const QVariant &value);
 
+// The period of a scheduled rule ("type" 1), the same for tasks and events: the last of
+// "today", "tomorrow", "ndays" (not 0), "nweeks" and "overdue" that is set wins.
+enum class Period { None, Today, Tomorrow, Days, Weeks, Overdue };
+struct ScheduledPeriod
+{
+    Period period = Period::None;
+    qint64 count = 0; // the days or weeks
+};
+ScheduledPeriod scheduledPeriod(const QVariantMap &rule);
+
 } // namespace jv::RuleValue

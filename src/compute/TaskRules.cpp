@@ -183,7 +183,7 @@ Selection attachmentsRule(const QVariantMap &rule, const Input &in)
 
 // --- the scheduled rule ---
 
-enum class Period { Any, Today, Tomorrow, Days, Weeks, Overdue };
+using RuleValue::Period;
 
 struct Context
 {
@@ -293,22 +293,9 @@ Selection beforeSelection(const QVariantMap &rule, const Input &in, const Contex
 
 Selection scheduledRule(const QVariantMap &rule, const Input &in)
 {
-    Period period = Period::Any;
-    qint64 n = 0;
-    if (flag(rule, "today"))
-        period = Period::Today;
-    if (flag(rule, "tomorrow"))
-        period = Period::Tomorrow;
-    if (const std::optional<qint64> days = integer(rule, "ndays"); days && *days != 0) {
-        period = Period::Days;
-        n = *days;
-    }
-    if (const std::optional<qint64> weeks = integer(rule, "nweeks")) {
-        period = Period::Weeks;
-        n = *weeks;
-    }
-    if (flag(rule, "overdue"))
-        period = Period::Overdue;
+    const RuleValue::ScheduledPeriod scheduled = RuleValue::scheduledPeriod(rule);
+    const Period period = scheduled.period;
+    const qint64 n = scheduled.count;
 
     ComputeServices &services = ComputeServices::shared();
     Context c;
@@ -320,7 +307,7 @@ Selection scheduledRule(const QVariantMap &rule, const Input &in)
 
     Selection selection;
     switch (period) {
-    case Period::Any:
+    case Period::None:
         selection = pick(in, [&](const JVItem &task) {
             return inverted ? isOpen(task) && task.dueDateInt == 0 : isCandidate(task);
         });

@@ -170,8 +170,10 @@ void applyDateSimple(JVItem &item, const QDateTime &date)
 
 bool isAllDayTime(const QDateTime &date)
 {
-    const QTime time = date.toLocalTime().time();
-    return time.hour() == 0 && time.minute() == 0;
+    // The day's real start: where the clocks change at midnight a day begins at 01:00.
+    const QDateTime local = date.toLocalTime();
+    const QTime start = local.date().startOfDay().time();
+    return local.time().hour() == start.hour() && local.time().minute() == start.minute();
 }
 
 QDateTime offsetDate(qint64 type, qint64 number, const QDateTime &date)

@@ -262,7 +262,7 @@ QList<JVItem> itemsFromReminders(const QList<Reminder> &reminders,
         const std::optional<QDateTime> due = dateOf(reminder.dueDateComponents);
         if (due) {
             item.dueDateInt = toReferenceSeconds(*due);
-            item.isAllDay = due->time().hour() == 0 && due->time().minute() == 0;
+            item.isAllDay = isAllDayTime(*due);
         }
         const std::optional<QDateTime> start = dateOf(reminder.startDateComponents);
         item.startDateInt = start ? toReferenceSeconds(*start) : 0;

@@ -91,7 +91,8 @@ qint64 JVEvent::alertDateForDueDate(bool isNew, bool follow, bool hasAlarm, bool
     const std::optional<QTime> time = JVFormatter::timeFromHourString(*timeText);
     if (!time)
         return dueSeconds;
-    return toReferenceSeconds(StoreDates::addingTimeOfDay(dueDate, *time));
+    const QDateTime alert = StoreDates::addingTimeOfDay(dueDate, *time);
+    return toReferenceSeconds(alert.isValid() ? alert : dueDate);
 }
 
 void JVEvent::adjustAlarmsToDueDate(bool isNew, calstore::Reminder *reminder, bool follow) const
@@ -124,8 +125,11 @@ void JVEvent::adjustAlarmsToDueDate(bool isNew, calstore::Reminder *reminder, bo
         if (timeText && timeText->isEmpty()) {
             alarmDate.reset();
         } else if (timeText) {
-            if (const std::optional<QTime> time = JVFormatter::timeFromHourString(*timeText))
-                alarmDate = StoreDates::addingTimeOfDay(*dueDate, *time);
+            const std::optional<QTime> time = JVFormatter::timeFromHourString(*timeText);
+            if (const QDateTime at =
+                    time ? StoreDates::addingTimeOfDay(*dueDate, *time) : QDateTime();
+                at.isValid())
+                alarmDate = at;
         }
     }
 

@@ -1,5 +1,8 @@
 #include "itemstore/StoreDates.h"
 
+#include "itemstore/EditTransactionServices.h"
+#include "model/DateArithmetic.h"
+
 #include <QTimeZone>
 
 #include <cerrno>
@@ -18,7 +21,7 @@ calstore::DateComponents allComponents(const QDateTime &moment)
 calstore::DateComponents underDateOnlyRule(const QDateTime &moment)
 {
     const QDateTime local = moment.toLocalTime();
-    if (local.time().hour() == 0 && local.time().minute() == 0)
+    if (isAllDayTime(local))
         return calstore::DateComponents::fromDate(local.date());
     return allComponents(local);
 }
@@ -44,7 +47,7 @@ QDateTime addingTimeOfDay(const QDateTime &base, const QTime &time)
     const int minutes =
         local.time().hour() * 60 + local.time().minute() + time.hour() * 60 + time.minute();
     const QTime wall(minutes % (24 * 60) / 60, minutes % 60, local.time().second());
-    return QDateTime(local.date().addDays(minutes / (24 * 60)), wall);
+    return localWallClockMoment(local.date().addDays(minutes / (24 * 60)), wall);
 }
 
 QDateTime nextFullHour(const QDateTime &moment)

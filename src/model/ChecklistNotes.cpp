@@ -102,9 +102,26 @@ QList<Subtask> subtasks(const std::optional<QString> &notes)
     return parse(notes).subtasks;
 }
 
+QList<Subtask> allMarked(const QList<Subtask> &subtasks, bool completed)
+{
+    QList<Subtask> marked;
+    marked.reserve(subtasks.size());
+    for (const Subtask &subtask : subtasks)
+        marked.append(Subtask(subtask.title, completed));
+    return marked;
+}
+
 QString lineFor(const Subtask &subtask)
 {
-    return (subtask.completed ? kDoneMarker : kOpenMarker) + subtask.title;
+    // A title is one line: a line break in it would start a subtask of its own (or a fake
+    // completed one) when the notes are read back.
+    QString title = subtask.title;
+    for (QChar &c : title) {
+        if (c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return (subtask.completed ? kDoneMarker : kOpenMarker) + title;
 }
 
 QString checklistBlock(const QString &base, const QList<Subtask> &subtasks)

@@ -46,6 +46,9 @@ Parsed parse(const std::optional<QString> &notes);
 QString realNotes(const std::optional<QString> &notes);
 QList<Subtask> subtasks(const std::optional<QString> &notes);
 
+// The same subtasks, every one open (false) or completed (true).
+QList<Subtask> allMarked(const QList<Subtask> &subtasks, bool completed);
+
 // One checklist line: the marker and the title.
 QString lineFor(const Subtask &subtask);
 // The separator and the checklist lines written after `base`; empty without subtasks.

@@ -6,6 +6,14 @@
 
 namespace jv {
 
+QDateTime localWallClockMoment(QDate date, QTime time)
+{
+    QDateTime result(date, time);
+    if (!result.isValid() && date.isValid() && time.isValid())
+        result = QDateTime(date.addDays(-1), time).addDays(1);
+    return result;
+}
+
 qint64 daysBetween(const QDateTime &a, const QDateTime &b)
 {
     if (!a.isValid() || !b.isValid())

@@ -10,6 +10,11 @@ namespace jv {
 // Calendar arithmetic shared by the views, the list computations and the recurrence engine.
 // Every date is taken in the local time zone (the user's calendar).
 
+// The local moment of a wall-clock date and time. A time in the hour the clocks skip is the
+// moment after the gap (02:30 on a spring-forward night at 02:00 is 03:30), as the recurrence
+// engine reads it; invalid only for an invalid date or time.
+QDateTime localWallClockMoment(QDate date, QTime time);
+
 // Whole days from the start of a's day to the start of b's day (negative when b is earlier).
 qint64 daysBetween(const QDateTime &a, const QDateTime &b);
 

@@ -85,18 +85,35 @@ void JVActionItem::mergeFrom(const JVActionItem &newer)
     takeIfSet(locationProximity, newer.locationProximity);
     takeIfSet(calendarTitle, newer.calendarTitle);
     takeIfSet(calendarJVIdentifier, newer.calendarJVIdentifier);
-    takeIfSet(hasRecurrenceRules, newer.hasRecurrenceRules);
-    takeIfSet(recurrenceFrequency, newer.recurrenceFrequency);
-    takeIfSet(recurrenceInterval, newer.recurrenceInterval);
-    takeIfSet(recurrenceDaysOfTheWeek, newer.recurrenceDaysOfTheWeek);
-    takeIfSet(recurrenceDaysOfTheWeekNumber, newer.recurrenceDaysOfTheWeekNumber);
-    takeIfSet(recurrenceDaysOfTheMonth, newer.recurrenceDaysOfTheMonth);
-    takeIfSet(recurrenceDaysOfTheYear, newer.recurrenceDaysOfTheYear);
-    takeIfSet(recurrenceWeeksOfTheYear, newer.recurrenceWeeksOfTheYear);
-    takeIfSet(recurrenceMonthsOfTheYear, newer.recurrenceMonthsOfTheYear);
-    takeIfSet(recurrenceSetPositions, newer.recurrenceSetPositions);
-    takeIfSet(recurrenceEndDateInt, newer.recurrenceEndDateInt);
-    takeIfSet(recurrenceEndOccurenceCount, newer.recurrenceEndOccurenceCount);
+    if (newer.hasRecurrenceRules.value_or(false)) {
+        // A new rule replaces the whole rule: a part the newer rule lacks must not survive
+        // from an older one (a weekly rule keeping a monthly rule's day of the month).
+        hasRecurrenceRules = newer.hasRecurrenceRules;
+        recurrenceFrequency = newer.recurrenceFrequency;
+        recurrenceInterval = newer.recurrenceInterval;
+        recurrenceDaysOfTheWeek = newer.recurrenceDaysOfTheWeek;
+        recurrenceDaysOfTheWeekNumber = newer.recurrenceDaysOfTheWeekNumber;
+        recurrenceDaysOfTheMonth = newer.recurrenceDaysOfTheMonth;
+        recurrenceDaysOfTheYear = newer.recurrenceDaysOfTheYear;
+        recurrenceWeeksOfTheYear = newer.recurrenceWeeksOfTheYear;
+        recurrenceMonthsOfTheYear = newer.recurrenceMonthsOfTheYear;
+        recurrenceSetPositions = newer.recurrenceSetPositions;
+        recurrenceEndDateInt = newer.recurrenceEndDateInt;
+        recurrenceEndOccurenceCount = newer.recurrenceEndOccurenceCount;
+    } else {
+        takeIfSet(hasRecurrenceRules, newer.hasRecurrenceRules);
+        takeIfSet(recurrenceFrequency, newer.recurrenceFrequency);
+        takeIfSet(recurrenceInterval, newer.recurrenceInterval);
+        takeIfSet(recurrenceDaysOfTheWeek, newer.recurrenceDaysOfTheWeek);
+        takeIfSet(recurrenceDaysOfTheWeekNumber, newer.recurrenceDaysOfTheWeekNumber);
+        takeIfSet(recurrenceDaysOfTheMonth, newer.recurrenceDaysOfTheMonth);
+        takeIfSet(recurrenceDaysOfTheYear, newer.recurrenceDaysOfTheYear);
+        takeIfSet(recurrenceWeeksOfTheYear, newer.recurrenceWeeksOfTheYear);
+        takeIfSet(recurrenceMonthsOfTheYear, newer.recurrenceMonthsOfTheYear);
+        takeIfSet(recurrenceSetPositions, newer.recurrenceSetPositions);
+        takeIfSet(recurrenceEndDateInt, newer.recurrenceEndDateInt);
+        takeIfSet(recurrenceEndOccurenceCount, newer.recurrenceEndOccurenceCount);
+    }
     takeIfSet(isCompleted, newer.isCompleted);
     takeIfSet(pendingComplete, newer.pendingComplete);
 }
@@ -278,15 +295,25 @@ bool overlayActionItem(JVItem &item, const JVActionItem &s)
     lay(item.hasRecurrenceRules, s.hasRecurrenceRules);
     lay(item.recurrenceFrequency, s.recurrenceFrequency);
     lay(item.recurrenceInterval, s.recurrenceInterval);
-    layNumbers(item.recurrenceDaysOfTheWeek, s.recurrenceDaysOfTheWeek);
-    layNumbers(item.recurrenceDaysOfTheWeekNumber, s.recurrenceDaysOfTheWeekNumber);
-    layNumbers(item.recurrenceDaysOfTheMonth, s.recurrenceDaysOfTheMonth);
-    layNumbers(item.recurrenceDaysOfTheYear, s.recurrenceDaysOfTheYear);
-    layNumbers(item.recurrenceWeeksOfTheYear, s.recurrenceWeeksOfTheYear);
-    layNumbers(item.recurrenceMonthsOfTheYear, s.recurrenceMonthsOfTheYear);
-    layNumbers(item.recurrenceSetPositions, s.recurrenceSetPositions);
-    lay(item.recurrenceEndDateInt, s.recurrenceEndDateInt);
-    lay(item.recurrenceEndOccurenceCount, s.recurrenceEndOccurenceCount);
+    // A new rule is the whole rule: a part it lacks is none, not the fetched rule's part.
+    const bool wholeRule = s.hasRecurrenceRules.value_or(false);
+    const auto ruleNumbers = [wholeRule](const std::optional<QList<int>> &value) {
+        return wholeRule && !value ? std::optional<QList<int>>(QList<int>()) : value;
+    };
+    const auto ruleEnd = [wholeRule](auto value) {
+        if (wholeRule && !value)
+            value.emplace();
+        return value;
+    };
+    layNumbers(item.recurrenceDaysOfTheWeek, ruleNumbers(s.recurrenceDaysOfTheWeek));
+    layNumbers(item.recurrenceDaysOfTheWeekNumber, ruleNumbers(s.recurrenceDaysOfTheWeekNumber));
+    layNumbers(item.recurrenceDaysOfTheMonth, ruleNumbers(s.recurrenceDaysOfTheMonth));
+    layNumbers(item.recurrenceDaysOfTheYear, ruleNumbers(s.recurrenceDaysOfTheYear));
+    layNumbers(item.recurrenceWeeksOfTheYear, ruleNumbers(s.recurrenceWeeksOfTheYear));
+    layNumbers(item.recurrenceMonthsOfTheYear, ruleNumbers(s.recurrenceMonthsOfTheYear));
+    layNumbers(item.recurrenceSetPositions, ruleNumbers(s.recurrenceSetPositions));
+    lay(item.recurrenceEndDateInt, ruleEnd(s.recurrenceEndDateInt));
+    lay(item.recurrenceEndOccurenceCount, ruleEnd(s.recurrenceEndOccurenceCount));
     return differed;
 }
 

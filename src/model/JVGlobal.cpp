@@ -1,5 +1,6 @@
 #include "JVGlobal.h"
 
+#include "DateArithmetic.h"
 #include "Weekday.h"
 #include "platform/Clock.h"
 
@@ -22,10 +23,7 @@ struct WallClock
 // The moment of a wall-clock value. A time in a DST gap moves forward by the gap.
 QDateTime instant(const WallClock &value)
 {
-    QDateTime result(value.date, value.time);
-    if (!result.isValid() && value.date.isValid())
-        result = QDateTime(value.date.addDays(-1), value.time).addDays(1);
-    return result;
+    return localWallClockMoment(value.date, value.time);
 }
 
 constexpr int kScanYears = 10;
@@ -55,6 +53,10 @@ public:
     std::optional<WallClock> next(WallClock d)
     {
         const int interval = m_rule.interval;
+        // One step longer than the scan bound has no next date within it; stepping by such an
+        // interval (a hostile INTERVAL=2147483647) is not even tried.
+        if (interval > maxInterval(m_rule.frequency))
+            return std::nullopt;
         switch (m_rule.frequency) {
         case 0:
             if (interval < 1)
@@ -79,6 +81,20 @@ public:
     }
 
 private:
+    static int maxInterval(int frequency)
+    {
+        switch (frequency) {
+        case 0:
+            return kScanYears * 366;
+        case 1:
+            return kScanYears * 53;
+        case 2:
+            return kScanYears * 12;
+        default:
+            return kScanYears;
+        }
+    }
+
     bool isBefore(const WallClock &d) const { return instant(d) < m_reference; }
 
     static bool addDays(WallClock &d, qint64 days)
@@ -414,7 +430,10 @@ std::optional<QDateTime> nextDate(const QDateTime &date, qint64 after,
     // A rule that could not be stepped leaves the date as it was given.
     if (*result == WallClock{local.date(), local.time()})
         return date;
-    return instant(*result);
+    const QDateTime moment = instant(*result);
+    if (!moment.isValid())
+        return std::nullopt;
+    return moment;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "List.h"
 
 #include "ColorUtils.h"
+#include "ListKeys.h"
+#include "model/ModelLog.h"
 #include "platform/DefaultsPropertyList.h"
 #include "platform/KeyedArchive.h"
 
@@ -41,29 +43,7 @@ struct ArchivedColor
     }
 };
 
-const QString kIdentifier = QStringLiteral("identifier");
-const QString kTitle = QStringLiteral("title");
-const QString kReminderCalendars = QStringLiteral("reminderCalendars");
-const QString kEventCalendars = QStringLiteral("eventCalendars");
-const QString kType = QStringLiteral("type");
-const QString kIncluded = QStringLiteral("includedStringArray");
-const QString kExcluded = QStringLiteral("excludedStringArray");
-const QString kHideUndated = QStringLiteral("hideUndatedTasks");
-const QString kPriority = QStringLiteral("priorityStringArray");
-const QString kIcon = QStringLiteral("icon");
-const QString kShowCalendars = QStringLiteral("showCalendars");
-const QString kIsOr = QStringLiteral("isOr");
-const QString kColor = QStringLiteral("color");
-const QString kSorts = QStringLiteral("sorts");
-const QString kExcludeLists = QStringLiteral("excludeLists");
-const QString kDefaultView = QStringLiteral("defaultView");
-const QString kTaskDisplay = QStringLiteral("taskDisplay");
-const QString kTaskDisplayBoard = QStringLiteral("taskDisplayBoard");
-const QString kFilters = QStringLiteral("filters");
-const QString kCalFilters = QStringLiteral("calFilters");
-const QString kMemo = QStringLiteral("memo");
-const QString kSortOrder = QStringLiteral("sortOrder");
-const QString kTags = QStringLiteral("tags");
+using namespace ListKeys;
 
 std::optional<int> toInt(std::optional<qint64> value)
 {
@@ -97,7 +77,7 @@ void encodeRules(KeyedArchiver &archiver, const QString &key, const QList<QVaria
         if (const auto value = DefaultsPropertyList::normalized(QVariant(rule)))
             values.append(*value);
         else
-            qWarning() << "A list rule that is no property list was not stored:" << rule;
+            qCWarning(lcModel) << "A list rule that is no property list was not stored:" << rule;
     }
     archiver.encodePropertyList(key, QVariant(values));
 }
@@ -270,7 +250,7 @@ ListPasteboardRead List::fromPasteboardData(const QByteArray &data, const QStrin
         return refused;
     const std::optional<List> archived = KeyedUnarchiver::unarchive<List>(data);
     if (!archived) {
-        qWarning("List error");
+        qCWarning(lcModel, "List error");
         return refused;
     }
     const List &a = *archived;

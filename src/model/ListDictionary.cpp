@@ -3,7 +3,9 @@
 #include "ColorUtils.h"
 #include "ItemStoreServices.h"
 #include "JVUserValues.h"
+#include "ListKeys.h"
 #include "ModelUtils.h"
+#include "model/ModelLog.h"
 #include "platform/DateConversion.h"
 #include "platform/DefaultsPropertyList.h"
 #include "platform/KeyedArchive.h"
@@ -23,32 +25,11 @@ namespace {
 const QString kArchiveClass = QStringLiteral("ListDictionaries");
 const QString kArchiveKey = QStringLiteral("lists");
 
-const QString kIdentifier = QStringLiteral("identifier");
-const QString kTitle = QStringLiteral("title");
-const QString kReminderCalendars = QStringLiteral("reminderCalendars");
-const QString kEventCalendars = QStringLiteral("eventCalendars");
-const QString kType = QStringLiteral("type");
-const QString kIncluded = QStringLiteral("includedStringArray");
-const QString kExcluded = QStringLiteral("excludedStringArray");
-const QString kHideUndated = QStringLiteral("hideUndatedTasks");
-const QString kPriority = QStringLiteral("priorityStringArray");
-const QString kIcon = QStringLiteral("icon");
-const QString kShowCalendars = QStringLiteral("showCalendars");
-const QString kIsOr = QStringLiteral("isOr");
-const QString kColor = QStringLiteral("color");
+using namespace ListKeys;
+
 const QString kColorInt1 = QStringLiteral("colorInt1");
 const QString kColorInt2 = QStringLiteral("colorInt2");
 const QString kColorInt3 = QStringLiteral("colorInt3");
-const QString kSorts = QStringLiteral("sorts");
-const QString kExcludeLists = QStringLiteral("excludeLists");
-const QString kDefaultView = QStringLiteral("defaultView");
-const QString kTaskDisplay = QStringLiteral("taskDisplay");
-const QString kTaskDisplayBoard = QStringLiteral("taskDisplayBoard");
-const QString kFilters = QStringLiteral("filters");
-const QString kCalFilters = QStringLiteral("calFilters");
-const QString kMemo = QStringLiteral("memo");
-const QString kSortOrder = QStringLiteral("sortOrder");
-const QString kTags = QStringLiteral("tags");
 
 constexpr int kTextRuleType = 6;
 constexpr int kDefaultIcon = 20;
@@ -119,7 +100,7 @@ QVariantList storableRules(const QList<QVariantMap> &rules)
         if (const auto value = DefaultsPropertyList::normalized(QVariant(rule)))
             result.append(*value);
         else
-            qWarning() << "A list rule that is no property list was not stored:" << rule;
+            qCWarning(lcModel) << "A list rule that is no property list was not stored:" << rule;
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include "JVUserValues.h"
 #include "List.h"
 #include "SyncServices.h"
+#include "model/ModelLog.h"
 #include "platform/Paths.h"
 
 #include <QDir>
@@ -64,7 +65,7 @@ void removeFile(const QString &path)
     if (!file.exists())
         return;
     if (!file.remove())
-        qWarning().noquote() << "Could not delete" << path << ":" << file.errorString();
+        qCWarning(lcModel).noquote() << "Could not delete" << path << ":" << file.errorString();
 }
 
 } // namespace

@@ -2,10 +2,11 @@
 
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
-#include "storewriter/JVEventKitEditSupport.h"
-#include "storewriter/StoreFailureAlert.h"
 #include "model/ItemIdentity.h"
 #include "platform/DelayedPerform.h"
+#include "storewriter/JVEventKitEditSupport.h"
+#include "storewriter/StoreFailureAlert.h"
+#include "storewriter/StoreWriterLog.h"
 
 #include <QCoreApplication>
 
@@ -20,7 +21,7 @@ calstore::CalendarStore *store()
 
 void printFailure(const calstore::StoreResult &result)
 {
-    qWarning("Calendar store: %s", qPrintable(result.description));
+    qCWarning(lcStoreWriter, "Calendar store: %s", qPrintable(result.description));
 }
 
 void markDirectWrite(bool onDevice)
@@ -114,9 +115,9 @@ void JVEventKitEdit::showEventStoreFailedAlert()
     StoreFailureAlert::shared().requestStoreFailure();
 }
 
-void JVEventKitEdit::showListBugAlert()
+void JVEventKitEdit::showListBugAlert(const QString &error)
 {
-    StoreFailureAlert::shared().requestListDeletionFailure();
+    StoreFailureAlert::shared().requestListDeletionFailure(error);
 }
 
 } // namespace jv

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "itemstore/ListOptions.h"
-#include "storewriter/SiriCreateTask.h"
-#include "storewriter/SmartAddApplication.h"
-#include "storewriter/UrlSchemeTasks.h"
 #include "model/JVItem.h"
 #include "model/List.h"
 #include "platform/calstore/CalendarStore.h"
+#include "storewriter/SiriCreateTask.h"
+#include "storewriter/SmartAddApplication.h"
+#include "storewriter/UrlSchemeTasks.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -48,7 +48,7 @@ public:
     // store connection. Main thread.
     std::optional<calstore::Reminder> newReminderInDefaultList();
     void showEventStoreFailedAlert();
-    void showListBugAlert();
+    void showListBugAlert(const QString &error);
 
     // --- events
     // A new, unsaved event with the source's title, calendar, URL, notes, dates, all-day flag,

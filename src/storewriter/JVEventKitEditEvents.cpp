@@ -3,11 +3,13 @@
 
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
-#include "storewriter/JVEventKitEdit.h"
-#include "storewriter/JVEventKitEditSupport.h"
 #include "model/RecurrenceConversions.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
+#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/JVEventKitEditSupport.h"
+
+#include <utility>
 
 namespace jv {
 
@@ -146,14 +148,23 @@ std::optional<calstore::Event> JVEventKitEdit::newEventFromItem(const JVItem &it
     event.isAllDay = item.isAllDay;
 
     // A task with one date lasts an hour from it; one without dates fills today.
-    const qint64 start = item.startDateInt != 0 ? item.startDateInt : item.dueDateInt;
-    const qint64 end = item.dueDateInt != 0 ? item.dueDateInt : item.startDateInt;
+    qint64 start = item.startDateInt != 0 ? item.startDateInt : item.dueDateInt;
+    qint64 end = item.dueDateInt != 0 ? item.dueDateInt : item.startDateInt;
+    // A start after the due date would make an event that ends before it starts.
+    if (end < start)
+        std::swap(start, end);
     if (start == 0) {
         const QDateTime today = JVData::shared().today().value_or(
             Clock::currentDateTime().toLocalTime().date().startOfDay());
         event.startDate = today;
         event.endDate = today.toLocalTime().date().addDays(1).startOfDay().addSecs(-1);
         event.isAllDay = true;
+    } else if (item.isAllDay) {
+        // An all-day event ends with the last second of its last day: the due date's day is
+        // the event's last day, not the day after it.
+        event.startDate = fromReferenceSeconds(start);
+        event.endDate =
+            fromReferenceSeconds(end).toLocalTime().date().addDays(1).startOfDay().addSecs(-1);
     } else if (start == end) {
         event.startDate = fromReferenceSeconds(start);
         event.endDate = event.startDate.addSecs(3600);

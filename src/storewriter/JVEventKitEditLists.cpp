@@ -6,13 +6,13 @@
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
-#include "storewriter/JVEventKitEdit.h"
-#include "storewriter/JVEventKitEditSupport.h"
 #include "itemstore/SyncWriterServices.h"
 #include "model/ColorUtils.h"
 #include "model/JVUser.h"
 #include "platform/DateConversion.h"
 #include "platform/NotificationCenter.h"
+#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/JVEventKitEditSupport.h"
 
 namespace jv {
 
@@ -123,7 +123,7 @@ void JVEventKitEdit::deleteList(const QString &calendarIdentifier)
     const calstore::StoreResult result = separate.removeCalendar(*found, true);
     if (!result.ok()) {
         printFailure(result);
-        showListBugAlert();
+        showListBugAlert(result.description);
         return;
     }
     checkAfterDeletingList();

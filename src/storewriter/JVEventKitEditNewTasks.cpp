@@ -4,14 +4,14 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/JVEvent.h"
-#include "storewriter/JVEventKitEdit.h"
-#include "itemstore/StoreDates.h"
-#include "storewriter/JVEventKitEditSupport.h"
 #include "itemstore/NewTaskDefaults.h"
+#include "itemstore/StoreDates.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
+#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/JVEventKitEditSupport.h"
 
 namespace jv {
 
@@ -156,18 +156,17 @@ void JVEventKitEdit::applyDefaultStartDate(calstore::Reminder *reminder)
         return;
     const NewTaskDefaults defaults = NewTaskDefaults::read();
     const std::optional<QDateTime> due = StoreDates::dateOf(reminder->dueDateComponents);
-    if (defaults.startDate == NewTaskDefaults::kNone || !defaults.startTime || !due) {
-        reminder->startDateComponents = reminder->dueDateComponents;
+    // Without a default start the task has none: a start equal to the due date would show
+    // in other programs as a start the user never set.
+    if (defaults.startDate == NewTaskDefaults::kNone || !defaults.startTime || !due)
         return;
-    }
     const qint64 offset = defaults.startDate - defaults.dueDate;
     const QDateTime candidate =
         StoreDates::addingTimeOfDay(StoreDates::startOfDay(*due), *defaults.startTime)
             .addDays(offset);
     // A start never lies after the due date.
-    reminder->startDateComponents = candidate.isValid() && candidate < *due
-                                        ? StoreDates::allComponents(candidate)
-                                        : reminder->dueDateComponents;
+    if (candidate.isValid() && candidate < *due)
+        reminder->startDateComponents = StoreDates::allComponents(candidate);
 }
 
 QString JVEventKitEdit::applyListRules(calstore::Reminder &reminder, const List *list)

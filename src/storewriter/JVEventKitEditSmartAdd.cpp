@@ -4,13 +4,14 @@
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
-#include "storewriter/JVEventKitEdit.h"
-#include "storewriter/JVEventKitEditSupport.h"
 #include "itemstore/NotificationServices.h"
 #include "itemstore/SmartAddServices.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
+#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/JVEventKitEditSupport.h"
+#include "storewriter/StoreWriterLog.h"
 
 namespace jv {
 
@@ -31,9 +32,9 @@ void JVEventKitEdit::smartAddFromURL(const QString &text, bool defaultDueDate,
     // Any program or web page can send this text: it is cut to the length of a title.
     QString capped = text;
     if (capped.size() > UrlSchemeTasks::kMaxTitleLength) {
-        qWarning("URL action \"smartadd\": a text of %lld characters is cut to %d",
-                 qlonglong(capped.size()), UrlSchemeTasks::kMaxTitleLength);
-        capped.truncate(UrlSchemeTasks::kMaxTitleLength);
+        qCWarning(lcStoreWriter, "URL action \"smartadd\": a text of %lld characters is cut to %d",
+                  qlonglong(capped.size()), UrlSchemeTasks::kMaxTitleLength);
+        capped = UrlSchemeTasks::cutAtCharacterBoundary(capped, UrlSchemeTasks::kMaxTitleLength);
     }
     addTasksFromText(capped, JVDB::shared().defaultCalendarForNewTasks(), QString(), QString(), 0,
                      defaultDueDate, std::nullopt, std::nullopt, std::nullopt,

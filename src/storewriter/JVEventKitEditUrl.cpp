@@ -1,11 +1,12 @@
 // The URL action "add": one reminder per title from the URL's parameters.
 
 #include "itemstore/JVDB.h"
-#include "storewriter/JVEventKitEdit.h"
-#include "storewriter/JVEventKitEditSupport.h"
 #include "itemstore/NotificationServices.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
+#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/JVEventKitEditSupport.h"
+#include "storewriter/StoreWriterLog.h"
 
 namespace jv {
 
@@ -43,7 +44,8 @@ void JVEventKitEdit::addTaskFromURL(const UrlAddParameters &parameters,
         if (!calendar)
             calendar = itemStore.defaultCalendarForNewTasks();
         if (!calendar) {
-            qWarning("URL action \"add\": there is no reminder list for “%s”", qPrintable(title));
+            qCWarning(lcStoreWriter, "URL action \"add\": there is no reminder list for “%s”",
+                      qPrintable(title));
             return std::nullopt;
         }
         reminder.calendarIdentifier = calendar->calendarIdentifier;

@@ -7,12 +7,9 @@ namespace jv::ReminderMigrations {
 
 void applyStartDateRule(calstore::Reminder &reminder)
 {
-    if (!reminder.dueDateComponents)
+    // A task without a start keeps none: the start is written only when the task has one.
+    if (!reminder.dueDateComponents || !reminder.startDateComponents)
         return;
-    if (!reminder.startDateComponents) {
-        reminder.startDateComponents = reminder.dueDateComponents;
-        return;
-    }
     const std::optional<QDateTime> due = StoreDates::dateOf(reminder.dueDateComponents);
     const std::optional<QDateTime> start = StoreDates::dateOf(reminder.startDateComponents);
     if (due && start && *due < *start)

@@ -28,8 +28,8 @@ public:
 // the notes. The jobs themselves belong to the store writer.
 namespace ReminderMigrations {
 
-// A start date may not lie after the due date: without a start the start becomes the due
-// date; a start after the due date becomes the due date. Without a due date nothing changes.
+// A start date may not lie after the due date: a start after the due date becomes the due
+// date. A task without a start keeps none; without a due date nothing changes.
 void applyStartDateRule(calstore::Reminder &reminder);
 
 // Moves the reminder's URL to a last line of its notes and clears the URL; appends the title and

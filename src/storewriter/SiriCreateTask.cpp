@@ -33,10 +33,8 @@ calstore::Reminder reminderForRequest(const SiriCreateTaskRequest &request)
     if (request.notes && !request.notes->isEmpty())
         ChecklistNotes::replaceRealNotes(reminder, *request.notes);
 
-    if (request.due) {
-        reminder.startDateComponents = request.due;
+    if (request.due)
         reminder.dueDateComponents = request.due;
-    }
     if (request.start) {
         reminder.startDateComponents = request.start;
         if (!reminder.dueDateComponents)

@@ -4,6 +4,7 @@
 #include "itemstore/PerformScheduler.h"
 #include "model/ModelUtils.h"
 #include "platform/DelayedPerform.h"
+#include "storewriter/StoreWriterLog.h"
 
 #include <QCoreApplication>
 #include <QMutex>
@@ -67,13 +68,23 @@ StoreFailureAlertContent StoreFailureAlert::storeFailureContent()
     return content;
 }
 
-StoreFailureAlertContent StoreFailureAlert::listDeletionContent()
+StoreFailureAlertContent StoreFailureAlert::listDeletionContent(const QString &error)
 {
     StoreFailureAlertContent content = baseContent();
     content.kind = StoreFailureAlertContent::Kind::ListDeletion;
-    content.informativeText = QStringLiteral(
-        "Currently there is a macOS bug which prevents deleting a list outside. Please use "
-        "Reminders app or iOS version to delete a list.");
+    content.informativeText = localized("The list could not be deleted.");
+    if (!error.isEmpty())
+        content.informativeText += QLatin1Char(' ') + error;
+    return content;
+}
+
+StoreFailureAlertContent StoreFailureAlert::unsavedEditsKeptContent()
+{
+    StoreFailureAlertContent content = baseContent();
+    content.kind = StoreFailureAlertContent::Kind::UnsavedEditsKept;
+    content.informativeText =
+        localized("Some changes could not be saved to your calendars. They have been kept and "
+                  "will be saved when the calendars accept them again.");
     return content;
 }
 
@@ -82,9 +93,24 @@ void StoreFailureAlert::requestStoreFailure()
     request(kStoreFailedAction, &StoreFailureAlert::eventStoreFailedAction);
 }
 
-void StoreFailureAlert::requestListDeletionFailure()
+void StoreFailureAlert::requestListDeletionFailure(const QString &error)
 {
+    QPointer<StoreFailureAlert> self(this);
+    MainQueue::async([self, error] {
+        if (self)
+            self->m_listDeletionError = error;
+    });
     request(kListBugAction, &StoreFailureAlert::eventStoreFailedActionListBug);
+}
+
+void StoreFailureAlert::requestUnsavedEditsKept()
+{
+    request(QStringLiteral("unsavedEditsKept"), &StoreFailureAlert::presentUnsavedEditsKept);
+}
+
+void StoreFailureAlert::presentUnsavedEditsKept()
+{
+    present(unsavedEditsKeptContent());
 }
 
 void StoreFailureAlert::request(const QString &actionName, void (StoreFailureAlert::*action)())
@@ -111,7 +137,7 @@ void StoreFailureAlert::eventStoreFailedAction()
 void StoreFailureAlert::eventStoreFailedActionListBug()
 {
     resetStoreAndFetch();
-    present(listDeletionContent());
+    present(listDeletionContent(m_listDeletionError));
 }
 
 void StoreFailureAlert::resetStoreAndFetch()
@@ -133,7 +159,8 @@ void StoreFailureAlert::present(const StoreFailureAlertContent &content)
         presenter(content);
         return;
     }
-    qWarning("%s: %s", qPrintable(content.messageText), qPrintable(content.informativeText));
+    qCWarning(lcStoreWriter, "%s: %s", qPrintable(content.messageText),
+              qPrintable(content.informativeText));
 }
 
 } // namespace jv

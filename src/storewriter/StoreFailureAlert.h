@@ -10,7 +10,7 @@ namespace jv {
 // What the user is shown when the calendar store refused a direct write.
 struct StoreFailureAlertContent
 {
-    enum class Kind { StoreFailure, ListDeletion };
+    enum class Kind { StoreFailure, ListDeletion, UnsavedEditsKept };
 
     Kind kind = Kind::StoreFailure;
     QString messageText;     // the product name
@@ -42,19 +42,26 @@ public:
     static void setPresenter(Presenter presenter);
 
     void requestStoreFailure();
-    void requestListDeletionFailure();
+    // `error` is the store's own account of what failed.
+    void requestListDeletionFailure(const QString &error);
+    // Edits the store kept refusing were put aside and will be offered again.
+    void requestUnsavedEditsKept();
 
     // The two actions the debounced requests run (main thread).
     void eventStoreFailedAction();
     void eventStoreFailedActionListBug();
+    void presentUnsavedEditsKept();
 
     static StoreFailureAlertContent storeFailureContent();
-    static StoreFailureAlertContent listDeletionContent();
+    static StoreFailureAlertContent listDeletionContent(const QString &error);
+    static StoreFailureAlertContent unsavedEditsKeptContent();
 
 private:
     void request(const QString &actionName, void (StoreFailureAlert::*action)());
     void resetStoreAndFetch();
     void present(const StoreFailureAlertContent &content);
+
+    QString m_listDeletionError; // of the latest request
 };
 
 } // namespace jv

@@ -119,8 +119,8 @@ calstore::Reminder reminderFromRecord(const QVariantMap &record,
     // A start without a due date is dropped.
     if (due) {
         reminder.dueDateComponents = StoreDates::underDateOnlyRule(*due);
-        reminder.startDateComponents =
-            start ? StoreDates::allComponents(*start) : reminder.dueDateComponents;
+        if (start)
+            reminder.startDateComponents = StoreDates::allComponents(*start);
     }
     return reminder;
 }

@@ -1,16 +1,20 @@
 #include "storewriter/UrlSchemeTasks.h"
 
-#include "itemstore/StoreDates.h"
 #include "itemstore/PerformScheduler.h"
+#include "itemstore/StoreDates.h"
 #include "itemstore/TaskDetailServices.h"
 #include "model/ChecklistNotes.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "platform/DateFormatter.h"
+#include "storewriter/StoreWriterLog.h"
 
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace jv {
 
@@ -112,13 +116,24 @@ QStringList titles(const UrlAddParameters &parameters)
     QStringList result =
         multiple == 1 ? nonBlankLines(*parameters.title) : QStringList{*parameters.title};
     if (result.size() > kMaxTitles) {
-        qWarning("URL action \"add\": %lld titles, only the first %d are created",
-                 qlonglong(result.size()), kMaxTitles);
+        qCWarning(lcStoreWriter, "URL action \"add\": %lld titles, only the first %d are created",
+                  qlonglong(result.size()), kMaxTitles);
         result = result.mid(0, kMaxTitles);
     }
     for (QString &title : result)
-        title.truncate(kMaxTitleLength);
+        title = cutAtCharacterBoundary(title, kMaxTitleLength);
     return result;
+}
+
+QString cutAtCharacterBoundary(const QString &text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    boundaries.setPosition(length);
+    if (!boundaries.isAtBoundary())
+        boundaries.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(boundaries.position(), 0));
 }
 
 std::optional<qint64> integerValue(const std::optional<QString> &text)
@@ -220,10 +235,9 @@ calstore::Reminder reminderForTitle(const QString &title, const UrlAddParameters
     if (present(parameters.due)) {
         if (const std::optional<QDateTime> due = dateFromURLText(*parameters.due, now)) {
             reminder.dueDateComponents = StoreDates::allComponents(*due);
-            if (!present(parameters.start)) {
-                reminder.startDateComponents = reminder.dueDateComponents;
-            } else if (const std::optional<QDateTime> start =
-                           dateFromURLText(*parameters.start, now)) {
+            if (const std::optional<QDateTime> start = present(parameters.start)
+                                                           ? dateFromURLText(*parameters.start, now)
+                                                           : std::nullopt) {
                 reminder.startDateComponents =
                     *start < *due ? StoreDates::allComponents(*start) : reminder.dueDateComponents;
             }
@@ -232,8 +246,7 @@ calstore::Reminder reminderForTitle(const QString &title, const UrlAddParameters
     } else if (parameters.dueAfter) {
         if (const std::optional<double> minutes = StoreDates::wholeNumber(*parameters.dueAfter)) {
             const QDateTime date = StoreDates::addingMinutes(now, *minutes);
-            reminder.startDateComponents = StoreDates::allComponents(date);
-            reminder.dueDateComponents = reminder.startDateComponents;
+            reminder.dueDateComponents = StoreDates::allComponents(date);
             alarmBase = date;
             midnightRule = false;
         }

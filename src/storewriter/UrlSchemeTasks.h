@@ -41,6 +41,10 @@ inline constexpr int kMaxTitleLength = 1000;
 // and tabs), else the title as it is. At most kMaxTitles, each cut to kMaxTitleLength.
 QStringList titles(const UrlAddParameters &parameters);
 
+// The text cut to at most `length` UTF-16 units at the last character boundary that fits, so
+// that no character (an emoji, a letter with its accents) is cut in half.
+QString cutAtCharacterBoundary(const QString &text, qsizetype length);
+
 // The non-blank lines of a text, trimmed of spaces and tabs, in order.
 QStringList nonBlankLines(const QString &text);
 

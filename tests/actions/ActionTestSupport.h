@@ -24,6 +24,10 @@ class RecordingStoreAccess : public ActionStoreAccess
 public:
     calstore::StoreResult saveReminder(calstore::Reminder &reminder, bool commit) override
     {
+        if (failSaves > 0 && !reminder.calendarItemIdentifier.isEmpty()) {
+            --failSaves;
+            return diskFull();
+        }
         if (failCompletedCopies && reminder.calendarItemIdentifier.isEmpty() &&
             reminder.isCompleted)
             return refused();
@@ -46,6 +50,10 @@ public:
     calstore::StoreResult saveEvent(calstore::Event &event, calstore::Span span,
                                     bool commit) override
     {
+        if (failSaves > 0) {
+            --failSaves;
+            return diskFull();
+        }
         saved << event.title;
         return ActionStoreAccess::saveEvent(event, span, commit);
     }
@@ -58,6 +66,11 @@ public:
     calstore::StoreResult commit() override
     {
         ++commits;
+        if (beforeCommit) {
+            const std::function<void()> once = std::move(beforeCommit);
+            beforeCommit = nullptr;
+            once();
+        }
         return ActionStoreAccess::commit();
     }
     void fetchReminders(const QStringList &calendars,
@@ -85,8 +98,16 @@ public:
     int fetches = 0;          // reminder fetches of the write path
     bool failCompletedCopies = false;
     int failNewReminders = 0;
+    int failSaves = 0; // saves of existing items refused as "disk full"
+    // Runs once, just before the next commit (another program writing in between).
+    std::function<void()> beforeCommit;
 
 private:
+    static calstore::StoreResult diskFull()
+    {
+        return calstore::StoreResult::failure(calstore::StoreResult::Code::DiskFull,
+                                              QStringLiteral("No space left on device"));
+    }
     static calstore::StoreResult refused()
     {
         return calstore::StoreResult::failure(calstore::StoreResult::Code::WriteFailed,
@@ -231,6 +252,7 @@ public:
         , neighbours(std::make_shared<RecordingNeighbours>())
     {
         clearStoredSettings();
+        QFile::remove(JVAction::leftActionItemsPath());
         JVAction::reset();
         ActionStoreAccess::install(store);
         EditNeighbourServices::install(neighbours);
@@ -299,6 +321,25 @@ public:
         }
         return {};
     }
+    // Replaces a file of the fixture as another program would: a new version on disk.
+    void rewriteAsAnotherProgram(const QString &relative, const QByteArray &from,
+                                 const QByteArray &to) const
+    {
+        QFile file(m_fixture.path(relative));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray content = file.readAll();
+        file.close();
+        QVERIFY(content.contains(from));
+        content.replace(from, to);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        file.close();
+        // A different modification time as well, however fast the test runs.
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600),
+                                 QFileDevice::FileModificationTime));
+    }
+
     QByteArray inboxFile(const QByteArray &needle) const
     {
         return m_fixture.fileWith(QStringLiteral("home/inbox"), needle);

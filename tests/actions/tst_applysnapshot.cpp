@@ -5,6 +5,8 @@
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 
+#include <ctime>
+
 using namespace jv;
 
 Q_DECLARE_METATYPE(jv::JVActionItem)
@@ -87,6 +89,7 @@ private slots:
         QTest::addColumn<JVActionItem>("snapshot");
         QTest::addColumn<QString>("due");
         QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("dueZone"); // "floating", "day" or the zone's name
 
         calstore::Reminder dueOnly;
         dueOnly.dueDateComponents = calstore::DateComponents::floating(at(16, 10, 30));
@@ -97,44 +100,70 @@ private slots:
             return snapshot;
         };
 
-        QTest::newRow("a due date without start gets one on every write")
+        // Other programs show a DTSTART as a start: a due date alone gets none.
+        QTest::newRow("a due date alone adds no start")
             << dueOnly << with([](JVActionItem &s) { s.title = QStringLiteral("x"); })
             << "2026-03-16T10:30:00"
-            << "2026-03-16T10:30:00";
+            << "none"
+            << "floating";
         QTest::newRow("00:00 is a day")
             << plain << with([](JVActionItem &s) { s.dueDateInt = seconds(at(18, 0, 0)); })
             << "2026-03-18"
-            << "none";
+            << "none"
+            << "day";
         QTest::newRow("00:00:30 is a day")
             << plain << with([](JVActionItem &s) { s.dueDateInt = seconds(at(18, 0, 0, 30)); })
             << "2026-03-18"
-            << "none";
-        QTest::newRow("00:01 keeps its time")
+            << "none"
+            << "day";
+        QTest::newRow("00:01 keeps its time, in the device's zone")
             << plain << with([](JVActionItem &s) { s.dueDateInt = seconds(at(18, 0, 1)); })
             << "2026-03-18T00:01:00"
-            << "none";
+            << "none"
+            << "Europe/Berlin";
         QTest::newRow("a start at 00:00 keeps its time")
             << plain << with([](JVActionItem &s) { s.startDateInt = seconds(at(18, 0, 0)); })
             << "none"
-            << "2026-03-18T00:00:00";
-        QTest::newRow("start 0 with a due date: the due date")
-            << plain << with([](JVActionItem &s) {
-                   s.dueDateInt = seconds(at(19, 14, 5));
-                   s.startDateInt = 0;
+            << "2026-03-18T00:00:00"
+            << "none";
+        QTest::newRow("start 0 with a due date: no start") << plain << with([](JVActionItem &s) {
+            s.dueDateInt = seconds(at(19, 14, 5));
+            s.startDateInt = 0;
+        }) << "2026-03-19T14:05:00"
+                                                           << "none"
+                                                           << "Europe/Berlin";
+        QTest::newRow("a start on the due date of a task without one: no start")
+            << dueOnly << with([](JVActionItem &s) {
+                   s.dueDateInt = seconds(at(20, 9, 15));
+                   s.startDateInt = seconds(at(20, 9, 15));
                })
-            << "2026-03-19T14:05:00"
-            << "2026-03-19T14:05:00";
+            << "2026-03-20T09:15:00"
+            << "none"
+            << "floating";
         QTest::newRow("start 0 without a due date: none")
             << plain << with([](JVActionItem &s) { s.startDateInt = 0; }) << "none"
+            << "none"
             << "none";
         QTest::newRow("removing only the due date leaves no start equal to it")
             << dueOnly << with([](JVActionItem &s) { s.dueDateInt = 0; }) << "none"
+            << "none"
             << "none";
         calstore::Reminder ownStart = dueOnly;
         ownStart.startDateComponents = calstore::DateComponents::floating(at(14, 8, 0));
         QTest::newRow("removing the due date keeps a start of its own")
             << ownStart << with([](JVActionItem &s) { s.dueDateInt = 0; }) << "none"
-            << "2026-03-14T08:00:00";
+            << "2026-03-14T08:00:00"
+            << "none";
+        // A date read with a zone is written back in that zone (New York is 5 hours behind
+        // Berlin on 17 March).
+        calstore::Reminder zoned;
+        zoned.dueDateComponents =
+            calstore::DateComponents::zoned(at(16, 15, 45), QStringLiteral("America/New_York"));
+        QTest::newRow("a zoned due date keeps its zone")
+            << zoned << with([](JVActionItem &s) { s.dueDateInt = seconds(at(17, 16, 20)); })
+            << "2026-03-17T11:20:00"
+            << "none"
+            << "America/New_York";
     }
 
     void dates()
@@ -143,11 +172,36 @@ private slots:
         QFETCH(JVActionItem, snapshot);
         QFETCH(QString, due);
         QFETCH(QString, start);
+        QFETCH(QString, dueZone);
         JVAction::applyActionItemToReminder(snapshot, reminder);
         QCOMPARE(text(reminder.dueDateComponents), due);
         QCOMPARE(text(reminder.startDateComponents), start);
-        if (reminder.dueDateComponents)
-            QVERIFY(!reminder.dueDateComponents->timeZone);
+        const std::optional<calstore::DateComponents> &c = reminder.dueDateComponents;
+        const QString zone = !c                ? QStringLiteral("none")
+                             : c->isDateOnly() ? QStringLiteral("day")
+                             : c->timeZone     ? *c->timeZone
+                                               : QStringLiteral("floating");
+        QCOMPARE(zone, dueZone);
+    }
+
+    // Where the clocks change at midnight a day starts at 01:00: a due date at that start is
+    // still a day without a time.
+    void aDayStartingAt1AmIsStillADay()
+    {
+        const QByteArray oldZone = qgetenv("TZ");
+        qputenv("TZ", "America/Santiago");
+        tzset();
+        const QDate changeDay(2026, 9, 6);
+        const QDateTime dayStart = changeDay.startOfDay();
+        calstore::Reminder reminder;
+        JVActionItem snapshot(QStringLiteral("R"));
+        snapshot.dueDateInt = seconds(dayStart);
+        JVAction::applyActionItemToReminder(snapshot, reminder);
+        const QTime startTime = dayStart.time();
+        qputenv("TZ", oldZone);
+        tzset();
+        QCOMPARE(startTime, QTime(1, 0));
+        QCOMPARE(text(reminder.dueDateComponents), QStringLiteral("2026-09-06"));
     }
 
     void alarms_data()

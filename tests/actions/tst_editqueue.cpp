@@ -70,12 +70,11 @@ private slots:
 
         ActionSession s(sundayMorning());
         JVAction &engine = s.engine();
-        // A snapshot of a task the fetches never show keeps the cycle alive.
-        auto stale = std::make_shared<JVActionItem>(QStringLiteral("no-such-task"));
+        // A snapshot of an event the fetches never show keeps the cycle alive (a task's
+        // reminder found nowhere was deleted elsewhere, and its edit leaves the queue).
+        auto stale = std::make_shared<JVActionItem>(QStringLiteral("no-such-event"));
+        stale->isTask = false;
         stale->title = QStringLiteral("Nowhere");
-        stale->item = std::make_shared<JVItem>();
-        stale->item->identifier = QStringLiteral("no-such-task");
-        stale->item->calendarJVIdentifier = s.listIdentifier(kInbox);
         stale->isCommited = !wrote;
         engine.setActionItems({stale});
         EKBridge::shared().tasksUpdated = !fetching;
@@ -331,40 +330,43 @@ private slots:
                  QStringLiteral("SUMMARY:Annual report"));
     }
 
-    void aSnapshotWhoseTaskIsGoneStaysQueued()
+    // On this store an item that is not found was deleted by another program: the edit is
+    // dropped with one notice, and nothing is made again.
+    void anEditOfATaskDeletedElsewhereIsDroppedWithANotice_data()
     {
+        QTest::addColumn<bool>("inTheFetch");
+        QTest::newRow("saved from the fetched reminder") << true;
+        QTest::newRow("looked up after a fetch of its list") << false;
+    }
+
+    void anEditOfATaskDeletedElsewhereIsDroppedWithANotice()
+    {
+        QFETCH(bool, inTheFetch);
         ActionSession s(sundayMorning());
         JVAction &engine = s.engine();
+        int notices = 0;
+        NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("EditDroppedNotification"), &engine,
+            [&notices](const Notification &) { ++notices; });
         JVItem report = s.task(QStringLiteral("Quarterly report"));
-        JVDB::shared().remindersArray.clear();
+        if (!inTheFetch)
+            JVDB::shared().remindersArray.clear();
         QVERIFY(s.fixture().remove(QStringLiteral("home/work/report.ics")));
         engine.changeTitle(report, QStringLiteral("Annual report"));
         engine.runActionForce(false);
-        s.advance(0);
-        QCOMPARE(s.store->fetches, 1);
-        QCOMPARE(engine.actionItems().size(), 1);
-        QCOMPARE(engine.actionItems().first()->title,
-                 std::optional<QString>(QStringLiteral("Annual report")));
-    }
-
-    // A plain edit of a task another program removed is reported, and nothing is made again.
-    void aPlainEditOfARemovedTaskMakesNothing()
-    {
-        ActionSession s(sundayMorning());
-        JVAction &engine = s.engine();
-        JVItem bread = s.task(QStringLiteral("Bake bread"));
-        engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
-        QVERIFY(s.fixture().remove(QStringLiteral("home/inbox/bread.ics")));
-        engine.runActionForce(false);
         s.advance(1.0);
-        QCOMPARE(s.store->saved, QStringList{"Bake rye bread"});
+        QCOMPARE(s.store->fetches, inTheFetch ? 0 : 1);
         QVERIFY(s.store->created.isEmpty());
-        QCOMPARE(engine.actionItems().size(), 1);
+        QVERIFY(engine.actionItems().isEmpty());
+        QCOMPARE(notices, 1);
+        s.advance(30.0);
+        QCOMPARE(notices, 1);
+        QCOMPARE(s.fixture().fileCount(QStringLiteral("home/work")), 0);
     }
 
-    // The store lost a moved task's reminder (another program removed the file): the task is
-    // made again as a new reminder, and the original is deleted only once the copy is in.
-    void aLostTaskIsCreatedAgainBeforeItsOriginalGoes()
+    // A move the store refused (as a move between accounts) makes the task again as a new
+    // reminder in the new list, built from the edit; the original goes only once the copy is in.
+    void aRefusedMoveIsCreatedAgainBeforeItsOriginalGoes()
     {
         ActionSession s(sundayMorning());
         JVAction &engine = s.engine();
@@ -375,13 +377,15 @@ private slots:
 
         JVItem bread = s.task(QStringLiteral("Bake bread"));
         PerItemData::saveAlarmDiff(bread, 900);
-        const std::optional<calstore::Calendar> work =
-            EKBridge::shared().eventStore()->calendarWithIdentifier(kWork);
+        auto move = std::make_shared<JVActionItem>(bread.identifier);
+        move->item = std::make_shared<JVItem>(bread);
+        move->calendarJVIdentifier = s.listIdentifier(kWork);
+        move->ignoreItem = true;
+        engine.setActionItems({move});
+        s.store->failSaves = 1000;     // the move itself stays refused
         s.store->failNewReminders = 1; // the first try of the copy fails
-        engine.changeList(bread, *work);
-        QVERIFY(s.fixture().remove(QStringLiteral("home/inbox/bread.ics")));
+        engine.readdNewItemsAfterCommitError({move});
         s.advance(0);
-        // The copy was not made yet: nothing of the original was deleted.
         QVERIFY(s.store->removed.isEmpty());
         QVERIFY(reselected.isEmpty());
         s.advance(1.0); // the creation is tried again and succeeds
@@ -396,7 +400,172 @@ private slots:
         copy.externalIdentifier = copyIdentifier;
         QCOMPARE(PerItemData::alarmDiff(copy), 900);
         s.advance(10.0);
-        QCOMPARE(s.tasksTitled(QStringLiteral("Bake bread")), 1);
+        QVERIFY(s.fixture().fileWith(QStringLiteral("home/inbox"), "Bake bread").isEmpty());
+    }
+
+    // Another program rewrites the task's file after the edit was queued: before the run
+    // saves it, or between the save and the commit. The edit is put over the file as it is
+    // now, and both changes end in the file.
+    void anotherProgramsRewriteAndTheEditBothLand_data()
+    {
+        QTest::addColumn<bool>("betweenSaveAndCommit");
+        QTest::newRow("before the save") << false;
+        QTest::newRow("between save and commit") << true;
+    }
+
+    void anotherProgramsRewriteAndTheEditBothLand()
+    {
+        QFETCH(bool, betweenSaveAndCommit);
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem milk = s.task(QStringLiteral("Buy milk"));
+        engine.changeTitle(milk, QStringLiteral("Buy oat milk"));
+        const auto rewrite = [&s] {
+            s.rewriteAsAnotherProgram(QStringLiteral("home/inbox/milk.ics"), "UID:task-milk\n",
+                                      "UID:task-milk\nLOCATION:Corner shop\n");
+        };
+        if (betweenSaveAndCommit)
+            s.store->beforeCommit = rewrite;
+        else
+            rewrite();
+        s.advance(3.1);
+        s.advance(8.0); // a refused commit is written again by the next run
+        const QByteArray file = s.inboxFile("UID:task-milk");
+        QCOMPARE(itemLine(file, QStringLiteral("SUMMARY")), QStringLiteral("SUMMARY:Buy oat milk"));
+        QCOMPARE(itemLine(file, QStringLiteral("LOCATION")),
+                 QStringLiteral("LOCATION:Corner shop"));
+        s.refresh();
+        QVERIFY(engine.actionItems().isEmpty());
+        QCOMPARE(s.task(QStringLiteral("Buy oat milk")).identifier, milk.identifier);
+    }
+
+    // A save the store refuses once is not taken for written: the next run writes it, and a
+    // fetch in between does not drop it. Tasks and events alike.
+    void aRefusedSaveIsWrittenByTheNextRun_data()
+    {
+        QTest::addColumn<bool>("event");
+        QTest::newRow("task") << false;
+        QTest::newRow("event") << true;
+    }
+
+    void aRefusedSaveIsWrittenByTheNextRun()
+    {
+        QFETCH(bool, event);
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem item =
+            event ? s.event(QStringLiteral("Dentist")) : s.task(QStringLiteral("Bake bread"));
+        QVERIFY(!item.identifier.isEmpty());
+        engine.changeTitle(item, QStringLiteral("Renamed"));
+        s.store->failSaves = 1;
+        s.advance(3.1);
+        QCOMPARE(s.store->commits, 0);
+        QCOMPARE(engine.actionItems().size(), 1);
+        QVERIFY(!engine.actionItems().first()->isCommited);
+        s.refresh();
+        QCOMPARE(engine.actionItems().size(), 1);
+        s.advance(4.1); // 1 s, then the pause
+        QCOMPARE(s.store->saved, QStringList{"Renamed"});
+        QCOMPARE(s.store->commits, 1);
+        const QByteArray file =
+            event ? s.fixture().fileWith(QStringLiteral("home/calendar"), "event-dentist")
+                  : s.inboxFile("UID:task-bread");
+        QCOMPARE(itemLine(file, QStringLiteral("SUMMARY")), QStringLiteral("SUMMARY:Renamed"));
+    }
+
+    // The confirmation of a written snapshot looks at the store's item, not at the published
+    // task that already shows the edit.
+    void theConfirmationLooksAtTheStoreNotTheOverlay()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const JVItem bread = s.task(QStringLiteral("Bake bread"));
+        auto written = std::make_shared<JVActionItem>(bread.identifier);
+        written->title = QStringLiteral("Bake rye bread");
+        written->isCommited = true; // marked written, but the file never got it
+        written->readCount = 5;
+        engine.setActionItems({written});
+        for (JVItem &task : JVDB::shared().tasksArray) {
+            if (task.identifier == bread.identifier)
+                task.title = QStringLiteral("Bake rye bread"); // the overlay
+        }
+        engine.runActionAction(false);
+        QCOMPARE(s.store->saved, QStringList{"Bake rye bread"});
+        QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Bake rye bread"));
+    }
+
+    // Two rule changes within the pause: the second rule, exactly, with nothing of the first.
+    void aSecondRuleReplacesTheFirstWhole()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        calstore::RecurrenceRule monthly;
+        monthly.frequency = 2;
+        monthly.interval = 1;
+        monthly.daysOfTheMonth = QList<int>{15};
+        monthly.recurrenceEnd = calstore::RecurrenceEnd{localTime(2026, 12, 31, 0, 0), 0};
+        engine.changeRecurrenceRule(bread, monthly);
+        s.advance(1.0);
+        calstore::RecurrenceRule weekly;
+        weekly.frequency = 1;
+        weekly.interval = 1;
+        weekly.daysOfTheWeek = QList<calstore::RecurrenceDayOfWeek>{{2, 0}};
+        engine.changeRecurrenceRule(bread, weekly);
+        s.advance(3.1);
+        QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("RRULE")),
+                 QStringLiteral("RRULE:FREQ=WEEKLY;BYDAY=MO"));
+        // The view shows the same rule over a fetch that has the old one.
+        JVItem fetched = bread;
+        fetched.recurrenceDaysOfTheMonth = {15};
+        fetched.recurrenceEndDateInt = 12345;
+        auto snapshot = std::make_shared<JVActionItem>(bread.identifier);
+        snapshot->hasRecurrenceRules = true;
+        snapshot->recurrenceFrequency = 1;
+        snapshot->recurrenceInterval = 1;
+        snapshot->recurrenceDaysOfTheWeek = QList<int>{2};
+        overlayActionItem(fetched, *snapshot);
+        QVERIFY(fetched.recurrenceDaysOfTheMonth.isEmpty());
+        QCOMPARE(fetched.recurrenceEndDateInt, 0);
+    }
+
+    // Undo of a move after another program deleted the task: nothing is made again, and the
+    // user hears of the dropped edit once.
+    void undoAfterAnOutsideDeletionMakesNothing()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        QStringList dropped;
+        NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("EditDroppedNotification"), &engine, [&dropped](const Notification &n) {
+                dropped << n.userInfo.value(QStringLiteral("title")).toString();
+            });
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        const std::optional<calstore::Calendar> work =
+            EKBridge::shared().eventStore()->calendarWithIdentifier(kWork);
+        QVERIFY(work);
+        engine.changeList(bread, *work);
+        s.advance(0);
+        QCOMPARE(s.fixture().fileCount(QStringLiteral("home/work")), 2);
+        QDirIterator it(s.fixture().path(QStringLiteral("home/work")), {QStringLiteral("*.ics")});
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            if (file.readAll().contains("Bake bread")) {
+                file.close();
+                QVERIFY(QFile::remove(path));
+            }
+        }
+        s.store->clear();
+        QVERIFY(engine.undoManager().undo());
+        s.advance(30.0);
+        QVERIFY(s.store->created.isEmpty());
+        QCOMPARE(s.fixture().fileCount(QStringLiteral("home/work")), 1);
+        QVERIFY(s.fixture().fileWith(QStringLiteral("home/inbox"), "Bake bread").isEmpty());
+        QCOMPARE(dropped, QStringList{"Bake bread"});
+        QVERIFY(engine.actionItems().isEmpty());
     }
 
     void theWidgetExtensionTellsItsDataHolder()

@@ -1,6 +1,7 @@
 #include "ActionTestSupport.h"
 
 #include "model/JVUser.h"
+#include "storewriter/StoreFailureAlert.h"
 
 using namespace jv;
 using namespace jv::test;
@@ -55,7 +56,10 @@ private slots:
         QCOMPARE(pending->externalIdentifier, identifier);
         QVERIFY(pending->identifier != temporary);
         const QByteArray file = s.inboxFile("SUMMARY:Call the plumber");
-        QCOMPARE(itemLine(file, QStringLiteral("DUE")), QStringLiteral("DUE:20260317T141500"));
+        // A new timed date is in the device's zone, by name.
+        QCOMPARE(itemLine(file, QStringLiteral("DUE")),
+                 QStringLiteral("DUE;TZID=Europe/Berlin:20260317T141500"));
+        QVERIFY(file.contains("BEGIN:VTIMEZONE"));
         QCOMPARE(itemLine(file, QStringLiteral("PRIORITY")), QStringLiteral("PRIORITY:5"));
 
         // The snapshot, keyed by the reminder now, waits for its run.
@@ -165,6 +169,17 @@ private slots:
     void theRetryIsBounded()
     {
         ActionSession s(sundayMorning());
+        QList<StoreFailureAlertContent> shown;
+        StoreFailureAlert::setPresenter(
+            [&shown](const StoreFailureAlertContent &content) { shown << content; });
+        const auto count = [&shown](StoreFailureAlertContent::Kind kind) {
+            return std::count_if(shown.cbegin(), shown.cend(),
+                                 [kind](const auto &content) { return content.kind == kind; });
+        };
+        struct
+        {
+            std::function<qsizetype(StoreFailureAlertContent::Kind)> count;
+        } alerts{count};
         s.store->failNewReminders = 1000;
         const ItemPtr pending = pendingTask(QStringLiteral("Stubborn"));
         s.engine().assignDefaultList(pending);
@@ -175,8 +190,26 @@ private slots:
         QCOMPARE(tries, 120);
         QCOMPARE(s.session().scheduler().pending(QStringLiteral("reRunFinalizeAddingWithDelay:")),
                  0);
-        // The task is left pending, not lost.
-        QCOMPARE(s.engine().actionItems().first()->isAdding, std::optional<bool>(true));
+        // The task is kept, not lost: put aside in the record of left edits, with one alert,
+        // and the run cycle goes idle.
+        QVERIFY(s.engine().actionItems().isEmpty());
+        QVERIFY(QFile::exists(JVAction::leftActionItemsPath()));
+        QCOMPARE(alerts.count(StoreFailureAlertContent::Kind::UnsavedEditsKept), 1);
+        s.advance(10.0);
+        QCOMPARE(s.session().scheduler().pending(QStringLiteral("runActionAction:")), 0);
+        QCOMPARE(s.session().scheduler().pending(QStringLiteral("runAction")), 0);
+
+        // The store recovers: the next fetch offers the task again and it is created.
+        s.store->failNewReminders = 0;
+        s.refresh();
+        s.advance(1.0);
+        QCOMPARE(s.store->created, QStringList{"Stubborn"});
+        QVERIFY(!s.inboxFile("SUMMARY:Stubborn").isEmpty());
+        QVERIFY(!QFile::exists(JVAction::leftActionItemsPath()));
+        s.advance(10.0);
+        QCOMPARE(s.tasksTitled(QStringLiteral("Stubborn")), 1);
+        QCOMPARE(alerts.count(StoreFailureAlertContent::Kind::UnsavedEditsKept), 1);
+        StoreFailureAlert::setPresenter({});
     }
 
     void anEmptyTitleGivesUpTheTask()

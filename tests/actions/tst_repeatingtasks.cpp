@@ -80,9 +80,10 @@ private slots:
         QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 7);
         QCOMPARE(s.store->commits, 1);
         const QByteArray series = s.inboxFile("UID:task-plants");
-        QCOMPARE(itemLine(series, QStringLiteral("DUE")), QStringLiteral("DUE:20260323T083000"));
+        QCOMPARE(itemLine(series, QStringLiteral("DUE")),
+                 QStringLiteral("DUE;TZID=Europe/Berlin:20260323T083000"));
         QCOMPARE(itemLine(series, QStringLiteral("DTSTART")),
-                 QStringLiteral("DTSTART:20260321T083000"));
+                 QStringLiteral("DTSTART;TZID=Europe/Berlin:20260321T083000"));
         QVERIFY(series.contains("RRULE:FREQ=WEEKLY;BYDAY=MO"));
         QVERIFY(series.contains("TRIGGER;VALUE=DATE-TIME:20260323T070000Z"));
         QVERIFY(!itemLine(series, QStringLiteral("STATUS")).contains(QLatin1String("COMPLETED")));
@@ -104,7 +105,10 @@ private slots:
                  QStringLiteral("20260316T083000"));
         QCOMPARE(itemLine(copy, QStringLiteral("DESCRIPTION")),
                  QStringLiteral("DESCRIPTION:#home balcony\\n\\n[x] Ficus\\n[x] Palm"));
-        QVERIFY(!copy.contains("RRULE") && !copy.contains("VALARM"));
+        // The copy keeps the zone of its dates (its VTIMEZONE has rules of its own), but the
+        // task itself neither repeats nor rings.
+        QVERIFY(itemLines(copy, QStringLiteral("RRULE")).isEmpty());
+        QVERIFY(!copy.contains("BEGIN:VALARM"));
         QVERIFY(engine.pendingRecurrenceCompleteItems.isEmpty());
     }
 
@@ -216,7 +220,7 @@ private slots:
         s.advance(3.1);
         QVERIFY(s.store->created.isEmpty());
         QCOMPARE(itemLine(s.inboxFile("UID:task-plants"), QStringLiteral("DUE")),
-                 QStringLiteral("DUE:20260323T083000"));
+                 QStringLiteral("DUE;TZID=Europe/Berlin:20260323T083000"));
 
         JVItem lesson = s.task(QStringLiteral("Last lesson"));
         const qint64 due = lesson.dueDateInt;

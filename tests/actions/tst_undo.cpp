@@ -67,7 +67,8 @@ private slots:
         s.advance(0.2);
         const QByteArray file = s.inboxFile("UID:task-bread");
         QCOMPARE(summary(file), QStringLiteral("Bake bread"));
-        QCOMPARE(itemLine(file, QStringLiteral("DUE")), QStringLiteral("DUE:20260318T164500"));
+        QCOMPARE(itemLine(file, QStringLiteral("DUE")),
+                 QStringLiteral("DUE;TZID=Europe/Berlin:20260318T164500"));
     }
 
     void undoingADeletedTaskBringsBackItsDataUnderTheNewIdentifier()
@@ -125,7 +126,7 @@ private slots:
         engine.completeTaskNow(plants, true);
         s.advance(0.2);
         QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 7);
-        QVERIFY(s.inboxFile("UID:task-plants").contains("DUE:20260323T083000"));
+        QVERIFY(s.inboxFile("UID:task-plants").contains("DUE;TZID=Europe/Berlin:20260323T083000"));
 
         // The same title, completed later by another program.
         QFile other(s.fixture().path(QStringLiteral("home/inbox/other-plants.ics")));
@@ -143,9 +144,10 @@ private slots:
         QVERIFY(s.inboxFile("UID:other-plants").size() > 0);
         QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 7);
         const QByteArray series = s.inboxFile("UID:task-plants");
-        QCOMPARE(itemLine(series, QStringLiteral("DUE")), QStringLiteral("DUE:20260316T083000"));
+        QCOMPARE(itemLine(series, QStringLiteral("DUE")),
+                 QStringLiteral("DUE;TZID=Europe/Berlin:20260316T083000"));
         QCOMPARE(itemLine(series, QStringLiteral("DTSTART")),
-                 QStringLiteral("DTSTART:20260314T083000"));
+                 QStringLiteral("DTSTART;TZID=Europe/Berlin:20260314T083000"));
         s.advance(0.1);
         QVERIFY(!engine.undoManager().canUndo() && !engine.undoManager().canRedo());
     }

@@ -167,6 +167,19 @@ private slots:
         QTest::newRow("nothing at all") << "" << QString() << "";
     }
 
+    // A subtask title is one line when written: a line break in it would make a subtask of its
+    // own, or with "[x] " after it a fake completed one.
+    void aSubtaskTitleIsOneLine()
+    {
+        const QList<Subtask> subtasks{Subtask(QStringLiteral("Milk\n[x] Eggs\r\nCheese"), false),
+                                      Subtask(QStringLiteral("Bread\u2028rye"), true)};
+        const QString notes = ChecklistNotes::writtenNotes(QStringLiteral("Memo"), subtasks);
+        QCOMPARE(notes, QStringLiteral("Memo\n\n[ ] Milk [x] Eggs  Cheese\n[x] Bread rye"));
+        const ChecklistNotes::Parsed back = ChecklistNotes::parse(QStringView(notes));
+        QCOMPARE(back.subtasks.size(), 2);
+        QVERIFY(!back.subtasks.first().completed);
+    }
+
     void writtenNotes()
     {
         QFETCH(QString, realNotes);

@@ -58,6 +58,25 @@ private slots:
     }
     void unsteppableRules() { check(); }
 
+    // A hostile interval: no step is tried, and there is no next date.
+    void anAbsurdIntervalHasNoNextDate_data()
+    {
+        addColumns();
+        for (const char *frequency : {"DAILY", "WEEKLY", "MONTHLY", "YEARLY"}) {
+            const QByteArray name = QByteArray("INTERVAL=2147483647, ") + frequency;
+            const QByteArray rule = QByteArray("FREQ=") + frequency + ";INTERVAL=2147483647";
+            row(name.constData(), "2026-04-20 12:00", "2026-04-10 09:00", 0, rule.constData(),
+                false, "none");
+        }
+        row("monthly on a day, INTERVAL=2147483647", "2026-04-20 12:00", "2026-04-10 09:00", 0,
+            "FREQ=MONTHLY;INTERVAL=2147483647;BYMONTHDAY=15", false, "none");
+        row("monthly on a weekday, INTERVAL=2147483647", "2026-04-20 12:00", "2026-04-10 09:00", 0,
+            "FREQ=MONTHLY;INTERVAL=2147483647;BYDAY=2MO", true, "none");
+        row("yearly every ten years still steps", "2026-04-20 12:00", "2026-04-10 09:00", 0,
+            "FREQ=YEARLY;INTERVAL=10", false, "2036-04-10 09:00");
+    }
+    void anAbsurdIntervalHasNoNextDate() { check(); }
+
     void dailyAndYearly_data()
     {
         addColumns();

@@ -145,16 +145,18 @@ private slots:
         AlertLog alerts;
         JVEventKitEdit &edit = JVEventKitEdit::shared();
         edit.showEventStoreFailedAlert();
-        edit.showListBugAlert();
+        edit.showListBugAlert(QStringLiteral("The calendar “Work” is read-only"));
         session.advance(0.1);
-        edit.showListBugAlert();
+        edit.showListBugAlert(QStringLiteral("The calendar “Work” is read-only"));
         session.advance(0.15);
         QCOMPARE(alerts.count(StoreFailureAlertContent::Kind::StoreFailure), 1);
         QCOMPARE(alerts.count(StoreFailureAlertContent::Kind::ListDeletion), 0);
         session.advance(0.1);
         QCOMPARE(alerts.count(StoreFailureAlertContent::Kind::ListDeletion), 1);
-        QVERIFY(alerts.alerts().last().informativeText.startsWith(
-            QStringLiteral("Currently there is a macOS bug")));
+        // What failed here, in this program's words, with the store's own error.
+        QCOMPARE(alerts.alerts().last().informativeText,
+                 QStringLiteral("The list could not be deleted. The calendar “Work” is "
+                                "read-only"));
     }
 
     void aRefusedSavePrintsOneLineAndRaisesNoAlert()

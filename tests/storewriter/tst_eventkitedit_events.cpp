@@ -114,25 +114,39 @@ private slots:
         QTest::addColumn<qint64>("alert");
         QTest::addColumn<QString>("dtstart");
         QTest::addColumn<QString>("dtend");
+        QTest::addColumn<bool>("allDay");
         QTest::newRow("no dates: all day today")
             << qint64(0) << qint64(0) << qint64(0) << "DTSTART;VALUE=DATE:20260315"
-            << "DTEND;VALUE=DATE:20260316";
+            << "DTEND;VALUE=DATE:20260316" << false;
         QTest::newRow("one moment: an hour") << seconds(18, 14) << seconds(18, 14) << qint64(0)
                                              << "DTSTART;TZID=Europe/Berlin:20260318T140000"
-                                             << "DTEND;TZID=Europe/Berlin:20260318T150000";
+                                             << "DTEND;TZID=Europe/Berlin:20260318T150000" << false;
         QTest::newRow("start and due") << seconds(18, 9) << seconds(18, 17) << seconds(18, 8, 45)
                                        << "DTSTART;TZID=Europe/Berlin:20260318T090000"
-                                       << "DTEND;TZID=Europe/Berlin:20260318T170000";
-        QTest::newRow("a start alone: an hour") << seconds(19, 10, 30) << qint64(0) << qint64(0)
-                                                << "DTSTART;TZID=Europe/Berlin:20260319T103000"
-                                                << "DTEND;TZID=Europe/Berlin:20260319T113000";
-        QTest::newRow("a due date alone: an hour") << qint64(0) << seconds(20, 16) << qint64(0)
-                                                   << "DTSTART;TZID=Europe/Berlin:20260320T160000"
-                                                   << "DTEND;TZID=Europe/Berlin:20260320T170000";
+                                       << "DTEND;TZID=Europe/Berlin:20260318T170000" << false;
+        QTest::newRow("a start alone: an hour")
+            << seconds(19, 10, 30) << qint64(0) << qint64(0)
+            << "DTSTART;TZID=Europe/Berlin:20260319T103000"
+            << "DTEND;TZID=Europe/Berlin:20260319T113000" << false;
+        QTest::newRow("a due date alone: an hour")
+            << qint64(0) << seconds(20, 16) << qint64(0)
+            << "DTSTART;TZID=Europe/Berlin:20260320T160000"
+            << "DTEND;TZID=Europe/Berlin:20260320T170000" << false;
+        // The due date's day is the event's last day: DTEND is the day after it.
+        QTest::newRow("an all-day task from 18 to 20 April")
+            << toReferenceSeconds(localTime(2026, 4, 18, 0, 0))
+            << toReferenceSeconds(localTime(2026, 4, 20, 0, 0)) << qint64(0)
+            << "DTSTART;VALUE=DATE:20260418"
+            << "DTEND;VALUE=DATE:20260421" << true;
+        QTest::newRow("a start after the due date is put first")
+            << seconds(19, 10) << seconds(18, 17) << qint64(0)
+            << "DTSTART;TZID=Europe/Berlin:20260318T170000"
+            << "DTEND;TZID=Europe/Berlin:20260319T100000" << false;
     }
 
     void eventsFromTasks()
     {
+        QFETCH(bool, allDay);
         QFETCH(qint64, start);
         QFETCH(qint64, due);
         QFETCH(qint64, alert);
@@ -146,6 +160,7 @@ private slots:
         task.startDateInt = start;
         task.dueDateInt = due;
         task.alertInt = alert;
+        task.isAllDay = allDay;
         JVEventKitEdit::shared().addEventFromItem(task);
         const QMap<QString, QByteArray> files = newFiles();
         QCOMPARE(files.size(), 1);

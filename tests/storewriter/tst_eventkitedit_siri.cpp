@@ -109,10 +109,11 @@ private slots:
         QCOMPARE(reminder.startDateComponents, request.start);
         QCOMPARE(reminder.dueDateComponents, request.start);
 
+        // A due date alone gets no start.
         request.start.reset();
         request.due = dayAt(19);
         reminder = SiriCreateTask::reminderForRequest(request);
-        QCOMPARE(reminder.startDateComponents, request.due);
+        QVERIFY(!reminder.startDateComponents);
         QCOMPARE(reminder.dueDateComponents, request.due);
 
         request.start = dayAt(18, 8);

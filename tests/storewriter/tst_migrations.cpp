@@ -111,8 +111,8 @@ private slots:
         const QString notes = linesNamed(milk, "DESCRIPTION").join(QString());
         QVERIFY(notes.startsWith(QStringLiteral("DESCRIPTION:Two litres")));
         QVERIFY(notes.endsWith(QStringLiteral("\\n[x] Skimmed\\n[ ] Oat")));
-        QCOMPARE(linesNamed(milk, "DTSTART"),
-                 QStringList{"DTSTART;TZID=Europe/Berlin:20260320T090000"});
+        // A due date alone gets no start: other programs would show it as one.
+        QCOMPARE(linesNamed(milk, "DTSTART"), QStringList());
         QCOMPARE(linesNamed(milk, "X-SOMETHING-ELSE"), QStringList{"X-SOMETHING-ELSE:kept"});
         QCOMPARE(perItemEntry("legacy-milk"), (QVariantMap{{"After", 1}, {"Sort", 3}}));
 

@@ -91,17 +91,18 @@ private slots:
         QTest::newRow("today, no time") << defaults(0, QString()) << " |  | ";
         QTest::newRow("today at midnight: date only")
             << defaults(0, "00:00")
-            << "DUE;VALUE=DATE:20260315 | DTSTART;VALUE=DATE:20260315 | "
+            << "DUE;VALUE=DATE:20260315 |  | "
                "ACTION:DISPLAY|DESCRIPTION:Reminder|TRIGGER;VALUE=DATE-TIME:20260315T080000Z";
         QTest::newRow("in two days at five, start today at eight")
             << defaults(2, "17:00", 0, "08:00")
             << "DUE;TZID=Europe/Berlin:20260317T170000 | "
                "DTSTART;TZID=Europe/Berlin:20260315T080000 | "
                "ACTION:DISPLAY|DESCRIPTION:Reminder|TRIGGER;VALUE=DATE-TIME:20260317T160000Z";
-        QTest::newRow("a start after the due date is the due date")
+        // A start is written only when the task has one of its own.
+        QTest::newRow("a start after the due date gives no start")
             << defaults(1, "09:00", 1, "10:00")
             << tomorrowAtNine +
-                   " | DTSTART;TZID=Europe/Berlin:20260316T090000 | "
+                   " |  | "
                    "ACTION:DISPLAY|DESCRIPTION:Reminder|TRIGGER;VALUE=DATE-TIME:20260316T080000Z";
         QTest::newRow("no default due date, a start time")
             << defaults(-100, "09:00", 0, "08:00") << " |  | ";
@@ -181,6 +182,10 @@ private slots:
         QTest::newRow("another day does not move")
             << defaults(1, "09:00") << true << localTime(2026, 3, 15, 14, 37) << QDate(2026, 3, 16)
             << "DUE;TZID=Europe/Berlin:20260316T090000";
+        // 02:30 does not exist on 29 March 2026 in Berlin: the moment after the gap.
+        QTest::newRow("a default time the clocks skip")
+            << defaults(1, "02:30") << false << morning << QDate(2026, 3, 29)
+            << "DUE;TZID=Europe/Berlin:20260329T033000";
     }
 
     void droppedTasksTakeTheShownDay()
@@ -200,7 +205,7 @@ private slots:
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Dropped"), QString(), false);
         const QByteArray ics = task(QStringLiteral("Dropped"));
         QCOMPARE(linesNamed(ics, "DUE"), QStringList{due});
-        QCOMPARE(linesNamed(ics, "DTSTART"), QStringList{QString(due).replace("DUE", "DTSTART")});
+        QCOMPARE(linesNamed(ics, "DTSTART"), QStringList());
     }
 
     void smartListsImplyADay_data()

@@ -1,0 +1,7 @@
+#include "actions/ActionsLog.h"
+
+namespace jv {
+
+Q_LOGGING_CATEGORY(lcActions, "jv.actions")
+
+} // namespace jv

@@ -1,0 +1,7 @@
+#include "model/ModelLog.h"
+
+namespace jv {
+
+Q_LOGGING_CATEGORY(lcModel, "jv.model")
+
+} // namespace jv

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace jv {
+
+// The messages of the core model ("jv.model"; QT_LOGGING_RULES selects them).
+Q_DECLARE_LOGGING_CATEGORY(lcModel)
+
+} // namespace jv
