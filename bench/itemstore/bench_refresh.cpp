@@ -228,16 +228,16 @@ int main(int argc, char *argv[])
 
     const qint64 cold = waitFor(QStringLiteral("FetchFinishedNotification"), std::nullopt,
                                 [&store] { store.refreshData(); });
-    if (cold < 0 || store.tasksArray.size() != kReminders) {
+    if (cold < 0 || store.tasksArray().size() != kReminders) {
         QTextStream(stderr) << "bench_refresh: the first publication did not come ("
-                            << store.tasksArray.size() << " tasks)" << Qt::endl;
+                            << store.tasksArray().size() << " tasks)" << Qt::endl;
         return 1;
     }
     // Let the cycle end (recount, due-date check) before the next step.
     waitFor(
         QStringLiteral("SyncIndicatorNotification"), false, [] {}, 2000);
-    out << "cold start to the first publication: " << cold << " ms (" << store.tasksArray.size()
-        << " tasks, " << store.eventsArray.size() << " events; peak so far "
+    out << "cold start to the first publication: " << cold << " ms (" << store.tasksArray().size()
+        << " tasks, " << store.eventsArray().size() << " events; peak so far "
         << QString::number(peakMegabytes(), 'f', 1) << " MB)\n";
 
     const qint64 unchanged = waitFor(QStringLiteral("SyncIndicatorNotification"), false,
@@ -251,7 +251,7 @@ int main(int argc, char *argv[])
         writeFile(reminderPath(root, changed), reminderText(changed, "Task number five"));
     });
     bool seen = false;
-    for (const JVItem &task : std::as_const(store.tasksArray))
+    for (const JVItem &task : std::as_const(store.tasksArray()))
         seen = seen || task.title == QLatin1String("Task number five");
     if (outside < 0 || !seen) {
         QTextStream(stderr) << "bench_refresh: the outside change was not published" << Qt::endl;
@@ -284,7 +284,7 @@ int main(int argc, char *argv[])
         loop.exec();
     }
     const qint64 reminderQuery = timer.elapsed();
-    const QDateTime centre = *store.standardEventsDate;
+    const QDateTime centre = *store.standardEventsDate();
     timer.restart();
     const QList<calstore::Event> events =
         connection->events(centre.addMonths(-3), centre.addMonths(9));
@@ -292,15 +292,15 @@ int main(int argc, char *argv[])
     ItemConversionContext context = ItemConversionContext::withCurrentSettings();
     context.setCalendars(store.getAllRemindersLists().value_or(QList<calstore::Calendar>()));
     context.setCalendars(store.getAllEventCalendars().value_or(QList<calstore::Calendar>()));
-    context.calendarIdentifiers = store.calendarIdentifiers;
+    context.calendarIdentifiers = store.calendarMaps().calendarIdentifiers;
     timer.restart();
-    const QList<JVItem> tasks = ItemConversion::itemsFromReminders(store.remindersArray, context);
+    const QList<JVItem> tasks = ItemConversion::itemsFromReminders(store.remindersArray(), context);
     const qint64 reminderConversion = timer.elapsed();
     timer.restart();
     const QList<JVItem> eventItems = ItemConversion::itemsFromEvents(events, context);
     const qint64 eventConversion = timer.elapsed();
     timer.restart();
-    const bool same = tasks == store.tasksArray && eventItems == store.eventsArray;
+    const bool same = tasks == store.tasksArray() && eventItems == store.eventsArray();
     const qint64 comparison = timer.elapsed();
     out << "  parts: reminder query " << reminderQuery << " ms, event query (" << events.size()
         << " occurrences) " << eventQuery << " ms, converting reminders " << reminderConversion

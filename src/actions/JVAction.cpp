@@ -201,10 +201,7 @@ ActionItemPtr JVAction::takeQueued(const QString &identifier)
 void JVAction::updatePublished(const QString &identifier,
                                const std::function<void(JVItem &)> &change)
 {
-    for (JVItem &task : JVDB::shared().tasksArray) {
-        if (task.identifier == identifier)
-            change(task);
-    }
+    JVDB::shared().updatePublishedTasks(identifier, change);
 }
 
 void JVAction::addActionItem(const ActionItemPtr &snapshot, bool run, bool force)
@@ -292,15 +289,13 @@ void JVAction::runActionAction(bool force)
         return;
     }
     const EKBridge &bridge = EKBridge::shared();
-    if (!bridge.tasksUpdated || !bridge.eventsUpdated) {
+    if (!bridge.tasksUpdated() || !bridge.eventsUpdated()) {
         perform(QStringLiteral("runAction"), {}, 0.5, [this] { runAction(); });
         return;
     }
 
     JVDB &itemStore = JVDB::shared();
-    itemStore.needFileSave = true;
-    itemStore.actionRanOnDevice = true;
-    itemStore.needDataRefresh = true;
+    itemStore.markEditsCommitted();
 
     ActionStoreAccess &store = ActionStoreAccess::shared();
     const ActionItemQueue snapshots = m_actionItems;
@@ -330,14 +325,11 @@ void JVAction::runActionAction(bool force)
             continue;
         snapshot->readCount = 0;
         snapshot->isCommited = false;
-        JVItem *published = nullptr;
-        for (JVItem &task : itemStore.tasksArray) {
-            if (task.identifier == snapshot->itemIdentifier) {
-                published = &task;
-                break;
-            }
-        }
-        if (!published || jv::overlayActionItem(*published, *snapshot))
+        bool changed = true;
+        itemStore.updateFirstPublishedTask(snapshot->itemIdentifier, [&](JVItem &published) {
+            changed = jv::overlayActionItem(published, *snapshot);
+        });
+        if (changed)
             write(snapshot);
         else
             confirmed.append(snapshot);
