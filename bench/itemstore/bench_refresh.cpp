@@ -55,7 +55,7 @@ bool refreshEnded(const Notification &n)
 // are none).
 bool tasksPublished(const Notification &)
 {
-    return !JVDB::shared().tasksArray.isEmpty();
+    return !JVDB::shared().tasksArray().isEmpty();
 }
 
 // Runs the event loop until the named notification is posted and accepted, or the timeout
@@ -94,8 +94,8 @@ void waitUntilIdle(int timeoutMs = 10000)
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();
         const JVDB &store = JVDB::shared();
-        const bool busy = store.isRunning || store.isWaiting ||
-                          EKBridgeNotification::shared().fetchHasStarted;
+        const bool busy = store.refreshFlags().isRunning || store.refreshFlags().isWaiting ||
+                          EKBridgeNotification::shared().fetchHasStarted();
         quietPolls = busy ? 0 : quietPolls + 1;
     }
 }
@@ -197,7 +197,7 @@ std::optional<ChangeTiming> changeAndWait(const GeneratedItem &item, const QByte
     if (timing.published) {
         const JVDB &store = JVDB::shared();
         const QList<JVItem> &items =
-            item.kind == GeneratedItem::Kind::Reminder ? store.tasksArray : store.eventsArray;
+            item.kind == GeneratedItem::Kind::Reminder ? store.tasksArray() : store.eventsArray();
         const QString title = QString::fromUtf8(summary);
         timing.published = std::any_of(items.cbegin(), items.cend(), [&](const JVItem &shown) {
             return shown.title.startsWith(title);
@@ -268,8 +268,8 @@ int main(int argc, char *argv[])
         }
     }
     JVDB &store = JVDB::shared();
-    const qsizetype shownTasks = store.tasksArray.size();
-    const qsizetype shownEvents = store.eventsArray.size();
+    const qsizetype shownTasks = store.tasksArray().size();
+    const qsizetype shownEvents = store.eventsArray().size();
 
     const double unchanged =
         waitFor(kSyncIndicator, refreshEnded, [&store] { store.refreshData(); });
@@ -369,7 +369,7 @@ int main(int argc, char *argv[])
         loop.exec();
     }
     const double reminderQuery = msSince(timer);
-    const QDateTime centre = store.standardEventsDate.value_or(today.startOfDay());
+    const QDateTime centre = store.standardEventsDate().value_or(today.startOfDay());
     timer.restart();
     const QList<calstore::Event> events =
         connection->events(centre.addMonths(-3), centre.addMonths(9));
@@ -377,15 +377,15 @@ int main(int argc, char *argv[])
     ItemConversionContext context = ItemConversionContext::withCurrentSettings();
     context.setCalendars(store.getAllRemindersLists().value_or(QList<calstore::Calendar>()));
     context.setCalendars(store.getAllEventCalendars().value_or(QList<calstore::Calendar>()));
-    context.calendarIdentifiers = store.calendarIdentifiers;
+    context.calendarIdentifiers = store.calendarMaps().calendarIdentifiers;
     timer.restart();
-    const QList<JVItem> tasks = ItemConversion::itemsFromReminders(store.remindersArray, context);
+    const QList<JVItem> tasks = ItemConversion::itemsFromReminders(store.remindersArray(), context);
     const double reminderConversion = msSince(timer);
     timer.restart();
     const QList<JVItem> eventItems = ItemConversion::itemsFromEvents(events, context);
     const double eventConversion = msSince(timer);
     timer.restart();
-    const bool same = tasks == store.tasksArray && eventItems == store.eventsArray;
+    const bool same = tasks == store.tasksArray() && eventItems == store.eventsArray();
     const double comparison = msSince(timer);
     const auto fixed = [](double value) { return QString::number(value, 'f', 1); };
     out << "  parts: reminder query " << fixed(reminderQuery) << " ms, event query ("

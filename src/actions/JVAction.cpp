@@ -214,10 +214,7 @@ ActionItemPtr JVAction::takeQueued(const QString &identifier)
 void JVAction::updatePublished(const QString &identifier,
                                const std::function<void(JVItem &)> &change)
 {
-    for (JVItem &task : JVDB::shared().tasksArray) {
-        if (task.identifier == identifier)
-            change(task);
-    }
+    JVDB::shared().updatePublishedTasks(identifier, change);
 }
 
 void JVAction::addActionItem(const ActionItemPtr &snapshot, QueueRun run)
@@ -305,15 +302,13 @@ void JVAction::runActionAction(bool force)
         return;
     }
     const EKBridge &bridge = EKBridge::shared();
-    if (!bridge.tasksUpdated || !bridge.eventsUpdated) {
+    if (!bridge.tasksUpdated() || !bridge.eventsUpdated()) {
         perform(QStringLiteral("runAction"), {}, 0.5, [this] { runAction(); });
         return;
     }
 
     JVDB &itemStore = JVDB::shared();
-    itemStore.needFileSave = true;
-    itemStore.actionRanOnDevice = true;
-    itemStore.needDataRefresh = true;
+    itemStore.markEditsCommitted();
 
     ActionStoreAccess &store = ActionStoreAccess::shared();
     const ActionItemQueue snapshots = m_actionItems;

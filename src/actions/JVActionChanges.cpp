@@ -42,7 +42,7 @@ void setNotesSnapshot(const JVItem &item, JVActionItem &snapshot)
 // Looks the item's links up again, so a changed text shows its links.
 void refreshURLCache(const JVItem &item)
 {
-    JVData::shared().cachedURLs.remove(item.identifier);
+    JVData::shared().cachedURLs().remove(item.identifier);
     URLs(item);
 }
 
@@ -294,7 +294,7 @@ void JVAction::changeList(JVItem &item, const calstore::Calendar &calendar)
     // The move is saved at once, and the lists are counted again.
     async([this] {
         runActionForce(false);
-        JVDB::shared().refreshAllListCounts(JVDB::shared().tasksArray);
+        JVDB::shared().refreshAllListCounts(JVDB::shared().tasksArray());
     });
 }
 

@@ -195,7 +195,7 @@ void JVAction::completeFromWidget(const ItemPtr &task, bool complete)
                                    [](const Subtask &subtask) { return !subtask.completed; });
     const auto completeTask = [this, task, complete] {
         pendingCompleteAfterAction(task, complete, false);
-        JVData::shared().widgetCompletionItems.append(task->identifier);
+        JVData::shared().addWidgetCompletionItem(task->identifier);
     };
     if (open == task->subtasks.cend()) {
         completeTask();

@@ -110,8 +110,7 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
     };
 
     JVDB &itemStore = JVDB::shared();
-    itemStore.needFileSave = true;
-    itemStore.actionRanOnDevice = true;
+    itemStore.markDeviceWrite();
     const QString temporary = item.identifier;
     item.title = title;
 
@@ -179,7 +178,7 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
             neighbours.appendTempJorvaneData(entry);
         }
     }
-    if (!JVData::shared().attachmentsData.value(item.externalIdentifier).isEmpty()) {
+    if (!JVData::shared().attachmentsData().value(item.externalIdentifier).isEmpty()) {
         QVariantMap record{{QStringLiteral("isAttachments"), true}};
         if (identifier.isEmpty()) {
             record.insert(QStringLiteral("prevID"), item.externalIdentifier);
@@ -219,7 +218,7 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
     // in the store.
     if (const ItemPtr original = m_replacedByCopy.take(temporary)) {
         const QString old = original->externalIdentifier;
-        if (!JVData::shared().attachmentsData.value(old).isEmpty())
+        if (!JVData::shared().attachmentsData().value(old).isEmpty())
             neighbours.moveAttachmentsFolder(old, identifier);
         deleteItem(*original);
         NotificationCenter::defaultCenter().post(

@@ -132,11 +132,11 @@ void JVAction::addCopiedTask(JVItem &item, int view, const std::optional<QDateTi
                 // Only a task headed for a hidden list moves, to the first list shown.
                 const bool defaultHidden =
                     std::any_of(lists.cbegin(), lists.cend(), [&](const QString &hidden) {
-                        return itemStore.calendarIdentifiers.value(hidden) ==
+                        return itemStore.calendarMaps().calendarIdentifiers.value(hidden) ==
                                defaultCalendar->calendarIdentifier;
                     });
                 if (defaultHidden) {
-                    for (const QString &identifier : std::as_const(itemStore.listOrder)) {
+                    for (const QString &identifier : itemStore.listOrder()) {
                         if (lists.contains(identifier))
                             continue;
                         if (const auto calendar = itemStore.calendarForListIdentifier(identifier)) {

@@ -120,18 +120,18 @@ StoreResult JVAction::submitChanges(const ActionItemPtr &snapshot)
     StoreResult result;
 
     if (snapshot->isTask) {
-        const int index = indexOfReminder(itemStore.remindersArray, snapshot->itemIdentifier);
+        const int index = indexOfReminder(itemStore.remindersArray(), snapshot->itemIdentifier);
         if (index < 0) {
             submitChangesAfterFetch(snapshot);
             return StoreResult::success();
         }
-        calstore::Reminder reminder = itemStore.remindersArray.at(index);
+        calstore::Reminder reminder = itemStore.remindersArray().at(index);
         if (deleting) {
             if (reminder.isCompleted)
                 itemStore.clearCompletedTasksCache();
             result = store.removeReminder(reminder, false);
             if (result.ok())
-                itemStore.remindersArray.removeAt(index);
+                itemStore.removeFetchedReminder(index);
         } else {
             const calstore::Reminder fetched = reminder;
             applyActionItemToReminder(*snapshot, reminder);
@@ -148,7 +148,7 @@ StoreResult JVAction::submitChanges(const ActionItemPtr &snapshot)
             }
             // The fetched reminder now is what was saved, as the next write must start from.
             if (result.ok())
-                itemStore.remindersArray[index] = reminder;
+                itemStore.replaceFetchedReminder(index, reminder);
         }
     } else {
         std::optional<calstore::Event> event =
@@ -178,7 +178,7 @@ void JVAction::submitChangesAfterFetch(const ActionItemPtr &snapshot)
 {
     JVDB &itemStore = JVDB::shared();
     std::optional<JVItem> item;
-    for (const JVItem &task : std::as_const(itemStore.tasksArray)) {
+    for (const JVItem &task : itemStore.tasksArray()) {
         if (task.identifier == snapshot->itemIdentifier) {
             item = task;
             break;

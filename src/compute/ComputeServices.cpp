@@ -47,27 +47,27 @@ void ComputeServices::install(std::shared_ptr<ComputeServices> services)
 
 QList<JVItem> StoreComputeServices::tasksArray() const
 {
-    return JVDB::shared().tasksArray;
+    return JVDB::shared().tasksArray();
 }
 
 QList<JVItem> StoreComputeServices::eventsArray() const
 {
-    return JVDB::shared().eventsArray;
+    return JVDB::shared().eventsArray();
 }
 
 QList<List> StoreComputeServices::listsArray() const
 {
-    return JVDB::shared().listsArray;
+    return JVDB::shared().listsArray();
 }
 
 std::optional<QDateTime> StoreComputeServices::standardEventsDate() const
 {
-    return JVDB::shared().standardEventsDate;
+    return JVDB::shared().standardEventsDate();
 }
 
 void StoreComputeServices::setStandardEventsDate(const std::optional<QDateTime> &date)
 {
-    JVDB::shared().standardEventsDate = date;
+    JVDB::shared().setStandardEventsDate(date);
 }
 
 bool StoreComputeServices::hasSelectedEventCalendars() const
@@ -77,7 +77,7 @@ bool StoreComputeServices::hasSelectedEventCalendars() const
 
 bool StoreComputeServices::eventsUpdated() const
 {
-    return EKBridge::shared().eventsUpdated;
+    return EKBridge::shared().eventsUpdated();
 }
 
 void StoreComputeServices::refreshData()
@@ -137,12 +137,12 @@ std::optional<QDateTime> StoreComputeServices::monthStartDate(const QDateTime &d
 
 int StoreComputeServices::currentView() const
 {
-    return JVData::shared().currentView;
+    return viewCode(JVData::shared().currentView());
 }
 
 std::optional<List> StoreComputeServices::currentList() const
 {
-    return JVData::shared().currentList;
+    return JVData::shared().currentList();
 }
 
 std::optional<QDateTime> StoreComputeServices::currentDate() const
@@ -162,7 +162,7 @@ std::optional<QDateTime> StoreComputeServices::startingDateMonthView() const
 
 QList<JVItem> StoreComputeServices::currentListItems() const
 {
-    return JVData::shared().currentListItems;
+    return JVData::shared().currentListItems();
 }
 
 QList<JVItem> StoreComputeServices::itemsWithPendingEdits(const QList<JVItem> &items,

@@ -1,6 +1,7 @@
 #include "itemstore/CalendarColorCache.h"
 
 #include "itemstore/ContainerFiles.h"
+#include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVData.h"
 #include "model/ColorUtils.h"
 
@@ -15,33 +16,36 @@ void loadCalendarColorCache()
     const std::optional<QByteArray> data = ContainerFiles::read(*path, &error);
     if (!data) {
         if (!error.isEmpty())
-            qWarning("item store: %s", qUtf8Printable(error));
+            qCWarning(lcItemStore).noquote() << error;
         return;
     }
     if (const auto colors = ContainerFiles::colorsFromArchive(*data))
-        JVData::shared().diskCachedCalendarColor = *colors;
+        JVData::shared().setDiskCachedCalendarColor(*colors);
 }
 
 void saveCalendarColorCache()
 {
     JVData &data = JVData::shared();
-    if (data.cachedCalendarColor.isEmpty())
+    const QHash<QString, QColor> &live = data.cachedCalendarColor();
+    if (live.isEmpty())
         return;
-    if (colorCachesSimilar(data.cachedCalendarColor, data.diskCachedCalendarColor))
+    if (colorCachesSimilar(live, data.diskCachedCalendarColor()))
         return;
     const std::optional<QString> folder = ContainerFiles::dataFolder();
     if (!folder)
         return;
-    for (auto it = data.cachedCalendarColor.cbegin(); it != data.cachedCalendarColor.cend(); ++it)
-        data.diskCachedCalendarColor.insert(it.key(), it.value());
+    QHash<QString, QColor> merged = data.diskCachedCalendarColor();
+    for (auto it = live.cbegin(); it != live.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    data.setDiskCachedCalendarColor(merged);
     if (const auto error = ContainerFiles::makeFolder(*folder))
-        qWarning("item store: %s", qUtf8Printable(*error));
-    const QByteArray archive = ContainerFiles::archiveColors(data.diskCachedCalendarColor);
+        qCWarning(lcItemStore).noquote() << *error;
+    const QByteArray archive = ContainerFiles::archiveColors(merged);
     if (archive.isEmpty())
         return;
     const QString path = *folder + QLatin1Char('/') + ContainerFiles::kCalendarCache;
     if (const auto error = ContainerFiles::writeAtomically(path, archive))
-        qWarning("item store: %s", qUtf8Printable(*error));
+        qCWarning(lcItemStore).noquote() << *error;
 }
 
 bool colorCachesSimilar(const QHash<QString, QColor> &inMemory,

@@ -7,6 +7,7 @@
 #include "itemstore/PerformScheduler.h"
 #include "model/ColorUtils.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/DelayedPerform.h"
@@ -62,11 +63,12 @@ QStringList titlesOf(const QList<Calendar> &calendars)
 
 // The identifiers a store query gets for a selection: none for every calendar of the kind, an
 // empty list for no calendar at all.
-std::optional<QStringList> querySelection(const std::optional<QList<Calendar>> &calendars)
+// None asks every calendar of the kind.
+std::optional<QStringList> querySelection(const CalendarSelection &calendars)
 {
-    if (!calendars)
+    if (calendars.isAll())
         return std::nullopt;
-    return identifiersOf(*calendars);
+    return identifiersOf(calendars.calendars());
 }
 
 } // namespace
@@ -143,12 +145,10 @@ EKBridge::matchCalendarDescription(const QString &identifier,
     const bool titleMatches =
         recordedTitle != description.cend() && *recordedTitle == calendar.title;
 
-    if (!store.prevCalendarIdentifiers.isEmpty() &&
-        store.prevCalendarIdentifiers.value(identifier) == calendar.calendarIdentifier) {
+    const QMap<QString, QString> &previous = store.calendarMaps().prevCalendarIdentifiers;
+    if (!previous.isEmpty() && previous.value(identifier) == calendar.calendarIdentifier) {
         if (!titleMatches) {
-            JVData &data = JVData::shared();
-            data.readOnlyCachedCalendarColor.clear();
-            data.cachedCalendarColor.clear();
+            JVData::shared().clearCalendarColors();
             return {true, true};
         }
         if (hash.isEmpty())
@@ -162,8 +162,8 @@ EKBridge::matchCalendarDescription(const QString &identifier,
     if (recordedType == description.cend() || *recordedType != typeString(calendar))
         return {};
     // Calendars of a synced account that share a title are told apart by their colour.
-    if (tempCalendarTitles.count(*recordedTitle) > 1 && *recordedType == QLatin1String("1") &&
-        !hash.isEmpty())
+    if (m_fetch.tempCalendarTitles.count(*recordedTitle) > 1 &&
+        *recordedType == QLatin1String("1") && !hash.isEmpty())
         return {hexColorsSimilar(description.value(kColorHash), hash), false};
     return {true, false};
 }
@@ -172,8 +172,8 @@ bool EKBridge::validateConnection()
 {
     ensureEventStore();
     JVDB &store = JVDB::shared();
-    QMap<QString, CalendarDescription> newLists = store.connectedLists;
-    QMap<QString, CalendarDescription> newCalendars = store.connectedCalendars;
+    QMap<QString, CalendarDescription> newLists = store.calendarMaps().connectedLists;
+    QMap<QString, CalendarDescription> newCalendars = store.calendarMaps().connectedCalendars;
     bool listsChanged = false;
     bool calendarsChanged = false;
     if (!m_eventStore)
@@ -183,11 +183,10 @@ bool EKBridge::validateConnection()
     // identifier map as they are; its event calendars are still checked and fetched.
     const std::optional<QList<Calendar>> lists = store.getAllRemindersLists();
     if (lists && lists->isEmpty())
-        store.prevCalendarIdentifiers = store.calendarIdentifiers;
+        store.beginCalendarCheck(false);
     if (lists && !lists->isEmpty()) {
-        store.prevCalendarIdentifiers = store.calendarIdentifiers;
-        store.calendarIdentifiers.clear();
-        tempCalendarTitles = titlesOf(*lists);
+        store.beginCalendarCheck(true);
+        m_fetch.tempCalendarTitles = titlesOf(*lists);
         QMap<QString, CalendarDescription> remaining = newLists;
         for (const Calendar &calendar : *lists) {
             bool found = false;
@@ -198,22 +197,23 @@ bool EKBridge::validateConnection()
                     matchCalendarDescription(identifier, description, calendar);
                 if (match.changed) {
                     remaining.remove(identifier);
-                    store.calendarIdentifiers.insert(identifier, calendar.calendarIdentifier);
+                    store.setCalendarIdentifier(identifier, calendar.calendarIdentifier);
                     const CalendarDescription current = CalendarDescriptions::of(calendar);
                     if (!current.isEmpty())
                         newLists.insert(identifier, current);
                     store.updateListTitleAndColor(identifier, calendar);
-                    store._tasksInList.clear();
+                    store.clearListCache();
                     NotificationCenter::defaultCenter().post(
-                        QStringLiteral("RefreshWithTableRefreshNotification"));
+                        NotificationNames::RefreshWithTableRefresh);
+                    emit tableRefreshRequested();
                     listsChanged = true;
                     found = true;
                     break;
                 }
                 if (match.matched) {
-                    store.calendarIdentifiers.insert(identifier, calendar.calendarIdentifier);
+                    store.setCalendarIdentifier(identifier, calendar.calendarIdentifier);
                     remaining.remove(identifier);
-                    if (!store.excludedLists.contains(identifier))
+                    if (!store.calendarMaps().excludedLists.contains(identifier))
                         store.addListIfMissing(identifier, calendar);
                     found = true;
                     break;
@@ -221,7 +221,7 @@ bool EKBridge::validateConnection()
             }
             if (!found) {
                 const QString identifier = newUuidString();
-                store.calendarIdentifiers.insert(identifier, calendar.calendarIdentifier);
+                store.setCalendarIdentifier(identifier, calendar.calendarIdentifier);
                 const CalendarDescription current = CalendarDescriptions::of(calendar);
                 if (!current.isEmpty())
                     newLists.insert(identifier, current);
@@ -233,7 +233,7 @@ bool EKBridge::validateConnection()
 
     const std::optional<QList<Calendar>> calendars = store.getAllEventCalendars();
     if (calendars) {
-        tempCalendarTitles = titlesOf(*calendars);
+        m_fetch.tempCalendarTitles = titlesOf(*calendars);
         QMap<QString, CalendarDescription> remaining = newCalendars;
         for (const Calendar &calendar : *calendars) {
             bool found = false;
@@ -244,7 +244,7 @@ bool EKBridge::validateConnection()
                 if (!match.matched && !match.changed)
                     continue;
                 remaining.remove(identifier);
-                store.calendarIdentifiers.insert(identifier, calendar.calendarIdentifier);
+                store.setCalendarIdentifier(identifier, calendar.calendarIdentifier);
                 if (match.changed) {
                     const CalendarDescription current = CalendarDescriptions::of(calendar);
                     if (!current.isEmpty())
@@ -256,7 +256,7 @@ bool EKBridge::validateConnection()
             }
             if (!found) {
                 const QString identifier = newUuidString();
-                store.calendarIdentifiers.insert(identifier, calendar.calendarIdentifier);
+                store.setCalendarIdentifier(identifier, calendar.calendarIdentifier);
                 const CalendarDescription current = CalendarDescriptions::of(calendar);
                 if (!current.isEmpty())
                     newCalendars.insert(identifier, current);
@@ -268,9 +268,9 @@ bool EKBridge::validateConnection()
     }
 
     if (listsChanged)
-        store.connectedLists = newLists;
+        store.setConnectedLists(newLists);
     if (calendarsChanged)
-        store.connectedCalendars = newCalendars;
+        store.setConnectedCalendars(newCalendars);
     if (listsChanged || calendarsChanged) {
         store.clearCalendarCaches();
         store.saveLists();
@@ -280,29 +280,32 @@ bool EKBridge::validateConnection()
 
 // --- the fetch
 
+void EKBridge::markFetchDelivered()
+{
+    m_fetch.tasksUpdated = true;
+    m_fetch.eventsUpdated = true;
+}
+
 void EKBridge::fetchData()
 {
-    tasksUpdated = false;
-    tasksFetched = false;
-    completedTasksFetched = false;
-    tasksFetchedFailed = false;
+    m_fetch.tasksUpdated = false;
+    m_fetch.tasksFetched = false;
+    m_fetch.completedTasksFetched = false;
+    m_fetch.tasksFetchedFailed = false;
     ++m_fetchGeneration;
     fetchEvents();
     const QDateTime now = Clock::currentDateTime();
     if (!m_eventStore)
         return;
     JVDB &store = JVDB::shared();
-    const std::optional<QList<Calendar>> selected = store.selectedRemindersLists();
+    const std::optional<CalendarSelection> selected = store.selectedRemindersLists();
     if (!selected)
         return;
-    // An empty selection means every list unless every list is hidden: then it means none.
-    if (selected->isEmpty() && !store.hasSelectedRemindersLists()) {
+    if (!store.hasSelectedRemindersLists()) {
         fetchReminders(QStringList(), now);
         return;
     }
-    fetchReminders(querySelection(store.applyFocusFilterToLists(selected->isEmpty() ? std::nullopt
-                                                                                    : selected)),
-                   now);
+    fetchReminders(querySelection(store.applyFocusFilterToLists(*selected)), now);
 }
 
 void EKBridge::fetchReminders(const std::optional<QStringList> &lists, const QDateTime &now)
@@ -347,70 +350,69 @@ void EKBridge::remindersFetched(const std::optional<QList<calstore::Reminder>> &
                                 ReminderKind kind)
 {
     if (!reminders) {
-        tasksFetchedFailed = true;
+        m_fetch.tasksFetchedFailed = true;
         if (kind != ReminderKind::Completed)
-            tasksFetched = true;
+            m_fetch.tasksFetched = true;
         if (kind != ReminderKind::Open)
-            completedTasksFetched = true;
+            m_fetch.completedTasksFetched = true;
     } else if (kind == ReminderKind::All) {
-        tempRemindersArray = *reminders;
-        tempCompletedRemindersArray.clear();
-        completedTasksFetched = true;
-        tasksFetched = true;
+        m_fetch.tempRemindersArray = *reminders;
+        m_fetch.tempCompletedRemindersArray.clear();
+        m_fetch.completedTasksFetched = true;
+        m_fetch.tasksFetched = true;
     } else if (kind == ReminderKind::Open) {
-        tempRemindersArray = *reminders;
-        tasksFetched = true;
+        m_fetch.tempRemindersArray = *reminders;
+        m_fetch.tasksFetched = true;
     } else {
-        tempCompletedRemindersArray = *reminders;
-        JVData::shared().completedTasksCount = int(reminders->size());
-        completedTasksFetched = true;
+        m_fetch.tempCompletedRemindersArray = *reminders;
+        JVData::shared().setCompletedTasksCount(int(reminders->size()));
+        m_fetch.completedTasksFetched = true;
     }
     joinReminderParts();
 }
 
 void EKBridge::joinReminderParts()
 {
-    if (!tasksFetched || !completedTasksFetched)
+    if (!m_fetch.tasksFetched || !m_fetch.completedTasksFetched)
         return;
-    if (!tasksFetchedFailed) {
-        remindersArray = tempRemindersArray + tempCompletedRemindersArray;
-        tempRemindersArray.clear();
-        tempCompletedRemindersArray.clear();
+    if (!m_fetch.tasksFetchedFailed) {
+        m_fetch.remindersArray = m_fetch.tempRemindersArray + m_fetch.tempCompletedRemindersArray;
+        m_fetch.tempRemindersArray.clear();
+        m_fetch.tempCompletedRemindersArray.clear();
     }
     partFetched(Part::Reminders);
 }
 
 void EKBridge::fetchEvents()
 {
-    eventsUpdated = false;
+    m_fetch.eventsUpdated = false;
     if (!m_eventStore)
         return;
     JVDB &store = JVDB::shared();
     if (!store.hasSelectedEventCalendars()) {
-        store.standardEventsDate = startOfToday();
+        store.setStandardEventsDate(startOfToday());
         eventsFetched({});
         return;
     }
-    if (!store.standardEventsDate) {
-        store.standardEventsDate = startOfToday();
+    if (!store.standardEventsDate()) {
+        store.setStandardEventsDate(startOfToday());
         eventsFetched({});
         return;
     }
-    const QDateTime centre = store.standardEventsDate->toLocalTime();
+    const QDateTime centre = store.standardEventsDate()->toLocalTime();
     const QDateTime from = centre.addMonths(-3);
     const QDateTime to = centre.addMonths(9);
     if (!from.isValid() || !to.isValid()) {
-        store.standardEventsDate = centre;
+        store.setStandardEventsDate(centre);
         eventsFetched({});
         return;
     }
-    const std::optional<QList<Calendar>> selected = store.selectedEventCalendars();
-    const std::optional<QList<Calendar>> filtered = store.applyFocusFilterToCalendars(
-        selected && !selected->isEmpty() ? selected : std::nullopt);
-    const std::optional<QStringList> calendars = querySelection(filtered);
+    const std::optional<CalendarSelection> selected = store.selectedEventCalendars();
+    const std::optional<QStringList> calendars = querySelection(
+        store.applyFocusFilterToCalendars(selected.value_or(CalendarSelection::all())));
     if (calendars && calendars->isEmpty()) {
         // The focus filter leaves no calendar: no events, rather than all of them.
-        store.standardEventsDate = centre;
+        store.setStandardEventsDate(centre);
         eventsFetched({});
         return;
     }
@@ -426,7 +428,7 @@ void EKBridge::fetchEvents()
         MainQueue::async([self, generation, centre, events = std::move(events)] {
             if (!self || self->m_fetchGeneration != generation)
                 return;
-            JVDB::shared().standardEventsDate = centre;
+            JVDB::shared().setStandardEventsDate(centre);
             self->eventsFetched(events);
         });
     });
@@ -434,20 +436,20 @@ void EKBridge::fetchEvents()
 
 void EKBridge::eventsFetched(const QList<calstore::Event> &events)
 {
-    calendarEventsArray = events;
+    m_fetch.calendarEventsArray = events;
     partFetched(Part::Events);
 }
 
 void EKBridge::partFetched(Part part)
 {
     if (part == Part::Reminders)
-        tasksUpdated = true;
+        m_fetch.tasksUpdated = true;
     else
-        eventsUpdated = true;
-    if (!tasksUpdated || !eventsUpdated)
+        m_fetch.eventsUpdated = true;
+    if (!m_fetch.tasksUpdated || !m_fetch.eventsUpdated)
         return;
     JVDB &store = JVDB::shared();
-    if (tasksFetchedFailed) {
+    if (m_fetch.tasksFetchedFailed) {
         store.finishRefresh(true);
         store.resetEventStore();
         PerformScheduler::shared().perform(&store, QStringLiteral("refreshData"), 3.0,

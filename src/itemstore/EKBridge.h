@@ -65,26 +65,44 @@ public:
     // `JVDB::fetchDoneFromEKBridge`, or of a failed reminder query through its failure path.
     void fetchData();
 
-    bool needEventStoreRefresh = false;
-    // Both true: no fetch is in progress.
-    bool tasksUpdated = false;
-    bool eventsUpdated = false;
-    bool tasksFetched = false;
-    bool completedTasksFetched = false;
-    bool tasksFetchedFailed = false;
-    QList<calstore::Reminder> tempRemindersArray;
-    QList<calstore::Reminder> tempCompletedRemindersArray;
-    // The reminders of the last successful fetch and the events of the last fetch.
-    QList<calstore::Reminder> remindersArray;
-    QList<calstore::Event> calendarEventsArray;
-    // The titles of the calendars the check is comparing, for telling duplicate titles.
-    QStringList tempCalendarTitles;
+    // Where the fetch stands and what it brought.
+    struct FetchState
+    {
+        bool needEventStoreRefresh = false;
+        // Both true: no fetch is in progress.
+        bool tasksUpdated = false;
+        bool eventsUpdated = false;
+        bool tasksFetched = false;
+        bool completedTasksFetched = false;
+        bool tasksFetchedFailed = false;
+        QList<calstore::Reminder> tempRemindersArray;
+        QList<calstore::Reminder> tempCompletedRemindersArray;
+        // The reminders of the last successful fetch and the events of the last fetch.
+        QList<calstore::Reminder> remindersArray;
+        QList<calstore::Event> calendarEventsArray;
+        // The titles of the calendars the check is comparing, for telling duplicate titles.
+        QStringList tempCalendarTitles;
+    };
+    const FetchState &fetchState() const { return m_fetch; }
+    bool tasksUpdated() const { return m_fetch.tasksUpdated; }
+    bool eventsUpdated() const { return m_fetch.eventsUpdated; }
+    const QList<calstore::Reminder> &remindersArray() const { return m_fetch.remindersArray; }
+    const QList<calstore::Event> &calendarEventsArray() const
+    {
+        return m_fetch.calendarEventsArray;
+    }
+    // Jobs that wait for a delivered fetch may go ahead (the item store loaded its files).
+    void markFetchDelivered();
 
 signals:
     // The store's change notice: something in the calendar store changed.
     void eventStoreChanged();
+    // Beside "RefreshWithTableRefreshNotification": a list's calendar changed title or colour.
+    void tableRefreshRequested();
 
 private:
+    friend class EKBridgeTestAccess; // defined by the tests only
+
     enum class ReminderKind { All = 0, Open = 1, Completed = 2 };
     enum class Part { Reminders, Events };
 
@@ -98,6 +116,7 @@ private:
     void eventsFetched(const QList<calstore::Event> &events);
     void partFetched(Part part);
 
+    FetchState m_fetch;
     calstore::CalendarStore *m_eventStore = nullptr;
     // Completions of an earlier fetch that arrive late are dropped.
     quint64 m_fetchGeneration = 0;

@@ -56,22 +56,22 @@ void EKBridgeNotification::storeChangedOnMain()
 {
     const double window = AppLifecycleServices::shared().isActive() ? 0.3 : 2.0;
     PerformScheduler &scheduler = PerformScheduler::shared();
-    if (!fetchHasStarted) {
-        fetchHasStarted = true;
+    if (!m_fetchHasStarted) {
+        m_fetchHasStarted = true;
         refetchIfAllowed();
         scheduler.perform(this, kChangedWait, window, [this] { eventStoreChangedWait(); });
         return;
     }
     scheduler.cancel(this, kChangedWait);
     scheduler.perform(this, kChangedWait, window, [this] { eventStoreChangedWait(); });
-    waitingForAnotherShot = true;
+    m_waitingForAnotherShot = true;
 }
 
 void EKBridgeNotification::eventStoreChangedWait()
 {
-    fetchHasStarted = false;
-    if (waitingForAnotherShot) {
-        waitingForAnotherShot = false;
+    m_fetchHasStarted = false;
+    if (m_waitingForAnotherShot) {
+        m_waitingForAnotherShot = false;
         refetchIfAllowed();
     }
 }
@@ -86,7 +86,7 @@ void EKBridgeNotification::refetchIfAllowed()
     const std::optional<bool> mainWindow = AppLifecycleServices::shared().hasMainWindow();
     if (mainWindow && !*mainWindow)
         return;
-    if (isSleeping)
+    if (m_isSleeping)
         return;
     JVDB::shared().refreshData();
 }

@@ -33,15 +33,21 @@ public:
     void runEventStoreChangeRelatedFunctions();
     void refetchIfAllowed();
 
-    bool isSleeping = false; // written by the application's sleep and wake handling
-    bool waitingForAnotherShot = false;
-    bool fetchHasStarted = false;
+    // Written by the application's sleep and wake handling.
+    bool isSleeping() const { return m_isSleeping; }
+    void setSleeping(bool sleeping) { m_isSleeping = sleeping; }
+    // A window is open: a refresh follows once it has been quiet.
+    bool waitingForAnotherShot() const { return m_waitingForAnotherShot; }
+    bool fetchHasStarted() const { return m_fetchHasStarted; }
 
 private:
     void storeChangedOnMain();
 
     QMetaObject::Connection m_connection;
     bool m_observing = false;
+    bool m_isSleeping = false;
+    bool m_waitingForAnotherShot = false;
+    bool m_fetchHasStarted = false;
 };
 
 } // namespace jv

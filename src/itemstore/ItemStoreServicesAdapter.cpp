@@ -24,32 +24,32 @@ QMap<QString, QVariantMap> asVariantMaps(const QMap<QString, CalendarDescription
 
 QList<List> ItemStoreServicesAdapter::listsArray() const
 {
-    return JVDB::shared().listsArray;
+    return JVDB::shared().listsArray();
 }
 
 QStringList ItemStoreServicesAdapter::listOrder() const
 {
-    return JVDB::shared().listOrder;
+    return JVDB::shared().listOrder();
 }
 
 QMap<QString, QVariantMap> ItemStoreServicesAdapter::connectedLists() const
 {
-    return asVariantMaps(JVDB::shared().connectedLists);
+    return asVariantMaps(JVDB::shared().calendarMaps().connectedLists);
 }
 
 QMap<QString, QVariantMap> ItemStoreServicesAdapter::connectedCalendars() const
 {
-    return asVariantMaps(JVDB::shared().connectedCalendars);
+    return asVariantMaps(JVDB::shared().calendarMaps().connectedCalendars);
 }
 
 QList<calstore::Reminder> ItemStoreServicesAdapter::remindersArray() const
 {
-    return JVDB::shared().remindersArray;
+    return JVDB::shared().remindersArray();
 }
 
 bool ItemStoreServicesAdapter::isRunning() const
 {
-    return JVDB::shared().isRunning;
+    return JVDB::shared().isRunning();
 }
 
 std::optional<QString> ItemStoreServicesAdapter::defaultCalendarForNewTasks() const
@@ -100,12 +100,12 @@ std::optional<QDateTime> ItemStoreServicesAdapter::monthStartDate(const QDateTim
 
 bool ItemStoreServicesAdapter::tasksEditedLocallyCheckingForCloudSync() const
 {
-    return JVData::shared().tasksEditedLocallyCheckingForCloudSync;
+    return JVData::shared().tasksEditedLocallyCheckingForCloudSync();
 }
 
 void ItemStoreServicesAdapter::setTasksEditedLocallyCheckingForCloudSync(bool edited)
 {
-    JVData::shared().tasksEditedLocallyCheckingForCloudSync = edited;
+    JVData::shared().setTasksEditedLocallyCheckingForCloudSync(edited);
 }
 
 QColor ItemStoreServicesAdapter::calendarColorForIdentifier(const QString &identifier,
@@ -126,17 +126,17 @@ QStringList ItemStoreServicesAdapter::sortedTags() const
 
 QMap<QString, QStringList> ItemStoreServicesAdapter::attachmentsData() const
 {
-    return JVData::shared().attachmentsData;
+    return JVData::shared().attachmentsData();
 }
 
 std::optional<QList<QUrl>> ItemStoreServicesAdapter::cachedURLs(const QString &identifier) const
 {
-    return JVData::shared().cachedURLs.value(identifier);
+    return JVData::shared().cachedURLs().value(identifier);
 }
 
 void ItemStoreServicesAdapter::setCachedURLs(const QString &identifier, const QList<QUrl> &urls)
 {
-    JVData::shared().cachedURLs.insert(identifier, urls);
+    JVData::shared().cachedURLs().insert(identifier, urls);
 }
 
 QStringList ItemStoreServicesAdapter::currentTagsArray() const

@@ -8,8 +8,11 @@
 #include "itemstore/NotificationServices.h"
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
+#include "model/NotificationNames.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
 
 #include <QColor>
 #include <QUuid>
@@ -47,7 +50,7 @@ JVDB &JVDB::shared()
 }
 
 JVDB::JVDB()
-    : listsArray(defaultLists())
+    : m_listsArray(defaultLists())
     , m_workQueue(QStringLiteral("JVDB.Work"))
 {}
 
@@ -59,36 +62,41 @@ JVDB::~JVDB()
 QList<List> JVDB::defaultLists()
 {
     const qlonglong scheduled = 1;
-    QString withinDays = localized("Within %i days");
+    QString withinDays = QCoreApplication::translate("Jorvane", "Within %i days");
     withinDays.replace(QStringLiteral("%i"), QStringLiteral("3"));
     return {
-        List::folder(localized("Smart Lists")),
-        smartList(localized("All Lists"), ListType::All, 20, QColor(39, 69, 95), {}, 0, true),
-        smartList(localized("Today"), ListType::NewFilter, 291, QColor(230, 103, 89),
+        List::folder(QCoreApplication::translate("Jorvane", "Smart Lists")),
+        smartList(QCoreApplication::translate("Jorvane", "All Lists"), ListType::All, 20,
+                  QColor(39, 69, 95), {}, 0, true),
+        smartList(QCoreApplication::translate("Jorvane", "Today"), ListType::NewFilter, 291,
+                  QColor(230, 103, 89),
                   {rule({{"type", scheduled}, {"not", false}, {"today", true}})}, 0, true),
-        smartList(localized("High Priorities"), ListType::NewFilter, 274, QColor(251, 1, 91),
-                  {rule({{"type", qlonglong(7)}, {"high", true}})}, 0, true),
-        smartList(localized("Overdue"), ListType::NewFilter, 271,
+        smartList(QCoreApplication::translate("Jorvane", "High Priorities"), ListType::NewFilter,
+                  274, QColor(251, 1, 91), {rule({{"type", qlonglong(7)}, {"high", true}})}, 0,
+                  true),
+        smartList(QCoreApplication::translate("Jorvane", "Overdue"), ListType::NewFilter, 271,
                   QColor::fromRgbF(0.886f, 0.141f, 0.0f),
                   {rule({{"type", scheduled}, {"not", false}, {"overdue", true}})}, 0, true),
         smartList(withinDays, ListType::NewFilter, 238, QColor(255, 146, 125),
                   {rule({{"type", scheduled}, {"not", false}, {"ndays", qlonglong(3)}})}, 10, true),
-        smartList(localized("Recent"), ListType::NewFilter, 267, QColor(64, 139, 209),
-                  {rule({{"type", qlonglong(4)}, {"count", qlonglong(10)}})}, 10, true),
+        smartList(QCoreApplication::translate("Jorvane", "Recent"), ListType::NewFilter, 267,
+                  QColor(64, 139, 209), {rule({{"type", qlonglong(4)}, {"count", qlonglong(10)}})},
+                  10, true),
         smartList(QStringLiteral("#Later"), ListType::NewFilter, 226, QColor(149, 197, 227),
                   {rule({{"type", qlonglong(6)}, {"text", QStringLiteral("#Later")}})}, 0, true),
-        smartList(localized("5 Scheduled tasks"), ListType::NewFilter, 372, QColor(230, 103, 29),
+        smartList(QCoreApplication::translate("Jorvane", "5 Scheduled tasks"), ListType::NewFilter,
+                  372, QColor(230, 103, 29),
                   {rule({{"type", scheduled}, {"not", false}, {"count", qlonglong(5)}})}, 10, true),
-        smartList(localized("10 Recently Completed Tasks"), ListType::NewFilter, 227,
-                  QColor(152, 211, 159), {rule({{"type", qlonglong(9)}, {"count", qlonglong(10)}})},
-                  10, false),
-        List::folder(localized("Lists")),
+        smartList(QCoreApplication::translate("Jorvane", "10 Recently Completed Tasks"),
+                  ListType::NewFilter, 227, QColor(152, 211, 159),
+                  {rule({{"type", qlonglong(9)}, {"count", qlonglong(10)}})}, 10, false),
+        List::folder(QCoreApplication::translate("Jorvane", "Lists")),
     };
 }
 
 void JVDB::setup()
 {
-    standardEventsDate = JVData::shared().today();
+    m_published.standardEventsDate = JVData::shared().today();
     if (needsListMigration())
         migrateLists();
     else
@@ -110,7 +118,8 @@ void JVDB::setup()
 
 void JVDB::focusFilterActiveChanged()
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("FocusFilterChangedNotification"));
+    NotificationCenter::defaultCenter().post(NotificationNames::FocusFilterChanged);
+    emit focusFilterChanged();
     refreshData();
 }
 
@@ -119,18 +128,18 @@ void JVDB::toggleFocusFilter()
     if (!JVUser::shared().boolValue(QStringLiteral("focusFilterActive")))
         return;
     const bool sounds = JVUser::shared().boolValue(QStringLiteral("sound3"));
-    isFocusFilterOn = !isFocusFilterOn;
+    m_isFocusFilterOn = !m_isFocusFilterOn;
     if (sounds)
-        NotificationServices::shared().soundEffect(isFocusFilterOn ? 6 : 9);
+        NotificationServices::shared().soundEffect(m_isFocusFilterOn ? 6 : 9);
     refreshData();
 }
 
 void JVDB::clearCalendarCaches()
 {
-    _allRemindersListsCache.reset();
-    _allEventCalendarsCache.reset();
-    _selectedEventCalendars.reset();
-    _selectedRemindersLists.reset();
+    m_calendarSets.allRemindersLists.reset();
+    m_calendarSets.allEventCalendars.reset();
+    m_calendarSets.selectedEventCalendars.reset();
+    m_calendarSets.selectedRemindersLists.reset();
 }
 
 void JVDB::resetEventStore()
@@ -144,6 +153,87 @@ void JVDB::scheduleEventStoreRefresh()
 {
     // The store never needs the connection reset that older systems made between a write and
     // its commit.
+}
+
+// --- what the writers report
+
+void JVDB::markDeviceWrite()
+{
+    m_refresh.needFileSave = true;
+    m_refresh.actionRanOnDevice = true;
+}
+
+void JVDB::markEditsCommitted()
+{
+    markDeviceWrite();
+    m_refresh.needDataRefresh = true;
+}
+
+void JVDB::replaceFetchedReminder(qsizetype index, const calstore::Reminder &reminder)
+{
+    if (index >= 0 && index < m_published.remindersArray.size())
+        m_published.remindersArray[index] = reminder;
+}
+
+void JVDB::removeFetchedReminder(qsizetype index)
+{
+    if (index >= 0 && index < m_published.remindersArray.size())
+        m_published.remindersArray.removeAt(index);
+}
+
+void JVDB::updatePublishedTasks(const QString &identifier,
+                                const std::function<void(JVItem &)> &change)
+{
+    for (JVItem &task : m_published.tasksArray) {
+        if (task.identifier == identifier)
+            change(task);
+    }
+}
+
+bool JVDB::updateFirstPublishedTask(const QString &identifier,
+                                    const std::function<void(JVItem &)> &change)
+{
+    for (JVItem &task : m_published.tasksArray) {
+        if (task.identifier == identifier) {
+            change(task);
+            return true;
+        }
+    }
+    return false;
+}
+
+void JVDB::setStandardEventsDate(const std::optional<QDateTime> &date)
+{
+    m_published.standardEventsDate = date;
+}
+
+void JVDB::setListsArray(const QList<List> &lists)
+{
+    m_listsArray = lists;
+}
+
+void JVDB::setCalendarIdentifier(const QString &listIdentifier, const QString &calendarIdentifier)
+{
+    m_calendars.calendarIdentifiers.insert(listIdentifier, calendarIdentifier);
+}
+
+// --- the calendar check
+
+void JVDB::beginCalendarCheck(bool clear)
+{
+    m_calendars.prevCalendarIdentifiers = m_calendars.calendarIdentifiers;
+    if (clear)
+        m_calendars.calendarIdentifiers.clear();
+}
+
+void JVDB::setConnectedLists(const QMap<QString, CalendarDescription> &lists)
+{
+    m_calendars.connectedLists = lists;
+}
+
+void JVDB::setConnectedCalendars(const QMap<QString, CalendarDescription> &calendars)
+{
+    m_calendars.connectedCalendars = calendars;
 }
 
 } // namespace jv

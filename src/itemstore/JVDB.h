@@ -1,6 +1,7 @@
 #pragma once
 
 #include "itemstore/CalendarDescription.h"
+#include "itemstore/CalendarSelection.h"
 #include "itemstore/ItemConversion.h"
 #include "model/JVItem.h"
 #include "model/List.h"
@@ -30,12 +31,80 @@ struct ListOptions;
 // yet committed over them, and publishes the arrays on the main thread only when they changed,
 // announcing it with "FetchFinishedNotification" and "RefreshListsNotification".
 //
-// Every field is read and written on the main thread; the work queue gets copies.
+// Its state is read and written on the main thread; the work queue gets copies. Each named
+// notification it posts is also emitted as a signal of the same meaning.
 class JVDB : public QObject
 {
     Q_OBJECT
 
 public:
+    // Where a refresh cycle stands and what the next one owes.
+    struct RefreshFlags
+    {
+        bool isRunning = false;
+        bool isWaiting = false;
+        bool needDataRefresh = false; // the edit runner saved edits: the next cycle publishes
+        bool needFileSave = false;    // the container files are stale
+        bool actionRanOnDevice = false;
+        bool refreshList =
+            false; // one more "RefreshListsNotification" at the end of the next cycle
+        bool forceRefresh = false; // the next full cycle publishes even without a change
+        bool refreshAllListRunning = false;
+        bool refreshAllListRunAgain = false;
+        bool doNotRunIfFromSearch = false;
+    };
+
+    // The system's identifiers for the store's calendars and what it remembers of them.
+    struct CalendarMaps
+    {
+        QMap<QString, QString> calendarIdentifiers; // list identifier -> store calendar identifier
+        QMap<QString, QString> prevCalendarIdentifiers; // the map before the last calendar check
+        QMap<QString, CalendarDescription> connectedLists;
+        QMap<QString, CalendarDescription> connectedCalendars;
+        QStringList excludedLists;     // hidden reminder lists
+        QStringList excludedCalendars; // hidden event calendars
+    };
+
+    // What the last fetch brought and what the views show of it.
+    struct PublishedItems
+    {
+        QList<JVItem> tasksArray;                    // replaced whole on the main thread
+        QList<JVItem> eventsArray;                   // replaced whole on the main thread
+        std::optional<QDateTime> standardEventsDate; // centre of the event window
+        QList<calstore::Reminder> remindersArray;
+        QList<calstore::Event> calendarEventsArray;
+        QList<JVItem> fileLoadedCompletedTasks;
+        QHash<QString, QList<JVItem>> tasksInList; // per-list cache
+    };
+
+    // The store's calendars, each set asked for once until `clearCalendarCaches()`; none until
+    // then.
+    struct CalendarSetCaches
+    {
+        std::optional<QList<calstore::Calendar>> allRemindersLists;
+        std::optional<QList<calstore::Calendar>> allEventCalendars;
+        std::optional<CalendarSelection> selectedRemindersLists;
+        std::optional<CalendarSelection> selectedEventCalendars;
+    };
+
+    // What the widget files hold: the open tasks ("tasks-w"), per list ("tasksInList-w"), and
+    // per list the tasks completed today ("tasksInList-wc").
+    struct WidgetFiles
+    {
+        QList<JVItem> tasksArray;
+        QHash<QString, QList<JVItem>> tasksInList;
+        QHash<QString, QList<JVItem>> completedToday;
+    };
+
+    struct EventCount
+    {
+        qint64 dayStart = 0;  // the counted day, seconds since 2001
+        bool timed = false;   // timed events counted
+        bool allDay = false;  // all-day events counted
+        qint64 countedAt = 0; // when the count was made, seconds since 2001
+        int count = 0;
+    };
+
     static JVDB &shared();
 
     // Every field at its starting value; `listsArray` holds the default smart lists.
@@ -63,68 +132,77 @@ public:
     QList<JVItem> applyPendingActions(QList<JVItem> items);
     WorkQueue &workQueue() { return m_workQueue; }
 
-    bool isRunning = false;
-    bool isWaiting = false;
-    bool needDataRefresh = false; // the edit runner saved edits: the next cycle publishes
-    bool needFileSave = false;
-    bool actionRanOnDevice = false;
-    bool refreshList = false;  // one more "RefreshListsNotification" at the end of the next cycle
-    bool forceRefresh = false; // the next full cycle publishes even without a change
-    std::optional<List> compactList; // keep only this list's tasks (compact widget)
-
-    // --- lists, calendars and their identifiers
-    QMap<QString, QString> calendarIdentifiers; // list identifier -> store calendar identifier
-    QMap<QString, QString> prevCalendarIdentifiers;
-    QMap<QString, CalendarDescription> connectedLists;
-    QMap<QString, CalendarDescription> connectedCalendars;
-    QStringList excludedLists;
-    QStringList excludedCalendars;
-    QStringList listOrder;
-    QList<List> listsArray;
-    QList<QVariantMap> quickActions;
-    bool isMigrated = false;
-    bool needSaveQuickActions = false;
-
-    // --- published and fetched data
-    QList<JVItem> tasksArray;                    // replaced whole on the main thread
-    QList<JVItem> eventsArray;                   // replaced whole on the main thread
-    std::optional<QDateTime> standardEventsDate; // centre of the event window
-    QList<calstore::Reminder> remindersArray;
-    QList<calstore::Event> calendarEventsArray;
-    QList<JVItem> fileLoadedCompletedTasks;
-    QHash<QString, QList<JVItem>> _tasksInList; // per-list cache
-    struct EventCount
+    // --- the state, read-only; each part changes through the functions below
+    const RefreshFlags &refreshFlags() const { return m_refresh; }
+    bool isRunning() const { return m_refresh.isRunning; }
+    const CalendarMaps &calendarMaps() const { return m_calendars; }
+    const PublishedItems &published() const { return m_published; }
+    const QList<JVItem> &tasksArray() const { return m_published.tasksArray; }
+    const QList<JVItem> &eventsArray() const { return m_published.eventsArray; }
+    const QList<calstore::Reminder> &remindersArray() const { return m_published.remindersArray; }
+    const std::optional<QDateTime> &standardEventsDate() const
     {
-        qint64 dayStart = 0;  // the counted day, seconds since 2001
-        bool timed = false;   // timed events counted
-        bool allDay = false;  // all-day events counted
-        qint64 countedAt = 0; // when the count was made, seconds since 2001
-        int count = 0;
-    };
-    QList<EventCount> eventsCountCache;
+        return m_published.standardEventsDate;
+    }
+    const CalendarSetCaches &calendarSetCaches() const { return m_calendarSets; }
+    const WidgetFiles &widgetFiles() const { return m_widgetFiles; }
+    const QList<List> &listsArray() const { return m_listsArray; }
+    const QStringList &listOrder() const { return m_listOrder; }
+    const QList<QVariantMap> &quickActions() const { return m_quickActions; }
+    bool isMigrated() const { return m_isMigrated; }
+    const QList<EventCount> &eventsCountCache() const { return m_eventsCountCache; }
+    bool isFocusFilterOn() const { return m_isFocusFilterOn; }
+    // Keep only this list's tasks (the compact widget).
+    const std::optional<List> &compactList() const { return m_compactList; }
+    void setCompactList(const std::optional<List> &list) { m_compactList = list; }
+
+    // --- what the writers of the calendar store report
+    // A write went to the store directly: the container files are stale.
+    void markDirectWrite() { m_refresh.needFileSave = true; }
+    // An edit made on this device was written: the files are stale and the cloud trigger is
+    // due with the next save.
+    void markDeviceWrite();
+    // The edit runner saved its queued edits: as above, and the next cycle publishes.
+    void markEditsCommitted();
+    // The reminder at `index` of the fetched reminders is now as saved, or was removed.
+    void replaceFetchedReminder(qsizetype index, const calstore::Reminder &reminder);
+    void removeFetchedReminder(qsizetype index);
+    // Changes the published tasks of the identifier in place (every one, or the first).
+    void updatePublishedTasks(const QString &identifier,
+                              const std::function<void(JVItem &)> &change);
+    bool updateFirstPublishedTask(const QString &identifier,
+                                  const std::function<void(JVItem &)> &change);
+    void setStandardEventsDate(const std::optional<QDateTime> &date);
+    // The lists as edited by the caller; `saveLists()` stores them.
+    void setListsArray(const QList<List> &lists);
+    // A list of a calendar the store just created, known before the next calendar check.
+    void setCalendarIdentifier(const QString &listIdentifier, const QString &calendarIdentifier);
+
+    // --- the calendar check (EKBridge::validateConnection)
+    // Keeps the identifier map as the previous one; `clear` starts the map afresh.
+    void beginCalendarCheck(bool clear);
+    void setConnectedLists(const QMap<QString, CalendarDescription> &lists);
+    void setConnectedCalendars(const QMap<QString, CalendarDescription> &calendars);
+    // Forgets the per-list cache of sorted tasks.
+    void clearListCache() { m_published.tasksInList.clear(); }
+    // Posts "RefreshListsNotification" and emits `listsRefreshed()`.
+    void postListsRefreshed();
 
     // --- calendar sets and the focus filter
-    std::optional<QList<calstore::Calendar>> _allRemindersListsCache;
-    std::optional<QList<calstore::Calendar>> _allEventCalendarsCache;
-    std::optional<QList<calstore::Calendar>> _selectedRemindersLists;
-    std::optional<QList<calstore::Calendar>> _selectedEventCalendars;
-    bool isFocusFilterOn = true;
-
     // Every reminder list (event calendar) of the store; none without a connection.
     std::optional<QList<calstore::Calendar>> getAllRemindersLists();
     std::optional<QList<calstore::Calendar>> allRemindersLists() { return getAllRemindersLists(); }
     std::optional<QList<calstore::Calendar>> getAllEventCalendars();
-    // The lists (calendars) not hidden; empty when nothing is hidden, and empty as well when
-    // everything is (`hasSelected...` tells the two apart); none without a connection.
-    std::optional<QList<calstore::Calendar>> selectedRemindersLists();
-    std::optional<QList<calstore::Calendar>> selectedEventCalendars();
+    // The lists (calendars) not hidden: all when nothing is hidden, none when everything is;
+    // no selection at all without a connection.
+    std::optional<CalendarSelection> selectedRemindersLists();
+    std::optional<CalendarSelection> selectedEventCalendars();
+    // Whether any list (calendar) takes part: a connection and a selection that is not none.
     bool hasSelectedEventCalendars();
     bool hasSelectedRemindersLists();
-    // Narrows the calendars (none: all of the kind) to those of an active focus filter.
-    std::optional<QList<calstore::Calendar>>
-    applyFocusFilterToLists(const std::optional<QList<calstore::Calendar>> &lists);
-    std::optional<QList<calstore::Calendar>>
-    applyFocusFilterToCalendars(const std::optional<QList<calstore::Calendar>> &calendars);
+    // Narrows the selection to the calendars of an active focus filter.
+    CalendarSelection applyFocusFilterToLists(const CalendarSelection &lists);
+    CalendarSelection applyFocusFilterToCalendars(const CalendarSelection &calendars);
     void toggleFocusFilter();
     void focusFilterActiveChanged();
     void clearCalendarCaches();
@@ -134,9 +212,6 @@ public:
     // identifier no list has.
     std::optional<QList<JVItem>> tasksForListIdentifier(const QString &identifier);
     void refreshAllListCounts(const QList<JVItem> &tasks);
-    bool refreshAllListRunning = false;
-    bool refreshAllListRunAgain = false;
-    bool doNotRunIfFromSearch = false;
 
     // --- lookups and in-place updates (main thread)
     std::optional<calstore::Reminder>
@@ -189,9 +264,9 @@ public:
     void resetCalendarConnection();
     bool isListMissing(const QString &identifier) const
     {
-        return missingLists.contains(identifier);
+        return m_missingLists.contains(identifier);
     }
-    QSet<QString> missingLists;
+    const QSet<QString> &missingLists() const { return m_missingLists; }
 
     // --- single-calendar lists and calendar descriptions
     // Merges descriptions that carry the same title, keeping hidden ones and those lists use.
@@ -225,8 +300,6 @@ public:
     bool checkFilesAndSave();
     // Deletes "tasks", "tasksInList", "events" and "calendarCache".
     void deleteCacheFiles();
-    QList<JVItem> tasksArrayWidget;
-    QHash<QString, QList<JVItem>> tasksInListWidget;
 
     // --- the completed-task cache ("completedTasks")
     // Whether completed tasks are cached (read from the file on first use).
@@ -275,14 +348,23 @@ public:
     // The eleven lists a new store starts with (new identifiers every time).
     static QList<List> defaultLists();
 
-private:
-    struct Comparison;
-    struct WidgetFiles
-    {
-        QHash<QString, QList<JVItem>> completedToday; // "tasksInList-wc"
-    };
+signals:
+    // Beside "FetchFinishedNotification": new tasks and events are published.
+    void tasksPublished();
+    // Beside "RefreshListsNotification": the lists' counts or order changed.
+    void listsRefreshed();
+    // Beside "SyncIndicatorNotification": a refresh cycle started or ended.
+    void syncIndicatorChanged(bool running);
+    // Beside "FocusFilterChangedNotification".
+    void focusFilterChanged();
 
-    WidgetFiles prepareWidgetFiles();
+private:
+    friend class JVDBTestAccess; // defined by the tests only
+    struct Comparison;
+
+    void postTasksPublished();
+    void postSyncIndicator(bool running);
+    void prepareWidgetFiles();
     void finalizeOtherJobs(int round);
 
     void startOrDeferRefresh();
@@ -297,16 +379,30 @@ private:
     void startListCountRun(const QList<JVItem> &tasks);
     std::optional<QList<calstore::Calendar>> workingRemindersLists();
     std::optional<QList<calstore::Calendar>> workingEventCalendars();
-    std::optional<QList<calstore::Calendar>>
-    applyFocusFilter(const std::optional<QList<calstore::Calendar>> &given, const QString &key,
-                     const std::optional<QList<calstore::Calendar>> &all) const;
-    std::optional<QList<calstore::Calendar>>
-    selectedCalendars(std::optional<QList<calstore::Calendar>> &cache,
+    CalendarSelection applyFocusFilter(const CalendarSelection &given, const QString &key,
+                                       const std::optional<QList<calstore::Calendar>> &all) const;
+    std::optional<CalendarSelection>
+    selectedCalendars(std::optional<CalendarSelection> &cache,
                       const std::optional<QList<calstore::Calendar>> &all,
                       const QStringList &excluded) const;
     ItemConversionContext conversionContext();
     // The reminder calendars the last fetch asked for; none for all of them.
     std::optional<QSet<QString>> fetchedReminderCalendars();
+
+    RefreshFlags m_refresh;
+    CalendarMaps m_calendars;
+    PublishedItems m_published;
+    CalendarSetCaches m_calendarSets;
+    WidgetFiles m_widgetFiles;
+    QList<EventCount> m_eventsCountCache;
+    std::optional<List> m_compactList;
+    QStringList m_listOrder;
+    QList<List> m_listsArray;
+    QList<QVariantMap> m_quickActions;
+    QSet<QString> m_missingLists;
+    bool m_isMigrated = false;
+    bool m_needSaveQuickActions = false;
+    bool m_isFocusFilterOn = true;
 
     WorkQueue m_workQueue;
     // Counts the replacements of `tasksArray`, so an in-place update can tell whether a

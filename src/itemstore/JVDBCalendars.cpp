@@ -48,99 +48,102 @@ bool anyMapped(const QStringList &identifiers, const QMap<QString, QString> &map
 
 std::optional<CalendarList> JVDB::getAllRemindersLists()
 {
-    return calendarsOfStore(_allRemindersListsCache, calstore::EntityType::Reminder);
+    return calendarsOfStore(m_calendarSets.allRemindersLists, calstore::EntityType::Reminder);
 }
 
 std::optional<CalendarList> JVDB::getAllEventCalendars()
 {
-    return calendarsOfStore(_allEventCalendarsCache, calstore::EntityType::Event);
+    return calendarsOfStore(m_calendarSets.allEventCalendars, calstore::EntityType::Event);
 }
 
-std::optional<CalendarList> JVDB::selectedCalendars(std::optional<CalendarList> &cache,
-                                                    const std::optional<CalendarList> &all,
-                                                    const QStringList &excluded) const
+std::optional<CalendarSelection> JVDB::selectedCalendars(std::optional<CalendarSelection> &cache,
+                                                         const std::optional<CalendarList> &all,
+                                                         const QStringList &excluded) const
 {
     if (cache)
         return cache;
     if (!all)
         return std::nullopt;
-    const QSet<QString> hidden = mappedIdentifiers(excluded, calendarIdentifiers);
-    CalendarList selected;
-    if (!hidden.isEmpty()) {
-        for (const Calendar &calendar : *all) {
-            if (!hidden.contains(calendar.calendarIdentifier))
-                selected.append(calendar);
-        }
+    const QSet<QString> hidden = mappedIdentifiers(excluded, m_calendars.calendarIdentifiers);
+    if (hidden.isEmpty()) {
+        cache = CalendarSelection::all();
+        return cache;
     }
-    cache = selected;
+    CalendarList selected;
+    for (const Calendar &calendar : *all) {
+        if (!hidden.contains(calendar.calendarIdentifier))
+            selected.append(calendar);
+    }
+    cache = CalendarSelection::only(selected);
     return cache;
 }
 
-std::optional<CalendarList> JVDB::selectedRemindersLists()
+std::optional<CalendarSelection> JVDB::selectedRemindersLists()
 {
-    if (_selectedRemindersLists)
-        return _selectedRemindersLists;
-    return selectedCalendars(_selectedRemindersLists, getAllRemindersLists(), excludedLists);
+    if (m_calendarSets.selectedRemindersLists)
+        return m_calendarSets.selectedRemindersLists;
+    return selectedCalendars(m_calendarSets.selectedRemindersLists, getAllRemindersLists(),
+                             m_calendars.excludedLists);
 }
 
-std::optional<CalendarList> JVDB::selectedEventCalendars()
+std::optional<CalendarSelection> JVDB::selectedEventCalendars()
 {
-    if (_selectedEventCalendars)
-        return _selectedEventCalendars;
-    return selectedCalendars(_selectedEventCalendars, getAllEventCalendars(), excludedCalendars);
+    if (m_calendarSets.selectedEventCalendars)
+        return m_calendarSets.selectedEventCalendars;
+    return selectedCalendars(m_calendarSets.selectedEventCalendars, getAllEventCalendars(),
+                             m_calendars.excludedCalendars);
 }
 
 bool JVDB::hasSelectedEventCalendars()
 {
-    const std::optional<CalendarList> selected = selectedEventCalendars();
+    const std::optional<CalendarSelection> selected = selectedEventCalendars();
     if (!selected)
         return false;
-    if (!selected->isEmpty() || excludedCalendars.isEmpty())
+    if (!selected->isNone() || m_calendars.excludedCalendars.isEmpty())
         return true;
-    return !anyMapped(excludedCalendars, calendarIdentifiers);
+    return !anyMapped(m_calendars.excludedCalendars, m_calendars.calendarIdentifiers);
 }
 
 bool JVDB::hasSelectedRemindersLists()
 {
-    const std::optional<CalendarList> selected = selectedRemindersLists();
+    const std::optional<CalendarSelection> selected = selectedRemindersLists();
     if (!selected)
         return false;
-    if (!selected->isEmpty() || excludedLists.isEmpty())
+    if (!selected->isNone() || m_calendars.excludedLists.isEmpty())
         return true;
-    return !anyMapped(excludedLists, calendarIdentifiers);
+    return !anyMapped(m_calendars.excludedLists, m_calendars.calendarIdentifiers);
 }
 
-std::optional<CalendarList> JVDB::applyFocusFilter(const std::optional<CalendarList> &given,
-                                                   const QString &key,
-                                                   const std::optional<CalendarList> &all) const
+CalendarSelection JVDB::applyFocusFilter(const CalendarSelection &given, const QString &key,
+                                         const std::optional<CalendarList> &all) const
 {
     const JVUser &user = JVUser::shared();
-    if (!user.boolValue(QStringLiteral("focusFilterActive")) || !isFocusFilterOn)
+    if (!user.boolValue(QStringLiteral("focusFilterActive")) || !m_isFocusFilterOn)
         return given;
-    const CalendarList base = given ? *given : all.value_or(CalendarList());
+    const CalendarList base = given.resolve(all.value_or(CalendarList()));
     const QStringList chosen = SettingsValue::textList(user.object(key)).value_or(QStringList());
-    const QSet<QString> mapped = mappedIdentifiers(chosen, calendarIdentifiers);
+    const QSet<QString> mapped = mappedIdentifiers(chosen, m_calendars.calendarIdentifiers);
     if (mapped.isEmpty())
-        return base; // a filter that names no known list lets everything through
+        return CalendarSelection::only(
+            base); // a filter that names no known list lets everything through
     CalendarList filtered;
     for (const Calendar &calendar : base) {
         if (mapped.contains(calendar.calendarIdentifier))
             filtered.append(calendar);
     }
-    return filtered;
+    return CalendarSelection::only(filtered);
 }
 
-std::optional<CalendarList> JVDB::applyFocusFilterToLists(const std::optional<CalendarList> &lists)
+CalendarSelection JVDB::applyFocusFilterToLists(const CalendarSelection &lists)
 {
     return applyFocusFilter(lists, QStringLiteral("focusFilterLists"),
-                            lists ? std::nullopt : getAllRemindersLists());
+                            lists.isAll() ? getAllRemindersLists() : std::nullopt);
 }
 
-std::optional<CalendarList>
-JVDB::applyFocusFilterToCalendars(const std::optional<CalendarList> &calendars)
+CalendarSelection JVDB::applyFocusFilterToCalendars(const CalendarSelection &calendars)
 {
     return applyFocusFilter(calendars, QStringLiteral("focusFilterCalendars"),
-                            calendars ? std::nullopt : getAllEventCalendars());
+                            calendars.isAll() ? getAllEventCalendars() : std::nullopt);
 }
 
 // --- identifier maps
@@ -149,24 +152,25 @@ std::optional<QString>
 JVDB::listIdentifierForCalendarIdentifier(const QString &calendarIdentifier,
                                           const std::optional<QMap<QString, QString>> &map) const
 {
-    return ItemConversion::listIdentifierForCalendarIdentifier(calendarIdentifier,
-                                                               map ? *map : calendarIdentifiers);
+    return ItemConversion::listIdentifierForCalendarIdentifier(
+        calendarIdentifier, map ? *map : m_calendars.calendarIdentifiers);
 }
 
+// Everything a hidden-everything selection hides is still looked up: a task may name any list.
 std::optional<CalendarList> JVDB::workingRemindersLists()
 {
-    const std::optional<CalendarList> selected = selectedRemindersLists();
+    const std::optional<CalendarSelection> selected = selectedRemindersLists();
     if (!selected)
         return std::nullopt;
-    return selected->isEmpty() ? getAllRemindersLists() : selected;
+    return selected->calendars().isEmpty() ? getAllRemindersLists() : selected->calendars();
 }
 
 std::optional<CalendarList> JVDB::workingEventCalendars()
 {
-    const std::optional<CalendarList> selected = selectedEventCalendars();
+    const std::optional<CalendarSelection> selected = selectedEventCalendars();
     if (!selected)
         return std::nullopt;
-    return selected->isEmpty() ? getAllEventCalendars() : selected;
+    return selected->calendars().isEmpty() ? getAllEventCalendars() : selected->calendars();
 }
 
 namespace {
@@ -190,12 +194,12 @@ std::optional<Calendar> calendarIn(const std::optional<CalendarList> &calendars,
 
 std::optional<Calendar> JVDB::calendarForListIdentifier(const QString &identifier)
 {
-    return calendarIn(workingRemindersLists(), identifier, calendarIdentifiers);
+    return calendarIn(workingRemindersLists(), identifier, m_calendars.calendarIdentifiers);
 }
 
 std::optional<Calendar> JVDB::eventCalendarForIdentifier(const QString &identifier)
 {
-    return calendarIn(workingEventCalendars(), identifier, calendarIdentifiers);
+    return calendarIn(workingEventCalendars(), identifier, m_calendars.calendarIdentifiers);
 }
 
 QString JVDB::listTitleForIdentifier(const QString &identifier)
@@ -218,8 +222,8 @@ std::optional<Calendar> JVDB::remindersCalendarWithTitle(const QString &title)
         if (candidate.startsWith(wanted))
             prefixed.append(calendar);
     }
-    for (const QString &identifier : std::as_const(listOrder)) {
-        const QString calendarIdentifier = calendarIdentifiers.value(identifier);
+    for (const QString &identifier : std::as_const(m_listOrder)) {
+        const QString calendarIdentifier = m_calendars.calendarIdentifiers.value(identifier);
         if (calendarIdentifier.isEmpty())
             continue;
         for (const Calendar &calendar : std::as_const(prefixed)) {
@@ -269,11 +273,12 @@ std::optional<QList<calstore::Source>> JVDB::writableSources()
 {
     if (!EKBridge::shared().eventStore())
         return std::nullopt;
-    const std::optional<CalendarList> selected = selectedRemindersLists();
+    const std::optional<CalendarSelection> selected = selectedRemindersLists();
     if (!selected)
         return QList<calstore::Source>();
-    const CalendarList calendars =
-        selected->isEmpty() ? getAllRemindersLists().value_or(CalendarList()) : *selected;
+    const CalendarList calendars = selected->calendars().isEmpty()
+                                       ? getAllRemindersLists().value_or(CalendarList())
+                                       : selected->calendars();
     QList<calstore::Source> sources;
     for (const Calendar &calendar : calendars) {
         if (calendar.immutable || !calendar.allowsContentModifications)

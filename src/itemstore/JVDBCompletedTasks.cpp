@@ -3,6 +3,7 @@
 // and those completed in the last month, and the older completed tasks come from the cache.
 
 #include "itemstore/ContainerFiles.h"
+#include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "platform/DateConversion.h"
 
@@ -13,19 +14,19 @@ namespace {
 void report(const std::optional<QString> &error)
 {
     if (error)
-        qWarning("item store: %s", qUtf8Printable(*error));
+        qCWarning(lcItemStore).noquote() << *error;
 }
 
 } // namespace
 
 bool JVDB::loadCompletedTasksFile()
 {
-    if (!fileLoadedCompletedTasks.isEmpty())
+    if (!m_published.fileLoadedCompletedTasks.isEmpty())
         return true;
     const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kCompletedTasks);
     if (!path)
         return false;
-    fileLoadedCompletedTasks.clear();
+    m_published.fileLoadedCompletedTasks.clear();
     QString error;
     const std::optional<QByteArray> data = ContainerFiles::read(*path, &error);
     if (!data) {
@@ -36,7 +37,7 @@ bool JVDB::loadCompletedTasksFile()
     const std::optional<QList<JVItem>> items = ContainerFiles::itemsFromArchive(*data);
     if (!items)
         return false;
-    fileLoadedCompletedTasks = *items;
+    m_published.fileLoadedCompletedTasks = *items;
     return true;
 }
 
@@ -79,7 +80,7 @@ QList<JVItem> JVDB::addCachedCompletedTasks(const QList<JVItem> &items, const QL
 
 void JVDB::saveCompletedTasks(const QList<JVItem> &completed)
 {
-    writeCompletedTasks(completed, fileLoadedCompletedTasks);
+    writeCompletedTasks(completed, m_published.fileLoadedCompletedTasks);
 }
 
 void JVDB::writeCompletedTasks(const QList<JVItem> &completed, const QList<JVItem> &loaded)
@@ -99,7 +100,7 @@ void JVDB::writeCompletedTasks(const QList<JVItem> &completed, const QList<JVIte
 
 void JVDB::clearCompletedTasksCache()
 {
-    fileLoadedCompletedTasks.clear();
+    m_published.fileLoadedCompletedTasks.clear();
     const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kCompletedTasks);
     if (path)
         report(ContainerFiles::remove(*path));

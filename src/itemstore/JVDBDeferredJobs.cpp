@@ -4,6 +4,7 @@
 
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/EKBridge.h"
+#include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/ListComputationServices.h"
 #include "itemstore/NotificationServices.h"
@@ -31,7 +32,8 @@ void JVDB::finalizeOtherJobsAction()
 void JVDB::finalizeOtherJobs(int round)
 {
     const EKBridge &bridge = EKBridge::shared();
-    if (bridge.tasksUpdated && bridge.eventsUpdated && !isRunning && !isWaiting) {
+    if (bridge.tasksUpdated() && bridge.eventsUpdated() && !m_refresh.isRunning &&
+        !m_refresh.isWaiting) {
         NotificationServices::shared().scheduleNotifications(false);
         AppLifecycleServices::shared().setupAppIconBadge();
         ListComputationServices::shared().firstUpcomingDueDate();
@@ -41,12 +43,13 @@ void JVDB::finalizeOtherJobs(int round)
         return;
     }
     if (round + 1 >= kMaxRounds) {
-        qWarning("item store: no fetch delivered within %d s; the follow-up of an outside edit "
-                 "is left to the next refresh",
-                 int(kRetrySeconds * kMaxRounds));
+        qCWarning(lcItemStore,
+                  "no fetch delivered within %d s; the follow-up of an outside edit "
+                  "is left to the next refresh",
+                  int(kRetrySeconds * kMaxRounds));
         return;
     }
-    if (!isRunning && !isWaiting)
+    if (!m_refresh.isRunning && !m_refresh.isWaiting)
         refreshData();
     PerformScheduler::shared().perform(this, kFinalize, kRetrySeconds,
                                        [this, round] { finalizeOtherJobs(round + 1); });

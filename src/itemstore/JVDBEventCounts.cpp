@@ -34,7 +34,7 @@ void JVDB::countEventsForDay(const QDateTime &day, bool includeTimed, bool inclu
     const qint64 dayStart = toReferenceSeconds(start);
     const qint64 now = toReferenceSeconds(Clock::currentDateTime());
     // Counts are kept per day and per kind of event: one day's number is never another's.
-    for (const EventCount &entry : std::as_const(eventsCountCache)) {
+    for (const EventCount &entry : std::as_const(m_eventsCountCache)) {
         if (entry.dayStart == dayStart && entry.timed == includeTimed &&
             entry.allDay == includeAllDay && now - entry.countedAt <= kFreshSeconds &&
             now >= entry.countedAt) {
@@ -44,11 +44,12 @@ void JVDB::countEventsForDay(const QDateTime &day, bool includeTimed, bool inclu
         }
     }
 
-    const std::optional<QList<calstore::Calendar>> calendars = selectedEventCalendars();
+    const std::optional<CalendarSelection> calendars = selectedEventCalendars();
     if (!calendars)
         return;
+    // No identifier asks every calendar.
     QStringList identifiers;
-    for (const calstore::Calendar &calendar : *calendars)
+    for (const calstore::Calendar &calendar : calendars->calendars())
         identifiers.append(calendar.calendarIdentifier);
 
     // A connection of its own, so the count never waits for or disturbs a running fetch.
@@ -69,14 +70,14 @@ void JVDB::countEventsForDay(const QDateTime &day, bool includeTimed, bool inclu
 
     const qint64 countedAt = toReferenceSeconds(Clock::currentDateTime());
     QList<EventCount> kept;
-    for (const EventCount &entry : std::as_const(eventsCountCache)) {
+    for (const EventCount &entry : std::as_const(m_eventsCountCache)) {
         const bool sameKey = entry.dayStart == dayStart && entry.timed == includeTimed &&
                              entry.allDay == includeAllDay;
         if (!sameKey && countedAt - entry.countedAt <= kFreshSeconds)
             kept.append(entry);
     }
     kept.append({dayStart, includeTimed, includeAllDay, countedAt, count});
-    eventsCountCache = kept;
+    m_eventsCountCache = kept;
     if (completion)
         completion(count);
 }

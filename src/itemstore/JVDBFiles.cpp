@@ -6,12 +6,12 @@
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/ContainerFiles.h"
 #include "itemstore/EKBridge.h"
+#include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
 
 #include <QFileInfo>
 
@@ -24,7 +24,7 @@ using namespace ContainerFiles;
 void report(const std::optional<QString> &error)
 {
     if (error)
-        qWarning("item store: %s", qUtf8Printable(*error));
+        qCWarning(lcItemStore).noquote() << *error;
 }
 
 // The file's bytes, or none; a file that cannot be read is reported.
@@ -64,7 +64,7 @@ void JVDB::loadFiles()
         return;
     const QString tasksPath = *folder + QLatin1Char('/') + kTasks;
     if (!QFileInfo::exists(tasksPath)) {
-        needFileSave = true;
+        m_refresh.needFileSave = true;
     } else if (const auto data = readReporting(tasksPath)) {
         if (const auto items = itemsFromArchive(*data))
             setTasksArray(*items);
@@ -72,8 +72,8 @@ void JVDB::loadFiles()
 
     if (const auto data = readReporting(*folder + QLatin1Char('/') + kTasksInList)) {
         if (const auto map = itemsByListFromArchive(*data)) {
-            _tasksInList = *map;
-            for (List &list : listsArray) {
+            m_published.tasksInList = *map;
+            for (List &list : m_listsArray) {
                 int open = 0;
                 int completed = 0;
                 if (list.identifier) {
@@ -93,30 +93,27 @@ void JVDB::loadFiles()
 
     if (const auto data = readReporting(*folder + QLatin1Char('/') + kEvents)) {
         if (const auto items = itemsFromArchive(*data))
-            eventsArray = *items;
+            m_published.eventsArray = *items;
     }
 
-    if (!isRunning) {
+    if (!m_refresh.isRunning) {
         // Jobs that wait for a delivered fetch go ahead with what was loaded.
-        EKBridge &bridge = EKBridge::shared();
-        bridge.tasksUpdated = true;
-        bridge.eventsUpdated = true;
+        EKBridge::shared().markFetchDelivered();
     }
-    NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.post(QStringLiteral("FetchFinishedNotification"));
-    center.post(QStringLiteral("RefreshListsNotification"));
+    postTasksPublished();
+    postListsRefreshed();
 }
 
 // The open tasks for "tasks-w", the per-list open tasks for "tasksInList-w" and the per-list
 // tasks completed after the start of today for "tasksInList-wc".
-JVDB::WidgetFiles JVDB::prepareWidgetFiles()
+void JVDB::prepareWidgetFiles()
 {
     const std::optional<QDateTime> today = JVData::shared().today();
     const std::optional<qint64> todayStart =
         today ? std::optional<qint64>(toReferenceSeconds(*today)) : std::nullopt;
     QList<JVItem> open;
     QList<JVItem> completedToday;
-    for (const JVItem &task : std::as_const(tasksArray)) {
+    for (const JVItem &task : std::as_const(m_published.tasksArray)) {
         if (!task.isCompleted)
             open.append(task);
         else if (todayStart && task.completionDateInt > *todayStart)
@@ -124,9 +121,9 @@ JVDB::WidgetFiles JVDB::prepareWidgetFiles()
     }
     if (today)
         JVUser::shared().defaults().setValue(QStringLiteral("widgetCompletedCountDate"), *today);
-    tasksArrayWidget = open;
-    tasksInListWidget = tasksInListForAllLists(open);
-    return {tasksInListForAllLists(completedToday)};
+    m_widgetFiles.tasksArray = open;
+    m_widgetFiles.tasksInList = tasksInListForAllLists(open);
+    m_widgetFiles.completedToday = tasksInListForAllLists(completedToday);
 }
 
 bool JVDB::saveFiles()
@@ -136,25 +133,25 @@ bool JVDB::saveFiles()
     return saveWidgetFiles();
 #endif
     saveLists();
-    if (!needFileSave)
+    if (!m_refresh.needFileSave)
         return false;
     // Cleared before anything can fail: a failed write waits for the next change.
-    needFileSave = false;
+    m_refresh.needFileSave = false;
     const std::optional<QString> folder = dataFolder();
     if (!folder)
         return false;
     report(makeFolder(*folder));
-    const WidgetFiles widgetFiles = prepareWidgetFiles();
-    writeReporting(*folder, kTasks, archiveItems(tasksArray));
-    writeReporting(*folder, kTasksInList, archiveItemsByList(_tasksInList));
-    writeReporting(*folder, kEvents, archiveItems(eventsArray));
-    writeReporting(*folder, kTasksWidget, archiveItems(tasksArrayWidget));
-    writeReporting(*folder, kTasksInListWidget, archiveItemsByList(tasksInListWidget));
+    prepareWidgetFiles();
+    writeReporting(*folder, kTasks, archiveItems(m_published.tasksArray));
+    writeReporting(*folder, kTasksInList, archiveItemsByList(m_published.tasksInList));
+    writeReporting(*folder, kEvents, archiveItems(m_published.eventsArray));
+    writeReporting(*folder, kTasksWidget, archiveItems(m_widgetFiles.tasksArray));
+    writeReporting(*folder, kTasksInListWidget, archiveItemsByList(m_widgetFiles.tasksInList));
     writeReporting(*folder, kTasksInListWidgetCompleted,
-                   archiveItemsByList(widgetFiles.completedToday));
+                   archiveItemsByList(m_widgetFiles.completedToday));
 
-    if (actionRanOnDevice) {
-        actionRanOnDevice = false;
+    if (m_refresh.actionRanOnDevice) {
+        m_refresh.actionRanOnDevice = false;
         AppLifecycleServices::shared().saveCloudTriggerRecord();
     }
     return true;
@@ -162,18 +159,18 @@ bool JVDB::saveFiles()
 
 bool JVDB::saveWidgetFiles()
 {
-    if (!needFileSave)
+    if (!m_refresh.needFileSave)
         return false;
-    needFileSave = false;
+    m_refresh.needFileSave = false;
     const std::optional<QString> folder = dataFolder();
     if (!folder)
         return false;
     report(makeFolder(*folder));
-    const WidgetFiles widgetFiles = prepareWidgetFiles();
-    writeReporting(*folder, kTasksWidget, archiveItems(tasksArrayWidget));
-    writeReporting(*folder, kTasksInListWidget, archiveItemsByList(tasksInListWidget));
+    prepareWidgetFiles();
+    writeReporting(*folder, kTasksWidget, archiveItems(m_widgetFiles.tasksArray));
+    writeReporting(*folder, kTasksInListWidget, archiveItemsByList(m_widgetFiles.tasksInList));
     writeReporting(*folder, kTasksInListWidgetCompleted,
-                   archiveItemsByList(widgetFiles.completedToday));
+                   archiveItemsByList(m_widgetFiles.completedToday));
     return true;
 }
 
@@ -188,16 +185,16 @@ bool JVDB::checkFilesAndSave()
     const std::optional<QList<JVItem>> stored = itemsFromArchive(*data);
     if (!stored)
         return false;
-    if (openTasks(*stored) == openTasks(tasksArray))
+    if (openTasks(*stored) == openTasks(m_published.tasksArray))
         return false;
-    needFileSave = true;
+    m_refresh.needFileSave = true;
     saveFiles();
     return true;
 }
 
 void JVDB::deleteCacheFiles()
 {
-    needFileSave = true;
+    m_refresh.needFileSave = true;
     const std::optional<QString> folder = dataFolder();
     if (!folder || !QFileInfo(*folder).isDir())
         return;

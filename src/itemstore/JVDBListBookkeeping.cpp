@@ -15,7 +15,8 @@
 #include "model/ListDictionary.h"
 #include "model/ModelUtils.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
 
 namespace jv {
 
@@ -119,42 +120,41 @@ bool mergeDuplicates(QMap<QString, CalendarDescription> &table, const QStringLis
 
 QStringList JVDB::refreshListOrder()
 {
-    if (!listOrder.isEmpty()) {
+    if (!m_listOrder.isEmpty()) {
         updateListOrder(true);
-        return listOrder;
+        return m_listOrder;
     }
     if (automaticListOrder()) {
-        listOrder = singleListIdentifiers(listsArray);
-        return listOrder;
+        m_listOrder = singleListIdentifiers(m_listsArray);
+        return m_listOrder;
     }
-    listOrder.clear();
-    for (auto it = connectedLists.cbegin(); it != connectedLists.cend(); ++it) {
-        if (!excludedLists.contains(it.key()))
-            listOrder.append(it.key());
+    m_listOrder.clear();
+    for (auto it = m_calendars.connectedLists.cbegin(); it != m_calendars.connectedLists.cend();
+         ++it) {
+        if (!m_calendars.excludedLists.contains(it.key()))
+            m_listOrder.append(it.key());
     }
-    return listOrder;
+    return m_listOrder;
 }
 
 void JVDB::updateListOrder(bool force)
 {
     if (automaticListOrder()) {
-        listOrder = singleListIdentifiers(listsArray);
+        m_listOrder = singleListIdentifiers(m_listsArray);
         return;
     }
-    std::optional<QList<calstore::Calendar>> calendars = selectedRemindersLists();
-    if (!force) {
-        qsizetype count = 0;
-        if (calendars)
-            count = calendars->isEmpty()
-                        ? getAllRemindersLists().value_or(QList<calstore::Calendar>()).size()
-                        : calendars->size();
-        if (count == listOrder.size())
-            return;
+    const std::optional<CalendarSelection> selected = selectedRemindersLists();
+    std::optional<QList<calstore::Calendar>> calendars;
+    if (selected) {
+        // Everything hidden counts as nothing hidden here, as the order lists every list.
+        calendars = selected->calendars().isEmpty()
+                        ? getAllRemindersLists().value_or(QList<calstore::Calendar>())
+                        : selected->calendars();
     }
+    if (!force && calendars.value_or(QList<calstore::Calendar>()).size() == m_listOrder.size())
+        return;
     if (!calendars)
         return;
-    if (calendars->isEmpty())
-        calendars = getAllRemindersLists().value_or(QList<calstore::Calendar>());
 
     QSet<QString> current;
     for (const calstore::Calendar &calendar : std::as_const(*calendars)) {
@@ -163,47 +163,47 @@ void JVDB::updateListOrder(bool force)
         if (!identifier)
             continue;
         current.insert(*identifier);
-        if (!listOrder.contains(*identifier))
-            listOrder.append(*identifier);
+        if (!m_listOrder.contains(*identifier))
+            m_listOrder.append(*identifier);
     }
-    if (listOrder.isEmpty())
+    if (m_listOrder.isEmpty())
         return;
     // A list whose calendar is missing keeps its place.
-    for (const List &list : std::as_const(listsArray)) {
+    for (const List &list : std::as_const(m_listsArray)) {
         if (list.type == ListType::Single && list.identifier &&
-            !calendarIdentifiers.contains(*list.identifier) &&
-            !excludedLists.contains(*list.identifier))
+            !m_calendars.calendarIdentifiers.contains(*list.identifier) &&
+            !m_calendars.excludedLists.contains(*list.identifier))
             current.insert(*list.identifier);
     }
     QStringList kept;
     QSet<QString> seen;
-    for (const QString &identifier : std::as_const(listOrder)) {
+    for (const QString &identifier : std::as_const(m_listOrder)) {
         if (current.contains(identifier) && !seen.contains(identifier)) {
             kept.append(identifier);
             seen.insert(identifier);
         }
     }
-    if (kept.size() != listOrder.size())
-        listOrder = kept;
+    if (kept.size() != m_listOrder.size())
+        m_listOrder = kept;
 }
 
 void JVDB::syncListsWithCalendars()
 {
     QSet<QString> missing;
-    for (const List &list : std::as_const(listsArray)) {
+    for (const List &list : std::as_const(m_listsArray)) {
         if (list.type == ListType::Single && list.identifier &&
-            !calendarIdentifiers.contains(*list.identifier))
+            !m_calendars.calendarIdentifiers.contains(*list.identifier))
             missing.insert(*list.identifier);
     }
-    missingLists = missing;
+    m_missingLists = missing;
 }
 
 void JVDB::removeExcludedListsFromOrder()
 {
-    if (!excludedLists.isEmpty()) {
-        for (const QString &identifier : std::as_const(excludedLists))
-            listOrder.removeOne(identifier);
-        const QStringList excluded = excludedLists;
+    if (!m_calendars.excludedLists.isEmpty()) {
+        for (const QString &identifier : std::as_const(m_calendars.excludedLists))
+            m_listOrder.removeOne(identifier);
+        const QStringList excluded = m_calendars.excludedLists;
         for (const QString &identifier : excluded)
             removeList(identifier, false);
         removeDeletedListReferences(excluded);
@@ -213,7 +213,7 @@ void JVDB::removeExcludedListsFromOrder()
 
 void JVDB::reloadCalendars()
 {
-    if (isRunning)
+    if (m_refresh.isRunning)
         return;
     clearCalendarCaches();
     updateListOrder(false);
@@ -229,10 +229,10 @@ void JVDB::resetCalendarConnection()
     for (const char *key : {"jvExcludedLists", "jvExcludedCalendars", "jvCalendarIdentifiersLocal"})
         suite.removeObjectForKey(QString::fromLatin1(key));
     Defaults::standard().removeObjectForKey(QStringLiteral("syncListsDate"));
-    calendarIdentifiers.clear();
-    excludedLists.clear();
-    excludedCalendars.clear();
-    listOrder.clear();
+    m_calendars.calendarIdentifiers.clear();
+    m_calendars.excludedLists.clear();
+    m_calendars.excludedCalendars.clear();
+    m_listOrder.clear();
 
     reloadCalendars();
     refreshData();
@@ -244,10 +244,11 @@ void JVDB::resetCalendarConnection()
 void JVDB::mergeDuplicateConnectedLists()
 {
     loadLists();
-    const bool listsMerged =
-        mergeDuplicates(connectedLists, excludedLists, listsArray, &List::reminderCalendars);
+    const bool listsMerged = mergeDuplicates(m_calendars.connectedLists, m_calendars.excludedLists,
+                                             m_listsArray, &List::reminderCalendars);
     const bool calendarsMerged =
-        mergeDuplicates(connectedCalendars, excludedCalendars, listsArray, &List::eventCalendars);
+        mergeDuplicates(m_calendars.connectedCalendars, m_calendars.excludedCalendars, m_listsArray,
+                        &List::eventCalendars);
     if (!listsMerged && !calendarsMerged)
         return;
     saveLists();
@@ -257,7 +258,7 @@ void JVDB::mergeDuplicateConnectedLists()
 
 void JVDB::removeList(const QString &identifier, bool cleanReferences)
 {
-    QList<List> lists = listsArray;
+    QList<List> lists = m_listsArray;
     qsizetype marked = -1;
     bool referencesChanged = false;
     for (qsizetype i = 0; i < lists.size(); ++i) {
@@ -273,8 +274,8 @@ void JVDB::removeList(const QString &identifier, bool cleanReferences)
         return;
     if (marked >= 0)
         lists.removeAt(marked);
-    listsArray = lists;
-    missingLists.remove(identifier);
+    m_listsArray = lists;
+    m_missingLists.remove(identifier);
     if (cleanReferences)
         removeDeletedListReferences({identifier});
 }
@@ -292,20 +293,21 @@ void JVDB::addListForNewCalendar(const QString &identifier, const calstore::Cale
         list.sorts = options.sorts;
     if (options.tags)
         list.tags = options.tags;
-    const std::optional<qsizetype> at = indexAfterFolder(localized("Lists"), listsArray);
-    listsArray.insert(at.value_or(listsArray.size()), list);
+    const std::optional<qsizetype> at =
+        indexAfterFolder(QCoreApplication::translate("Jorvane", "Lists"), m_listsArray);
+    m_listsArray.insert(at.value_or(m_listsArray.size()), list);
     const CalendarDescription description = CalendarDescriptions::of(calendar);
     if (!description.isEmpty())
-        connectedLists.insert(identifier, description);
+        m_calendars.connectedLists.insert(identifier, description);
     saveLists();
-    NotificationCenter::defaultCenter().post(QStringLiteral("RefreshListsNotification"));
+    postListsRefreshed();
 }
 
 void JVDB::updateListForCalendar(const calstore::Calendar &calendar, const ListOptions &options)
 {
     const QString identifier =
         listIdentifierForCalendarIdentifier(calendar.calendarIdentifier).value_or(QString());
-    List *list = singleList(listsArray, identifier);
+    List *list = singleList(m_listsArray, identifier);
     if (!list)
         return;
     list->title = calendar.title;
@@ -320,20 +322,20 @@ void JVDB::updateListForCalendar(const calstore::Calendar &calendar, const ListO
     list->sortOrder = options.sortOrder;
     list->tags = options.tags;
     list->icon = options.icon;
-    auto entry = connectedLists.find(identifier);
-    if (entry != connectedLists.end()) {
+    auto entry = m_calendars.connectedLists.find(identifier);
+    if (entry != m_calendars.connectedLists.end()) {
         entry->insert(CalendarDescriptions::kTitle, calendar.title);
         const QString hash = CalendarDescriptions::colorHash(calendar);
         if (!hash.isEmpty())
             entry->insert(CalendarDescriptions::kColorHash, hash);
     }
-    NotificationCenter::defaultCenter().post(QStringLiteral("RefreshListsNotification"));
+    postListsRefreshed();
     saveLists();
 }
 
 void JVDB::updateListTitleAndColor(const QString &identifier, const calstore::Calendar &calendar)
 {
-    if (List *list = singleList(listsArray, identifier)) {
+    if (List *list = singleList(m_listsArray, identifier)) {
         list->title = calendar.title;
         list->color = calendarColor(&calendar);
     }
@@ -341,22 +343,23 @@ void JVDB::updateListTitleAndColor(const QString &identifier, const calstore::Ca
 
 void JVDB::addListIfMissing(const QString &identifier, const calstore::Calendar &calendar)
 {
-    if (singleList(listsArray, identifier))
+    if (singleList(m_listsArray, identifier))
         return;
     const List list =
         List::make(identifier, calendar.title, 0, calendarColor(&calendar), QStringList(),
                    QStringList(), ListType::Single, std::nullopt, std::nullopt, std::nullopt,
                    std::nullopt, false, false, false, 0, QString(), QString(), {}, {});
-    if (const std::optional<qsizetype> index = indexAfterFolder(localized("Lists"), listsArray)) {
-        listsArray.insert(*index, list);
+    if (const std::optional<qsizetype> index =
+            indexAfterFolder(QCoreApplication::translate("Jorvane", "Lists"), m_listsArray)) {
+        m_listsArray.insert(*index, list);
         return;
     }
     // Without the lists folder a trailing separator after the last list gives way.
-    const qsizetype count = listsArray.size();
-    if (count > 2 && listsArray.last().type == ListType::Blank &&
-        listsArray.at(count - 2).type == ListType::Single)
-        listsArray.removeLast();
-    listsArray.append(list);
+    const qsizetype count = m_listsArray.size();
+    if (count > 2 && m_listsArray.last().type == ListType::Blank &&
+        m_listsArray.at(count - 2).type == ListType::Single)
+        m_listsArray.removeLast();
+    m_listsArray.append(list);
 }
 
 } // namespace jv

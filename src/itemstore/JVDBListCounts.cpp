@@ -6,7 +6,6 @@
 #include "itemstore/ListComputationServices.h"
 #include "model/JVUser.h"
 #include "platform/DelayedPerform.h"
-#include "platform/NotificationCenter.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -16,16 +15,17 @@ namespace jv {
 std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identifier)
 {
     const EditTransactionServices &edits = EditTransactionServices::shared();
-    if (const auto cached = _tasksInList.constFind(identifier); cached != _tasksInList.cend())
+    if (const auto cached = m_published.tasksInList.constFind(identifier);
+        cached != m_published.tasksInList.cend())
         return edits.overlayActionItems(*cached);
-    for (List &list : listsArray) {
+    for (List &list : m_listsArray) {
         if (!list.identifier || *list.identifier != identifier)
             continue;
         const QList<JVItem> filtered =
-            ListComputationServices::shared().tasksForList(list, tasksArray, true);
+            ListComputationServices::shared().tasksForList(list, m_published.tasksArray, true);
         QList<JVItem> tasks =
             edits.overlayActionItems(JVData::shared().sortItemsForList(filtered, list));
-        _tasksInList.insert(identifier, tasks);
+        m_published.tasksInList.insert(identifier, tasks);
         return tasks;
     }
     return std::nullopt;
@@ -33,17 +33,17 @@ std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identif
 
 void JVDB::refreshAllListCounts(const QList<JVItem> &tasks)
 {
-    if (doNotRunIfFromSearch) {
-        doNotRunIfFromSearch = false;
+    if (m_refresh.doNotRunIfFromSearch) {
+        m_refresh.doNotRunIfFromSearch = false;
         return;
     }
     if (!JVUser::shared().boolValue(QStringLiteral("showListCount")))
         return;
-    if (refreshAllListRunning) {
-        refreshAllListRunAgain = true;
+    if (m_refresh.refreshAllListRunning) {
+        m_refresh.refreshAllListRunAgain = true;
         return;
     }
-    refreshAllListRunning = true;
+    m_refresh.refreshAllListRunning = true;
     startListCountRun(tasks);
 }
 
@@ -58,7 +58,7 @@ void JVDB::startListCountRun(const QList<JVItem> &tasks)
         std::optional<int> completedCount;
     };
     QPointer<JVDB> self(this);
-    QThreadPool::globalInstance()->start([self, tasks, lists = listsArray] {
+    QThreadPool::globalInstance()->start([self, tasks, lists = m_listsArray] {
         QList<Counts> counts;
         const ListComputationServices &computations = ListComputationServices::shared();
         for (List list : lists) {
@@ -73,7 +73,7 @@ void JVDB::startListCountRun(const QList<JVItem> &tasks)
             QHash<QString, const Counts *> byIdentifier;
             for (const Counts &entry : counts)
                 byIdentifier.insert(entry.identifier, &entry);
-            for (List &list : self->listsArray) {
+            for (List &list : self->m_listsArray) {
                 if (!list.identifier)
                     continue;
                 if (const Counts *entry = byIdentifier.value(*list.identifier)) {
@@ -82,14 +82,14 @@ void JVDB::startListCountRun(const QList<JVItem> &tasks)
                 }
             }
             JVData &data = JVData::shared();
-            data.blockListScrollingOnMac = true;
-            NotificationCenter::defaultCenter().post(QStringLiteral("RefreshListsNotification"));
-            data.blockListScrollingOnMac = false;
-            self->refreshAllListRunning = false;
-            if (self->refreshAllListRunAgain) {
-                self->refreshAllListRunAgain = false;
-                self->refreshAllListRunning = true;
-                self->startListCountRun(self->tasksArray);
+            data.setBlockListScrollingOnMac(true);
+            self->postListsRefreshed();
+            data.setBlockListScrollingOnMac(false);
+            self->m_refresh.refreshAllListRunning = false;
+            if (self->m_refresh.refreshAllListRunAgain) {
+                self->m_refresh.refreshAllListRunAgain = false;
+                self->m_refresh.refreshAllListRunning = true;
+                self->startListCountRun(self->m_published.tasksArray);
             }
         });
     });

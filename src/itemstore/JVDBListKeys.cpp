@@ -1,6 +1,7 @@
 // The list and calendar keys of the shared suite: the lists, their order, the hidden lists and
 // calendars and the identifier map, which survive a restart and are read by the extensions.
 
+#include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/ListKeyValues.h"
 #include "model/JVUser.h"
@@ -37,21 +38,21 @@ void JVDB::loadLists(bool preferDeviceCopy)
     }
     if (listsData) {
         if (const std::optional<QList<List>> lists = listFromDictionary(*listsData))
-            listsArray = *lists;
+            m_listsArray = *lists;
     }
     if (const auto order = SettingsValue::textList(suite.objectForKey(kListOrder)))
-        listOrder = *order;
+        m_listOrder = *order;
     if (const auto excluded = SettingsValue::textList(suite.objectForKey(kExcludedLists)))
-        excludedLists = *excluded;
+        m_calendars.excludedLists = *excluded;
     if (const auto excluded = SettingsValue::textList(suite.objectForKey(kExcludedCalendars)))
-        excludedCalendars = *excluded;
+        m_calendars.excludedCalendars = *excluded;
     if (const auto connected = ListKeyValues::descriptionMap(suite.objectForKey(kConnectedLists)))
-        connectedLists = *connected;
+        m_calendars.connectedLists = *connected;
     if (const auto connected =
             ListKeyValues::descriptionMap(suite.objectForKey(kConnectedCalendars)))
-        connectedCalendars = *connected;
+        m_calendars.connectedCalendars = *connected;
     if (const auto identifiers = ListKeyValues::textMap(suite.objectForKey(kCalendarIdentifiers)))
-        calendarIdentifiers = *identifiers;
+        m_calendars.calendarIdentifiers = *identifiers;
 }
 
 void JVDB::saveLists()
@@ -60,25 +61,27 @@ void JVDB::saveLists()
     Defaults &standard = Defaults::standard();
     // Lists that cannot be archived are not written: empty data would lose the stored lists
     // at the next start.
-    const QByteArray listsData = listDictionary(listsArray);
+    const QByteArray listsData = listDictionary(m_listsArray);
     if (!listsData.isEmpty()) {
         suite.setValue(kListsData, listsData);
         standard.setValue(kListsData, listsData);
     } else {
-        qWarning("item store: the lists could not be archived and were not saved");
+        qCWarning(lcItemStore, "the lists could not be archived and were not saved");
     }
-    suite.setValue(kListOrder, listOrder);
-    suite.setValue(kExcludedLists, excludedLists);
-    suite.setValue(kExcludedCalendars, excludedCalendars);
-    suite.setValue(kConnectedLists, ListKeyValues::variantMap(connectedLists));
-    suite.setValue(kConnectedCalendars, ListKeyValues::variantMap(connectedCalendars));
-    suite.setValue(kCalendarIdentifiers, ListKeyValues::variantMap(calendarIdentifiers));
+    suite.setValue(kListOrder, m_listOrder);
+    suite.setValue(kExcludedLists, m_calendars.excludedLists);
+    suite.setValue(kExcludedCalendars, m_calendars.excludedCalendars);
+    suite.setValue(kConnectedLists, ListKeyValues::variantMap(m_calendars.connectedLists));
+    suite.setValue(kConnectedCalendars, ListKeyValues::variantMap(m_calendars.connectedCalendars));
+    suite.setValue(kCalendarIdentifiers,
+                   ListKeyValues::variantMap(m_calendars.calendarIdentifiers));
 
-    const auto titlesByIdentifier = [this](const std::optional<QList<calstore::Calendar>> &selected,
+    const auto titlesByIdentifier = [this](const CalendarSelection &selected,
                                            const std::optional<QList<calstore::Calendar>> &all) {
         QVariantMap titles;
-        const QList<calstore::Calendar> calendars =
-            selected->isEmpty() ? all.value_or(QList<calstore::Calendar>()) : *selected;
+        const QList<calstore::Calendar> calendars = selected.calendars().isEmpty()
+                                                        ? all.value_or(QList<calstore::Calendar>())
+                                                        : selected.calendars();
         for (const calstore::Calendar &calendar : calendars) {
             if (const auto identifier =
                     listIdentifierForCalendarIdentifier(calendar.calendarIdentifier))
@@ -87,9 +90,9 @@ void JVDB::saveLists()
         return titles;
     };
     if (const auto selected = selectedRemindersLists())
-        suite.setValue(kListDict, titlesByIdentifier(selected, getAllRemindersLists()));
+        suite.setValue(kListDict, titlesByIdentifier(*selected, getAllRemindersLists()));
     if (const auto selected = selectedEventCalendars())
-        suite.setValue(kCalendarDict, titlesByIdentifier(selected, getAllEventCalendars()));
+        suite.setValue(kCalendarDict, titlesByIdentifier(*selected, getAllEventCalendars()));
     standard.synchronize();
 }
 

@@ -93,17 +93,18 @@ void JVDB::migrateLists()
         !ListKeyValues::descriptionMap(suite.objectForKey(QStringLiteral("connectedLists"))))
         return;
     if (const std::optional<QList<List>> lists = listFromDictionary(listsData.toByteArray()))
-        listsArray = *lists;
+        m_listsArray = *lists;
 
     QStringList keysRead;
     migrateTable(suite, QStringLiteral("connectedLists"), QStringLiteral("jvExcludedListsData"),
-                 connectedLists, excludedLists, calendarIdentifiers, keysRead);
+                 m_calendars.connectedLists, m_calendars.excludedLists,
+                 m_calendars.calendarIdentifiers, keysRead);
     migrateTable(suite, QStringLiteral("connectedCalendars"),
-                 QStringLiteral("jvExcludedCalendarsData"), connectedCalendars, excludedCalendars,
-                 calendarIdentifiers, keysRead);
+                 QStringLiteral("jvExcludedCalendarsData"), m_calendars.connectedCalendars,
+                 m_calendars.excludedCalendars, m_calendars.calendarIdentifiers, keysRead);
     if (const auto order =
             SettingsValue::textList(suite.objectForKey(QStringLiteral("jvListOrder"))))
-        listOrder = *order;
+        m_listOrder = *order;
     syncListsWithCalendars();
 
     saveLists();
@@ -115,7 +116,7 @@ void JVDB::migrateLists()
             SyncWriterServices::shared().uploadLists();
         return;
     }
-    isMigrated = true;
+    m_isMigrated = true;
     PerformScheduler::shared().perform(this, kUploadAfterMigration, 3.0,
                                        [this] { uploadListsAfterMigration(); });
 }
@@ -131,7 +132,7 @@ void JVDB::uploadListsAfterMigration()
         saveLists();
         SyncWriterServices::shared().uploadLists();
     }
-    isMigrated = false;
+    m_isMigrated = false;
 }
 
 } // namespace jv

@@ -173,7 +173,7 @@ void JVDB::removeDeletedListReferences(const QStringList &identifiers)
             }
         }
         if (changed) {
-            quickActions = rebuilt;
+            m_quickActions = rebuilt;
             suite.setValue(QStringLiteral("jvQuickActions2"), toVariantList(rebuilt));
         }
     }
@@ -188,7 +188,7 @@ void JVDB::removeDeletedListReferences(const QStringList &identifiers)
             identifiers.contains(list.toString())) {
             // The first list of the order that is not itself being removed.
             QString replacement;
-            for (const QString &candidate : std::as_const(listOrder)) {
+            for (const QString &candidate : std::as_const(m_listOrder)) {
                 if (!identifiers.contains(candidate)) {
                     replacement = candidate;
                     break;

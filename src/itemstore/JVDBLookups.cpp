@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/DelayedPerform.h"
-#include "platform/NotificationCenter.h"
 
 #include <QPointer>
 #include <QThreadPool>
@@ -34,17 +33,12 @@ QList<JVItem> withItem(QList<JVItem> items, const JVItem &item)
     return items;
 }
 
-void post(const QString &name)
-{
-    NotificationCenter::defaultCenter().post(name);
-}
-
 } // namespace
 
 std::optional<calstore::Reminder>
 JVDB::reminderWithExternalIdentifier(const QString &identifier) const
 {
-    for (const calstore::Reminder &reminder : remindersArray) {
+    for (const calstore::Reminder &reminder : m_published.remindersArray) {
         if (!reminder.calendarItemExternalIdentifier.isEmpty() &&
             reminder.calendarItemExternalIdentifier == identifier)
             return reminder;
@@ -56,7 +50,7 @@ std::optional<calstore::Reminder>
 JVDB::reminderWithTitleAndCreationDate(const QString &title, qint64 creationSeconds) const
 {
     const QString wanted = title.toLower();
-    for (const calstore::Reminder &reminder : remindersArray) {
+    for (const calstore::Reminder &reminder : m_published.remindersArray) {
         if (reminder.title.isEmpty() || reminder.title.toLower() != wanted)
             continue;
         if (reminder.creationDate && reminder.creationDate->isValid()) {
@@ -71,7 +65,7 @@ JVDB::reminderWithTitleAndCreationDate(const QString &title, qint64 creationSeco
 
 std::optional<calstore::Event> JVDB::eventWithIdentifier(const QString &identifier) const
 {
-    for (const calstore::Event &event : calendarEventsArray) {
+    for (const calstore::Event &event : m_published.calendarEventsArray) {
         if (event.calendarItemIdentifier == identifier)
             return event;
     }
@@ -82,7 +76,7 @@ std::optional<calstore::Event> JVDB::eventOccurrenceForItem(const QString &ident
                                                             const JVItem *item) const
 {
     const qint64 wantedStart = item ? item->startDateInt : -1;
-    for (const calstore::Event &event : calendarEventsArray) {
+    for (const calstore::Event &event : m_published.calendarEventsArray) {
         if (event.calendarItemIdentifier != identifier)
             continue;
         if (!event.hasRecurrenceRules() || !item)
@@ -101,7 +95,7 @@ std::optional<JVItem> JVDB::taskWithTitle(const QString &title) const
 {
     const QString wanted = title.toLower();
     const JVItem *best = nullptr;
-    for (const JVItem &item : tasksArray) {
+    for (const JVItem &item : m_published.tasksArray) {
         if (item.title.toLower() != wanted)
             continue;
         if (!best) {
@@ -125,7 +119,7 @@ std::optional<JVItem> JVDB::taskWithTitle(const QString &title) const
 std::optional<JVItem> JVDB::recentlyCompletedTaskWithTitle(const QString &title) const
 {
     const JVItem *best = nullptr;
-    for (const JVItem &item : tasksArray) {
+    for (const JVItem &item : m_published.tasksArray) {
         if (item.title != title)
             continue;
         if (!best) {
@@ -152,8 +146,8 @@ void JVDB::removeItem(const JVItem &item)
     const qint64 future = JVUser::shared().integer(QStringLiteral("recurringTasksFuture"));
     const bool withOccurrences = future >= 0 && item.hasRecurrenceRules;
     QList<JVItem> remaining;
-    remaining.reserve(tasksArray.size());
-    for (const JVItem &task : std::as_const(tasksArray)) {
+    remaining.reserve(m_published.tasksArray.size());
+    for (const JVItem &task : std::as_const(m_published.tasksArray)) {
         const bool goes =
             withOccurrences
                 ? (!task.isFutureRecurring && task.identifier == item.identifier) ||
@@ -162,32 +156,33 @@ void JVDB::removeItem(const JVItem &item)
         if (!goes)
             remaining.append(task);
     }
-    if (remaining.size() == tasksArray.size())
+    if (remaining.size() == m_published.tasksArray.size())
         return;
-    _tasksInList.clear();
+    m_published.tasksInList.clear();
     refreshAllListCounts(remaining);
     setTasksArray(remaining);
-    post(QStringLiteral("FetchFinishedNotification"));
-    post(QStringLiteral("RefreshListsNotification"));
+    postTasksPublished();
+    postListsRefreshed();
 }
 
 void JVDB::upsertItem(const JVItem &item)
 {
     QPointer<JVDB> self(this);
     const quint64 generation = m_tasksGeneration;
-    QThreadPool::globalInstance()->start([self, item, tasks = tasksArray, generation] {
+    QThreadPool::globalInstance()->start([self, item, tasks = m_published.tasksArray, generation] {
         QList<JVItem> updated = withItem(tasks, item);
         MainQueue::async([self, item, generation, updated = std::move(updated)] {
             if (!self)
                 return;
             // A publication since the copy was taken stays: the item goes into it instead.
-            const QList<JVItem> tasks =
-                self->m_tasksGeneration == generation ? updated : withItem(self->tasksArray, item);
+            const QList<JVItem> tasks = self->m_tasksGeneration == generation
+                                            ? updated
+                                            : withItem(self->tasksArray(), item);
             self->setTasksArray(tasks);
-            self->_tasksInList.clear();
+            self->clearListCache();
             self->refreshAllListCounts(tasks);
-            post(QStringLiteral("RefreshListsNotification"));
-            post(QStringLiteral("FetchFinishedNotification"));
+            self->postListsRefreshed();
+            self->postTasksPublished();
         });
     });
 }

@@ -101,7 +101,7 @@ QList<JVItem> JVDB::applyPendingActions(QList<JVItem> items)
     for (const qsizetype index : std::as_const(kept))
         newQueue.append(queue.at(index));
     edits.setActionItems(newQueue);
-    if (!compactList && !newQueue.isEmpty())
+    if (!m_compactList && !newQueue.isEmpty())
         edits.runAction();
     return result;
 }

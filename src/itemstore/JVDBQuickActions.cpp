@@ -30,12 +30,12 @@ QVariantList toVariantList(const QList<QVariantMap> &maps)
 void JVDB::loadQuickActions()
 {
     if (const auto actions = SettingsValue::mapList(JVUser::shared().object(kQuickActions)))
-        quickActions = *actions;
+        m_quickActions = *actions;
 }
 
 void JVDB::saveQuickActions()
 {
-    JVUser::shared().defaults().setValue(kQuickActions, toVariantList(quickActions));
+    JVUser::shared().defaults().setValue(kQuickActions, toVariantList(m_quickActions));
     if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
         ItemStoreSyncServices::shared().uploadQuickActions();
 }
@@ -43,7 +43,7 @@ void JVDB::saveQuickActions()
 std::optional<QVariantMap> JVDB::quickActionWithTitle(const QString &title) const
 {
     const QString wanted = title.normalized(QString::NormalizationForm_C);
-    for (const QVariantMap &quickAction : quickActions) {
+    for (const QVariantMap &quickAction : m_quickActions) {
         const QVariant own = quickAction.value(QStringLiteral("title"));
         const QString shown = SettingsValue::isText(own) && !own.toString().isEmpty()
                                   ? own.toString()
@@ -65,8 +65,8 @@ void JVDB::migrateQuickActions()
     if (!migrated)
         return;
     suite.setValue(QStringLiteral("favQuickActions2"), migrated->favourites);
-    quickActions = migrated->quickActions;
-    suite.setValue(kQuickActions, toVariantList(quickActions));
+    m_quickActions = migrated->quickActions;
+    suite.setValue(kQuickActions, toVariantList(m_quickActions));
 }
 
 } // namespace jv

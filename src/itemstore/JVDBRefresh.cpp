@@ -7,6 +7,7 @@
 #include "itemstore/NotificationServices.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
 #include "platform/DelayedPerform.h"
 #include "platform/NotificationCenter.h"
 
@@ -16,23 +17,29 @@ namespace jv {
 
 namespace {
 
-const QString kFetchFinished = QStringLiteral("FetchFinishedNotification");
-const QString kRefreshLists = QStringLiteral("RefreshListsNotification");
-const QString kSyncIndicator = QStringLiteral("SyncIndicatorNotification");
 const QString kRefreshData = QStringLiteral("refreshData");
 const QString kCheckUpcomingDueDate = QStringLiteral("checkUpcomingDueDate");
 
-void post(const QString &name, const QVariantMap &userInfo = {})
-{
-    NotificationCenter::defaultCenter().post(name, nullptr, userInfo);
-}
-
-void postSyncIndicator(bool running)
-{
-    post(kSyncIndicator, {{QStringLiteral("boolValue"), running}});
-}
-
 } // namespace
+
+void JVDB::postTasksPublished()
+{
+    NotificationCenter::defaultCenter().post(NotificationNames::FetchFinished);
+    emit tasksPublished();
+}
+
+void JVDB::postListsRefreshed()
+{
+    NotificationCenter::defaultCenter().post(NotificationNames::RefreshLists);
+    emit listsRefreshed();
+}
+
+void JVDB::postSyncIndicator(bool running)
+{
+    NotificationCenter::defaultCenter().post(NotificationNames::SyncIndicator, nullptr,
+                                             {{QStringLiteral("boolValue"), running}});
+    emit syncIndicatorChanged(running);
+}
 
 // What the comparison step found.
 struct JVDB::Comparison
@@ -60,22 +67,23 @@ void JVDB::refreshData()
 
 void JVDB::startOrDeferRefresh()
 {
-    if (isRunning) {
-        isWaiting = true;
+    if (m_refresh.isRunning) {
+        m_refresh.isWaiting = true;
         PerformScheduler &scheduler = PerformScheduler::shared();
         scheduler.cancel(this, kRefreshData);
         scheduler.perform(this, kRefreshData, 0.5, [this] { refreshData(); });
         return;
     }
-    isWaiting = false;
-    isRunning = true;
+    m_refresh.isWaiting = false;
+    m_refresh.isRunning = true;
     startFetch();
 }
 
 void JVDB::startFetch()
 {
     QPointer<JVDB> self(this);
-    m_workQueue.async([self] {
+    // The queue is shut down before the store goes, so `this` outlives the job.
+    m_workQueue.async([this, self] {
         postSyncIndicator(true);
         MainQueue::async([self] {
             if (self)
@@ -87,7 +95,7 @@ void JVDB::startFetch()
 void JVDB::checkCalendarsAndFetch()
 {
     EKBridge &bridge = EKBridge::shared();
-    if (bridge.needEventStoreRefresh)
+    if (bridge.fetchState().needEventStoreRefresh)
         resetEventStore();
     if (!bridge.validateConnection()) {
         // Nothing to fetch: end the cycle so that later requests start new ones.
@@ -106,7 +114,7 @@ ItemConversionContext JVDB::conversionContext()
         context.setCalendars(*lists);
     if (const auto calendars = getAllEventCalendars())
         context.setCalendars(*calendars);
-    context.calendarIdentifiers = calendarIdentifiers;
+    context.calendarIdentifiers = m_calendars.calendarIdentifiers;
     context.startingDateThisWeek = JVData::shared().startingDateThisWeek();
     context.startingDateThisMonth = JVData::shared().startingDateThisMonth();
     return context;
@@ -115,28 +123,26 @@ ItemConversionContext JVDB::conversionContext()
 void JVDB::fetchDoneFromEKBridge()
 {
     const EKBridge &bridge = EKBridge::shared();
-    remindersArray = bridge.remindersArray;
-    calendarEventsArray = bridge.calendarEventsArray;
+    m_published.remindersArray = bridge.remindersArray();
+    m_published.calendarEventsArray = bridge.calendarEventsArray();
     const bool hidePastCompleted =
         JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks"));
-    processFetchedReminders(conversionContext(), fileLoadedCompletedTasks, hidePastCompleted);
+    processFetchedReminders(conversionContext(), m_published.fileLoadedCompletedTasks,
+                            hidePastCompleted);
 }
 
 std::optional<QSet<QString>> JVDB::fetchedReminderCalendars()
 {
     // As the bridge chose them: the selected lists (all when none is hidden, none when all
     // are), narrowed by an active focus filter.
-    const std::optional<QList<calstore::Calendar>> selected = selectedRemindersLists();
-    if (!selected)
+    const std::optional<CalendarSelection> selected = selectedRemindersLists();
+    if (!selected || !hasSelectedRemindersLists())
         return QSet<QString>();
-    if (selected->isEmpty() && !hasSelectedRemindersLists())
-        return QSet<QString>();
-    const std::optional<QList<calstore::Calendar>> queried =
-        applyFocusFilterToLists(selected->isEmpty() ? std::nullopt : selected);
-    if (!queried)
+    const CalendarSelection queried = applyFocusFilterToLists(*selected);
+    if (queried.isAll())
         return std::nullopt;
     QSet<QString> identifiers;
-    for (const calstore::Calendar &calendar : *queried)
+    for (const calstore::Calendar &calendar : queried.calendars())
         identifiers.insert(calendar.calendarIdentifier);
     return identifiers;
 }
@@ -147,8 +153,9 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
     QPointer<JVDB> self(this);
     QPointer<calstore::CalendarStore> store(EKBridge::shared().eventStore());
     const std::optional<QSet<QString>> fetchedCalendars = fetchedReminderCalendars();
-    m_workQueue.async([self, store, reminders = remindersArray, context, cachedCompleted,
-                       hidePastCompleted, fetchedCalendars, today = JVData::shared().today()] {
+    m_workQueue.async([self, store, reminders = m_published.remindersArray, context,
+                       cachedCompleted, hidePastCompleted, fetchedCalendars,
+                       today = JVData::shared().today()] {
         QSet<QString> seenTags;
         QList<JVItem> items = ItemConversion::itemsFromReminders(reminders, context, &seenTags);
         QSet<QString> deleted;
@@ -173,7 +180,7 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
                 return;
             // Deleted reminders are not looked for again at every fetch.
             if (!deleted.isEmpty())
-                self->fileLoadedCompletedTasks.removeIf(
+                self->m_published.fileLoadedCompletedTasks.removeIf(
                     [&deleted](const JVItem &item) { return deleted.contains(item.identifier); });
             self->overlayPendingEdits(items, seenTags);
         });
@@ -185,25 +192,27 @@ void JVDB::overlayPendingEdits(QList<JVItem> items, const QSet<QString> &seenTag
     JVData::shared().addSeenTags(seenTags);
     items = applyPendingActions(std::move(items));
 
-    const std::optional<List> compact = compactList;
+    const std::optional<List> compact = m_compactList;
     bool dataRefresh = false;
     bool force = false;
     if (!compact) {
         // Taken here, on the main thread, instead of on the worker: the flags and the cache
         // belong to the main thread.
-        dataRefresh = needDataRefresh;
-        needDataRefresh = false;
-        force = forceRefresh;
-        forceRefresh = false;
-        _tasksInList.clear();
+        dataRefresh = m_refresh.needDataRefresh;
+        m_refresh.needDataRefresh = false;
+        force = m_refresh.forceRefresh;
+        m_refresh.forceRefresh = false;
+        m_published.tasksInList.clear();
     }
     const bool hidePastCompleted =
         JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks"));
     QPointer<JVDB> self(this);
     m_workQueue.async([self, items = std::move(items), compact, dataRefresh, force,
-                       hidePastCompleted, loadedCompleted = fileLoadedCompletedTasks,
-                       publishedTasks = tasksArray, publishedEvents = eventsArray,
-                       events = calendarEventsArray, context = conversionContext()]() mutable {
+                       hidePastCompleted, loadedCompleted = m_published.fileLoadedCompletedTasks,
+                       publishedTasks = m_published.tasksArray,
+                       publishedEvents = m_published.eventsArray,
+                       events = m_published.calendarEventsArray,
+                       context = conversionContext()]() mutable {
         Comparison comparison;
         if (compact) {
             List list = *compact;
@@ -254,75 +263,75 @@ void JVDB::overlayPendingEdits(QList<JVItem> items, const QSet<QString> &seenTag
 
 void JVDB::setTasksArray(const QList<JVItem> &tasks)
 {
-    tasksArray = tasks;
+    m_published.tasksArray = tasks;
     ++m_tasksGeneration;
 }
 
 void JVDB::publishItems(const QList<JVItem> &tasks, const QList<JVItem> &events)
 {
-    needFileSave = true;
+    m_refresh.needFileSave = true;
     setTasksArray(tasks);
-    eventsArray = events;
-    post(kFetchFinished);
+    m_published.eventsArray = events;
+    postTasksPublished();
     JVData &data = JVData::shared();
-    data.blockListScrollingOnMac = true;
-    post(kRefreshLists);
-    data.blockListScrollingOnMac = false;
+    data.setBlockListScrollingOnMac(true);
+    postListsRefreshed();
+    data.setBlockListScrollingOnMac(false);
     finishRefresh(false);
 }
 
 void JVDB::publishChangedItems(const Comparison &comparison)
 {
-    if (compactList) {
-        compactList->count = comparison.compactCount;
-        compactList->completedCount = comparison.compactCompletedCount;
+    if (m_compactList) {
+        m_compactList->count = comparison.compactCount;
+        m_compactList->completedCount = comparison.compactCompletedCount;
     }
     if (comparison.tasksChanged)
         setTasksArray(comparison.tasks);
     if (comparison.eventsChanged)
-        eventsArray = comparison.events;
-    post(kFetchFinished);
-    post(kRefreshLists);
+        m_published.eventsArray = comparison.events;
+    postTasksPublished();
+    postListsRefreshed();
     finishRefresh(false);
 }
 
 void JVDB::finishRefresh(bool skip)
 {
-    isRunning = false;
+    m_refresh.isRunning = false;
     postSyncIndicator(false);
     if (skip)
         return;
     NotificationServices::shared().scheduleNotifications(false);
     PerformScheduler::shared().perform(this, kCheckUpcomingDueDate, 0.5,
                                        [this] { checkUpcomingDueDate(); });
-    if (refreshList) {
-        refreshList = false;
-        post(kRefreshLists);
+    if (m_refresh.refreshList) {
+        m_refresh.refreshList = false;
+        postListsRefreshed();
     }
 }
 
 void JVDB::checkUpcomingDueDate()
 {
-    if (isRunning)
+    if (m_refresh.isRunning)
         return;
     ListComputationServices::shared().firstUpcomingDueDate();
 }
 
 void JVDB::resetListCacheAndNotify()
 {
-    _tasksInList.clear();
-    refreshAllListCounts(tasksArray);
-    post(kFetchFinished);
-    post(kRefreshLists);
+    m_published.tasksInList.clear();
+    refreshAllListCounts(m_published.tasksArray);
+    postTasksPublished();
+    postListsRefreshed();
 }
 
 QHash<QString, QList<JVItem>> JVDB::tasksInListForAllLists(const QList<JVItem> &tasks)
 {
     QHash<QString, QList<JVItem>> result;
-    if (compactList)
+    if (m_compactList)
         return result;
     const ListComputationServices &computations = ListComputationServices::shared();
-    for (const List &list : std::as_const(listsArray)) {
+    for (const List &list : std::as_const(m_listsArray)) {
         if (!list.identifier)
             continue;
         List copy = list;

@@ -43,7 +43,7 @@ JVData::~JVData() = default;
 
 void JVData::setup()
 {
-    isAvailable = true;
+    m_view.isAvailable = true;
     ItemStoreServices::install(std::make_shared<ItemStoreServicesAdapter>());
     const QVariant stored = JVUser::shared().object(QStringLiteral("attachmentsData"));
     if (SettingsValue::isMap(stored)) {
@@ -57,10 +57,10 @@ void JVData::setup()
                 attachments.insert(it.key(), *names);
         }
         if (wellFormed)
-            attachmentsData = attachments;
+            m_attachmentsData = attachments;
     }
     setToday(startOfDay(Clock::currentDateTime()));
-    selectedDate = m_today;
+    m_view.selectedDate = m_today;
     setCurrentDate(m_today);
     setupNotificationSortDescriptors();
     JVDB::shared().setup();
@@ -135,11 +135,38 @@ QStringList JVData::remindersTags(const calstore::Reminder &reminder)
     return tags;
 }
 
-std::optional<QDateTime> JVData::rangeStartDate(int kind) const
+void JVData::setAttachments(const QString &identifier, const QStringList &files)
 {
-    if (kind == 2)
+    if (files.isEmpty())
+        m_attachmentsData.remove(identifier);
+    else
+        m_attachmentsData.insert(identifier, files);
+}
+
+void JVData::setCurrentTodayData(const QVariantMap &data)
+{
+    m_currentTodayData = data;
+    m_currentTodayDataNeedSave = true;
+}
+
+void JVData::clearCalendarColors()
+{
+    m_readOnlyCachedCalendarColor.clear();
+    m_cachedCalendarColor.clear();
+}
+
+void JVData::clearLookupCaches()
+{
+    m_cachedExchangeBool.clear();
+    m_cachedURLs.clear();
+    clearCalendarColors();
+}
+
+std::optional<QDateTime> JVData::rangeStartDate(ViewKind kind) const
+{
+    if (kind == ViewKind::Week)
         return m_startingDateThisWeek;
-    if (kind == 3)
+    if (kind == ViewKind::Month)
         return m_startingDateThisMonthNextConsidered;
     return m_today;
 }
@@ -229,23 +256,23 @@ std::optional<QDateTime> JVData::nextMonthFirstWeekday(const QDateTime &date) co
     return start;
 }
 
-std::optional<QDateTime> JVData::viewEndDate(int view, const QDateTime &start) const
+std::optional<QDateTime> JVData::viewEndDate(ViewKind view, const QDateTime &start) const
 {
     return viewEndDateWithDays(view, start, 0);
 }
 
-std::optional<QDateTime> JVData::viewEndDateWithDays(int view, const QDateTime &start,
+std::optional<QDateTime> JVData::viewEndDateWithDays(ViewKind view, const QDateTime &start,
                                                      int days) const
 {
     if (!start.isValid())
         return std::nullopt;
     const QDateTime local = start.toLocalTime();
-    if (view == 3) {
+    if (view == ViewKind::Month) {
         if (JVUser::shared().boolValue(QStringLiteral("next5Weeks")))
             return validOrNone(local.addDays(35));
         return validOrNone(local.addMonths(1));
     }
-    if (view == 2)
+    if (view == ViewKind::Week)
         return validOrNone(local.addDays(7));
     return validOrNone(local.addDays(days >= 1 ? days + 1 : 1));
 }
@@ -279,7 +306,7 @@ std::optional<QUrl> JVData::urlForItem(const JVItem *item) const
         return std::nullopt;
     QList<QUrl> urls;
     if (!item->identifier.isEmpty())
-        urls = cachedURLs.value(item->identifier).value_or(QList<QUrl>());
+        urls = m_cachedURLs.value(item->identifier).value_or(QList<QUrl>());
     if (urls.isEmpty())
         return std::nullopt;
     if (urls.size() == 1)

@@ -4,6 +4,7 @@
 #include "itemstore/SortDescriptors.h"
 #include "model/JVItem.h"
 #include "model/List.h"
+#include "model/ViewKind.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -76,41 +77,82 @@ public:
         return m_startingDateMonthViewNextConsidered;
     }
 
-    // --- view state (main thread)
-    QList<SortDescriptor> notiSortDescriptors; // the order notifications walk tasks in
-    bool isAvailable = false;
-    bool isSearching = false;
-    bool isFocusRunning = false;
-    bool widgetStatusChanged = false;
-    QVariantMap currentFocusData;
-    QVariantMap currentTodayData;
-    bool currentTodayDataNeedSave = false;
-    int completedTasksCount = 0; // completed reminders of the last completed-reminder query
-    std::atomic<bool> tasksEditedLocallyCheckingForCloudSync = false;
-    bool blockListScrollingOnMac = false; // set while the store posts a list refresh
-    QStringList widgetCompletionItems;
-    int currentView = 0; // 0 list, 1 day, 2 week, 3 month, 10-13 boards
-    std::optional<QDateTime> selectedDate;
-    QList<JVItem> currentSelectedItems;
-    std::optional<List> currentList;
-    QList<JVItem> currentListItems;
-    QList<JVItem> currentListAllItems;
-    bool blockRefresh = false;
-    QMap<QString, QMap<QString, double>> savedBoardTableOffsetY;
-    bool isManuallyChangingLayout = false;
-    std::optional<JVItem> parentItemForDraggingSubtasks;
-    QMap<QString, QStringList> attachmentsData; // by an item's stable identifier
-    int searchedListIndex = -1;
+    // --- view state (main thread): what the main window shows and how
+    struct ViewState
+    {
+        ViewKind currentView = ViewKind::List;
+        std::optional<QDateTime> selectedDate;
+        QList<JVItem> currentSelectedItems;
+        std::optional<List> currentList;
+        QList<JVItem> currentListItems;
+        QList<JVItem> currentListAllItems;
+        bool isAvailable = false;
+        bool isSearching = false;
+        bool isFocusRunning = false;
+        bool widgetStatusChanged = false;
+        bool blockRefresh = false;
+        bool isManuallyChangingLayout = false;
+        QMap<QString, QMap<QString, double>> savedBoardTableOffsetY;
+        std::optional<JVItem> parentItemForDraggingSubtasks;
+    };
+    const ViewState &viewState() const { return m_view; }
+    void setViewState(const ViewState &state) { m_view = state; }
+    ViewKind currentView() const { return m_view.currentView; }
+    const std::optional<List> &currentList() const { return m_view.currentList; }
+    const QList<JVItem> &currentListItems() const { return m_view.currentListItems; }
+    // Where the last saved search was found among the lists; -1 for none.
+    int searchedListIndex() const { return m_searchedListIndex; }
+    // Set while the item store posts a list refresh.
+    bool blockListScrollingOnMac() const { return m_blockListScrollingOnMac; }
+    void setBlockListScrollingOnMac(bool block) { m_blockListScrollingOnMac = block; }
+
+    // The order notifications walk tasks in.
+    const QList<SortDescriptor> &notiSortDescriptors() const { return m_notiSortDescriptors; }
+    // The completed reminders of the last completed-reminder query.
+    int completedTasksCount() const { return m_completedTasksCount; }
+    void setCompletedTasksCount(int count) { m_completedTasksCount = count; }
+    // Any thread.
+    bool tasksEditedLocallyCheckingForCloudSync() const { return m_tasksEditedLocally; }
+    void setTasksEditedLocallyCheckingForCloudSync(bool edited) { m_tasksEditedLocally = edited; }
+    // The tasks completed from the widgets since the application last looked.
+    const QStringList &widgetCompletionItems() const { return m_widgetCompletionItems; }
+    void addWidgetCompletionItem(const QString &identifier)
+    {
+        m_widgetCompletionItems.append(identifier);
+    }
+    // The attachment file names by an item's stable identifier.
+    const QMap<QString, QStringList> &attachmentsData() const { return m_attachmentsData; }
+    void setAttachments(const QString &identifier, const QStringList &files);
+
+    // The running focus period; empty when none runs.
+    const QVariantMap &currentFocusData() const { return m_currentFocusData; }
+    void setCurrentFocusData(const QVariantMap &data) { m_currentFocusData = data; }
+    // The Today page's data of `todayDataDay()`; setting it marks it for the next save.
+    const QVariantMap &currentTodayData() const { return m_currentTodayData; }
+    bool currentTodayDataNeedSave() const { return m_currentTodayDataNeedSave; }
+    void setCurrentTodayData(const QVariantMap &data);
 
     // --- lookup caches
     // The colours taken from live calendars, and those of the file "calendarCache" with this
     // process's merged in (CalendarColorCache.h); main thread.
-    QHash<QString, QColor> cachedCalendarColor;
-    QHash<QString, QColor> diskCachedCalendarColor;
-    LookupCache<QColor> readOnlyCachedCalendarColor;
-    LookupCache<bool> cachedExchangeBool;
-    LookupCache<QList<QUrl>> cachedURLs;
-    LookupCache<QImage> cachedAttachmentThumbnails;
+    const QHash<QString, QColor> &cachedCalendarColor() const { return m_cachedCalendarColor; }
+    const QHash<QString, QColor> &diskCachedCalendarColor() const
+    {
+        return m_diskCachedCalendarColor;
+    }
+    void setDiskCachedCalendarColor(const QHash<QString, QColor> &colors)
+    {
+        m_diskCachedCalendarColor = colors;
+    }
+    // Caches any thread may use; each guards itself.
+    LookupCache<QColor> &readOnlyCachedCalendarColor() { return m_readOnlyCachedCalendarColor; }
+    LookupCache<bool> &cachedExchangeBool() { return m_cachedExchangeBool; }
+    LookupCache<QList<QUrl>> &cachedURLs() { return m_cachedURLs; }
+    LookupCache<QImage> &cachedAttachmentThumbnails() { return m_cachedAttachmentThumbnails; }
+    // Forgets the calendar colours (a calendar changed title or colour).
+    void clearCalendarColors();
+    // Forgets every lookup that depends on the store's calendars.
+    void clearLookupCaches();
 
     // The colour of a reminder list (`isReminderList`) or event calendar: the live calendar's,
     // else the saved one, else the default colour.
@@ -168,8 +210,8 @@ public:
     QStringList remindersTags(const calstore::Reminder &reminder);
 
     // --- date operations
-    // 2: the week start of today; 3: the month view's start; otherwise today.
-    std::optional<QDateTime> rangeStartDate(int kind) const;
+    // Week: the week start of today; month: the month view's start; otherwise today.
+    std::optional<QDateTime> rangeStartDate(ViewKind kind) const;
     // The start of the date's week by "v3StartWeek" (or, with `considerNext7Days` and
     // "v3Next7Days" on, by today's weekday); a date on that weekday comes back unchanged.
     std::optional<QDateTime> weekStartDate(const QDateTime &date, bool considerNext7Days) const;
@@ -186,8 +228,9 @@ public:
     // The next month's first day, moved off a weekend to the Monday.
     std::optional<QDateTime> nextMonthFirstWeekday(const QDateTime &date) const;
     // The exclusive end of the period a view shows from `start`.
-    std::optional<QDateTime> viewEndDate(int view, const QDateTime &start) const;
-    std::optional<QDateTime> viewEndDateWithDays(int view, const QDateTime &start, int days) const;
+    std::optional<QDateTime> viewEndDate(ViewKind view, const QDateTime &start) const;
+    std::optional<QDateTime> viewEndDateWithDays(ViewKind view, const QDateTime &start,
+                                                 int days) const;
     // Today, at the time of "dueTime" of "jvNewTaskDefault" when its "dueDate" is 0.
     std::optional<QDateTime> newTaskDefaultDueDate() const;
     // The item's link from the link cache: the first, or the last with "urlFromNotesLast".
@@ -198,7 +241,13 @@ public:
     QList<JVItem> sortItemsForList(const QList<JVItem> &items, const List &list) const;
     void setupNotificationSortDescriptors();
 
+signals:
+    // Beside "CurrentTodayChangedNotification": the Today page's data was replaced by a newer
+    // synced copy.
+    void currentTodayChanged();
+
 private:
+    friend class JVDataTestAccess; // defined by the tests only
     struct Windows
     {
         std::optional<QDateTime> week;
@@ -216,6 +265,25 @@ private:
     std::optional<QDateTime> m_startingDateMonthViewNextConsidered;
     std::optional<QDateTime> m_currentDate;
     std::optional<QDate> m_todayDataDay;
+
+    ViewState m_view;
+    int m_searchedListIndex = -1;
+    bool m_blockListScrollingOnMac = false;
+    QList<SortDescriptor> m_notiSortDescriptors;
+    int m_completedTasksCount = 0;
+    std::atomic<bool> m_tasksEditedLocally = false;
+    QStringList m_widgetCompletionItems;
+    QMap<QString, QStringList> m_attachmentsData;
+    QVariantMap m_currentFocusData;
+    QVariantMap m_currentTodayData;
+    bool m_currentTodayDataNeedSave = false;
+
+    QHash<QString, QColor> m_cachedCalendarColor;
+    QHash<QString, QColor> m_diskCachedCalendarColor;
+    LookupCache<QColor> m_readOnlyCachedCalendarColor;
+    LookupCache<bool> m_cachedExchangeBool;
+    LookupCache<QList<QUrl>> m_cachedURLs;
+    LookupCache<QImage> m_cachedAttachmentThumbnails;
 
     mutable QMutex m_tagsMutex;
     QSet<QString> m_cachedTagsStringsSet;

@@ -4,6 +4,7 @@
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/ContainerFiles.h"
 #include "itemstore/FocusPeriodFiles.h"
+#include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVData.h"
 #include "itemstore/JsonFiles.h"
 #include "model/JVFormatter.h"
@@ -22,7 +23,7 @@ namespace {
 void report(const std::optional<QString> &error)
 {
     if (error && !error->isEmpty())
-        qWarning("focus period: %s", qUtf8Printable(*error));
+        qCWarning(lcItemStore, "focus period: %s", qUtf8Printable(*error));
 }
 
 // The last moment the period saw activity: its start or its latest action.
@@ -73,8 +74,8 @@ void saveFocusRecord(const QVariantMap &period)
 
 void JVData::loadActiveFocus()
 {
-    currentFocusData.clear();
-    isFocusRunning = false;
+    m_currentFocusData.clear();
+    m_view.isFocusRunning = false;
     const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kActiveFocus);
     if (!path || !QFileInfo::exists(*path))
         return;
@@ -86,8 +87,8 @@ void JVData::loadActiveFocus()
     const std::optional<qint64> start =
         SettingsValue::integer(period->value(QStringLiteral("startTime")));
     if (!start) {
-        currentFocusData = *period;
-        isFocusRunning = true;
+        m_currentFocusData = *period;
+        m_view.isFocusRunning = true;
         return;
     }
     const bool finished =
@@ -101,19 +102,19 @@ void JVData::loadActiveFocus()
         return;
     }
     if (!finished) {
-        currentFocusData = *period;
-        isFocusRunning = true;
+        m_currentFocusData = *period;
+        m_view.isFocusRunning = true;
     }
 }
 
 void JVData::saveActiveFocus()
 {
-    if (!isFocusRunning)
+    if (!m_view.isFocusRunning)
         return;
     const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kActiveFocus);
     if (!path)
         return;
-    report(JsonFiles::writeObject(*path, currentFocusData));
+    report(JsonFiles::writeObject(*path, m_currentFocusData));
 }
 
 } // namespace jv

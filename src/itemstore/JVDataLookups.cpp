@@ -11,7 +11,7 @@ namespace jv {
 
 QColor JVData::calendarColorForIdentifier(const QString &identifier, bool isReminderList)
 {
-    if (const std::optional<QColor> cached = readOnlyCachedCalendarColor.value(identifier))
+    if (const std::optional<QColor> cached = m_readOnlyCachedCalendarColor.value(identifier))
         return *cached;
     JVDB &store = JVDB::shared();
     const std::optional<calstore::Calendar> calendar =
@@ -19,45 +19,45 @@ QColor JVData::calendarColorForIdentifier(const QString &identifier, bool isRemi
                        : store.eventCalendarForIdentifier(identifier);
     if (calendar && calendar->color) {
         const QColor color = calendarColor(&*calendar);
-        cachedCalendarColor.insert(identifier, color);
-        readOnlyCachedCalendarColor.insert(identifier, color);
+        m_cachedCalendarColor.insert(identifier, color);
+        m_readOnlyCachedCalendarColor.insert(identifier, color);
         return color;
     }
-    if (diskCachedCalendarColor.isEmpty())
+    if (m_diskCachedCalendarColor.isEmpty())
         loadCalendarColorCache();
-    if (const auto saved = diskCachedCalendarColor.constFind(identifier);
-        saved != diskCachedCalendarColor.cend())
+    if (const auto saved = m_diskCachedCalendarColor.constFind(identifier);
+        saved != m_diskCachedCalendarColor.cend())
         return *saved;
     return defaultItemColor();
 }
 
 bool JVData::isExchangeCalendar(const QString &identifier)
 {
-    if (const std::optional<bool> cached = cachedExchangeBool.value(identifier))
+    if (const std::optional<bool> cached = m_cachedExchangeBool.value(identifier))
         return *cached;
     const std::optional<calstore::Calendar> calendar =
         JVDB::shared().calendarForListIdentifier(identifier);
     if (!calendar)
         return false;
     const bool exchange = calendar->source.sourceType == calstore::SourceType::Exchange;
-    cachedExchangeBool.insert(identifier, exchange);
+    m_cachedExchangeBool.insert(identifier, exchange);
     return exchange;
 }
 
 QList<QUrl> JVData::cachedURLsForItem(const QString &key, const JVItem &item)
 {
-    if (const std::optional<QList<QUrl>> cached = cachedURLs.value(key))
+    if (const std::optional<QList<QUrl>> cached = m_cachedURLs.value(key))
         return *cached;
     const GatheredLinks gathered = reminderAttachmentURLs(&item);
     const QList<QUrl> urls = linkUrls(gathered.links);
     if (gathered.found)
-        cachedURLs.insert(key, urls);
+        m_cachedURLs.insert(key, urls);
     return urls;
 }
 
 std::optional<QImage> JVData::attachmentThumbnail(const QString &key) const
 {
-    return cachedAttachmentThumbnails.value(key);
+    return m_cachedAttachmentThumbnails.value(key);
 }
 
 } // namespace jv

@@ -8,7 +8,8 @@
 #include "model/ListDictionary.h"
 #include "model/ModelUtils.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
+
+#include <QCoreApplication>
 
 namespace jv {
 
@@ -20,10 +21,10 @@ constexpr qsizetype kMaxSavedSearches = 5;
 
 std::optional<List> JVData::addRecentSearchList(const QString &text, const List *baseList)
 {
-    searchedListIndex = -1;
+    m_searchedListIndex = -1;
     JVDB &store = JVDB::shared();
-    QList<List> lists = store.listsArray;
-    const QString folderTitle = localized("Recent Searches");
+    QList<List> lists = store.listsArray();
+    const QString folderTitle = QCoreApplication::translate("Jorvane", "Recent Searches");
     auto [start, end] = TagOrder::folderSection(lists, folderTitle);
     if (start < 0) {
         Defaults &standard = Defaults::standard();
@@ -36,7 +37,7 @@ std::optional<List> JVData::addRecentSearchList(const QString &text, const List 
     }
     for (qsizetype i = end - 1; i >= start; --i) {
         if (lists.at(i).title == text) {
-            searchedListIndex = int(i);
+            m_searchedListIndex = int(i);
             return std::nullopt;
         }
     }
@@ -44,13 +45,13 @@ std::optional<List> JVData::addRecentSearchList(const QString &text, const List 
         lists.removeAt(end - 1);
     const List saved = textFilterList(text, baseList);
     lists.insert(start, saved);
-    searchedListIndex = int(start);
-    store.listsArray = lists;
+    m_searchedListIndex = int(start);
+    store.setListsArray(lists);
     if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync"))) {
         store.saveLists();
         SyncWriterServices::shared().uploadLists();
     }
-    NotificationCenter::defaultCenter().post(QStringLiteral("RefreshListsNotification"));
+    store.postListsRefreshed();
     store.refreshData();
     return saved;
 }

@@ -14,7 +14,7 @@ QList<JVItem> JVData::sortItemsForList(const QList<JVItem> &items, const List &l
 
 void JVData::setupNotificationSortDescriptors()
 {
-    notiSortDescriptors = notificationSortDescriptors();
+    m_notiSortDescriptors = notificationSortDescriptors();
 }
 
 } // namespace jv

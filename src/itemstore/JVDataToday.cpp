@@ -3,12 +3,14 @@
 // on with the same day. The two copies are reconciled by their "modifiedDate": the later one
 // wins, a copy without a stamp gives way.
 
+#include "itemstore/ItemStoreLog.h"
 #include "itemstore/ItemStoreSyncServices.h"
 #include "itemstore/JVData.h"
 #include "itemstore/JsonFiles.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/JVFormatter.h"
 #include "model/JVUserValues.h"
+#include "model/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
@@ -28,7 +30,7 @@ const QString kCheckCloud = QStringLiteral("checkCloudTodayData");
 void report(const std::optional<QString> &error)
 {
     if (error && !error->isEmpty())
-        qWarning("Today data: %s", qUtf8Printable(*error));
+        qCWarning(lcItemStore, "Today data: %s", qUtf8Printable(*error));
 }
 
 // "Documents/Today" of the sync folder; none when there is no sync folder.
@@ -69,9 +71,9 @@ QString currentDayFileName(const std::optional<QDate> &loadedDay)
 void JVData::loadTodayData()
 {
     const QDate today = Clock::today();
-    if (m_todayDataDay && *m_todayDataDay != today && currentTodayDataNeedSave)
+    if (m_todayDataDay && *m_todayDataDay != today && m_currentTodayDataNeedSave)
         saveTodayData(); // the day that ends keeps its last changes
-    currentTodayData.clear();
+    m_currentTodayData.clear();
     m_todayDataDay = today;
 
     QString error;
@@ -79,7 +81,7 @@ void JVData::loadTodayData()
         JsonFiles::readObject(localTodayFolder() + QLatin1Char('/') + dayFileName(today), &error);
     report(error);
     if (local)
-        currentTodayData = *local;
+        m_currentTodayData = *local;
 
     if (ItemStoreSyncServices::shared().downloadedAllCloudFiles())
         readCloudTodayData();
@@ -121,9 +123,9 @@ void JVData::mergeTodayFile(const std::optional<QString> &path)
         return;
 
     // Local data without a stamp gives way; a synced copy without one is replaced.
-    const bool hasLocalStamp = !currentTodayData.isEmpty() && stampOf(currentTodayData);
+    const bool hasLocalStamp = !m_currentTodayData.isEmpty() && stampOf(m_currentTodayData);
     const bool hasCloudStamp = stampOf(*cloud).has_value();
-    const qint64 localStamp = hasLocalStamp ? stampOf(currentTodayData).value_or(0) : 0;
+    const qint64 localStamp = hasLocalStamp ? stampOf(m_currentTodayData).value_or(0) : 0;
     const qint64 cloudStamp = stampOf(*cloud).value_or(0);
     bool adopt = true;
     if (hasLocalStamp) {
@@ -134,9 +136,10 @@ void JVData::mergeTodayFile(const std::optional<QString> &path)
     }
 
     if (adopt) {
-        currentTodayData = *cloud;
+        m_currentTodayData = *cloud;
         saveTodayDataLocally();
-        NotificationCenter::defaultCenter().post(QStringLiteral("CurrentTodayChangedNotification"));
+        NotificationCenter::defaultCenter().post(NotificationNames::CurrentTodayChanged);
+        emit currentTodayChanged();
         return;
     }
     saveTodayDataToCloud();
@@ -144,10 +147,11 @@ void JVData::mergeTodayFile(const std::optional<QString> &path)
 
 void JVData::saveTodayData()
 {
-    if (currentTodayData.isEmpty() || !currentTodayDataNeedSave)
+    if (m_currentTodayData.isEmpty() || !m_currentTodayDataNeedSave)
         return;
-    currentTodayDataNeedSave = false;
-    currentTodayData.insert(kModifiedDate, qlonglong(toReferenceSeconds(Clock::currentDateTime())));
+    m_currentTodayDataNeedSave = false;
+    m_currentTodayData.insert(kModifiedDate,
+                              qlonglong(toReferenceSeconds(Clock::currentDateTime())));
     saveTodayDataToCloud();
     saveTodayDataLocally();
 }
@@ -158,14 +162,14 @@ void JVData::saveTodayDataToCloud()
     if (!folder)
         return;
     report(JsonFiles::writeObject(*folder + QLatin1Char('/') + currentDayFileName(m_todayDataDay),
-                                  currentTodayData));
+                                  m_currentTodayData));
 }
 
 void JVData::saveTodayDataLocally()
 {
     report(JsonFiles::writeObject(localTodayFolder() + QLatin1Char('/') +
                                       currentDayFileName(m_todayDataDay),
-                                  currentTodayData));
+                                  m_currentTodayData));
 }
 
 } // namespace jv

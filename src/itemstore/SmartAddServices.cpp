@@ -65,14 +65,21 @@ QStringList codeExpressions(int resultType, const QString &code)
     static const QString oneDigit = QStringLiteral("[0-9]");
     const QMap<QString, QStringList> times{
         {QStringLiteral("h:m"), {hour24 + minute, oneDigit + minute}},
-        {QStringLiteral("h:map"), {hour12 + minute + "(a|p)", oneDigit + minute + "(a|p)"}},
-        {QStringLiteral("h:mampm"), {hour12 + minute + "(am|pm)", oneDigit + minute + "(am|pm)"}},
+        {QStringLiteral("h:map"),
+         {hour12 + minute + QLatin1String("(a|p)"), oneDigit + minute + QLatin1String("(a|p)")}},
+        {QStringLiteral("h:mampm"),
+         {hour12 + minute + QLatin1String("(am|pm)"),
+          oneDigit + minute + QLatin1String("(am|pm)")}},
         {QStringLiteral("h"), {hour24, oneDigit}},
-        {QStringLiteral("hap"), {hour24 + "(a|p)", oneDigit + "(a|p)"}},
-        {QStringLiteral("hampm"), {hour12 + "(am|pm)", oneDigit + "(am|pm)"}},
-        {QStringLiteral("hsampm"), {hour12 + " (am|pm)", oneDigit + " (am|pm)"}},
+        {QStringLiteral("hap"),
+         {hour24 + QLatin1String("(a|p)"), oneDigit + QLatin1String("(a|p)")}},
+        {QStringLiteral("hampm"),
+         {hour12 + QLatin1String("(am|pm)"), oneDigit + QLatin1String("(am|pm)")}},
+        {QStringLiteral("hsampm"),
+         {hour12 + QLatin1String(" (am|pm)"), oneDigit + QLatin1String(" (am|pm)")}},
         {QStringLiteral("h:msampm"),
-         {hour12 + minute + " (am|pm)", oneDigit + minute + " (am|pm)"}},
+         {hour12 + minute + QLatin1String(" (am|pm)"),
+          oneDigit + minute + QLatin1String(" (am|pm)")}},
     };
     return times.value(code);
 }

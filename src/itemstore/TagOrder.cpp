@@ -114,7 +114,7 @@ void addListTags(TagCollector &tags)
 {
     const QList<List> lists = ItemStoreServices::shared().listsArray();
     const auto [sectionStart, sectionEnd] =
-        TagOrder::folderSection(lists, localized("Recent Searches"));
+        TagOrder::folderSection(lists, QCoreApplication::translate("Jorvane", "Recent Searches"));
     for (qsizetype i = 0; i < lists.size(); ++i) {
         if (i >= sectionStart && i < sectionEnd)
             continue;

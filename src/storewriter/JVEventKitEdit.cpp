@@ -28,9 +28,10 @@ void markDirectWrite(bool onDevice)
 {
     auto mark = [onDevice] {
         JVDB &itemStore = JVDB::shared();
-        itemStore.needFileSave = true;
         if (onDevice)
-            itemStore.actionRanOnDevice = true;
+            itemStore.markDeviceWrite();
+        else
+            itemStore.markDirectWrite();
     };
     if (MainQueue::isMainThread())
         mark();

@@ -17,14 +17,14 @@ namespace {
 std::optional<QStringList> shownListIdentifiers()
 {
     JVDB &itemStore = JVDB::shared();
-    const std::optional<QList<calstore::Calendar>> selected = itemStore.selectedRemindersLists();
+    const std::optional<CalendarSelection> selected = itemStore.selectedRemindersLists();
     if (!selected)
         return std::nullopt;
-    // An empty selection also stands for "every list hidden", which must delete nothing.
-    if (selected->isEmpty() && !itemStore.hasSelectedRemindersLists())
+    // Every list hidden must delete nothing.
+    if (!itemStore.hasSelectedRemindersLists())
         return std::nullopt;
     QStringList identifiers;
-    for (const calstore::Calendar &calendar : *selected)
+    for (const calstore::Calendar &calendar : selected->calendars())
         identifiers.append(calendar.calendarIdentifier);
     return identifiers;
 }

@@ -107,7 +107,7 @@ std::optional<calstore::Event> JVEventKitEdit::copyOfEvent(const calstore::Event
 void JVEventKitEdit::deleteEvent(const calstore::Event &event, bool commit,
                                  bool thisEventOnlyForRecurringEvent)
 {
-    JVDB::shared().needFileSave = true;
+    JVDB::shared().markDirectWrite();
     calstore::CalendarStore *connection = store();
     if (!connection)
         return;
@@ -129,7 +129,7 @@ void JVEventKitEdit::duplicateEvent(const calstore::Event &event)
     std::optional<calstore::Event> copy = copyOfEvent(event);
     if (!copy)
         return;
-    JVDB::shared().needFileSave = true;
+    JVDB::shared().markDirectWrite();
     saveEvent(*copy, event.hasRecurrenceRules(), true);
 }
 
@@ -194,7 +194,7 @@ void JVEventKitEdit::addEventFromItem(const JVItem &item)
     std::optional<calstore::Event> event = newEventFromItem(item);
     if (!event)
         return;
-    JVDB::shared().needFileSave = true;
+    JVDB::shared().markDirectWrite();
     saveEvent(*event, item.hasRecurrenceRules, true);
 }
 
@@ -219,7 +219,7 @@ void JVEventKitEdit::saveEventEdits(const QString &identifier, const std::option
         event->startDate = *start;
     if (end)
         event->endDate = *end;
-    JVDB::shared().needFileSave = true;
+    JVDB::shared().markDirectWrite();
     saveEvent(*event, event->hasRecurrenceRules(), false);
 }
 
@@ -250,7 +250,7 @@ void JVEventKitEdit::setCurrentUserParticipantStatus(const QString &identifier, 
         return;
     if (calstore::Attendee *attendee = currentUserAttendee(*event))
         attendee->participantStatus = calstore::ParticipantStatus(status);
-    JVDB::shared().needFileSave = true;
+    JVDB::shared().markDirectWrite();
     saveEvent(*event, false, false);
 }
 

@@ -32,7 +32,7 @@ void recordNewList(const QString &identifier, const calstore::Calendar &calendar
 {
     JVDB &itemStore = JVDB::shared();
     itemStore.addListForNewCalendar(identifier, calendar, options);
-    itemStore.calendarIdentifiers.insert(identifier, calendar.calendarIdentifier);
+    itemStore.setCalendarIdentifier(identifier, calendar.calendarIdentifier);
 }
 
 void uploadListsWhenSyncing()
@@ -45,11 +45,7 @@ void uploadListsWhenSyncing()
 
 void emptyViewCaches()
 {
-    JVData &view = JVData::shared();
-    view.cachedExchangeBool.clear();
-    view.cachedURLs.clear();
-    view.readOnlyCachedCalendarColor.clear();
-    view.cachedCalendarColor = {};
+    JVData::shared().clearLookupCaches();
 }
 
 } // namespace
@@ -112,7 +108,7 @@ void JVEventKitEdit::deleteList(const QString &calendarIdentifier)
     options.watch = false;
     calstore::CalendarStore separate(options);
     const QList<calstore::Calendar> calendars = separate.calendars(calstore::EntityType::Reminder);
-    JVDB::shared().needFileSave = true;
+    JVDB::shared().markDirectWrite();
     const auto found =
         std::find_if(calendars.cbegin(), calendars.cend(), [&](const calstore::Calendar &calendar) {
             return calendar.calendarIdentifier == calendarIdentifier;
@@ -177,10 +173,12 @@ QString JVEventKitEdit::makeListFromSubtasks(const JVItem &task)
     // notes become the list's memo.
     const QString identifier = newUuidString();
     recordNewList(identifier, calendar, ListOptions());
-    for (List &list : itemStore.listsArray) {
+    QList<List> lists = itemStore.listsArray();
+    for (List &list : lists) {
         if (list.type == ListType::Single && list.identifier == identifier)
             list.memo = task.realNotes;
     }
+    itemStore.setListsArray(lists);
     itemStore.saveLists();
     itemStore.refreshData();
     uploadListsWhenSyncing();

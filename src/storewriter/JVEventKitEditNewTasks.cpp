@@ -89,11 +89,12 @@ void JVEventKitEdit::applyNewTaskList(calstore::Reminder &reminder, const List *
                 }
                 bool presentExcluded = false;
                 for (const QString &identifier : lists)
-                    presentExcluded = presentExcluded ||
-                                      (!present.isEmpty() &&
-                                       itemStore.calendarIdentifiers.value(identifier) == present);
+                    presentExcluded =
+                        presentExcluded ||
+                        (!present.isEmpty() &&
+                         itemStore.calendarMaps().calendarIdentifiers.value(identifier) == present);
                 if (presentExcluded) {
-                    for (const QString &identifier : std::as_const(itemStore.listOrder)) {
+                    for (const QString &identifier : itemStore.listOrder()) {
                         if (lists.contains(identifier))
                             continue;
                         if (const auto calendar = itemStore.calendarForListIdentifier(identifier)) {
@@ -212,7 +213,7 @@ void JVEventKitEdit::addTagText(calstore::Reminder &reminder, const QString &tag
 
 bool JVEventKitEdit::newTaskShowsInCurrentList(const calstore::Reminder &reminder) const
 {
-    const std::optional<List> &current = JVData::shared().currentList;
+    const std::optional<List> &current = JVData::shared().currentList();
     const std::optional<QString> identifier =
         JVDB::shared().listIdentifierForCalendarIdentifier(reminder.calendarIdentifier);
     if (!current || !identifier)
@@ -233,7 +234,7 @@ void JVEventKitEdit::addTaskFromText(const QString &title, const QString &notes,
         return;
     markDirectWrite(true);
     JVData &view = JVData::shared();
-    const std::optional<List> currentList = view.currentList;
+    const std::optional<List> currentList = view.currentList();
     const List *list = currentList ? &*currentList : nullptr;
 
     calstore::Reminder reminder;
@@ -262,7 +263,7 @@ void JVEventKitEdit::addTaskFromText(const QString &title, const QString &notes,
         }
     } else if (view.currentDate()) {
         applyDefaultDueDate(*view.currentDate(), Clock::currentDateTime(), &reminder,
-                            view.currentView, list);
+                            viewCode(view.currentView()), list);
     }
     addTagText(reminder, applyListRules(reminder, list));
 

@@ -57,7 +57,7 @@ void JVEventKitEdit::addTasksFromText(
     if (!store())
         return;
     JVDB &itemStore = JVDB::shared();
-    itemStore.needFileSave = true;
+    itemStore.markDirectWrite();
 
     SmartAddState state;
     state.text = text;

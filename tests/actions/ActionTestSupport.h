@@ -291,7 +291,7 @@ public:
     // The published task with the title (a copy), or an empty item.
     JVItem task(const QString &title) const
     {
-        for (const JVItem &item : std::as_const(JVDB::shared().tasksArray)) {
+        for (const JVItem &item : std::as_const(JVDB::shared().tasksArray())) {
             if (item.title == title && !item.isFutureRecurring)
                 return item;
         }
@@ -299,7 +299,7 @@ public:
     }
     JVItem taskWithIdentifier(const QString &identifier) const
     {
-        for (const JVItem &item : std::as_const(JVDB::shared().tasksArray)) {
+        for (const JVItem &item : std::as_const(JVDB::shared().tasksArray())) {
             if (item.identifier == identifier && !item.isFutureRecurring)
                 return item;
         }
@@ -309,13 +309,13 @@ public:
     int tasksTitled(const QString &title) const
     {
         int count = 0;
-        for (const JVItem &item : std::as_const(JVDB::shared().tasksArray))
+        for (const JVItem &item : std::as_const(JVDB::shared().tasksArray()))
             count += item.title == title && !item.isFutureRecurring ? 1 : 0;
         return count;
     }
     JVItem event(const QString &title) const
     {
-        for (const JVItem &item : std::as_const(JVDB::shared().eventsArray)) {
+        for (const JVItem &item : std::as_const(JVDB::shared().eventsArray())) {
             if (item.title == title)
                 return item;
         }

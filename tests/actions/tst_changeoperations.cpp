@@ -392,7 +392,7 @@ private slots:
     void aMoveToAnotherListHidesOnlyTasks()
     {
         EngineOnly e;
-        JVDB::shared().calendarIdentifiers.insert(QStringLiteral("L-WORK"), kWork);
+        JVDBTestAccess().calendars().calendarIdentifiers.insert(QStringLiteral("L-WORK"), kWork);
         calstore::Calendar work;
         work.calendarIdentifier = kWork;
         work.title = QStringLiteral("Work");
@@ -417,12 +417,12 @@ private slots:
     void anOldCompletionDateEmptiesTheCompletedCache()
     {
         EngineOnly e;
-        JVDB::shared().fileLoadedCompletedTasks = {makeTask(QStringLiteral("Old"))};
+        JVDBTestAccess().published().fileLoadedCompletedTasks = {makeTask(QStringLiteral("Old"))};
         JVItem item = makeTask(QStringLiteral("C"));
         e.engine().changeCompletionDate(item, sundayMorning().addDays(-1));
-        QCOMPARE(JVDB::shared().fileLoadedCompletedTasks.size(), 1);
+        QCOMPARE(JVDB::shared().published().fileLoadedCompletedTasks.size(), 1);
         e.engine().changeCompletionDate(item, sundayMorning().addDays(-40));
-        QVERIFY(JVDB::shared().fileLoadedCompletedTasks.isEmpty());
+        QVERIFY(JVDB::shared().published().fileLoadedCompletedTasks.isEmpty());
         QCOMPARE(item.completionDateInt, seconds(sundayMorning().addDays(-40)));
         QVERIFY(e.last().isTask);
     }

@@ -256,7 +256,7 @@ private slots:
         engine.completeFromWidget(letter, true);
         s.advance(0.1);
         QVERIFY(letter->isCompleted);
-        QCOMPARE(JVData::shared().widgetCompletionItems, QStringList{letter->identifier});
+        QCOMPARE(JVData::shared().widgetCompletionItems(), QStringList{letter->identifier});
     }
 };
 

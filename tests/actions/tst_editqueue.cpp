@@ -77,10 +77,10 @@ private slots:
         stale->title = QStringLiteral("Nowhere");
         stale->isCommited = !wrote;
         engine.setActionItems({stale});
-        EKBridge::shared().tasksUpdated = !fetching;
+        EKBridgeTestAccess().fetch().tasksUpdated = !fetching;
         engine.runActionBridge();
         s.advance(3.0);
-        EKBridge::shared().tasksUpdated = true;
+        EKBridgeTestAccess().fetch().tasksUpdated = true;
         const double start = s.session().scheduler().now();
         const qint64 countBefore = stale->readCount;
         const bool writtenBefore = stale->isCommited;
@@ -98,10 +98,10 @@ private slots:
         ActionSession s(sundayMorning());
         JVItem bread = s.task(QStringLiteral("Bake bread"));
         s.engine().changeTitle(bread, QStringLiteral("Bake rye bread"));
-        EKBridge::shared().eventsUpdated = false;
+        EKBridgeTestAccess().fetch().eventsUpdated = false;
         s.advance(3.1);
         QCOMPARE(s.store->commits, 0);
-        EKBridge::shared().eventsUpdated = true;
+        EKBridgeTestAccess().fetch().eventsUpdated = true;
         s.advance(3.5);
         QCOMPARE(s.store->saved, QStringList{"Bake rye bread"});
         QCOMPARE(s.store->commits, 1);
@@ -316,9 +316,10 @@ private slots:
         ActionSession s(sundayMorning());
         JVAction &engine = s.engine();
         JVItem report = s.task(QStringLiteral("Quarterly report"));
-        JVDB::shared().remindersArray.removeIf([](const calstore::Reminder &reminder) {
-            return reminder.title == QLatin1String("Quarterly report");
-        });
+        JVDBTestAccess().published().remindersArray.removeIf(
+            [](const calstore::Reminder &reminder) {
+                return reminder.title == QLatin1String("Quarterly report");
+            });
         engine.changeTitle(report, QStringLiteral("Annual report"));
         engine.runActionForce(false);
         s.advance(0);
@@ -350,7 +351,7 @@ private slots:
             [&notices](const Notification &) { ++notices; });
         JVItem report = s.task(QStringLiteral("Quarterly report"));
         if (!inTheFetch)
-            JVDB::shared().remindersArray.clear();
+            JVDBTestAccess().published().remindersArray.clear();
         QVERIFY(s.fixture().remove(QStringLiteral("home/work/report.ics")));
         engine.changeTitle(report, QStringLiteral("Annual report"));
         engine.runActionForce(false);
@@ -485,10 +486,9 @@ private slots:
         written->isCommited = true; // marked written, but the file never got it
         written->readCount = 5;
         engine.setActionItems({written});
-        for (JVItem &task : JVDB::shared().tasksArray) {
-            if (task.identifier == bread.identifier)
-                task.title = QStringLiteral("Bake rye bread"); // the overlay
-        }
+        JVDB::shared().updatePublishedTasks(bread.identifier, [](JVItem &task) {
+            task.title = QStringLiteral("Bake rye bread"); // the overlay
+        });
         engine.runActionAction(false);
         QCOMPARE(s.store->saved, QStringList{"Bake rye bread"});
         QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("SUMMARY")),

@@ -48,7 +48,7 @@ private slots:
         engine.changePriority(*pending, 5);
         QCOMPARE(engine.actionItems().size(), 1);
         PerItemData::saveAlarmDiff(*pending, 600);
-        JVData::shared().attachmentsData.insert(temporary, {QStringLiteral("quote.pdf")});
+        JVDataTestAccess().attachmentsData().insert(temporary, {QStringLiteral("quote.pdf")});
 
         const QString identifier = engine.addNewTask(*pending, pending->title);
         QVERIFY(!identifier.isEmpty());

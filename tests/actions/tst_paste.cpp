@@ -189,7 +189,7 @@ private slots:
         List hiding = smartList({});
         hiding.reminderCalendars = QStringList{s.listIdentifier(kInbox)};
         hiding.excludeLists = true;
-        JVDB::shared().listOrder = {s.listIdentifier(kInbox), s.listIdentifier(kWork)};
+        JVDBTestAccess().listOrder() = {s.listIdentifier(kInbox), s.listIdentifier(kWork)};
         s.engine().addCopiedTask(bread, 0, day(15), day(15), hiding, QString());
         QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kWork));
 

@@ -30,6 +30,70 @@
 #include <list>
 #include <memory>
 
+namespace jv {
+
+// The item store's private state, for tests that set a situation up directly.
+class JVDBTestAccess
+{
+public:
+    explicit JVDBTestAccess(JVDB &store = JVDB::shared())
+        : m_store(store)
+    {}
+    JVDB::RefreshFlags &refresh() { return m_store.m_refresh; }
+    JVDB::CalendarMaps &calendars() { return m_store.m_calendars; }
+    JVDB::PublishedItems &published() { return m_store.m_published; }
+    JVDB::CalendarSetCaches &calendarSets() { return m_store.m_calendarSets; }
+    JVDB::WidgetFiles &widgetFiles() { return m_store.m_widgetFiles; }
+    QList<List> &listsArray() { return m_store.m_listsArray; }
+    QStringList &listOrder() { return m_store.m_listOrder; }
+    QList<QVariantMap> &quickActions() { return m_store.m_quickActions; }
+    bool &isMigrated() { return m_store.m_isMigrated; }
+    bool &needSaveQuickActions() { return m_store.m_needSaveQuickActions; }
+    QList<JVDB::EventCount> &eventsCountCache() { return m_store.m_eventsCountCache; }
+    std::optional<List> &compactList() { return m_store.m_compactList; }
+    QSet<QString> &missingLists() { return m_store.m_missingLists; }
+    bool &isFocusFilterOn() { return m_store.m_isFocusFilterOn; }
+
+private:
+    JVDB &m_store;
+};
+
+// The view state's private fields, for tests.
+class JVDataTestAccess
+{
+public:
+    explicit JVDataTestAccess(JVData &data = JVData::shared())
+        : m_data(data)
+    {}
+    JVData::ViewState &view() { return m_data.m_view; }
+    int &searchedListIndex() { return m_data.m_searchedListIndex; }
+    QStringList &widgetCompletionItems() { return m_data.m_widgetCompletionItems; }
+    QMap<QString, QStringList> &attachmentsData() { return m_data.m_attachmentsData; }
+    QVariantMap &currentFocusData() { return m_data.m_currentFocusData; }
+    QVariantMap &currentTodayData() { return m_data.m_currentTodayData; }
+    bool &currentTodayDataNeedSave() { return m_data.m_currentTodayDataNeedSave; }
+    QHash<QString, QColor> &cachedCalendarColor() { return m_data.m_cachedCalendarColor; }
+    QHash<QString, QColor> &diskCachedCalendarColor() { return m_data.m_diskCachedCalendarColor; }
+
+private:
+    JVData &m_data;
+};
+
+// The bridge's fetch state, for tests.
+class EKBridgeTestAccess
+{
+public:
+    explicit EKBridgeTestAccess(EKBridge &bridge = EKBridge::shared())
+        : m_bridge(bridge)
+    {}
+    EKBridge::FetchState &fetch() { return m_bridge.m_fetch; }
+
+private:
+    EKBridge &m_bridge;
+};
+
+} // namespace jv
+
 namespace jv::test {
 
 // Runs delayed performs when the test advances virtual time; the installed clock follows.
@@ -179,6 +243,36 @@ private:
     QStringList m_entries;
 };
 
+// Records the item store's typed signals as `NotificationLog` records the named notifications.
+class SignalLog : public QObject
+{
+public:
+    SignalLog()
+    {
+        JVDB &store = JVDB::shared();
+        const auto record = [this](const QString &entry) {
+            return [this, entry] { m_entries << entry; };
+        };
+        connect(&store, &JVDB::tasksPublished, this,
+                record(QStringLiteral("FetchFinishedNotification")));
+        connect(&store, &JVDB::listsRefreshed, this,
+                record(QStringLiteral("RefreshListsNotification")));
+        connect(&store, &JVDB::focusFilterChanged, this,
+                record(QStringLiteral("FocusFilterChangedNotification")));
+        connect(&EKBridge::shared(), &EKBridge::tableRefreshRequested, this,
+                record(QStringLiteral("RefreshWithTableRefreshNotification")));
+        connect(&store, &JVDB::syncIndicatorChanged, this, [this](bool running) {
+            m_entries << (running ? QStringLiteral("SyncIndicatorNotification:true")
+                                  : QStringLiteral("SyncIndicatorNotification:false"));
+        });
+    }
+
+    const QStringList &entries() const { return m_entries; }
+
+private:
+    QStringList m_entries;
+};
+
 // Lets the main thread, the store's worker and the thread pool run until no refresh cycle is
 // running any more and nothing has happened for a few rounds.
 inline void settle()
@@ -193,7 +287,7 @@ inline void settle()
         QThreadPool::globalInstance()->waitForDone(50);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (JVDB::shared().isRunning) {
+        if (JVDB::shared().refreshFlags().isRunning) {
             quietRounds = 0;
             QThread::msleep(2);
             continue;

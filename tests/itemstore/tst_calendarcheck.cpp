@@ -24,7 +24,7 @@ QString identifierOf(const QString &calendarIdentifier)
 
 const List *listWithIdentifier(const QString &identifier)
 {
-    for (const List &list : std::as_const(JVDB::shared().listsArray)) {
+    for (const List &list : std::as_const(JVDB::shared().listsArray())) {
         if (list.identifier == identifier)
             return &list;
     }
@@ -34,7 +34,7 @@ const List *listWithIdentifier(const QString &identifier)
 int singleListCount()
 {
     int count = 0;
-    for (const List &list : std::as_const(JVDB::shared().listsArray))
+    for (const List &list : std::as_const(JVDB::shared().listsArray()))
         count += list.type == ListType::Single ? 1 : 0;
     return count;
 }
@@ -82,23 +82,24 @@ private slots:
         session.refresh();
 
         JVDB &store = JVDB::shared();
-        QCOMPARE(store.connectedLists.size(), 4);
-        QCOMPARE(store.connectedCalendars.size(), 1);
-        QCOMPARE(store.calendarIdentifiers.size(), 5);
+        QCOMPARE(store.calendarMaps().connectedLists.size(), 4);
+        QCOMPARE(store.calendarMaps().connectedCalendars.size(), 1);
+        QCOMPARE(store.calendarMaps().calendarIdentifiers.size(), 5);
         const QString inbox = identifierOf(kInbox);
         QCOMPARE(inbox.size(), 36);
         QCOMPARE(inbox, inbox.toUpper());
-        QCOMPARE(store.connectedLists.value(inbox),
+        QCOMPARE(store.calendarMaps().connectedLists.value(inbox),
                  (CalendarDescription{
                      {"title", "Inbox"}, {"typeString", "0"}, {"colorHash", "3A7BD5"}}));
-        QCOMPARE(store.connectedLists.value(identifierOf(kWorkA)).value("typeString"),
-                 QStringLiteral("1"));
+        QCOMPARE(
+            store.calendarMaps().connectedLists.value(identifierOf(kWorkA)).value("typeString"),
+            QStringLiteral("1"));
         // Each reminder list has its single list, after the lists folder; an event calendar
         // has none.
         QCOMPARE(singleListCount(), 4);
         QVERIFY(listWithIdentifier(inbox));
         QCOMPARE(listWithIdentifier(inbox)->title, std::optional<QString>("Inbox"));
-        QCOMPARE(store.listsArray.at(11).type, std::optional(ListType::Single));
+        QCOMPARE(store.listsArray().at(11).type, std::optional(ListType::Single));
         QVERIFY(!listWithIdentifier(identifierOf(kPersonal)));
         // The check saved what it found.
         QCOMPARE(storedTitle(inbox), QStringLiteral("Inbox"));
@@ -139,9 +140,9 @@ private slots:
         session.refresh();
         JVDB &store = JVDB::shared();
         const QString inbox = identifierOf(kInbox);
-        const QMap<QString, QString> identifiersBefore = store.calendarIdentifiers;
-        const int listsBefore = int(store.listsArray.size());
-        store._tasksInList.insert(inbox, {JVItem()});
+        const QMap<QString, QString> identifiersBefore = store.calendarMaps().calendarIdentifiers;
+        const int listsBefore = int(store.listsArray().size());
+        JVDBTestAccess(store).published().tasksInList.insert(inbox, {JVItem()});
 
         QString inboxCalendar = kInbox;
         if (change == QLatin1String("rename")) {
@@ -163,12 +164,12 @@ private slots:
         QVERIFY(EKBridge::shared().validateConnection());
 
         QCOMPARE(identifierOf(inboxCalendar), inbox);
-        QCOMPARE(store.calendarIdentifiers.size(), identifiersBefore.size());
-        QCOMPARE(int(store.listsArray.size()), listsBefore);
-        QCOMPARE(store.connectedLists.value(inbox).value("title"), inboxTitle);
-        QCOMPARE(store.connectedLists.value(inbox).value("colorHash"), inboxHash);
+        QCOMPARE(store.calendarMaps().calendarIdentifiers.size(), identifiersBefore.size());
+        QCOMPARE(int(store.listsArray().size()), listsBefore);
+        QCOMPARE(store.calendarMaps().connectedLists.value(inbox).value("title"), inboxTitle);
+        QCOMPARE(store.calendarMaps().connectedLists.value(inbox).value("colorHash"), inboxHash);
         QCOMPARE(log.count(QStringLiteral("RefreshWithTableRefreshNotification")), notices ? 1 : 0);
-        QCOMPARE(store._tasksInList.contains(inbox), !notices);
+        QCOMPARE(store.published().tasksInList.contains(inbox), !notices);
         const List *list = listWithIdentifier(inbox);
         QVERIFY(list);
         QCOMPARE(list->title, std::optional(inboxTitle));
@@ -184,7 +185,7 @@ private slots:
             // colour that differs by more than a step.
             refreshAfterOutsideChange(session);
             QCOMPARE(identifierOf(inboxCalendar), inbox);
-            QCOMPARE(store.connectedLists.value(inbox).value("colorHash"),
+            QCOMPARE(store.calendarMaps().connectedLists.value(inbox).value("colorHash"),
                      QStringLiteral("3A7BD9"));
             QCOMPARE(listWithIdentifier(inbox)->color, std::optional(QColor(0x3A, 0x7B, 0xD9)));
         }
@@ -231,7 +232,7 @@ private slots:
             QCOMPARE(newB.size(), 36);
             QVERIFY(listWithIdentifier(newB));
             // The description that matched nothing stays.
-            QVERIFY(store.connectedLists.contains(workB));
+            QVERIFY(store.calendarMaps().connectedLists.contains(workB));
         }
     }
 
@@ -243,8 +244,9 @@ private slots:
         session.refresh();
         JVDB &store = JVDB::shared();
         const QString shopping = identifierOf(kShopping);
-        store.excludedLists = {shopping};
-        store.listsArray.removeIf([&](const List &list) { return list.identifier == shopping; });
+        JVDBTestAccess(store).calendars().excludedLists = {shopping};
+        JVDBTestAccess(store).listsArray().removeIf(
+            [&](const List &list) { return list.identifier == shopping; });
         refreshAfterOutsideChange(session);
         QCOMPARE(identifierOf(kShopping), shopping);
         QVERIFY(!listWithIdentifier(shopping));
@@ -257,14 +259,15 @@ private slots:
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         session.launch();
         session.refresh();
-        const int listsBefore = int(JVDB::shared().listsArray.size());
+        const int listsBefore = int(JVDB::shared().listsArray().size());
         writeCollection(vdir, QStringLiteral("home/trips"), "Trips", "#16A085", "event");
         refreshAfterOutsideChange(session);
         JVDB &store = JVDB::shared();
         const QString trips = identifierOf(QStringLiteral("home/trips:events"));
         QCOMPARE(trips.size(), 36);
-        QCOMPARE(store.connectedCalendars.value(trips).value("title"), QStringLiteral("Trips"));
-        QCOMPARE(int(store.listsArray.size()), listsBefore);
+        QCOMPARE(store.calendarMaps().connectedCalendars.value(trips).value("title"),
+                 QStringLiteral("Trips"));
+        QCOMPARE(int(store.listsArray().size()), listsBefore);
         QCOMPARE(JVUser::shared()
                      .dictionary(QStringLiteral("jvConnectedCalendars"))
                      .value(trips)
@@ -283,13 +286,15 @@ private slots:
         NotificationLog log;
         session.refresh();
         JVDB &store = JVDB::shared();
-        QVERIFY(!store.isRunning);
+        QVERIFY(!store.refreshFlags().isRunning);
         QCOMPARE(log.cyclesEnded(), 1);
-        QCOMPARE(store.eventsArray.size(), 1);
-        QCOMPARE(store.eventsArray.first().title, QStringLiteral("Picnic"));
-        QCOMPARE(store.eventsArray.first().calendarJVIdentifier.size(), 36);
-        QVERIFY(store.tasksArray.isEmpty());
-        QVERIFY(store.connectedLists.isEmpty());
+        QCOMPARE(store.eventsArray().size(), 1);
+        QCOMPARE(JVDBTestAccess(store).published().eventsArray.first().title,
+                 QStringLiteral("Picnic"));
+        QCOMPARE(JVDBTestAccess(store).published().eventsArray.first().calendarJVIdentifier.size(),
+                 36);
+        QVERIFY(store.tasksArray().isEmpty());
+        QVERIFY(store.calendarMaps().connectedLists.isEmpty());
 
         vdir.write(QStringLiteral("home/family/picnic.ics"),
                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//EN\r\nBEGIN:VEVENT\r\n"
@@ -298,7 +303,8 @@ private slots:
                    "DTEND;TZID=Europe/Berlin:20260322T150000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
         refreshAfterOutsideChange(session);
         QCOMPARE(log.cyclesEnded(), 2);
-        QCOMPARE(store.eventsArray.first().title, QStringLiteral("Picnic by the lake"));
+        QCOMPARE(JVDBTestAccess(store).published().eventsArray.first().title,
+                 QStringLiteral("Picnic by the lake"));
     }
 };
 

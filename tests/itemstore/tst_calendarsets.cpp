@@ -19,14 +19,21 @@ QString identifierOf(const QString &calendarIdentifier)
         .value_or(QString());
 }
 
-QStringList calendarIds(const std::optional<QList<calstore::Calendar>> &calendars)
+QStringList calendarIds(const CalendarSelection &selection)
 {
-    if (!calendars)
-        return {QStringLiteral("none")};
+    if (selection.isAll())
+        return {QStringLiteral("all")};
     QStringList ids;
-    for (const calstore::Calendar &calendar : *calendars)
+    for (const calstore::Calendar &calendar : selection.calendars())
         ids << calendar.calendarIdentifier;
     return ids;
+}
+
+QStringList calendarIds(const std::optional<CalendarSelection> &selection)
+{
+    if (!selection)
+        return {QStringLiteral("no connection")};
+    return calendarIds(*selection);
 }
 
 QString titleOf(const std::optional<calstore::Calendar> &calendar)
@@ -78,21 +85,24 @@ private slots:
         open();
         JVDB &store = JVDB::shared();
         QCOMPARE(store.getAllRemindersLists()->size(), 6);
-        QCOMPARE(store.selectedRemindersLists(), std::optional(QList<calstore::Calendar>()));
+        QCOMPARE(store.selectedRemindersLists(), std::optional(CalendarSelection::all()));
         QVERIFY(store.hasSelectedRemindersLists());
 
-        store.excludedLists = {identifierOf(kShopping), QStringLiteral("UNMAPPED")};
+        JVDBTestAccess(store).calendars().excludedLists = {identifierOf(kShopping),
+                                                           QStringLiteral("UNMAPPED")};
         store.clearCalendarCaches();
         QVERIFY(!calendarIds(store.selectedRemindersLists()).contains(kShopping));
-        QCOMPARE(store.selectedRemindersLists()->size(), 5);
+        QCOMPARE(store.selectedRemindersLists()->calendars().size(), 5);
 
-        store.excludedCalendars = {identifierOf(kPersonal)};
+        JVDBTestAccess(store).calendars().excludedCalendars = {identifierOf(kPersonal)};
         store.clearCalendarCaches();
-        QCOMPARE(store.selectedEventCalendars(), std::optional(QList<calstore::Calendar>()));
+        // Every calendar hidden: none, which is not all.
+        QCOMPARE(store.selectedEventCalendars(), std::optional(CalendarSelection::only({})));
+        QVERIFY(store.selectedEventCalendars()->isNone());
         QVERIFY(!store.hasSelectedEventCalendars());
         // The same exclusion unknown to the map is stale: all calendars again.
-        store.calendarIdentifiers.remove(identifierOf(kPersonal));
-        store.excludedCalendars = {QStringLiteral("STALE")};
+        JVDBTestAccess(store).calendars().calendarIdentifiers.remove(identifierOf(kPersonal));
+        JVDBTestAccess(store).calendars().excludedCalendars = {QStringLiteral("STALE")};
         store.clearCalendarCaches();
         QVERIFY(store.hasSelectedEventCalendars());
     }
@@ -102,9 +112,9 @@ private slots:
         open();
         JVDB &store = JVDB::shared();
         JVUser &user = JVUser::shared();
-        store.excludedLists = {identifierOf(kShopping)};
+        JVDBTestAccess(store).calendars().excludedLists = {identifierOf(kShopping)};
         store.clearCalendarCaches();
-        const auto selected = store.selectedRemindersLists();
+        const CalendarSelection selected = *store.selectedRemindersLists();
 
         user.setValue(QStringLiteral("focusFilterLists"),
                       QStringList{identifierOf(kInbox), identifierOf(kShopping)});
@@ -114,7 +124,8 @@ private slots:
         user.setValue(QStringLiteral("focusFilterLists"), QStringList{identifierOf(kShopping)});
         QCOMPARE(calendarIds(store.applyFocusFilterToLists(selected)), QStringList());
         // Without a given set the filter narrows all lists.
-        QCOMPARE(calendarIds(store.applyFocusFilterToLists(std::nullopt)), QStringList{kShopping});
+        QCOMPARE(calendarIds(store.applyFocusFilterToLists(CalendarSelection::all())),
+                 QStringList{kShopping});
         // A filter naming no known list lets everything through.
         user.setValue(QStringLiteral("focusFilterLists"), QStringList{QStringLiteral("UNKNOWN")});
         QCOMPARE(store.applyFocusFilterToLists(selected), selected);
@@ -122,7 +133,7 @@ private slots:
         QCOMPARE(store.applyFocusFilterToLists(selected), selected);
         // Switched off by the user.
         user.setValue(QStringLiteral("focusFilterLists"), QStringList{identifierOf(kInbox)});
-        store.isFocusFilterOn = false;
+        JVDBTestAccess(store).isFocusFilterOn() = false;
         QCOMPARE(store.applyFocusFilterToLists(selected), selected);
     }
 
@@ -134,17 +145,17 @@ private slots:
         QCOMPARE(store.selectedEventCalendars(), std::nullopt);
         QVERIFY(!store.hasSelectedEventCalendars());
         JVUser::shared().setValue(QStringLiteral("focusFilterActive"), true);
-        QCOMPARE(store.applyFocusFilterToLists(std::nullopt),
-                 std::optional(QList<calstore::Calendar>()));
+        QCOMPARE(store.applyFocusFilterToLists(CalendarSelection::all()),
+                 CalendarSelection::only({}));
         QCOMPARE(store.calendarForListIdentifier(QStringLiteral("A")), std::nullopt);
         QCOMPARE(store.listTitleForIdentifier(QStringLiteral("A")), QString());
         QCOMPARE(store.defaultCalendarForNewTasks(), std::nullopt);
         QCOMPARE(store.writableSources(), std::nullopt);
         // A reset before any connection only empties the caches.
-        store._allRemindersListsCache = QList<calstore::Calendar>();
+        JVDBTestAccess(store).calendarSets().allRemindersLists = QList<calstore::Calendar>();
         store.resetEventStore();
         store.resetEventStore();
-        QVERIFY(!store._allRemindersListsCache);
+        QVERIFY(!store.calendarSetCaches().allRemindersLists);
     }
 
     void accessRequestsOpenTheConnection_data()
@@ -178,14 +189,16 @@ private slots:
     {
         open();
         JVDB &store = JVDB::shared();
-        QCOMPARE(store.selectedRemindersLists()->size(), 0);
-        store.excludedLists = {identifierOf(kInbox)};
+        QVERIFY(store.selectedRemindersLists()->isAll());
+        JVDBTestAccess(store).calendars().excludedLists = {identifierOf(kInbox)};
         // Cached until reset.
-        QCOMPARE(store.selectedRemindersLists()->size(), 0);
+        QVERIFY(store.selectedRemindersLists()->isAll());
         store.resetEventStore();
-        QVERIFY(!store._allRemindersListsCache && !store._allEventCalendarsCache &&
-                !store._selectedRemindersLists && !store._selectedEventCalendars);
-        QCOMPARE(store.selectedRemindersLists()->size(), 5);
+        QVERIFY(!store.calendarSetCaches().allRemindersLists &&
+                !store.calendarSetCaches().allEventCalendars &&
+                !store.calendarSetCaches().selectedRemindersLists &&
+                !store.calendarSetCaches().selectedEventCalendars);
+        QCOMPARE(store.selectedRemindersLists()->calendars().size(), 5);
     }
 
     void calendarsByTitle_data()
@@ -210,9 +223,9 @@ private slots:
         QFETCH(QString, found);
         open();
         JVDB &store = JVDB::shared();
-        store.listOrder = {identifierOf(QStringLiteral("home/workshop:reminders")),
-                           identifierOf(QStringLiteral("home/work:reminders")),
-                           identifierOf(kInbox)};
+        JVDBTestAccess(store).listOrder() = {
+            identifierOf(QStringLiteral("home/workshop:reminders")),
+            identifierOf(QStringLiteral("home/work:reminders")), identifierOf(kInbox)};
         QCOMPARE(titleOf(store.remindersCalendarWithTitle(text)), found);
     }
 
@@ -226,7 +239,7 @@ private slots:
                                   QVariantMap{{"list", identifierOf(kShopping)}});
         QCOMPARE(titleOf(store.defaultCalendarForNewTasks()), QStringLiteral("Shopping"));
         // Hidden while other lists are shown: the store's default.
-        store.excludedLists = {identifierOf(kShopping)};
+        JVDBTestAccess(store).calendars().excludedLists = {identifierOf(kShopping)};
         store.clearCalendarCaches();
         QCOMPARE(titleOf(store.defaultCalendarForNewTasks()), QStringLiteral("Inbox"));
 
@@ -247,7 +260,8 @@ private slots:
         QCOMPARE(titleOf(store.defaultCalendarForList(nullptr)), QStringLiteral("Inbox"));
 
         // An identifier mapped to empty text is an unmapped one.
-        store.calendarIdentifiers.insert(QStringLiteral("EMPTY"), QString());
+        JVDBTestAccess(store).calendars().calendarIdentifiers.insert(QStringLiteral("EMPTY"),
+                                                                     QString());
         QCOMPARE(store.calendarForListIdentifier(QStringLiteral("EMPTY")), std::nullopt);
         QCOMPARE(store.listIdentifierForCalendarIdentifier(QString()), std::nullopt);
         QCOMPARE(store.listTitleForIdentifier(identifierOf(kInbox)), QStringLiteral("Inbox"));
@@ -263,8 +277,9 @@ private slots:
         for (const calstore::Source &source : *sources)
             names << source.title;
         QCOMPARE(names, (QStringList{"home", "sync"}));
-        store.excludedLists = {identifierOf(QStringLiteral("sync/work-a:reminders")),
-                               identifierOf(QStringLiteral("sync/work-b:reminders"))};
+        JVDBTestAccess(store).calendars().excludedLists = {
+            identifierOf(QStringLiteral("sync/work-a:reminders")),
+            identifierOf(QStringLiteral("sync/work-b:reminders"))};
         store.clearCalendarCaches();
         QCOMPARE(store.writableSources()->size(), 1);
         QCOMPARE(store.defaultSourceForNewList()->title, QStringLiteral("home"));
@@ -304,10 +319,11 @@ private slots:
         QCOMPARE(first.at(5).defaultView, 10);
 
         JVDB &store = JVDB::shared();
-        QVERIFY(store.isFocusFilterOn);
-        QVERIFY(!store.isRunning && !store.needFileSave && !store.compactList);
+        QVERIFY(store.isFocusFilterOn());
+        QVERIFY(!store.refreshFlags().isRunning && !store.refreshFlags().needFileSave &&
+                !store.compactList());
         QCOMPARE(store.workQueue().name(), QStringLiteral("JVDB.Work"));
-        QCOMPARE(store.listsArray.size(), 11);
+        QCOMPARE(store.listsArray().size(), 11);
     }
 };
 

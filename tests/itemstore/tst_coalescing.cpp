@@ -80,7 +80,7 @@ private slots:
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         session.launch();
         EKBridgeNotification &changes = EKBridgeNotification::shared();
-        changes.isSleeping = sleeping;
+        changes.setSleeping(sleeping);
 
         QList<double> started;
         const auto id = NotificationCenter::defaultCenter().addObserver(
@@ -104,8 +104,8 @@ private slots:
                                     .arg(started.at(i))
                                     .arg(fetches.at(i))));
         // The window always closes.
-        QVERIFY(!changes.fetchHasStarted);
-        QVERIFY(!changes.waitingForAnotherShot);
+        QVERIFY(!changes.fetchHasStarted());
+        QVERIFY(!changes.waitingForAnotherShot());
     }
 
     void setupListensToTheStoreOnce()
@@ -142,21 +142,21 @@ private slots:
         session.launch();
         session.refresh();
         JVDB &store = JVDB::shared();
-        QCOMPARE(store.tasksArray.size(), 9);
+        QCOMPARE(store.tasksArray().size(), 9);
 
         QVERIFY(vdir.write(QStringLiteral("home/work/report.ics"),
                            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//EN\r\nBEGIN:VTODO\r\n"
                            "UID:task-report\r\nDTSTAMP:20260101T080000Z\r\n"
                            "SUMMARY:Report sent\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"));
         const auto hasTitle = [&store](const QString &title) {
-            for (const JVItem &item : std::as_const(store.tasksArray)) {
+            for (const JVItem &item : std::as_const(store.tasksArray())) {
                 if (item.title == title)
                     return true;
             }
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(hasTitle(QStringLiteral("Report sent")), 15000);
-        QCOMPARE(store.tasksArray.size(), 9);
+        QCOMPARE(store.tasksArray().size(), 9);
     }
 };
 

@@ -144,9 +144,9 @@ private slots:
         store.saveCompletedTasks(completed);
         QVERIFY(QFileInfo::exists(cacheFile()));
         // Saving does not count as loading.
-        QVERIFY(store.fileLoadedCompletedTasks.isEmpty());
+        QVERIFY(store.published().fileLoadedCompletedTasks.isEmpty());
         QVERIFY(store.loadCompletedTasksFile());
-        QCOMPARE(store.fileLoadedCompletedTasks, completed);
+        QCOMPARE(store.published().fileLoadedCompletedTasks, completed);
 
         // Equal to the loaded copy: not written.
         QFile::remove(cacheFile());
@@ -156,10 +156,10 @@ private slots:
         QVERIFY(store.loadCompletedTasksFile());
         store.saveCompletedTasks({task("c", true, 300)});
         QVERIFY(QFileInfo::exists(cacheFile()));
-        QCOMPARE(store.fileLoadedCompletedTasks, completed);
+        QCOMPARE(store.published().fileLoadedCompletedTasks, completed);
 
         store.clearCompletedTasksCache();
-        QVERIFY(store.fileLoadedCompletedTasks.isEmpty());
+        QVERIFY(store.published().fileLoadedCompletedTasks.isEmpty());
         QVERIFY(!QFileInfo::exists(cacheFile()));
         QVERIFY(!store.loadCompletedTasksFile());
     }
@@ -170,7 +170,7 @@ private slots:
         store.saveCompletedTasks({task("x", true, 1)});
         QVERIFY(!ContainerFiles::writeAtomically(cacheFile(), ContainerFiles::archiveItems({})));
         QVERIFY(store.loadCompletedTasksFile());
-        QVERIFY(store.fileLoadedCompletedTasks.isEmpty());
+        QVERIFY(store.published().fileLoadedCompletedTasks.isEmpty());
         QVERIFY(!ContainerFiles::writeAtomically(cacheFile(), "broken"));
         QVERIFY(!store.loadCompletedTasksFile());
     }
@@ -194,7 +194,7 @@ private slots:
             session.refresh();
             // The full fetch: every completed task, and the cache written.
             for (const QString &title : old)
-                QVERIFY(titles(JVDB::shared().tasksArray).contains(title));
+                QVERIFY(titles(JVDB::shared().tasksArray()).contains(title));
             QVERIFY(QFileInfo::exists(cacheFile()));
         }
 
@@ -202,10 +202,10 @@ private slots:
         session.launch();
         session.refresh();
         JVDB &store = JVDB::shared();
-        QCOMPARE(store.fileLoadedCompletedTasks.size(), 4);
-        QCOMPARE(titles(store.tasksArray).count("Done last year"), 1);
+        QCOMPARE(store.published().fileLoadedCompletedTasks.size(), 4);
+        QCOMPARE(titles(store.tasksArray()).count("Done last year"), 1);
         for (const QString &title : old)
-            QVERIFY(titles(store.tasksArray).contains(title));
+            QVERIFY(titles(store.tasksArray()).contains(title));
 
         // Reopened and deleted by another program.
         vdir.write(QStringLiteral("home/errands/reopen.ics"),
@@ -213,13 +213,13 @@ private slots:
         vdir.remove(QStringLiteral("home/errands/deleted.ics"));
         store.resetEventStore();
         session.refresh();
-        const QStringList shown = titles(store.tasksArray);
+        const QStringList shown = titles(store.tasksArray());
         // The deleted one is not looked for again.
-        QCOMPARE(store.fileLoadedCompletedTasks.size(), 3);
+        QCOMPARE(store.published().fileLoadedCompletedTasks.size(), 3);
         QCOMPARE(shown.count("Done, then reopened"), 1);
         QVERIFY(!shown.contains("Done, then deleted"));
         QVERIFY(shown.contains("Done last year"));
-        for (const JVItem &item : std::as_const(store.tasksArray)) {
+        for (const JVItem &item : std::as_const(store.tasksArray())) {
             if (item.title == "Done, then reopened")
                 QVERIFY(!item.isCompleted);
         }

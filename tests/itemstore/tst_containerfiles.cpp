@@ -149,10 +149,10 @@ private slots:
             QSKIP("only run as the second process");
         const int rounds = qEnvironmentVariableIntValue(kWriterRounds);
         JVDB store;
-        store.listsArray = {listOf(QStringLiteral("L1"), ListType::Single)};
+        JVDBTestAccess(store).listsArray() = {listOf(QStringLiteral("L1"), ListType::Single)};
         for (int round = 0; round < rounds; ++round) {
-            store.tasksArray = version(round % 2);
-            store.needFileSave = true;
+            JVDBTestAccess(store).published().tasksArray = version(round % 2);
+            JVDBTestAccess(store).refresh().needFileSave = true;
             QVERIFY(store.saveWidgetFiles());
         }
     }
@@ -247,38 +247,39 @@ private slots:
         JVDB store;
         NotificationLog log;
         store.loadFiles();
-        QVERIFY(store.needFileSave);
+        QVERIFY(store.refreshFlags().needFileSave);
         QCOMPARE(log.entries(),
                  (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
-        QVERIFY(EKBridge::shared().tasksUpdated && EKBridge::shared().eventsUpdated);
+        QVERIFY(EKBridge::shared().tasksUpdated() && EKBridge::shared().eventsUpdated());
     }
 
     void loadedFilesGiveTasksEventsAndCounts()
     {
         {
             JVDB writer;
-            writer.listsArray = {listOf("L1", ListType::Single)};
-            writer.tasksArray = {task("A", "L1"), task("B", "L1")};
-            writer.eventsArray = {eventItem("E", "C1")};
-            writer._tasksInList = {{"L1",
-                                    {task("A", "L1"), task("B", "L1"), task("C", "L1", true, 1),
-                                     eventItem("E", "L1")}}};
-            writer.needFileSave = true;
+            JVDBTestAccess(writer).listsArray() = {listOf("L1", ListType::Single)};
+            JVDBTestAccess(writer).published().tasksArray = {task("A", "L1"), task("B", "L1")};
+            JVDBTestAccess(writer).published().eventsArray = {eventItem("E", "C1")};
+            JVDBTestAccess(writer).published().tasksInList = {
+                {"L1",
+                 {task("A", "L1"), task("B", "L1"), task("C", "L1", true, 1),
+                  eventItem("E", "L1")}}};
+            JVDBTestAccess(writer).refresh().needFileSave = true;
             QVERIFY(writer.saveFiles());
         }
         JVDB store;
-        store.listsArray = {listOf("L1", ListType::Single), listOf("L9", ListType::Single),
-                            List::folder("F")};
-        store.listsArray[1].count = 4;
+        JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single),
+                                              listOf("L9", ListType::Single), List::folder("F")};
+        JVDBTestAccess(store).listsArray()[1].count = 4;
         store.loadFiles();
-        QVERIFY(!store.needFileSave);
-        QCOMPARE(identifiers(store.tasksArray), (QStringList{"A", "B"}));
-        QCOMPARE(identifiers(store.eventsArray), QStringList{"E"});
-        QCOMPARE(store._tasksInList.value("L1").size(), 4);
-        QCOMPARE(store.listsArray.at(0).count, std::optional(2));
-        QCOMPARE(store.listsArray.at(0).completedCount, std::optional(1));
-        QCOMPARE(store.listsArray.at(1).count, std::optional(0));
-        QCOMPARE(store.listsArray.at(1).completedCount, std::optional(0));
+        QVERIFY(!store.refreshFlags().needFileSave);
+        QCOMPARE(identifiers(store.tasksArray()), (QStringList{"A", "B"}));
+        QCOMPARE(identifiers(store.eventsArray()), QStringList{"E"});
+        QCOMPARE(store.published().tasksInList.value("L1").size(), 4);
+        QCOMPARE(store.listsArray().at(0).count, std::optional(2));
+        QCOMPARE(store.listsArray().at(0).completedCount, std::optional(1));
+        QCOMPARE(store.listsArray().at(1).count, std::optional(0));
+        QCOMPARE(store.listsArray().at(1).completedCount, std::optional(0));
     }
 
     void undecodableFilesLeaveTheMemoryAsItWas()
@@ -290,15 +291,15 @@ private slots:
         QVERIFY(!ContainerFiles::writeAtomically(folder + "/events",
                                                  ContainerFiles::archiveItemsByList({{"C1", {}}})));
         JVDB store;
-        store.tasksArray = {task("KEEP", "L1")};
-        store.eventsArray = {eventItem("KEPT", "C1")};
-        store.listsArray = {listOf("L1", ListType::Single)};
-        store.listsArray[0].count = 7;
+        JVDBTestAccess(store).published().tasksArray = {task("KEEP", "L1")};
+        JVDBTestAccess(store).published().eventsArray = {eventItem("KEPT", "C1")};
+        JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single)};
+        JVDBTestAccess(store).listsArray()[0].count = 7;
         store.loadFiles();
-        QVERIFY(!store.needFileSave);
-        QCOMPARE(identifiers(store.tasksArray), QStringList{"KEEP"});
-        QCOMPARE(identifiers(store.eventsArray), QStringList{"KEPT"});
-        QCOMPARE(store.listsArray.at(0).count, std::optional(7));
+        QVERIFY(!store.refreshFlags().needFileSave);
+        QCOMPARE(identifiers(store.tasksArray()), QStringList{"KEEP"});
+        QCOMPARE(identifiers(store.eventsArray()), QStringList{"KEPT"});
+        QCOMPARE(store.listsArray().at(0).count, std::optional(7));
     }
 
     // --- save
@@ -309,23 +310,25 @@ private slots:
         const qint64 start = toReferenceSeconds(today);
         JVData::shared().setToday(today);
         JVDB store;
-        store.listsArray = {listOf("L1", ListType::Single), listOf("L2", ListType::Single),
-                            listOf("ALL", ListType::All), List::folder("F")};
-        store.tasksArray = {task("open1", "L1"), task("atStart", "L1", true, start),
-                            task("afterStart", "L1", true, start + 1),
-                            task("yesterday", "L2", true, start - 3600), task("open2", "L2")};
-        store.eventsArray = {eventItem("E", "C1")};
-        store._tasksInList = {{"L1", {task("open1", "L1")}}};
-        store.needFileSave = true;
+        JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single),
+                                              listOf("L2", ListType::Single),
+                                              listOf("ALL", ListType::All), List::folder("F")};
+        JVDBTestAccess(store).published().tasksArray = {
+            task("open1", "L1"), task("atStart", "L1", true, start),
+            task("afterStart", "L1", true, start + 1), task("yesterday", "L2", true, start - 3600),
+            task("open2", "L2")};
+        JVDBTestAccess(store).published().eventsArray = {eventItem("E", "C1")};
+        JVDBTestAccess(store).published().tasksInList = {{"L1", {task("open1", "L1")}}};
+        JVDBTestAccess(store).refresh().needFileSave = true;
         QVERIFY(store.saveFiles());
-        QVERIFY(!store.needFileSave);
+        QVERIFY(!store.refreshFlags().needFileSave);
 
         QCOMPARE(identifiers(*itemFile("tasks")),
                  (QStringList{"open1", "atStart", "afterStart", "yesterday", "open2"}));
         QCOMPARE(identifiers(*itemFile("events")), QStringList{"E"});
         QCOMPARE(mapFile("tasksInList")->keys(), QStringList{"L1"});
         QCOMPARE(identifiers(*itemFile("tasks-w")), (QStringList{"open1", "open2"}));
-        QCOMPARE(identifiers(store.tasksArrayWidget), (QStringList{"open1", "open2"}));
+        QCOMPARE(identifiers(store.widgetFiles().tasksArray), (QStringList{"open1", "open2"}));
         const auto open = *mapFile("tasksInList-w");
         QCOMPARE(open.size(), 3);
         QCOMPARE(identifiers(open.value("L1")), QStringList{"open1"});
@@ -344,9 +347,9 @@ private slots:
         JVData::shared().setToday(std::nullopt);
         QVERIFY(!JVData::shared().today());
         JVDB store;
-        store.listsArray = {listOf("L1", ListType::Single)};
-        store.tasksArray = {task("done", "L1", true, 900000000)};
-        store.needFileSave = true;
+        JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single)};
+        JVDBTestAccess(store).published().tasksArray = {task("done", "L1", true, 900000000)};
+        JVDBTestAccess(store).refresh().needFileSave = true;
         QVERIFY(store.saveFiles());
         QCOMPARE(mapFile("tasksInList-wc")->value("L1"), QList<JVItem>());
         QVERIFY(!JVUser::shared().defaults().objectForKey("widgetCompletedCountDate").isValid());
@@ -355,12 +358,12 @@ private slots:
     void aSecondSaveWithoutChangesWritesNothing()
     {
         JVDB store;
-        store.tasksArray = {task("A", "L1")};
-        store.needFileSave = true;
+        JVDBTestAccess(store).published().tasksArray = {task("A", "L1")};
+        JVDBTestAccess(store).refresh().needFileSave = true;
         QVERIFY(store.saveFiles());
         const QDateTime written = QFileInfo(dataFile("tasks")).lastModified();
-        store.tasksArray = {task("B", "L1")};
-        store.listOrder = {"ORDER"};
+        JVDBTestAccess(store).published().tasksArray = {task("B", "L1")};
+        JVDBTestAccess(store).listOrder() = {"ORDER"};
         QVERIFY(!store.saveFiles());
         QCOMPARE(JVUser::shared().defaults().stringArrayForKey("jvListOrder"),
                  QStringList{"ORDER"});
@@ -371,30 +374,30 @@ private slots:
     void theCloudTriggerFiresOnlyAfterALocalEdit()
     {
         JVDB store;
-        store.needFileSave = true;
+        JVDBTestAccess(store).refresh().needFileSave = true;
         QVERIFY(store.saveFiles());
         QCOMPARE(m_application->triggers, 0);
-        store.needFileSave = true;
-        store.actionRanOnDevice = true;
+        JVDBTestAccess(store).refresh().needFileSave = true;
+        JVDBTestAccess(store).refresh().actionRanOnDevice = true;
         QVERIFY(store.saveFiles());
         QCOMPARE(m_application->triggers, 1);
-        QVERIFY(!store.actionRanOnDevice);
+        QVERIFY(!store.refreshFlags().actionRanOnDevice);
         // Not stale: neither the files nor the trigger.
-        store.actionRanOnDevice = true;
+        JVDBTestAccess(store).refresh().actionRanOnDevice = true;
         QVERIFY(!store.saveFiles());
         QCOMPARE(m_application->triggers, 1);
-        QVERIFY(store.actionRanOnDevice);
+        QVERIFY(store.refreshFlags().actionRanOnDevice);
     }
 
     void theWidgetSaveWritesOnlyItsFiles()
     {
         JVData::shared().setToday(localTime(2026, 3, 15));
         JVDB store;
-        store.listsArray = {listOf("L1", ListType::Single)};
-        store.tasksArray = {task("A", "L1")};
-        store.actionRanOnDevice = true;
+        JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single)};
+        JVDBTestAccess(store).published().tasksArray = {task("A", "L1")};
+        JVDBTestAccess(store).refresh().actionRanOnDevice = true;
         QVERIFY(!store.saveWidgetFiles());
-        store.needFileSave = true;
+        JVDBTestAccess(store).refresh().needFileSave = true;
         QVERIFY(store.saveWidgetFiles());
         for (const char *name : {"tasks-w", "tasksInList-w", "tasksInList-wc"})
             QVERIFY2(QFileInfo::exists(dataFile(QString::fromLatin1(name))), name);
@@ -429,37 +432,38 @@ private slots:
         QFETCH(QList<JVItem>, now);
         QFETCH(bool, rewritten);
         JVDB store;
-        store.tasksArray = {task("A", "L1"), task("B", "L1", true, 5), task("C", "L1")};
-        store.eventsArray = {eventItem("E", "C1")};
-        store.needFileSave = true;
+        JVDBTestAccess(store).published().tasksArray = {task("A", "L1"), task("B", "L1", true, 5),
+                                                        task("C", "L1")};
+        JVDBTestAccess(store).published().eventsArray = {eventItem("E", "C1")};
+        JVDBTestAccess(store).refresh().needFileSave = true;
         QVERIFY(store.saveFiles());
-        store.tasksArray = now;
-        store.eventsArray = {};
+        JVDBTestAccess(store).published().tasksArray = now;
+        JVDBTestAccess(store).published().eventsArray = {};
         QCOMPARE(store.checkFilesAndSave(), rewritten);
         QCOMPARE(identifiers(*itemFile("tasks")).size(), rewritten ? now.size() : 3);
-        QVERIFY(!store.needFileSave);
+        QVERIFY(!store.refreshFlags().needFileSave);
     }
 
     void checkWithoutAFileWritesNothing()
     {
         JVDB store;
-        store.tasksArray = {task("A", "L1")};
+        JVDBTestAccess(store).published().tasksArray = {task("A", "L1")};
         QVERIFY(!store.checkFilesAndSave());
         QVERIFY(!QFileInfo::exists(dataFile("tasks")));
-        QVERIFY(!store.needFileSave);
+        QVERIFY(!store.refreshFlags().needFileSave);
     }
 
     void deleteKeepsTheWidgetFilesAndTheCompletedTasks()
     {
         JVDB store;
-        store.needFileSave = true;
+        JVDBTestAccess(store).refresh().needFileSave = true;
         QVERIFY(store.saveFiles());
         const QString folder = Paths::containerDataFolder();
         for (const char *name : {"calendarCache", "completedTasks"})
             QVERIFY(
                 !ContainerFiles::writeAtomically(folder + '/' + QString::fromLatin1(name), "x"));
         store.deleteCacheFiles();
-        QVERIFY(store.needFileSave);
+        QVERIFY(store.refreshFlags().needFileSave);
         for (const char *name : {"tasks", "tasksInList", "events", "calendarCache"})
             QVERIFY2(!QFileInfo::exists(dataFile(QString::fromLatin1(name))), name);
         for (const char *name : {"tasks-w", "tasksInList-w", "tasksInList-wc", "completedTasks"})
@@ -473,10 +477,12 @@ private slots:
         JVData::shared().setToday(localTime(2026, 3, 15));
         const qint64 start = toReferenceSeconds(localTime(2026, 3, 15));
         JVDB store;
-        store.listsArray = {listOf("L1", ListType::Single), listOf("L2", ListType::Single)};
-        store.tasksArray = {task("A", "L1"), task("B", "L2"), task("C", "L2", true, start + 60)};
-        store.eventsArray = {eventItem("E", "C1")};
-        store.needFileSave = true;
+        JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single),
+                                              listOf("L2", ListType::Single)};
+        JVDBTestAccess(store).published().tasksArray = {task("A", "L1"), task("B", "L2"),
+                                                        task("C", "L2", true, start + 60)};
+        JVDBTestAccess(store).published().eventsArray = {eventItem("E", "C1")};
+        JVDBTestAccess(store).refresh().needFileSave = true;
         QVERIFY(store.saveFiles());
 
         QTemporaryDir out;

@@ -86,8 +86,8 @@ private slots:
         JVDB &store = JVDB::shared();
         const QList<int> before = jobs();
         NotificationLog log;
-        store.isRunning = running;
-        store.isWaiting = waiting;
+        JVDBTestAccess(store).refresh().isRunning = running;
+        JVDBTestAccess(store).refresh().isWaiting = waiting;
         // While the flags are up the virtual time is moved without waiting for the cycle.
         VirtualScheduler &scheduler = session.scheduler();
         store.finalizeOtherJobsAction();
@@ -101,8 +101,8 @@ private slots:
         QCOMPARE(jobs(), before);
 
         // The fetch delivers: the jobs run once at the next check.
-        store.isRunning = false;
-        store.isWaiting = false;
+        JVDBTestAccess(store).refresh().isRunning = false;
+        JVDBTestAccess(store).refresh().isWaiting = false;
         session.advance(4.9);
         QCOMPARE(jobs(), before);
         session.advance(0.1);
@@ -117,13 +117,13 @@ private slots:
         session.launch();
         session.refresh();
         session.advance(1.0);
-        EKBridge::shared().eventsUpdated = false;
+        EKBridgeTestAccess().fetch().eventsUpdated = false;
         NotificationLog log;
         const int upcoming = m_computations->upcomingChecks;
         JVDB::shared().finalizeOtherJobsAction();
         settle();
         QCOMPARE(log.fetchesStarted(), 1);
-        QVERIFY(EKBridge::shared().eventsUpdated);
+        QVERIFY(EKBridge::shared().eventsUpdated());
         QCOMPARE(m_application->badges, 0);
         session.advance(5.0);
         QCOMPARE(m_application->badges, 1);
@@ -141,7 +141,7 @@ private slots:
         QVERIFY(store.saveFiles());
 
         // Only a completed task changed: no rewrite, no reload.
-        for (JVItem &task : store.tasksArray) {
+        for (JVItem &task : JVDBTestAccess(store).published().tasksArray) {
             if (task.isCompleted)
                 task.title += QStringLiteral(" (renamed)");
         }
@@ -149,17 +149,17 @@ private slots:
         session.advance(0.0);
         QCOMPARE(m_application->reloads, 0);
         QCOMPARE(m_application->badges, 1);
-        QVERIFY(!store.needFileSave);
+        QVERIFY(!store.refreshFlags().needFileSave);
 
         // An open task more: rewritten, and the widgets reload at the next turn.
-        store.tasksArray.append(openTask(QStringLiteral("from Siri")));
-        store.actionRanOnDevice = true;
+        JVDBTestAccess(store).published().tasksArray.append(openTask(QStringLiteral("from Siri")));
+        JVDBTestAccess(store).refresh().actionRanOnDevice = true;
         store.finalizeOtherJobsAction();
         QCOMPARE(m_application->reloads, 0);
         QCOMPARE(session.scheduler().pending("reloadWidgets"), 1);
         session.advance(0.0);
         QCOMPARE(m_application->reloads, 1);
-        QVERIFY(!store.actionRanOnDevice);
+        QVERIFY(!store.refreshFlags().actionRanOnDevice);
     }
 
     void aStoreThatNeverDeliversEndsTheChain()
@@ -168,7 +168,7 @@ private slots:
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         session.launch();
         JVDB &store = JVDB::shared();
-        store.isRunning = true;
+        JVDBTestAccess(store).refresh().isRunning = true;
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no fetch delivered"));
         store.finalizeOtherJobsAction();
         session.scheduler().advance(60.0);
@@ -176,7 +176,7 @@ private slots:
         session.scheduler().advance(70.0);
         QCOMPARE(session.scheduler().pending("finalizeOtherJobsAction"), 0);
         QCOMPARE(m_application->badges, 0);
-        store.isRunning = false;
+        JVDBTestAccess(store).refresh().isRunning = false;
     }
 };
 

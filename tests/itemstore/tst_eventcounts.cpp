@@ -136,7 +136,8 @@ private slots:
         JVUser::shared().setValue("showDeclinedEvents", false);
         open(localTime(2026, 3, 16, 8, 0));
         JVDB &store = JVDB::shared();
-        store.excludedCalendars = store.calendarIdentifiers.keys();
+        JVDBTestAccess(store).calendars().excludedCalendars =
+            store.calendarMaps().calendarIdentifiers.keys();
         store.clearCalendarCaches();
         QVERIFY(!store.hasSelectedEventCalendars());
         QCOMPARE(count(localTime(2026, 3, 16), true, true), std::optional(4));
@@ -148,7 +149,7 @@ private slots:
         StoreSession session(vdir.root(), localTime(2026, 3, 16, 8, 0));
         QVERIFY(!EKBridge::shared().eventStore());
         QCOMPARE(count(localTime(2026, 3, 16), true, true), std::nullopt);
-        QVERIFY(JVDB::shared().eventsCountCache.isEmpty());
+        QVERIFY(JVDB::shared().eventsCountCache().isEmpty());
     }
 };
 

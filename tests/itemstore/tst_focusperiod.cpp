@@ -104,12 +104,12 @@ private slots:
         QDir().mkpath(Paths::syncFolder());
 
         JVData data;
-        data.isFocusRunning = !running;
+        JVDataTestAccess(data).view().isFocusRunning = !running;
         data.loadActiveFocus();
-        QCOMPARE(data.isFocusRunning, running);
-        QCOMPARE(data.currentFocusData.isEmpty(), !running);
+        QCOMPARE(data.viewState().isFocusRunning, running);
+        QCOMPARE(data.currentFocusData().isEmpty(), !running);
         if (running)
-            QCOMPARE(data.currentFocusData.value("identifier").toString(), "LIST-1");
+            QCOMPARE(data.currentFocusData().value("identifier").toString(), "LIST-1");
 
         const QString record = Paths::syncFolder() + "/Documents/Focus/" +
                                fromReferenceSeconds(start).toString("yyyyMMdd_HHmmss") + ".json";
@@ -155,7 +155,7 @@ private slots:
         writeActive(text);
         JVData data;
         data.loadActiveFocus();
-        QCOMPARE(data.isFocusRunning, running);
+        QCOMPARE(data.viewState().isFocusRunning, running);
         QVERIFY(QFileInfo::exists(activeFile()));
     }
 
@@ -163,19 +163,19 @@ private slots:
     {
         writeActive(R"({"startTime":5})");
         JVData data;
-        data.currentFocusData = {{"startTime", 7}};
+        JVDataTestAccess(data).currentFocusData() = {{"startTime", 7}};
         data.saveActiveFocus();
         QFile file(activeFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray(R"({"startTime":5})"));
         file.close();
 
-        data.isFocusRunning = true;
-        data.currentFocusData = {{"startTime", 7}, {"identifier", "LIST-2"}};
+        JVDataTestAccess(data).view().isFocusRunning = true;
+        JVDataTestAccess(data).currentFocusData() = {{"startTime", 7}, {"identifier", "LIST-2"}};
         data.saveActiveFocus();
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(QJsonDocument::fromJson(file.readAll()).object().toVariantMap(),
-                 data.currentFocusData);
+                 data.currentFocusData());
         FocusPeriodFiles::removeActiveFocusFile();
         QVERIFY(!QFileInfo::exists(activeFile()));
     }

@@ -186,13 +186,14 @@ private slots:
 
         JVDB &store = JVDB::shared();
         QMap<QString, QString> listTitles;
-        for (auto it = store.connectedLists.cbegin(); it != store.connectedLists.cend(); ++it)
+        for (auto it = store.calendarMaps().connectedLists.cbegin();
+             it != store.calendarMaps().connectedLists.cend(); ++it)
             listTitles.insert(it.key(), it.value().value(QStringLiteral("title")));
-        for (auto it = store.connectedCalendars.cbegin(); it != store.connectedCalendars.cend();
-             ++it)
+        for (auto it = store.calendarMaps().connectedCalendars.cbegin();
+             it != store.calendarMaps().connectedCalendars.cend(); ++it)
             listTitles.insert(it.key(), it.value().value(QStringLiteral("title")));
 
-        QList<JVItem> items = store.tasksArray + store.eventsArray;
+        QList<JVItem> items = store.tasksArray() + store.eventsArray();
         std::stable_sort(items.begin(), items.end(), [](const JVItem &a, const JVItem &b) {
             return std::pair(a.identifier, a.startDateInt) <
                    std::pair(b.identifier, b.startDateInt);

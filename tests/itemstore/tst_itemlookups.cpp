@@ -83,18 +83,18 @@ private slots:
         JVDB &store = JVDB::shared();
         JVItem first = task(QStringLiteral("1"), QStringLiteral("Call"));
         JVItem second = task(QStringLiteral("2"), QStringLiteral("call"));
-        store.tasksArray = {first, second};
+        JVDBTestAccess(store).published().tasksArray = {first, second};
         QCOMPARE(store.taskWithTitle(QStringLiteral("CALL"))->identifier, QStringLiteral("1"));
-        store.tasksArray[1].dueDateInt = 800000000;
+        JVDBTestAccess(store).published().tasksArray[1].dueDateInt = 800000000;
         QCOMPARE(store.taskWithTitle(QStringLiteral("CALL"))->identifier, QStringLiteral("2"));
-        store.tasksArray[0].dueDateInt = 790000000;
+        JVDBTestAccess(store).published().tasksArray[0].dueDateInt = 790000000;
         QCOMPARE(store.taskWithTitle(QStringLiteral("CALL"))->identifier, QStringLiteral("1"));
         // An open task beats a completed one; of two completed the later completion.
-        store.tasksArray[0].isCompleted = true;
+        JVDBTestAccess(store).published().tasksArray[0].isCompleted = true;
         QCOMPARE(store.taskWithTitle(QStringLiteral("call"))->identifier, QStringLiteral("2"));
-        store.tasksArray[1].isCompleted = true;
-        store.tasksArray[1].completionDateInt = 10;
-        store.tasksArray[0].completionDateInt = 20;
+        JVDBTestAccess(store).published().tasksArray[1].isCompleted = true;
+        JVDBTestAccess(store).published().tasksArray[1].completionDateInt = 10;
+        JVDBTestAccess(store).published().tasksArray[0].completionDateInt = 20;
         QCOMPARE(store.taskWithTitle(QStringLiteral("call"))->identifier, QStringLiteral("1"));
         QCOMPARE(store.taskWithTitle(QStringLiteral("Mail")), std::nullopt);
     }
@@ -120,7 +120,8 @@ private slots:
         done.isCompleted = true;
         done.completionDateInt =
             toReferenceSeconds(localTime(2026, 3, 15, 10, 30).addSecs(-60 * minutesAgo));
-        store.tasksArray = {task(QStringLiteral("O"), QStringLiteral("Water plants")), done};
+        JVDBTestAccess(store).published().tasksArray = {
+            task(QStringLiteral("O"), QStringLiteral("Water plants")), done};
         QCOMPARE(store.recentlyCompletedTaskWithTitle(title).has_value(), found);
     }
 
@@ -146,12 +147,13 @@ private slots:
         f1.isFutureRecurring = true;
         JVItem f2 = f1;
         f2.identifier = QStringLiteral("F2");
-        store.tasksArray = {repeating, f1, f2, task(QStringLiteral("other"), QStringLiteral("x"))};
-        store._tasksInList.insert(QStringLiteral("L"), {});
+        JVDBTestAccess(store).published().tasksArray = {
+            repeating, f1, f2, task(QStringLiteral("other"), QStringLiteral("x"))};
+        JVDBTestAccess(store).published().tasksInList.insert(QStringLiteral("L"), {});
         NotificationLog log;
         store.removeItem(repeating);
-        QCOMPARE(identifiers(store.tasksArray), remaining);
-        QVERIFY(store._tasksInList.isEmpty());
+        QCOMPARE(identifiers(store.tasksArray()), remaining);
+        QVERIFY(store.published().tasksInList.isEmpty());
         QCOMPARE(log.entries().mid(0, 2),
                  (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
 
@@ -163,18 +165,19 @@ private slots:
     void upsertItem()
     {
         JVDB &store = JVDB::shared();
-        store.tasksArray = {task(QStringLiteral("A"), QStringLiteral("a")),
-                            task(QStringLiteral("B"), QStringLiteral("b"))};
+        JVDBTestAccess(store).published().tasksArray = {
+            task(QStringLiteral("A"), QStringLiteral("a")),
+            task(QStringLiteral("B"), QStringLiteral("b"))};
         NotificationLog log;
         store.upsertItem(task(QStringLiteral("A"), QStringLiteral("a2")));
         settle();
-        QCOMPARE(identifiers(store.tasksArray), (QStringList{"A", "B"}));
-        QCOMPARE(store.tasksArray.first().title, QStringLiteral("a2"));
+        QCOMPARE(identifiers(store.tasksArray()), (QStringList{"A", "B"}));
+        QCOMPARE(JVDBTestAccess(store).published().tasksArray.first().title, QStringLiteral("a2"));
         QCOMPARE(log.entries().mid(0, 2),
                  (QStringList{"RefreshListsNotification", "FetchFinishedNotification"}));
         store.upsertItem(task(QStringLiteral("C"), QStringLiteral("c")));
         settle();
-        QCOMPARE(identifiers(store.tasksArray), (QStringList{"A", "B", "C"}));
+        QCOMPARE(identifiers(store.tasksArray()), (QStringList{"A", "B", "C"}));
     }
 
     // A change of the published tasks made while an update is being built is kept, with the
@@ -183,11 +186,12 @@ private slots:
     {
         JVDB &store = JVDB::shared();
         const JVItem removed = task(QStringLiteral("X"), QStringLiteral("removed"));
-        store.tasksArray = {task(QStringLiteral("A"), QStringLiteral("a")), removed};
+        JVDBTestAccess(store).published().tasksArray = {
+            task(QStringLiteral("A"), QStringLiteral("a")), removed};
         store.upsertItem(task(QStringLiteral("NEW"), QStringLiteral("typed")));
         store.removeItem(removed); // replaces the tasks before the update lands
         settle();
-        QCOMPARE(identifiers(store.tasksArray), (QStringList{"A", "NEW"}));
+        QCOMPARE(identifiers(store.tasksArray()), (QStringList{"A", "NEW"}));
     }
 
     void storeObjectLookups()
@@ -200,7 +204,7 @@ private slots:
         calstore::Reminder b = a;
         b.calendarItemIdentifier = b.calendarItemExternalIdentifier = QStringLiteral("r-b");
         b.creationDate.reset();
-        store.remindersArray = {a, b};
+        JVDBTestAccess(store).published().remindersArray = {a, b};
         QCOMPARE(store.reminderWithExternalIdentifier(QStringLiteral("r-b"))->title, a.title);
         QCOMPARE(store.reminderWithExternalIdentifier(QString()), std::nullopt);
         QCOMPARE(store
@@ -220,7 +224,7 @@ private slots:
         first.recurrenceRules = {calstore::RecurrenceRule()};
         calstore::Event second = first;
         second.startDate = localTime(2026, 3, 24, 18, 30);
-        store.calendarEventsArray = {first, second};
+        JVDBTestAccess(store).published().calendarEventsArray = {first, second};
         JVItem shown;
         shown.startDateInt = toReferenceSeconds(second.startDate);
         QCOMPARE(store.eventOccurrenceForItem(QStringLiteral("ev"), &shown)->startDate,
@@ -235,12 +239,14 @@ private slots:
     void tasksOfAListAreCachedAndShowQueuedEdits()
     {
         JVDB &store = JVDB::shared();
-        store.listsArray = {singleList(QStringLiteral("L1")), List::folder(QStringLiteral("F"))};
-        store.tasksArray = {task(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("L1")),
-                            task(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("L2"))};
+        JVDBTestAccess(store).listsArray() = {singleList(QStringLiteral("L1")),
+                                              List::folder(QStringLiteral("F"))};
+        JVDBTestAccess(store).published().tasksArray = {
+            task(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("L1")),
+            task(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("L2"))};
         QCOMPARE(identifiers(*store.tasksForListIdentifier(QStringLiteral("L1"))),
                  QStringList{"A"});
-        QCOMPARE(store.listsArray.first().count, std::optional(1));
+        QCOMPARE(JVDBTestAccess(store).listsArray().first().count, std::optional(1));
         auto edit = std::make_shared<JVActionItem>(QStringLiteral("A"));
         edit->title = QStringLiteral("a edited");
         EditTransactionServices::shared().setActionItems({edit});
@@ -257,22 +263,23 @@ private slots:
         List all;
         all.identifier = QStringLiteral("ALL");
         all.type = ListType::All;
-        store.listsArray = {singleList(QStringLiteral("L1")), List::folder(QStringLiteral("F")),
-                            all, singleList(QStringLiteral("L2"))};
+        JVDBTestAccess(store).listsArray() = {singleList(QStringLiteral("L1")),
+                                              List::folder(QStringLiteral("F")), all,
+                                              singleList(QStringLiteral("L2"))};
         const QList<JVItem> tasks = {task(QStringLiteral("A"), QStringLiteral("a"), "L1"),
                                      task(QStringLiteral("B"), QStringLiteral("b"), "L2")};
         const QHash<QString, QList<JVItem>> byList = store.tasksInListForAllLists(tasks);
         QCOMPARE(byList.size(), 3);
         QCOMPARE(identifiers(byList.value(QStringLiteral("L1"))), QStringList{"A"});
         QCOMPARE(identifiers(byList.value(QStringLiteral("ALL"))), (QStringList{"A", "B"}));
-        store.compactList = all;
+        JVDBTestAccess(store).compactList() = all;
         QVERIFY(store.tasksInListForAllLists(tasks).isEmpty());
-        store.compactList.reset();
+        JVDBTestAccess(store).compactList().reset();
 
-        store._tasksInList.insert(QStringLiteral("L1"), {});
+        JVDBTestAccess(store).published().tasksInList.insert(QStringLiteral("L1"), {});
         NotificationLog log;
         store.resetListCacheAndNotify();
-        QVERIFY(store._tasksInList.isEmpty());
+        QVERIFY(store.published().tasksInList.isEmpty());
         QCOMPARE(log.entries().mid(0, 2),
                  (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
     }
@@ -280,24 +287,26 @@ private slots:
     void requestsDuringARecountLeaveOneMoreRun()
     {
         JVDB &store = JVDB::shared();
-        store.listsArray = {singleList(QStringLiteral("L1")), List::blank()};
+        JVDBTestAccess(store).listsArray() = {singleList(QStringLiteral("L1")), List::blank()};
         const QList<JVItem> first = {task(QStringLiteral("A"), QStringLiteral("a"), "L1")};
-        store.tasksArray = first;
+        JVDBTestAccess(store).published().tasksArray = first;
         NotificationLog log;
         store.refreshAllListCounts(first);
         for (int i = 0; i < 5; ++i)
             store.refreshAllListCounts(first);
         // The further run counts what is published when it starts.
-        store.tasksArray = first + QList<JVItem>{task(QStringLiteral("B"), "b", "L1")};
+        JVDBTestAccess(store).published().tasksArray =
+            first + QList<JVItem>{task(QStringLiteral("B"), "b", "L1")};
         settle();
         QCOMPARE(m_computations->calls.load(), 2);
         QCOMPARE(log.count(QStringLiteral("RefreshListsNotification")), 2);
-        QCOMPARE(store.listsArray.first().count, std::optional(2));
-        QCOMPARE(store.listsArray.last().count, std::nullopt);
-        QVERIFY(!store.refreshAllListRunning && !store.refreshAllListRunAgain);
+        QCOMPARE(JVDBTestAccess(store).listsArray().first().count, std::optional(2));
+        QCOMPARE(JVDBTestAccess(store).listsArray().last().count, std::nullopt);
+        QVERIFY(!store.refreshFlags().refreshAllListRunning &&
+                !store.refreshFlags().refreshAllListRunAgain);
 
         // The URL handler's flag swallows exactly one request.
-        store.doNotRunIfFromSearch = true;
+        JVDBTestAccess(store).refresh().doNotRunIfFromSearch = true;
         store.refreshAllListCounts(first);
         settle();
         QCOMPARE(m_computations->calls.load(), 2);

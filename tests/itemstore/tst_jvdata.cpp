@@ -115,22 +115,27 @@ private slots:
 
     void viewEndDate_data()
     {
-        QTest::addColumn<int>("view");
+        QTest::addColumn<ViewKind>("view");
         QTest::addColumn<int>("days");
         QTest::addColumn<bool>("next5Weeks");
         QTest::addColumn<QDateTime>("expected");
-        QTest::newRow("day, no extra days") << 1 << 0 << false << localTime(2026, 3, 11);
-        QTest::newRow("day, negative days") << 1 << -3 << false << localTime(2026, 3, 11);
-        QTest::newRow("day, six more") << 1 << 6 << false << localTime(2026, 3, 17);
-        QTest::newRow("list view, two more") << 0 << 2 << false << localTime(2026, 3, 13);
-        QTest::newRow("week") << 2 << 0 << false << localTime(2026, 3, 17);
-        QTest::newRow("month") << 3 << 0 << false << localTime(2026, 4, 10);
-        QTest::newRow("five weeks") << 3 << 0 << true << localTime(2026, 4, 14);
+        QTest::newRow("day, no extra days")
+            << ViewKind::Day << 0 << false << localTime(2026, 3, 11);
+        QTest::newRow("day, negative days")
+            << ViewKind::Day << -3 << false << localTime(2026, 3, 11);
+        QTest::newRow("day, six more") << ViewKind::Day << 6 << false << localTime(2026, 3, 17);
+        QTest::newRow("list view, two more")
+            << ViewKind::List << 2 << false << localTime(2026, 3, 13);
+        QTest::newRow("week") << ViewKind::Week << 0 << false << localTime(2026, 3, 17);
+        QTest::newRow("month") << ViewKind::Month << 0 << false << localTime(2026, 4, 10);
+        QTest::newRow("five weeks") << ViewKind::Month << 0 << true << localTime(2026, 4, 14);
+        QTest::newRow("board by date, one more")
+            << ViewKind::BoardByDate << 1 << false << localTime(2026, 3, 12);
     }
 
     void viewEndDate()
     {
-        QFETCH(int, view);
+        QFETCH(ViewKind, view);
         QFETCH(int, days);
         QFETCH(bool, next5Weeks);
         QFETCH(QDateTime, expected);
@@ -155,7 +160,7 @@ private slots:
         // August 2026 begins on a Saturday.
         QCOMPARE(data().nextMonthFirstWeekday(localTime(2026, 7, 14, 9, 0)),
                  std::optional(localTime(2026, 8, 3)));
-        QCOMPARE(data().rangeStartDate(7), data().today());
+        QCOMPARE(data().rangeStartDate(viewKindFromCode(7)), data().today());
     }
 
     void newTaskDefaultDueDate_data()
@@ -201,7 +206,7 @@ private slots:
         const QList<QUrl> links = {QUrl(QStringLiteral("https://a.example/1")),
                                    QUrl(QStringLiteral("https://b.example/2")),
                                    QUrl(QStringLiteral("https://c.example/3"))};
-        data().cachedURLs.insert(item.identifier, links);
+        data().cachedURLs().insert(item.identifier, links);
         QCOMPARE(data().urlForItem(&item), std::optional(links.first()));
         JVUser::shared().setValue(QStringLiteral("urlFromNotesLast"), true);
         QCOMPARE(data().urlForItem(&item), std::optional(links.last()));
@@ -213,19 +218,19 @@ private slots:
         QVariantMap attachments{{QStringLiteral("ext-1"), QStringList{QStringLiteral("a.pdf")}}};
         JVUser::shared().setValue(QStringLiteral("attachmentsData"), attachments);
         data().setup();
-        QVERIFY(data().isAvailable);
+        QVERIFY(data().viewState().isAvailable);
         QCOMPARE(data().today(), std::optional(localTime(2026, 3, 11)));
-        QCOMPARE(data().selectedDate, std::optional(localTime(2026, 3, 11)));
+        QCOMPARE(data().viewState().selectedDate, std::optional(localTime(2026, 3, 11)));
         QCOMPARE(data().currentDate(), std::optional(localTime(2026, 3, 11)));
         QCOMPARE(data().startingDateThisWeek(), std::optional(localTime(2026, 3, 8)));
-        QCOMPARE(data().attachmentsData.value(QStringLiteral("ext-1")),
+        QCOMPARE(data().attachmentsData().value(QStringLiteral("ext-1")),
                  QStringList{QStringLiteral("a.pdf")});
 
         // A value of another shape is ignored.
         attachments.insert(QStringLiteral("ext-2"), qlonglong(5));
         JVUser::shared().setValue(QStringLiteral("attachmentsData"), attachments);
         data().setup();
-        QCOMPARE(data().attachmentsData.size(), 1);
+        QCOMPARE(data().attachmentsData().size(), 1);
         settle();
     }
 

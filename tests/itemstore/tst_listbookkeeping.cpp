@@ -26,7 +26,7 @@ QString identifierOf(const QString &calendarIdentifier)
 
 const List *listWithIdentifier(const QString &identifier)
 {
-    for (const List &list : std::as_const(JVDB::shared().listsArray)) {
+    for (const List &list : std::as_const(JVDB::shared().listsArray())) {
         if (list.identifier == identifier)
             return &list;
     }
@@ -36,7 +36,7 @@ const List *listWithIdentifier(const QString &identifier)
 int singleListCount()
 {
     int count = 0;
-    for (const List &list : std::as_const(JVDB::shared().listsArray))
+    for (const List &list : std::as_const(JVDB::shared().listsArray()))
         count += list.type == ListType::Single ? 1 : 0;
     return count;
 }
@@ -160,13 +160,13 @@ private slots:
         const QString shopping = identifierOf(kShopping);
         QVERIFY(!shopping.isEmpty());
         QVERIFY(listWithIdentifier(shopping));
-        for (List &list : store.listsArray) {
+        for (List &list : JVDBTestAccess(store).listsArray()) {
             if (list.identifier == shopping)
                 list.icon = 42;
         }
-        store.listOrder = {identifierOf(kWorkA), shopping, identifierOf(kInbox),
-                           identifierOf(kWorkB)};
-        const QStringList order = store.listOrder;
+        JVDBTestAccess(store).listOrder() = {identifierOf(kWorkA), shopping, identifierOf(kInbox),
+                                             identifierOf(kWorkB)};
+        const QStringList order = store.listOrder();
         nameListEverywhere(shopping);
         store.loadQuickActions();
 
@@ -177,10 +177,10 @@ private slots:
         QVERIFY(store.isListMissing(shopping));
         QVERIFY(listWithIdentifier(shopping));
         QCOMPARE(listWithIdentifier(shopping)->icon, std::optional(42));
-        QCOMPARE(store.listOrder, order);
+        QCOMPARE(store.listOrder(), order);
         QCOMPARE(store.refreshListOrder(), order);
         QCOMPARE(namedLists(), expectedNames(shopping));
-        QCOMPARE(store.quickActions.size(), 1);
+        QCOMPARE(store.quickActions().size(), 1);
 
         // Back again.
         const QString target = how == "recreated" ? "home/shopping-synced" : "home/shopping";
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(!store.isListMissing(shopping));
         QCOMPARE(singleListCount(), 4);
         QCOMPARE(listWithIdentifier(shopping)->icon, std::optional(42));
-        QCOMPARE(store.listOrder, order);
+        QCOMPARE(store.listOrder(), order);
         QCOMPARE(namedLists(), expectedNames(shopping));
     }
 
@@ -204,14 +204,14 @@ private slots:
         JVDB &store = JVDB::shared();
         const QString shopping = identifierOf(kShopping);
         const QString inbox = identifierOf(kInbox);
-        for (List &list : store.listsArray) {
+        for (List &list : JVDBTestAccess(store).listsArray()) {
             if (list.identifier == shopping)
                 list.icon = 42;
         }
         nameListEverywhere(shopping);
         JVUser::shared().setValue("v3AutoSync", false);
-        store.excludedLists = {inbox};
-        store.listOrder = {shopping};
+        JVDBTestAccess(store).calendars().excludedLists = {inbox};
+        JVDBTestAccess(store).listOrder() = {shopping};
         store.saveLists();
         const QStringList storedOrder =
             JVUser::shared().defaults().stringArrayForKey("jvListOrder");
@@ -220,7 +220,7 @@ private slots:
         settle();
         QCOMPARE(identifierOf(kShopping), shopping);
         QCOMPARE(identifierOf(kInbox), inbox);
-        QVERIFY(store.excludedLists.isEmpty());
+        QVERIFY(store.calendarMaps().excludedLists.isEmpty());
         QVERIFY(!store.isListMissing(shopping));
         QCOMPARE(singleListCount(), 4);
         QCOMPARE(listWithIdentifier(shopping)->icon, std::optional(42));
@@ -238,9 +238,9 @@ private slots:
         JVDB &store = JVDB::shared();
         const QString shopping = identifierOf(kShopping);
         const QString inbox = identifierOf(kInbox);
-        store.listOrder = {shopping, inbox};
+        JVDBTestAccess(store).listOrder() = {shopping, inbox};
         nameListEverywhere(shopping);
-        store.listsArray.append(smartList("S", {shopping, inbox}));
+        JVDBTestAccess(store).listsArray().append(smartList("S", {shopping, inbox}));
 
         store.removeList(shopping, true);
         QVERIFY(!listWithIdentifier(shopping));
@@ -276,36 +276,36 @@ private slots:
         const QString workB = identifierOf(kWorkB);
 
         // An empty order is built from the descriptions, then completed by a forced update.
-        store.listOrder.clear();
+        JVDBTestAccess(store).listOrder().clear();
         const QStringList built = store.refreshListOrder();
         QCOMPARE(QSet<QString>(built.cbegin(), built.cend()),
                  (QSet<QString>{inbox, shopping, workA, workB}));
 
         // As many entries as calendars: an unforced update takes the order as current.
-        store.listOrder = {workA, "VANISHED", shopping, inbox};
+        JVDBTestAccess(store).listOrder() = {workA, "VANISHED", shopping, inbox};
         store.updateListOrder(false);
-        QCOMPARE(store.listOrder, (QStringList{workA, "VANISHED", shopping, inbox}));
+        QCOMPARE(store.listOrder(), (QStringList{workA, "VANISHED", shopping, inbox}));
         store.updateListOrder(true);
-        QCOMPARE(store.listOrder, (QStringList{workA, shopping, inbox, workB}));
+        QCOMPARE(store.listOrder(), (QStringList{workA, shopping, inbox, workB}));
 
         // Automatic: the order of the single lists, whatever the order held.
         JVUser::shared().setValue("automaticListOrder", true);
-        store.listOrder = {"X"};
+        JVDBTestAccess(store).listOrder() = {"X"};
         store.updateListOrder(false);
         QStringList singles;
-        for (const List &list : std::as_const(store.listsArray)) {
+        for (const List &list : std::as_const(store.listsArray())) {
             if (list.type == ListType::Single)
                 singles << *list.identifier;
         }
-        QCOMPARE(store.listOrder, singles);
+        QCOMPARE(store.listOrder(), singles);
         JVUser::shared().setValue("automaticListOrder", false);
 
         // A hidden list leaves the order and the lists at the next reload.
-        store.listOrder = {workA, shopping, inbox, workB};
+        JVDBTestAccess(store).listOrder() = {workA, shopping, inbox, workB};
         nameListEverywhere(shopping);
-        store.excludedLists = {shopping};
+        JVDBTestAccess(store).calendars().excludedLists = {shopping};
         store.reloadCalendars();
-        QCOMPARE(store.listOrder, (QStringList{workA, inbox, workB}));
+        QCOMPARE(store.listOrder(), (QStringList{workA, inbox, workB}));
         QVERIFY(!listWithIdentifier(shopping));
         QCOMPARE(JVUser::shared().array("jvFavs"), QVariantList());
     }
@@ -313,11 +313,11 @@ private slots:
     void aReloadDuringACycleIsDropped()
     {
         JVDB store;
-        store.isRunning = true;
-        store.excludedLists = {"L1"};
-        store.listOrder = {"L1"};
+        JVDBTestAccess(store).refresh().isRunning = true;
+        JVDBTestAccess(store).calendars().excludedLists = {"L1"};
+        JVDBTestAccess(store).listOrder() = {"L1"};
         store.reloadCalendars();
-        QCOMPARE(store.listOrder, QStringList{"L1"});
+        QCOMPARE(store.listOrder(), QStringList{"L1"});
     }
 
     // --- descriptions and lists
@@ -360,11 +360,12 @@ private slots:
         QFETCH(QStringList, kept);
         {
             JVDB writer;
-            writer.connectedLists = table;
-            writer.connectedCalendars = {{"K1", description("Home")}, {"K2", description("Home")}};
-            writer.excludedLists = hidden;
-            writer.excludedCalendars = {"K2"};
-            writer.listsArray = {smartList("S", named)};
+            JVDBTestAccess(writer).calendars().connectedLists = table;
+            JVDBTestAccess(writer).calendars().connectedCalendars = {{"K1", description("Home")},
+                                                                     {"K2", description("Home")}};
+            JVDBTestAccess(writer).calendars().excludedLists = hidden;
+            JVDBTestAccess(writer).calendars().excludedCalendars = {"K2"};
+            JVDBTestAccess(writer).listsArray() = {smartList("S", named)};
             writer.saveLists();
         }
         JVUser::shared().setValue("v3AutoSync", false);
@@ -375,9 +376,9 @@ private slots:
         JVDB store;
         store.mergeDuplicateConnectedLists();
         QObject::disconnect(connection);
-        QCOMPARE(store.connectedLists.keys(), kept);
+        QCOMPARE(store.calendarMaps().connectedLists.keys(), kept);
         // The calendars merge on their own: the hidden one stays.
-        QCOMPARE(store.connectedCalendars.keys(), QStringList{"K2"});
+        QCOMPARE(store.calendarMaps().connectedCalendars.keys(), QStringList{"K2"});
         QVERIFY(writes > 0);
     }
 
@@ -385,8 +386,9 @@ private slots:
     {
         {
             JVDB writer;
-            writer.connectedLists = {{"A", description("Inbox")}, {"N", {{"typeString", "0"}}}};
-            writer.connectedCalendars = {{"K1", description("Home")}};
+            JVDBTestAccess(writer).calendars().connectedLists = {{"A", description("Inbox")},
+                                                                 {"N", {{"typeString", "0"}}}};
+            JVDBTestAccess(writer).calendars().connectedCalendars = {{"K1", description("Home")}};
             writer.saveLists();
         }
         int writes = 0;
@@ -397,19 +399,21 @@ private slots:
         store.mergeDuplicateConnectedLists();
         QObject::disconnect(connection);
         QCOMPARE(writes, 0);
-        QCOMPARE(store.connectedLists.keys(), (QStringList{"A", "N"}));
+        QCOMPARE(store.calendarMaps().connectedLists.keys(), (QStringList{"A", "N"}));
     }
 
     void removeListTakesOneOccurrence()
     {
         JVDB store;
-        store.listsArray = {singleList("L1"), smartList("S", {"L1", "L2", "L1"}), singleList("L2")};
+        JVDBTestAccess(store).listsArray() = {singleList("L1"), smartList("S", {"L1", "L2", "L1"}),
+                                              singleList("L2")};
         store.removeList("L1", false);
-        QCOMPARE(store.listsArray.size(), 2);
-        QCOMPARE(store.listsArray.at(0).reminderCalendars, std::optional(QStringList{"L2", "L1"}));
-        const QList<List> before = store.listsArray;
+        QCOMPARE(store.listsArray().size(), 2);
+        QCOMPARE(store.listsArray().at(0).reminderCalendars,
+                 std::optional(QStringList{"L2", "L1"}));
+        const QList<List> before = store.listsArray();
         store.removeList("NONE", false);
-        QCOMPARE(store.listsArray, before);
+        QCOMPARE(store.listsArray(), before);
     }
 
     void newAndEditedReminderLists()
@@ -426,29 +430,31 @@ private slots:
         options.showCalendars = true;
         NotificationLog log;
         store.addListForNewCalendar("NEW", calendar, options);
-        const qsizetype lists = store.listsArray.size();
-        QCOMPARE(store.listsArray.at(lists - 1).identifier, std::optional(QStringLiteral("NEW")));
-        const List &made = store.listsArray.at(lists - 1);
+        const qsizetype lists = store.listsArray().size();
+        QCOMPARE(store.listsArray().at(lists - 1).identifier, std::optional(QStringLiteral("NEW")));
+        const List &made = store.listsArray().at(lists - 1);
         QCOMPARE(made.icon, std::optional(7));
         QCOMPARE(made.sorts, std::optional(QStringList{"priority"}));
         QCOMPARE(made.eventCalendars, std::optional(QStringList{"C1"}));
         QCOMPARE(made.reminderCalendars, std::optional(QStringList()));
-        QCOMPARE(store.connectedLists.value("NEW").value("colorHash"), QStringLiteral("1F7A3C"));
+        QCOMPARE(store.calendarMaps().connectedLists.value("NEW").value("colorHash"),
+                 QStringLiteral("1F7A3C"));
         QCOMPARE(log.count("RefreshListsNotification"), 1);
         QVERIFY(JVUser::shared().defaults().objectForKey("jvListsData").isValid());
 
         // An edit finds the list through the identifier map; absent options clear the fields.
-        store.calendarIdentifiers.insert("NEW", calendar.calendarIdentifier);
+        JVDBTestAccess(store).calendars().calendarIdentifiers.insert("NEW",
+                                                                     calendar.calendarIdentifier);
         calendar.title = "Garden and balcony";
         ListOptions edited;
         edited.icon = 9;
         store.updateListForCalendar(calendar, edited);
-        const List &changed = store.listsArray.at(lists - 1);
+        const List &changed = store.listsArray().at(lists - 1);
         QCOMPARE(changed.title, std::optional(QStringLiteral("Garden and balcony")));
         QCOMPARE(changed.icon, std::optional(9));
         QCOMPARE(changed.sorts, std::nullopt);
         QCOMPARE(changed.eventCalendars, std::nullopt);
-        QCOMPARE(store.connectedLists.value("NEW").value("title"),
+        QCOMPARE(store.calendarMaps().connectedLists.value("NEW").value("title"),
                  QStringLiteral("Garden and balcony"));
         QCOMPARE(log.count("RefreshListsNotification"), 2);
 
@@ -484,7 +490,7 @@ private slots:
         user.setValue("jvNewTaskDefault", defaults);
 
         JVDB store;
-        store.listOrder = {"GONE", "KEEP"};
+        JVDBTestAccess(store).listOrder() = {"GONE", "KEEP"};
         store.removeDeletedListReferences({"GONE"});
 
         QCOMPARE(user.array("jvFavs").size(), 3);
@@ -500,7 +506,7 @@ private slots:
         QCOMPARE(actions.at(1).toMap(), oddShape);
         QCOMPARE(actions.at(2).toMap().value("actions").toList().first().toMap().value("textArray"),
                  QVariant(QVariantList{"KEEP", "GONE"}));
-        QCOMPARE(store.quickActions.size(), 4);
+        QCOMPARE(store.quickActions().size(), 4);
         QCOMPARE(user.array("notificationsLists"), (QVariantList{"KEEP", "GONE"}));
         QCOMPARE(user.dictionary("jvNewTaskDefault").value("list").toString(),
                  QStringLiteral("KEEP"));
@@ -520,7 +526,7 @@ private slots:
             QObject::connect(&user.defaults(), &Defaults::valueChanged,
                              [&written](const QString &key) { written << key; });
         JVDB store;
-        store.listOrder = {"KEEP"};
+        JVDBTestAccess(store).listOrder() = {"KEEP"};
         store.removeDeletedListReferences({});
         store.removeDeletedListReferences({"GONE"});
         QObject::disconnect(connection);

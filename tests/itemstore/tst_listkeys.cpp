@@ -29,18 +29,20 @@ QStringList listTitles(const QList<List> &lists)
 QJsonObject loadedState(const JVDB &store)
 {
     QJsonObject connected;
-    for (auto it = store.connectedLists.cbegin(); it != store.connectedLists.cend(); ++it)
+    for (auto it = store.calendarMaps().connectedLists.cbegin();
+         it != store.calendarMaps().connectedLists.cend(); ++it)
         connected.insert(it.key(), it.value().value(QStringLiteral("title")));
     QJsonObject identifiers;
-    for (auto it = store.calendarIdentifiers.cbegin(); it != store.calendarIdentifiers.cend(); ++it)
+    for (auto it = store.calendarMaps().calendarIdentifiers.cbegin();
+         it != store.calendarMaps().calendarIdentifiers.cend(); ++it)
         identifiers.insert(it.key(), it.value());
     return QJsonObject{
-        {"lists", QJsonArray::fromStringList(listTitles(store.listsArray))},
-        {"listOrder", QJsonArray::fromStringList(store.listOrder)},
-        {"excludedLists", QJsonArray::fromStringList(store.excludedLists)},
-        {"excludedCalendars", QJsonArray::fromStringList(store.excludedCalendars)},
+        {"lists", QJsonArray::fromStringList(listTitles(store.listsArray()))},
+        {"listOrder", QJsonArray::fromStringList(store.listOrder())},
+        {"excludedLists", QJsonArray::fromStringList(store.calendarMaps().excludedLists)},
+        {"excludedCalendars", QJsonArray::fromStringList(store.calendarMaps().excludedCalendars)},
         {"connectedLists", connected},
-        {"connectedCalendars", int(store.connectedCalendars.size())},
+        {"connectedCalendars", int(store.calendarMaps().connectedCalendars.size())},
         {"calendarIdentifiers", identifiers},
         {"listDict",
          QJsonObject::fromVariantMap(JVUser::shared().dictionary(QStringLiteral("jvListDict")))},
@@ -91,12 +93,13 @@ private slots:
             session.launch();
             session.refresh();
             JVDB &store = JVDB::shared();
-            store.listOrder = {
-                store.calendarIdentifiers.key(QStringLiteral("home/shopping:reminders")),
-                store.calendarIdentifiers.key(QStringLiteral("home/inbox:reminders"))};
-            store.excludedCalendars = {
-                store.calendarIdentifiers.key(QStringLiteral("home/events:events"))};
-            store.listsArray.append(List::blank());
+            JVDBTestAccess(store).listOrder() = {store.calendarMaps().calendarIdentifiers.key(
+                                                     QStringLiteral("home/shopping:reminders")),
+                                                 store.calendarMaps().calendarIdentifiers.key(
+                                                     QStringLiteral("home/inbox:reminders"))};
+            JVDBTestAccess(store).calendars().excludedCalendars = {
+                store.calendarMaps().calendarIdentifiers.key(QStringLiteral("home/events:events"))};
+            JVDBTestAccess(store).listsArray().append(List::blank());
             store.saveLists();
             before = loadedState(store);
         }
@@ -108,7 +111,7 @@ private slots:
         QCOMPARE(JVUser::shared().defaults().dataForKey(QStringLiteral("jvListsData")), data);
 
         StoreSession session(vdir.root(), localTime(2026, 3, 16, 8, 0));
-        QCOMPARE(JVDB::shared().listOrder, QStringList()); // a fresh store
+        QCOMPARE(JVDB::shared().listOrder(), QStringList()); // a fresh store
         session.launch();
         QCOMPARE(loadedState(JVDB::shared()), before);
         // The check after the restart keeps every identifier.
@@ -125,8 +128,8 @@ private slots:
         session.refresh();
         JVDB &store = JVDB::shared();
         const QString shopping =
-            store.calendarIdentifiers.key(QStringLiteral("home/shopping:reminders"));
-        store.excludedLists = {shopping};
+            store.calendarMaps().calendarIdentifiers.key(QStringLiteral("home/shopping:reminders"));
+        JVDBTestAccess(store).calendars().excludedLists = {shopping};
         store.clearCalendarCaches();
         store.saveLists();
         const QJsonObject expected = loadedState(store);
@@ -173,28 +176,30 @@ private slots:
         QFETCH(QVariant, value);
         JVUser::shared().setValue(key, value);
         JVDB store;
-        store.listOrder = {QStringLiteral("KEEP")};
-        store.connectedLists = {{QStringLiteral("KEEP"), {{QStringLiteral("title"), "Kept"}}}};
-        store.calendarIdentifiers = {{QStringLiteral("KEEP"), QStringLiteral("x")}};
-        store.excludedCalendars = {QStringLiteral("KEEP")};
-        const QStringList lists = listTitles(store.listsArray);
+        JVDBTestAccess(store).listOrder() = {QStringLiteral("KEEP")};
+        JVDBTestAccess(store).calendars().connectedLists = {
+            {QStringLiteral("KEEP"), {{QStringLiteral("title"), "Kept"}}}};
+        JVDBTestAccess(store).calendars().calendarIdentifiers = {
+            {QStringLiteral("KEEP"), QStringLiteral("x")}};
+        JVDBTestAccess(store).calendars().excludedCalendars = {QStringLiteral("KEEP")};
+        const QStringList lists = listTitles(store.listsArray());
         store.loadLists();
-        QCOMPARE(store.listOrder, QStringList{"KEEP"});
-        QCOMPARE(store.connectedLists.keys(), QStringList{"KEEP"});
-        QCOMPARE(store.calendarIdentifiers.keys(), QStringList{"KEEP"});
-        QCOMPARE(store.excludedCalendars, QStringList{"KEEP"});
-        QCOMPARE(listTitles(store.listsArray), lists);
+        QCOMPARE(store.listOrder(), QStringList{"KEEP"});
+        QCOMPARE(store.calendarMaps().connectedLists.keys(), QStringList{"KEEP"});
+        QCOMPARE(store.calendarMaps().calendarIdentifiers.keys(), QStringList{"KEEP"});
+        QCOMPARE(store.calendarMaps().excludedCalendars, QStringList{"KEEP"});
+        QCOMPARE(listTitles(store.listsArray()), lists);
     }
 
     void anEmptyListArrayLoadsAsEmpty()
     {
         JVDB writer;
-        writer.listsArray.clear();
+        JVDBTestAccess(writer).listsArray().clear();
         writer.saveLists();
         JVDB reader;
-        QCOMPARE(reader.listsArray.size(), 11);
+        QCOMPARE(reader.listsArray().size(), 11);
         reader.loadLists();
-        QVERIFY(reader.listsArray.isEmpty());
+        QVERIFY(reader.listsArray().isEmpty());
     }
 
     void withoutAStoreTheDerivedKeysStay()

@@ -123,15 +123,18 @@ private slots:
         store.migrateLists();
 
         const QVariantMap expected = older.value("expected").toMap();
-        QCOMPARE(asVariant(store.connectedLists), expected.value("jvConnectedLists").toMap());
-        QCOMPARE(asVariant(store.connectedCalendars),
+        QCOMPARE(asVariant(store.calendarMaps().connectedLists),
+                 expected.value("jvConnectedLists").toMap());
+        QCOMPARE(asVariant(store.calendarMaps().connectedCalendars),
                  expected.value("jvConnectedCalendars").toMap());
-        QCOMPARE(store.excludedLists, expected.value("jvExcludedLists").toStringList());
-        QCOMPARE(store.excludedCalendars, expected.value("jvExcludedCalendars").toStringList());
-        QCOMPARE(asVariant(store.calendarIdentifiers),
+        QCOMPARE(store.calendarMaps().excludedLists,
+                 expected.value("jvExcludedLists").toStringList());
+        QCOMPARE(store.calendarMaps().excludedCalendars,
+                 expected.value("jvExcludedCalendars").toStringList());
+        QCOMPARE(asVariant(store.calendarMaps().calendarIdentifiers),
                  expected.value("jvCalendarIdentifiersLocal").toMap());
-        QCOMPARE(store.listOrder, expected.value("jvListOrder").toStringList());
-        QCOMPARE(store.listsArray.size(), 3);
+        QCOMPARE(store.listOrder(), expected.value("jvListOrder").toStringList());
+        QCOMPARE(store.listsArray().size(), 3);
 
         // Stored under the current keys, the older ones gone, uploaded once.
         const Defaults &suite = JVUser::shared().defaults();
@@ -146,7 +149,7 @@ private slots:
             QVERIFY2(!suite.objectForKey(key).isValid(), qPrintable(key));
         QVERIFY(!store.needsListMigration());
         QCOMPARE(m_uploads->uploads, QList<bool>{true});
-        QVERIFY(!store.isMigrated);
+        QVERIFY(!store.isMigrated());
     }
 
     void theNewKeysAreWrittenBeforeTheOldOnesGo()
@@ -172,10 +175,10 @@ private slots:
     {
         storeOlderForm(fixture(), {"connectedCalendars"});
         JVDB store;
-        store.excludedCalendars = {"KEPT"};
+        JVDBTestAccess(store).calendars().excludedCalendars = {"KEPT"};
         store.migrateLists();
-        QVERIFY(store.connectedCalendars.isEmpty());
-        QCOMPARE(store.excludedCalendars, QStringList{"KEPT"});
+        QVERIFY(store.calendarMaps().connectedCalendars.isEmpty());
+        QCOMPARE(store.calendarMaps().excludedCalendars, QStringList{"KEPT"});
         QVERIFY(JVUser::shared().defaults().objectForKey("jvExcludedCalendarsData").isValid());
         QVERIFY(!JVUser::shared().defaults().objectForKey("jvExcludedListsData").isValid());
     }
@@ -185,10 +188,10 @@ private slots:
         storeOlderForm(fixture(), kOlderKeys);
         JVDB store;
         QVERIFY(!store.needsListMigration());
-        const QList<List> before = store.listsArray;
+        const QList<List> before = store.listsArray();
         store.migrateLists();
-        QCOMPARE(store.listsArray, before);
-        QVERIFY(store.connectedLists.isEmpty());
+        QCOMPARE(store.listsArray(), before);
+        QVERIFY(store.calendarMaps().connectedLists.isEmpty());
 
         JVUser::shared().setValue("connectedLists",
                                   QVariantMap{{"x", QVariantMap{{"title", qlonglong(3)}}}});
@@ -202,20 +205,20 @@ private slots:
         m_container->downloaded = false;
         JVDB store;
         store.migrateLists();
-        QVERIFY(store.isMigrated);
+        QVERIFY(store.isMigrated());
         QVERIFY(m_uploads->uploads.isEmpty());
         // The new keys are stored all the same.
         QVERIFY(JVUser::shared().defaults().objectForKey("jvConnectedLists").isValid());
         m_scheduler->advance(3.0);
         m_scheduler->advance(3.0);
         QVERIFY(m_uploads->uploads.isEmpty());
-        QVERIFY(store.isMigrated);
+        QVERIFY(store.isMigrated());
         m_container->downloaded = true;
         m_scheduler->advance(2.9);
         QVERIFY(m_uploads->uploads.isEmpty());
         m_scheduler->advance(0.1);
         QCOMPARE(m_uploads->uploads, QList<bool>{true});
-        QVERIFY(!store.isMigrated);
+        QVERIFY(!store.isMigrated());
         QCOMPARE(m_scheduler->pending("uploadListsAfterMigration"), 0);
     }
 
@@ -226,8 +229,8 @@ private slots:
         JVData::shared().setup();
         settle();
         JVDB &store = JVDB::shared();
-        QVERIFY(!store.connectedLists.contains("STALE"));
-        QVERIFY(store.connectedLists.contains("ID-INBOX"));
+        QVERIFY(!store.calendarMaps().connectedLists.contains("STALE"));
+        QVERIFY(store.calendarMaps().connectedLists.contains("ID-INBOX"));
         QVERIFY(!JVUser::shared().defaults().objectForKey("connectedLists").isValid());
     }
 };

@@ -106,24 +106,25 @@ private slots:
         saveCalendarColorCache();
         QVERIFY(!QFileInfo::exists(cacheFile()));
 
-        data.cachedCalendarColor = {{"L1", QColor(31, 122, 60)}};
+        JVDataTestAccess(data).cachedCalendarColor() = {{"L1", QColor(31, 122, 60)}};
         saveCalendarColorCache();
         QCOMPARE(hashes(savedColors()), QStringList{"L1=1F7A3C"});
 
         QFile::remove(cacheFile());
-        data.cachedCalendarColor = {{"L1", QColor(32, 123, 61)}};
+        JVDataTestAccess(data).cachedCalendarColor() = {{"L1", QColor(32, 123, 61)}};
         saveCalendarColorCache();
         QVERIFY(!QFileInfo::exists(cacheFile())); // similar: not written
 
-        data.cachedCalendarColor = {{"L1", QColor(31, 124, 60)}, {"L2", QColor(200, 10, 5)}};
+        JVDataTestAccess(data).cachedCalendarColor() = {{"L1", QColor(31, 124, 60)},
+                                                        {"L2", QColor(200, 10, 5)}};
         saveCalendarColorCache();
         QCOMPARE(hashes(savedColors()), (QStringList{"L1=1F7C3C", "L2=C80A05"}));
 
         // Another process reads them; colours only on disk stay at the next save.
-        data.diskCachedCalendarColor.clear();
+        JVDataTestAccess(data).diskCachedCalendarColor().clear();
         loadCalendarColorCache();
-        QCOMPARE(hashes(data.diskCachedCalendarColor), (QStringList{"L1=1F7C3C", "L2=C80A05"}));
-        data.cachedCalendarColor = {{"L3", QColor(1, 2, 3)}};
+        QCOMPARE(hashes(data.diskCachedCalendarColor()), (QStringList{"L1=1F7C3C", "L2=C80A05"}));
+        JVDataTestAccess(data).cachedCalendarColor() = {{"L3", QColor(1, 2, 3)}};
         saveCalendarColorCache();
         QCOMPARE(hashes(savedColors()), (QStringList{"L1=1F7C3C", "L2=C80A05", "L3=010203"}));
     }
@@ -134,9 +135,9 @@ private slots:
         QVERIFY(!ContainerFiles::writeAtomically(cacheFile(),
                                                  ContainerFiles::archiveItems({JVItem()})));
         JVData &data = JVData::shared();
-        data.diskCachedCalendarColor = {{"KEEP", QColor(1, 2, 3)}};
+        JVDataTestAccess(data).diskCachedCalendarColor() = {{"KEEP", QColor(1, 2, 3)}};
         loadCalendarColorCache();
-        QCOMPARE(hashes(data.diskCachedCalendarColor), QStringList{"KEEP=010203"});
+        QCOMPARE(hashes(data.diskCachedCalendarColor()), QStringList{"KEEP=010203"});
     }
 
     // --- lookups
@@ -155,22 +156,22 @@ private slots:
         QCOMPARE(hashString(data.calendarColorForIdentifier(personal, false)), "8E44AD");
         QStringList live = {inbox + "=3A7BD5", personal + "=8E44AD"};
         live.sort();
-        QCOMPARE(hashes(data.cachedCalendarColor), live);
-        QVERIFY(data.readOnlyCachedCalendarColor.value(inbox));
+        QCOMPARE(hashes(data.cachedCalendarColor()), live);
+        QVERIFY(data.readOnlyCachedCalendarColor().value(inbox));
         // An event calendar is no reminder list.
         QCOMPARE(data.calendarColorForIdentifier(personal + "x", true), defaultItemColor());
 
         // A colour saved by another process, for a list this one cannot see.
-        data.diskCachedCalendarColor.clear();
+        JVDataTestAccess(data).diskCachedCalendarColor().clear();
         QDir().mkpath(Paths::containerDataFolder());
         QVERIFY(!ContainerFiles::writeAtomically(
             cacheFile(), ContainerFiles::archiveColors({{"SAVED", QColor(10, 20, 30)}})));
         QCOMPARE(hashString(data.calendarColorForIdentifier("SAVED", true)), "0A141E");
-        QVERIFY(!data.readOnlyCachedCalendarColor.value("SAVED"));
-        QVERIFY(!data.cachedCalendarColor.contains("SAVED"));
+        QVERIFY(!data.readOnlyCachedCalendarColor().value("SAVED"));
+        QVERIFY(!data.cachedCalendarColor().contains("SAVED"));
         // Unknown everywhere: the default colour, nothing kept.
         QCOMPARE(data.calendarColorForIdentifier("NOWHERE", true), defaultItemColor());
-        QVERIFY(!data.readOnlyCachedCalendarColor.value("NOWHERE"));
+        QVERIFY(!data.readOnlyCachedCalendarColor().value("NOWHERE"));
     }
 
     void everyMissLoadsTheSavedColoursWhileThereAreNone()
@@ -199,10 +200,10 @@ private slots:
         QVERIFY(!data.isExchangeCalendar(identifierOf(kWorkA))); // a synced account of another kind
         QVERIFY(data.isExchangeCalendar(work));
         QVERIFY(!data.isExchangeCalendar(inbox));
-        QCOMPARE(data.cachedExchangeBool.value(work), std::optional(true));
-        QCOMPARE(data.cachedExchangeBool.value(inbox), std::optional(false));
+        QCOMPARE(data.cachedExchangeBool().value(work), std::optional(true));
+        QCOMPARE(data.cachedExchangeBool().value(inbox), std::optional(false));
         QVERIFY(!data.isExchangeCalendar("UNKNOWN"));
-        QCOMPARE(data.cachedExchangeBool.value("UNKNOWN"), std::nullopt);
+        QCOMPARE(data.cachedExchangeBool().value("UNKNOWN"), std::nullopt);
         // The answer stays until the cache is emptied, even when the account goes.
         QVERIFY(vdir.remove("office"));
         JVDB::shared().resetEventStore();
@@ -218,7 +219,7 @@ private slots:
         reminder.calendarItemIdentifier = "R1";
         reminder.calendarItemExternalIdentifier = "R1";
         reminder.url = QUrl("https://example.org/plan");
-        store.remindersArray = {reminder};
+        JVDBTestAccess(store).published().remindersArray = {reminder};
         JVData &data = JVData::shared();
 
         JVItem item;
@@ -226,16 +227,16 @@ private slots:
         item.isTask = true;
         item.urlString = "https://example.org/plan";
         QCOMPARE(data.cachedURLsForItem("R1", item), QList<QUrl>{QUrl("https://example.org/plan")});
-        QVERIFY(data.cachedURLs.value("R1"));
+        QVERIFY(data.cachedURLs().value("R1"));
 
         JVItem other = item;
         other.identifier = "R2";
         QCOMPARE(data.cachedURLsForItem("R2", other),
                  QList<QUrl>{QUrl("https://example.org/plan")});
-        QVERIFY(!data.cachedURLs.value("R2"));
+        QVERIFY(!data.cachedURLs().value("R2"));
 
         // An empty list counts as an answer.
-        data.cachedURLs.insert("R3", {});
+        data.cachedURLs().insert("R3", {});
         other.identifier = "R3";
         QCOMPARE(data.cachedURLsForItem("R3", other), QList<QUrl>());
         QCOMPARE(data.attachmentThumbnail("R1"), std::nullopt);

@@ -244,7 +244,7 @@ private slots:
 
     void aCompactListRebuildsTheQueueWithoutRunningIt()
     {
-        JVDB::shared().compactList = List();
+        JVDBTestAccess().compactList() = List();
         m_edits->setActionItems({shared(titleEdit(QStringLiteral("A"), QStringLiteral("A2")))});
         const QList<JVItem> result =
             JVDB::shared().applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1"))});

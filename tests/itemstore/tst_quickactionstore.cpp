@@ -149,19 +149,20 @@ private slots:
         JVDB store;
         store.migrateQuickActions();
         QCOMPARE(suite.objectForKey("favQuickActions2"), favouritesBefore);
-        QVERIFY(store.quickActions.isEmpty());
+        QVERIFY(store.quickActions().isEmpty());
 
         suite.setValue("jvQuickActions2", builtInShape("Default24"));
         store.migrateQuickActions();
         const QList<QVariantMap> expected = maps(older.value("expected"));
-        QCOMPARE(store.quickActions.size(), expected.size());
+        QCOMPARE(store.quickActions().size(), expected.size());
         const QStringList favourites = suite.stringArrayForKey("favQuickActions2");
         QCOMPARE(favourites.size(), 3);
         const QRegularExpression uuid(
             QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
         QVERIFY(uuid.match(favourites.first()).hasMatch());
-        QCOMPARE(store.quickActions.first().value("identifier").toString(), favourites.first());
-        QCOMPARE(maps(suite.objectForKey("jvQuickActions2")), store.quickActions);
+        QCOMPARE(JVDBTestAccess(store).quickActions().first().value("identifier").toString(),
+                 favourites.first());
+        QCOMPARE(maps(suite.objectForKey("jvQuickActions2")), store.quickActions());
         QCOMPARE(suite.objectForKey("jvQuickActions"), older.value("jvQuickActions"));
         QVERIFY(suite.objectForKey("favQuickActions").isValid());
     }
@@ -172,14 +173,14 @@ private slots:
         suite.setValue("jvQuickActions2", QStringLiteral("junk"));
         const QVariant favouritesBefore = suite.objectForKey("favQuickActions2");
         JVDB store;
-        store.quickActions = {action("Kept", "Kept", {})};
+        JVDBTestAccess(store).quickActions() = {action("Kept", "Kept", {})};
         store.migrateQuickActions();
-        QCOMPARE(store.quickActions.size(), 1);
+        QCOMPARE(store.quickActions().size(), 1);
         QCOMPARE(suite.objectForKey("favQuickActions2"), favouritesBefore);
 
         suite.setValue("jvQuickActions", QVariantList());
         store.migrateQuickActions();
-        QVERIFY(store.quickActions.isEmpty());
+        QVERIFY(store.quickActions().isEmpty());
         QCOMPARE(suite.objectForKey("jvQuickActions2"), QVariant(QVariantList()));
         QCOMPARE(suite.objectForKey("favQuickActions2").toList(), QVariantList());
     }
@@ -190,14 +191,14 @@ private slots:
     {
         JVDB store;
         store.loadQuickActions();
-        QCOMPARE(store.quickActions.size(), 28); // the registered built-in ones
+        QCOMPARE(store.quickActions().size(), 28); // the registered built-in ones
         JVUser::shared().setValue("jvQuickActions2",
                                   QVariantList{action("A", "A", {}), QStringLiteral("not one")});
         store.loadQuickActions();
-        QCOMPARE(store.quickActions.size(), 28);
+        QCOMPARE(store.quickActions().size(), 28);
         JVUser::shared().setValue("jvQuickActions2", QVariantList{action("A", "A", {})});
         store.loadQuickActions();
-        QCOMPARE(store.quickActions.size(), 1);
+        QCOMPARE(store.quickActions().size(), 1);
     }
 
     void saveUploadsOnlyWithTheSettingsSync()
@@ -205,10 +206,10 @@ private slots:
         auto sync = std::make_shared<RecordingSync>();
         ItemStoreSyncServices::install(sync);
         JVDB store;
-        store.quickActions = {action("A", "Alpha", {})};
+        JVDBTestAccess(store).quickActions() = {action("A", "Alpha", {})};
         JVUser::shared().setValue("v3AutoSync", false);
         store.saveQuickActions();
-        QCOMPARE(maps(JVUser::shared().object("jvQuickActions2")), store.quickActions);
+        QCOMPARE(maps(JVUser::shared().object("jvQuickActions2")), store.quickActions());
         QCOMPARE(sync->uploads, 0);
         JVUser::shared().setValue("v3AutoSync", true);
         store.saveQuickActions();
@@ -244,7 +245,7 @@ private slots:
         QuickActionTitles::install(std::make_shared<StepTypeTitles>());
         const QVariantMap step4{{"type", qlonglong(4)}};
         JVDB store;
-        store.quickActions = {
+        JVDBTestAccess(store).quickActions() = {
             action("nothing", QVariant(), {}),
             action("titled", "Titled", {step4}),
             action("first", "Plan", {}),

@@ -60,16 +60,16 @@ private slots:
     {
         JVData &data = JVData::shared();
         JVDB &store = JVDB::shared();
-        QCOMPARE(store.listsArray.size(), 11);
+        QCOMPARE(store.listsArray().size(), 11);
         NotificationLog log;
         List base = singleList("BASE");
         base.color = QColor(10, 20, 30);
         const std::optional<List> saved = data.addRecentSearchList("tulips", &base);
         QVERIFY(saved);
         QCOMPARE(saved->title, std::optional(QStringLiteral("tulips")));
-        QCOMPARE(titles(store.listsArray, 11), (QStringList{"Recent Searches", "tulips"}));
-        QCOMPARE(store.listsArray.at(11).type, std::optional(ListType::Folder));
-        QCOMPARE(data.searchedListIndex, 12);
+        QCOMPARE(titles(store.listsArray(), 11), (QStringList{"Recent Searches", "tulips"}));
+        QCOMPARE(store.listsArray().at(11).type, std::optional(ListType::Folder));
+        QCOMPARE(data.searchedListIndex(), 12);
         QVERIFY(Defaults::standard().boolForKey("RecentSearches"));
         QCOMPARE(log.count("RefreshListsNotification"), 1);
         // With the settings sync off nothing is stored or uploaded.
@@ -83,17 +83,17 @@ private slots:
         JVDB &store = JVDB::shared();
         for (const char *text : {"one", "two", "three", "four", "five", "six"})
             QVERIFY(data.addRecentSearchList(QString::fromLatin1(text), nullptr));
-        QCOMPARE(titles(store.listsArray, 11),
+        QCOMPARE(titles(store.listsArray(), 11),
                  (QStringList{"Recent Searches", "six", "five", "four", "three", "two"}));
-        QCOMPARE(data.searchedListIndex, 12);
+        QCOMPARE(data.searchedListIndex(), 12);
 
         // A repeated text adds nothing and points at the saved one; letter case counts.
-        const QList<List> before = store.listsArray;
+        const QList<List> before = store.listsArray();
         QCOMPARE(data.addRecentSearchList("four", nullptr), std::nullopt);
-        QCOMPARE(data.searchedListIndex, 14);
-        QCOMPARE(store.listsArray, before);
+        QCOMPARE(data.searchedListIndex(), 14);
+        QCOMPARE(store.listsArray(), before);
         QVERIFY(data.addRecentSearchList("Four", nullptr));
-        QCOMPARE(titles(store.listsArray, 11),
+        QCOMPARE(titles(store.listsArray(), 11),
                  (QStringList{"Recent Searches", "Four", "six", "five", "four", "three"}));
     }
 
@@ -102,23 +102,23 @@ private slots:
         JVData &data = JVData::shared();
         JVDB &store = JVDB::shared();
         QVERIFY(data.addRecentSearchList("tulips", nullptr));
-        store.listsArray = store.listsArray.mid(0, 11);
+        JVDBTestAccess(store).listsArray() = store.listsArray().mid(0, 11);
         QCOMPARE(data.addRecentSearchList("roses", nullptr), std::nullopt);
-        QCOMPARE(store.listsArray.size(), 11);
-        QCOMPARE(data.searchedListIndex, -1);
+        QCOMPARE(store.listsArray().size(), 11);
+        QCOMPARE(data.searchedListIndex(), -1);
     }
 
     void aFolderBeforeAReminderListHasAnEmptySection()
     {
         JVData &data = JVData::shared();
         JVDB &store = JVDB::shared();
-        store.listsArray = {List::folder("Recent Searches"), singleList("L1"),
-                            textFilterList("x", nullptr)};
+        JVDBTestAccess(store).listsArray() = {List::folder("Recent Searches"), singleList("L1"),
+                                              textFilterList("x", nullptr)};
         JVUser::shared().setValue("v3AutoSync", true);
         QVERIFY(data.addRecentSearchList("tulips", nullptr));
-        QCOMPARE(titles(store.listsArray, 0),
+        QCOMPARE(titles(store.listsArray(), 0),
                  (QStringList{"Recent Searches", "tulips", "L1", "x"}));
-        QCOMPARE(data.searchedListIndex, 1);
+        QCOMPARE(data.searchedListIndex(), 1);
         QVERIFY(JVUser::shared().defaults().objectForKey("jvListsData").isValid());
         QCOMPARE(m_uploads->uploads, 1);
     }

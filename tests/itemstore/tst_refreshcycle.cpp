@@ -72,6 +72,23 @@ private slots:
         ListComputationServices::install(nullptr);
     }
 
+    // Each named notification comes with its typed signal, in the same order.
+    void signalsAccompanyTheNamedNotifications()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        NotificationLog log;
+        SignalLog signalLog;
+        session.launch();
+        session.refresh();
+        JVUser::shared().setValue(QStringLiteral("focusFilterActive"), true);
+        session.advance(1.0);
+        QVERIFY(log.entries().contains(QStringLiteral("FocusFilterChangedNotification")));
+        QVERIFY(log.publications() >= 1);
+        QCOMPARE(log.cyclesEnded(), log.fetchesStarted());
+        QCOMPARE(signalLog.entries(), log.entries());
+    }
+
     void publishesOnlyWhatChanged()
     {
         FixtureVdir vdir(QStringLiteral("golden"));
@@ -80,8 +97,8 @@ private slots:
         NotificationLog log;
         session.refresh();
         JVDB &store = JVDB::shared();
-        QCOMPARE(store.tasksArray.size(), 9);
-        QCOMPARE(store.eventsArray.size(), 10);
+        QCOMPARE(store.tasksArray().size(), 9);
+        QCOMPARE(store.eventsArray().size(), 10);
         QCOMPARE(log.entries().mid(0, 1), QStringList{"SyncIndicatorNotification:true"});
         QCOMPARE(log.publications(), 1);
         QVERIFY(log.entries().indexOf("FetchFinishedNotification") <
@@ -89,7 +106,7 @@ private slots:
         QCOMPARE(log.cyclesEnded(), 1);
         QVERIFY(log.entries().indexOf("RefreshListsNotification") <
                 log.entries().indexOf("SyncIndicatorNotification:false"));
-        QVERIFY(store.needFileSave);
+        QVERIFY(store.refreshFlags().needFileSave);
         QCOMPARE(m_notifications->scheduled, 1);
         QVERIFY(!m_notifications->clearedDelivered);
 
@@ -102,20 +119,20 @@ private slots:
 
         // The first changed fetch cached the completed task, so the next fetch asks for the
         // open and the recently completed reminders only: another query, another order.
-        QVERIFY(store.fileLoadedCompletedTasks.isEmpty());
+        QVERIFY(store.published().fileLoadedCompletedTasks.isEmpty());
         session.refresh();
-        QCOMPARE(store.fileLoadedCompletedTasks.size(), 1);
+        QCOMPARE(store.published().fileLoadedCompletedTasks.size(), 1);
         session.advance(0.5);
 
         // The same fetch again: nothing published, the cycle still ends and follows up.
-        const QList<JVItem> published = store.tasksArray;
-        store._tasksInList.insert(QStringLiteral("any"), {});
+        const QList<JVItem> published = store.tasksArray();
+        JVDBTestAccess(store).published().tasksInList.insert(QStringLiteral("any"), {});
         log.clear();
         session.refresh();
         QCOMPARE(log.publications(), 0);
         QCOMPARE(log.fetchesStarted(), 1);
         QCOMPARE(log.cyclesEnded(), 1);
-        QVERIFY(store._tasksInList.isEmpty());
+        QVERIFY(store.published().tasksInList.isEmpty());
         QCOMPARE(m_notifications->scheduled, 3);
         session.advance(0.5);
         QCOMPARE(m_computations->upcomingChecks, 3);
@@ -127,10 +144,11 @@ private slots:
         log.clear();
         session.refresh();
         QCOMPARE(log.publications(), 1);
-        QVERIFY(titles(store.tasksArray).contains(QStringLiteral("Quarterly report, final")));
+        QVERIFY(titles(store.tasksArray()).contains(QStringLiteral("Quarterly report, final")));
 
         // The same tasks in another order count as changed.
-        std::reverse(store.tasksArray.begin(), store.tasksArray.end());
+        std::reverse(JVDBTestAccess(store).published().tasksArray.begin(),
+                     JVDBTestAccess(store).published().tasksArray.end());
         log.clear();
         session.refresh();
         QCOMPARE(log.publications(), 1);
@@ -147,23 +165,23 @@ private slots:
         JVDB &store = JVDB::shared();
         NotificationLog log;
 
-        store.needDataRefresh = true;
+        JVDBTestAccess(store).refresh().needDataRefresh = true;
         session.refresh();
         QCOMPARE(log.publications(), 1);
-        QVERIFY(!store.needDataRefresh);
+        QVERIFY(!store.refreshFlags().needDataRefresh);
         session.refresh();
         QCOMPARE(log.publications(), 1);
 
-        store.forceRefresh = true;
+        JVDBTestAccess(store).refresh().forceRefresh = true;
         session.refresh();
         QCOMPARE(log.publications(), 2);
-        QVERIFY(!store.forceRefresh);
+        QVERIFY(!store.refreshFlags().forceRefresh);
 
-        store.refreshList = true;
+        JVDBTestAccess(store).refresh().refreshList = true;
         log.clear();
         session.refresh();
         QCOMPARE(log.count(QStringLiteral("RefreshListsNotification")), 1);
-        QVERIFY(!store.refreshList);
+        QVERIFY(!store.refreshFlags().refreshList);
     }
 
     void compactListKeepsOneListAndLeavesTheForceFlag()
@@ -176,13 +194,13 @@ private slots:
         List work;
         work.identifier = identifierOf(kWork);
         work.type = ListType::Single;
-        store.compactList = work;
-        store.forceRefresh = true;
+        JVDBTestAccess(store).compactList() = work;
+        JVDBTestAccess(store).refresh().forceRefresh = true;
         NotificationLog log;
         session.refresh();
-        QCOMPARE(titles(store.tasksArray), QStringList{"Quarterly report"});
-        QCOMPARE(store.compactList->count, std::optional(1));
-        QVERIFY(store.forceRefresh);
+        QCOMPARE(titles(store.tasksArray()), QStringList{"Quarterly report"});
+        QCOMPARE(JVDBTestAccess(store).compactList()->count, std::optional(1));
+        QVERIFY(store.refreshFlags().forceRefresh);
         // Published in every case on this path.
         QCOMPARE(log.publications(), 1);
         session.refresh();
@@ -198,18 +216,18 @@ private slots:
         JVDB &store = JVDB::shared();
         store.refreshData();
         QCoreApplication::sendPostedEvents();
-        QVERIFY(store.isRunning);
+        QVERIFY(store.refreshFlags().isRunning);
         for (int i = 0; i < 10; ++i) {
             store.refreshData();
             QCoreApplication::sendPostedEvents();
         }
-        QVERIFY(store.isWaiting);
+        QVERIFY(store.refreshFlags().isWaiting);
         QCOMPARE(session.scheduler().pending(QStringLiteral("refreshData")), 1);
         settle();
         QCOMPARE(log.fetchesStarted(), 1);
         session.advance(0.5);
         QCOMPARE(log.fetchesStarted(), 2);
-        QVERIFY(!store.isWaiting);
+        QVERIFY(!store.refreshFlags().isWaiting);
         session.advance(5.0);
         QCOMPARE(log.fetchesStarted(), 2);
     }
@@ -221,22 +239,22 @@ private slots:
         session.launch();
         session.refresh();
         JVDB &store = JVDB::shared();
-        const QList<JVItem> published = store.tasksArray;
+        const QList<JVItem> published = store.tasksArray();
         NotificationLog log;
 
         // The store becomes unreadable while the cycle is already under way.
         store.refreshData();
         QCoreApplication::sendPostedEvents();
-        QVERIFY(store.isRunning);
+        QVERIFY(store.refreshFlags().isRunning);
         QVERIFY(QDir().rename(vdir.root(), vdir.root() + QStringLiteral("-away")));
         settle();
         QVERIFY(QDir().rename(vdir.root() + QStringLiteral("-away"), vdir.root()));
-        QVERIFY(!store.isRunning);
+        QVERIFY(!store.refreshFlags().isRunning);
         QCOMPARE(log.cyclesEnded(), 1);
         QCOMPARE(log.publications(), 0);
-        QCOMPARE(store.tasksArray, published);
+        QCOMPARE(store.tasksArray(), published);
         QCOMPARE(m_notifications->scheduled, 1); // only the first cycle's
-        QVERIFY(!store._allRemindersListsCache);
+        QVERIFY(!store.calendarSetCaches().allRemindersLists);
         QCOMPARE(session.scheduler().pending(QStringLiteral("refreshData")), 1);
 
         session.advance(2.9);
@@ -244,7 +262,7 @@ private slots:
         session.advance(0.1);
         QCOMPARE(log.fetchesStarted(), 2);
         QCOMPARE(log.cyclesEnded(), 2);
-        QCOMPARE(store.tasksArray.size(), published.size());
+        QCOMPARE(store.tasksArray().size(), published.size());
         session.advance(1.0);
         QCOMPARE(m_computations->upcomingChecks, 2);
     }
@@ -289,12 +307,12 @@ private slots:
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         session.launch();
         session.refresh();
-        const QStringList shown = titles(JVDB::shared().tasksArray);
+        const QStringList shown = titles(JVDB::shared().tasksArray());
         QVERIFY(shown.contains(QStringLiteral("Open for a year")));
         QVERIFY(shown.contains(QStringLiteral("Completed a month ago")));
         QVERIFY(shown.contains(QStringLiteral("Return library books")));
         QCOMPARE(shown.contains(QStringLiteral("Completed before that")), oldCompletedShown);
-        QCOMPARE(JVData::shared().completedTasksCount, completedCount);
+        QCOMPARE(JVData::shared().completedTasksCount(), completedCount);
     }
 
     void eventWindowAroundTheCentre()
@@ -311,9 +329,9 @@ private slots:
                    vevent("event-after", "After the window", "20261215T000000", "20261215T010000"));
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         session.launch();
-        QCOMPARE(JVDB::shared().standardEventsDate, std::optional(localTime(2026, 3, 15)));
+        QCOMPARE(JVDB::shared().standardEventsDate(), std::optional(localTime(2026, 3, 15)));
         session.refresh();
-        const QStringList shown = titles(JVDB::shared().eventsArray);
+        const QStringList shown = titles(JVDB::shared().eventsArray());
         QVERIFY(shown.contains(QStringLiteral("First day")));
         QVERIFY(shown.contains(QStringLiteral("Last day")));
         QVERIFY(!shown.contains(QStringLiteral("Before the window")));
@@ -355,16 +373,16 @@ private slots:
                                     : identifierOf(calendar));
             return identifiers;
         };
-        store.excludedLists = hide(hiddenLists);
-        store.excludedCalendars = hide(hiddenCalendars);
+        JVDBTestAccess(store).calendars().excludedLists = hide(hiddenLists);
+        JVDBTestAccess(store).calendars().excludedCalendars = hide(hiddenCalendars);
         store.clearCalendarCaches();
         // The centre moves away so that its reset to today is seen.
-        store.standardEventsDate = localTime(2026, 6, 1);
+        JVDBTestAccess(store).published().standardEventsDate = localTime(2026, 6, 1);
         session.refresh();
-        QCOMPARE(store.tasksArray.size(), tasks);
-        QCOMPARE(store.eventsArray.size(), events);
+        QCOMPARE(store.tasksArray().size(), tasks);
+        QCOMPARE(store.eventsArray().size(), events);
         if (events == 0)
-            QCOMPARE(store.standardEventsDate, std::optional(localTime(2026, 3, 15)));
+            QCOMPARE(store.standardEventsDate(), std::optional(localTime(2026, 3, 15)));
     }
 
     void focusFilterNarrowsTheFetchAndTheToggleRefetches()
@@ -385,30 +403,30 @@ private slots:
         user.setValue(QStringLiteral("focusFilterActive"), true);
         settle();
         QCOMPARE(log.count(QStringLiteral("FocusFilterChangedNotification")), 1);
-        QCOMPARE(titles(store.tasksArray), QStringList{"Quarterly report"});
-        QCOMPARE(titles(store.eventsArray), QStringList{"Anna"});
+        QCOMPARE(titles(store.tasksArray()), QStringList{"Quarterly report"});
+        QCOMPARE(titles(store.eventsArray()), QStringList{"Anna"});
 
         store.toggleFocusFilter();
         settle();
-        QCOMPARE(store.tasksArray.size(), 9);
-        QCOMPARE(store.eventsArray.size(), 10);
+        QCOMPARE(store.tasksArray().size(), 9);
+        QCOMPARE(store.eventsArray().size(), 10);
         store.toggleFocusFilter();
         settle();
-        QCOMPARE(titles(store.tasksArray), QStringList{"Quarterly report"});
+        QCOMPARE(titles(store.tasksArray()), QStringList{"Quarterly report"});
         QCOMPARE(m_notifications->sounds, (QList<int>{9, 6}));
         QCOMPARE(log.fetchesStarted(), 3);
 
         // A filter naming only a hidden list shows no task, not every task.
-        store.excludedLists = {identifierOf(kWork)};
+        JVDBTestAccess(store).calendars().excludedLists = {identifierOf(kWork)};
         store.clearCalendarCaches();
         session.refresh();
-        QVERIFY(store.tasksArray.isEmpty());
+        QVERIFY(store.tasksArray().isEmpty());
 
         // Switched off by the App Intents program.
         user.setValue(QStringLiteral("focusFilterActive"), false);
         settle();
         QCOMPARE(log.count(QStringLiteral("FocusFilterChangedNotification")), 2);
-        QCOMPARE(store.tasksArray.size(), 8);
+        QCOMPARE(store.tasksArray().size(), 8);
 
         // Without an active focus the toggle does nothing.
         const int fetches = log.fetchesStarted();

@@ -157,13 +157,13 @@ private slots:
 
         const QVariantMap cloudData = QJsonDocument::fromJson(cloud).object().toVariantMap();
         if (outcome == "adopt") {
-            QCOMPARE(data.currentTodayData, cloudData);
+            QCOMPARE(data.currentTodayData(), cloudData);
             QCOMPARE(readJson(home.localFile(kDay)), cloudData);
             QCOMPARE(changes, 1);
             QCOMPARE(bytesOf(cloudFile(kDay)), cloudBefore);
         } else if (outcome == "upload") {
             const QVariantMap localData = QJsonDocument::fromJson(local).object().toVariantMap();
-            QCOMPARE(data.currentTodayData, localData);
+            QCOMPARE(data.currentTodayData(), localData);
             QCOMPARE(readJson(cloudFile(kDay)), localData);
             QCOMPARE(changes, 0);
         } else {
@@ -171,7 +171,7 @@ private slots:
             QCOMPARE(bytesOf(home.localFile(kDay)), localBefore);
             QCOMPARE(changes, 0);
         }
-        QVERIFY(!data.currentTodayDataNeedSave);
+        QVERIFY(!data.currentTodayDataNeedSave());
     }
 
     void twoHomesShareOneSyncFolder()
@@ -185,10 +185,10 @@ private slots:
         // The first computer starts the day.
         first.enter();
         onFirst.loadTodayData();
-        QVERIFY(onFirst.currentTodayData.isEmpty());
-        onFirst.currentTodayData = {{"startNotes", "Plan the garden"},
-                                    {"tasksArray", QStringList{"task-1"}}};
-        onFirst.currentTodayDataNeedSave = true;
+        QVERIFY(onFirst.currentTodayData().isEmpty());
+        JVDataTestAccess(onFirst).currentTodayData() = {{"startNotes", "Plan the garden"},
+                                                        {"tasksArray", QStringList{"task-1"}}};
+        JVDataTestAccess(onFirst).currentTodayDataNeedSave() = true;
         onFirst.saveTodayData();
         const qint64 firstStamp = toReferenceSeconds(localTime(2026, 3, 15, 10, 30));
         QCOMPARE(readJson(cloudFile(kDay)).value("modifiedDate").toLongLong(), firstStamp);
@@ -198,31 +198,32 @@ private slots:
         clock.set(localTime(2026, 3, 15, 10, 45));
         second.enter();
         onSecond.loadTodayData();
-        QCOMPARE(onSecond.currentTodayData.value("startNotes").toString(), "Plan the garden");
+        QCOMPARE(onSecond.currentTodayData().value("startNotes").toString(), "Plan the garden");
         QCOMPARE(readJson(second.localFile(kDay)).value("startNotes").toString(),
                  "Plan the garden");
-        onSecond.currentTodayData.insert("endNotes", "Planted the tulips");
-        onSecond.currentTodayData.insert("currentViewState", 100);
-        onSecond.currentTodayDataNeedSave = true;
+        JVDataTestAccess(onSecond).currentTodayData().insert("endNotes", "Planted the tulips");
+        JVDataTestAccess(onSecond).currentTodayData().insert("currentViewState", 100);
+        JVDataTestAccess(onSecond).currentTodayDataNeedSave() = true;
         clock.set(localTime(2026, 3, 15, 11, 0));
         onSecond.saveTodayData();
 
         // The watcher on the first computer sees the synced file change.
         first.enter();
         onFirst.readCloudTodayData();
-        QCOMPARE(onFirst.currentTodayData.value("endNotes").toString(), "Planted the tulips");
-        QCOMPARE(onFirst.currentTodayData.value("currentViewState").toLongLong(), 100);
+        QCOMPARE(onFirst.currentTodayData().value("endNotes").toString(), "Planted the tulips");
+        QCOMPARE(onFirst.currentTodayData().value("currentViewState").toLongLong(), 100);
         QCOMPARE(readJson(first.localFile(kDay)).value("endNotes").toString(),
                  "Planted the tulips");
 
         // A later change on the first computer wins on the second.
         clock.set(localTime(2026, 3, 15, 11, 30));
-        onFirst.currentTodayData.insert("endNotes", "Planted tulips and crocuses");
-        onFirst.currentTodayDataNeedSave = true;
+        JVDataTestAccess(onFirst).currentTodayData().insert("endNotes",
+                                                            "Planted tulips and crocuses");
+        JVDataTestAccess(onFirst).currentTodayDataNeedSave() = true;
         onFirst.saveTodayData();
         second.enter();
         onSecond.readCloudTodayData();
-        QCOMPARE(onSecond.currentTodayData.value("endNotes").toString(),
+        QCOMPARE(onSecond.currentTodayData().value("endNotes").toString(),
                  "Planted tulips and crocuses");
         // The older copy on the second computer does not go back up.
         QCOMPARE(readJson(cloudFile(kDay)).value("modifiedDate").toLongLong(),
@@ -236,9 +237,9 @@ private slots:
         home.enter();
         JVData data;
         data.loadTodayData();
-        data.currentTodayDataNeedSave = true;
+        JVDataTestAccess(data).currentTodayDataNeedSave() = true;
         data.saveTodayData();
-        QVERIFY(data.currentTodayDataNeedSave);
+        QVERIFY(data.currentTodayDataNeedSave());
         QVERIFY(!QFileInfo::exists(home.localFile(kDay)));
         QVERIFY(!QFileInfo::exists(cloudFile(kDay)));
     }
@@ -250,8 +251,8 @@ private slots:
         home.enter();
         JVData data;
         data.loadTodayData();
-        data.currentTodayData = {{"endNotes", "Late thoughts"}};
-        data.currentTodayDataNeedSave = true;
+        JVDataTestAccess(data).currentTodayData() = {{"endNotes", "Late thoughts"}};
+        JVDataTestAccess(data).currentTodayDataNeedSave() = true;
 
         // A save after midnight, before the day change reloads, keeps yesterday's name.
         clock.set(localTime(2026, 3, 16, 0, 5));
@@ -260,15 +261,15 @@ private slots:
         QVERIFY(!QFileInfo::exists(home.localFile("20260316")));
 
         // Changes made after that are saved under their day when the next day loads.
-        data.currentTodayData.insert("endNotes", "Even later thoughts");
-        data.currentTodayDataNeedSave = true;
+        JVDataTestAccess(data).currentTodayData().insert("endNotes", "Even later thoughts");
+        JVDataTestAccess(data).currentTodayDataNeedSave() = true;
         data.loadTodayData();
         QCOMPARE(readJson(home.localFile(kDay)).value("endNotes").toString(),
                  "Even later thoughts");
         QCOMPARE(readJson(cloudFile(kDay)).value("endNotes").toString(), "Even later thoughts");
-        QVERIFY(data.currentTodayData.isEmpty());
+        QVERIFY(data.currentTodayData().isEmpty());
         QCOMPARE(data.todayDataDay(), std::optional(QDate(2026, 3, 16)));
-        QVERIFY(!data.currentTodayDataNeedSave);
+        QVERIFY(!data.currentTodayDataNeedSave());
     }
 
     void theSyncedCopyIsReadOnceTheFolderIsDownloaded()
@@ -289,7 +290,7 @@ private slots:
         m_scheduler->advance(1.0);
         QCOMPARE(m_watcher->requests, 1);
         QCOMPARE(m_scheduler->pending("checkCloudTodayData"), 0);
-        QCOMPARE(data.currentTodayData.value("startNotes").toString(), "synced");
+        QCOMPARE(data.currentTodayData().value("startNotes").toString(), "synced");
     }
 
     void withoutASyncFolderOnlyTheLocalCopy()
@@ -301,8 +302,8 @@ private slots:
         JVData data;
         data.loadTodayData();
         QCOMPARE(m_watcher->requests, 0);
-        data.currentTodayData = {{"startNotes", "local only"}};
-        data.currentTodayDataNeedSave = true;
+        JVDataTestAccess(data).currentTodayData() = {{"startNotes", "local only"}};
+        JVDataTestAccess(data).currentTodayDataNeedSave() = true;
         data.saveTodayData();
         QCOMPARE(readJson(home.localFile(kDay)).value("startNotes").toString(), "local only");
         QVERIFY(!QFileInfo::exists(m_sync.path() + "/absent"));

@@ -33,7 +33,7 @@ public:
 
 const List *singleList(const QString &identifier)
 {
-    for (const List &list : std::as_const(JVDB::shared().listsArray)) {
+    for (const List &list : std::as_const(JVDB::shared().listsArray())) {
         if (list.type == ListType::Single && list.identifier == identifier)
             return &list;
     }
@@ -253,7 +253,7 @@ private slots:
     {
         WriterSession session(QStringLiteral("basic"), sundayMorning());
         JVDB &store = JVDB::shared();
-        store.excludedLists = {session.listIdentifier(kWork)};
+        JVDBTestAccess(store).calendars().excludedLists = {session.listIdentifier(kWork)};
         store.clearCalendarCaches();
         JVEventKitEdit::shared().deleteAllCompletedTasks();
         session.advance(1.0);
@@ -265,12 +265,13 @@ private slots:
     {
         WriterSession session(QStringLiteral("basic"), sundayMorning());
         JVDB &store = JVDB::shared();
-        store.excludedLists.clear();
+        JVDBTestAccess(store).calendars().excludedLists.clear();
         const QList<calstore::Calendar> all = *store.getAllRemindersLists();
         for (const calstore::Calendar &calendar : all)
-            store.excludedLists << session.listIdentifier(calendar.calendarIdentifier);
+            JVDBTestAccess(store).calendars().excludedLists
+                << session.listIdentifier(calendar.calendarIdentifier);
         store.clearCalendarCaches();
-        QVERIFY(store.selectedRemindersLists()->isEmpty());
+        QVERIFY(store.selectedRemindersLists()->isNone());
         JVEventKitEdit::shared().deleteAllCompletedTasks();
         session.advance(1.0);
         QCOMPARE(remainingTitles(session.vdir().path("home/inbox")).size(), 3);
@@ -315,7 +316,7 @@ private slots:
         QCOMPARE(list->icon, 7);
         QCOMPARE(list->defaultView, 2);
         QCOMPARE(list->sorts, options.sorts);
-        QVERIFY(JVDB::shared().connectedLists.contains(identifier));
+        QVERIFY(JVDB::shared().calendarMaps().connectedLists.contains(identifier));
 
         // The calendar check recognises the new calendar by its description.
         session.session().refresh();
@@ -327,7 +328,7 @@ private slots:
         QCOMPARE(readFile(folder + "/color").left(7), QByteArray("#1E88E5"));
         QCOMPARE(singleList(identifier)->title, QStringLiteral("Errands"));
         QCOMPARE(singleList(identifier)->icon, 3);
-        QCOMPARE(JVDB::shared().connectedLists.value(identifier).value("colorHash"),
+        QCOMPARE(JVDB::shared().calendarMaps().connectedLists.value(identifier).value("colorHash"),
                  QStringLiteral("1E88E5"));
 
         // A colour that cannot be had keeps the old one; the title still changes.
@@ -348,9 +349,9 @@ private slots:
     {
         WriterSession session(QStringLiteral("basic"), sundayMorning());
         AlertLog alerts;
-        JVDB::shared().needFileSave = false;
+        JVDBTestAccess().refresh().needFileSave = false;
         JVEventKitEdit::shared().deleteList(QStringLiteral("home/gone:reminders"));
-        QVERIFY(JVDB::shared().needFileSave);
+        QVERIFY(JVDB::shared().refreshFlags().needFileSave);
         QVERIFY(QFileInfo::exists(session.vdir().path("home/inbox")));
         session.advance(1.0);
         QCOMPARE(alerts.count(), 0);

@@ -12,7 +12,8 @@ const QString kCalendar = QStringLiteral("home/calendar:events");
 // The fetched occurrence of an event that starts on `day`.
 std::optional<calstore::Event> occurrence(const QString &identifier, const QDate &day)
 {
-    for (const calstore::Event &event : std::as_const(JVDB::shared().calendarEventsArray)) {
+    for (const calstore::Event &event :
+         std::as_const(JVDB::shared().published().calendarEventsArray)) {
         if (event.calendarItemIdentifier == identifier && event.startDate.date() == day)
             return event;
     }

@@ -202,7 +202,7 @@ private slots:
 
     void withoutRemindersOrAStoreTheJobsReportFailure()
     {
-        JVDB::shared().remindersArray.clear();
+        JVDBTestAccess().published().remindersArray.clear();
         Handler handler;
         JVEventKitEdit::shared().convertJV3FieldWithHandler(handler.callback());
         QCOMPARE(handler.calls, 1);

@@ -200,7 +200,7 @@ private slots:
         JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualTime"), contextualTime);
         m_session->session().clock().set(now);
         JVData &view = JVData::shared();
-        view.currentView = 1;
+        JVDataTestAccess(view).view().currentView = ViewKind::Day;
         view.setCurrentDate(day.startOfDay());
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Dropped"), QString(), false);
         const QByteArray ics = task(QStringLiteral("Dropped"));
@@ -230,9 +230,9 @@ private slots:
         QFETCH(QList<QVariantMap>, filters);
         QFETCH(QStringList, due);
         JVData &view = JVData::shared();
-        view.currentView = 0;
+        JVDataTestAccess(view).view().currentView = ViewKind::List;
         view.setCurrentDate(localTime(2026, 3, 15));
-        view.currentList = smartList(filters);
+        JVDataTestAccess(view).view().currentList = smartList(filters);
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Smart"), QString(), false);
         QCOMPARE(linesNamed(icsWith(folder(kInbox), "SUMMARY:Smart"), "DUE"), due);
     }
@@ -293,7 +293,7 @@ private slots:
         QFETCH(QString, expected);
         const QString inbox = m_session->listIdentifier(kInbox);
         const QString work = m_session->listIdentifier(kWork);
-        JVDB::shared().listOrder = {inbox, work};
+        JVDBTestAccess().listOrder() = {inbox, work};
         List list;
         if (shown == QLatin1String("work")) {
             list = singleList(work);
@@ -319,7 +319,7 @@ private slots:
             });
         setDefaults(defaults(-100, QString(), -100, QString(), QStringLiteral("DEFAULT-LIST")));
         JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualList"), false);
-        JVData::shared().currentList = singleList(QStringLiteral("GHOST"));
+        JVDataTestAccess().view().currentList = singleList(QStringLiteral("GHOST"));
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Elsewhere"), QString(), true);
         QCOMPARE(selected, QStringList{"DEFAULT-LIST"});
 
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(selected.size(), 1);
 
         JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualList"), false);
-        JVData::shared().currentList = singleList(m_session->listIdentifier(kWork));
+        JVDataTestAccess().view().currentList = singleList(m_session->listIdentifier(kWork));
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Here"), QString(), true);
         QCOMPARE(selected.size(), 1);
         NotificationCenter::defaultCenter().removeObserver(observer);

@@ -211,9 +211,9 @@ private slots:
         // The new task is in the published tasks at once.
         m_session->advance(0.1);
         const auto published =
-            std::find_if(JVDB::shared().tasksArray.cbegin(), JVDB::shared().tasksArray.cend(),
+            std::find_if(JVDB::shared().tasksArray().cbegin(), JVDB::shared().tasksArray().cend(),
                          [&](const JVItem &task) { return task.identifier == item.identifier; });
-        QVERIFY(published != JVDB::shared().tasksArray.cend());
+        QVERIFY(published != JVDB::shared().tasksArray().cend());
     }
 
     void theDefaultDueDateWhenAskedFor()

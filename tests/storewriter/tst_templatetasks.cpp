@@ -171,15 +171,15 @@ private slots:
         WriterSession session(QStringLiteral("basic"), kNow);
         const calstore::Calendar work =
             *session.store().calendarWithIdentifier("home/work:reminders");
-        JVDB::shared().needFileSave = false;
-        JVDB::shared().actionRanOnDevice = false;
+        JVDBTestAccess().refresh().needFileSave = false;
+        JVDBTestAccess().refresh().actionRanOnDevice = false;
         const QString identifier = JVEventKitEdit::shared().addTemplateTask(
             {{"taskTitle", "Weekly review"}, {"dueDate", 0}, {"dueTime", "16:00"}}, work, kBase,
             false);
         QVERIFY(!identifier.isEmpty());
         QVERIFY(session.store().hasUncommittedChanges());
-        QVERIFY(JVDB::shared().needFileSave);
-        QVERIFY(JVDB::shared().actionRanOnDevice);
+        QVERIFY(JVDB::shared().refreshFlags().needFileSave);
+        QVERIFY(JVDB::shared().refreshFlags().actionRanOnDevice);
         const QString folder = session.vdir().path("home/work");
         QVERIFY(icsWith(folder, "SUMMARY:Weekly review").isEmpty());
         JVEventKitEdit::shared().commit();

@@ -1,0 +1,3 @@
+#include "ItemStoreLog.h"
+
+Q_LOGGING_CATEGORY(lcItemStore, "jv.itemstore")

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The item store's logging category, "jv.itemstore".
+Q_DECLARE_LOGGING_CATEGORY(lcItemStore)

@@ -1,0 +1,96 @@
+#include "SettingsKeys.h"
+
+#include "JVUser.h"
+#include "platform/Defaults.h"
+
+#include <QHash>
+
+namespace jv {
+
+namespace {
+
+struct Entry
+{
+    SettingsKey key;
+    QString name;
+    SettingsDomain domain;
+};
+
+const QList<Entry> &entries()
+{
+    static const QList<Entry> table = {
+#define JV_SHARED_ENTRY(name) {SettingsKey::name, QStringLiteral(#name), SettingsDomain::Shared},
+#define JV_DEVICE_ENTRY(name) {SettingsKey::name, QStringLiteral(#name), SettingsDomain::Device},
+        JV_SHARED_SETTINGS(JV_SHARED_ENTRY) JV_DEVICE_SETTINGS(JV_DEVICE_ENTRY)
+#undef JV_SHARED_ENTRY
+#undef JV_DEVICE_ENTRY
+    };
+    return table;
+}
+
+// The table is in the order of the enumerators.
+const Entry &entryOf(SettingsKey key)
+{
+    return entries().at(qsizetype(key));
+}
+
+const QHash<QString, SettingsKey> &keysByName(SettingsDomain domain)
+{
+    static const auto build = [](SettingsDomain wanted) {
+        QHash<QString, SettingsKey> keys;
+        for (const Entry &entry : entries()) {
+            if (entry.domain == wanted)
+                keys.insert(entry.name, entry.key);
+        }
+        return keys;
+    };
+    static const QHash<QString, SettingsKey> shared = build(SettingsDomain::Shared);
+    static const QHash<QString, SettingsKey> device = build(SettingsDomain::Device);
+    return domain == SettingsDomain::Shared ? shared : device;
+}
+
+} // namespace
+
+QString settingsKeyName(SettingsKey key)
+{
+    return entryOf(key).name;
+}
+
+SettingsDomain settingsDomain(SettingsKey key)
+{
+    return entryOf(key).domain;
+}
+
+std::optional<SettingsKey> settingsKeyForName(const QString &name, SettingsDomain domain)
+{
+    const QHash<QString, SettingsKey> &keys = keysByName(domain);
+    const auto it = keys.constFind(name);
+    return it == keys.cend() ? std::nullopt : std::optional<SettingsKey>(*it);
+}
+
+QList<SettingsKey> allSettingsKeys()
+{
+    QList<SettingsKey> keys;
+    for (const Entry &entry : entries())
+        keys.append(entry.key);
+    return keys;
+}
+
+SettingsChangeNotifier::SettingsChangeNotifier(QObject *parent)
+    : SettingsChangeNotifier(JVUser::shared().defaults(), Defaults::standard(), parent)
+{}
+
+SettingsChangeNotifier::SettingsChangeNotifier(Defaults &shared, Defaults &device, QObject *parent)
+    : QObject(parent)
+{
+    const auto relay = [this](SettingsDomain domain) {
+        return [this, domain](const QString &name) {
+            if (const std::optional<SettingsKey> key = settingsKeyForName(name, domain))
+                emit changed(*key);
+        };
+    };
+    connect(&shared, &Defaults::valueChanged, this, relay(SettingsDomain::Shared));
+    connect(&device, &Defaults::valueChanged, this, relay(SettingsDomain::Device));
+}
+
+} // namespace jv

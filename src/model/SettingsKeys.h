@@ -1,0 +1,174 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace jv {
+
+class Defaults;
+
+// The registered settings, each named by its stored key exactly as it is spelled on disk and
+// between the programs. The shared ones live in the app-group suite (`JVUser`), with the
+// values `registeredSharedDefaults()` gives them; the device ones in this computer's standard
+// defaults (`DeviceDefaults::localDefaults()`).
+// clang-format off
+#define JV_SHARED_SETTINGS(X) \
+    X(v3Sorts) \
+    X(v3Locations) \
+    X(jvQuickActions2) \
+    X(v3TagOnNotes) \
+    X(v3ShowCalendars) \
+    X(jvNewTaskDefault) \
+    X(v3NewTaskContextualList) \
+    X(v3NewTaskContextualDate) \
+    X(v3NewTaskContextualTime) \
+    X(v3NewTaskContextualListSmart) \
+    X(v3SmartAddRules) \
+    X(v3SmartAdd) \
+    X(v3Appearance) \
+    X(v3AppearanceBoard) \
+    X(userTaskDisplayOptions) \
+    X(v3AppIconBadge) \
+    X(v3Next7Days) \
+    X(v3StartWeek) \
+    X(v3Widget) \
+    X(v3Watch) \
+    X(v3DeleteNoPopUp) \
+    X(v3TitleFontSize) \
+    X(v3DetailFontSize) \
+    X(v3MenuFontSize) \
+    X(v3TurnOffEdgeSwipe) \
+    X(v3DelayTimeAfterCompletion) \
+    X(v3SeparateCalendarEvents) \
+    X(v3UseStartDate) \
+    X(v3OverdueNow) \
+    X(v3CaseSensitive) \
+    X(v3AutoSync) \
+    X(v3TitleFontSizeMac) \
+    X(v3DetailFontSizeMac) \
+    X(v3MenuFontSizeMac) \
+    X(v3JV2EventIcon) \
+    X(v3AlwaysShowPastEvents) \
+    X(v3SubtasksCompleteTask) \
+    X(v3SubtasksCompleteSubtasks) \
+    X(v3SubtasksIncompleteSubtasks) \
+    X(v3SubtasksIncompleteSubtasksRecurrence) \
+    X(v3SmartButton) \
+    X(deleteAlertWhenCompleting) \
+    X(v3TaskSwipeLeft1) \
+    X(v3TaskSwipeLeft2) \
+    X(v3TaskSwipeRight1) \
+    X(v3TaskSwipeRight2) \
+    X(v3EventSwipeLeft1) \
+    X(v3EventSwipeRight1) \
+    X(v3ShowCompletedCount) \
+    X(v3SortOrder) \
+    X(urlOpen) \
+    X(sound1) \
+    X(sound2) \
+    X(sound3) \
+    X(haptic1) \
+    X(haptic2) \
+    X(haptic3) \
+    X(separateCompleted) \
+    X(v3Tags) \
+    X(pullTo) \
+    X(showDeclinedEvents) \
+    X(timedFirst) \
+    X(alertTimeString) \
+    X(alertMatchDueDate) \
+    X(quickActionRows) \
+    X(highlightOverdueTitle) \
+    X(highlightTodaySection) \
+    X(highlightWeekend) \
+    X(showListCount) \
+    X(showListIcon) \
+    X(taskIcon) \
+    X(dueTimeWhenAddingDueDate) \
+    X(addButtonOnListsShowOptions) \
+    X(templates) \
+    X(goalCategories) \
+    X(outlookMidPriority) \
+    X(favQuickActions2) \
+    X(dateTypeSimple) \
+    X(tagType) \
+    X(defaultView) \
+    X(ignorePhoneNumber) \
+    X(hidePastCompletedTasks) \
+    X(automaticListOrder) \
+    X(next5Weeks) \
+    X(boardDateDays) \
+    X(boardTapCurrentViewFirst) \
+    X(listViewHideEmptySections) \
+    X(listViewHideRelativeDate) \
+    X(listViewAddButton) \
+    X(recurringTasksFuture) \
+    X(notifications) \
+    X(notificationsSnooze) \
+    X(notificationsSnooze2) \
+    X(notificationsSnooze3) \
+    X(autoSnoozeOff) \
+    X(autoSnoozeMinutes) \
+    X(autoSnoozeTimes) \
+    X(notificationsListsExclude) \
+    X(notificationsSound) \
+    X(autoSnoozeListsExclude) \
+    X(notificationsLocation) \
+    X(todayNotificationsStart) \
+    X(todayNotificationsEnd)
+
+#define JV_DEVICE_SETTINGS(X) \
+    X(themeMac) \
+    X(theme) \
+    X(themeAutoSwitch) \
+    X(themeUser) \
+    X(inWindowTaskDetail) \
+    X(themeAutoSwitchDark) \
+    X(syncLists) \
+    X(syncAppIconBadge) \
+    X(syncAppearance) \
+    X(syncThemes) \
+    X(syncQuickActions) \
+    X(syncOthers) \
+    X(syncAttachments) \
+    X(RecentlySearchedM) \
+    X(CloudTriggerOn) \
+    X(analyticsOptOutD) \
+    X(automations)
+// clang-format on
+
+enum class SettingsKey {
+#define JV_SETTINGS_ENUMERATOR(name) name,
+    JV_SHARED_SETTINGS(JV_SETTINGS_ENUMERATOR) JV_DEVICE_SETTINGS(JV_SETTINGS_ENUMERATOR)
+#undef JV_SETTINGS_ENUMERATOR
+};
+
+enum class SettingsDomain { Shared, Device };
+
+// The stored key.
+QString settingsKeyName(SettingsKey key);
+SettingsDomain settingsDomain(SettingsKey key);
+// The registered setting stored under `name` in the domain; none for any other key.
+std::optional<SettingsKey> settingsKeyForName(const QString &name, SettingsDomain domain);
+QList<SettingsKey> allSettingsKeys();
+
+// Reports the changes of registered settings as typed signals, so a settings screen connects
+// to the keys it shows with compile-checked calls. Changes made by other processes arrive as
+// the defaults notice them.
+class SettingsChangeNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Watches the shared suite and this device's standard defaults.
+    explicit SettingsChangeNotifier(QObject *parent = nullptr);
+    SettingsChangeNotifier(Defaults &shared, Defaults &device, QObject *parent = nullptr);
+
+signals:
+    void changed(jv::SettingsKey key);
+};
+
+} // namespace jv
