@@ -5,6 +5,7 @@
 //
 //   bench_refresh [--keep]     (--keep leaves the generated vdir behind and prints its path)
 
+#include "integration/CompositionRoot.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/ItemConversion.h"
 #include "itemstore/ItemStoreInstances.h"
@@ -203,6 +204,7 @@ int main(int argc, char *argv[])
     QTemporaryDir temporary;
     prepareEnvironment(temporary.path() + QStringLiteral("/home"));
     QCoreApplication app(argc, argv);
+    jv::integration::installServices();
     temporary.setAutoRemove(!app.arguments().contains(QStringLiteral("--keep")));
     QTextStream out(stdout);
     const QString root = temporary.path() + QStringLiteral("/calendars");
