@@ -13,6 +13,8 @@ packages=(
   qml6-module-qtqml-models qml6-module-qtqml-workerscript
   # iCalendar, ICU, SQLite
   libical-dev tzdata libicu-dev libsqlite3-dev
+  # translations (lupdate)
+  qt6-l10n-tools
   # test runtime
   xvfb xauth dbus fonts-dejavu-core todoman khal
   # list icons

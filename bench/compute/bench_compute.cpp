@@ -8,6 +8,7 @@
 #include "compute/ComputeServices.h"
 #include "compute/JVDBCalculate.h"
 #include "compute/ListFilter.h"
+#include "integration/CompositionRoot.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
 #include "model/List.h"
@@ -194,6 +195,7 @@ int main(int argc, char *argv[])
     for (const char *name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
         qputenv(name, home.path().toUtf8());
     QCoreApplication app(argc, argv);
+    jv::integration::installServices();
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 25;
 
     const QDateTime now(QDate(2026, 3, 25), QTime(10, 30));

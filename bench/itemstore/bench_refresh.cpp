@@ -10,6 +10,7 @@
 #include "BenchRun.h"
 #include "VdirGenerator.h"
 
+#include "integration/CompositionRoot.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/EKBridgeNotification.h"
 #include "itemstore/ItemConversion.h"
@@ -230,6 +231,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     temporary.setAutoRemove(!run.keep);
+    jv::integration::installServices();
     QTextStream out(stdout);
     const QString root = temporary.path() + QStringLiteral("/calendars");
 

@@ -9,7 +9,8 @@ namespace {
 
 ServiceRegistry<ActionStoreAccess, ActionStoreAccess> &registry()
 {
-    static ServiceRegistry<ActionStoreAccess, ActionStoreAccess> instance;
+    static ServiceRegistry<ActionStoreAccess, ActionStoreAccess> instance("jv.actions",
+                                                                          "ActionStoreAccess");
     return instance;
 }
 

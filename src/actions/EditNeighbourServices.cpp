@@ -9,7 +9,8 @@ namespace {
 
 ServiceRegistry<EditNeighbourServices, DefaultEditNeighbourServices> &registry()
 {
-    static ServiceRegistry<EditNeighbourServices, DefaultEditNeighbourServices> instance;
+    static ServiceRegistry<EditNeighbourServices, DefaultEditNeighbourServices> instance(
+        "jv.actions", "EditNeighbourServices");
     return instance;
 }
 

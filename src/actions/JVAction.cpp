@@ -33,14 +33,17 @@ namespace {
 
 JVAction *s_shared = nullptr;
 
+// The engine as it is when asked: the shared one, made on first use. The services below keep
+// working across a reset of the engine.
+struct SharedEngine
+{
+    JVAction *operator->() const { return &JVAction::shared(); }
+};
+
 // The engine as the item store and the store writers reach it.
 class EngineEditTransactions final : public EditTransactionServices
 {
 public:
-    explicit EngineEditTransactions(JVAction *engine)
-        : m_engine(engine)
-    {}
-
     ActionItemQueue actionItems() const override { return m_engine->actionItems(); }
     void setActionItems(const ActionItemQueue &items) override { m_engine->setActionItems(items); }
     bool restoreLeftActionItems() override { return m_engine->restoreLeftActionItems(); }
@@ -93,16 +96,12 @@ public:
     }
 
 private:
-    JVAction *m_engine;
+    SharedEngine m_engine;
 };
 
 class EngineEditServices final : public EditServices
 {
 public:
-    explicit EngineEditServices(JVAction *engine)
-        : m_engine(engine)
-    {}
-
     void changeTitle(JVItem &item, const QString &title) override
     {
         m_engine->changeTitle(item, title);
@@ -117,7 +116,7 @@ public:
     }
 
 private:
-    JVAction *m_engine;
+    SharedEngine m_engine;
 };
 
 QString performName(const QString &action, const QString &key)
@@ -134,11 +133,8 @@ void post(const char *name, const QVariantMap &userInfo = {})
 
 JVAction &JVAction::shared()
 {
-    if (!s_shared) {
+    if (!s_shared)
         s_shared = new JVAction;
-        EditTransactionServices::install(std::make_shared<EngineEditTransactions>(s_shared));
-        EditServices::install(std::make_shared<EngineEditServices>(s_shared));
-    }
     return *s_shared;
 }
 
@@ -146,10 +142,18 @@ void JVAction::reset()
 {
     if (!s_shared)
         return;
-    EditTransactionServices::install(nullptr);
-    EditServices::install(nullptr);
     delete s_shared;
     s_shared = nullptr;
+}
+
+std::shared_ptr<EditTransactionServices> engineEditTransactionServices()
+{
+    return std::make_shared<EngineEditTransactions>();
+}
+
+std::shared_ptr<EditServices> engineEditServices()
+{
+    return std::make_shared<EngineEditServices>();
 }
 
 JVAction::JVAction(QObject *parent)

@@ -23,6 +23,9 @@
 
 namespace jv {
 
+class EditServices;
+class EditTransactionServices;
+
 using ItemPtr = std::shared_ptr<JVItem>;
 
 // The edit engine: the one path by which tasks and events change in the calendar store.
@@ -38,8 +41,8 @@ using ItemPtr = std::shared_ptr<JVItem>;
 // their next occurrence, creates new tasks (saved and committed at once) and pastes tasks.
 //
 // One engine per process (`shared()`), on the main thread; it owns the application's undo
-// manager. Creating it installs it as the item store's edit transactions and the core model's
-// edit services.
+// manager. The composition root installs it as the item store's edit transactions and the
+// core model's edit services (see `engineEditTransactionServices()`).
 class JVAction : public QObject
 {
     Q_OBJECT
@@ -49,8 +52,8 @@ public:
     enum class Build { Application, WidgetExtension, TodayWidget };
 
     static JVAction &shared();
-    // Destroys the shared engine (its scheduled work is dropped) and restores the default edit
-    // services; the next `shared()` makes a fresh one. Tests only.
+    // Destroys the shared engine (its scheduled work is dropped); the next `shared()` makes a
+    // fresh one. Tests only.
     static void reset();
 
     explicit JVAction(QObject *parent = nullptr);
@@ -250,5 +253,10 @@ private:
     // The user was told that edits were put aside (once per process).
     bool m_toldOfLeftEdits = false;
 };
+
+// The engine's answers to the edit seams of the layers below: each call goes to `shared()`, so
+// they keep working when the engine is reset. Installed by the composition root.
+std::shared_ptr<EditTransactionServices> engineEditTransactionServices();
+std::shared_ptr<EditServices> engineEditServices();
 
 } // namespace jv

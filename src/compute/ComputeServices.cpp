@@ -16,7 +16,8 @@ namespace {
 
 ServiceRegistry<ComputeServices, StoreComputeServices> &registry()
 {
-    static ServiceRegistry<ComputeServices, StoreComputeServices> instance;
+    static ServiceRegistry<ComputeServices, StoreComputeServices> instance("jv.compute",
+                                                                           "ComputeServices");
     return instance;
 }
 

@@ -9,7 +9,8 @@ namespace {
 
 ServiceRegistry<AppLifecycleServices, DefaultAppLifecycleServices> &registry()
 {
-    static ServiceRegistry<AppLifecycleServices, DefaultAppLifecycleServices> instance;
+    static ServiceRegistry<AppLifecycleServices, DefaultAppLifecycleServices> instance(
+        "jv.itemstore", "AppLifecycleServices");
     return instance;
 }
 

@@ -15,7 +15,8 @@ namespace {
 
 ServiceRegistry<EditTransactionServices, DefaultEditTransactionServices> &registry()
 {
-    static ServiceRegistry<EditTransactionServices, DefaultEditTransactionServices> instance;
+    static ServiceRegistry<EditTransactionServices, DefaultEditTransactionServices> instance(
+        "jv.itemstore", "EditTransactionServices");
     return instance;
 }
 

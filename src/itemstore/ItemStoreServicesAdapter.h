@@ -5,7 +5,7 @@
 namespace jv {
 
 // What the core model reads of the item store and the view state, answered by JVDB and JVData.
-// Installed by JVData::setup().
+// Installed by the composition root (src/integration).
 class ItemStoreServicesAdapter : public DefaultItemStoreServices
 {
 public:

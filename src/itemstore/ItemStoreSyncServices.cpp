@@ -10,7 +10,8 @@ namespace {
 
 ServiceRegistry<ItemStoreSyncServices, DefaultItemStoreSyncServices> &registry()
 {
-    static ServiceRegistry<ItemStoreSyncServices, DefaultItemStoreSyncServices> instance;
+    static ServiceRegistry<ItemStoreSyncServices, DefaultItemStoreSyncServices> instance(
+        "jv.itemstore", "ItemStoreSyncServices");
     return instance;
 }
 

@@ -1,7 +1,6 @@
 #include "itemstore/JVData.h"
 
 #include "itemstore/ItemStoreInstances.h"
-#include "itemstore/ItemStoreServicesAdapter.h"
 #include "itemstore/JVDB.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
@@ -44,7 +43,6 @@ JVData::~JVData() = default;
 void JVData::setup()
 {
     m_view.isAvailable = true;
-    ItemStoreServices::install(std::make_shared<ItemStoreServicesAdapter>());
     const QVariant stored = JVUser::shared().object(QStringLiteral("attachmentsData"));
     if (SettingsValue::isMap(stored)) {
         QMap<QString, QStringList> attachments;

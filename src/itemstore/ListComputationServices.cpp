@@ -8,7 +8,8 @@ namespace {
 
 ServiceRegistry<ListComputationServices, DefaultListComputationServices> &registry()
 {
-    static ServiceRegistry<ListComputationServices, DefaultListComputationServices> instance;
+    static ServiceRegistry<ListComputationServices, DefaultListComputationServices> instance(
+        "jv.itemstore", "ListComputationServices");
     return instance;
 }
 

@@ -8,7 +8,8 @@ namespace {
 
 ServiceRegistry<NotificationServices, DefaultNotificationServices> &registry()
 {
-    static ServiceRegistry<NotificationServices, DefaultNotificationServices> instance;
+    static ServiceRegistry<NotificationServices, DefaultNotificationServices> instance(
+        "jv.itemstore", "NotificationServices");
     return instance;
 }
 

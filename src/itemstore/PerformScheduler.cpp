@@ -9,7 +9,8 @@ namespace {
 
 ServiceRegistry<PerformScheduler, DefaultPerformScheduler> &registry()
 {
-    static ServiceRegistry<PerformScheduler, DefaultPerformScheduler> instance;
+    static ServiceRegistry<PerformScheduler, DefaultPerformScheduler> instance("jv.itemstore",
+                                                                               "PerformScheduler");
     return instance;
 }
 

@@ -8,7 +8,8 @@ namespace {
 
 ServiceRegistry<QuickActionTitles, DefaultQuickActionTitles> &registry()
 {
-    static ServiceRegistry<QuickActionTitles, DefaultQuickActionTitles> instance;
+    static ServiceRegistry<QuickActionTitles, DefaultQuickActionTitles> instance(
+        "jv.itemstore", "QuickActionTitles");
     return instance;
 }
 

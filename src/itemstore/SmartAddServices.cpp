@@ -3,8 +3,8 @@
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVData.h"
 #include "itemstore/JVEvent.h"
-#include "itemstore/StoreDates.h"
 #include "itemstore/NewTaskDefaults.h"
+#include "itemstore/StoreDates.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/ServiceRegistry.h"
@@ -21,7 +21,8 @@ namespace {
 
 ServiceRegistry<SmartAddServices, DefaultSmartAddServices> &registry()
 {
-    static ServiceRegistry<SmartAddServices, DefaultSmartAddServices> instance;
+    static ServiceRegistry<SmartAddServices, DefaultSmartAddServices> instance("jv.itemstore",
+                                                                               "SmartAddServices");
     return instance;
 }
 

@@ -8,7 +8,8 @@ namespace {
 
 ServiceRegistry<SyncWriterServices, DefaultSyncWriterServices> &registry()
 {
-    static ServiceRegistry<SyncWriterServices, DefaultSyncWriterServices> instance;
+    static ServiceRegistry<SyncWriterServices, DefaultSyncWriterServices> instance(
+        "jv.itemstore", "SyncWriterServices");
     return instance;
 }
 

@@ -9,7 +9,7 @@ namespace jv {
 namespace {
 ServiceRegistry<EditServices, DefaultEditServices> &registry()
 {
-    static ServiceRegistry<EditServices, DefaultEditServices> instance;
+    static ServiceRegistry<EditServices, DefaultEditServices> instance("jv.model", "EditServices");
     return instance;
 }
 } // namespace

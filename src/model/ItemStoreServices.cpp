@@ -12,7 +12,8 @@ namespace {
 
 ServiceRegistry<ItemStoreServices, DefaultItemStoreServices> &registry()
 {
-    static ServiceRegistry<ItemStoreServices, DefaultItemStoreServices> instance;
+    static ServiceRegistry<ItemStoreServices, DefaultItemStoreServices> instance(
+        "jv.model", "ItemStoreServices");
     return instance;
 }
 

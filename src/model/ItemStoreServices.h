@@ -19,9 +19,9 @@
 namespace jv {
 
 // What the core model reads and calls of the item store and of its application-wide view
-// state. The item store installs its own implementation at start; until then, and in programs
-// without an item store, `DefaultItemStoreServices` answers: no lists, no fetch running, no
-// calendar for new tasks, and a view state of its own.
+// state. The composition root installs the item store's implementation; until then, and in
+// programs without an item store, `DefaultItemStoreServices` answers: no lists, no fetch
+// running, no calendar for new tasks, and a view state of its own.
 //
 // All members are called on the caller's thread without a lock.
 class ItemStoreServices

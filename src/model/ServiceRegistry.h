@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QLoggingCategory>
+
 #include <memory>
 #include <mutex>
 
@@ -8,15 +10,31 @@ namespace jv {
 // The process-wide slot of one replaceable service: the installed object, or a default one
 // when nothing is installed. Installing replaces the object for later callers; a reference
 // taken earlier stays valid until the next install.
+//
+// The composition root (src/integration) installs every real service; nothing else installs
+// one outside tests. When a caller finds nothing installed, the default answers and the slot
+// says so once, in its layer's logging category, so that a missing install is visible.
 template<class Interface, class Default>
 class ServiceRegistry
 {
 public:
+    // `category` is the layer's logging category ("jv.itemstore"), `name` the service's.
+    ServiceRegistry(const char *category, const char *name)
+        : m_category(category)
+        , m_name(name)
+    {}
+
     Interface &get()
     {
         std::lock_guard lock(m_mutex);
-        if (!m_current)
+        if (!m_current) {
             m_current = std::make_shared<Default>();
+            if (!m_reported) {
+                m_reported = true;
+                QMessageLogger().info(m_category).noquote()
+                    << m_name << QLatin1String("is not installed; its default answers");
+            }
+        }
         return *m_current;
     }
 
@@ -34,6 +52,9 @@ private:
     std::mutex m_mutex;
     std::shared_ptr<Interface> m_current;
     std::shared_ptr<Interface> m_previous;
+    QLoggingCategory m_category;
+    const char *m_name;
+    bool m_reported = false;
 };
 
 } // namespace jv

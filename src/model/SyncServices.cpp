@@ -7,7 +7,7 @@ namespace jv {
 namespace {
 ServiceRegistry<SyncServices, DefaultSyncServices> &registry()
 {
-    static ServiceRegistry<SyncServices, DefaultSyncServices> instance;
+    static ServiceRegistry<SyncServices, DefaultSyncServices> instance("jv.model", "SyncServices");
     return instance;
 }
 } // namespace

@@ -3,20 +3,18 @@
 #include "platform/DefaultsDatabase.h"
 #include "platform/DefaultsPropertyList.h"
 #include "platform/Paths.h"
+#include "platform/PlatformLogging.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QSet>
 #include <QThread>
 #include <QTimer>
 
 #include <cmath>
 #include <limits>
-
-Q_DECLARE_LOGGING_CATEGORY(lcDefaultsDatabase)
 
 namespace jv {
 
@@ -192,7 +190,7 @@ Defaults *Defaults::makeShared(const QString &filePath, const QString &problem)
     if (!problem.isEmpty()) {
         defaults->m_status = Status::InMemoryOnly;
         defaults->m_error = problem;
-        qCWarning(lcDefaultsDatabase).noquote() << problem;
+        qCWarning(lcDefaults).noquote() << problem;
     }
     // The shared objects belong to the main thread, whichever thread asked first.
     if (QCoreApplication *app = QCoreApplication::instance()) {
@@ -231,7 +229,7 @@ void Defaults::openFile()
     if (!result.database) {
         m_status = Status::InMemoryOnly;
         m_error = result.problem + QStringLiteral("; settings last for this session only");
-        qCWarning(lcDefaultsDatabase).noquote() << m_error;
+        qCWarning(lcDefaults).noquote() << m_error;
         return;
     }
     m_database = std::move(result.database);
@@ -239,7 +237,7 @@ void Defaults::openFile()
         m_status = Status::DamagedFileMovedAside;
         m_error = result.problem;
         m_movedAsidePath = result.movedAsidePath;
-        qCWarning(lcDefaultsDatabase).noquote() << m_error;
+        qCWarning(lcDefaults).noquote() << m_error;
     }
     const auto rows = m_database->readAll();
     if (!rows) {
@@ -257,7 +255,7 @@ void Defaults::switchToMemoryLocked(const QString &problem)
     m_database.reset();
     m_status = Status::InMemoryOnly;
     m_error = problem + QStringLiteral("; settings last for this session only");
-    qCWarning(lcDefaultsDatabase).noquote() << m_error;
+    qCWarning(lcDefaults).noquote() << m_error;
 }
 
 Defaults::Status Defaults::status() const
@@ -416,7 +414,7 @@ bool Defaults::setValue(const QString &key, const QVariant &value)
     if (value.isValid()) {
         canonical = DefaultsPropertyList::normalized(value);
         if (!canonical) {
-            qCWarning(lcDefaultsDatabase).noquote()
+            qCWarning(lcDefaults).noquote()
                 << QStringLiteral("Not stored: the value for \"%1\" is not a property list (%2)")
                        .arg(key, QString::fromLatin1(value.typeName()));
             return false;
@@ -439,7 +437,7 @@ bool Defaults::setValue(const QString &key, const QVariant &value)
                 if (m_database->lastErrorIsDamage())
                     switchToMemoryLocked(m_database->errorString());
                 else
-                    qCWarning(lcDefaultsDatabase).noquote() << m_database->errorString();
+                    qCWarning(lcDefaults).noquote() << m_database->errorString();
             }
         }
     }
@@ -456,7 +454,7 @@ void Defaults::registerDefaults(const QVariantMap &values)
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
             auto canonical = DefaultsPropertyList::normalized(it.value());
             if (!canonical) {
-                qCWarning(lcDefaultsDatabase).noquote()
+                qCWarning(lcDefaults).noquote()
                     << QStringLiteral("Not registered: the value for \"%1\" is not a property "
                                       "list")
                            .arg(it.key());

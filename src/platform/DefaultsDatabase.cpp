@@ -2,20 +2,18 @@
 
 #include "platform/Clock.h"
 #include "platform/DefaultsPropertyList.h"
+#include "platform/PlatformLogging.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QLoggingCategory>
 
 #include <sqlite3.h>
 
 #include <sys/stat.h>
 
 #include <cstdio>
-
-Q_LOGGING_CATEGORY(lcDefaultsDatabase, "jv.defaults")
 
 namespace jv {
 
@@ -171,7 +169,8 @@ QString uniqueAsideName(const QString &path, const QString &what)
     const QString stamp = Clock::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QString base = path + QLatin1Char('.') + what + QLatin1Char('-') + stamp;
     QString candidate = base;
-    for (int n = 2; QFileInfo::exists(candidate) || QFileInfo::exists(candidate + "-wal"); ++n)
+    for (int n = 2;
+         QFileInfo::exists(candidate) || QFileInfo::exists(candidate + QLatin1String("-wal")); ++n)
         candidate = base + QLatin1Char('-') + QString::number(n);
     return candidate;
 }
@@ -196,7 +195,7 @@ bool createFresh(const QString &path, QString *problem)
             *problem = QStringLiteral("cannot move the leftover journal %1 aside").arg(wal);
             return false;
         }
-        qCWarning(lcDefaultsDatabase).noquote()
+        qCWarning(lcDefaults).noquote()
             << QStringLiteral("Moved the leftover settings journal %1 to %2-wal").arg(wal, aside);
     }
     QFile::remove(path + QStringLiteral("-shm"));
@@ -415,7 +414,7 @@ std::optional<QList<DefaultsDatabase::Row>> DefaultsDatabase::readRows(sqlite3_s
                                sqlite3_column_bytes(statement, 1));
         std::optional<QVariant> value = DefaultsPropertyList::decode(bytes);
         if (!value) {
-            qCWarning(lcDefaultsDatabase).noquote()
+            qCWarning(lcDefaults).noquote()
                 << QStringLiteral("%1: the stored value of \"%2\" is unreadable and is ignored")
                        .arg(m_path, key);
             continue;

@@ -1,5 +1,7 @@
 #include "platform/DelayedPerform.h"
 
+#include "platform/PlatformLogging.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
@@ -42,7 +44,7 @@ public:
     {
         const int id = startTimer(delayMilliseconds(seconds), Qt::PreciseTimer);
         if (id == 0) {
-            qWarning("DelayedPerform: no timer for \"%s\"", qPrintable(actionName));
+            qCWarning(lcPlatform) << "DelayedPerform: no timer for" << actionName;
             return;
         }
         m_requests.emplace(id, Request{target, target, actionName, object, std::move(action)});
@@ -164,7 +166,7 @@ void DelayedPerform::perform(QObject *target, const QString &actionName, const Q
                              double seconds, std::function<void()> action)
 {
     if (!target || !action) {
-        qWarning("DelayedPerform: request \"%s\" without target or action", qPrintable(actionName));
+        qCWarning(lcPlatform) << "DelayedPerform: request without target or action:" << actionName;
         return;
     }
     if (MainQueue::isMainThread()) {

@@ -1,5 +1,7 @@
 #include "platform/UndoManager.h"
 
+#include "platform/PlatformLogging.h"
+
 #include <algorithm>
 
 namespace jv {
@@ -61,7 +63,7 @@ void UndoManager::beginGrouping()
 void UndoManager::endGrouping()
 {
     if (m_groupingLevel == 0 || (m_groupingLevel == 1 && m_eventStepOpen)) {
-        qWarning("UndoManager: endGrouping() without beginGrouping()");
+        qCWarning(lcPlatform, "UndoManager: endGrouping() without beginGrouping()");
         return;
     }
     if (--m_groupingLevel == 0)
@@ -174,7 +176,7 @@ bool UndoManager::closeEventStepBeforeUndoOrRedo()
         closeStep();
         return true;
     }
-    qWarning("UndoManager: undo or redo refused while a group is open");
+    qCWarning(lcPlatform, "UndoManager: undo or redo refused while a group is open");
     return false;
 }
 
@@ -199,7 +201,8 @@ bool UndoManager::perform(Mode mode)
             it->run();
     }
     if (m_groupingLevel != 1)
-        qWarning("UndoManager: an undo action left a group open or closed one too many");
+        qCWarning(lcPlatform,
+                  "UndoManager: an undo action left a group open or closed one too many");
     m_groupingLevel = 0;
     m_eventStepOpen = false;
     closeStep();

@@ -149,29 +149,12 @@ public:
 };
 
 // Copies tests/data/actions/NAME into a temporary folder.
-class ActionFixture
+class ActionFixture : public FixtureCopy
 {
 public:
     explicit ActionFixture(const QString &name)
-    {
-        const QString source = dataPath(QStringLiteral("actions/") + name);
-        QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString target = root() + path.mid(source.size());
-            if (it.fileInfo().isDir())
-                QDir().mkpath(target);
-            else
-                QFile::copy(path, target);
-        }
-    }
-
-    QString root() const { return m_dir.path(); }
-    QString path(const QString &relative) const
-    {
-        return m_dir.path() + QLatin1Char('/') + relative;
-    }
+        : FixtureCopy(QStringLiteral("actions/") + name)
+    {}
 
     // The .ics text of the one file in the folder whose content holds `needle`; empty when
     // no file or several do.
@@ -197,9 +180,6 @@ public:
         return int(QDir(path(folder)).entryList({QStringLiteral("*.ics")}, QDir::Files).size());
     }
     bool remove(const QString &relative) const { return QFile::remove(path(relative)); }
-
-private:
-    QTemporaryDir m_dir;
 };
 
 // The unfolded content lines of the first VTODO or VEVENT of an .ics text named `name`
@@ -247,7 +227,7 @@ class ActionSession
 public:
     explicit ActionSession(const QDateTime &now, const QString &fixture = QStringLiteral("basic"))
         : m_fixture(fixture)
-        , m_session(m_fixture.root(), now)
+        , m_session(m_fixture.root(), now, Wiring::All)
         , store(std::make_shared<RecordingStoreAccess>())
         , neighbours(std::make_shared<RecordingNeighbours>())
     {

@@ -14,14 +14,13 @@ class EngineOnly
 {
 public:
     EngineOnly()
-        : m_clock(sundayMorning())
+        : m_processState(Wiring::All)
+        , m_clock(sundayMorning())
         , m_scheduler(std::make_shared<VirtualScheduler>(&m_clock.clock()))
         , neighbours(std::make_shared<RecordingNeighbours>())
     {
-        ItemStoreInstances::reset();
         clearStoredSettings();
         PerformScheduler::install(m_scheduler);
-        JVAction::reset();
         EditNeighbourServices::install(neighbours);
     }
     ~EngineOnly()
@@ -36,6 +35,7 @@ public:
     const JVActionItem &last() { return *engine().actionItems().last(); }
 
 private:
+    ProcessStateGuard m_processState;
     ScopedManualClock m_clock;
     std::shared_ptr<VirtualScheduler> m_scheduler;
 

@@ -35,13 +35,12 @@ class EngineOnly
 {
 public:
     EngineOnly()
-        : m_clock(sundayMorning())
+        : m_processState(Wiring::All)
+        , m_clock(sundayMorning())
         , m_scheduler(std::make_shared<VirtualScheduler>(&m_clock.clock()))
     {
-        ItemStoreInstances::reset();
         clearStoredSettings();
         PerformScheduler::install(m_scheduler);
-        JVAction::reset();
     }
     ~EngineOnly()
     {
@@ -52,6 +51,7 @@ public:
     JVAction &engine() { return JVAction::shared(); }
 
 private:
+    ProcessStateGuard m_processState;
     ScopedManualClock m_clock;
     std::shared_ptr<VirtualScheduler> m_scheduler;
 };

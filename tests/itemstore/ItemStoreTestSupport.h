@@ -17,9 +17,10 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
+#include "testmain/FixtureCopy.h"
+#include "testmain/ProcessState.h"
 #include "testmain/TestMain.h"
 
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -300,50 +301,12 @@ inline void settle()
 }
 
 // Copies a fixture vdir (tests/data/itemstore/NAME) into a temporary folder.
-class FixtureVdir
+class FixtureVdir : public FixtureCopy
 {
 public:
     explicit FixtureVdir(const QString &name)
-    {
-        const QString source = dataPath(QStringLiteral("itemstore/") + name);
-        QDirIterator it(source, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            const QString target = root() + path.mid(source.size());
-            if (it.fileInfo().isDir())
-                QDir().mkpath(target);
-            else
-                QFile::copy(path, target);
-        }
-    }
-
-    QString root() const { return m_dir.path(); }
-    QString path(const QString &relative) const
-    {
-        return m_dir.path() + QLatin1Char('/') + relative;
-    }
-
-    bool write(const QString &relative, const QByteArray &bytes) const
-    {
-        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
-        QFile file(path(relative));
-        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-               file.write(bytes) == bytes.size();
-    }
-    bool remove(const QString &relative) const
-    {
-        const QFileInfo info(path(relative));
-        return info.isDir() ? QDir(info.absoluteFilePath()).removeRecursively()
-                            : QFile::remove(info.absoluteFilePath());
-    }
-    bool rename(const QString &from, const QString &to) const
-    {
-        return QDir().rename(path(from), path(to));
-    }
-
-private:
-    QTemporaryDir m_dir;
+        : FixtureCopy(QStringLiteral("itemstore/") + name)
+    {}
 };
 
 // Removes every key the item store tests write from the shared suite and the standard
@@ -369,11 +332,13 @@ inline void clearStoredSettings()
 class StoreSession
 {
 public:
-    explicit StoreSession(const QString &root, const QDateTime &now)
+    explicit StoreSession(const QString &root, const QDateTime &now,
+                          Wiring wiring = Wiring::ItemStore)
         : m_clock(now)
         , m_scheduler(std::make_shared<VirtualScheduler>(&m_clock.clock()))
     {
         ItemStoreInstances::reset();
+        installWiring(wiring);
         PerformScheduler::install(m_scheduler);
         calstore::CalendarStore::Options options;
         options.root = root;

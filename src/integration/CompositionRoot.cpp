@@ -1,0 +1,71 @@
+#include "integration/CompositionRoot.h"
+
+#include "actions/ActionStoreAccess.h"
+#include "actions/EditNeighbourServices.h"
+#include "actions/JVAction.h"
+#include "compute/ComputeServices.h"
+#include "compute/JVDBCalculate.h"
+#include "itemstore/AppLifecycleServices.h"
+#include "itemstore/EditTransactionServices.h"
+#include "itemstore/ItemStoreServicesAdapter.h"
+#include "itemstore/ItemStoreSyncServices.h"
+#include "itemstore/JVData.h"
+#include "itemstore/ListComputationServices.h"
+#include "itemstore/NotificationServices.h"
+#include "itemstore/PerformScheduler.h"
+#include "itemstore/QuickActionTitles.h"
+#include "itemstore/SmartAddServices.h"
+#include "itemstore/SyncWriterServices.h"
+#include "model/EditServices.h"
+#include "model/ItemStoreServices.h"
+#include "model/SyncServices.h"
+#include "platform/Clock.h"
+
+#include <memory>
+
+namespace jv::integration {
+
+void installItemStoreServices()
+{
+    ItemStoreServices::install(std::make_shared<ItemStoreServicesAdapter>());
+}
+
+void installServices()
+{
+    installItemStoreServices();
+
+    installListComputations();
+    ComputeServices::install(std::make_shared<StoreComputeServices>());
+
+    EditTransactionServices::install(engineEditTransactionServices());
+    EditServices::install(engineEditServices());
+    ActionStoreAccess::install(std::make_shared<ActionStoreAccess>());
+}
+
+void uninstallServices()
+{
+    // In the reverse order of installing.
+    ActionStoreAccess::install(nullptr);
+    EditServices::install(nullptr);
+    EditTransactionServices::install(nullptr);
+    ComputeServices::install(nullptr);
+    ListComputationServices::install(nullptr);
+    PerformScheduler::install(nullptr);
+    ItemStoreServices::install(nullptr);
+    // The seams of the subsystems not built yet, which a test may have filled.
+    EditNeighbourServices::install(nullptr);
+    SmartAddServices::install(nullptr);
+    QuickActionTitles::install(nullptr);
+    AppLifecycleServices::install(nullptr);
+    NotificationServices::install(nullptr);
+    ItemStoreSyncServices::install(nullptr);
+    SyncWriterServices::install(nullptr);
+    SyncServices::install(nullptr);
+}
+
+void startNewDay()
+{
+    JVData::shared().setToday(Clock::currentDateTime().toLocalTime().date().startOfDay());
+}
+
+} // namespace jv::integration

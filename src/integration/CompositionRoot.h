@@ -1,0 +1,39 @@
+#pragma once
+
+// The one place where the program's real services are installed. Every layer reaches its
+// neighbours through small service seams (ItemStoreServices, EditTransactionServices, ...);
+// each seam answers with a default until something is installed, and only this root installs
+// the real ones, so what a program runs with is written down here and nowhere else.
+//
+// Every program's main calls `installServices()` once, after the application object exists
+// and before it touches the item store. Tests call it through tests/testmain.
+
+namespace jv::integration {
+
+// Installs every real service, in this order:
+//  1. the item store's services (`installItemStoreServices()`);
+//  2. the list computations: a list's tasks by its rules and the first upcoming due date
+//     (`ListComputationServices`), and what the computations read of the item store
+//     (`ComputeServices`);
+//  3. the edit transactions: the engine (`JVAction`) as the item store's
+//     `EditTransactionServices` and the core model's `EditServices`, and the engine's access to
+//     the bridge's store connection (`ActionStoreAccess`).
+// The subsystems not built yet (notifications, settings sync, application lifecycle, quick
+// actions, Smart Add, the edit neighbours) have nothing to install; their seams' defaults
+// answer and say so once in the log.
+// Calling it again installs fresh service objects; the item store's objects are kept.
+void installServices();
+
+// Step 1 alone, for a program (or a test) that has the item store without the layers above:
+// the item store answers the core model (`ItemStoreServices`). (Its delayed performs run on the
+// main thread through the default `PerformScheduler`, which tests replace with virtual time.)
+void installItemStoreServices();
+
+// Puts every seam back to its default, as before `installServices()`. Tests only.
+void uninstallServices();
+
+// The day changed (or the program starts): today and its week and month windows follow the
+// clock. The application calls this when the system reports a new day.
+void startNewDay();
+
+} // namespace jv::integration

@@ -1,0 +1,4 @@
+#include "platform/PlatformLogging.h"
+
+Q_LOGGING_CATEGORY(lcPlatform, "jv.platform")
+Q_LOGGING_CATEGORY(lcDefaults, "jv.platform.defaults")
