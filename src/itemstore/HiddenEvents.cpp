@@ -1,4 +1,5 @@
 #include "itemstore/HiddenEvents.h"
+#include "model/VariantLists.h"
 
 #include "itemstore/ItemConversion.h"
 #include "model/JVItem.h"
@@ -27,14 +28,6 @@ std::optional<QList<qint64>> integerList(const QVariant &value)
         numbers.append(*number);
     }
     return numbers;
-}
-
-QVariantList toVariantList(const QList<qint64> &numbers)
-{
-    QVariantList list;
-    for (const qint64 number : numbers)
-        list.append(qlonglong(number));
-    return list;
 }
 
 } // namespace

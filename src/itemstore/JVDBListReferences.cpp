@@ -3,6 +3,7 @@
 // lists. Only what names a removed list changes, and only what changed is written back.
 
 #include "itemstore/JVDB.h"
+#include "model/VariantLists.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "platform/Defaults.h"
@@ -35,24 +36,6 @@ std::optional<qint64> stepType(const QVariant &value)
     if (!type || *type < 0 || *type > 27)
         return std::nullopt;
     return type;
-}
-
-QVariantList toVariantList(const QStringList &texts)
-{
-    QVariantList list;
-    list.reserve(texts.size());
-    for (const QString &text : texts)
-        list.append(text);
-    return list;
-}
-
-QVariantList toVariantList(const QList<QVariantMap> &maps)
-{
-    QVariantList list;
-    list.reserve(maps.size());
-    for (const QVariantMap &map : maps)
-        list.append(map);
-    return list;
 }
 
 // The step without the identifiers; none when it does not change.

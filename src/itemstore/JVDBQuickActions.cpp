@@ -2,6 +2,7 @@
 // "jvQuickActions2" of the shared suite, and the one-time conversion of the older form.
 
 #include "itemstore/ItemStoreSyncServices.h"
+#include "model/VariantLists.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/QuickActionMigration.h"
 #include "itemstore/QuickActionTitles.h"
@@ -15,15 +16,6 @@ namespace jv {
 namespace {
 
 const QString kQuickActions = QStringLiteral("jvQuickActions2");
-
-QVariantList toVariantList(const QList<QVariantMap> &maps)
-{
-    QVariantList list;
-    list.reserve(maps.size());
-    for (const QVariantMap &map : maps)
-        list.append(map);
-    return list;
-}
 
 } // namespace
 

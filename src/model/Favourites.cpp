@@ -1,4 +1,5 @@
 #include "Favourites.h"
+#include "model/VariantLists.h"
 
 #include "ColorUtils.h"
 #include "ItemStoreServices.h"
@@ -58,15 +59,6 @@ QVariantMap listFavourite(const QString &identifier, const QString &title, const
             {kIcon, qint64(1)},
             {kTitle, QString(title + QStringLiteral(" - ") + viewName)},
             {kView, view}};
-}
-
-QVariantList toVariantList(const QList<QVariantMap> &maps)
-{
-    QVariantList list;
-    list.reserve(maps.size());
-    for (const QVariantMap &map : maps)
-        list.append(map);
-    return list;
 }
 
 const List *findList(const QList<List> &lists, const QString &identifier)
