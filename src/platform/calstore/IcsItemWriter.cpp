@@ -56,16 +56,6 @@ bool setDateComponents(IcsNode &component, const QByteArray &name,
     return true;
 }
 
-RecurrenceStart recurrenceStartOf(const std::optional<TimeValue> &start)
-{
-    RecurrenceStart result;
-    if (start) {
-        result.dateOnly = start->dateOnly;
-        result.zone = start->zone;
-    }
-    return result;
-}
-
 void writeRules(IcsNode &component, const QList<RecurrenceRule> &rules,
                 const RecurrenceStart &start, const QByteArray &lineEnd)
 {
@@ -79,6 +69,99 @@ void writeRules(IcsNode &component, const QList<RecurrenceRule> &rules,
         }
     }
     component.setProperties("RRULE", lines);
+}
+
+// The start as the component has it written now (DTSTART, or DUE for a task without a start):
+// the form an UNTIL must take.
+RecurrenceStart writtenStart(const IcsNode &component)
+{
+    RecurrenceStart result;
+    const IcsNode *line = component.firstProperty("DTSTART");
+    if (!line)
+        line = component.firstProperty("DUE");
+    const auto property = line ? IcsProperty::parse(line->unfolded()) : std::nullopt;
+    const auto value = property ? parseTimeText(property->value.trimmed()) : std::nullopt;
+    if (!value)
+        return result;
+    result.dateOnly = value->dateOnly;
+    result.zone.kind = value->zone.kind;
+    const QString tzid = QString::fromUtf8(property->param("TZID"));
+    if (!value->dateOnly && result.zone.kind == ZoneRef::Kind::Floating && !tzid.isEmpty()) {
+        result.zone.kind = ZoneRef::Kind::System;
+        result.zone.tzid = tzid;
+        if (const auto olson = olsonIdFor(tzid))
+            result.zone.zone = systemZone(*olson);
+    }
+    return result;
+}
+
+bool sameUntilForm(const RecurrenceStart &a, const RecurrenceStart &b)
+{
+    if (a.dateOnly || b.dateOnly)
+        return a.dateOnly == b.dateOnly;
+    return (a.zone.kind == ZoneRef::Kind::Floating) == (b.zone.kind == ZoneRef::Kind::Floating);
+}
+
+// A start that changed its form (all-day to a time, floating to a zone) takes the UNTIL of the
+// rules it keeps along. A date's UNTIL includes the whole day.
+void rewriteUntilForm(IcsNode &component, const RecurrenceStart &start, const QByteArray &lineEnd)
+{
+    for (IcsNode &child : component.children) {
+        if (child.isComponent || child.name != "RRULE")
+            continue;
+        auto property = IcsProperty::parse(child.unfolded());
+        if (!property)
+            continue;
+        QList<QByteArray> parts = property->value.split(';');
+        bool changed = false;
+        for (QByteArray &part : parts) {
+            const qsizetype equals = part.indexOf('=');
+            if (equals < 0 || part.left(equals).trimmed().toUpper() != "UNTIL")
+                continue;
+            const auto until = parseTimeText(part.mid(equals + 1).trimmed());
+            if (!until || !until->isValid())
+                continue;
+            const QDateTime end = until->dateOnly && !start.dateOnly
+                                      ? QDateTime(until->date, QTime(23, 59, 59))
+                                      : until->moment();
+            const QByteArray text = untilText(end, start);
+            if (text != part.mid(equals + 1).trimmed()) {
+                part = "UNTIL=" + text;
+                changed = true;
+            }
+        }
+        if (changed) {
+            property->value = parts.join(';');
+            child.raw = property->toLine(lineEnd);
+        }
+    }
+}
+
+// Rules written anew take the form of the start as written; rules kept follow a start that
+// changed its form.
+void writeRulesFor(IcsNode &component, const QList<RecurrenceRule> *changedRules,
+                   const RecurrenceStart &startBefore, const QByteArray &lineEnd)
+{
+    const RecurrenceStart start = writtenStart(component);
+    if (changedRules)
+        writeRules(component, *changedRules, start, lineEnd);
+    else if (!sameUntilForm(startBefore, start))
+        rewriteUntilForm(component, start, lineEnd);
+}
+
+// Other clients and the alarm daemons read a trigger before 1971 as none at all (location
+// alarms carry a placeholder date of their own, written by valarmFor).
+bool checkAlarmDates(const QList<Alarm> &alarms, WriteContext &context)
+{
+    static const QDateTime earliest(QDate(1971, 1, 1), QTime(0, 0), Qt::UTC);
+    for (const Alarm &alarm : alarms) {
+        if (alarm.absoluteDate &&
+            (!alarm.absoluteDate->isValid() || *alarm.absoluteDate < earliest)) {
+            context.error = QStringLiteral("an alarm's date is not valid");
+            return false;
+        }
+    }
+    return true;
 }
 
 // Replaces the VALARMs we model by `alarms`, where the first of them stood; VALARMs we don't
@@ -314,6 +397,7 @@ bool applyReminderChanges(IcsNode &component, const Reminder &original, const Re
     const QByteArray &lineEnd = context.lineEnd;
     bool any = writeCommon(component, original, changed, lineEnd);
 
+    const RecurrenceStart startBefore = writtenStart(component);
     const bool datesChanged = changed.startDateComponents != original.startDateComponents ||
                               changed.dueDateComponents != original.dueDateComponents;
     if (changed.startDateComponents != original.startDateComponents) {
@@ -376,16 +460,16 @@ bool applyReminderChanges(IcsNode &component, const Reminder &original, const Re
         any = true;
     }
 
-    std::optional<TimeValue> ruleStart;
-    if (changed.startDateComponents)
-        ruleStart = timeValueFrom(*changed.startDateComponents);
-    else if (changed.dueDateComponents)
-        ruleStart = timeValueFrom(*changed.dueDateComponents);
-    if (changed.recurrenceRules != original.recurrenceRules) {
-        writeRules(component, changed.recurrenceRules, recurrenceStartOf(ruleStart), lineEnd);
-        any = true;
+    const bool rulesChanged = changed.recurrenceRules != original.recurrenceRules;
+    if (rulesChanged || datesChanged) {
+        const QByteArray before = component.serialize();
+        writeRulesFor(component, rulesChanged ? &changed.recurrenceRules : nullptr, startBefore,
+                      lineEnd);
+        any = any || rulesChanged || component.serialize() != before;
     }
 
+    if (changed.alarms != original.alarms && !checkAlarmDates(changed.alarms, context))
+        return false;
     if (changed.alarms != original.alarms || datesChanged) {
         AlarmAnchor anchor;
         anchor.isReminder = true;
@@ -406,6 +490,7 @@ bool applyEventChanges(IcsNode &component, const Event &original, const Event &c
     const QByteArray &lineEnd = context.lineEnd;
     bool any = writeCommon(component, original, changed, lineEnd);
 
+    const RecurrenceStart startBefore = writtenStart(component);
     const bool datesChanged =
         changed.startDate != original.startDate || changed.endDate != original.endDate ||
         changed.isAllDay != original.isAllDay || changed.timeZone != original.timeZone;
@@ -514,18 +599,16 @@ bool applyEventChanges(IcsNode &component, const Event &original, const Event &c
     if (writeParticipantStatuses(component, original, changed, lineEnd))
         any = true;
 
-    if (options.writeRules && changed.recurrenceRules != original.recurrenceRules) {
-        const TimeValue start = eventTimeValue(
-            changed.startDate, changed.isAllDay,
-            changed.timeZone
-                ? changed.timeZone
-                : (options.newEvent && !changed.isAllDay
-                       ? std::optional(QString::fromUtf8(QTimeZone::systemTimeZoneId()))
-                       : std::nullopt));
-        writeRules(component, changed.recurrenceRules, recurrenceStartOf(start), lineEnd);
-        any = true;
+    const bool rulesChanged = changed.recurrenceRules != original.recurrenceRules;
+    if (options.writeRules && (rulesChanged || datesChanged)) {
+        const QByteArray before = component.serialize();
+        writeRulesFor(component, rulesChanged ? &changed.recurrenceRules : nullptr, startBefore,
+                      lineEnd);
+        any = any || rulesChanged || component.serialize() != before;
     }
 
+    if (changed.alarms != original.alarms && !checkAlarmDates(changed.alarms, context))
+        return false;
     if (changed.alarms != original.alarms || datesChanged) {
         AlarmAnchor anchor;
         anchor.start = changed.startDate;

@@ -50,7 +50,12 @@ MergeResult<Reminder> mergeReminder(const Reminder &readAs, const Reminder &mine
     MergeResult<Reminder> result{current, {}};
     takeIdentity(mine, result.record);
     mergeCommon(readAs, mine, current, result);
-    mergeGroup("completion", readAs, mine, current, result, &Reminder::isCompleted,
+    // Completing a task that is done already keeps the date it was done on: only a change of
+    // the completion state carries a new date.
+    Reminder mineCompletion = mine;
+    if (mine.isCompleted == readAs.isCompleted)
+        mineCompletion.completionDate = readAs.completionDate;
+    mergeGroup("completion", readAs, mineCompletion, current, result, &Reminder::isCompleted,
                &Reminder::completionDate);
     mergeGroup("priority", readAs, mine, current, result, &Reminder::priority);
     mergeGroup("start date", readAs, mine, current, result, &Reminder::startDateComponents);

@@ -95,6 +95,8 @@ std::optional<QDateTime> untilMoment(const QByteArray &text, const RecurrenceSta
     return value->moment();
 }
 
+} // namespace
+
 QByteArray untilText(const QDateTime &end, const RecurrenceStart &start)
 {
     TimeValue value;
@@ -116,8 +118,6 @@ QByteArray untilText(const QDateTime &end, const RecurrenceStart &start)
     value.zone.kind = ZoneRef::Kind::Utc;
     return timeText(value);
 }
-
-} // namespace
 
 std::optional<RecurrenceRule> recurrenceRuleFromRRule(const QByteArray &value,
                                                       const RecurrenceStart &start)

@@ -30,4 +30,8 @@ std::optional<RecurrenceRule> recurrenceRuleFromRRule(const QByteArray &value,
 std::optional<QByteArray> rruleFromRecurrenceRule(const RecurrenceRule &rule,
                                                   const RecurrenceStart &start);
 
+// The UNTIL value for a series that ends at `end`: a date for a date-only start, a local
+// date-time for a floating one, UTC otherwise.
+QByteArray untilText(const QDateTime &end, const RecurrenceStart &start);
+
 } // namespace jv::calstore::ics

@@ -627,6 +627,94 @@ private slots:
         QCOMPARE(FileStamp::of(tasks() + "/a.ics"), before);
     }
 
+    void completingADoneTaskKeepsItsDate_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<bool>("withNewDate");
+        QTest::addColumn<bool>("retitled");
+        QTest::newRow("date given again") << QByteArray("STATUS:COMPLETED\n") << true << false;
+        QTest::newRow("no date given") << QByteArray("STATUS:COMPLETED\n") << false << false;
+        QTest::newRow("no STATUS line") << QByteArray() << true << false;
+        QTest::newRow("with another change") << QByteArray("STATUS:COMPLETED\n") << true << true;
+    }
+
+    void completingADoneTaskKeepsItsDate()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(bool, withNewDate);
+        QFETCH(bool, retitled);
+        const QString path = tasks() + "/done.ics";
+        writeFile(path, vtodo("d-1", "Done before",
+                              status + "COMPLETED:20260101T100000Z\nPERCENT-COMPLETE:100\n"));
+        const auto before = FileStamp::of(path);
+        auto store = open();
+        auto reminder = store->reminderWithIdentifier("d-1");
+        QVERIFY(reminder && reminder->isCompleted);
+        reminder->isCompleted = true;
+        reminder->completionDate.reset();
+        if (withNewDate)
+            reminder->completionDate = QDateTime(QDate(2026, 3, 4), QTime(17, 25), Qt::UTC);
+        if (retitled)
+            reminder->title = "Done long ago";
+        QVERIFY(store->saveReminder(*reminder, true).ok());
+
+        const QByteArray written = readFile(path);
+        QVERIFY2(written.contains("\r\nCOMPLETED:20260101T100000Z\r\n"), written.constData());
+        QCOMPARE(written.count("\nCOMPLETED:"), 1);
+        QCOMPARE(written.count("\nSTATUS:"), status.isEmpty() ? 0 : 1);
+        QCOMPARE(written.contains("SUMMARY:Done long ago"), retitled);
+        if (!retitled)
+            QCOMPARE(FileStamp::of(path), before);
+        QCOMPARE(store->reminderWithIdentifier("d-1")->completionDate,
+                 std::optional(QDateTime(QDate(2026, 1, 1), QTime(10, 0), Qt::UTC)));
+    }
+
+    void alarmsWithoutAValidDateAreRefused_data()
+    {
+        QTest::addColumn<QDateTime>("date");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("invalid") << QDateTime() << false;
+        QTest::newRow("a second before 1971")
+            << QDateTime(QDate(1970, 12, 31), QTime(23, 59, 59), Qt::UTC) << false;
+        QTest::newRow("long before") << QDateTime(QDate(1601, 1, 1), QTime(0, 0), Qt::UTC) << false;
+        QTest::newRow("the first day of 1971")
+            << QDateTime(QDate(1971, 1, 1), QTime(0, 0), Qt::UTC) << true;
+    }
+
+    void alarmsWithoutAValidDateAreRefused()
+    {
+        QFETCH(QDateTime, date);
+        QFETCH(bool, accepted);
+        const QString path = tasks() + "/alarm.ics";
+        writeFile(path, vtodo("al-1", "Ring me", "DUE:20260305T090000Z\n"));
+        const QByteArray original = readFile(path);
+        auto store = open();
+        auto reminder = store->reminderWithIdentifier("al-1");
+        QVERIFY(reminder);
+        Alarm alarm;
+        alarm.absoluteDate = date;
+        reminder->alarms = {alarm};
+        reminder->title = "Ring me at once";
+        const StoreResult saved = store->saveReminder(*reminder, true);
+        QCOMPARE(saved.ok(), accepted);
+        QCOMPARE(readFile(path) == original, !accepted);
+        QVERIFY(!store->hasUncommittedChanges());
+        if (!accepted) {
+            QCOMPARE(saved.code, StoreResult::Code::InvalidData);
+            QCOMPARE(store->reminderWithIdentifier("al-1")->title, QStringLiteral("Ring me"));
+        }
+
+        // A new event is refused the same way, and nothing is staged for it.
+        Event event;
+        event.calendarIdentifier = kEvents;
+        event.title = "Meeting";
+        event.startDate = QDateTime(QDate(2026, 3, 5), QTime(10, 0), Qt::UTC);
+        event.endDate = event.startDate.addSecs(3600);
+        event.alarms = {alarm};
+        QCOMPARE(store->saveEvent(event, Span::ThisEvent, true).ok(), accepted);
+        QCOMPARE(icsFiles(eventsFolder()).size(), accepted ? 1 : 0);
+    }
+
     void movingToAnotherListKeepsTheFileName()
     {
         makeCollection(m_root + "/acc/home", EntityType::Reminder);

@@ -23,6 +23,11 @@ QByteArray fixture(const QString &name)
     return file.readAll();
 }
 
+QByteArray crlfLines(QByteArray lines)
+{
+    return lines.replace("\n", "\r\n");
+}
+
 // The content lines of a file, unfolded, without line ends.
 QStringList contentLines(const QByteArray &bytes)
 {
@@ -653,6 +658,108 @@ private slots:
         QVERIFY(contentLines(result.bytes).contains("RRULE:FREQ=MONTHLY;COUNT=5;BYDAY=-1FR"));
         QCOMPARE(parseIcs(result.bytes, "r").reminders.first().recurrenceRules,
                  reminder.recurrenceRules);
+    }
+
+    void untilTakesTheFormOfTheStart_data()
+    {
+        QTest::addColumn<bool>("isEvent");
+        QTest::addColumn<DateComponents>("start");
+        QTest::addColumn<QString>("rrule");
+        // The series ends on 30 June 2026 at 07:45 UTC, 09:45 in Berlin (the tests' zone).
+        const DateComponents allDay = DateComponents::fromDate(QDate(2026, 3, 6));
+        const DateComponents floating = zonedComponents(2026, 3, 6, 9, 45, {});
+        const DateComponents zoned = zonedComponents(2026, 3, 6, 9, 45, "America/New_York");
+        const DateComponents inUtc = zonedComponents(2026, 3, 6, 7, 45, "UTC");
+        QTest::newRow("reminder, all-day") << false << allDay << "RRULE:FREQ=WEEKLY;UNTIL=20260630";
+        QTest::newRow("reminder, floating")
+            << false << floating << "RRULE:FREQ=WEEKLY;UNTIL=20260630T094500";
+        QTest::newRow("reminder, zoned")
+            << false << zoned << "RRULE:FREQ=WEEKLY;UNTIL=20260630T074500Z";
+        QTest::newRow("event, all-day") << true << allDay << "RRULE:FREQ=WEEKLY;UNTIL=20260630";
+        QTest::newRow("event, zoned")
+            << true << zoned << "RRULE:FREQ=WEEKLY;UNTIL=20260630T074500Z";
+        QTest::newRow("event, UTC") << true << inUtc << "RRULE:FREQ=WEEKLY;UNTIL=20260630T074500Z";
+    }
+
+    void untilTakesTheFormOfTheStart()
+    {
+        QFETCH(bool, isEvent);
+        QFETCH(DateComponents, start);
+        QFETCH(QString, rrule);
+        RecurrenceRule rule;
+        rule.frequency = 1;
+        rule.recurrenceEnd = RecurrenceEnd{utc(2026, 6, 30, 7, 45), 0};
+        IcsWriteResult result;
+        if (isEvent) {
+            Event event;
+            event.title = QStringLiteral("Weekly");
+            event.isAllDay = start.isDateOnly();
+            event.timeZone = start.timeZone;
+            event.startDate = start.toDateTime();
+            event.endDate = event.isAllDay ? event.startDate : event.startDate.addSecs(1800);
+            event.recurrenceRules = {rule};
+            result = writeEvent(event, {}, Span::ThisEvent);
+        } else {
+            Reminder reminder;
+            reminder.title = QStringLiteral("Weekly");
+            reminder.startDateComponents = start;
+            reminder.recurrenceRules = {rule};
+            result = writeReminder(reminder, {});
+        }
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        const QStringList lines = contentLines(result.bytes);
+        QVERIFY2(lines.contains(rrule), qPrintable(lines.join('\n')));
+    }
+
+    void untilFollowsTheStartAsWritten()
+    {
+        // A start in a zone only the file knows: UNTIL in UTC, not as a floating time.
+        const QByteArray custom = fixture("custom-zone-event.ics");
+        Event event = parseIcs(custom, "custom").events.first();
+        RecurrenceRule rule;
+        rule.frequency = 0;
+        rule.recurrenceEnd = RecurrenceEnd{utc(2026, 4, 20, 4, 30), 0};
+        event.recurrenceRules = {rule};
+        IcsWriteResult result = writeEvent(event, custom, Span::ThisEvent);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QVERIFY2(contentLines(result.bytes).contains("RRULE:FREQ=DAILY;UNTIL=20260420T043000Z"),
+                 result.bytes.constData());
+
+        // An all-day series given a time keeps its last day, now as a time in UTC.
+        const QByteArray allDay =
+            crlfLines("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//x//EN\n"
+                      "BEGIN:VEVENT\nUID:ad-1\nDTSTAMP:20260101T000000Z\n"
+                      "DTSTART;VALUE=DATE:20260302\nDTEND;VALUE=DATE:20260303\n"
+                      "RRULE:FREQ=DAILY;UNTIL=20260310;WKST=MO\n"
+                      "SUMMARY:Daily\nEND:VEVENT\nEND:VCALENDAR\n");
+        event = parseIcs(allDay, "allday").events.first();
+        event.isAllDay = false;
+        event.timeZone = QStringLiteral("Europe/Berlin");
+        event.startDate = berlin(2026, 3, 2, 8, 15);
+        event.endDate = berlin(2026, 3, 2, 9, 0);
+        result = writeEvent(event, allDay, Span::ThisEvent);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        QStringList lines = contentLines(result.bytes);
+        QVERIFY2(lines.contains("RRULE:FREQ=DAILY;UNTIL=20260310T225959Z;WKST=MO"),
+                 qPrintable(lines.join('\n')));
+        const QByteArray timedBytes = result.bytes;
+        const IcsFile timedFile = parseIcs(timedBytes, "timed");
+        const Event timed = timedFile.events.first();
+        QCOMPARE(expandOccurrences(timedFile, timed, utc(2026, 3, 1, 0, 0), utc(2026, 4, 1, 0, 0))
+                     .size(),
+                 9);
+
+        // And back to all-day: the date of that end.
+        event = timed;
+        event.isAllDay = true;
+        event.timeZone.reset();
+        event.startDate = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
+        event.endDate = event.startDate;
+        result = writeEvent(event, timedBytes, Span::ThisEvent);
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        lines = contentLines(result.bytes);
+        QVERIFY2(lines.contains("RRULE:FREQ=DAILY;UNTIL=20260310;WKST=MO"),
+                 qPrintable(lines.join('\n')));
     }
 
     void badInput_data()
