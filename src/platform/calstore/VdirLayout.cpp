@@ -1,11 +1,13 @@
 #include "platform/calstore/VdirLayout.h"
 
 #include "platform/DateConversion.h"
+#include "platform/calstore/CalstoreLog.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -62,12 +64,70 @@ std::optional<CalendarType> calendarTypeFrom(const QString &text)
     return CalendarType(value);
 }
 
+bool isValidUtf8(const QByteArray &name)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = decoder.decode(name);
+    Q_UNUSED(decoded)
+    return !decoder.hasError();
+}
+
+// A name from the disk as the log shows it: printable ASCII as it is, every other byte as \xNN,
+// so that a hostile name cannot break the log line.
+QByteArray printableName(const QByteArray &name)
+{
+    QByteArray out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\')
+            out += c;
+        else
+            out += "\\x" + QByteArray::number(byte, 16).rightJustified(2, '0');
+    }
+    return out;
+}
+
+// Names that are not UTF-8 cannot be named in the store's paths; they are left out, with one
+// line in the log so that the user can rename them.
+void logUnreadableNames(const QString &folder, const QList<QByteArray> &names)
+{
+    if (names.isEmpty())
+        return;
+    QByteArray list;
+    for (const QByteArray &name : names)
+        list += (list.isEmpty() ? "" : ", ") + printableName(name);
+    qCWarning(lcCalstore).noquote()
+        << "left out names that are not UTF-8 in" << folder << ":" << QString::fromLatin1(list);
+}
+
+// The subfolders that are not UTF-8, by their raw names.
+QList<QByteArray> unreadableFolderNames(const QString &path)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(QFile::encodeName(path).constData());
+    if (!dir)
+        return names;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (isValidUtf8(name))
+            continue;
+        if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
+            continue;
+        names.append(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 QList<QFileInfo> subfolders(const QString &path)
 {
     QDir dir(path);
     QList<QFileInfo> folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
     folders.removeIf(
         [](const QFileInfo &info) { return VdirLayout::isIgnoredFolderName(info.fileName()); });
+    // Qt does not list names that are not UTF-8.
+    logUnreadableNames(path, unreadableFolderNames(path));
     std::sort(folders.begin(), folders.end(),
               [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
     return folders;
@@ -260,6 +320,7 @@ QStringList VdirLayout::itemFiles(const QString &collectionPath)
     // readdir() directly: a collection may hold thousands of items, and QDir would stat every
     // entry. Only names are needed; whoever reads a file checks that it is a regular one.
     QList<QByteArray> names;
+    QList<QByteArray> unreadable;
     DIR *dir = ::opendir(QFile::encodeName(collectionPath).constData());
     if (!dir)
         return {};
@@ -271,11 +332,17 @@ QStringList VdirLayout::itemFiles(const QString &collectionPath)
         const QByteArray name(entry->d_name);
         if (name.size() <= suffix.size() || !name.endsWith(suffix))
             continue;
+        if (!isValidUtf8(name)) {
+            unreadable.append(name);
+            continue;
+        }
         if (entry->d_type == DT_UNKNOWN && QFileInfo(prefix + QFile::decodeName(name)).isDir())
             continue;
         names.append(name);
     }
     ::closedir(dir);
+    std::sort(unreadable.begin(), unreadable.end());
+    logUnreadableNames(collectionPath, unreadable);
     std::sort(names.begin(), names.end());
     QStringList paths;
     paths.reserve(names.size());

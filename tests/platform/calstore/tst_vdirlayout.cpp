@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -125,6 +126,44 @@ private slots:
         for (const QString &path : VdirLayout::itemFiles(dir.path()))
             names.append(QFileInfo(path).fileName());
         QCOMPARE(names, QStringList({".hidden.ics", "a@host.ics", "b.ics"}));
+    }
+
+    void namesThatAreNotUtf8AreLogged()
+    {
+        QTemporaryDir dir;
+        const QByteArray root = QFile::encodeName(dir.path());
+        for (const QByteArray &name :
+             {QByteArray("/acc"), QByteArray("/acc/good"), QByteArray("/acc/list\xfe")})
+            QVERIFY(::mkdir(QByteArray(root + name).constData(), 0700) == 0);
+        for (const QByteArray &name :
+             {QByteArray("/acc/good/ok.ics"), QByteArray("/acc/good/caf\xe9\x0a.ics")}) {
+            const int fd = ::open(QByteArray(root + name).constData(), O_CREAT | O_WRONLY, 0600);
+            QVERIFY(fd >= 0);
+            ::close(fd);
+        }
+
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &text) {
+                logged.append(QString::fromLatin1(context.category) + ' ' + text);
+            });
+        const auto accounts = VdirLayout(dir.path()).accounts();
+        const QStringList files = VdirLayout::itemFiles(dir.path() + "/acc/good");
+        qInstallMessageHandler(previous);
+        // QTemporaryDir cannot name these to remove them.
+        ::unlink(QByteArray(root + "/acc/good/caf\xe9\x0a.ics").constData());
+        ::rmdir(QByteArray(root + "/acc/list\xfe").constData());
+
+        QCOMPARE(accounts.size(), 1);
+        QCOMPARE(accounts[0].collections.size(), 1);
+        QCOMPARE(accounts[0].collections[0].name, QStringLiteral("good"));
+        QCOMPARE(files, QStringList({dir.path() + "/acc/good/ok.ics"}));
+        QVERIFY2(logged.size() == 2, qPrintable(logged.join(" / ")));
+        QVERIFY2(logged[0].startsWith("jv.calstore ") && logged[0].endsWith("list\\xfe"),
+                 qPrintable(logged[0]));
+        QVERIFY2(logged[1].startsWith("jv.calstore ") && logged[1].endsWith("caf\\xe9\\x0a.ics"),
+                 qPrintable(logged[1]));
     }
 
     void fileNameForUid_data()
