@@ -1189,7 +1189,7 @@ CalendarStore::CalendarStore(Options options, QObject *parent)
         ::access(QFile::encodeName(d->root).constData(), W_OK) == 0) {
         const FileResult created = d->layout.createInitialLayout();
         if (!created.ok())
-            qWarning("calstore: %s", qPrintable(created.description));
+            qCWarning(lcCalstore, "calstore: %s", qPrintable(created.description));
     }
     d->watcher = new StoreWatcher(this);
     connect(d->watcher, &StoreWatcher::changed, this, [this] {

@@ -1,4 +1,5 @@
 #include "platform/calstore/ParseCache.h"
+#include "platform/calstore/CalstoreLog.h"
 
 #include <QMutexLocker>
 #include <QSet>
@@ -80,7 +81,7 @@ ParseCache::EntryPtr ParseCache::readAndParse(const QString &path, const FileSta
     const auto content = AtomicFile::read(path, &error);
     auto entry = std::make_shared<Entry>();
     if (!content) {
-        qWarning("calstore: cannot read “%s”: %s", qPrintable(path), qPrintable(error));
+        qCWarning(lcCalstore, "calstore: cannot read “%s”: %s", qPrintable(path), qPrintable(error));
         entry->stamp = statStamp;
         return entry;
     }
@@ -88,7 +89,7 @@ ParseCache::EntryPtr ParseCache::readAndParse(const QString &path, const FileSta
     entry->kinds = VdirLayout::sniffKinds(content->data);
     auto file = std::make_shared<IcsFile>(parseIcs(content->data, path, m_options));
     for (const QString &line : std::as_const(file->errors))
-        qWarning("calstore: %s", qPrintable(line));
+        qCWarning(lcCalstore, "calstore: %s", qPrintable(line));
     entry->file = std::move(file);
     ++m_parseCount;
     return entry;

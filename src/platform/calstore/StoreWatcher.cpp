@@ -1,4 +1,5 @@
 #include "platform/calstore/StoreWatcher.h"
+#include "platform/calstore/CalstoreLog.h"
 
 #include "platform/calstore/VdirLayout.h"
 
@@ -53,7 +54,7 @@ StoreWatcher::StoreWatcher(QObject *parent)
     connect(&m_timer, &QTimer::timeout, this, &StoreWatcher::fire);
     m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (m_fd < 0) {
-        qWarning("calstore: cannot watch the calendar folder: %s",
+        qCWarning(lcCalstore, "calstore: cannot watch the calendar folder: %s",
                  qPrintable(qt_error_string(errno)));
         return;
     }
@@ -115,7 +116,7 @@ void StoreWatcher::addWatch(const QString &path)
     // Adding a watch for a folder already watched returns its descriptor again.
     const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), kFolderMask);
     if (wd < 0) {
-        qWarning("calstore: cannot watch “%s”: %s", qPrintable(path),
+        qCWarning(lcCalstore, "calstore: cannot watch “%s”: %s", qPrintable(path),
                  qPrintable(qt_error_string(errno)));
         return;
     }
