@@ -272,16 +272,11 @@ int main(int argc, char *argv[])
         }
     }
 
-    BenchRun::printFigure(out, "cold start", BenchRun::median(cold));
-    BenchRun::printFigure(out, "cold start with index", std::nullopt);
+    QList<std::pair<const char *, QList<double>>> changes;
     for (const Case &c : std::as_const(cases))
-        BenchRun::printFigure(out, c.name, BenchRun::median(c.samples));
-    BenchRun::printFigure(out, "debounce", BenchRun::median(debounce));
-    BenchRun::printFigure(out, "peak RSS", BenchRun::peakRssMegabytes(), "MB");
-
-    const auto ms = [](const QList<double> &samples) {
-        return QString::number(BenchRun::median(samples).value_or(-1), 'f', 1);
-    };
+        changes.append({c.name, c.samples});
+    BenchRun::printRefreshFigures(out, cold, changes, debounce);
+    const auto ms = &BenchRun::medianText;
     out << "vdir built: " << run.reminders << " reminders, " << run.events << " events in "
         << QString::number(buildMs, 'f', 0) << " ms (" << root << ")\n";
     out << "calendars (cold, classifies every file): " << ms(coldCalendars) << " ms\n";

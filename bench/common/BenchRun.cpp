@@ -64,4 +64,21 @@ void BenchRun::printFigure(QTextStream &out, const char *name, std::optional<dou
     out.flush();
 }
 
+void BenchRun::printRefreshFigures(QTextStream &out, const QList<double> &cold,
+                                   const QList<std::pair<const char *, QList<double>>> &changes,
+                                   const QList<double> &debounce)
+{
+    printFigure(out, "cold start", median(cold));
+    printFigure(out, "cold start with index", std::nullopt);
+    for (const auto &[name, samples] : changes)
+        printFigure(out, name, median(samples));
+    printFigure(out, "debounce", median(debounce));
+    printFigure(out, "peak RSS", peakRssMegabytes(), "MB");
+}
+
+QString BenchRun::medianText(const QList<double> &samples)
+{
+    return QString::number(median(samples).value_or(-1), 'f', 1);
+}
+
 } // namespace jv::bench

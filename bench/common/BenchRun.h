@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include <optional>
+#include <utility>
 
 namespace jv::bench {
 
@@ -32,6 +33,15 @@ struct BenchRun
     // "NAME: X ms" (or "NAME: n/a ms"), the form a script reads.
     static void printFigure(QTextStream &out, const char *name, std::optional<double> value,
                             const char *unit = "ms");
+
+    // The figures every refresh benchmark prints, in this order: the cold starts (none yet with
+    // an index), each named change, the debounce and the peak memory.
+    static void printRefreshFigures(QTextStream &out, const QList<double> &cold,
+                                    const QList<std::pair<const char *, QList<double>>> &changes,
+                                    const QList<double> &debounce);
+
+    // The median with one decimal, for the extra lines; "-1.0" when there are no samples.
+    static QString medianText(const QList<double> &samples);
 };
 
 } // namespace jv::bench

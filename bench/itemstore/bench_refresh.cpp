@@ -334,16 +334,11 @@ int main(int argc, char *argv[])
         waitUntilIdle();
     }
 
-    BenchRun::printFigure(out, "cold start", BenchRun::median(cold));
-    BenchRun::printFigure(out, "cold start with index", std::nullopt);
+    QList<std::pair<const char *, QList<double>>> changes;
     for (const Case &c : std::as_const(cases))
-        BenchRun::printFigure(out, c.name, BenchRun::median(c.samples));
-    BenchRun::printFigure(out, "debounce", BenchRun::median(debounce));
-    BenchRun::printFigure(out, "peak RSS", BenchRun::peakRssMegabytes(), "MB");
-
-    const auto ms = [](const QList<double> &samples) {
-        return QString::number(BenchRun::median(samples).value_or(-1), 'f', 1);
-    };
+        changes.append({c.name, c.samples});
+    BenchRun::printRefreshFigures(out, cold, changes, debounce);
+    const auto ms = &BenchRun::medianText;
     for (const Case &c : std::as_const(cases)) {
         if (c.unpublished)
             out << "  " << c.name << ": " << c.unpublished << " of " << c.samples.size()
