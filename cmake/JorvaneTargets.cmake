@@ -13,8 +13,8 @@ if(JV_SANITIZE)
   target_link_options(jv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# jv_add_library(NAME DIR [LIBS ...]): one static library of every .cpp in DIR (not recursive),
-# so a layer picks up new files without editing its CMakeLists.
+# jv_add_library(NAME DIR [LIBS ...]): one library of every .cpp in DIR (not recursive), so a
+# layer picks up new files without editing its CMakeLists. Static, or shared with JV_SHARED_LIBS.
 function(jv_add_library name dir)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp" "${dir}/*.h")
@@ -23,7 +23,11 @@ function(jv_add_library name dir)
     set(sources "${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp")
     file(WRITE ${sources} "")
   endif()
-  add_library(${name} STATIC ${sources})
+  if(JV_SHARED_LIBS)
+    add_library(${name} SHARED ${sources})
+  else()
+    add_library(${name} STATIC ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC jv_options ${ARG_LIBS})
 endfunction()

@@ -20,6 +20,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <unistd.h>
 
@@ -352,6 +353,8 @@ struct CalendarStore::Private
     mutable QHash<QString, Location> index[2];
     mutable bool indexBuilt[2] = {false, false};
     mutable quint64 generation = 0;
+    // Counts the changes reported to readers (see changesSince).
+    std::atomic<quint64> reportedGeneration{1};
 
     bool readable() const
     {
@@ -1197,6 +1200,7 @@ CalendarStore::CalendarStore(Options options, QObject *parent)
             QMutexLocker lock(&d->mutex);
             d->disk.reset();
         }
+        ++d->reportedGeneration;
         emit changed();
     });
     if (d->options.watch)
@@ -1574,6 +1578,20 @@ bool CalendarStore::hasUncommittedChanges() const
     QMutexLocker lock(&d->mutex);
     return std::any_of(d->changes.cbegin(), d->changes.cend(),
                        [](const Change &change) { return !change.dropped; });
+}
+
+quint64 CalendarStore::generation() const
+{
+    return d->reportedGeneration.load();
+}
+
+CalendarStore::Changes CalendarStore::changesSince(quint64 generation) const
+{
+    // No history is kept yet: any change since then counts as a change of everything.
+    Changes changes;
+    changes.generation = d->reportedGeneration.load();
+    changes.everything = generation != changes.generation;
+    return changes;
 }
 
 quint64 CalendarStore::parseCount() const

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -150,6 +151,30 @@ public:
     StoreResult removeCalendar(const Calendar &calendar, bool commit);
     StoreResult commit();
     bool hasUncommittedChanges() const;
+
+    // What changed in the store since a generation, for readers that keep their own copy of
+    // the items and want to update only what changed.
+    struct Changes
+    {
+        quint64 generation = 0; // the store's generation these changes lead up to
+        // The history does not reach back that far (or the store cannot tell): treat every item
+        // and every calendar as changed.
+        bool everything = false;
+        // An account, a collection or a collection's metadata was added, removed or changed.
+        bool calendarsChanged = false;
+        // Identifiers of reminders and of event series added, changed or removed (a removed one
+        // is no longer found by reminderWithIdentifier or eventWithIdentifier).
+        QSet<QString> reminders;
+        QSet<QString> events;
+
+        bool isEmpty() const
+        {
+            return !everything && !calendarsChanged && reminders.isEmpty() && events.isEmpty();
+        }
+    };
+    // Advances with every change the store reports through `changed()`.
+    quint64 generation() const;
+    Changes changesSince(quint64 generation) const;
 
     // How many files were read and parsed so far (tests and benchmarks).
     quint64 parseCount() const;
