@@ -285,10 +285,17 @@ inline void settle()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         JVDB::shared().workQueue().waitForIdle();
+        // Reminder fetches run on the store's own thread, which a loaded machine can keep
+        // busy for longer than the quiet rounds below.
+        if (calstore::CalendarStore *store = EKBridge::shared().eventStore())
+            store->waitForFetches();
         QThreadPool::globalInstance()->waitForDone(50);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (JVDB::shared().refreshFlags().isRunning) {
+        // A job still running on the shared pool (a slow machine can keep one busy for longer
+        // than the wait above) means not quiet yet.
+        if (JVDB::shared().refreshFlags().isRunning ||
+            QThreadPool::globalInstance()->activeThreadCount() > 0) {
             quietRounds = 0;
             QThread::msleep(2);
             continue;

@@ -1580,6 +1580,11 @@ bool CalendarStore::hasUncommittedChanges() const
                        [](const Change &change) { return !change.dropped; });
 }
 
+void CalendarStore::waitForFetches()
+{
+    d->worker.waitForDone();
+}
+
 quint64 CalendarStore::generation() const
 {
     return d->reportedGeneration.load();

@@ -123,6 +123,10 @@ public:
                                  const QStringList &calendarIdentifiers,
                                  RemindersCompletion completion);
 
+    // Blocks until the reminder fetches started so far have run; their completions are then
+    // waiting on the main thread's queue. For tests that wait for a quiet store.
+    void waitForFetches();
+
     // The occurrences of events that overlap [start, end), sorted by start; an empty list of
     // calendars means every event calendar.
     QList<Event> events(const QDateTime &start, const QDateTime &end,
