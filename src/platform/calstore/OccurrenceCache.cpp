@@ -28,8 +28,8 @@ bool sameOwner(const std::weak_ptr<const Event> &a, const std::shared_ptr<const 
 }
 
 // As expandOccurrences, with the starts of the occurrences alongside.
-void expand(const IcsFile &file, const Event &series, const QDateTime &start,
-            const QDateTime &end, QList<Event> &events, QList<qint64> &starts)
+void expand(const IcsFile &file, const Event &series, const QDateTime &start, const QDateTime &end,
+            QList<Event> &events, QList<qint64> &starts)
 {
     const IcsSeries *data = nullptr;
     if (file.document) {
@@ -72,8 +72,8 @@ void OccurrenceCache::clear()
     m_windows.clear();
 }
 
-std::shared_ptr<OccurrenceCache::Window>
-OccurrenceCache::windowLocked(qint64 start, qint64 end, const QByteArray &zoneId)
+std::shared_ptr<OccurrenceCache::Window> OccurrenceCache::windowLocked(qint64 start, qint64 end,
+                                                                       const QByteArray &zoneId)
 {
     ++m_queries;
     for (const std::shared_ptr<Window> &window : m_windows) {
@@ -83,10 +83,10 @@ OccurrenceCache::windowLocked(qint64 start, qint64 end, const QByteArray &zoneId
         }
     }
     if (m_windows.size() >= kMaxWindows) {
-        m_windows.erase(std::min_element(m_windows.begin(), m_windows.end(),
-                                         [](const auto &a, const auto &b) {
-                                             return a->lastUsed < b->lastUsed;
-                                         }));
+        m_windows.erase(
+            std::min_element(m_windows.begin(), m_windows.end(), [](const auto &a, const auto &b) {
+                return a->lastUsed < b->lastUsed;
+            }));
     }
     auto window = std::make_shared<Window>();
     window->start = start;

@@ -159,7 +159,8 @@ private slots:
         QVERIFY(before.size() > 40 * standups);
 
         if (change == QLatin1String("edit")) {
-            const QList<Held> edited = held(choir("Choir in the big hall"), QStringLiteral("music"));
+            const QList<Held> edited =
+                held(choir("Choir in the big hall"), QStringLiteral("music"));
             all.replace(0, edited.first());
         } else if (change == QLatin1String("calendar")) {
             for (Held &one : all)
