@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/IcsCodec.h"
+#include "platform/calstore/OccurrenceCache.h"
 #include "platform/calstore/ParseCache.h"
 #include "platform/calstore/StoreWatcher.h"
 #include "platform/calstore/Trash.h"
@@ -341,6 +342,7 @@ struct CalendarStore::Private
     VdirLayout layout;
     Trash trash;
     mutable ParseCache cache;
+    mutable OccurrenceCache occurrences;
     StoreWatcher *watcher = nullptr;
     QThreadPool worker;
 
@@ -1350,15 +1352,13 @@ QList<Event> CalendarStore::events(const QDateTime &start, const QDateTime &end,
         return {};
     const QSet<QString> wanted(calendarIdentifiers.cbegin(), calendarIdentifiers.cend());
     const auto found = d->scan<Event>(EntityType::Event);
-    QList<Event> occurrences;
+    OccurrenceCache::Query query(d->occurrences, start, end);
     for (const auto &series : found) {
         if (!wanted.isEmpty() && !wanted.contains(series.item.calendarIdentifier))
             continue;
-        occurrences += expandOccurrences(*series.file, series.item, start, end);
+        query.add(series.file, series.item);
     }
-    std::stable_sort(occurrences.begin(), occurrences.end(),
-                     [](const Event &a, const Event &b) { return a.startDate < b.startDate; });
-    return occurrences;
+    return query.occurrences();
 }
 
 std::optional<Reminder> CalendarStore::reminderWithIdentifier(const QString &identifier) const

@@ -1,6 +1,7 @@
 #include "platform/calstore/OccurrenceExpander.h"
 
 #include "platform/calstore/TimeZoneResolver.h"
+#include "platform/calstore/ZoneOffsetTable.h"
 
 #include "platform/calstore/CalstoreLog.h"
 
@@ -47,37 +48,52 @@ bool stepsTooFine(const icalrecurrencetype &rule)
     return false;
 }
 
-// A COUNT on a rule without filters ends at a moment that can be computed: the rule can then
-// start near the range instead of stepping through every instance since its start.
-std::optional<QDateTime> lastWallTimeByCount(const TimeValue &start,
-                                             const icalrecurrencetype &rule)
+// Wall-clock times and moments are whole seconds in the loop (see ZoneOffsetTable); QDateTime
+// only comes in for the occurrences handed out.
+constexpr qint64 kDay = 86400;
+
+// A COUNT on a rule without filters ends at a wall-clock time that can be computed: the rule
+// can then start near the range instead of stepping through every instance since its start.
+std::optional<qint64> lastWallByCount(const TimeValue &start, const icalrecurrencetype &rule)
 {
     if (rule.count <= 0 || rule.interval < 1 || hasAnyFilter(rule))
         return std::nullopt;
-    const qint64 steps = qint64(rule.count - 1) * rule.interval;
-    const QDateTime first(start.date, start.dateOnly ? QTime(0, 0) : start.time, Qt::UTC);
+    qint64 unit = 0;
     switch (rule.freq) {
     case ICAL_DAILY_RECURRENCE:
-        return first.addDays(steps);
+        unit = kDay;
+        break;
     case ICAL_WEEKLY_RECURRENCE:
-        return first.addDays(7 * steps);
+        unit = 7 * kDay;
+        break;
     case ICAL_HOURLY_RECURRENCE:
-        return start.dateOnly ? std::nullopt : std::optional(first.addSecs(3600 * steps));
+        unit = start.dateOnly ? 0 : 3600;
+        break;
     case ICAL_MINUTELY_RECURRENCE:
-        return start.dateOnly ? std::nullopt : std::optional(first.addSecs(60 * steps));
+        unit = start.dateOnly ? 0 : 60;
+        break;
     case ICAL_SECONDLY_RECURRENCE:
-        return start.dateOnly ? std::nullopt : std::optional(first.addSecs(steps));
+        unit = start.dateOnly ? 0 : 1;
+        break;
     default:
-        return std::nullopt;
+        break;
     }
+    const qint64 steps = qint64(rule.count - 1) * rule.interval;
+    // Beyond the year 9999 nothing is shown anyway; the rule then counts by itself.
+    constexpr qint64 kLongest = 400LL * 366 * kDay * 25;
+    if (unit == 0 || steps > kLongest / unit)
+        return std::nullopt;
+    return wallSeconds(start.date, start.dateOnly ? QTime(0, 0) : start.time) + steps * unit;
 }
 
-struct Instance
+// The wall-clock time of a rule instance; nullopt for a date that does not exist.
+std::optional<qint64> wallOf(const icaltimetype &t)
 {
-    TimeValue start;
-    QDateTime moment;
-    std::optional<qint64> durationSeconds; // an RDATE period's own length
-};
+    if (!QDate::isValid(t.year, t.month, t.day) || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
+        t.minute > 59 || t.second < 0)
+        return std::nullopt;
+    return wallSeconds(t.year, t.month, t.day, t.hour, t.minute, std::min(t.second, 59));
+}
 
 icaltimetype wallTimeOf(const TimeValue &value)
 {
@@ -93,15 +109,6 @@ icaltimetype wallTimeOf(const TimeValue &value)
     }
     return t;
 }
-
-TimeValue fromWallTime(const icaltimetype &t, const TimeValue &like)
-{
-    TimeValue value = like;
-    value.date = QDate(t.year, t.month, t.day);
-    value.time = like.dateOnly ? QTime(0, 0) : QTime(t.hour, t.minute, std::min(t.second, 59));
-    return value;
-}
-
 // Stepping a rule from a start years back costs time for every instance on the way. Without
 // COUNT, starting whole periods (INTERVAL x FREQ) later gives the same instances from there on,
 // except that the moved start itself may not be one: callers pass a `skipBefore` at least a
@@ -174,8 +181,9 @@ icaltimetype fastForwardedStart(const TimeValue &start, const icalrecurrencetype
     return t;
 }
 
-// Steps the rule, calling `visit(instance)` until it returns false. Instances before
-// `skipBefore` (a date) may be left out.
+// Steps the rule, calling `visit(wall)` with each instance's wall-clock time (a date-only
+// series: its midnight) until it returns false. Instances before `skipBefore` (a date) may be
+// left out.
 template<typename Visit>
 void forEachRuleInstance(const ComponentRead &master, const QByteArray &rrule, Visit visit,
                          const QDate &skipBefore = {})
@@ -192,109 +200,257 @@ void forEachRuleInstance(const ComponentRead &master, const QByteArray &rrule, V
                   qPrintable(master.uid), rrule.constData());
         return;
     }
-    const std::optional<QDateTime> last = lastWallTimeByCount(*master.start, rule);
+    const std::optional<qint64> last = lastWallByCount(*master.start, rule);
     if (last)
         rule.count = 0;
     icalrecur_iterator *iterator =
         icalrecur_iterator_new(rule, fastForwardedStart(*master.start, rule, skipBefore));
     if (!iterator)
         return;
+    const bool dateOnly = master.start->dateOnly;
     for (int n = 0; n < kMaxInstances; ++n) {
-        const icaltimetype next = icalrecur_iterator_next(iterator);
+        icaltimetype next = icalrecur_iterator_next(iterator);
         if (icaltime_is_null_time(next))
             break;
-        const TimeValue value = fromWallTime(next, *master.start);
-        if (!value.isValid())
-            break;
-        if (last && QDateTime(value.date, value.time, Qt::UTC) > *last)
-            break;
-        if (!visit(value))
+        if (dateOnly)
+            next.hour = next.minute = next.second = 0;
+        const std::optional<qint64> wall = wallOf(next);
+        if (!wall || (last && *wall > *last) || !visit(*wall))
             break;
     }
     icalrecur_iterator_free(iterator);
 }
 
-bool sameInstant(const TimeValue &a, const QDateTime &aMoment, const TimeValue &b,
-                 const QDateTime &bMoment)
+// The moments of the times of one expansion: through offset tables around the range, read once
+// per zone and shared by every series of the query; the exact slow way (QDateTime, libical for
+// an embedded zone) for times far from it.
+class Moments
 {
-    // A date on either side matches the whole day, as clients write EXDATE;VALUE=DATE on
-    // timed series.
-    if (a.dateOnly || b.dateOnly)
-        return aMoment.toLocalTime().date() == bMoment.toLocalTime().date();
-    return aMoment == bMoment;
+public:
+    // Long enough before the range for the rule instances of a long event that still reaches it.
+    static constexpr qint64 kBefore = 400 * kDay;
+    static constexpr qint64 kAfter = 3 * kDay;
+
+    Moments(qint64 from, qint64 to)
+        : m_from(dayOf(from) * kDay - kBefore)
+        , m_to(dayOf(to) * kDay + kAfter)
+    {}
+
+    // The moment of a wall-clock time in `zone`; a date is the start of that day in the
+    // device's zone.
+    qint64 of(const ZoneRef &zone, bool dateOnly, qint64 wall)
+    {
+        if (dateOnly)
+            return ofTable(deviceTable(), QTimeZone(), dateOnly, wall);
+        switch (zone.kind) {
+        case ZoneRef::Kind::Utc:
+            return wall;
+        case ZoneRef::Kind::System:
+            return ofTable(zoneTable(zone), zone.zone, false, wall);
+        case ZoneRef::Kind::Embedded:
+            return zone.toDateTime(dateOfDay(dayOf(wall)), timeOf(wall)).toSecsSinceEpoch();
+        case ZoneRef::Kind::Floating:
+            break;
+        }
+        return ofTable(deviceTable(), QTimeZone(), false, wall);
+    }
+
+    std::optional<qint64> of(const TimeValue &value)
+    {
+        if (!value.isValid())
+            return std::nullopt;
+        return of(value.zone, value.dateOnly, wallSeconds(value.date, value.time));
+    }
+
+    // The date of a moment in the device's zone, as a day since 1970-01-01.
+    qint64 localDay(qint64 moment)
+    {
+        if (const ZoneOffsetTable *table = deviceTable()) {
+            if (const std::optional<int> offset = table->offsetAt(moment))
+                return dayOf(moment + *offset);
+        }
+        const QDate date = QDateTime::fromSecsSinceEpoch(moment).date();
+        return date.toJulianDay() - dateOfDay(0).toJulianDay();
+    }
+
+private:
+    static QTime timeOf(qint64 wall)
+    {
+        return QTime::fromMSecsSinceStartOfDay(int(wall - dayOf(wall) * kDay) * 1000);
+    }
+
+    qint64 ofTable(const ZoneOffsetTable *table, const QTimeZone &zone, bool dateOnly,
+                   qint64 wall)
+    {
+        if (table) {
+            if (const std::optional<qint64> moment = table->toMoment(wall))
+                return *moment;
+        }
+        const QDate date = dateOfDay(dayOf(wall));
+        const QTime time = timeOf(wall);
+        const QDateTime moment = dateOnly ? wallClockMoment(date, QTime(0, 0), QTimeZone())
+                                          : wallClockMoment(date, time, zone);
+        return moment.toSecsSinceEpoch();
+    }
+
+    const ZoneOffsetTable *deviceTable()
+    {
+        if (!m_deviceLoaded) {
+            m_device = ZoneOffsetTable::shared({}, m_from, m_to);
+            m_deviceLoaded = true;
+        }
+        return m_device.get();
+    }
+
+    const ZoneOffsetTable *zoneTable(const ZoneRef &zone)
+    {
+        for (const auto &[id, table] : m_zones) {
+            if (id == zone.tzid)
+                return table.get();
+        }
+        m_zones.emplace_back(zone.tzid, ZoneOffsetTable::shared(zone.zone.id(), m_from, m_to));
+        return m_zones.back().second.get();
+    }
+
+    qint64 m_from;
+    qint64 m_to;
+    bool m_deviceLoaded = false;
+    std::shared_ptr<const ZoneOffsetTable> m_device;
+    std::vector<std::pair<QString, std::shared_ptr<const ZoneOffsetTable>>> m_zones;
+};
+
+// One instance of a series: its moment, and the form its times are handed out in.
+struct Instance
+{
+    qint64 start = 0;  // the moment
+    qint64 wallDay = 0; // the day of its wall-clock date (for a date-only instance's end)
+    bool dateOnly = false;
+    const ZoneRef *zone = nullptr;
+    std::optional<qint64> durationSeconds; // an RDATE period's own length
+};
+
+// A time that excludes or replaces instances.
+struct Match
+{
+    qint64 moment = 0;
+    bool dateOnly = false;
+};
+
+// A date on either side matches the whole day, as clients write EXDATE;VALUE=DATE on timed
+// series.
+bool sameInstant(const Match &a, qint64 moment, bool dateOnly, Moments &moments)
+{
+    if (a.dateOnly || dateOnly)
+        return moments.localDay(a.moment) == moments.localDay(moment);
+    return a.moment == moment;
 }
 
-// The instances starting before `limit`; rule instances that end well before `notBefore` are
-// left out.
-std::vector<Instance> instancesUpTo(const ComponentRead &master, const QDateTime &limit,
-                                    const QDateTime &notBefore = {})
+// An RDATE or EXDATE takes the series' zone when written without one of its own.
+TimeValue inSeriesForm(const TimeValue &value, const ComponentRead &master)
+{
+    TimeValue result = value;
+    if (!result.dateOnly && result.zone.kind == ZoneRef::Kind::Floating && master.start)
+        result.zone = master.start->zone;
+    return result;
+}
+
+// The instances starting before `limit` (ms); rule instances that end well before `notBefore`
+// (ms) are left out.
+std::vector<Instance> instancesUpTo(const ComponentRead &master, qint64 limit,
+                                    std::optional<qint64> notBefore, Moments &moments)
 {
     std::vector<Instance> instances;
     if (!master.start)
         return instances;
-    instances.push_back(Instance{*master.start, master.start->moment(), std::nullopt});
-    const qint64 length = eventLengthSeconds(*master.start, master.end, master.durationSeconds);
+    const TimeValue &start = *master.start;
+    const auto instanceAt = [&](qint64 wall) {
+        return Instance{moments.of(start.zone, start.dateOnly, wall), dayOf(wall), start.dateOnly,
+                        &start.zone, std::nullopt};
+    };
+    if (start.isValid())
+        instances.push_back(instanceAt(wallSeconds(start.date, start.time)));
+    const qint64 length = eventLengthSeconds(start, master.end, master.durationSeconds);
+    const qint64 limitSeconds = limit / 1000 + (limit % 1000 > 0 ? 1 : 0);
     for (const QByteArray &rrule : master.rrules) {
-        // Wall-clock dates are within a day of UTC dates: compare dates first, so that only
+        // Wall-clock dates are within a day of UTC dates: compare days first, so that only
         // instances near the range pay for a zone conversion.
-        const QDate lastDate = limit.toUTC().date().addDays(2);
-        const QDate firstDate =
-            notBefore.isValid() ? notBefore.toUTC().date().addDays(-(length / 86400) - 2) : QDate();
+        const qint64 lastDay = dayOf(limit / 1000) + 2;
+        const std::optional<qint64> firstDay =
+            notBefore ? std::optional(dayOf(*notBefore / 1000) - length / kDay - 2) : std::nullopt;
         forEachRuleInstance(
             master, rrule,
-            [&](const TimeValue &value) {
-                if (value.date > lastDate)
+            [&](qint64 wall) {
+                const qint64 day = dayOf(wall);
+                if (day > lastDay)
                     return false;
-                if (firstDate.isValid() && value.date < firstDate)
+                if (firstDay && day < *firstDay)
                     return true;
-                const QDateTime moment = value.moment();
+                const Instance instance = instanceAt(wall);
                 // Wall time rises monotonically; a day's margin covers the DST fold.
-                if (moment.addSecs(-86400) > limit)
+                if (instance.start - kDay > limitSeconds)
                     return false;
-                if (!notBefore.isValid() || moment.addSecs(length + 86400) >= notBefore)
-                    instances.push_back(Instance{value, moment, std::nullopt});
+                if (!notBefore || (instance.start + length + kDay) * 1000 >= *notBefore)
+                    instances.push_back(instance);
                 return true;
             },
-            firstDate);
+            firstDay ? dateOfDay(*firstDay) : QDate());
     }
     for (const RecurrenceDate &rdate : master.rdates) {
-        TimeValue value = rdate.start;
-        // An RDATE takes the series' form when written without a zone of its own.
-        if (!value.dateOnly && value.zone.kind == ZoneRef::Kind::Floating)
-            value.zone = master.start->zone;
-        instances.push_back(Instance{value, value.moment(), rdate.durationSeconds});
+        const TimeValue value = inSeriesForm(rdate.start, master);
+        if (!value.isValid())
+            continue;
+        const ZoneRef *zone =
+            value.zone.kind == rdate.start.zone.kind ? &rdate.start.zone : &start.zone;
+        instances.push_back(Instance{*moments.of(value), value.date.toJulianDay() -
+                                                             dateOfDay(0).toJulianDay(),
+                                     value.dateOnly, zone, rdate.durationSeconds});
     }
-    std::sort(instances.begin(), instances.end(),
-              [](const Instance &a, const Instance &b) { return a.moment < b.moment; });
+    std::stable_sort(instances.begin(), instances.end(),
+                     [](const Instance &a, const Instance &b) { return a.start < b.start; });
     instances.erase(
         std::unique(instances.begin(), instances.end(),
-                    [](const Instance &a, const Instance &b) { return a.moment == b.moment; }),
+                    [](const Instance &a, const Instance &b) { return a.start == b.start; }),
         instances.end());
     return instances;
 }
 
-bool isExcluded(const ComponentRead &master, const Instance &instance)
+// The end of an instance; `length` is the series' length (eventLengthSeconds).
+qint64 instanceEnd(const Instance &instance, qint64 length, Moments &moments)
 {
-    for (const TimeValue &exdate : master.exdates) {
-        TimeValue value = exdate;
-        if (!value.dateOnly && value.zone.kind == ZoneRef::Kind::Floating && master.start)
-            value.zone = master.start->zone;
-        if (sameInstant(value, value.moment(), instance.start, instance.moment))
-            return true;
+    if (instance.dateOnly) {
+        const qint64 days = instance.durationSeconds
+                                ? std::max<qint64>(1, *instance.durationSeconds / kDay)
+                                : length / kDay;
+        return moments.of(ZoneRef(), true, (instance.wallDay + days) * kDay) - 1;
     }
-    return false;
+    return instance.start + (instance.durationSeconds ? *instance.durationSeconds : length);
 }
 
-// The end of an instance; `length` is the series' length (eventLengthSeconds).
-QDateTime instanceEnd(const Instance &instance, qint64 length)
+// The moment in the form the series' times have as records: in the event's zone, in UTC, or
+// in the device's zone (floating times and dates).
+QDateTime dateTimeOf(qint64 moment, const Instance &instance)
 {
-    if (instance.start.dateOnly) {
-        const qint64 days = instance.durationSeconds
-                                ? std::max<qint64>(1, *instance.durationSeconds / 86400)
-                                : length / 86400;
-        return QDateTime(instance.start.date.addDays(days), QTime(0, 0)).addSecs(-1);
+    if (!instance.dateOnly) {
+        switch (instance.zone->kind) {
+        case ZoneRef::Kind::Utc:
+        case ZoneRef::Kind::Embedded:
+            return QDateTime::fromSecsSinceEpoch(moment, Qt::UTC);
+        case ZoneRef::Kind::System:
+            return QDateTime::fromSecsSinceEpoch(moment, instance.zone->zone);
+        case ZoneRef::Kind::Floating:
+            break;
+        }
     }
-    return instance.moment.addSecs(instance.durationSeconds ? *instance.durationSeconds : length);
+    return QDateTime::fromSecsSinceEpoch(moment);
+}
+
+bool overlapsMs(qint64 start, qint64 end, qint64 rangeStart, qint64 rangeEnd)
+{
+    if (start >= rangeEnd)
+        return false;
+    if (end > rangeStart)
+        return true;
+    return start == end && start >= rangeStart;
 }
 
 void copyIdentity(const Event &series, Event &occurrence)
@@ -318,74 +474,110 @@ bool overlaps(const QDateTime &start, const QDateTime &end, const QDateTime &ran
 }
 
 QList<Event> expandSeries(const IcsSeries &data, const Event &series, const QDateTime &rangeStart,
-                          const QDateTime &rangeEnd)
+                          const QDateTime &rangeEnd, QList<qint64> *startKeys)
 {
     QList<Event> result;
     const bool repeats = data.master && data.master->start &&
                          (!data.master->rrules.isEmpty() || !data.master->rdates.isEmpty());
     if (!repeats) {
-        if (overlaps(series.startDate, series.endDate, rangeStart, rangeEnd))
+        if (overlaps(series.startDate, series.endDate, rangeStart, rangeEnd)) {
             result.append(series);
+            if (startKeys)
+                startKeys->append(series.startDate.toMSecsSinceEpoch());
+        }
         return result;
     }
     const ComponentRead &master = *data.master;
+    const qint64 from = rangeStart.toMSecsSinceEpoch();
+    const qint64 to = rangeEnd.toMSecsSinceEpoch();
+    Moments moments(from / 1000, to / 1000);
 
-    // Overrides by the instant they replace.
-    std::vector<std::pair<const ComponentRead *, QDateTime>> overrides;
-    for (const ComponentRead &override : data.overrides) {
-        if (override.recurrenceId && override.event)
-            overrides.emplace_back(&override, override.recurrenceId->moment());
+    std::vector<Match> exdates;
+    for (const TimeValue &exdate : master.exdates) {
+        if (const std::optional<qint64> moment = moments.of(inSeriesForm(exdate, master)))
+            exdates.push_back(Match{*moment, exdate.dateOnly});
     }
-    auto overrideFor = [&](const Instance &instance) -> const ComponentRead * {
-        for (const auto &[override, moment] : overrides) {
-            if (sameInstant(*override->recurrenceId, moment, instance.start, instance.moment))
-                return override;
-        }
-        return nullptr;
+    const auto isExcluded = [&](qint64 moment, bool dateOnly) {
+        return std::any_of(exdates.begin(), exdates.end(), [&](const Match &exdate) {
+            return sameInstant(exdate, moment, dateOnly, moments);
+        });
     };
 
-    const qint64 length = eventLengthSeconds(*master.start, master.end, master.durationSeconds);
-    for (const Instance &instance : instancesUpTo(master, rangeEnd, rangeStart)) {
-        if (isExcluded(master, instance) || overrideFor(instance))
+    // Overrides by the instant they replace.
+    struct Override
+    {
+        const ComponentRead *read;
+        Match replaces;
+    };
+    std::vector<Override> overrides;
+    for (const ComponentRead &override : data.overrides) {
+        if (!override.recurrenceId || !override.event)
             continue;
-        const QDateTime end = instanceEnd(instance, length);
-        if (!overlaps(instance.moment, end, rangeStart, rangeEnd))
+        if (const std::optional<qint64> moment = moments.of(*override.recurrenceId))
+            overrides.push_back(Override{&override, Match{*moment, override.recurrenceId->dateOnly}});
+    }
+    const auto isOverridden = [&](const Instance &instance) {
+        return std::any_of(overrides.begin(), overrides.end(), [&](const Override &override) {
+            return sameInstant(override.replaces, instance.start, instance.dateOnly, moments);
+        });
+    };
+
+    std::vector<std::pair<qint64, Event>> keyed;
+    const qint64 length = eventLengthSeconds(*master.start, master.end, master.durationSeconds);
+    for (const Instance &instance : instancesUpTo(master, to, from, moments)) {
+        if (isExcluded(instance.start, instance.dateOnly) || isOverridden(instance))
+            continue;
+        const qint64 end = instanceEnd(instance, length, moments);
+        if (!overlapsMs(instance.start * 1000, end * 1000, from, to))
             continue;
         Event occurrence = series;
-        occurrence.startDate = instance.moment;
-        occurrence.endDate = end;
-        occurrence.occurrenceDate = instance.moment;
+        occurrence.startDate = dateTimeOf(instance.start, instance);
+        occurrence.endDate = dateTimeOf(end, instance);
+        occurrence.occurrenceDate = occurrence.startDate;
         occurrence.isDetached = false;
-        result.append(occurrence);
+        keyed.emplace_back(instance.start * 1000, std::move(occurrence));
     }
-    for (const auto &[override, moment] : overrides) {
-        const Instance replaced{*override->recurrenceId, moment, std::nullopt};
-        if (isExcluded(master, replaced))
+    for (const Override &override : overrides) {
+        if (isExcluded(override.replaces.moment, override.replaces.dateOnly))
             continue;
-        const Event &changed = *override->event;
+        const Event &changed = *override.read->event;
         if (!overlaps(changed.startDate, changed.endDate, rangeStart, rangeEnd))
             continue;
         Event occurrence = changed;
         copyIdentity(series, occurrence);
-        occurrence.occurrenceDate = moment;
+        occurrence.occurrenceDate = override.read->recurrenceId->moment();
         occurrence.isDetached = true;
-        result.append(occurrence);
+        keyed.emplace_back(changed.startDate.toMSecsSinceEpoch(), std::move(occurrence));
     }
-    std::sort(result.begin(), result.end(),
-              [](const Event &a, const Event &b) { return a.startDate < b.startDate; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    result.reserve(qsizetype(keyed.size()));
+    if (startKeys)
+        startKeys->reserve(startKeys->size() + qsizetype(keyed.size()));
+    for (auto &[key, occurrence] : keyed) {
+        result.append(std::move(occurrence));
+        if (startKeys)
+            startKeys->append(key);
+    }
     return result;
 }
 
 int ruleInstancesBefore(const ComponentRead &master, const QByteArray &rrule,
                         const QDateTime &moment)
 {
+    if (!master.start || !moment.isValid())
+        return 0;
+    const qint64 limit = moment.toMSecsSinceEpoch();
+    Moments moments(limit / 1000, limit / 1000);
     int count = 0;
-    const QDate lastDate = moment.toUTC().date().addDays(2);
-    const QDate surelyBefore = moment.toUTC().date().addDays(-2);
-    forEachRuleInstance(master, rrule, [&](const TimeValue &value) {
-        if (value.date > lastDate)
+    const qint64 lastDay = dayOf(limit / 1000) + 2;
+    const qint64 surelyBefore = dayOf(limit / 1000) - 2;
+    forEachRuleInstance(master, rrule, [&](qint64 wall) {
+        const qint64 day = dayOf(wall);
+        if (day > lastDay)
             return false;
-        if (value.date >= surelyBefore && value.moment() >= moment)
+        if (day >= surelyBefore &&
+            moments.of(master.start->zone, master.start->dateOnly, wall) * 1000 >= limit)
             return false;
         ++count;
         return true;
@@ -395,8 +587,12 @@ int ruleInstancesBefore(const ComponentRead &master, const QByteArray &rrule,
 
 bool isInstance(const ComponentRead &master, const QDateTime &moment)
 {
-    for (const Instance &instance : instancesUpTo(master, moment)) {
-        if (instance.moment == moment)
+    if (!moment.isValid())
+        return false;
+    const qint64 limit = moment.toMSecsSinceEpoch();
+    Moments moments(limit / 1000, limit / 1000);
+    for (const Instance &instance : instancesUpTo(master, limit, std::nullopt, moments)) {
+        if (instance.start * 1000 == limit)
             return true;
     }
     return false;

@@ -1,9 +1,9 @@
 #pragma once
 
 // Occurrences of a repeating event: RRULE instances (libical's iterator, in the series' own
-// wall-clock time, converted with the system zone), RDATEs, without EXDATEs (libical's
-// iterator does not apply them), with RECURRENCE-ID overrides in place of the instances they
-// replace.
+// wall-clock time, converted through offset tables of the system zoneinfo), RDATEs, without
+// EXDATEs (libical's iterator does not apply them), with RECURRENCE-ID overrides in place of
+// the instances they replace.
 
 #include "platform/calstore/CalendarTypes.h"
 #include "platform/calstore/IcsDocument.h"
@@ -14,9 +14,10 @@
 
 namespace jv::calstore::ics {
 
-// The occurrences of `series` overlapping [rangeStart, rangeEnd), sorted by start.
+// The occurrences of `series` overlapping [rangeStart, rangeEnd), sorted by start. With
+// `startKeys`, their starts (ms since the epoch) are appended there in the same order.
 QList<Event> expandSeries(const IcsSeries &data, const Event &series, const QDateTime &rangeStart,
-                          const QDateTime &rangeEnd);
+                          const QDateTime &rangeEnd, QList<qint64> *startKeys = nullptr);
 
 // How many instances the RRULE `rrule` of `master` yields before `moment` (COUNT bookkeeping
 // when a series is split).

@@ -1,6 +1,7 @@
 #include "platform/calstore/TimeZoneResolver.h"
 
 #include "platform/calstore/CalstoreLog.h"
+#include "platform/calstore/ZoneOffsetTable.h"
 
 #include <libical/ical.h>
 
@@ -11,6 +12,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace jv::calstore::ics {
 
@@ -84,17 +86,82 @@ void ensureLibicalReady()
     });
 }
 
+namespace {
+
+// The device's zone, looked up again only when its id changes.
+QTimeZone deviceZone()
+{
+    thread_local QByteArray id;
+    thread_local QTimeZone zone;
+    const QByteArray current = QTimeZone::systemTimeZoneId();
+    if (current != id || !zone.isValid()) {
+        id = current;
+        zone = QTimeZone::systemTimeZone();
+    }
+    return zone;
+}
+
+// The offset table of `zone` (invalid: the device's) for a span of more than a year either
+// side of `wall`, kept per thread for the last few zones and spans asked for.
+const ZoneOffsetTable *tableAround(const QTimeZone &zone, qint64 wall)
+{
+    constexpr int kBlockBits = 25; // about 388 days
+    struct Held
+    {
+        QByteArray id;
+        qint64 block;
+        std::shared_ptr<const ZoneOffsetTable> table;
+    };
+    thread_local std::vector<Held> held;
+    const QByteArray id = zone.isValid() ? zone.id() : QTimeZone::systemTimeZoneId();
+    const qint64 block = wall >> kBlockBits;
+    for (const Held &one : held) {
+        if (one.block == block && one.id == id)
+            return one.table.get();
+    }
+    const qint64 from = (block - 1) * (qint64(1) << kBlockBits);
+    const qint64 to = (block + 2) * (qint64(1) << kBlockBits);
+    auto table = ZoneOffsetTable::shared(zone.isValid() ? id : QByteArray(), from, to);
+    if (held.size() >= 8)
+        held.erase(held.begin());
+    held.push_back(Held{id, block, table});
+    return table.get();
+}
+
+} // namespace
+
 QDateTime wallClockMoment(const QDate &date, const QTime &time, const QTimeZone &zone)
 {
-    QDateTime moment = zone.isValid() ? QDateTime(date, time, zone) : QDateTime(date, time);
-    if (moment.isValid() || !date.isValid() || !time.isValid())
+    const auto at = [&](qint64 seconds) {
+        return zone.isValid() ? QDateTime::fromSecsSinceEpoch(seconds, zone)
+                              : QDateTime::fromSecsSinceEpoch(seconds);
+    };
+    if (date.isValid() && time.isValid() && time.msec() == 0) {
+        const qint64 wall = wallSeconds(date, time);
+        if (const ZoneOffsetTable *table = tableAround(zone, wall)) {
+            if (const std::optional<qint64> moment = table->toMoment(wall))
+                return at(*moment);
+        }
+    }
+    // The same rules through QDateTime, for a zone without a table.
+    const QDateTime moment = zone.isValid() ? QDateTime(date, time, zone) : QDateTime(date, time);
+    if (!date.isValid() || !time.isValid())
+        return moment;
+    const QTimeZone effective = zone.isValid() ? zone : deviceZone();
+    if (!effective.isValid())
         return moment;
     const QDateTime asUtc(date, time, Qt::UTC);
-    const QTimeZone effective = zone.isValid() ? zone : QTimeZone::systemTimeZone();
     const int offsetBefore = effective.offsetFromUtc(asUtc.addSecs(-86400));
-    const qint64 seconds = asUtc.toSecsSinceEpoch() - offsetBefore;
-    return zone.isValid() ? QDateTime::fromSecsSinceEpoch(seconds, zone)
-                          : QDateTime::fromSecsSinceEpoch(seconds);
+    const qint64 earlier = asUtc.toSecsSinceEpoch() - offsetBefore;
+    if (!moment.isValid())
+        return at(earlier);
+    // When the clocks go back, Qt takes the second of the two moments a wall-clock time has;
+    // the time was meant (and is written by us) as the first.
+    if (offsetBefore != effective.offsetFromUtc(asUtc.addSecs(86400)) &&
+        effective.offsetFromUtc(QDateTime::fromSecsSinceEpoch(earlier, Qt::UTC)) == offsetBefore &&
+        earlier < moment.toSecsSinceEpoch())
+        return at(earlier);
+    return moment;
 }
 
 QDateTime ZoneRef::toDateTime(const QDate &date, const QTime &time) const

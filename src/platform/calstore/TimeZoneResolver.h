@@ -44,7 +44,8 @@ void ensureLibicalReady();
 
 // The moment of a wall-clock time in `zone` (invalid zone: the device's zone). A time that a
 // daylight-saving change skips is read with the offset before the change, as RFC 5545 says
-// (02:30 on the spring-forward night in Berlin is 03:30 summer time).
+// (02:30 on the spring-forward night in Berlin is 03:30 summer time); a time that occurs twice
+// when the clocks go back is the first of the two (02:30 summer time).
 QDateTime wallClockMoment(const QDate &date, const QTime &time, const QTimeZone &zone);
 
 // The Olson id a TZID stands for, if any: the id itself, behind a vendor prefix, or a Windows

@@ -4,6 +4,9 @@
 #include "platform/calstore/IcsCodec.h"
 
 #include <QFile>
+#include <QScopeGuard>
+
+#include <ctime>
 
 using namespace jv;
 using namespace jv::calstore;
@@ -147,6 +150,110 @@ private slots:
             QCOMPARE(occurrence.calendarItemExternalIdentifier, QStringLiteral("dst"));
             QCOMPARE(occurrence.calendarIdentifier, QStringLiteral("calendar-1"));
             QVERIFY(occurrence.hasRecurrenceRules());
+        }
+    }
+
+    // Times the offset tables must resolve as the zone does: the skipped and the doubled half
+    // hour of a zone that shifts by 30 minutes, the doubled hour (the first of the two moments),
+    // a zone that changed its standard offset, a window far beyond the zone's listed changes,
+    // and all-day occurrences (local midnights) across a change.
+    void zoneEdges_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<QList<QDateTime>>("expected");
+        QTest::addColumn<QDateTime>("lastEnd");
+        QTest::addColumn<QByteArray>("deviceZone");
+        QTest::newRow("Lord Howe: 02:15 in the skipped half hour")
+            << QByteArray("DTSTART;TZID=Australia/Lord_Howe:20261003T021500")
+            << QByteArray("FREQ=DAILY;COUNT=3") << utc(2026, 9, 1, 0, 0) << utc(2026, 11, 1, 0, 0)
+            << QList<QDateTime>{utc(2026, 10, 2, 15, 45), utc(2026, 10, 3, 15, 45),
+                                utc(2026, 10, 4, 15, 15)}
+            << utc(2026, 10, 4, 16, 0) << QByteArray("Europe/Berlin");
+        QTest::newRow("Lord Howe: 01:45 in the doubled half hour is the first")
+            << QByteArray("DTSTART;TZID=Australia/Lord_Howe:20260404T014500")
+            << QByteArray("FREQ=DAILY;COUNT=3") << utc(2026, 3, 1, 0, 0) << utc(2026, 5, 1, 0, 0)
+            << QList<QDateTime>{utc(2026, 4, 3, 14, 45), utc(2026, 4, 4, 14, 45),
+                                utc(2026, 4, 5, 15, 15)}
+            << utc(2026, 4, 5, 16, 0) << QByteArray("Europe/Berlin");
+        QTest::newRow("Berlin: 02:30 in the doubled hour is the first")
+            << QByteArray("DTSTART;TZID=Europe/Berlin:20261024T023000")
+            << QByteArray("FREQ=DAILY;COUNT=3") << utc(2026, 10, 1, 0, 0)
+            << utc(2026, 11, 1, 0, 0)
+            << QList<QDateTime>{utc(2026, 10, 24, 0, 30), utc(2026, 10, 25, 0, 30),
+                                utc(2026, 10, 26, 1, 30)}
+            << utc(2026, 10, 26, 2, 15) << QByteArray("Europe/Berlin");
+        QTest::newRow("a single event at 02:30 in the doubled hour")
+            << QByteArray("DTSTART;TZID=Europe/Berlin:20261025T023000") << QByteArray()
+            << utc(2026, 10, 1, 0, 0) << utc(2026, 11, 1, 0, 0)
+            << QList<QDateTime>{utc(2026, 10, 25, 0, 30)} << utc(2026, 10, 25, 1, 15)
+            << QByteArray("Europe/Berlin");
+        QTest::newRow("floating 02:30 in the device's doubled hour")
+            << QByteArray("DTSTART:20261024T023000") << QByteArray("FREQ=DAILY;COUNT=3")
+            << utc(2026, 10, 1, 0, 0) << utc(2026, 11, 1, 0, 0)
+            << QList<QDateTime>{utc(2026, 10, 24, 0, 30), utc(2026, 10, 25, 0, 30),
+                                utc(2026, 10, 26, 1, 30)}
+            << utc(2026, 10, 26, 2, 15) << QByteArray("Europe/Berlin");
+        QTest::newRow("Moscow moved from +04 to +03 for good")
+            << QByteArray("DTSTART;TZID=Europe/Moscow:20141024T100000")
+            << QByteArray("FREQ=DAILY;COUNT=4") << utc(2014, 10, 1, 0, 0)
+            << utc(2014, 11, 1, 0, 0)
+            << QList<QDateTime>{utc(2014, 10, 24, 6, 0), utc(2014, 10, 25, 6, 0),
+                                utc(2014, 10, 26, 7, 0), utc(2014, 10, 27, 7, 0)}
+            << utc(2014, 10, 27, 7, 45) << QByteArray("Europe/Berlin");
+        QTest::newRow("a window in 2100")
+            << QByteArray("DTSTART;TZID=Europe/Berlin:20260319T093000")
+            << QByteArray("FREQ=WEEKLY") << utc(2100, 3, 20, 0, 0) << utc(2100, 4, 10, 0, 0)
+            << QList<QDateTime>{utc(2100, 3, 25, 8, 30), utc(2100, 4, 1, 7, 30),
+                                utc(2100, 4, 8, 7, 30)}
+            << utc(2100, 4, 8, 8, 15) << QByteArray("Europe/Berlin");
+        QTest::newRow("all day across the spring change")
+            << QByteArray("DTSTART;VALUE=DATE:20260327") << QByteArray("FREQ=DAILY;COUNT=4")
+            << utc(2026, 3, 1, 0, 0) << utc(2026, 4, 1, 0, 0)
+            << QList<QDateTime>{utc(2026, 3, 26, 23, 0), utc(2026, 3, 27, 23, 0),
+                                utc(2026, 3, 28, 23, 0), utc(2026, 3, 29, 22, 0)}
+            << utc(2026, 3, 30, 21, 59, 59) << QByteArray("Europe/Berlin");
+        // Santiago moves its clocks at midnight: that day starts at 01:00.
+        QTest::newRow("all day on a day whose midnight is skipped")
+            << QByteArray("DTSTART;VALUE=DATE:20260905") << QByteArray("FREQ=DAILY;COUNT=3")
+            << utc(2026, 9, 1, 0, 0) << utc(2026, 10, 1, 0, 0)
+            << QList<QDateTime>{utc(2026, 9, 5, 4, 0), utc(2026, 9, 6, 4, 0),
+                                utc(2026, 9, 7, 3, 0)}
+            << utc(2026, 9, 8, 2, 59, 59) << QByteArray("America/Santiago");
+    }
+
+    void zoneEdges()
+    {
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, rule);
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        QFETCH(QList<QDateTime>, expected);
+        QFETCH(QDateTime, lastEnd);
+        QFETCH(QByteArray, deviceZone);
+        const QByteArray testZone = qgetenv("TZ");
+        const auto restoreZone = qScopeGuard([&] {
+            qputenv("TZ", testZone);
+            tzset();
+        });
+        qputenv("TZ", deviceZone);
+        tzset();
+        const bool allDay = start.contains("VALUE=DATE");
+        const QByteArray bytes =
+            calendarWith("BEGIN:VEVENT\nUID:edge\nDTSTAMP:20260101T000000Z\n" + start +
+                         (allDay ? "\n" : "\nDURATION:PT45M\n") +
+                         (rule.isEmpty() ? QByteArray() : "RRULE:" + rule + "\n") +
+                         "SUMMARY:Edge\nEND:VEVENT\n");
+        const Expanded result = expand(bytes, from, to);
+        QVERIFY2(result.file.errors.isEmpty(), qPrintable(result.file.errors.join('\n')));
+        QCOMPARE(startsInUtc(result.occurrences), expected);
+        QCOMPARE(result.occurrences.last().endDate.toUTC(), lastEnd);
+        // An occurrence's own fields name the same moment as the rule's wall-clock time.
+        if (!rule.isEmpty()) {
+            for (const Event &occurrence : result.occurrences)
+                QCOMPARE(occurrence.occurrenceDate, occurrence.startDate);
         }
     }
 

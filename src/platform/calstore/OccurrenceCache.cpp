@@ -1,0 +1,216 @@
+#include "platform/calstore/OccurrenceCache.h"
+
+#include "platform/calstore/IcsDocument.h"
+#include "platform/calstore/OccurrenceExpander.h"
+
+#include <QMutexLocker>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimeZone>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+
+namespace jv::calstore {
+
+namespace {
+
+// Windows kept side by side (the item store's, a day's, a count's); entries of a window that
+// its last queries did not ask for are dropped.
+constexpr size_t kMaxWindows = 4;
+constexpr quint64 kUnusedQueries = 8;
+// Fewer misses than this are expanded on the calling thread.
+constexpr size_t kParallelFrom = 64;
+
+bool sameOwner(const std::weak_ptr<const Event> &a, const std::shared_ptr<const Event> &b)
+{
+    return !a.owner_before(b) && !b.owner_before(a);
+}
+
+// As expandOccurrences, with the starts of the occurrences alongside.
+void expand(const IcsFile &file, const Event &series, const QDateTime &start, const QDateTime &end,
+            QList<Event> &events, QList<qint64> &starts)
+{
+    const IcsSeries *data = nullptr;
+    if (file.document) {
+        const auto found =
+            file.document->series.find(series.calendarItemExternalIdentifier.trimmed());
+        if (found != file.document->series.end() && found->second.master)
+            data = &found->second;
+    }
+    if (!data) {
+        if (ics::overlaps(series.startDate, series.endDate, start, end)) {
+            events.append(series);
+            starts.append(series.startDate.toMSecsSinceEpoch());
+        }
+        return;
+    }
+    events = ics::expandSeries(*data, series, start, end, &starts);
+    // Each occurrence remembers itself as read, so that a save of it merges like any record.
+    for (Event &occurrence : events) {
+        occurrence.readAs = {};
+        occurrence.readAs.record = std::make_shared<const Event>(occurrence);
+    }
+}
+
+} // namespace
+
+OccurrenceCache::OccurrenceCache(int threads)
+    : m_threads(threads > 0 ? threads : QThread::idealThreadCount())
+{
+    if (m_threads > 1) {
+        m_pool = std::make_unique<QThreadPool>();
+        m_pool->setMaxThreadCount(m_threads - 1); // the caller expands too
+    }
+}
+
+OccurrenceCache::~OccurrenceCache() = default;
+
+void OccurrenceCache::clear()
+{
+    QMutexLocker lock(&m_mutex);
+    m_windows.clear();
+}
+
+std::shared_ptr<OccurrenceCache::Window> OccurrenceCache::windowLocked(qint64 start, qint64 end,
+                                                                       const QByteArray &zoneId)
+{
+    ++m_queries;
+    for (const std::shared_ptr<Window> &window : m_windows) {
+        if (window->start == start && window->end == end && window->zoneId == zoneId) {
+            window->lastUsed = m_queries;
+            return window;
+        }
+    }
+    if (m_windows.size() >= kMaxWindows) {
+        m_windows.erase(
+            std::min_element(m_windows.begin(), m_windows.end(), [](const auto &a, const auto &b) {
+                return a->lastUsed < b->lastUsed;
+            }));
+    }
+    auto window = std::make_shared<Window>();
+    window->start = start;
+    window->end = end;
+    window->zoneId = zoneId;
+    window->lastUsed = m_queries;
+    m_windows.push_back(window);
+    return window;
+}
+
+OccurrenceCache::Query::Query(OccurrenceCache &cache, const QDateTime &start, const QDateTime &end)
+    : m_cache(cache)
+    , m_start(start)
+    , m_end(end)
+{
+    // The device's zone is part of the key: floating times and dates follow it.
+    const QByteArray zoneId = QTimeZone::systemTimeZoneId();
+    QMutexLocker lock(&m_cache.m_mutex);
+    m_window = m_cache.windowLocked(start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch(), zoneId);
+    m_number = ++m_window->queries;
+}
+
+void OccurrenceCache::Query::add(const std::shared_ptr<const IcsFile> &file, const Event &series)
+{
+    Part part{file.get(), &series, {}, {}, 0};
+    const Event *record = series.readAs.record.get();
+    if (record) {
+        QMutexLocker lock(&m_cache.m_mutex);
+        const auto found = m_window->entries.find(record);
+        if (found != m_window->entries.end() && !found->record.expired() &&
+            sameOwner(found->record, series.readAs.record) &&
+            found->itemIdentifier == series.calendarItemIdentifier &&
+            found->calendarIdentifier == series.calendarIdentifier) {
+            found->lastUsed = std::max(found->lastUsed, m_number);
+            part.events = found->events;
+            part.starts = found->starts;
+            part.entry = found->serial;
+        }
+    }
+    m_parts.push_back(std::move(part));
+}
+
+QList<Event> OccurrenceCache::Query::occurrences()
+{
+    std::vector<Part *> misses;
+    std::vector<quint64> entries;
+    entries.reserve(m_parts.size());
+    for (Part &part : m_parts) {
+        entries.push_back(part.entry);
+        if (!part.entry && part.file)
+            misses.push_back(&part);
+    }
+    if (misses.empty()) {
+        QMutexLocker lock(&m_cache.m_mutex);
+        if (m_window->lastEntries == entries)
+            return m_window->lastAnswer;
+    }
+
+    const auto expandOne = [this](Part *part) {
+        expand(*part->file, *part->series, m_start, m_end, part->events, part->starts);
+    };
+    if (m_cache.m_pool && misses.size() >= kParallelFrom)
+        QtConcurrent::blockingMap(m_cache.m_pool.get(), misses, expandOne);
+    else
+        std::for_each(misses.begin(), misses.end(), expandOne);
+
+    {
+        QMutexLocker lock(&m_cache.m_mutex);
+        Window &window = *m_window;
+        for (Part *part : misses) {
+            const std::shared_ptr<const Event> &record = part->series->readAs.record;
+            if (!record)
+                continue;
+            part->entry = ++m_cache.m_serials;
+            window.entries.insert(record.get(),
+                                  Entry{record, part->series->calendarItemIdentifier,
+                                        part->series->calendarIdentifier, part->events,
+                                        part->starts, m_number, part->entry});
+        }
+        // Entries of files parsed again or gone, and of series no longer asked for.
+        for (auto it = window.entries.begin(); it != window.entries.end();) {
+            if (it->record.expired() || window.queries - it->lastUsed > kUnusedQueries)
+                it = window.entries.erase(it);
+            else
+                ++it;
+        }
+    }
+
+    struct Start
+    {
+        qint64 start;
+        const Event *event;
+    };
+    std::vector<Start> order;
+    for (const Part &part : m_parts) {
+        for (qsizetype i = 0; i < part.events.size(); ++i)
+            order.push_back(Start{part.starts[i], &part.events[i]});
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Start &a, const Start &b) { return a.start < b.start; });
+    // A fresh block for the answer costs a page fault per few occurrences; the last answer's
+    // block is taken over when its readers are done with it.
+    QList<Event> result;
+    {
+        QMutexLocker lock(&m_cache.m_mutex);
+        if (m_window->lastAnswer.isDetached()) {
+            result.swap(m_window->lastAnswer);
+            m_window->lastEntries.clear();
+        }
+    }
+    result.clear();
+    result.reserve(qsizetype(order.size()));
+    for (const Start &one : order)
+        result.append(*one.event);
+
+    entries.clear();
+    for (const Part &part : m_parts)
+        entries.push_back(part.entry);
+    if (std::find(entries.begin(), entries.end(), 0) == entries.end()) {
+        QMutexLocker lock(&m_cache.m_mutex);
+        m_window->lastEntries = std::move(entries);
+        m_window->lastAnswer = result;
+    }
+    return result;
+}
+
+} // namespace jv::calstore

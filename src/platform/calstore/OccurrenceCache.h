@@ -1,0 +1,104 @@
+#pragma once
+
+// The occurrences of event series over a window, kept per series, so that the event query after
+// one file changed expands only that file's series again. An entry is used while its series is
+// the same record of the same parsed file (a changed file is parsed into a new one), with the
+// same store identifiers, over the same window in the same device zone. Safe to use from several
+// threads; expansion runs outside the lock.
+
+#include "platform/calstore/IcsCodec.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+
+#include <memory>
+#include <vector>
+
+class QThreadPool;
+
+namespace jv::calstore {
+
+class OccurrenceCache
+{
+    struct Window;
+
+public:
+    // `threads` expand the series missing from the cache side by side (0: one per core).
+    explicit OccurrenceCache(int threads = 0);
+    ~OccurrenceCache();
+    OccurrenceCache(const OccurrenceCache &) = delete;
+    OccurrenceCache &operator=(const OccurrenceCache &) = delete;
+
+    // One event query over [start, end).
+    class Query
+    {
+    public:
+        Query(OccurrenceCache &cache, const QDateTime &start, const QDateTime &end);
+
+        // `series` is a record of `file->events` as the store hands it out: its `readAs` points
+        // into `file`, its identifiers are the store's. Any other record is expanded each time.
+        // Both must stay alive until occurrences() returns.
+        void add(const std::shared_ptr<const IcsFile> &file, const Event &series);
+
+        // The occurrences of every series added (as expandOccurrences gives them), sorted by
+        // start; equal starts keep the order in which their series were added.
+        QList<Event> occurrences();
+
+    private:
+        struct Part
+        {
+            const IcsFile *file = nullptr;
+            const Event *series = nullptr;
+            QList<Event> events;
+            QList<qint64> starts; // ms since the epoch, one per event
+            quint64 entry = 0;    // the cache entry used; 0 when expanded now
+        };
+
+        OccurrenceCache &m_cache;
+        QDateTime m_start;
+        QDateTime m_end;
+        std::shared_ptr<OccurrenceCache::Window> m_window;
+        quint64 m_number = 0; // of this query among those over the window
+        std::vector<Part> m_parts;
+    };
+
+    void clear();
+
+private:
+    struct Entry
+    {
+        std::weak_ptr<const Event> record;
+        QString itemIdentifier;
+        QString calendarIdentifier;
+        QList<Event> events;
+        QList<qint64> starts;
+        quint64 lastUsed = 0;
+        quint64 serial = 0;
+    };
+    struct Window
+    {
+        qint64 start = 0;
+        qint64 end = 0;
+        QByteArray zoneId;
+        QHash<const Event *, Entry> entries;
+        quint64 queries = 0;
+        quint64 lastUsed = 0; // among all queries, for dropping the least used window
+        // The last answer and the entries it was made of, given again while nothing changed.
+        std::vector<quint64> lastEntries;
+        QList<Event> lastAnswer;
+    };
+
+    std::shared_ptr<Window> windowLocked(qint64 start, qint64 end, const QByteArray &zoneId);
+
+    int m_threads;
+    std::unique_ptr<QThreadPool> m_pool;
+    QMutex m_mutex;
+    std::vector<std::shared_ptr<Window>> m_windows;
+    quint64 m_queries = 0;
+    quint64 m_serials = 0;
+};
+
+} // namespace jv::calstore
