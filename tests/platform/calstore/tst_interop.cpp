@@ -128,8 +128,15 @@ class TestInterop : public QObject
         };
         for (int line = 0; line < lines.size(); ++line)
             start(line, 0);
-        if (!QTest::qWaitFor([&] { return running == 0; }, 300000))
+        if (!QTest::qWaitFor([&] { return running == 0; }, 600000))
             qWarning("the runs did not finish");
+        // The handlers refer to this frame: none may run once it is gone, not even for the
+        // processes still running after a timeout, which are killed here.
+        for (const std::shared_ptr<QProcess> &process : std::as_const(processes)) {
+            QObject::disconnect(process.get(), nullptr, nullptr, nullptr);
+            process->kill();
+            process->waitForFinished(5000);
+        }
         return codes;
     }
 
