@@ -202,7 +202,7 @@ std::optional<QVariant> importValue(const QVariant &value, Kind kind)
 
 QString refusal(const QString &text, const QString &detail)
 {
-    return QString(text).arg(detail);
+    return text.arg(detail);
 }
 
 // One rule of an import in its stored form, or the reason it is refused.
