@@ -246,7 +246,7 @@ void JVAction::addActionItem(const ActionItemPtr &snapshot, QueueRun run)
 
     if (undoDue) {
         m_undoManager->registerUndo(this, [this, undoCopy] { undoAction(undoCopy); });
-        m_undoManager->setActionName(localized("Action"));
+        m_undoManager->setActionName(tr("Action"));
     }
     storeQueue();
 

@@ -7,6 +7,7 @@
 #include "model/ChecklistNotes.h"
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/NotificationCenter.h"
@@ -19,12 +20,12 @@ namespace {
 double completionDelay()
 {
     return double(std::max<qint64>(
-        0, JVUser::shared().integer(QStringLiteral("v3DelayTimeAfterCompletion"))));
+        0, JVUser::shared().integer(settingsKeyName(SettingsKey::v3DelayTimeAfterCompletion))));
 }
 
-bool setting(const char *key)
+bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(QString::fromLatin1(key));
+    return JVUser::shared().boolValue(settingsKeyName(key));
 }
 
 // Removes the first entry for the task: the object itself or one of the same identifier.
@@ -91,7 +92,7 @@ void JVAction::pendingCompleteAfterAction(const ItemPtr &task, bool complete, bo
         undoStep->previousItem = std::make_shared<JVItem>(task->copy());
         undoStep->item = task;
         m_undoManager->registerUndo(this, [this, undoStep] { undoComplete(undoStep); });
-        m_undoManager->setActionName(localized("Complete"));
+        m_undoManager->setActionName(tr("Complete"));
 
         const qint64 now = toReferenceSeconds(Clock::currentDateTime());
         task->pendingComplete = true;
@@ -104,7 +105,7 @@ void JVAction::pendingCompleteAfterAction(const ItemPtr &task, bool complete, bo
         auto snapshot = std::make_shared<JVActionItem>(task->identifier);
         snapshot->pendingComplete = true;
         if (!task->hasRecurrenceRules) {
-            if (setting("deleteAlertWhenCompleting") && task->hasTimeAlarm) {
+            if (setting(SettingsKey::deleteAlertWhenCompleting) && task->hasTimeAlarm) {
                 task->alertInt = 0;
                 task->hasTimeAlarm = false;
                 snapshot->alertInt = 0;
@@ -137,7 +138,7 @@ void JVAction::uncomplete(const ItemPtr &task)
         cancel(QStringLiteral("completeTaskCommitAction:"), task->identifier);
         task->isCompleted = false;
         auto snapshot = std::make_shared<JVActionItem>(task->identifier);
-        if (setting("v3SubtasksIncompleteSubtasks"))
+        if (setting(SettingsKey::v3SubtasksIncompleteSubtasks))
             markSubtasks(*task, *snapshot, false);
         snapshot->isCompleted = false;
         snapshot->pendingComplete = false;
@@ -176,7 +177,7 @@ void JVAction::commitCompletion(const ItemPtr &task, bool run)
     removeTask(pendingCompleteItems, task);
     task->isCompleted = true;
     auto snapshot = std::make_shared<JVActionItem>(task->identifier);
-    if (setting("v3SubtasksCompleteSubtasks"))
+    if (setting(SettingsKey::v3SubtasksCompleteSubtasks))
         markSubtasks(*task, *snapshot, true);
     snapshot->isCompleted = true;
     snapshot->pendingComplete = false;
@@ -206,7 +207,7 @@ void JVAction::completeFromWidget(const ItemPtr &task, bool complete)
     changeSubtasks(*task, subtasks);
     const bool anyOpen = std::any_of(subtasks.cbegin(), subtasks.cend(),
                                      [](const Subtask &subtask) { return !subtask.completed; });
-    if (!anyOpen && setting("v3SubtasksCompleteTask"))
+    if (!anyOpen && setting(SettingsKey::v3SubtasksCompleteTask))
         completeTask();
     else
         runActionForce(false);

@@ -8,6 +8,8 @@
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
+#include "model/ViewKind.h"
 #include "platform/DateConversion.h"
 
 namespace jv {
@@ -38,20 +40,28 @@ RuleDate ruleDate(const List &list)
     return mode;
 }
 
-std::optional<QDateTime> viewDateTarget(int view, const std::optional<QDateTime> &day,
+// A copy added on a board takes its column's value. The code after the last board takes it
+// too, as it always has: callers may pass it for a board that has no kind of its own.
+bool takesBoardColumn(int view)
+{
+    return isBoardView(viewKindFromCode(view)) || view == viewCode(ViewKind::BoardByTag) + 1;
+}
+
+std::optional<QDateTime> viewDateTarget(ViewKind view, const std::optional<QDateTime> &day,
                                         const std::optional<QDateTime> &viewDate)
 {
     const JVData &data = JVData::shared();
     switch (view) {
-    case 1:
+    case ViewKind::Day:
         return day;
-    case 2:
-    case 3: {
+    case ViewKind::Week:
+    case ViewKind::Month: {
         std::optional<QDateTime> target = viewDate;
         if (!viewDate || !day)
             return target;
         const auto startOf = [&data, view](const QDateTime &date) {
-            return view == 2 ? data.weekStartDate(date, false) : data.monthStartDate(date, false);
+            return view == ViewKind::Week ? data.weekStartDate(date, false)
+                                          : data.monthStartDate(date, false);
         };
         const std::optional<QDateTime> dayStart = startOf(*day);
         if (!dayStart)
@@ -59,9 +69,9 @@ std::optional<QDateTime> viewDateTarget(int view, const std::optional<QDateTime>
         bool shown = false;
         if (data.today() && *viewDate == *data.today()) {
             const std::optional<QDateTime> &current =
-                view == 2 ? data.startingDateThisWeek() : data.startingDateThisMonth();
+                view == ViewKind::Week ? data.startingDateThisWeek() : data.startingDateThisMonth();
             shown = current && *dayStart == *current;
-        } else if (view == 2) {
+        } else if (view == ViewKind::Week) {
             shown = *dayStart == *viewDate;
         } else {
             shown = dayStart == data.monthStartDate(*viewDate, false);
@@ -99,7 +109,7 @@ void JVAction::addCopiedTask(JVItem &item, int view, const std::optional<QDateTi
     const qint64 alertOffset =
         copy->alertInt != 0 && copy->dueDateInt != 0 ? copy->alertInt - copy->dueDateInt : 0;
 
-    std::optional<QDateTime> target = viewDateTarget(view, day, viewDate);
+    std::optional<QDateTime> target = viewDateTarget(viewKindFromCode(view), day, viewDate);
     JVDB &itemStore = JVDB::shared();
     if (list) {
         const std::optional<QDateTime> today = JVData::shared().today();
@@ -174,7 +184,7 @@ void JVAction::addCopiedTask(JVItem &item, int view, const std::optional<QDateTi
                 return text.isEmpty() ? tagText : text + QLatin1Char(' ') + tagText;
             };
             // The tags go after the user's own notes, not after the checklist lines.
-            if (JVUser::shared().boolValue(QStringLiteral("v3TagOnNotes")))
+            if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3TagOnNotes)))
                 changeNotes(item, appended(item.realNotes));
             else
                 changeTitle(item, appended(item.title));
@@ -187,7 +197,7 @@ void JVAction::addCopiedTask(JVItem &item, int view, const std::optional<QDateTi
         if (copy->alertInt != 0)
             changeAlertDate(item, fromReferenceSeconds(date + alertOffset), false);
     }
-    if (view >= 10 && view <= 14 && !columnTitle.isEmpty() && list)
+    if (takesBoardColumn(view) && !columnTitle.isEmpty() && list)
         EditNeighbourServices::shared().dropItemOnBoardColumn(item, columnTitle, view, *list);
 
     addNewTask(*copy, copy->title);

@@ -15,6 +15,7 @@
 #include "model/JVUser.h"
 #include "model/PerItemData.h"
 #include "model/RecurrenceConversions.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/NotificationCenter.h"
@@ -25,6 +26,12 @@ namespace jv {
 
 namespace {
 
+bool setting(SettingsKey key)
+{
+    return JVUser::shared().boolValue(settingsKeyName(key));
+}
+
+// A stored switch that has no registered default.
 bool setting(const char *key)
 {
     return JVUser::shared().boolValue(QString::fromLatin1(key));
@@ -51,7 +58,7 @@ struct AlertTime
 
 AlertTime alertTime()
 {
-    const QVariant value = JVUser::shared().object(QStringLiteral("alertTimeString"));
+    const QVariant value = JVUser::shared().object(settingsKeyName(SettingsKey::alertTimeString));
     if (value.typeId() != QMetaType::QString)
         return {};
     return {true, JVFormatter::timeFromHourString(value.toString())};
@@ -205,7 +212,7 @@ void JVAction::moveToNextOccurrence(JVItem &task, const QDateTime &next, bool up
     const qint64 clearNotes = PerItemData::clearNotes(task);
     const bool clear = clearNotes == 1 || (clearNotes == 0 && setting("recurringTasksClearNotes"));
     const QString realNotes = clear ? tagsOnly(task.realNotes) : task.realNotes;
-    const QList<Subtask> subtasks = setting("v3SubtasksIncompleteSubtasksRecurrence")
+    const QList<Subtask> subtasks = setting(SettingsKey::v3SubtasksIncompleteSubtasksRecurrence)
                                         ? ChecklistNotes::allMarked(task.subtasks, false)
                                         : task.subtasks;
     snapshot->realNotes = realNotes;
@@ -234,9 +241,10 @@ void JVAction::moveToNextOccurrence(JVItem &task, const QDateTime &next, bool up
 
 std::optional<QString> JVAction::completeOccurrenceWithCopy(const JVItem &task, bool keepSubtasks)
 {
-    const QList<Subtask> subtasks = keepSubtasks || !setting("v3SubtasksCompleteSubtasks")
-                                        ? task.subtasks
-                                        : ChecklistNotes::allMarked(task.subtasks, true);
+    const QList<Subtask> subtasks =
+        keepSubtasks || !setting(SettingsKey::v3SubtasksCompleteSubtasks)
+            ? task.subtasks
+            : ChecklistNotes::allMarked(task.subtasks, true);
     const QString notes = ChecklistNotes::writtenNotes(task.realNotes, subtasks);
     ActionStoreAccess &store = ActionStoreAccess::shared();
     if (!store.isConnected())

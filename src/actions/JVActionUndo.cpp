@@ -8,6 +8,7 @@
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
+#include "model/SettingsKeys.h"
 #include "storewriter/JVEventKitEdit.h"
 
 namespace jv {
@@ -84,7 +85,7 @@ void JVAction::undoAction(const ActionItemPtr &snapshot)
 
     // Registered while undoing, this becomes the redo.
     m_undoManager->registerUndo(this, [this, redoCopy] { addActionItemForce(redoCopy); });
-    m_undoManager->setActionName(localized("Action"));
+    m_undoManager->setActionName(tr("Action"));
     runActionForce(false);
     perform(QStringLiteral("delayRefreshData"), {}, 0.1, [this] { delayRefreshData(); });
 }
@@ -148,7 +149,8 @@ void JVAction::undoComplete(const ActionItemPtr &snapshot)
                 // A series with a count gets back the occurrence the move counted off.
                 if (target->recurrenceEndOccurenceCount && before->recurrenceEndOccurenceCount > 0)
                     target->recurrenceEndOccurenceCount = before->recurrenceEndOccurenceCount;
-                if (JVUser::shared().boolValue(QStringLiteral("v3SubtasksIncompleteSubtasks"))) {
+                if (JVUser::shared().boolValue(
+                        settingsKeyName(SettingsKey::v3SubtasksIncompleteSubtasks))) {
                     const QList<Subtask> open = ChecklistNotes::allMarked(before->subtasks, false);
                     target->realNotes = before->realNotes;
                     target->subtasks = open;
@@ -186,7 +188,7 @@ void JVAction::prepareUndoDelete(const JVItem &item)
         EditNeighbourServices::shared().copyAttachments(key);
     }
     m_undoManager->registerUndo(this, [this, copy] { undoDelete(copy); });
-    m_undoManager->setActionName(localized("Delete"));
+    m_undoManager->setActionName(tr("Delete"));
 }
 
 void JVAction::undoDelete(const JVItem &item)

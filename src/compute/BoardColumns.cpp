@@ -12,8 +12,11 @@
 #include "model/JVUser.h"
 #include "model/List.h"
 #include "model/ModelUtils.h"
+#include "model/SettingsKeys.h"
+#include "model/ViewKind.h"
 #include "platform/DateFormatter.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -27,6 +30,12 @@ using namespace ComputeDates;
 
 constexpr int kMaxDays = 10;
 
+bool setting(SettingsKey key)
+{
+    return JVUser::shared().boolValue(settingsKeyName(key));
+}
+
+// A stored switch that has no registered default.
 bool setting(const char *key)
 {
     return JVUser::shared().boolValue(QLatin1String(key));
@@ -63,12 +72,12 @@ ItemRefs sorted(const ItemRefs &items, const QList<SortDescriptor> &descriptors)
 
 bool eventsLeadDayColumns(const List &list)
 {
-    if (!setting("v3SeparateCalendarEvents"))
+    if (!setting(SettingsKey::v3SeparateCalendarEvents))
         return false;
     const QString first = sortKeysForList(&list).value(0);
     const qint64 order = list.sorts && !list.sorts->isEmpty()
                              ? list.sortOrder
-                             : JVUser::shared().integer(QStringLiteral("v3SortOrder"));
+                             : JVUser::shared().integer(settingsKeyName(SettingsKey::v3SortOrder));
     if (first == u"dateA" || first == u"dateB")
         return order == 11 || order == 15;
     if (first == u"priority" || first == u"listOrder" || first == u"tag")
@@ -89,8 +98,8 @@ QList<BoardColumn> dateBoard(const QList<JVItem> &items, const List &list, bool 
 {
     // The preferences store 1 to 10; a value outside would leave the tasks due after tomorrow
     // without a column, so it is held to that range.
-    const int dayCount = int(
-        std::clamp<qint64>(JVUser::shared().integer(QStringLiteral("boardDateDays")), 1, kMaxDays));
+    const int dayCount = int(std::clamp<qint64>(
+        JVUser::shared().integer(settingsKeyName(SettingsKey::boardDateDays)), 1, kMaxDays));
     std::array<QDateTime, kMaxDays + 1> days;
     std::array<qint64, kMaxDays + 1> starts;
     for (int k = 0; k <= kMaxDays; ++k) {
@@ -132,10 +141,10 @@ QList<BoardColumn> dateBoard(const QList<JVItem> &items, const List &list, bool 
     }
 
     if (list.showCalendars.value_or(false)) {
-        const bool separate = setting("v3SeparateCalendarEvents");
+        const bool separate = setting(SettingsKey::v3SeparateCalendarEvents);
         const bool eventsFirst = eventsLeadDayColumns(list);
-        const bool showDeclined = setting("showDeclinedEvents");
-        const bool keepPast = showCompleted || setting("v3AlwaysShowPastEvents");
+        const bool showDeclined = setting(SettingsKey::showDeclinedEvents);
+        const bool keepPast = showCompleted || setting(SettingsKey::v3AlwaysShowPastEvents);
         const QList<SortDescriptor> descriptors = sortDescriptorsForList(&list);
         for (int k = 0; k < dayCount; ++k) {
             std::optional<QList<JVItem>> events =
@@ -163,23 +172,27 @@ QList<BoardColumn> dateBoard(const QList<JVItem> &items, const List &list, bool 
     const bool hideEmpty = setting("boardDateHideEmpty");
     const DateFormatter &subtitle = JVFormatter::shared().todayOneLineDateFormatter();
     QList<BoardColumn> columns;
-    addColumn(columns, hideEmpty, localized("Today"), subtitle.string(days[0]), dayItems[0]);
+    addColumn(columns, hideEmpty, QCoreApplication::translate("SectionKeys", "Today"),
+              subtitle.string(days[0]), dayItems[0]);
     if (dayCount >= 2)
-        addColumn(columns, hideEmpty, localized("Tomorrow"), subtitle.string(days[1]), dayItems[1]);
+        addColumn(columns, hideEmpty, QCoreApplication::translate("SectionKeys", "Tomorrow"),
+                  subtitle.string(days[1]), dayItems[1]);
     for (int k = 2; k < dayCount; ++k)
         addColumn(columns, hideEmpty, relativeDateText(days[k]), subtitle.string(days[k]),
                   dayItems[k]);
-    addColumn(columns, hideEmpty, localized("Later"), std::nullopt, later);
-    addColumn(columns, hideEmpty, localized("No Due Date"), std::nullopt, undated);
+    addColumn(columns, hideEmpty, QCoreApplication::translate("SectionKeys", "Later"), std::nullopt,
+              later);
+    addColumn(columns, hideEmpty, QCoreApplication::translate("SectionKeys", "No Due Date"),
+              std::nullopt, undated);
     return columns;
 }
 
 QList<BoardColumn> priorityBoard(const ItemRefs &items)
 {
-    const QString high = localized("High Priority");
-    const QString mid = localized("Mid Priority");
-    const QString low = localized("Low Priority");
-    const QString none = localized("No Priority");
+    const QString high = QCoreApplication::translate("SectionKeys", "High Priority");
+    const QString mid = QCoreApplication::translate("SectionKeys", "Mid Priority");
+    const QString low = QCoreApplication::translate("SectionKeys", "Low Priority");
+    const QString none = QCoreApplication::translate("SectionKeys", "No Priority");
     QHash<QString, ItemRefs> bands;
     for (const JVItem *item : items) {
         const int p = item->priority;
@@ -259,7 +272,8 @@ QList<BoardColumn> tagBoard(const ItemRefs &items, const List &list)
     }
     if (hideEmpty && untagged.isEmpty())
         return columns;
-    BoardColumn noTags{localized("No Tags"), std::nullopt, copiesOf(untagged)};
+    BoardColumn noTags{QCoreApplication::translate("SectionKeys", "No Tags"), std::nullopt,
+                       copiesOf(untagged)};
     if (setting("boardNoTagsFirst"))
         columns.prepend(std::move(noTags));
     else
@@ -275,16 +289,17 @@ QList<BoardColumn> BoardColumns::boardColumns(const QList<JVItem> &items, const 
     ComputeServices &services = ComputeServices::shared();
     const QList<JVItem> current = services.itemsWithPendingEdits(items, list);
     const std::optional<QDateTime> today = services.today();
-    if (!today || view < 10 || view > 13)
+    const ViewKind kind = viewKindFromCode(view);
+    if (!today || !isBoardView(kind))
         return {};
-    if (view == 10)
+    if (kind == ViewKind::BoardByDate)
         return dateBoard(current, list, showCompleted, *today);
     const ItemRefs shown =
         eligible(current, seconds(*today), seconds(addDays(*today, 1)), showCompleted);
-    switch (view) {
-    case 11:
+    switch (kind) {
+    case ViewKind::BoardByPriority:
         return priorityBoard(shown);
-    case 12:
+    case ViewKind::BoardByList:
         return listBoard(shown, list);
     default:
         return tagBoard(shown, list);

@@ -10,6 +10,8 @@
 #include "model/ModelUtils.h"
 #include "model/ServiceRegistry.h"
 
+#include <QCoreApplication>
+
 namespace jv {
 
 namespace {
@@ -21,15 +23,15 @@ ServiceRegistry<ComputeServices, StoreComputeServices> &registry()
     return instance;
 }
 
-QString relativeCountText(qint64 distance, const char *current, const char *next, const char *last,
-                          const char *later, const char *ago)
+QString relativeCountText(qint64 distance, const QString &current, const QString &next,
+                          const QString &last, const QString &later, const QString &ago)
 {
     if (distance == 0)
-        return localized(current);
+        return current;
     if (distance == 1)
-        return localized(next);
+        return next;
     if (distance == -1)
-        return localized(last);
+        return last;
     return distance > 0 ? localizedWithNumber(later, distance)
                         : localizedWithNumber(ago, -distance);
 }
@@ -186,8 +188,11 @@ QString StoreComputeServices::relativeWeekText(const QDateTime &date) const
     const qint64 weeks = days >= 0 ? days / 7 : -((-days + 6) / 7);
     if (weeks > 4 || weeks < -4)
         return relativeMonthText(date);
-    return relativeCountText(weeks, "This Week", "Next Week", "Last Week", "%i Weeks later",
-                             "%i Weeks ago");
+    return relativeCountText(weeks, QCoreApplication::translate("ComputeServices", "This Week"),
+                             QCoreApplication::translate("ComputeServices", "Next Week"),
+                             QCoreApplication::translate("ComputeServices", "Last Week"),
+                             QCoreApplication::translate("ComputeServices", "%i Weeks later"),
+                             QCoreApplication::translate("ComputeServices", "%i Weeks ago"));
 }
 
 QString StoreComputeServices::relativeMonthText(const QDateTime &date) const
@@ -195,8 +200,12 @@ QString StoreComputeServices::relativeMonthText(const QDateTime &date) const
     const std::optional<QDateTime> thisMonth = startingDateThisMonth();
     if (!thisMonth || !date.isValid())
         return {};
-    return relativeCountText(monthsBetween(*thisMonth, date), "This Month", "Next Month",
-                             "Last Month", "%i Months later", "%i Months ago");
+    return relativeCountText(monthsBetween(*thisMonth, date),
+                             QCoreApplication::translate("ComputeServices", "This Month"),
+                             QCoreApplication::translate("ComputeServices", "Next Month"),
+                             QCoreApplication::translate("ComputeServices", "Last Month"),
+                             QCoreApplication::translate("ComputeServices", "%i Months later"),
+                             QCoreApplication::translate("ComputeServices", "%i Months ago"));
 }
 
 QString StoreComputeServices::shareText(const QList<JVItem> &items,

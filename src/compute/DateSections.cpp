@@ -11,8 +11,11 @@
 #include "model/List.h"
 #include "model/ModelUtils.h"
 #include "model/SectionKeys.h"
+#include "model/SettingsKeys.h"
+#include "model/ViewKind.h"
 #include "platform/DateConversion.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -24,9 +27,9 @@ namespace {
 
 using namespace ComputeDates;
 
-bool setting(const char *key)
+bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(QLatin1String(key));
+    return JVUser::shared().boolValue(settingsKeyName(key));
 }
 
 // The sections as they are built: items in the order added, pairs in the order created.
@@ -150,30 +153,30 @@ struct Window
     std::optional<QDateTime> end;
 };
 
-Window spreadWindow(int view, const std::optional<QDateTime> &currentDate, bool showCompleted)
+Window spreadWindow(ViewKind view, const std::optional<QDateTime> &currentDate, bool showCompleted)
 {
     ComputeServices &services = ComputeServices::shared();
     const std::optional<QDateTime> today = services.today();
     Window window;
     switch (view) {
-    case 0:
+    case ViewKind::List:
         window.start = today;
         break;
-    case 2:
-    case 3: {
+    case ViewKind::Week:
+    case ViewKind::Month: {
         if (!currentDate)
             break;
-        const std::optional<QDateTime> period = view == 2
+        const std::optional<QDateTime> period = view == ViewKind::Week
                                                     ? services.weekStartDate(*currentDate, true)
                                                     : services.monthStartDate(*currentDate, true);
         if (!period)
             break;
         window.start = showCompleted ? period : today;
         QDateTime end;
-        if (view == 2)
+        if (view == ViewKind::Week)
             end = addDays(*period, 7);
         else
-            end = setting("next5Weeks") ? addDays(*period, 35) : addMonths(*period, 1);
+            end = setting(SettingsKey::next5Weeks) ? addDays(*period, 35) : addMonths(*period, 1);
         if (end.isValid())
             window.end = end.addSecs(-1);
         break;
@@ -184,7 +187,8 @@ Window spreadWindow(int view, const std::optional<QDateTime> &currentDate, bool 
     return window;
 }
 
-void addEmptyDays(SectionBuilder &builder, int view, const std::optional<QDateTime> &currentDate,
+void addEmptyDays(SectionBuilder &builder, ViewKind view,
+                  const std::optional<QDateTime> &currentDate,
                   const std::optional<QDateTime> &today)
 {
     ComputeServices &services = ComputeServices::shared();
@@ -192,10 +196,10 @@ void addEmptyDays(SectionBuilder &builder, int view, const std::optional<QDateTi
         if (!builder.hasDay(day) && *today < day)
             builder.addEmptyDay(day);
     };
-    if (view == 3 || view == 2) {
+    if (view == ViewKind::Month || view == ViewKind::Week) {
         if (!currentDate || !today)
             return;
-        if (view == 3 && !setting("next5Weeks")) {
+        if (view == ViewKind::Month && !setting(SettingsKey::next5Weeks)) {
             const std::optional<QDateTime> start = services.monthStartDate(*currentDate, false);
             if (!start)
                 return;
@@ -204,19 +208,19 @@ void addEmptyDays(SectionBuilder &builder, int view, const std::optional<QDateTi
                 addAfterToday(day);
             return;
         }
-        const std::optional<QDateTime> start = view == 2
+        const std::optional<QDateTime> start = view == ViewKind::Week
                                                    ? services.weekStartDate(*currentDate, true)
                                                    : services.monthStartDate(*currentDate, true);
         if (!start)
             return;
         QDateTime day = *start;
-        for (int i = 0; i < (view == 2 ? 7 : 35); ++i) {
+        for (int i = 0; i < (view == ViewKind::Week ? 7 : 35); ++i) {
             addAfterToday(day);
             day = addDays(day, 1);
         }
         return;
     }
-    if (view != 0)
+    if (view != ViewKind::List)
         return;
     QList<QDateTime> days = builder.days();
     std::sort(days.begin(), days.end());
@@ -301,16 +305,17 @@ SectionRefs DateSections::dateSectionRefs(const ItemRefs &items, const List &lis
                                           const std::optional<QDateTime> &currentDate,
                                           bool includeToday, bool descending, bool showCompleted)
 {
-    const bool separateCompleted = setting("separateCompleted");
-    const bool separateEvents = setting("v3SeparateCalendarEvents");
-    const QString completedKey = localized("Completed");
-    const QString overdueKey = localized("Overdue");
-    const QString eventsKey = localized("Calendar Events");
+    const bool separateCompleted = setting(SettingsKey::separateCompleted);
+    const bool separateEvents = setting(SettingsKey::v3SeparateCalendarEvents);
+    const QString completedKey = QCoreApplication::translate("SectionKeys", "Completed");
+    const QString overdueKey = QCoreApplication::translate("SectionKeys", "Overdue");
+    const QString eventsKey = QCoreApplication::translate("SectionKeys", "Calendar Events");
     const std::optional<QDateTime> today = ComputeServices::shared().today();
 
     const QString firstKey = sortKeysForList(&list).value(0);
     const bool spreading = !separateEvents && (firstKey == u"dateA" || firstKey == u"dateB");
-    const Window window = spreading ? spreadWindow(view, currentDate, showCompleted) : Window();
+    const ViewKind kind = viewKindFromCode(view);
+    const Window window = spreading ? spreadWindow(kind, currentDate, showCompleted) : Window();
 
     // A section key with the day its section stands for (none for the undated sections).
     struct Placement
@@ -331,7 +336,7 @@ SectionRefs DateSections::dateSectionRefs(const ItemRefs &items, const List &lis
     };
     for (const JVItem *item : items) {
         if (!item->isTask && spreading) {
-            if (view == 1) {
+            if (kind == ViewKind::Day) {
                 if (currentDate)
                     builder.add(item, dayKey(*currentDate), currentDate);
                 continue;
@@ -362,14 +367,14 @@ SectionRefs DateSections::dateSectionRefs(const ItemRefs &items, const List &lis
         }
         if (!known->key)
             continue;
-        if (view == 0 && separateCompleted && item->isCompleted)
+        if (kind == ViewKind::List && separateCompleted && item->isCompleted)
             builder.add(item, completedKey, std::nullopt);
         else
             builder.add(item, *known->key, known->day);
     }
 
     QHash<QString, ItemRefs> &sections = builder.sections();
-    if (separateCompleted && view == 0) {
+    if (separateCompleted && kind == ViewKind::List) {
         auto completed = sections.find(completedKey);
         if (completed != sections.end()) {
             std::stable_sort(completed->begin(), completed->end(),
@@ -379,11 +384,11 @@ SectionRefs DateSections::dateSectionRefs(const ItemRefs &items, const List &lis
         }
     }
 
-    if ((includeToday || (view == 0 && showsTodaySection(list))) && today)
+    if ((includeToday || (kind == ViewKind::List && showsTodaySection(list))) && today)
         builder.addEmptyDay(*today);
 
-    if (!setting("listViewHideEmptySections"))
-        addEmptyDays(builder, view, currentDate, today);
+    if (!setting(SettingsKey::listViewHideEmptySections))
+        addEmptyDays(builder, kind, currentDate, today);
 
     SectionRefs result;
     result.sortedSections =
@@ -410,11 +415,11 @@ QStringList DateSections::orderDateSections(const QList<SectionDate> &pairs, int
     if (sortedWithDate)
         *sortedWithDate = sorted;
 
-    const QString overdue = localized("Overdue");
-    const QString noDueDate = localized("No Due Date");
-    const QString events = localized("Calendar Events");
+    const QString overdue = QCoreApplication::translate("SectionKeys", "Overdue");
+    const QString noDueDate = QCoreApplication::translate("SectionKeys", "No Due Date");
+    const QString events = QCoreApplication::translate("SectionKeys", "Calendar Events");
     if (keys.contains(overdue)) {
-        if (view != 0) {
+        if (viewKindFromCode(view) != ViewKind::List) {
             moveKey(keys, overdue, descending ? keys.size() : 0);
         } else if (const std::optional<QDateTime> today = ComputeServices::shared().today()) {
             keys.removeAll(overdue);
@@ -428,10 +433,11 @@ QStringList DateSections::orderDateSections(const QList<SectionDate> &pairs, int
         }
     }
 
-    const qint64 sortOrder = list.sorts && !list.sorts->isEmpty()
-                                 ? list.sortOrder
-                                 : JVUser::shared().integer(QStringLiteral("v3SortOrder"));
-    if (!JVUser::shared().boolValue(QStringLiteral("v3SeparateCalendarEvents"))) {
+    const qint64 sortOrder =
+        list.sorts && !list.sorts->isEmpty()
+            ? list.sortOrder
+            : JVUser::shared().integer(settingsKeyName(SettingsKey::v3SortOrder));
+    if (!JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3SeparateCalendarEvents))) {
         moveKey(keys, noDueDate, sortOrder == 10 ? keys.size() : 0);
     } else {
         switch (sortOrder) {
@@ -463,7 +469,7 @@ QStringList DateSections::orderDateSections(const QList<SectionDate> &pairs, int
             break;
         }
     }
-    moveLast(keys, localized("Completed"));
+    moveLast(keys, QCoreApplication::translate("SectionKeys", "Completed"));
     return keys;
 }
 

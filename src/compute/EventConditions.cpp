@@ -7,6 +7,8 @@
 #include "model/JVUser.h"
 #include "model/List.h"
 #include "model/ModelUtils.h"
+#include "model/SettingsKeys.h"
+#include "model/ViewKind.h"
 
 #include <QSet>
 
@@ -212,14 +214,15 @@ std::optional<QList<JVItem>> EventConditions::scheduledEventsForList(const List 
 std::optional<QList<JVItem>> EventConditions::eventsForWindow(int view, const QDateTime &start,
                                                               const List &list, int days)
 {
-    if (view == 0 || !start.isValid())
+    const ViewKind kind = viewKindFromCode(view);
+    if (kind == ViewKind::List || !start.isValid())
         return std::nullopt;
     QDateTime end;
-    if (view == 1)
+    if (kind == ViewKind::Day)
         end = addDays(start, days >= 1 ? days + 1 : 1);
-    else if (view == 2)
+    else if (kind == ViewKind::Week)
         end = addDays(start, 7);
-    else if (JVUser::shared().boolValue(QStringLiteral("next5Weeks")))
+    else if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::next5Weeks)))
         end = addDays(start, 35);
     else
         end = addMonths(start, 1);

@@ -12,6 +12,8 @@
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
 #include "model/List.h"
+#include "model/SettingsKeys.h"
+#include "model/ViewKind.h"
 
 #include <QHash>
 
@@ -21,9 +23,9 @@ namespace {
 
 using namespace ComputeDates;
 
-bool setting(const char *key)
+bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(QLatin1String(key));
+    return JVUser::shared().boolValue(settingsKeyName(key));
 }
 
 // The tasks a view shows for its period and its counts.
@@ -42,7 +44,8 @@ TaskSelection listSelection(const QList<JVItem> &items, int view, bool showCompl
 {
     TaskSelection s;
     s.currentPeriod = true;
-    const bool separate = showCompleted && view == 0 && setting("separateCompleted");
+    const bool separate = showCompleted && viewKindFromCode(view) == ViewKind::List &&
+                          setting(SettingsKey::separateCompleted);
     s.tasks.reserve(items.size());
     for (const JVItem &item : items) {
         if (item.isCompleted) {
@@ -65,7 +68,7 @@ TaskSelection listSelection(const QList<JVItem> &items, int view, bool showCompl
 class PeriodTest
 {
 public:
-    PeriodTest(int view, const QDateTime &date, bool fiveWeeks)
+    PeriodTest(ViewKind view, const QDateTime &date, bool fiveWeeks)
         : m_view(view)
         , m_date(date)
         , m_fiveWeeks(fiveWeeks)
@@ -74,15 +77,16 @@ public:
     // The start of the period x belongs to: the day itself, its week or its month.
     std::optional<QDateTime> periodStart(const QDateTime &x)
     {
-        if (m_view == 1)
+        if (m_view == ViewKind::Day)
             return x;
         const QDate day = x.toLocalTime().date();
         auto it = m_starts.constFind(day);
         if (it != m_starts.cend())
             return *it;
         ComputeServices &services = ComputeServices::shared();
-        const std::optional<QDateTime> start =
-            m_view == 2 ? services.weekStartDate(x, true) : services.monthStartDate(x, false);
+        const std::optional<QDateTime> start = m_view == ViewKind::Week
+                                                   ? services.weekStartDate(x, true)
+                                                   : services.monthStartDate(x, false);
         // The start depends on the day alone (a date on the first weekday keeps its time, but
         // the same-day test below looks at the day only).
         m_starts.insert(day, start);
@@ -91,7 +95,7 @@ public:
 
     bool contains(const QDateTime &x)
     {
-        if (m_view == 3 && m_fiveWeeks) {
+        if (m_view == ViewKind::Month && m_fiveWeeks) {
             const qint64 days = daysBetween(m_date, x);
             return days >= 0 && days <= 34;
         }
@@ -100,7 +104,7 @@ public:
     }
 
 private:
-    int m_view;
+    ViewKind m_view;
     QDateTime m_date;
     bool m_fiveWeeks;
     QHash<QDate, std::optional<QDateTime>> m_starts;
@@ -112,17 +116,18 @@ TaskSelection dateSelection(const QList<JVItem> &items, const List &list, int vi
     TaskSelection s;
     ComputeServices &services = ComputeServices::shared();
     const std::optional<QDateTime> today = services.today();
-    const bool fiveWeeks = setting("next5Weeks");
+    const bool fiveWeeks = setting(SettingsKey::next5Weeks);
     if (!today)
         return s;
+    const ViewKind kind = viewKindFromCode(view);
     std::optional<QDateTime> currentStart;
     QDateTime end;
-    switch (view) {
-    case 1:
+    switch (kind) {
+    case ViewKind::Day:
         currentStart = today;
         end = addDays(date, std::max(moreDays, 0) + 1);
         break;
-    case 2:
+    case ViewKind::Week:
         currentStart = services.weekStartDate(*today, true);
         end = addDays(date, 7);
         break;
@@ -134,13 +139,13 @@ TaskSelection dateSelection(const QList<JVItem> &items, const List &list, int vi
     if (!currentStart)
         return s;
     const qint64 endSeconds = seconds(end);
-    PeriodTest period(view, date, fiveWeeks);
-    const bool overdueNow = setting("v3OverdueNow");
+    PeriodTest period(kind, date, fiveWeeks);
+    const bool overdueNow = setting(SettingsKey::v3OverdueNow);
 
     if (date == *currentStart) {
         s.includeToday = true;
         s.currentPeriod = true;
-        const bool useStart = setting("v3UseStartDate");
+        const bool useStart = setting(SettingsKey::v3UseStartDate);
         const bool showUndated = !list.hideUndatedTasks || !list.hideUndatedTasks->contains(view);
         const qint64 dateSeconds = seconds(date);
         for (const JVItem &item : items) {
@@ -191,7 +196,7 @@ TaskSelection dateSelection(const QList<JVItem> &items, const List &list, int vi
         return s;
     }
 
-    const bool useStart = setting("v3UseStartDate");
+    const bool useStart = setting(SettingsKey::v3UseStartDate);
     for (const JVItem &item : items) {
         if (item.isCompleted || item.dueDateInt == 0)
             continue;
@@ -199,7 +204,7 @@ TaskSelection dateSelection(const QList<JVItem> &items, const List &list, int vi
         bool shown = period.contains(due);
         if (!shown && useStart && item.startDateInt != 0 && item.startDateInt != item.dueDateInt) {
             const QDateTime start = dateOf(item.startDateInt);
-            if (view == 3 && fiveWeeks) {
+            if (kind == ViewKind::Month && fiveWeeks) {
                 const qint64 d = daysBetween(date, due);
                 const qint64 st = daysBetween(date, start);
                 shown = (st >= 0 && st <= 34) || (st < 0 && d > 34);
@@ -236,32 +241,33 @@ ViewSections JVDBCalculate::sectionsForCurrentView(const QList<JVItem> &items, c
     // The references below point into these two arrays, which the record keeps.
     result.m_tasks = items;
     const QList<JVItem> &tasks = result.m_tasks;
+    const ViewKind kind = viewKindFromCode(view);
+    const bool dateView = isDateView(kind);
     QList<JVItem> events;
     if (list.showCalendars.value_or(false)) {
         const std::optional<QList<JVItem>> found =
-            view >= 1 && view <= 3 ? EventConditions::eventsForWindow(view, date, list, moreDays)
-                                   : EventConditions::scheduledEventsForList(list);
+            dateView ? EventConditions::eventsForWindow(view, date, list, moreDays)
+                     : EventConditions::scheduledEventsForList(list);
         if (found)
             events = *found;
     }
-    if (!setting("showDeclinedEvents")) {
+    if (!setting(SettingsKey::showDeclinedEvents)) {
         events.removeIf([](const JVItem &event) { return event.isDeclinedEvent; });
     }
 
-    const bool isDateView = view >= 1 && view <= 3;
-    TaskSelection selection = isDateView
+    TaskSelection selection = dateView
                                   ? dateSelection(tasks, list, view, date, showCompleted, moreDays)
                                   : listSelection(tasks, view, showCompleted);
 
     if (selection.currentPeriod && !showCompleted && !events.isEmpty() &&
-        !setting("v3AlwaysShowPastEvents")) {
+        !setting(SettingsKey::v3AlwaysShowPastEvents)) {
         const qint64 now = nowSeconds();
         events.removeIf([now](const JVItem &event) { return event.dueDateInt <= now; });
     }
 
     result.m_events = events;
     ItemRefs shown = std::move(selection.tasks);
-    if (view == 0 && showCompleted && setting("separateCompleted"))
+    if (kind == ViewKind::List && showCompleted && setting(SettingsKey::separateCompleted))
         shown.append(selection.completed);
     for (const JVItem &event : std::as_const(result.m_events))
         shown.append(&event);

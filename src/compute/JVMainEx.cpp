@@ -7,6 +7,7 @@
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "model/List.h"
+#include "model/SettingsKeys.h"
 
 #include <memory>
 
@@ -141,7 +142,8 @@ void dateMode(const QVariantMap &settings, const QDateTime &referenceTime)
 
 void JVMainEx::appIconBadgeCount(const QDateTime &referenceTime)
 {
-    const QVariantMap settings = JVUser::shared().dictionary(QStringLiteral("v3AppIconBadge"));
+    const QVariantMap settings =
+        JVUser::shared().dictionary(settingsKeyName(SettingsKey::v3AppIconBadge));
     if (!badgeFlag(settings, "appIconBadge", true)) {
         handOver({});
         return;

@@ -8,7 +8,10 @@
 #include "model/List.h"
 #include "model/ModelUtils.h"
 #include "model/SectionKeys.h"
+#include "model/SettingsKeys.h"
+#include "model/ViewKind.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -17,16 +20,16 @@ namespace jv {
 
 namespace {
 
-bool setting(const char *key)
+bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(QLatin1String(key));
+    return JVUser::shared().boolValue(settingsKeyName(key));
 }
 
 qint64 sortOrderOf(const List &list)
 {
     return list.sorts && !list.sorts->isEmpty()
                ? list.sortOrder
-               : JVUser::shared().integer(QStringLiteral("v3SortOrder"));
+               : JVUser::shared().integer(settingsKeyName(SettingsKey::v3SortOrder));
 }
 
 void sortByCompletion(QHash<QString, ItemRefs> &sections, const QString &key)
@@ -82,8 +85,9 @@ struct Grouping
 Grouping group(const ItemRefs &items, const List &list, int view,
                const std::optional<QDateTime> &currentDate, Grouping grouping = {})
 {
-    const bool separate = setting("separateCompleted") && view == 0;
-    const QString completed = localized("Completed");
+    const bool separate =
+        setting(SettingsKey::separateCompleted) && viewKindFromCode(view) == ViewKind::List;
+    const QString completed = QCoreApplication::translate("SectionKeys", "Completed");
     for (const JVItem *item : items) {
         if (item->isFutureRecurring)
             continue;
@@ -105,8 +109,8 @@ Grouping group(const ItemRefs &items, const List &list, int view,
 // "Completed" last.
 SectionRefs finish(Grouping grouping, const QStringList &ownTitles, const List &list)
 {
-    const QString events = localized("Calendar Events");
-    const QString completed = localized("Completed");
+    const QString events = QCoreApplication::translate("SectionKeys", "Calendar Events");
+    const QString completed = QCoreApplication::translate("SectionKeys", "Completed");
     const bool eventsFirst = sortOrderOf(list) == 11;
     SectionRefs result;
     if (eventsFirst && grouping.has(events))
@@ -127,9 +131,11 @@ SectionRefs KeySections::prioritySectionRefs(const ItemRefs &items, const List &
                                              const std::optional<QDateTime> &currentDate)
 {
     Grouping grouping = group(items, list, view, currentDate);
-    const QStringList bands = {localized("High Priority"), localized("Mid Priority"),
-                               localized("Low Priority"), localized("No Priority")};
-    if (!setting("listViewHideEmptySections")) {
+    const QStringList bands = {QCoreApplication::translate("SectionKeys", "High Priority"),
+                               QCoreApplication::translate("SectionKeys", "Mid Priority"),
+                               QCoreApplication::translate("SectionKeys", "Low Priority"),
+                               QCoreApplication::translate("SectionKeys", "No Priority")};
+    if (!setting(SettingsKey::listViewHideEmptySections)) {
         for (const QString &band : bands)
             grouping.addEmpty(band);
     }
@@ -151,10 +157,10 @@ SectionRefs KeySections::listOrderSectionRefs(const ItemRefs &items, const List 
     for (const QString &identifier : order)
         listTitles.append(services.listTitleForIdentifier(identifier));
 
-    const QString events = localized("Calendar Events");
-    const QString completed = localized("Completed");
+    const QString events = QCoreApplication::translate("SectionKeys", "Calendar Events");
+    const QString completed = QCoreApplication::translate("SectionKeys", "Completed");
     QStringList titles;
-    if (!setting("listViewHideEmptySections") && list.type != ListType::Single) {
+    if (!setting(SettingsKey::listViewHideEmptySections) && list.type != ListType::Single) {
         QStringList source = listTitles;
         if (list.reminderCalendars && !list.reminderCalendars->isEmpty()) {
             source.clear();
@@ -187,15 +193,15 @@ SectionRefs KeySections::tagSectionRefs(const ItemRefs &items, const List &list,
             sortDescriptorForKey(QStringLiteral("tag"), &list))
         ordered = sortByDescriptors(items, {*byTag});
     Grouping grouping;
-    if (!setting("listViewHideEmptySections")) {
+    if (!setting(SettingsKey::listViewHideEmptySections)) {
         for (const QString &tag : TagOrder::tagsForList(&list))
             grouping.addEmpty(tag);
     }
     grouping = group(ordered, list, view, currentDate, std::move(grouping));
 
-    const QString events = localized("Calendar Events");
-    const QString completed = localized("Completed");
-    const QString noTags = localized("No Tags");
+    const QString events = QCoreApplication::translate("SectionKeys", "Calendar Events");
+    const QString completed = QCoreApplication::translate("SectionKeys", "Completed");
+    const QString noTags = QCoreApplication::translate("SectionKeys", "No Tags");
     QStringList titles;
     for (const QString &key : std::as_const(grouping.seen)) {
         if (key != events && key != completed && key != noTags && !titles.contains(key))
@@ -209,10 +215,11 @@ SectionRefs KeySections::tagSectionRefs(const ItemRefs &items, const List &list,
 SectionRefs KeySections::titleSectionRefs(const ItemRefs &items, const List &list, int view)
 {
     const QString untitled;
-    const QString events = localized("Calendar Events");
-    const QString completed = localized("Completed");
-    const bool separateEvents = setting("v3SeparateCalendarEvents");
-    const bool separate = setting("separateCompleted") && view == 0;
+    const QString events = QCoreApplication::translate("SectionKeys", "Calendar Events");
+    const QString completed = QCoreApplication::translate("SectionKeys", "Completed");
+    const bool separateEvents = setting(SettingsKey::v3SeparateCalendarEvents);
+    const bool separate =
+        setting(SettingsKey::separateCompleted) && viewKindFromCode(view) == ViewKind::List;
 
     SectionRefs result;
     result.sortedSections.append(untitled);
@@ -274,7 +281,7 @@ Sections KeySections::titleSections(const QList<JVItem> &items, const List &list
 
 void KeySections::sortSectionRefs(QHash<QString, ItemRefs> &sections, const List &list)
 {
-    const QString completed = localized("Completed");
+    const QString completed = QCoreApplication::translate("SectionKeys", "Completed");
     const bool sortCompleted =
         list.sorts && !list.sorts->isEmpty() &&
         std::any_of(list.filters.cbegin(), list.filters.cend(),

@@ -7,6 +7,7 @@
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "model/ModelUtils.h"
+#include "model/SettingsKeys.h"
 
 #include <QSet>
 
@@ -128,7 +129,7 @@ struct SavedPlace
 
 std::optional<SavedPlace> savedLocation(const QString &title)
 {
-    const QVariant stored = JVUser::shared().object(QStringLiteral("v3Locations"));
+    const QVariant stored = JVUser::shared().object(settingsKeyName(SettingsKey::v3Locations));
     if (!SettingsValue::isList(stored))
         return std::nullopt;
     const QVariantList locations = stored.toList();
@@ -302,7 +303,8 @@ Selection scheduledRule(const QVariantMap &rule, const Input &in)
     c.today = services.today();
     c.todaySeconds = c.today ? seconds(*c.today) : 0;
     c.now = nowSeconds();
-    c.useStart = JVUser::shared().boolValue(QStringLiteral("v3UseStartDate")) && !flag(rule, "due");
+    c.useStart = JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3UseStartDate)) &&
+                 !flag(rule, "due");
     const bool inverted = flag(rule, "not");
 
     Selection selection;

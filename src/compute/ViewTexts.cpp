@@ -7,8 +7,11 @@
 #include "model/List.h"
 #include "model/ModelUtils.h"
 #include "model/SettingsLookups.h"
+#include "model/ViewKind.h"
 #include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
+
+#include <QCoreApplication>
 
 namespace jv {
 
@@ -21,16 +24,16 @@ std::optional<QString> ViewTexts::currentViewTitle()
     const QString title = list->title.value_or(QString());
     const JVFormatter &formatters = JVFormatter::shared();
     const QString separator = QStringLiteral(", ");
-    switch (services.currentView()) {
-    case 0:
+    switch (viewKindFromCode(services.currentView())) {
+    case ViewKind::List:
         return title;
-    case 1: {
+    case ViewKind::Day: {
         const std::optional<QDateTime> date = services.currentDate();
         if (!date)
             return std::nullopt;
         return title + separator + formatters.fullDayFormatter().string(*date);
     }
-    case 2: {
+    case ViewKind::Week: {
         const std::optional<QDateTime> start = services.startingDateWeekView();
         if (!start)
             return std::nullopt;
@@ -40,7 +43,7 @@ std::optional<QString> ViewTexts::currentViewTitle()
         return title + separator + formatters.fullDayFormatter().string(*start) +
                QStringLiteral(" ~ ") + formatters.fullDayFormatter().string(last);
     }
-    case 3: {
+    case ViewKind::Month: {
         const std::optional<QDateTime> start = services.startingDateMonthView();
         if (!start)
             return std::nullopt;
@@ -55,28 +58,30 @@ std::optional<QString> ViewTexts::currentViewCountText()
 {
     ComputeServices &services = ComputeServices::shared();
     const qsizetype n = services.currentListItems().size();
-    const QString count = n == 0   ? localized("No Tasks")
-                          : n == 1 ? localized("1 Task")
-                                   : localizedWithNumber("%i Tasks", n);
+    const QString count =
+        n == 0   ? QCoreApplication::translate("ViewTexts", "No Tasks")
+        : n == 1 ? QCoreApplication::translate("ViewTexts", "1 Task")
+                 : localizedWithNumber(QCoreApplication::translate("ViewTexts", "%i Tasks"), n);
     const QString stop = QStringLiteral(". ");
-    switch (services.currentView()) {
-    case 0:
+    switch (viewKindFromCode(services.currentView())) {
+    case ViewKind::List:
         return count;
-    case 1: {
+    case ViewKind::Day: {
         const std::optional<QDateTime> date = services.currentDate();
         if (!date)
             return std::nullopt;
         return relativeDateText(*date) + QStringLiteral(", ") +
                JVFormatter::shared().weekdayLongFormatter().string(*date) + stop + count;
     }
-    case 2: {
+    case ViewKind::Week: {
         const std::optional<QDateTime> start = services.startingDateWeekView();
         if (!start)
             return std::nullopt;
-        return services.relativeWeekText(*start) + stop + localized("CW") +
+        return services.relativeWeekText(*start) + stop +
+               QCoreApplication::translate("ViewTexts", "CW") +
                QString::number(SettingsLookups::weekOfYear(*start)) + stop + count;
     }
-    case 3: {
+    case ViewKind::Month: {
         const std::optional<QDateTime> start = services.startingDateMonthView();
         if (!start)
             return std::nullopt;

@@ -6,8 +6,11 @@
 #include "JVItem.h"
 #include "JVUser.h"
 #include "ModelUtils.h"
+#include "SettingsKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
+
+#include <QCoreApplication>
 
 namespace jv {
 
@@ -27,9 +30,9 @@ QString dayText(const QDateTime &date, bool dateOnly)
 
 } // namespace
 
-QString localizedWithNumber(const char *key, qint64 number)
+QString localizedWithNumber(const QString &text, qint64 number)
 {
-    return localized(key).replace(QStringLiteral("%i"), QString::number(number));
+    return QString(text).replace(QStringLiteral("%i"), QString::number(number));
 }
 
 QString itemDateText(const JVItem &item)
@@ -38,7 +41,7 @@ QString itemDateText(const JVItem &item)
     if (item.startDateInt != 0 && item.startDateInt != item.dueDateInt) {
         if (!item.isTask)
             start = dayText(fromReferenceSeconds(item.startDateInt), item.isAllDay);
-        else if (JVUser::shared().boolValue(QStringLiteral("v3UseStartDate")))
+        else if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3UseStartDate)))
             start = dayText(fromReferenceSeconds(item.startDateInt), false);
     }
     if (item.dueDateInt == 0)
@@ -74,40 +77,43 @@ QString relativeDateText(const QDateTime &date)
         return {};
     const qint64 days = daysBetween(*today, date);
     if (days == -1)
-        return localized("Yesterday");
+        return QCoreApplication::translate("DateTexts", "Yesterday");
     if (days == 0)
-        return localized("Today");
+        return QCoreApplication::translate("DateTexts", "Today");
     if (days == 1)
-        return localized("Tomorrow");
+        return QCoreApplication::translate("DateTexts", "Tomorrow");
     if (days >= 2 && days <= 49)
-        return localizedWithNumber("%i Days later", days);
+        return localizedWithNumber(QCoreApplication::translate("DateTexts", "%i Days later"), days);
     if (days >= -49 && days <= -2)
-        return localizedWithNumber("%i Days ago", -days);
+        return localizedWithNumber(QCoreApplication::translate("DateTexts", "%i Days ago"), -days);
 
     const QDate from = today->toLocalTime().date();
     const QDate to = date.toLocalTime().date();
     if (!from.isValid() || !to.isValid())
-        return localized("This Month");
+        return QCoreApplication::translate("DateTexts", "This Month");
     const int years = to.year() - from.year();
     if (years == 1)
-        return localized("Next Year");
+        return QCoreApplication::translate("DateTexts", "Next Year");
     if (years == -1)
-        return localized("Last Year");
+        return QCoreApplication::translate("DateTexts", "Last Year");
     if (years >= 2)
-        return localizedWithNumber("%i Years later", years);
+        return localizedWithNumber(QCoreApplication::translate("DateTexts", "%i Years later"),
+                                   years);
     if (years <= -2)
-        return localizedWithNumber("%i Years ago", -years);
+        return localizedWithNumber(QCoreApplication::translate("DateTexts", "%i Years ago"),
+                                   -years);
 
     const int months = to.month() - from.month();
     if (months == -1)
-        return localized("Last Month");
+        return QCoreApplication::translate("DateTexts", "Last Month");
     if (months == 0)
-        return localized("This Month");
+        return QCoreApplication::translate("DateTexts", "This Month");
     if (months == 1)
-        return localized("Next Month");
+        return QCoreApplication::translate("DateTexts", "Next Month");
     if (months >= 2)
-        return localizedWithNumber("%i Months later", months);
-    return localizedWithNumber("%i Months ago", -months);
+        return localizedWithNumber(QCoreApplication::translate("DateTexts", "%i Months later"),
+                                   months);
+    return localizedWithNumber(QCoreApplication::translate("DateTexts", "%i Months ago"), -months);
 }
 
 QString shortDurationText(const QDateTime &from, const QDateTime &to)

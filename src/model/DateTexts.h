@@ -29,7 +29,7 @@ QString relativeDateText(const QDateTime &date);
 // spans negative); empty when every part is 0.
 QString shortDurationText(const QDateTime &from, const QDateTime &to);
 
-// A key text with "%i" filled with one signed integer.
-QString localizedWithNumber(const char *key, qint64 number);
+// A translated text with "%i" filled with one signed integer.
+QString localizedWithNumber(const QString &text, qint64 number);
 
 } // namespace jv

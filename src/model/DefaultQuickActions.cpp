@@ -2,6 +2,7 @@
 
 #include "ModelUtils.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 
 namespace jv {
@@ -79,19 +80,22 @@ QVariantList defaultQuickActions()
 
     return {
         action(QStringLiteral("Default1"), {step(16)}),
-        deselecting(
-            titled(action(QStringLiteral("Default2"),
-                          {step(0, 1),
-                           withFlag(textStep(1, QStringLiteral("FU:")), QStringLiteral("isStart")),
-                           step(21, 0), step(24, 5)}),
-                   localized("Follow up") + QLatin1Char('+'))),
-        deselecting(
-            titled(action(QStringLiteral("Default3"),
-                          {step(0, 2), step(21, 0), withNumber(step(21, 105), 1), step(24, 0)}),
-                   localized("Proceed") + QLatin1Char('+'))),
-        titled(action(QStringLiteral("Default3a"), {chooseTime}), localized("Time")),
-        titled(action(QStringLiteral("Default3ba"), {step(27, 0)}), localized("Tags")),
-        titled(action(QStringLiteral("Default3bc"), {step(27, 10)}), localized("Lists")),
+        deselecting(titled(
+            action(QStringLiteral("Default2"),
+                   {step(0, 1),
+                    withFlag(textStep(1, QStringLiteral("FU:")), QStringLiteral("isStart")),
+                    step(21, 0), step(24, 5)}),
+            QCoreApplication::translate("DefaultQuickActions", "Follow up") + QLatin1Char('+'))),
+        deselecting(titled(
+            action(QStringLiteral("Default3"),
+                   {step(0, 2), step(21, 0), withNumber(step(21, 105), 1), step(24, 0)}),
+            QCoreApplication::translate("DefaultQuickActions", "Proceed") + QLatin1Char('+'))),
+        titled(action(QStringLiteral("Default3a"), {chooseTime}),
+               QCoreApplication::translate("DefaultQuickActions", "Time")),
+        titled(action(QStringLiteral("Default3ba"), {step(27, 0)}),
+               QCoreApplication::translate("DefaultQuickActions", "Tags")),
+        titled(action(QStringLiteral("Default3bc"), {step(27, 10)}),
+               QCoreApplication::translate("DefaultQuickActions", "Lists")),
         deselecting(action(QStringLiteral("Default4"), {step(24, 5)})),
         action(QStringLiteral("Default5"), {step(4, 0)}),
         action(QStringLiteral("Default6"), {step(19)}),
@@ -99,7 +103,7 @@ QVariantList defaultQuickActions()
         action(QStringLiteral("Default8"), {step(21, 2)}),
         titled(action(QStringLiteral("Default8a"),
                       {step(26, 0), textStep(2, QStringLiteral("-")), step(24, 1)}),
-               localized("Log")),
+               QCoreApplication::translate("DefaultQuickActions", "Log")),
         action(QStringLiteral("Default9"), {textStep(5, QStringLiteral("#Home"))}),
         action(QStringLiteral("Default10"), {textStep(5, QStringLiteral("#Later"))}),
         action(QStringLiteral("Default11"), {step(20, 0)}),
@@ -120,13 +124,13 @@ QVariantList defaultQuickActions()
         action(QStringLiteral("Default21"), {timeStep(QStringLiteral("09:00"))}),
         titled(action(QStringLiteral("Default22"),
                       {step(21, 0), withFlag(timeStep(QStringLiteral("09:00")), simple)}),
-               localized("Today") + nineAm),
+               QCoreApplication::translate("DefaultQuickActions", "Today") + nineAm),
         titled(action(QStringLiteral("Default23"), {step(21, 0), withNumber(step(21, 105), 1),
                                                     timeStep(QStringLiteral("09:00"))}),
-               localized("Tomorrow") + nineAm),
+               QCoreApplication::translate("DefaultQuickActions", "Tomorrow") + nineAm),
         titled(
             action(QStringLiteral("Default24"), {step(21, 5), timeStep(QStringLiteral("09:00"))}),
-            localized("Monday") + nineAm),
+            QCoreApplication::translate("DefaultQuickActions", "Monday") + nineAm),
     };
 }
 

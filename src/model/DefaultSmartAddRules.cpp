@@ -2,6 +2,8 @@
 
 #include "ModelUtils.h"
 
+#include <QCoreApplication>
+
 namespace jv {
 
 namespace {
@@ -54,17 +56,20 @@ QVariantList defaultSmartAddRules()
         rule("2", "6", QStringLiteral("/")),
         hashTagSmartAddRule(),
         atTagSmartAddRule(),
-        rule("0", "2", localized("Today"), nullptr, QStringLiteral("0"), "Day"),
-        rule("0", "2", localized("Tomorrow"), nullptr, QStringLiteral("+1"), "Day"),
-        rule("0", "2", localized("Next Week"), nullptr, QStringLiteral("+1"), "Week"),
+        rule("0", "2", QCoreApplication::translate("DefaultSmartAddRules", "Today"), nullptr,
+             QStringLiteral("0"), "Day"),
+        rule("0", "2", QCoreApplication::translate("DefaultSmartAddRules", "Tomorrow"), nullptr,
+             QStringLiteral("+1"), "Day"),
+        rule("0", "2", QCoreApplication::translate("DefaultSmartAddRules", "Next Week"), nullptr,
+             QStringLiteral("+1"), "Week"),
         rule("0", "1", QStringLiteral("noon"), nullptr, QStringLiteral("12:00")),
-        weekdayRule(localized("Sunday"), "sun"),
-        weekdayRule(localized("Monday"), "mon"),
-        weekdayRule(localized("Tuesday"), "tue"),
-        weekdayRule(localized("Wednesday"), "wed"),
-        weekdayRule(localized("Thursday"), "thu"),
-        weekdayRule(localized("Friday"), "fri"),
-        weekdayRule(localized("Saturday"), "sat"),
+        weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Sunday"), "sun"),
+        weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Monday"), "mon"),
+        weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Tuesday"), "tue"),
+        weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Wednesday"), "wed"),
+        weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Thursday"), "thu"),
+        weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Friday"), "fri"),
+        weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Saturday"), "sat"),
     };
 }
 

@@ -3,6 +3,7 @@
 #include "DefaultSmartAddRules.h"
 #include "JVUser.h"
 #include "JVUserValues.h"
+#include "SettingsKeys.h"
 #include "platform/Defaults.h"
 
 #include <cmath>
@@ -78,24 +79,24 @@ std::optional<QList<QVariantMap>> stringRules(const QVariant &value)
 QVariantMap localDefaults()
 {
     return {
-        {QStringLiteral("themeMac"), qint64(3)},
-        {QStringLiteral("theme"), QStringLiteral("0")},
-        {QStringLiteral("themeAutoSwitch"), qint64(3)},
-        {QStringLiteral("themeUser"), QVariantList{}},
-        {QStringLiteral("inWindowTaskDetail"), false},
-        {QStringLiteral("themeAutoSwitchDark"),
+        {settingsKeyName(SettingsKey::themeMac), qint64(3)},
+        {settingsKeyName(SettingsKey::theme), QStringLiteral("0")},
+        {settingsKeyName(SettingsKey::themeAutoSwitch), qint64(3)},
+        {settingsKeyName(SettingsKey::themeUser), QVariantList{}},
+        {settingsKeyName(SettingsKey::inWindowTaskDetail), false},
+        {settingsKeyName(SettingsKey::themeAutoSwitchDark),
          QVariantMap{{QStringLiteral("uuid"), QStringLiteral("1")}}},
-        {QStringLiteral("syncLists"), true},
-        {QStringLiteral("syncAppIconBadge"), true},
-        {QStringLiteral("syncAppearance"), true},
-        {QStringLiteral("syncThemes"), true},
-        {QStringLiteral("syncQuickActions"), true},
-        {QStringLiteral("syncOthers"), true},
-        {QStringLiteral("syncAttachments"), true},
-        {QStringLiteral("RecentlySearchedM"), false},
-        {QStringLiteral("CloudTriggerOn"), true},
-        {QStringLiteral("analyticsOptOutD"), true},
-        {QStringLiteral("automations"),
+        {settingsKeyName(SettingsKey::syncLists), true},
+        {settingsKeyName(SettingsKey::syncAppIconBadge), true},
+        {settingsKeyName(SettingsKey::syncAppearance), true},
+        {settingsKeyName(SettingsKey::syncThemes), true},
+        {settingsKeyName(SettingsKey::syncQuickActions), true},
+        {settingsKeyName(SettingsKey::syncOthers), true},
+        {settingsKeyName(SettingsKey::syncAttachments), true},
+        {settingsKeyName(SettingsKey::RecentlySearchedM), false},
+        {settingsKeyName(SettingsKey::CloudTriggerOn), true},
+        {settingsKeyName(SettingsKey::analyticsOptOutD), true},
+        {settingsKeyName(SettingsKey::automations),
          QVariantList{
              automation(1, 0, QStringLiteral("Default7"), dateStep()),
              automation(2, 1, QStringLiteral("Default9"), dateStep()),
@@ -132,7 +133,7 @@ void copyBoardSettingsToSharedDefaults()
 void ensureTagSmartAddRules()
 {
     JVUser &user = JVUser::shared();
-    const QString key = QStringLiteral("v3SmartAddRules");
+    const QString key = settingsKeyName(SettingsKey::v3SmartAddRules);
     std::optional<QList<QVariantMap>> rules = stringRules(user.object(key));
     if (!rules)
         return;

@@ -7,8 +7,10 @@
 #include "JVUserValues.h"
 #include "List.h"
 #include "ModelUtils.h"
+#include "ViewKind.h"
 #include "platform/DateConversion.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace jv::Favourites {
@@ -52,13 +54,13 @@ const QStringList &textPresetKeys()
 }
 
 QVariantMap listFavourite(const QString &identifier, const QString &title, const QString &viewName,
-                          qint64 view)
+                          ViewKind view)
 {
     return {{kFavID, newUuidString()},
             {kIdentifier, identifier},
             {kIcon, qint64(1)},
             {kTitle, QString(title + QStringLiteral(" - ") + viewName)},
-            {kView, view}};
+            {kView, qint64(viewCode(view))}};
 }
 
 const List *findList(const QList<List> &lists, const QString &identifier)
@@ -93,19 +95,29 @@ QList<QVariantMap> favoriteItems()
         const QString &identifier = *list.identifier;
         const QString &title = *list.title;
         if (*list.type == ListType::Single && defaultList && identifier == *defaultList) {
-            favourites.append(listFavourite(identifier, title, localized("List"), 0));
-            favourites.append(listFavourite(identifier, title, localized("Week"), 2));
-            favourites.append(listFavourite(identifier, title, localized("Month"), 3));
+            favourites.append(listFavourite(identifier, title,
+                                            QCoreApplication::translate("Favourites", "List"),
+                                            ViewKind::List));
+            favourites.append(listFavourite(identifier, title,
+                                            QCoreApplication::translate("Favourites", "Week"),
+                                            ViewKind::Week));
+            favourites.append(listFavourite(identifier, title,
+                                            QCoreApplication::translate("Favourites", "Month"),
+                                            ViewKind::Month));
         } else if (*list.type == ListType::All) {
-            favourites.append(listFavourite(identifier, title, localized("Today"), 1));
-            favourites.append(listFavourite(identifier, title, localized("List"), 0));
+            favourites.append(listFavourite(identifier, title,
+                                            QCoreApplication::translate("Favourites", "Today"),
+                                            ViewKind::Day));
+            favourites.append(listFavourite(identifier, title,
+                                            QCoreApplication::translate("Favourites", "List"),
+                                            ViewKind::List));
         }
     }
     favourites.append({{kFavID, newUuidString()},
                        {kIdentifier, QString()},
                        {kIcon, qint64(200)},
                        {kType, qint64(1)},
-                       {kTitle, localized("New Task")},
+                       {kTitle, QCoreApplication::translate("Favourites", "New Task")},
                        {QStringLiteral("inputParameters"), QVariantMap()}});
     user.setValue(kFavs, toVariantList(favourites));
     return favourites;

@@ -3,6 +3,7 @@
 #include "ItemStoreServices.h"
 #include "JVItem.h"
 #include "JVUser.h"
+#include "SettingsKeys.h"
 
 #include <QRegularExpression>
 
@@ -195,7 +196,8 @@ QList<QUrl> linkUrls(const QList<ItemLink> &links)
 QList<ItemLink> linksInText(const QString &text, bool phoneNumbers)
 {
     const bool findPhoneNumbers =
-        phoneNumbers && !JVUser::shared().boolValue(QStringLiteral("ignorePhoneNumber"));
+        phoneNumbers &&
+        !JVUser::shared().boolValue(settingsKeyName(SettingsKey::ignorePhoneNumber));
 
     QList<ItemLink> links;
     static const QRegularExpression separators(QStringLiteral("\\s+"));

@@ -4,6 +4,7 @@
 #include "JVUser.h"
 #include "JVUserValues.h"
 #include "ServiceRegistry.h"
+#include "SettingsKeys.h"
 #include "Weekday.h"
 
 namespace jv {
@@ -91,10 +92,10 @@ std::optional<QDateTime> DefaultItemStoreServices::weekStartDate(const QDateTime
 {
     JVUser &user = JVUser::shared();
     int target = 0;
-    if (considerNext7Days && user.boolValue(QStringLiteral("v3Next7Days")) && m_today)
+    if (considerNext7Days && user.boolValue(settingsKeyName(SettingsKey::v3Next7Days)) && m_today)
         target = weekdayOf(*m_today);
     else
-        target = int(user.integer(QStringLiteral("v3StartWeek")));
+        target = int(user.integer(settingsKeyName(SettingsKey::v3StartWeek)));
     return startOfWeekday(date, target);
 }
 
@@ -102,8 +103,8 @@ std::optional<QDateTime> DefaultItemStoreServices::monthStartDate(const QDateTim
                                                                   bool considerNext5Weeks) const
 {
     JVUser &user = JVUser::shared();
-    if (considerNext5Weeks && user.boolValue(QStringLiteral("next5Weeks")))
-        return startOfWeekday(date, int(user.integer(QStringLiteral("v3StartWeek"))));
+    if (considerNext5Weeks && user.boolValue(settingsKeyName(SettingsKey::next5Weeks)))
+        return startOfWeekday(date, int(user.integer(settingsKeyName(SettingsKey::v3StartWeek))));
     if (!date.isValid())
         return std::nullopt;
     const QDate day = date.toLocalTime().date();
@@ -121,7 +122,7 @@ QColor DefaultItemStoreServices::calendarColorForIdentifier(const QString &, boo
 QStringList DefaultItemStoreServices::sortedTags() const
 {
     const std::optional<QStringList> tags =
-        textList(JVUser::shared().object(QStringLiteral("v3Tags")));
+        textList(JVUser::shared().object(settingsKeyName(SettingsKey::v3Tags)));
     if (tags && !tags->isEmpty())
         return *tags;
     return currentTagsArray();
@@ -149,7 +150,7 @@ QStringList sortKeysForList(const List *list)
     if (list && list->sorts) {
         keys = *list->sorts;
     } else if (const std::optional<QStringList> stored =
-                   textList(JVUser::shared().object(QStringLiteral("v3Sorts")))) {
+                   textList(JVUser::shared().object(settingsKeyName(SettingsKey::v3Sorts)))) {
         keys = *stored;
     } else {
         keys = {QStringLiteral("dateA"),        QStringLiteral("priority"),

@@ -6,6 +6,7 @@
 #include "ItemStoreServices.h"
 #include "JVItem.h"
 #include "JVUser.h"
+#include "SettingsKeys.h"
 
 namespace jv {
 
@@ -39,7 +40,7 @@ QString appended(const QString &text, const QString &tag)
 
 bool tagOnNotes()
 {
-    return JVUser::shared().boolValue(QStringLiteral("v3TagOnNotes"));
+    return JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3TagOnNotes));
 }
 
 void removeFromTitle(calstore::CalendarItem &item, const QString &tag)

@@ -10,6 +10,7 @@
 #include "platform/DefaultsPropertyList.h"
 #include "platform/KeyedArchive.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QRegularExpression>
 
@@ -199,22 +200,28 @@ std::optional<QVariant> importValue(const QVariant &value, Kind kind)
     return std::nullopt;
 }
 
-QString refusal(const char *text, const QString &detail)
+QString refusal(const QString &text, const QString &detail)
 {
-    return localized(text).arg(detail);
+    return text.arg(detail);
 }
 
 // One rule of an import in its stored form, or the reason it is refused.
 std::optional<QVariantMap> importRule(const QVariant &value, const QString &where, QString &error)
 {
     if (!SettingsValue::isMap(value)) {
-        error = refusal("The shared list has a rule in %1 that is not a dictionary.", where);
+        error = refusal(
+            QCoreApplication::translate(
+                "ListDictionary", "The shared list has a rule in %1 that is not a dictionary."),
+            where);
         return std::nullopt;
     }
     const QVariantMap rule = value.toMap();
     const std::optional<qint64> type = importInteger(rule.value(kType));
     if (!type || *type < 0 || *type > 10) {
-        error = refusal("The shared list has a rule in %1 of an unknown type.", where);
+        error =
+            refusal(QCoreApplication::translate(
+                        "ListDictionary", "The shared list has a rule in %1 of an unknown type."),
+                    where);
         return std::nullopt;
     }
     QList<RuleKey> known = ruleKeys(int(*type));
@@ -227,13 +234,19 @@ std::optional<QVariantMap> importRule(const QVariant &value, const QString &wher
             return it.key() == QLatin1String(k.key);
         });
         if (key == known.cend()) {
-            error = refusal("The shared list has a rule with the unknown key \"%1\".", it.key());
+            error = refusal(
+                QCoreApplication::translate(
+                    "ListDictionary", "The shared list has a rule with the unknown key \"%1\"."),
+                it.key());
             return std::nullopt;
         }
         const std::optional<QVariant> converted = importValue(it.value(), key->kind);
         if (!converted) {
-            error = refusal("The shared list has a rule whose \"%1\" has the wrong kind of value.",
-                            it.key());
+            error =
+                refusal(QCoreApplication::translate(
+                            "ListDictionary",
+                            "The shared list has a rule whose \"%1\" has the wrong kind of value."),
+                        it.key());
             return std::nullopt;
         }
         stored.insert(it.key(), *converted);
@@ -245,7 +258,9 @@ std::optional<QList<QVariantMap>> importRules(const QVariant &value, const QStri
                                               QString &error)
 {
     if (!SettingsValue::isList(value)) {
-        error = refusal("The shared list's \"%1\" is not a list of rules.", key);
+        error = refusal(QCoreApplication::translate(
+                            "ListDictionary", "The shared list's \"%1\" is not a list of rules."),
+                        key);
         return std::nullopt;
     }
     QList<QVariantMap> result;
@@ -415,7 +430,10 @@ SharedListImport listFromSharedDictionary(const QVariantMap &dictionary)
     QString error;
     auto refuse = [&](const QString &key) {
         return SharedListImport{
-            std::nullopt, refusal("The shared list's \"%1\" has the wrong kind of value.", key)};
+            std::nullopt,
+            refusal(QCoreApplication::translate(
+                        "ListDictionary", "The shared list's \"%1\" has the wrong kind of value."),
+                    key)};
     };
 
     for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
@@ -492,7 +510,10 @@ SharedListImport listFromSharedDictionary(const QVariantMap &dictionary)
                 return {std::nullopt, error};
             (key == kFilters ? list.filters : list.calFilters) = *imported;
         } else {
-            return {std::nullopt, refusal("The shared list has the unknown key \"%1\".", key)};
+            return {std::nullopt,
+                    refusal(QCoreApplication::translate(
+                                "ListDictionary", "The shared list has the unknown key \"%1\"."),
+                            key)};
         }
     }
     return {list, QString()};

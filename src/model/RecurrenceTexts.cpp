@@ -7,10 +7,12 @@
 #include "ModelUtils.h"
 #include "PerItemData.h"
 #include "RecurrenceConversions.h"
+#include "SettingsKeys.h"
 #include "Weekday.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -21,9 +23,15 @@ namespace {
 
 QString weekdayName(int code)
 {
-    static const char *const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
-                                        "Thursday", "Friday", "Saturday"};
-    return isWeekdayCode(code) ? localized(names[code - 1]) : QString();
+    static const char *const names[] = {QT_TRANSLATE_NOOP("RecurrenceTexts", "Sunday"),
+                                        QT_TRANSLATE_NOOP("RecurrenceTexts", "Monday"),
+                                        QT_TRANSLATE_NOOP("RecurrenceTexts", "Tuesday"),
+                                        QT_TRANSLATE_NOOP("RecurrenceTexts", "Wednesday"),
+                                        QT_TRANSLATE_NOOP("RecurrenceTexts", "Thursday"),
+                                        QT_TRANSLATE_NOOP("RecurrenceTexts", "Friday"),
+                                        QT_TRANSLATE_NOOP("RecurrenceTexts", "Saturday")};
+    return isWeekdayCode(code) ? QCoreApplication::translate("RecurrenceTexts", names[code - 1])
+                               : QString();
 }
 
 // "a", "a and b", "a, b and c".
@@ -33,9 +41,9 @@ QString joinedList(const QStringList &names)
     for (qsizetype i = 0; i < names.size(); ++i) {
         text += names.at(i);
         if (i + 2 == names.size())
-            text += localized(" and ");
+            text += QCoreApplication::translate("RecurrenceTexts", " and ");
         else if (i + 1 < names.size())
-            text += localized(", ");
+            text += QCoreApplication::translate("RecurrenceTexts", ", ");
     }
     return text;
 }
@@ -44,30 +52,33 @@ QString basicOrdinal(int value)
 {
     switch (value) {
     case 1:
-        return localized("1st");
+        return QCoreApplication::translate("RecurrenceTexts", "1st");
     case 2:
-        return localized("2nd");
+        return QCoreApplication::translate("RecurrenceTexts", "2nd");
     case 3:
-        return localized("3rd");
+        return QCoreApplication::translate("RecurrenceTexts", "3rd");
     default:
-        return localizedWithNumber("%ith", value);
+        return localizedWithNumber(QCoreApplication::translate("RecurrenceTexts", "%ith"), value);
     }
 }
 
 QString setPositionOrdinal(int position)
 {
-    return position == -1 ? localized("Last") : basicOrdinal(position);
+    return position == -1 ? QCoreApplication::translate("RecurrenceTexts", "Last")
+                          : basicOrdinal(position);
 }
 
 QString weekOrdinal(int weekNumber)
 {
-    return (weekNumber == -1 || weekNumber == 0) ? localized("Last") : basicOrdinal(weekNumber);
+    return (weekNumber == -1 || weekNumber == 0)
+               ? QCoreApplication::translate("RecurrenceTexts", "Last")
+               : basicOrdinal(weekNumber);
 }
 
 QString monthDayOrdinal(int day, bool english)
 {
     if (day == -1)
-        return localized("Last");
+        return QCoreApplication::translate("RecurrenceTexts", "Last");
     if (english) {
         switch (day) {
         case 21:
@@ -87,8 +98,11 @@ QString monthDayOrdinal(int day, bool english)
 
 QString weeklyDescription(const calstore::RecurrenceRule &rule)
 {
-    const QString base = rule.interval == 1 ? localized("Every Week")
-                                            : localizedWithNumber("Every %i Weeks", rule.interval);
+    const QString base =
+        rule.interval == 1
+            ? QCoreApplication::translate("RecurrenceTexts", "Every Week")
+            : localizedWithNumber(QCoreApplication::translate("RecurrenceTexts", "Every %i Weeks"),
+                                  rule.interval);
     if (!rule.daysOfTheWeek || rule.daysOfTheWeek->isEmpty())
         return base;
 
@@ -98,28 +112,35 @@ QString weeklyDescription(const calstore::RecurrenceRule &rule)
     QList<int> sorted = codes;
     std::sort(sorted.begin(), sorted.end());
 
-    const auto named = [&](const char *word) {
-        return rule.interval == 1 ? localized(word)
-                                  : base + QLatin1Char(' ') + localized("on ") + localized(word);
+    const auto named = [&](const QString &word) {
+        return rule.interval == 1
+                   ? word
+                   : base + QLatin1Char(' ') +
+                         QCoreApplication::translate("RecurrenceTexts", "on ") + word;
     };
     if (sorted == QList<int>{kSunday, kSaturday})
-        return named("Weekends");
+        return named(QCoreApplication::translate("RecurrenceTexts", "Weekends"));
     if (sorted == QList<int>{2, 3, 4, 5, 6})
-        return named("Weekdays");
+        return named(QCoreApplication::translate("RecurrenceTexts", "Weekdays"));
 
     QStringList names;
     for (int code : codes) {
         if (isWeekdayCode(code))
             names.append(weekdayName(code));
     }
-    return base + QLatin1Char(' ') + localized("on ") + joinedList(names);
+    return base + QLatin1Char(' ') + QCoreApplication::translate("RecurrenceTexts", "on ") +
+           joinedList(names);
 }
 
 QString monthlyDescription(const calstore::RecurrenceRule &rule, bool english)
 {
-    const QString base = rule.interval == 1 ? localized("Every Month")
-                                            : localizedWithNumber("Every %i Months", rule.interval);
-    const QString on = base + QLatin1Char(' ') + localized("on ");
+    const QString base =
+        rule.interval == 1
+            ? QCoreApplication::translate("RecurrenceTexts", "Every Month")
+            : localizedWithNumber(QCoreApplication::translate("RecurrenceTexts", "Every %i Months"),
+                                  rule.interval);
+    const QString on =
+        base + QLatin1Char(' ') + QCoreApplication::translate("RecurrenceTexts", "on ");
 
     if (rule.daysOfTheWeek && !rule.daysOfTheWeek->isEmpty()) {
         const auto &days = *rule.daysOfTheWeek;
@@ -127,11 +148,11 @@ QString monthlyDescription(const calstore::RecurrenceRule &rule, bool english)
             QString text = on + setPositionOrdinal(rule.setPositions->first()) + QLatin1Char(' ');
             switch (days.size()) {
             case 2:
-                return text + localized("weekend day");
+                return text + QCoreApplication::translate("RecurrenceTexts", "weekend day");
             case 5:
-                return text + localized("weekday");
+                return text + QCoreApplication::translate("RecurrenceTexts", "weekday");
             case 7:
-                return text + localized("day");
+                return text + QCoreApplication::translate("RecurrenceTexts", "day");
             default:
                 return text;
             }
@@ -164,12 +185,14 @@ QString alertDateText(qint64 referenceSeconds)
 QString snoozeRepeatText(qint64 minutes)
 {
     if (minutes == 60)
-        return localized("Every hour");
+        return QCoreApplication::translate("RecurrenceTexts", "Every hour");
     if (minutes % 60 == 0)
-        return localizedWithNumber("Every %i hours", minutes / 60);
+        return localizedWithNumber(QCoreApplication::translate("RecurrenceTexts", "Every %i hours"),
+                                   minutes / 60);
     if (minutes == 1)
-        return localized("Every minute");
-    return localizedWithNumber("Every %i minutes", minutes);
+        return QCoreApplication::translate("RecurrenceTexts", "Every minute");
+    return localizedWithNumber(QCoreApplication::translate("RecurrenceTexts", "Every %i minutes"),
+                               minutes);
 }
 
 } // namespace
@@ -188,8 +211,10 @@ recurrenceRuleDescription(const std::optional<calstore::RecurrenceRule> &rule,
         return std::nullopt;
     switch (rule->frequency) {
     case 0:
-        return rule->interval == 1 ? localized("Every Day")
-                                   : localizedWithNumber("Every %i Days", rule->interval);
+        return rule->interval == 1 ? QCoreApplication::translate("RecurrenceTexts", "Every Day")
+                                   : localizedWithNumber(QCoreApplication::translate(
+                                                             "RecurrenceTexts", "Every %i Days"),
+                                                         rule->interval);
     case 1:
         return weeklyDescription(*rule);
     case 2: {
@@ -198,10 +223,12 @@ recurrenceRuleDescription(const std::optional<calstore::RecurrenceRule> &rule,
         return monthlyDescription(*rule, english);
     }
     case 3:
-        return rule->interval == 1 ? localized("Every Year")
-                                   : localizedWithNumber("Every %i Years", rule->interval);
+        return rule->interval == 1 ? QCoreApplication::translate("RecurrenceTexts", "Every Year")
+                                   : localizedWithNumber(QCoreApplication::translate(
+                                                             "RecurrenceTexts", "Every %i Years"),
+                                                         rule->interval);
     default:
-        return localized("Custom");
+        return QCoreApplication::translate("RecurrenceTexts", "Custom");
     }
 }
 
@@ -213,8 +240,9 @@ std::optional<QString> recurrenceEndText(const std::optional<calstore::Recurrenc
         return JVFormatter::shared().dateFormatter().string(*rule->recurrenceEnd->endDate);
     const int count = rule->recurrenceEnd->occurrenceCount;
     if (count == 1)
-        return localized("After one time");
-    return localizedWithNumber("After %i times", count);
+        return QCoreApplication::translate("RecurrenceTexts", "After one time");
+    return localizedWithNumber(QCoreApplication::translate("RecurrenceTexts", "After %i times"),
+                               count);
 }
 
 std::optional<QString> repeatText(const JVItem &item)
@@ -232,15 +260,17 @@ std::optional<QString> repeatText(const JVItem &item)
         switch (PerItemData::offsetType(item)) {
         case 1:
         case 2:
-            text += QStringLiteral(". ") + localized("Weekdays");
+            text +=
+                QStringLiteral(". ") + QCoreApplication::translate("RecurrenceTexts", "Weekdays");
             break;
         case 3:
         case 4:
-            text += QStringLiteral(". ") + localized("Weekends");
+            text +=
+                QStringLiteral(". ") + QCoreApplication::translate("RecurrenceTexts", "Weekends");
             break;
         case 5:
             text += QStringLiteral(". ") + QString::number(PerItemData::offsetNumber(item)) +
-                    QLatin1Char(' ') + localized("Days");
+                    QLatin1Char(' ') + QCoreApplication::translate("RecurrenceTexts", "Days");
             break;
         default:
             break;
@@ -261,10 +291,12 @@ std::optional<QString> autoSnoozeText(const JVItem &item)
             return text;
         const qint64 minutes = PerItemData::autoSnoozeMinutes(item);
         const qint64 times = PerItemData::autoSnoozeTimes(item);
-        if (!JVUser::shared().boolValue(QStringLiteral("autoSnoozeOff")) && minutes != 0 &&
-            times >= 1) {
+        if (!JVUser::shared().boolValue(settingsKeyName(SettingsKey::autoSnoozeOff)) &&
+            minutes != 0 && times >= 1) {
             text += QStringLiteral(" (") + snoozeRepeatText(minutes) + QStringLiteral(", ") +
-                    localizedWithNumber("%i times", times) + QLatin1Char(')');
+                    localizedWithNumber(QCoreApplication::translate("RecurrenceTexts", "%i times"),
+                                        times) +
+                    QLatin1Char(')');
         }
         return text;
     }
@@ -276,12 +308,14 @@ std::optional<QString> autoSnoozeText(const JVItem &item)
 QString minutesDescription(qint64 minutes)
 {
     if (minutes == 1)
-        return QStringLiteral("1 ") + localized("Minute");
+        return QStringLiteral("1 ") + QCoreApplication::translate("RecurrenceTexts", "Minute");
     if (minutes == 60)
-        return localized("1 Hour");
+        return QCoreApplication::translate("RecurrenceTexts", "1 Hour");
     if (minutes % 60 == 0)
-        return localizedWithNumber("%i Hours", minutes / 60);
-    return localizedWithNumber("%i Minutes", minutes);
+        return localizedWithNumber(QCoreApplication::translate("RecurrenceTexts", "%i Hours"),
+                                   minutes / 60);
+    return localizedWithNumber(QCoreApplication::translate("RecurrenceTexts", "%i Minutes"),
+                               minutes);
 }
 
 } // namespace jv

@@ -7,7 +7,11 @@
 #include "JVUser.h"
 #include "List.h"
 #include "ModelUtils.h"
+#include "SettingsKeys.h"
+#include "ViewKind.h"
 #include "platform/DateConversion.h"
+
+#include <QCoreApplication>
 
 namespace jv {
 
@@ -30,9 +34,9 @@ SortKind firstSortKind(const List *list)
     return SortKind::Other;
 }
 
-bool setting(const char *key)
+bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(QString::fromLatin1(key));
+    return JVUser::shared().boolValue(settingsKeyName(key));
 }
 
 SectionKey dateKey(const QDateTime &date)
@@ -42,16 +46,16 @@ SectionKey dateKey(const QDateTime &date)
 
 SectionKey noDueDate()
 {
-    return {localized("No Due Date"), std::nullopt};
+    return {QCoreApplication::translate("SectionKeys", "No Due Date"), std::nullopt};
 }
 
 std::optional<QDateTime> overdueAnchor(int currentView)
 {
     const ItemStoreServices &state = ItemStoreServices::shared();
-    switch (currentView) {
-    case 2:
+    switch (viewKindFromCode(currentView)) {
+    case ViewKind::Week:
         return state.startingDateThisWeek();
-    case 3:
+    case ViewKind::Month:
         return state.startingDateThisMonthNextConsidered();
     default:
         return state.today();
@@ -63,8 +67,8 @@ SectionKey openTaskKey(const std::optional<QDateTime> &due, int currentView)
     if (!due || !due->isValid())
         return noDueDate();
     const std::optional<QDateTime> anchor = overdueAnchor(currentView);
-    if (anchor && setting("v3OverdueNow") && *anchor > *due)
-        return {localized("Overdue"), std::nullopt};
+    if (anchor && setting(SettingsKey::v3OverdueNow) && *anchor > *due)
+        return {QCoreApplication::translate("SectionKeys", "Overdue"), std::nullopt};
     return dateKey(*due);
 }
 
@@ -86,12 +90,12 @@ std::optional<QDateTime> recordDate(qint64 seconds)
 QString priorityKey(int priority)
 {
     if (priority <= 0)
-        return localized("No Priority");
+        return QCoreApplication::translate("SectionKeys", "No Priority");
     if (priority <= 4)
-        return localized("High Priority");
+        return QCoreApplication::translate("SectionKeys", "High Priority");
     if (priority == 5)
-        return localized("Mid Priority");
-    return localized("Low Priority");
+        return QCoreApplication::translate("SectionKeys", "Mid Priority");
+    return QCoreApplication::translate("SectionKeys", "Low Priority");
 }
 
 // The tags the item holds, in the order of the list's tags (or the user's tag order).
@@ -109,7 +113,7 @@ QString tagKey(const List *list, HasTag hasTag)
             matching.append(tag);
     }
     if (matching.isEmpty())
-        return localized("No Tags");
+        return QCoreApplication::translate("SectionKeys", "No Tags");
     return matching.join(QStringLiteral(", "));
 }
 
@@ -119,8 +123,9 @@ SectionKey eventDateKey(const QDateTime &start, const QDateTime &end, int curren
                         const std::optional<QDateTime> &currentDate)
 {
     const std::optional<QDateTime> today = ItemStoreServices::shared().today();
-    if ((currentView == 0 || currentView == 1) && currentDate && today && *currentDate == *today &&
-        start <= *today && *today <= end)
+    const ViewKind kind = viewKindFromCode(currentView);
+    if ((kind == ViewKind::List || kind == ViewKind::Day) && currentDate && today &&
+        *currentDate == *today && start <= *today && *today <= end)
         return dateKey(*today);
     return dateKey(start);
 }
@@ -129,8 +134,9 @@ std::optional<SectionKey> eventKey(const QDateTime &start, const QDateTime &end,
                                    int currentView, const std::optional<QDateTime> &currentDate,
                                    const auto &hasTag)
 {
-    const SectionKey events{localized("Calendar Events"), std::nullopt};
-    if (setting("v3SeparateCalendarEvents"))
+    const SectionKey events{QCoreApplication::translate("SectionKeys", "Calendar Events"),
+                            std::nullopt};
+    if (setting(SettingsKey::v3SeparateCalendarEvents))
         return events;
     switch (firstSortKind(list)) {
     case SortKind::Tag:
@@ -175,7 +181,7 @@ std::optional<QDateTime> dueDate(const calstore::Reminder &reminder)
 QString dateSectionKey(const JVItem &item, int currentView)
 {
     if (!item.isTask)
-        return localized("Calendar Events");
+        return QCoreApplication::translate("SectionKeys", "Calendar Events");
     if (!item.isCompleted)
         return openTaskKey(recordDate(item.dueDateInt), currentView).key;
     return completedTaskKey(recordDate(item.completionDateInt)).key;
@@ -206,7 +212,7 @@ QString dateSectionKey(const calstore::Reminder &reminder, int currentView)
 
 QString dateSectionKey(const calstore::Event &, int)
 {
-    return localized("Calendar Events");
+    return QCoreApplication::translate("SectionKeys", "Calendar Events");
 }
 
 std::optional<QString> sectionKey(const calstore::Reminder &reminder,

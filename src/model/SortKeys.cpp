@@ -7,6 +7,7 @@
 #include "JVItem.h"
 #include "JVUser.h"
 #include "PerItemData.h"
+#include "SettingsKeys.h"
 #include "platform/calstore/CalendarTypes.h"
 
 #include <limits>
@@ -20,7 +21,7 @@ constexpr qint64 kNoStoreSort = std::numeric_limits<qint64>::max();
 
 bool timedFirst()
 {
-    return JVUser::shared().boolValue(QLatin1String(kTimedFirstKey));
+    return JVUser::shared().boolValue(settingsKeyName(SettingsKey::timedFirst));
 }
 
 qint64 shiftedAllDay(qint64 date, bool allDay)

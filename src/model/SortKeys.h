@@ -62,6 +62,4 @@ QVariant storeValueForKey(const calstore::Reminder &reminder, const calstore::Ca
                           const QString &key);
 QVariant storeValueForKey(const calstore::Event &event, const QString &key);
 
-inline constexpr const char *kTimedFirstKey = "timedFirst";
-
 } // namespace jv

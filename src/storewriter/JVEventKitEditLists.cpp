@@ -9,6 +9,7 @@
 #include "itemstore/SyncWriterServices.h"
 #include "model/ColorUtils.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/NotificationCenter.h"
 #include "storewriter/JVEventKitEdit.h"
@@ -37,7 +38,7 @@ void recordNewList(const QString &identifier, const calstore::Calendar &calendar
 
 void uploadListsWhenSyncing()
 {
-    if (!JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
+    if (!JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3AutoSync)))
         return;
     JVDB::shared().saveLists();
     SyncWriterServices::shared().uploadLists();

@@ -8,6 +8,8 @@
 #include "itemstore/StoreDates.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
+#include "model/ViewKind.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "storewriter/JVEventKitEdit.h"
@@ -63,7 +65,8 @@ std::optional<int> scheduledDayOffset(const List &list)
 void JVEventKitEdit::applyNewTaskList(calstore::Reminder &reminder, const List *list, bool force)
 {
     JVDB &itemStore = JVDB::shared();
-    const bool contextual = JVUser::shared().boolValue(QStringLiteral("v3NewTaskContextualList"));
+    const bool contextual =
+        JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3NewTaskContextualList));
     if ((contextual || force) && list) {
         if (list->type == ListType::Single) {
             if (list->identifier) {
@@ -131,15 +134,15 @@ void JVEventKitEdit::applyDefaultDueDate(const QDateTime &day, const QDateTime &
     if (defaults.dueDate != NewTaskDefaults::kNone && defaults.dueTime) {
         due = StoreDates::addingTimeOfDay(day, *defaults.dueTime);
         const QDateTime localNow = now.toLocalTime();
-        if (JVUser::shared().boolValue(QStringLiteral("v3NewTaskContextualTime")) &&
+        if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3NewTaskContextualTime)) &&
             defaults.dueTimeText != QLatin1String("00:00") &&
             due->toLocalTime().date() == localNow.date() && *due < localNow)
             due = StoreDates::nextFullHour(localNow);
     }
-    if (!due && view != 0)
+    const bool listView = viewKindFromCode(view) == ViewKind::List;
+    if (!due && !listView)
         due = day;
-    if (!due && view == 0 && list && list->type == ListType::NewFilter &&
-        !list->filters.isEmpty()) {
+    if (!due && listView && list && list->type == ListType::NewFilter && !list->filters.isEmpty()) {
         const std::optional<QDateTime> today = JVData::shared().today();
         if (const std::optional<int> offset = scheduledDayOffset(*list); offset && today)
             due = today->addDays(*offset);
@@ -205,7 +208,7 @@ void JVEventKitEdit::addTagText(calstore::Reminder &reminder, const QString &tag
 {
     if (tags.isEmpty())
         return;
-    if (JVUser::shared().boolValue(QStringLiteral("v3TagOnNotes")))
+    if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3TagOnNotes)))
         reminder.notes = reminder.notes.value_or(QString()) + tags;
     else
         reminder.title += tags;
@@ -275,7 +278,7 @@ void JVEventKitEdit::addTaskFromText(const QString &title, const QString &notes,
         return;
     }
     if (reminder.calendarIdentifier.isEmpty() ||
-        JVUser::shared().boolValue(QStringLiteral("v3NewTaskContextualList")) ||
+        JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3NewTaskContextualList)) ||
         newTaskShowsInCurrentList(reminder))
         return;
     const QVariant defaultList = NewTaskDefaults::read().list;

@@ -7,6 +7,7 @@
 #include "itemstore/NotificationServices.h"
 #include "itemstore/SmartAddServices.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "storewriter/JVEventKitEdit.h"
@@ -112,7 +113,7 @@ void JVEventKitEdit::addTasksFromText(
             completion(false, QString());
         return;
     }
-    if (JVUser::shared().boolValue(QStringLiteral("sound2")))
+    if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::sound2)))
         NotificationServices::shared().soundEffect(2);
     if (completion)
         completion(true, identifier);

@@ -3,6 +3,7 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/NotificationServices.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "storewriter/JVEventKitEdit.h"
 #include "storewriter/JVEventKitEditSupport.h"
@@ -64,7 +65,7 @@ void JVEventKitEdit::addTaskFromURL(const UrlAddParameters &parameters,
                 completion(false, QString());
             return;
         }
-        if (JVUser::shared().boolValue(QStringLiteral("sound2")))
+        if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::sound2)))
             NotificationServices::shared().soundEffect(2);
         if (completion)
             completion(true, lastIdentifier);

@@ -3,6 +3,7 @@
 #include "itemstore/SmartAddServices.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
 
 namespace jv::SmartAddApplication {
 
@@ -47,8 +48,8 @@ QString trimmedSpacesAndTabs(const QString &text)
 
 QList<QVariantMap> storedRules()
 {
-    const std::optional<QList<QVariantMap>> rules =
-        SettingsValue::mapList(JVUser::shared().object(QStringLiteral("v3SmartAddRules")));
+    const std::optional<QList<QVariantMap>> rules = SettingsValue::mapList(
+        JVUser::shared().object(settingsKeyName(SettingsKey::v3SmartAddRules)));
     if (!rules)
         return {};
     for (const QVariantMap &rule : *rules) {

@@ -32,8 +32,8 @@ StoreFailureAlert::Presenter &installedPresenter()
 StoreFailureAlertContent baseContent()
 {
     StoreFailureAlertContent content;
-    content.messageText = localized("Jorvane");
-    content.buttonTitle = localized("OK");
+    content.messageText = QCoreApplication::translate("StoreFailureAlert", "Jorvane");
+    content.buttonTitle = QCoreApplication::translate("StoreFailureAlert", "OK");
     content.imageName = QStringLiteral("AboutIcon");
     content.warningStyle = true;
     return content;
@@ -64,7 +64,8 @@ StoreFailureAlertContent StoreFailureAlert::storeFailureContent()
     StoreFailureAlertContent content = baseContent();
     content.kind = StoreFailureAlertContent::Kind::StoreFailure;
     content.informativeText =
-        localized("Something went wrong.") + QLatin1Char(' ') + localized("Please try again");
+        QCoreApplication::translate("StoreFailureAlert", "Something went wrong.") +
+        QLatin1Char(' ') + QCoreApplication::translate("StoreFailureAlert", "Please try again");
     return content;
 }
 
@@ -72,7 +73,8 @@ StoreFailureAlertContent StoreFailureAlert::listDeletionContent(const QString &e
 {
     StoreFailureAlertContent content = baseContent();
     content.kind = StoreFailureAlertContent::Kind::ListDeletion;
-    content.informativeText = localized("The list could not be deleted.");
+    content.informativeText =
+        QCoreApplication::translate("StoreFailureAlert", "The list could not be deleted.");
     if (!error.isEmpty())
         content.informativeText += QLatin1Char(' ') + error;
     return content;
@@ -82,9 +84,10 @@ StoreFailureAlertContent StoreFailureAlert::unsavedEditsKeptContent()
 {
     StoreFailureAlertContent content = baseContent();
     content.kind = StoreFailureAlertContent::Kind::UnsavedEditsKept;
-    content.informativeText =
-        localized("Some changes could not be saved to your calendars. They have been kept and "
-                  "will be saved when the calendars accept them again.");
+    content.informativeText = QCoreApplication::translate(
+        "StoreFailureAlert",
+        "Some changes could not be saved to your calendars. They have been kept and "
+        "will be saved when the calendars accept them again.");
     return content;
 }
 

@@ -7,6 +7,7 @@
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
 #include "platform/DateFormatter.h"
 #include "storewriter/StoreWriterLog.h"
 
@@ -72,14 +73,15 @@ std::optional<QDateTime> timeAlarmDate(const QDateTime &date, bool midnightRule,
                                        const UrlAddParameters &parameters)
 {
     const std::optional<qint64> alarm = integerValue(parameters.alarm);
-    const bool wanted =
-        (alarm && *alarm != 0) || JVUser::shared().boolValue(QStringLiteral("alertMatchDueDate"));
+    const bool wanted = (alarm && *alarm != 0) ||
+                        JVUser::shared().boolValue(settingsKeyName(SettingsKey::alertMatchDueDate));
     if (!wanted)
         return std::nullopt;
     const QDateTime local = date.toLocalTime();
     if (!midnightRule || local.time().hour() != 0 || local.time().minute() != 0)
         return date;
-    const QVariant timeText = JVUser::shared().object(QStringLiteral("alertTimeString"));
+    const QVariant timeText =
+        JVUser::shared().object(settingsKeyName(SettingsKey::alertTimeString));
     if (!timeText.isValid())
         return date;
     if (SettingsValue::isText(timeText) && timeText.toString().isEmpty())

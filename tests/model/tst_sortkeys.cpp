@@ -5,6 +5,7 @@
 #include "model/JVUser.h"
 #include "model/NullableSortDescriptor.h"
 #include "model/PerItemData.h"
+#include "model/SettingsKeys.h"
 #include "model/SortKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/calstore/CalendarTypes.h"
@@ -50,7 +51,7 @@ class TestSortKeys : public QObject
 private slots:
     void init()
     {
-        JVUser::shared().remove(kTimedFirstKey);
+        JVUser::shared().remove(settingsKeyName(SettingsKey::timedFirst));
         ItemStoreServices::install(std::make_shared<DefaultItemStoreServices>());
     }
 
@@ -89,7 +90,7 @@ private slots:
         QFETCH(qint64, sortDate);
         QFETCH(qint64, dragDate);
 
-        JVUser::shared().setValue(kTimedFirstKey, timedFirst);
+        JVUser::shared().setValue(settingsKeyName(SettingsKey::timedFirst), timedFirst);
         JVItem item;
         item.isTask = isTask;
         item.isCompleted = completed;
