@@ -201,8 +201,17 @@ QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
     return updates;
 }
 
+VdirLayout::Kinds IndexedCollection::calendarKinds() const
+{
+    VdirLayout::Kinds kinds{reminderFiles > 0 || markedKind == EntityType::Reminder,
+                            eventFiles > 0 || markedKind == EntityType::Event};
+    if (!kinds.reminders && !kinds.events)
+        kinds.reminders = true;
+    return kinds;
+}
+
 void StoreIndex::applyFile(IndexState &state, const QString &path, IndexedFilePtr file,
-                           IndexChanges &changes) const
+                           IndexChanges &changes, Touched &touched) const
 {
     const QString folder = folderOf(path);
     if (!state.collections.contains(folder))
@@ -212,8 +221,7 @@ void StoreIndex::applyFile(IndexState &state, const QString &path, IndexedFilePt
     if (!old && !file)
         return;
 
-    const bool hadReminders = collection.reminderFiles > 0;
-    const bool hadEvents = collection.eventFiles > 0;
+    const VdirLayout::Kinds kindsBefore = collection.calendarKinds();
     if (old) {
         collection.reminderFiles -= old->kinds.reminders;
         collection.eventFiles -= old->kinds.events;
@@ -222,40 +230,32 @@ void StoreIndex::applyFile(IndexState &state, const QString &path, IndexedFilePt
         collection.reminderFiles += file->kinds.reminders;
         collection.eventFiles += file->kinds.events;
     }
-    if (hadReminders != (collection.reminderFiles > 0) || hadEvents != (collection.eventFiles > 0))
+    if (collection.calendarKinds() != kindsBefore)
         changes.calendarsChanged = true;
 
+    touched.paths.insert(path);
     for (int kind : {0, 1}) {
         const QStringList oldUids = uidsOf(old, kind);
         const QStringList newUids = uidsOf(file, kind);
-        QSet<QString> touched(oldUids.cbegin(), oldUids.cend());
-        touched.unite(QSet<QString>(newUids.cbegin(), newUids.cend()));
-        for (const QString &uid : std::as_const(touched)) {
-            QStringList holders = state.holders[kind].value(uid);
-            QHash<QString, QString> before;
-            for (const QString &holder : std::as_const(holders))
-                before.insert(holder, identifierFor(m_root, uid, holder, holders));
-            holders.removeAll(path);
+        for (const QString &uid : oldUids) {
+            touched.uids[kind].insert(uid);
             if (newUids.contains(uid))
-                holders.insert(std::lower_bound(holders.begin(), holders.end(), path), path);
-            for (const QString &identifier : std::as_const(before))
-                state.items[kind].remove(identifier);
-            for (const QString &holder : std::as_const(holders)) {
-                const QString identifier = identifierFor(m_root, uid, holder, holders);
-                state.items[kind].insert(identifier, {holder, uid});
-                if (holder == path || before.value(holder) != identifier)
-                    changes.items[kind].insert(identifier);
-            }
-            for (auto it = before.cbegin(); it != before.cend(); ++it) {
-                if (it.key() == path || !holders.contains(it.key()))
-                    changes.items[kind].insert(it.value());
-                else if (identifierFor(m_root, uid, it.key(), holders) != it.value())
-                    changes.items[kind].insert(it.value());
-            }
+                continue;
+            QStringList holders = state.holders[kind].value(uid);
+            holders.removeAll(path);
             if (holders.isEmpty())
                 state.holders[kind].remove(uid);
             else
                 state.holders[kind].insert(uid, holders);
+        }
+        for (const QString &uid : newUids) {
+            touched.uids[kind].insert(uid);
+            QStringList holders = state.holders[kind].value(uid);
+            const auto at = std::lower_bound(holders.begin(), holders.end(), path);
+            if (at != holders.end() && *at == path)
+                continue;
+            holders.insert(at, path);
+            state.holders[kind].insert(uid, holders);
         }
     }
 
@@ -265,8 +265,51 @@ void StoreIndex::applyFile(IndexState &state, const QString &path, IndexedFilePt
         collection.files.remove(path);
 }
 
+void StoreIndex::reportItems(const IndexState &before, IndexState &after, const Touched &touched,
+                             IndexChanges &changes) const
+{
+    IndexState &state = after;
+    for (int kind : {0, 1}) {
+        for (const QString &uid : touched.uids[kind]) {
+            const QStringList was = before.holders[kind].value(uid);
+            const QStringList now = after.holders[kind].value(uid);
+            QHash<QString, QString> wasIds;
+            for (const QString &path : was)
+                wasIds.insert(path, identifierFor(m_root, uid, path, was));
+            QHash<QString, QString> nowIds;
+            for (const QString &path : now)
+                nowIds.insert(path, identifierFor(m_root, uid, path, now));
+            for (auto it = wasIds.cbegin(); it != wasIds.cend(); ++it) {
+                const auto still = nowIds.constFind(it.key());
+                if (still == nowIds.cend() || *still != it.value() ||
+                    touched.paths.contains(it.key())) {
+                    changes.items[kind].insert(it.value());
+                    if (state.items[kind].value(it.value()).path == it.key())
+                        state.items[kind].remove(it.value());
+                }
+            }
+            for (auto it = nowIds.cbegin(); it != nowIds.cend(); ++it) {
+                const auto earlier = wasIds.constFind(it.key());
+                if (earlier == wasIds.cend() || *earlier != it.value() ||
+                    touched.paths.contains(it.key())) {
+                    changes.items[kind].insert(it.value());
+                    state.items[kind].insert(it.value(), {it.key(), uid});
+                }
+            }
+        }
+    }
+}
+
+void StoreIndex::applyUpdates(IndexState &next, const QList<FileUpdate> &updates,
+                              IndexChanges &changes, Touched &touched) const
+{
+    for (const FileUpdate &update : updates)
+        applyFile(next, update.path, update.file, changes, touched);
+}
+
 void StoreIndex::applyLayout(IndexState &state, QList<VdirLayout::Account> accounts,
-                             IndexChanges &changes, QStringList *newCollections) const
+                             IndexChanges &changes, Touched &touched,
+                             QStringList *newCollections) const
 {
     if (sameLayout(state.accounts, accounts))
         return;
@@ -279,6 +322,11 @@ void StoreIndex::applyLayout(IndexState &state, QList<VdirLayout::Account> accou
                 state.collections.insert(collection.path, IndexedCollection());
                 newCollections->append(collection.path);
             }
+            IndexedCollection &indexed = state.collections[collection.path];
+            const std::optional<EntityType> marked =
+                collection.marks ? collection.marks->kind : std::nullopt;
+            if (indexed.markedKind != marked)
+                indexed.markedKind = marked;
         }
     }
     const QStringList known = state.collections.keys();
@@ -287,7 +335,7 @@ void StoreIndex::applyLayout(IndexState &state, QList<VdirLayout::Account> accou
             continue;
         const QStringList files = state.collections.value(folder).files.keys();
         for (const QString &path : files)
-            applyFile(state, path, nullptr, changes);
+            applyFile(state, path, nullptr, changes, touched);
         state.collections.remove(folder);
     }
     state.accounts = std::move(accounts);
@@ -334,14 +382,16 @@ void StoreIndex::rescanLocked()
 {
     // What the first pass finds is the starting point, not a change.
     const bool first = !m_loaded.load();
-    IndexState next = *state();
+    const IndexStatePtr before = state();
+    IndexState next = *before;
     IndexChanges changes;
+    Touched touched;
     QList<VdirLayout::Account> accounts;
     if (readableFolder(m_root))
         accounts = VdirLayout(m_root).accounts();
     removeStaleTemporaryFiles(accounts);
     QStringList added;
-    applyLayout(next, accounts, changes, &added);
+    applyLayout(next, accounts, changes, touched, &added);
 
     QStringList folders = next.collections.keys();
     QList<QStringList> listed(folders.size());
@@ -358,8 +408,8 @@ void StoreIndex::rescanLocked()
         }
         paths += listed[i];
     }
-    for (const FileUpdate &update : statAndParse(paths, next))
-        applyFile(next, update.path, update.file, changes);
+    applyUpdates(next, statAndParse(paths, next), changes, touched);
+    reportItems(*before, next, touched, changes);
     publish(std::move(next), first ? IndexChanges() : changes);
     m_loaded = true;
 }
@@ -367,19 +417,21 @@ void StoreIndex::rescanLocked()
 void StoreIndex::refreshLayout()
 {
     QMutexLocker lock(&m_updateMutex);
-    IndexState next = *state();
+    const IndexStatePtr before = state();
+    IndexState next = *before;
     IndexChanges changes;
+    Touched touched;
     QList<VdirLayout::Account> accounts;
     if (readableFolder(m_root))
         accounts = VdirLayout(m_root).accounts();
     removeStaleTemporaryFiles(accounts);
     QStringList added;
-    applyLayout(next, accounts, changes, &added);
+    applyLayout(next, accounts, changes, touched, &added);
     QStringList paths;
     for (const QString &folder : std::as_const(added))
         paths += VdirLayout::itemFiles(folder);
-    for (const FileUpdate &update : statAndParse(paths, next))
-        applyFile(next, update.path, update.file, changes);
+    applyUpdates(next, statAndParse(paths, next), changes, touched);
+    reportItems(*before, next, touched, changes);
     publish(std::move(next), changes);
 }
 
@@ -388,7 +440,8 @@ void StoreIndex::refreshFiles(const QSet<QString> &paths)
     if (paths.isEmpty())
         return;
     QMutexLocker lock(&m_updateMutex);
-    IndexState next = *state();
+    const IndexStatePtr before = state();
+    IndexState next = *before;
     QStringList wanted;
     for (const QString &path : paths) {
         if (next.collections.contains(folderOf(path)) &&
@@ -399,15 +452,17 @@ void StoreIndex::refreshFiles(const QSet<QString> &paths)
     if (updates.isEmpty())
         return;
     IndexChanges changes;
-    for (const FileUpdate &update : updates)
-        applyFile(next, update.path, update.file, changes);
+    Touched touched;
+    applyUpdates(next, updates, changes, touched);
+    reportItems(*before, next, touched, changes);
     publish(std::move(next), changes);
 }
 
 void StoreIndex::refreshCollectionFiles(const QSet<QString> &collections)
 {
     QMutexLocker lock(&m_updateMutex);
-    IndexState next = *state();
+    const IndexStatePtr before = state();
+    IndexState next = *before;
     QStringList paths;
     for (const QString &folder : collections) {
         if (!next.collections.contains(folder))
@@ -417,8 +472,9 @@ void StoreIndex::refreshCollectionFiles(const QSet<QString> &collections)
     }
     paths.removeDuplicates();
     IndexChanges changes;
-    for (const FileUpdate &update : statAndParse(paths, next))
-        applyFile(next, update.path, update.file, changes);
+    Touched touched;
+    applyUpdates(next, statAndParse(paths, next), changes, touched);
+    reportItems(*before, next, touched, changes);
     publish(std::move(next), changes);
 }
 
@@ -430,18 +486,24 @@ void StoreIndex::fileWritten(const QString &path, const FileStamp &stamp, const 
     entry->kinds = VdirLayout::sniffKinds(data);
     entry->file = parsed ? std::move(parsed) : parseBytes(data, path);
     QMutexLocker lock(&m_updateMutex);
-    IndexState next = *state();
+    const IndexStatePtr before = state();
+    IndexState next = *before;
     IndexChanges changes;
-    applyFile(next, path, std::move(entry), changes);
+    Touched touched;
+    applyFile(next, path, std::move(entry), changes, touched);
+    reportItems(*before, next, touched, changes);
     publish(std::move(next), changes);
 }
 
 void StoreIndex::fileRemoved(const QString &path)
 {
     QMutexLocker lock(&m_updateMutex);
-    IndexState next = *state();
+    const IndexStatePtr before = state();
+    IndexState next = *before;
     IndexChanges changes;
-    applyFile(next, path, nullptr, changes);
+    Touched touched;
+    applyFile(next, path, nullptr, changes, touched);
+    reportItems(*before, next, touched, changes);
     publish(std::move(next), changes);
 }
 

@@ -32,6 +32,11 @@ struct IndexedCollection
     QMap<QString, IndexedFilePtr> files; // by path: name order within the folder
     int reminderFiles = 0;               // files that hold a VTODO
     int eventFiles = 0;                  // files that hold a VEVENT
+    std::optional<EntityType> markedKind; // the kind our hidden file gives it
+
+    // The calendars the collection shows: the marked kind and every kind a file holds; a
+    // collection with neither is a reminder list.
+    VdirLayout::Kinds calendarKinds() const;
 };
 
 struct ItemLocation
@@ -124,10 +129,21 @@ private:
     IndexedFilePtr readAndParse(const QString &path, const FileStamp &statStamp);
     // Stats `paths` (known: their current records) and parses the changed ones.
     QList<FileUpdate> statAndParse(const QStringList &paths, const IndexState &current);
+    // Which UIDs (per kind) and paths an update touched: what changesSince must report.
+    struct Touched
+    {
+        QSet<QString> uids[2];
+        QSet<QString> paths;
+    };
     void applyFile(IndexState &state, const QString &path, IndexedFilePtr file,
-                   IndexChanges &changes) const;
+                   IndexChanges &changes, Touched &touched) const;
+    // Adds the identifiers of touched items whose identifier or file changed.
+    void reportItems(const IndexState &before, IndexState &after, const Touched &touched,
+                     IndexChanges &changes) const;
+    void applyUpdates(IndexState &next, const QList<FileUpdate> &updates, IndexChanges &changes,
+                      Touched &touched) const;
     void applyLayout(IndexState &state, QList<VdirLayout::Account> accounts,
-                     IndexChanges &changes, QStringList *newCollections) const;
+                     IndexChanges &changes, Touched &touched, QStringList *newCollections) const;
     void publish(IndexState &&state, const IndexChanges &changes);
     void removeStaleTemporaryFiles(const QList<VdirLayout::Account> &accounts);
 

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 using namespace jv;
@@ -1231,6 +1233,234 @@ private slots:
         writeFile(m_root + "/newaccount/newlist/x.ics", vtodo("n-1", "In a new folder"));
         QVERIFY(spy.wait(5000));
         QVERIFY(titles(fetchAll(*store)).contains("In a new folder"));
+    }
+
+    // --- the live index and what changed ---
+
+    // Another program's change reaches a watching store's index, and changesSince names exactly
+    // the identifiers and calendars it touched.
+    void indexFollowsAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("reminders"); // changesSince: reminder identifiers
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("calendarsChanged");
+        QTest::addColumn<QStringList>("allTitles"); // every reminder title afterwards
+
+        const QStringList both = {"Alpha", "Beta"};
+        QTest::newRow("create") << "create" << QStringList{"n-1"} << QStringList{} << false
+                                << QStringList{"Alpha", "Beta", "New one"};
+        QTest::newRow("change") << "change" << QStringList{"a-1"} << QStringList{} << false
+                                << QStringList{"Alpha edited", "Beta"};
+        QTest::newRow("delete") << "delete" << QStringList{"a-1"} << QStringList{} << false
+                                << QStringList{"Beta"};
+        QTest::newRow("rename") << "rename" << QStringList{"a-1"} << QStringList{} << false
+                                << both;
+        QTest::newRow("move to another list")
+            << "move" << QStringList{"a-1"} << QStringList{} << false << both;
+        // acc/home sorts before acc/tasks: the new copy takes the plain UID from the original.
+        QTest::newRow("duplicate UID")
+            << "duplicate" << QStringList{"a-1", "a-1#"} << QStringList{} << false
+            << QStringList{"Alpha", "Alpha at home", "Beta"};
+        QTest::newRow("event changed")
+            << "event" << QStringList{} << QStringList{"e-1"} << false << both;
+        QTest::newRow("first event in a list")
+            << "event in list" << QStringList{} << QStringList{"x-1"} << true << both;
+        QTest::newRow("list renamed")
+            << "metadata" << QStringList{} << QStringList{} << true << both;
+        QTest::newRow("list added") << "new list" << QStringList{"z-1"} << QStringList{} << true
+                                    << QStringList{"Alpha", "Beta", "In a new list"};
+    }
+
+    void indexFollowsAnotherProgram()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, reminders);
+        QFETCH(QStringList, events);
+        QFETCH(bool, calendarsChanged);
+        QFETCH(QStringList, allTitles);
+
+        makeCollection(m_root + "/acc/home", EntityType::Reminder, "Home");
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "Alpha"));
+        writeFile(tasks() + "/b.ics", vtodo("b-1", "Beta"));
+        writeFile(eventsFolder() + "/e.ics",
+                  vevent("e-1", "Meeting", "20260310T100000", "20260310T110000"));
+        auto store = open(true);
+        QCOMPARE(fetchAll(*store).size(), 2);
+        QVERIFY(store->eventWithIdentifier("e-1"));
+        QTest::qWait(100); // the notice of the store's own first read, if any
+        const quint64 before = store->generation();
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+
+        if (operation == "create") {
+            replaceFile(tasks() + "/n.ics", vtodo("n-1", "New one"));
+        } else if (operation == "change") {
+            replaceFile(tasks() + "/a.ics", vtodo("a-1", "Alpha edited"));
+        } else if (operation == "delete") {
+            QVERIFY(QFile::remove(tasks() + "/a.ics"));
+        } else if (operation == "rename") {
+            QVERIFY(QFile::rename(tasks() + "/a.ics", tasks() + "/renamed.ics"));
+        } else if (operation == "move") {
+            QVERIFY(QFile::rename(tasks() + "/a.ics", m_root + "/acc/home/a.ics"));
+        } else if (operation == "duplicate") {
+            replaceFile(m_root + "/acc/home/copy.ics", vtodo("a-1", "Alpha at home"));
+        } else if (operation == "event") {
+            replaceFile(eventsFolder() + "/e.ics",
+                        vevent("e-1", "Meeting moved", "20260311T100000", "20260311T110000"));
+        } else if (operation == "event in list") {
+            replaceFile(tasks() + "/x.ics",
+                        vevent("x-1", "Event among tasks", "20260310T100000", "20260310T110000"));
+        } else if (operation == "metadata") {
+            replaceFile(tasks() + "/displayname", "Renamed tasks");
+        } else if (operation == "new list") {
+            QDir().mkpath(m_root + "/acc/fresh");
+            writeFile(m_root + "/acc/fresh/z.ics", vtodo("z-1", "In a new list"));
+        }
+        QVERIFY(spy.wait(5000));
+        QTest::qWait(400); // a burst may end in a second notice
+
+        const CalendarStore::Changes changes = store->changesSince(before);
+        QCOMPARE(changes.generation, store->generation());
+        QVERIFY(!changes.everything);
+        QCOMPARE(changes.calendarsChanged, calendarsChanged);
+        QStringList changedReminders = changes.reminders.values();
+        // A duplicate's identifier ends in a hash of its path; the table says "UID#".
+        for (QString &identifier : changedReminders) {
+            if (identifier.contains('#'))
+                identifier = identifier.left(identifier.indexOf('#') + 1);
+        }
+        changedReminders.sort();
+        QCOMPARE(changedReminders, reminders);
+        QStringList changedEvents = changes.events.values();
+        changedEvents.sort();
+        QCOMPARE(changedEvents, events);
+        QVERIFY(store->changesSince(store->generation()).isEmpty());
+
+        const QList<Reminder> all = fetchAll(*store);
+        QCOMPARE(titles(all), allTitles);
+        // Every identifier the fetch gives is found by a lookup, in the calendar the fetch says.
+        for (const Reminder &reminder : all) {
+            const auto found = store->reminderWithIdentifier(reminder.calendarItemIdentifier);
+            QVERIFY2(found, qPrintable(reminder.calendarItemIdentifier));
+            QCOMPARE(found->title, reminder.title);
+            QCOMPARE(found->calendarIdentifier, reminder.calendarIdentifier);
+        }
+        if (operation == "delete")
+            QVERIFY(!store->reminderWithIdentifier("a-1"));
+        if (operation == "move")
+            QCOMPARE(store->reminderWithIdentifier("a-1")->calendarIdentifier,
+                     QStringLiteral("acc/home:reminders"));
+        if (operation == "event")
+            QCOMPARE(store->eventWithIdentifier("e-1")->title, QStringLiteral("Meeting moved"));
+        if (operation == "event in list")
+            QVERIFY(calendarIds(*store, EntityType::Event).contains("acc/tasks:events"));
+        if (operation == "metadata")
+            QCOMPARE(store->calendarWithIdentifier(kTasks)->title, QStringLiteral("Renamed tasks"));
+        if (operation == "rename") {
+            // The item is written where it is now.
+            auto renamed = store->reminderWithIdentifier("a-1");
+            renamed->title = "Alpha saved";
+            QVERIFY(store->saveReminder(*renamed, true).ok());
+            QVERIFY(readFile(tasks() + "/renamed.ics").contains("SUMMARY:Alpha saved"));
+            QVERIFY(!QFile::exists(tasks() + "/a.ics"));
+        }
+    }
+
+    // Our own commits are in the index at once and reported with the next notice; a generation
+    // older than the history reaches gets `everything`.
+    void changesSinceReportsOurCommits()
+    {
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "Alpha"));
+        auto store = open(true);
+        QCOMPARE(fetchAll(*store).size(), 1);
+        QTest::qWait(100);
+        const quint64 before = store->generation();
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+
+        Reminder added;
+        added.calendarIdentifier = kTasks;
+        added.title = "Added";
+        QVERIFY(store->saveReminder(added, false).ok());
+        auto alpha = store->reminderWithIdentifier("a-1");
+        QVERIFY(store->removeReminder(*alpha, false).ok());
+        QVERIFY(store->changesSince(before).isEmpty()); // staged only
+        QVERIFY(store->commit().ok());
+        QCOMPARE(titles(fetchAll(*store)), QStringList{"Added"});
+        QVERIFY(spy.wait(5000));
+        QTest::qWait(200);
+        QCOMPARE(spy.count(), 1);
+
+        const CalendarStore::Changes changes = store->changesSince(before);
+        QCOMPARE(changes.reminders,
+                 (QSet<QString>{added.calendarItemIdentifier, QStringLiteral("a-1")}));
+        QVERIFY(changes.events.isEmpty());
+        QVERIFY(!changes.calendarsChanged);
+        QVERIFY(store->changesSince(0).everything);
+        QVERIFY(store->changesSince(store->generation() + 5).everything);
+    }
+
+    // A queue overflow loses the names of what changed: one full pass finds the change anyway.
+    void queueOverflowReadsEverythingAgain()
+    {
+        QFile limitFile("/proc/sys/fs/inotify/max_queued_events");
+        if (!limitFile.open(QIODevice::ReadOnly))
+            QSKIP("the inotify queue limit is unknown");
+        const int limit = limitFile.readAll().trimmed().toInt();
+        if (limit <= 0 || limit > 200000)
+            QSKIP("the inotify queue is too long to overflow in a test");
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "Alpha"));
+        writeFile(tasks() + "/b.ics", vtodo("b-1", "Beta"));
+        auto store = open(true);
+        QCOMPARE(fetchAll(*store).size(), 2);
+        QTest::qWait(100);
+        const quint64 before = store->generation();
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+
+        // Alternating touches are not merged by the kernel: they fill the queue, and the
+        // change after them has no event of its own.
+        const QByteArray a = QFile::encodeName(tasks() + "/a.ics");
+        const QByteArray b = QFile::encodeName(tasks() + "/b.ics");
+        for (int i = 0; i <= limit / 2 + 8; ++i) {
+            QVERIFY(::utimes(a.constData(), nullptr) == 0);
+            QVERIFY(::utimes(b.constData(), nullptr) == 0);
+        }
+        writeFile(tasks() + "/lost.ics", vtodo("l-1", "Event lost in the overflow"));
+        QVERIFY(spy.wait(5000));
+        QTest::qWait(400);
+        QVERIFY(titles(fetchAll(*store)).contains("Event lost in the overflow"));
+        QVERIFY(store->changesSince(before).reminders.contains("l-1"));
+    }
+
+    // Two processes on one root: the other one is the calstore tool.
+    void anotherProcessOnTheSameRoot()
+    {
+        const QString tool = QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore");
+        if (!QFileInfo(tool).isExecutable())
+            QSKIP("the calstore tool is not built");
+        const auto run = [&](const QStringList &arguments) {
+            QProcess process;
+            process.start(tool, QStringList{"--root", m_root} + arguments);
+            if (!process.waitForFinished(30000) || process.exitCode() != 0)
+                qWarning("calstore failed: %s", process.readAllStandardError().constData());
+            return QString::fromUtf8(process.readAllStandardOutput());
+        };
+        auto store = open(true);
+        QVERIFY(fetchAll(*store).isEmpty());
+        const quint64 before = store->generation();
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+        run({"add-reminder", kTasks, "From the other process"});
+        QVERIFY(spy.wait(5000));
+        const auto added = findByTitle(fetchAll(*store), "From the other process");
+        QVERIFY(added);
+        QVERIFY(store->changesSince(before).reminders.contains(added->calendarItemIdentifier));
+
+        auto edited = *added;
+        edited.title = "Edited here";
+        QVERIFY(store->saveReminder(edited, true).ok());
+        QVERIFY(run({"reminders"}).contains("Edited here"));
+        run({"edit", added->calendarItemIdentifier, "--title", "Edited there"});
+        QCOMPARE(store->reminderWithIdentifier(added->calendarItemIdentifier)->title,
+                 QStringLiteral("Edited there"));
     }
 
     void severalStoresInOneProcess()
