@@ -301,10 +301,11 @@ struct CalendarStore::Private
                   .absoluteFilePath()))
         , layout(root)
         , trash(options.trashFolder)
-        , index(root, ReadOptions{options.currentUserAddresses})
+        , index(root, ReadOptions{options.currentUserAddresses}, true)
     {
         worker.setMaxThreadCount(1);
         worker.setExpiryTimeout(-1);
+        saver.setMaxThreadCount(1);
     }
 
     struct HistoryEntry
@@ -323,6 +324,9 @@ struct CalendarStore::Private
     mutable StoreIndex index;
     StoreWatcher *watcher = nullptr;
     QThreadPool worker;
+    // Writes the index file in the background, one write at a time, coalesced.
+    mutable QThreadPool saver;
+    mutable std::atomic<bool> savePending{false};
 
     mutable QMutex mutex;
     // The calendars of the index's picture `diskFor`.
@@ -355,7 +359,7 @@ struct CalendarStore::Private
         if (!readable())
             return;
         const bool first = !index.isLoaded();
-        index.ensureLoaded();
+        load();
         if (watching()) {
             applyPending(watcher->takePending());
         } else if (!first && (full || layoutDirty.load())) {
@@ -364,10 +368,30 @@ struct CalendarStore::Private
         }
     }
 
+    void load() const
+    {
+        if (index.isLoaded())
+            return;
+        index.ensureLoaded();
+        scheduleSave();
+    }
+
+    void scheduleSave() const
+    {
+        if (savePending.exchange(true))
+            return;
+        saver.start([this] {
+            savePending = false;
+            index.save();
+        });
+    }
+
     // Files the history with what the index changed since the last notice.
     void report()
     {
         const IndexChanges changed = index.takeChanges();
+        if (!changed.isEmpty())
+            scheduleSave();
         QMutexLocker lock(&mutex);
         history.append({++reportedGeneration, changed});
         while (history.size() > kHistoryLength)
@@ -1266,13 +1290,14 @@ CalendarStore::CalendarStore(Options options, QObject *parent)
         d->watcher->setRoot(d->root);
         // The first read starts at once, off the main thread; the first answer waits for it.
         if (d->readable())
-            d->worker.start([this] { d->index.ensureLoaded(); });
+            d->worker.start([this] { d->load(); });
     }
 }
 
 CalendarStore::~CalendarStore()
 {
     d->worker.waitForDone();
+    d->saver.waitForDone();
 }
 
 QString CalendarStore::rootPath() const
@@ -1613,7 +1638,7 @@ StoreResult CalendarStore::commit()
     if (changes.isEmpty())
         return StoreResult::success();
     if (d->readable())
-        d->index.ensureLoaded();
+        d->load();
 
     StoreResult result;
     QStringList failures;

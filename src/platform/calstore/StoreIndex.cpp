@@ -1,5 +1,6 @@
 #include "platform/calstore/StoreIndex.h"
 #include "platform/calstore/CalstoreLog.h"
+#include "platform/calstore/IndexFile.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -108,9 +109,10 @@ void IndexChanges::merge(const IndexChanges &other)
         items[kind].unite(other.items[kind]);
 }
 
-StoreIndex::StoreIndex(QString root, ReadOptions options)
+StoreIndex::StoreIndex(QString root, ReadOptions options, bool persistent)
     : m_root(std::move(root))
     , m_options(std::move(options))
+    , m_persistent(persistent)
     , m_state(std::make_shared<IndexState>())
 {}
 
@@ -368,8 +370,32 @@ void StoreIndex::ensureLoaded()
     if (m_loaded.load())
         return;
     QMutexLocker lock(&m_updateMutex);
-    if (!m_loaded.load())
-        rescanLocked();
+    if (m_loaded.load())
+        return;
+    if (m_persistent) {
+        if (const auto saved = IndexFile::load(m_root)) {
+            // The recorded files stand in for the disk until the stat pass below checks them.
+            const IndexStatePtr empty = state();
+            IndexState seeded = *empty;
+            IndexChanges ignored;
+            Touched touched;
+            for (const IndexFile::Entry &entry : *saved) {
+                const QString folder = folderOf(entry.path);
+                if (!seeded.collections.contains(folder))
+                    seeded.collections.insert(folder, IndexedCollection());
+                applyFile(seeded, entry.path, entry.file, ignored, touched);
+            }
+            reportItems(*empty, seeded, touched, ignored);
+            publish(std::move(seeded), IndexChanges());
+        }
+    }
+    rescanLocked();
+}
+
+void StoreIndex::save() const
+{
+    if (m_persistent && m_loaded.load())
+        IndexFile::save(m_root, *state());
 }
 
 void StoreIndex::rescan()

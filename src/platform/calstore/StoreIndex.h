@@ -77,7 +77,8 @@ struct IndexChanges
 class StoreIndex
 {
 public:
-    StoreIndex(QString root, ReadOptions options);
+    // `persistent`: the first load starts from the index file of the root (see IndexFile).
+    StoreIndex(QString root, ReadOptions options, bool persistent = false);
 
     QString root() const { return m_root; }
 
@@ -88,8 +89,11 @@ public:
     // Lists the accounts, collections and item files again, stats every file and parses those
     // whose stamp changed. The first pass reads everything.
     void rescan();
-    // Runs the first full pass unless one has run.
+    // Runs the first full pass unless one has run: from the index file when there is a good
+    // one (then only files whose stamp differs are parsed), else by reading every file.
     void ensureLoaded();
+    // Writes the index file of the root (when persistent).
+    void save() const;
     // Reads the accounts, collections and their metadata again; collections that appeared are
     // read whole, those that went are dropped.
     void refreshLayout();
@@ -149,6 +153,7 @@ private:
 
     QString m_root;
     ReadOptions m_options;
+    bool m_persistent = false;
     QMutex m_updateMutex; // serialises updates; held across stats and parses, never by readers
     mutable QMutex m_stateMutex; // guards the two fields below, only for a pointer swap or a take
     IndexStatePtr m_state;

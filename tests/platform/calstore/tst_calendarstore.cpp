@@ -2,8 +2,10 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/IndexFile.h"
 #include "platform/calstore/VdirLayout.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -1461,6 +1463,149 @@ private slots:
         run({"edit", added->calendarItemIdentifier, "--title", "Edited there"});
         QCOMPARE(store->reminderWithIdentifier(added->calendarItemIdentifier)->title,
                  QStringLiteral("Edited there"));
+    }
+
+    // --- the index kept between runs ---
+
+    // Sets the files' times back, so that the index trusts their records (records of files
+    // changed in the seconds before the index was written are parsed again).
+    static void age(const QString &folder)
+    {
+        const struct timeval past[2] = {{1700000000, 0}, {1700000000, 0}};
+        for (const QString &path : VdirLayout::itemFiles(folder))
+            QVERIFY(::utimes(QFile::encodeName(path).constData(), past) == 0);
+    }
+
+    void indexFileRoundTrip()
+    {
+        const QByteArray extra = "DUE;TZID=Europe/Berlin:20260310T170000\nPRIORITY:3\n"
+                                 "CATEGORIES:home,errands\nDESCRIPTION:Bring the list\n"
+                                 "RRULE:FREQ=WEEKLY;BYDAY=MO,TH;UNTIL=20261231T000000Z\n"
+                                 "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT15M\nEND:VALARM\n";
+        writeFile(tasks() + "/rich.ics", vtodo("r-1", "Rich one", crlf(extra)));
+        writeFile(tasks() + "/done.ics",
+                  vtodo("d-1", "Done one", "STATUS:COMPLETED\r\nCOMPLETED:20260301T080000Z\r\n"));
+        auto store = open();
+        const QList<Reminder> original = fetchAll(*store);
+        store.reset();
+        QVERIFY(QFile::exists(IndexFile::pathFor(m_root)));
+
+        const auto saved = IndexFile::load(m_root);
+        QVERIFY(saved); // the files are new: their records are not trusted yet
+        QVERIFY(saved->isEmpty());
+        QString why;
+        const auto entries =
+            IndexFile::parse(readFile(IndexFile::pathFor(m_root)), m_root, &why);
+        QVERIFY2(entries, qPrintable(why));
+        QCOMPARE(entries->size(), 2);
+        for (const IndexFile::Entry &entry : *entries) {
+            QCOMPARE(entry.file->file->reminders.size(), 1);
+            const Reminder &restored = entry.file->file->reminders.first();
+            const auto found = findByTitle(original, restored.title);
+            QVERIFY(found);
+            Reminder expected = *found;
+            expected.calendarIdentifier.clear();
+            expected.readAs = {};
+            QCOMPARE(restored, expected);
+            QCOMPARE(restored.recurrenceRules.value(0).sourceText,
+                     expected.recurrenceRules.value(0).sourceText);
+            QCOMPARE(restored.alarms.value(0).sourceText, expected.alarms.value(0).sourceText);
+            QCOMPARE(QFileInfo(entry.path).fileName(), found->title == "Rich one"
+                                                           ? QStringLiteral("rich.ics")
+                                                           : QStringLiteral("done.ics"));
+        }
+    }
+
+    // A start with a good index parses only what changed since; a damaged one is never
+    // trusted: the store reads everything and lists it all.
+    void indexFileAtStart_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("parsed"); // files parsed by the second start
+        QTest::newRow("intact") << "" << 1;              // only the event file
+        QTest::newRow("file changed since") << "edit" << 2;
+        QTest::newRow("file removed since") << "remove" << 1;
+        QTest::newRow("truncated") << "truncate" << 4;
+        QTest::newRow("bad checksum") << "flip" << 4;
+        QTest::newRow("wrong version") << "version" << 4;
+        QTest::newRow("another root's index") << "root" << 4;
+        QTest::newRow("not an index") << "garbage" << 4;
+    }
+
+    void indexFileAtStart()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, parsed);
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "Alpha"));
+        writeFile(tasks() + "/b.ics", vtodo("b-1", "Beta"));
+        writeFile(tasks() + "/c.ics", vtodo("c-1", "Gamma"));
+        writeFile(eventsFolder() + "/e.ics",
+                  vevent("e-1", "Meeting", "20260310T100000", "20260310T110000"));
+        age(tasks());
+        age(eventsFolder());
+        {
+            auto first = open(true);
+            QCOMPARE(fetchAll(*first).size(), 3);
+        }
+        const QString indexPath = IndexFile::pathFor(m_root);
+        QByteArray data = readFile(indexPath);
+        QVERIFY(!data.isEmpty());
+        QStringList expected = {"Alpha", "Beta", "Gamma"};
+        const auto rewrite = [&](const QByteArray &bytes) {
+            QFile::remove(indexPath);
+            writeFile(indexPath, bytes);
+        };
+        const auto withChecksum = [](QByteArray body) {
+            const QByteArray checksum = QCryptographicHash::hash(body, QCryptographicHash::Sha256);
+            body.append(checksum);
+            return body;
+        };
+        if (damage == "edit") {
+            replaceFile(tasks() + "/b.ics", vtodo("b-1", "Beta edited meanwhile"));
+            expected = QStringList{"Alpha", "Beta edited meanwhile", "Gamma"};
+        } else if (damage == "remove") {
+            QVERIFY(QFile::remove(tasks() + "/c.ics"));
+            expected = QStringList{"Alpha", "Beta"};
+        } else if (damage == "truncate") {
+            rewrite(data.left(data.size() / 2));
+        } else if (damage == "flip") {
+            data[data.size() / 2] = char(data[data.size() / 2] ^ 0x20);
+            rewrite(data);
+        } else if (damage == "version") {
+            QByteArray body = data.left(data.size() - 32);
+            body[11] = char(body[11] + 1); // the last byte of the big-endian version after the magic
+            rewrite(withChecksum(body));
+        } else if (damage == "root") {
+            // A valid index of another root under this root's name.
+            const QString other = m_dir->path() + "/elsewhere";
+            QVERIFY(QDir().mkpath(other + "/acc/list"));
+            writeFile(other + "/acc/list/x.ics", vtodo("x-1", "Elsewhere"));
+            age(other + "/acc/list");
+            CalendarStore::Options options;
+            options.root = other;
+            options.watch = false;
+            {
+                CalendarStore elsewhere(options);
+                QCOMPARE(fetchAll(elsewhere).size(), 1);
+            }
+            rewrite(readFile(IndexFile::pathFor(other)));
+        } else if (damage == "garbage") {
+            rewrite(QByteArray(4096, 'x'));
+        }
+
+        auto second = open(true);
+        const QList<Reminder> listed = fetchAll(*second);
+        QCOMPARE(titles(listed), expected);
+        QVERIFY(second->eventWithIdentifier("e-1"));
+        QCOMPARE(int(second->parseCount()), parsed);
+        // Records from the index are as good as parsed ones: a save writes only the change.
+        auto alpha = second->reminderWithIdentifier("a-1");
+        QVERIFY(alpha);
+        alpha->title = "Alpha saved";
+        QVERIFY(second->saveReminder(*alpha, true).ok());
+        const QByteArray saved = readFile(tasks() + "/a.ics");
+        QVERIFY(saved.contains("SUMMARY:Alpha saved"));
+        QVERIFY(saved.contains("PRODID:-//Another client//EN"));
     }
 
     void severalStoresInOneProcess()
