@@ -373,7 +373,8 @@ struct CalendarStore::Private
         if (index.isLoaded())
             return;
         index.ensureLoaded();
-        scheduleSave();
+        if (!index.loadedFromCurrentFile())
+            scheduleSave();
     }
 
     void scheduleSave() const

@@ -7,6 +7,10 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QIODevice>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace jv::calstore {
 
@@ -305,6 +309,12 @@ QString IndexFile::pathFor(const QString &root)
            QString::fromLatin1(hash.toHex().left(16));
 }
 
+bool IndexFile::records(const IndexedFilePtr &file)
+{
+    // Events need the parsed document for their occurrences: their files are parsed at start.
+    return file && file->file && file->file->isValid() && !file->kinds.events;
+}
+
 QByteArray IndexFile::serialize(const QString &root, const IndexState &state)
 {
     QByteArray data;
@@ -316,10 +326,8 @@ QByteArray IndexFile::serialize(const QString &root, const IndexState &state)
         QList<std::pair<QString, IndexedFilePtr>> files;
         for (const IndexedCollection &collection : state.collections) {
             for (auto it = collection.files.cbegin(); it != collection.files.cend(); ++it) {
-                const IndexedFilePtr &file = it.value();
-                // Events need the parsed document for their occurrences: parsed at start.
-                if (file && file->file && file->file->isValid() && !file->kinds.events)
-                    files.append({it.key(), file});
+                if (records(it.value()))
+                    files.append({it.key(), it.value()});
             }
         }
         out << quint32(files.size());
@@ -421,16 +429,23 @@ void IndexFile::save(const QString &root, const IndexState &state)
     if (!Paths::ensureFolder(Paths::cacheFolder()))
         return;
     const QByteArray data = serialize(root, state);
-    // Another connection may write it at the same time: the last complete file wins.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const FileResult written = AtomicFile::write(path, data, FileStamp::of(path));
-        if (written.ok())
-            return;
-        if (written.error != FileResult::Error::Conflict) {
-            qCWarning(lcCalstore, "calstore: cannot write the index: %s",
-                      qPrintable(written.description));
-            return;
-        }
+    // A fresh temporary file renamed over the old one: a reader sees one whole version, and two
+    // connections writing at once leave the last complete one. It is a cache guarded by its
+    // checksum, so it is not flushed to disk (a file lost in a crash is rebuilt).
+    QTemporaryFile file(path + QStringLiteral(".XXXXXX.tmp"));
+    file.setAutoRemove(false);
+    if (!file.open() || file.write(data) != data.size() || !file.flush()) {
+        qCWarning(lcCalstore, "calstore: cannot write the index “%s”: %s", qPrintable(path),
+                  qPrintable(file.errorString()));
+        file.remove();
+        return;
+    }
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(),
+                 QFile::encodeName(path).constData()) != 0) {
+        qCWarning(lcCalstore, "calstore: cannot write the index “%s”: %s", qPrintable(path),
+                  qPrintable(qt_error_string(errno)));
+        file.remove();
     }
 }
 

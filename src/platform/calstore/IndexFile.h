@@ -23,6 +23,8 @@ public:
     static QString pathFor(const QString &root);
 
     static QByteArray serialize(const QString &root, const IndexState &state);
+    // Whether the file's records go into the index file.
+    static bool records(const IndexedFilePtr &file);
 
     struct Entry
     {

@@ -372,8 +372,11 @@ void StoreIndex::ensureLoaded()
     QMutexLocker lock(&m_updateMutex);
     if (m_loaded.load())
         return;
+    QHash<QString, FileStamp> recorded;
+    bool fromFile = false;
     if (m_persistent) {
         if (const auto saved = IndexFile::load(m_root)) {
+            fromFile = true;
             // The recorded files stand in for the disk until the stat pass below checks them.
             const IndexStatePtr empty = state();
             IndexState seeded = *empty;
@@ -384,12 +387,30 @@ void StoreIndex::ensureLoaded()
                 if (!seeded.collections.contains(folder))
                     seeded.collections.insert(folder, IndexedCollection());
                 applyFile(seeded, entry.path, entry.file, ignored, touched);
+                recorded.insert(entry.path, entry.file->stamp);
             }
             reportItems(*empty, seeded, touched, ignored);
             publish(std::move(seeded), IndexChanges());
         }
     }
     rescanLocked();
+    if (fromFile) {
+        // The file is current when it records every file it would record now, as it is now.
+        qsizetype wanted = 0;
+        bool current = true;
+        const IndexStatePtr loaded = state();
+        for (const IndexedCollection &collection : loaded->collections) {
+            for (auto it = collection.files.cbegin(); current && it != collection.files.cend();
+                 ++it) {
+                if (!IndexFile::records(it.value()))
+                    continue;
+                ++wanted;
+                const auto stamp = recorded.constFind(it.key());
+                current = stamp != recorded.cend() && *stamp == it.value()->stamp;
+            }
+        }
+        m_loadedFromCurrentFile = current && wanted == recorded.size();
+    }
 }
 
 void StoreIndex::save() const

@@ -94,6 +94,8 @@ public:
     void ensureLoaded();
     // Writes the index file of the root (when persistent).
     void save() const;
+    // The first load found an index file that records exactly what it found on disk.
+    bool loadedFromCurrentFile() const { return m_loadedFromCurrentFile.load(); }
     // Reads the accounts, collections and their metadata again; collections that appeared are
     // read whole, those that went are dropped.
     void refreshLayout();
@@ -160,6 +162,7 @@ private:
     IndexChanges m_changes;
     QSet<QString> m_cleanedFolders; // (update mutex) leftover temporary files removed once
     std::atomic<bool> m_loaded{false};
+    std::atomic<bool> m_loadedFromCurrentFile{false};
     std::atomic<quint64> m_parseCount{0};
 };
 
