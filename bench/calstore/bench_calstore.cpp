@@ -13,6 +13,7 @@
 
 #include "platform/Clock.h"
 #include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/IndexFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 using namespace jv;
@@ -199,6 +201,8 @@ int main(int argc, char *argv[])
     QTemporaryDir temporary;
     temporary.setAutoRemove(!run.keep);
     const QString root = temporary.path() + QStringLiteral("/calendars");
+    // The store's index file goes to a cache folder of the benchmark's own.
+    qputenv("JORVANE_CACHE_DIR", QFile::encodeName(temporary.path() + QStringLiteral("/cache")));
     QElapsedTimer timer;
     timer.start();
     if (!generator.write(root, &error))
@@ -212,11 +216,12 @@ int main(int argc, char *argv[])
     options.trashFolder = temporary.path() + QStringLiteral("/trash");
     options.watch = true;
 
-    // Cold start: a new connection that has parsed nothing yet, to the answer.
+    // Cold start: a new connection that has parsed nothing yet and finds no index, to the answer.
     QList<double> cold, coldCalendars, coldReminders, coldEvents;
     qsizetype occurrences = 0;
     quint64 parsed = 0;
     for (int i = 0; i < run.runs; ++i) {
+        QFile::remove(IndexFile::pathFor(root));
         timer.restart();
         CalendarStore store(options);
         const Answer answer = ask(store, window);
@@ -230,6 +235,24 @@ int main(int argc, char *argv[])
         coldEvents.append(answer.eventsMs);
         occurrences = answer.events.size();
         parsed = store.parseCount();
+    }
+
+    // Cold start with the index the last connection left: records of files changed in the two
+    // seconds before an index is written are not trusted, so the files must be older than that.
+    QThread::sleep(3);
+    { CalendarStore primer(options); ask(primer, window); }
+    QList<double> coldWithIndex;
+    quint64 parsedWithIndex = 0;
+    for (int i = 0; i < run.runs; ++i) {
+        timer.restart();
+        CalendarStore store(options);
+        const Answer answer = ask(store, window);
+        coldWithIndex.append(msSince(timer));
+        if (!answer.reminders || answer.reminders->size() != run.reminders)
+            return fail(QStringLiteral("the start with an index listed %1 reminders, not %2")
+                            .arg(answer.reminders ? answer.reminders->size() : -1)
+                            .arg(run.reminders));
+        parsedWithIndex = store.parseCount();
     }
 
     // Changes by another program, on one connection that has answered once.
@@ -285,9 +308,9 @@ int main(int argc, char *argv[])
         }
     }
 
-    // The refresh figures in their usual order (the store keeps no index on disk: n/a).
+    // The refresh figures in their usual order.
     BenchRun::printFigure(out, "cold start", BenchRun::median(cold));
-    BenchRun::printFigure(out, "cold start with index", std::nullopt);
+    BenchRun::printFigure(out, "cold start with index", BenchRun::median(coldWithIndex));
     for (const Case &c : std::as_const(cases))
         BenchRun::printFigure(out, c.name, BenchRun::median(c.samples));
     BenchRun::printFigure(out, "debounce", BenchRun::median(debounce));
@@ -298,6 +321,7 @@ int main(int argc, char *argv[])
     out << "calendars (cold, classifies every file): " << ms(coldCalendars) << " ms\n";
     out << "cold fetch of all reminders: " << ms(coldReminders) << " ms (" << parsed
         << " files parsed by a cold start)\n";
+    out << "files parsed by a start with the index: " << parsedWithIndex << '\n';
     out << "fetch again, nothing changed: " << ms(unchanged) << " ms\n";
     out << "event expansion over the item store's window (cold): " << ms(coldEvents) << " ms ("
         << occurrences << " occurrences)\n";
