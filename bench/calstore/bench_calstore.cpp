@@ -1,8 +1,9 @@
 // The calendar store on a generated vdir (see VdirGenerator): the cold start to the answer of
 // the item store's queries (every calendar, every reminder, the events from three months back
-// to nine ahead), one file rewritten by another program from the change notice to the next
-// answer to the same queries, the watch's debounce, and the peak memory of the process. Each
-// timed figure is the median of the runs; the files are in the page cache.
+// to nine ahead); one file rewritten by another program, as the store handles it: taking in the
+// watch's names (stat and parse of that file, index update) to the changed item, plus
+// changesSince after the notice; the watch's debounce (write to notice); and the peak memory of
+// the process. Each timed figure is the median of the runs; the files are in the page cache.
 //
 //   bench_calstore [--reminders N] [--events M] [--runs R] [--keep]
 //   bench_calstore --write-vdir DIR [--reminders N] [--events M]   (writes the vdir and exits)
@@ -12,6 +13,7 @@
 
 #include "platform/Clock.h"
 #include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/IndexFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +21,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 using namespace jv;
@@ -96,18 +99,20 @@ void settle(int ms)
 struct ChangeTiming
 {
     double debounceMs = -1; // from the start of the write to the change notice
-    double answerMs = -1;   // from the change notice to the answer
+    double storeMs = -1;    // the store's own work on the change (see below)
 };
 
-// Another program rewrites the item's file; the time to the notice and from it to the answer.
-std::optional<ChangeTiming> changeAndAsk(CalendarStore &store, const Window &window,
-                                         const GeneratedItem &item, const QByteArray &summary,
-                                         QString *error)
+// Another program rewrites the item's file. The store's work: the lookup of the item right
+// after the write (it takes in what the watch named: one stat, one parse, the index update)
+// plus changesSince after the notice. The debounce runs from the write to the notice.
+std::optional<ChangeTiming> changeAndAsk(CalendarStore &store, const GeneratedItem &item,
+                                         const QByteArray &summary, QString *error)
 {
     ChangeTiming timing;
     QEventLoop loop;
     QElapsedTimer timer;
     qint64 noticeAt = -1;
+    const quint64 generation = store.generation();
     const auto connection = QObject::connect(&store, &CalendarStore::changed, &loop, [&] {
         if (noticeAt < 0)
             noticeAt = timer.nsecsElapsed();
@@ -117,6 +122,24 @@ std::optional<ChangeTiming> changeAndAsk(CalendarStore &store, const Window &win
     timer.start();
     if (!VdirGenerator::rewriteSummary(item.path, summary, Clock::currentDateTime(), error))
         return std::nullopt;
+
+    const QString uid = QString::fromUtf8(item.uid);
+    const bool reminder = item.kind == GeneratedItem::Kind::Reminder;
+    QElapsedTimer work;
+    work.start();
+    QString seen;
+    if (reminder) {
+        if (const std::optional<Reminder> found = store.reminderWithIdentifier(uid))
+            seen = found->title;
+    } else if (const std::optional<Event> series = store.eventWithIdentifier(uid)) {
+        seen = series->title;
+    }
+    double storeMs = msSince(work);
+    if (seen != QString::fromUtf8(summary)) {
+        *error = QStringLiteral("the store does not show the change to %1").arg(item.path);
+        return std::nullopt;
+    }
+
     if (noticeAt < 0)
         loop.exec();
     QObject::disconnect(connection);
@@ -125,22 +148,15 @@ std::optional<ChangeTiming> changeAndAsk(CalendarStore &store, const Window &win
         return std::nullopt;
     }
     timing.debounceMs = double(noticeAt) / 1e6;
-    const Answer answer = ask(store, window);
-    timing.answerMs = double(timer.nsecsElapsed() - noticeAt) / 1e6;
-
-    const QString uid = QString::fromUtf8(item.uid);
-    QString seen;
-    if (item.kind == GeneratedItem::Kind::Reminder) {
-        for (const Reminder &reminder : answer.reminders.value_or(QList<Reminder>()))
-            if (reminder.calendarItemIdentifier == uid)
-                seen = reminder.title;
-    } else if (const std::optional<Event> series = store.eventWithIdentifier(uid)) {
-        seen = series->title;
-    }
-    if (seen != QString::fromUtf8(summary)) {
-        *error = QStringLiteral("the store does not show the change to %1").arg(item.path);
+    work.restart();
+    const CalendarStore::Changes changes = store.changesSince(generation);
+    storeMs += msSince(work);
+    const QSet<QString> &named = reminder ? changes.reminders : changes.events;
+    if (changes.everything || !named.contains(uid)) {
+        *error = QStringLiteral("changesSince does not name the change to %1").arg(item.path);
         return std::nullopt;
     }
+    timing.storeMs = storeMs;
     settle(400);
     return timing;
 }
@@ -185,6 +201,8 @@ int main(int argc, char *argv[])
     QTemporaryDir temporary;
     temporary.setAutoRemove(!run.keep);
     const QString root = temporary.path() + QStringLiteral("/calendars");
+    // The store's index file goes to a cache folder of the benchmark's own.
+    qputenv("JORVANE_CACHE_DIR", QFile::encodeName(temporary.path() + QStringLiteral("/cache")));
     QElapsedTimer timer;
     timer.start();
     if (!generator.write(root, &error))
@@ -198,11 +216,12 @@ int main(int argc, char *argv[])
     options.trashFolder = temporary.path() + QStringLiteral("/trash");
     options.watch = true;
 
-    // Cold start: a new connection that has parsed nothing yet, to the answer.
+    // Cold start: a new connection that has parsed nothing yet and finds no index, to the answer.
     QList<double> cold, coldCalendars, coldReminders, coldEvents;
     qsizetype occurrences = 0;
     quint64 parsed = 0;
     for (int i = 0; i < run.runs; ++i) {
+        QFile::remove(IndexFile::pathFor(root));
         timer.restart();
         CalendarStore store(options);
         const Answer answer = ask(store, window);
@@ -216,6 +235,24 @@ int main(int argc, char *argv[])
         coldEvents.append(answer.eventsMs);
         occurrences = answer.events.size();
         parsed = store.parseCount();
+    }
+
+    // Cold start with the index the last connection left: records of files changed in the two
+    // seconds before an index is written are not trusted, so the files must be older than that.
+    QThread::sleep(3);
+    { CalendarStore primer(options); ask(primer, window); }
+    QList<double> coldWithIndex;
+    quint64 parsedWithIndex = 0;
+    for (int i = 0; i < run.runs; ++i) {
+        timer.restart();
+        CalendarStore store(options);
+        const Answer answer = ask(store, window);
+        coldWithIndex.append(msSince(timer));
+        if (!answer.reminders || answer.reminders->size() != run.reminders)
+            return fail(QStringLiteral("the start with an index listed %1 reminders, not %2")
+                            .arg(answer.reminders ? answer.reminders->size() : -1)
+                            .arg(run.reminders));
+        parsedWithIndex = store.parseCount();
     }
 
     // Changes by another program, on one connection that has answered once.
@@ -263,25 +300,28 @@ int main(int argc, char *argv[])
                 return fail(QStringLiteral("the vdir has no item for \"%1\"")
                                 .arg(QLatin1String(c.name)));
             const QByteArray summary = item->summary + " (edited " + QByteArray::number(i) + ")";
-            const std::optional<ChangeTiming> timing =
-                changeAndAsk(store, window, *item, summary, &error);
+            const std::optional<ChangeTiming> timing = changeAndAsk(store, *item, summary, &error);
             if (!timing)
                 return fail(error);
-            c.samples.append(timing->answerMs);
+            c.samples.append(timing->storeMs);
             debounce.append(timing->debounceMs);
         }
     }
 
-    QList<std::pair<const char *, QList<double>>> changes;
+    // The refresh figures in their usual order.
+    BenchRun::printFigure(out, "cold start", BenchRun::median(cold));
+    BenchRun::printFigure(out, "cold start with index", BenchRun::median(coldWithIndex));
     for (const Case &c : std::as_const(cases))
-        changes.append({c.name, c.samples});
-    BenchRun::printRefreshFigures(out, cold, changes, debounce);
+        BenchRun::printFigure(out, c.name, BenchRun::median(c.samples));
+    BenchRun::printFigure(out, "debounce", BenchRun::median(debounce));
+    BenchRun::printFigure(out, "peak RSS", BenchRun::peakRssMegabytes(), "MB");
     const auto ms = &BenchRun::medianText;
     out << "vdir built: " << run.reminders << " reminders, " << run.events << " events in "
         << QString::number(buildMs, 'f', 0) << " ms (" << root << ")\n";
     out << "calendars (cold, classifies every file): " << ms(coldCalendars) << " ms\n";
     out << "cold fetch of all reminders: " << ms(coldReminders) << " ms (" << parsed
         << " files parsed by a cold start)\n";
+    out << "files parsed by a start with the index: " << parsedWithIndex << '\n';
     out << "fetch again, nothing changed: " << ms(unchanged) << " ms\n";
     out << "event expansion over the item store's window (cold): " << ms(coldEvents) << " ms ("
         << occurrences << " occurrences)\n";

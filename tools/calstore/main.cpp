@@ -44,6 +44,13 @@ int fail(int code, const QString &message)
     return code;
 }
 
+// One buffered stream for every line (flushed when the program ends), not a write per line.
+QTextStream &standardOutput()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
 void printLine(const QStringList &fields)
 {
     QStringList cleaned;
@@ -51,7 +58,7 @@ void printLine(const QStringList &fields)
         cleaned.append(field.replace(QLatin1Char('\t'), QLatin1Char(' '))
                            .replace(QLatin1Char('\n'), QLatin1Char(' '))
                            .replace(QLatin1Char('\r'), QLatin1Char(' ')));
-    QTextStream(stdout) << cleaned.join(QLatin1Char('\t')) << '\n';
+    standardOutput() << cleaned.join(QLatin1Char('\t')) << '\n';
 }
 
 QString formatDate(const QDate &date)
@@ -286,6 +293,10 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("calstore"));
+    struct FlushAtExit
+    {
+        ~FlushAtExit() { standardOutput().flush(); }
+    } flushAtExit;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Inspect and change a vdir calendar store."));

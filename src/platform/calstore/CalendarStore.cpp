@@ -6,7 +6,7 @@
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/IcsCodec.h"
 #include "platform/calstore/OccurrenceCache.h"
-#include "platform/calstore/ParseCache.h"
+#include "platform/calstore/StoreIndex.h"
 #include "platform/calstore/StoreWatcher.h"
 #include "platform/calstore/Trash.h"
 #include "platform/calstore/VdirLayout.h"
@@ -51,13 +51,6 @@ SourceType sourceTypeFor(CalendarType type)
         return SourceType::Birthdays;
     }
     return SourceType::Local;
-}
-
-QString duplicateIdentifier(const QString &uid, const QString &relativePath)
-{
-    const QByteArray hash =
-        QCryptographicHash::hash(relativePath.toUtf8(), QCryptographicHash::Sha1).toHex();
-    return uid + QLatin1Char('#') + QString::fromLatin1(hash.left(8));
 }
 
 StoreResult::Code codeFor(FileResult::Error error)
@@ -160,10 +153,10 @@ struct StagedView
 struct Snapshot
 {
     QString root;
+    IndexStatePtr state;
     QList<CalendarEntry> calendars; // of one kind, in listed order
     QHash<QString, StagedView> staged;
     QHash<QString, QStringList> stagedNew; // folder -> new files staged in it
-    quint64 generation = 0;
 };
 
 template<typename Item>
@@ -183,100 +176,79 @@ const QList<Item> &itemsOf(const IcsFile &file)
         return file.events;
 }
 
-// Every item of one kind in the store, with staged changes laid over the files on disk, in
+constexpr int kindIndex(EntityType kind)
+{
+    return int(kind);
+}
+
+// Every item of one kind in the store, with staged changes laid over the indexed files, in
 // listed calendar order and file-name order within a calendar.
 template<typename Item>
-QList<Found<Item>> scanItems(const Snapshot &snapshot, ParseCache &cache,
-                             QHash<QString, Location> *index)
+QList<Found<Item>> scanItems(const Snapshot &snapshot)
 {
-    struct FileRef
-    {
-        QString path;
-        int calendar;
-        std::shared_ptr<const IcsFile> file;
-    };
-    QList<FileRef> files;
-    QStringList diskPaths;
-    QList<qsizetype> diskSlots;
-    for (int c = 0; c < snapshot.calendars.size(); ++c) {
-        const CalendarEntry &entry = snapshot.calendars[c];
-        QStringList paths = entry.pending ? QStringList() : VdirLayout::itemFiles(entry.folder);
-        const auto stagedNew = snapshot.stagedNew.constFind(entry.folder);
-        if (stagedNew != snapshot.stagedNew.cend()) {
-            paths += *stagedNew;
-            std::sort(paths.begin(), paths.end());
-            paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-        }
-        for (const QString &path : std::as_const(paths)) {
-            const auto staged = snapshot.staged.constFind(path);
-            if (staged != snapshot.staged.cend()) {
-                if (!staged->removed)
-                    files.append({path, c, staged->parsed});
-                continue;
-            }
-            diskSlots.append(files.size());
-            diskPaths.append(path);
-            files.append({path, c, nullptr});
-        }
-    }
-    const QList<ParseCache::EntryPtr> entries = cache.load(diskPaths);
-    QSet<QString> folders;
-    QSet<QString> listed;
-    for (const CalendarEntry &entry : snapshot.calendars)
-        folders.insert(entry.folder);
-    for (const FileRef &ref : std::as_const(files))
-        listed.insert(ref.path);
-    cache.prune(folders, listed);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (entries[i])
-            files[diskSlots[i]].file = entries[i]->file;
-    }
-
+    constexpr bool reminders = std::is_same_v<Item, Reminder>;
     QList<Found<Item>> found;
-    for (const FileRef &ref : std::as_const(files)) {
-        if (!ref.file || !ref.file->isValid())
-            continue;
-        for (const Item &item : itemsOf<Item>(*ref.file)) {
+    const auto add = [&](const QString &path, int calendar,
+                         const std::shared_ptr<const IcsFile> &file) {
+        if (!file || !file->isValid())
+            return;
+        for (const Item &item : itemsOf<Item>(*file)) {
             if (item.calendarItemExternalIdentifier.isEmpty())
                 continue;
-            Found<Item> one{item, ref.path, ref.file};
-            one.item.readAs.record = std::shared_ptr<const Item>(ref.file, &item);
+            Found<Item> one{item, path, file};
+            one.item.readAs.record = std::shared_ptr<const Item>(file, &item);
             one.item.calendarIdentifier =
-                snapshot.calendars[ref.calendar].calendar.calendarIdentifier;
+                snapshot.calendars[calendar].calendar.calendarIdentifier;
             found.append(std::move(one));
         }
+    };
+    const auto addIndexed = [&](const QString &path, const IndexedFilePtr &entry, int calendar) {
+        const auto staged = snapshot.staged.constFind(path);
+        if (staged != snapshot.staged.cend()) {
+            if (!staged->removed)
+                add(path, calendar, staged->parsed);
+            return;
+        }
+        if (entry && (reminders ? entry->kinds.reminders : entry->kinds.events))
+            add(path, calendar, entry->file);
+    };
+    static const IndexedCollection kNoFiles;
+    for (int c = 0; c < snapshot.calendars.size(); ++c) {
+        const CalendarEntry &entry = snapshot.calendars[c];
+        const auto known = snapshot.state->collections.constFind(entry.folder);
+        const IndexedCollection &collection =
+            entry.pending || known == snapshot.state->collections.cend() ? kNoFiles : *known;
+        const auto stagedNew = snapshot.stagedNew.constFind(entry.folder);
+        if (stagedNew == snapshot.stagedNew.cend()) {
+            for (auto it = collection.files.cbegin(); it != collection.files.cend(); ++it)
+                addIndexed(it.key(), it.value(), c);
+            continue;
+        }
+        QStringList paths = collection.files.keys() + *stagedNew;
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        for (const QString &path : std::as_const(paths))
+            addIndexed(path, collection.files.value(path), c);
     }
 
     // The file first in path order keeps a UID that occurs more than once.
-    QHash<QString, qsizetype> firstByUid;
-    firstByUid.reserve(found.size());
-    QList<qsizetype> duplicates;
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        Item &item = found[i].item;
-        const auto it = firstByUid.find(item.calendarItemExternalIdentifier);
-        if (it == firstByUid.end()) {
-            firstByUid.insert(item.calendarItemExternalIdentifier, i);
-        } else {
-            // Keep the one whose path sorts first as the owner of the plain UID.
-            if (found[i].path < found[*it].path) {
-                duplicates.append(*it);
-                *it = i;
-            } else {
-                duplicates.append(i);
-            }
-        }
-        item.calendarItemIdentifier = item.calendarItemExternalIdentifier;
+    QHash<QString, QStringList> holders;
+    holders.reserve(found.size());
+    bool duplicates = false;
+    for (const Found<Item> &one : std::as_const(found)) {
+        QStringList &paths = holders[one.item.calendarItemExternalIdentifier];
+        duplicates |= !paths.isEmpty();
+        paths.append(one.path);
     }
-    for (const qsizetype i : std::as_const(duplicates)) {
-        Item &item = found[i].item;
-        item.calendarItemIdentifier = duplicateIdentifier(
-            item.calendarItemExternalIdentifier, found[i].path.mid(snapshot.root.size() + 1));
+    if (duplicates) {
+        for (QStringList &paths : holders)
+            std::sort(paths.begin(), paths.end());
     }
-    if (index) {
-        index->reserve(found.size());
-        for (const Found<Item> &one : std::as_const(found))
-            index->insert(one.item.calendarItemIdentifier,
-                          {one.path, one.item.calendarItemExternalIdentifier});
+    for (Found<Item> &one : found) {
+        const QString &uid = one.item.calendarItemExternalIdentifier;
+        one.item.calendarItemIdentifier =
+            duplicates ? StoreIndex::identifierFor(snapshot.root, uid, one.path, holders.value(uid))
+                       : uid;
     }
     return found;
 }
@@ -330,33 +302,48 @@ struct CalendarStore::Private
                   .absoluteFilePath()))
         , layout(root)
         , trash(options.trashFolder)
-        , cache(ReadOptions{options.currentUserAddresses})
+        , index(root, ReadOptions{options.currentUserAddresses}, true)
     {
         worker.setMaxThreadCount(1);
         worker.setExpiryTimeout(-1);
+        saver.setMaxThreadCount(1);
     }
+
+    struct HistoryEntry
+    {
+        quint64 generation;
+        IndexChanges changes;
+    };
+    // How many change notices changesSince can look back over.
+    static constexpr int kHistoryLength = 256;
 
     CalendarStore *q;
     Options options;
     QString root;
     VdirLayout layout;
     Trash trash;
-    mutable ParseCache cache;
+    mutable StoreIndex index;
     mutable OccurrenceCache occurrences;
     StoreWatcher *watcher = nullptr;
     QThreadPool worker;
+    // Writes the index file in the background, one write at a time, coalesced.
+    mutable QThreadPool saver;
+    mutable std::atomic<bool> savePending{false};
 
     mutable QMutex mutex;
-    mutable std::optional<DiskState> disk;
-    // Collections whose leftover temporary files were cleaned up (once per connection).
-    mutable QSet<QString> cleanedFolders;
+    // The calendars of the index's picture `diskFor`.
+    mutable IndexStatePtr diskFor;
+    mutable DiskState disk;
+    // Without a watch: the accounts and collections are read again before the next answer.
+    mutable std::atomic<bool> layoutDirty{false};
     QList<Change> changes;
     QHash<QString, qsizetype> changeByPath;
-    mutable QHash<QString, Location> index[2];
-    mutable bool indexBuilt[2] = {false, false};
+    // Where staged new and moved items are, before they are on disk.
+    mutable QHash<QString, Location> stagedIndex[2];
     mutable quint64 generation = 0;
-    // Counts the changes reported to readers (see changesSince).
+    // Counts the changes reported to readers (see changesSince), with what each one changed.
     std::atomic<quint64> reportedGeneration{1};
+    QList<HistoryEntry> history;
 
     bool readable() const
     {
@@ -364,42 +351,93 @@ struct CalendarStore::Private
         return info.isDir() && ::access(QFile::encodeName(root).constData(), R_OK | X_OK) == 0;
     }
 
-    // --- calendars (caller holds the lock) ---
+    bool watching() const { return options.watch && watcher && watcher->isWatching(); }
 
-    const DiskState &diskLocked() const
+    // Brings the index up to date before an answer: the first call reads the store; with a
+    // watch, the changes the watch has named so far are taken in (a few stats); without one, a
+    // scan (`full`) checks every file's stamp.
+    void prepare(bool full) const
     {
-        if (!disk)
-            disk = readDisk();
-        return *disk;
+        if (!readable())
+            return;
+        const bool first = !index.isLoaded();
+        load();
+        if (watching()) {
+            applyPending(watcher->takePending());
+        } else if (!first && (full || layoutDirty.load())) {
+            layoutDirty = false;
+            index.rescan();
+        }
     }
 
-    DiskState readDisk() const
+    void load() const
+    {
+        if (index.isLoaded())
+            return;
+        index.ensureLoaded();
+        if (!index.loadedFromCurrentFile())
+            scheduleSave();
+    }
+
+    void scheduleSave() const
+    {
+        if (savePending.exchange(true))
+            return;
+        saver.start([this] {
+            savePending = false;
+            index.save();
+        });
+    }
+
+    // Files the history with what the index changed since the last notice.
+    void report()
+    {
+        const IndexChanges changed = index.takeChanges();
+        if (!changed.isEmpty())
+            scheduleSave();
+        QMutexLocker lock(&mutex);
+        history.append({++reportedGeneration, changed});
+        while (history.size() > kHistoryLength)
+            history.removeFirst();
+    }
+
+    void applyPending(const StoreWatcher::Pending &pending) const
+    {
+        if (pending.rescan) {
+            index.rescan();
+            return;
+        }
+        if (!pending.collections.isEmpty())
+            index.refreshLayout();
+        index.refreshFiles(pending.files);
+    }
+
+    // --- calendars (caller holds the lock) ---
+
+    const DiskState &diskLocked() const { return diskOfLocked(index.state()); }
+
+    const DiskState &diskOfLocked(const IndexStatePtr &state) const
+    {
+        if (state != diskFor) {
+            disk = readDisk(*state);
+            diskFor = state;
+        }
+        return disk;
+    }
+
+    static DiskState readDisk(const IndexState &index)
     {
         DiskState state;
-        if (!readable())
-            return state;
-        state.accounts = layout.accounts();
+        state.accounts = index.accounts;
         for (const VdirLayout::Account &account : std::as_const(state.accounts)) {
             for (const VdirLayout::Collection &collection : account.collections) {
-                if (!cleanedFolders.contains(collection.path)) {
-                    cleanedFolders.insert(collection.path);
-                    if (const int removed = AtomicFile::removeStaleTemporaryFiles(collection.path))
-                        qCInfo(lcCalstore, "removed %d temporary files left in %s", removed,
-                               qPrintable(collection.path));
-                }
                 VdirLayout::Kinds kinds;
                 if (collection.marks && collection.marks->kind)
                     (*collection.marks->kind == EntityType::Reminder ? kinds.reminders
                                                                      : kinds.events) = true;
-                bool foundReminders = false;
-                bool foundEvents = false;
-                for (const QString &path : VdirLayout::itemFiles(collection.path)) {
-                    const VdirLayout::Kinds held = cache.kinds(path);
-                    foundReminders |= held.reminders;
-                    foundEvents |= held.events;
-                    if (foundReminders && foundEvents)
-                        break;
-                }
+                const IndexedCollection files = index.collections.value(collection.path);
+                const bool foundReminders = files.reminderFiles > 0;
+                const bool foundEvents = files.eventFiles > 0;
                 kinds.reminders |= foundReminders;
                 kinds.events |= foundEvents;
                 if (!kinds.reminders && !kinds.events)
@@ -418,9 +456,9 @@ struct CalendarStore::Private
         return state;
     }
 
-    CalendarEntry makeEntry(const VdirLayout::Account &account,
-                            const VdirLayout::Collection &collection, EntityType kind,
-                            bool otherKindPresent) const
+    static CalendarEntry makeEntry(const VdirLayout::Account &account,
+                                   const VdirLayout::Collection &collection, EntityType kind,
+                                   bool otherKindPresent)
     {
         CalendarEntry entry;
         entry.folder = collection.path;
@@ -451,9 +489,10 @@ struct CalendarStore::Private
     }
 
     // Calendars of both kinds with the staged calendar changes applied, in listed order.
-    QList<CalendarEntry> calendarsLocked() const
+    QList<CalendarEntry> calendarsLocked() const { return calendarsWith(diskLocked(), changes); }
+
+    static QList<CalendarEntry> calendarsWith(const DiskState &state, const QList<Change> &changes)
     {
-        const DiskState &state = diskLocked();
         QList<CalendarEntry> list = state.calendars;
         bool added = false;
         for (const Change &change : changes) {
@@ -525,15 +564,11 @@ struct CalendarStore::Private
 
     // --- scanning ---
 
-    Snapshot snapshotLocked(EntityType kind) const
+    // The staged files of a snapshot; its calendars and files come with `completeSnapshot`.
+    Snapshot stagedSnapshotLocked() const
     {
         Snapshot snapshot;
         snapshot.root = root;
-        snapshot.generation = generation;
-        for (const CalendarEntry &entry : calendarsLocked()) {
-            if (entry.calendar.allowedEntityType == kind)
-                snapshot.calendars.append(entry);
-        }
         for (const Change &change : changes) {
             if (change.dropped)
                 continue;
@@ -548,65 +583,80 @@ struct CalendarStore::Private
         return snapshot;
     }
 
-    void publishIndex(EntityType kind, quint64 scannedGeneration,
-                      QHash<QString, Location> &&scanned) const
+    // Takes the index's current picture and the calendars of `kind` (with `staged` changes).
+    void completeSnapshot(Snapshot &snapshot, EntityType kind, const QList<Change> &staged) const
     {
-        QMutexLocker lock(&mutex);
-        if (scannedGeneration != generation)
-            return;
-        index[int(kind)] = std::move(scanned);
-        indexBuilt[int(kind)] = true;
+        snapshot.state = index.state();
+        QList<CalendarEntry> all;
+        {
+            QMutexLocker lock(&mutex);
+            all = calendarsWith(diskOfLocked(snapshot.state), staged);
+        }
+        for (const CalendarEntry &entry : std::as_const(all)) {
+            if (entry.calendar.allowedEntityType == kind)
+                snapshot.calendars.append(entry);
+        }
     }
 
     template<typename Item>
     QList<Found<Item>> scan(EntityType kind) const
     {
+        prepare(true);
         Snapshot snapshot;
+        QList<Change> staged;
         {
             QMutexLocker lock(&mutex);
-            snapshot = snapshotLocked(kind);
+            snapshot = stagedSnapshotLocked();
+            staged = changes;
         }
-        QHash<QString, Location> scanned;
-        QList<Found<Item>> found = scanItems<Item>(snapshot, cache, &scanned);
-        publishIndex(kind, snapshot.generation, std::move(scanned));
-        return found;
+        completeSnapshot(snapshot, kind, staged);
+        return scanItems<Item>(snapshot);
     }
 
-    void rescan(EntityType kind) const
-    {
-        if (kind == EntityType::Reminder)
-            scan<Reminder>(kind);
-        else
-            scan<Event>(kind);
-    }
-
-    // Where the item with this identifier lives; rescans once when the index is missing or
-    // points at a file that is gone.
+    // Where the item with this identifier lives: a staged new or moved item, else the index.
+    // Without a watch the file is checked first, and a missing identifier reads the store again.
     std::optional<Location> locate(EntityType kind, const QString &identifier) const
     {
+        prepare(false);
         for (int attempt = 0; attempt < 2; ++attempt) {
             {
                 QMutexLocker lock(&mutex);
-                if (indexBuilt[int(kind)]) {
-                    const auto it = index[int(kind)].constFind(identifier);
-                    if (it != index[int(kind)].cend() &&
-                        (changeByPath.contains(it->path) || QFileInfo::exists(it->path)))
-                        return *it;
-                    if (attempt > 0)
-                        return std::nullopt;
-                }
+                const auto staged = stagedIndex[kindIndex(kind)].constFind(identifier);
+                if (staged != stagedIndex[kindIndex(kind)].cend())
+                    return *staged;
             }
-            rescan(kind);
+            const IndexStatePtr state = index.state();
+            const auto it = state->items[kindIndex(kind)].constFind(identifier);
+            if (it != state->items[kindIndex(kind)].cend()) {
+                if (watching())
+                    return Location{it->path, it->uid};
+                index.refreshFiles({it->path});
+                const IndexStatePtr now = index.state();
+                const auto still = now->items[kindIndex(kind)].constFind(identifier);
+                if (still == now->items[kindIndex(kind)].cend())
+                    return std::nullopt;
+                return Location{still->path, still->uid};
+            }
+            if (attempt > 0 || watching() || !readable())
+                return std::nullopt;
+            index.rescan();
         }
         return std::nullopt;
     }
 
     bool uidTaken(EntityType kind, const QString &uid) const
     {
-        locate(kind, uid); // builds the index
+        prepare(false);
+        const IndexStatePtr state = index.state();
         QMutexLocker lock(&mutex);
-        for (const Location &location : std::as_const(index[int(kind)])) {
+        for (const Location &location : std::as_const(stagedIndex[kindIndex(kind)])) {
             if (location.uid == uid)
+                return true;
+        }
+        for (const QString &path : state->holders[kindIndex(kind)].value(uid)) {
+            const auto staged = changeByPath.constFind(path);
+            if (staged == changeByPath.cend() ||
+                changes[*staged].type != Change::Type::RemoveFile)
                 return true;
         }
         return false;
@@ -673,7 +723,7 @@ struct CalendarStore::Private
             } else {
                 change.type = Change::Type::WriteFile;
                 change.content = *content;
-                change.parsed = cache.parseBytes(*content, path);
+                change.parsed = index.parseBytes(*content, path);
             }
             return change;
         }
@@ -687,7 +737,7 @@ struct CalendarStore::Private
             change.replayable = false;
         if (content) {
             change.content = *content;
-            change.parsed = cache.parseBytes(*content, path);
+            change.parsed = index.parseBytes(*content, path);
         }
         changeByPath.insert(path, changes.size());
         changes.append(std::move(change));
@@ -696,8 +746,7 @@ struct CalendarStore::Private
 
     void indexLocked(EntityType kind, const QString &identifier, const Location &location)
     {
-        if (indexBuilt[int(kind)])
-            index[int(kind)].insert(identifier, location);
+        stagedIndex[kindIndex(kind)].insert(identifier, location);
     }
 
     QString newItemPathLocked(const QString &folder, const QString &uid,
@@ -742,7 +791,9 @@ struct CalendarStore::Private
     template<typename Item>
     std::shared_ptr<const Item> lastScanned(const QString &path, const QString &uid) const
     {
-        const ParseCache::EntryPtr entry = cache.cached(path);
+        const IndexStatePtr state = index.state();
+        const IndexedFilePtr entry =
+            state->collections.value(folderOf(path)).files.value(path);
         if (!entry || !entry->file)
             return nullptr;
         for (const Item &candidate : itemsOf<Item>(*entry->file)) {
@@ -797,6 +848,7 @@ struct CalendarStore::Private
     {
         if (!readable())
             return accessDenied();
+        prepare(false);
         std::optional<CalendarEntry> target;
         {
             QMutexLocker lock(&mutex);
@@ -967,10 +1019,12 @@ struct CalendarStore::Private
         if (!calendar)
             return std::nullopt;
         if (!file) {
-            const auto entries = cache.load({location->path});
-            if (entries.isEmpty() || !entries.first())
+            const IndexStatePtr state = index.state();
+            const IndexedFilePtr entry =
+                state->collections.value(folderOf(location->path)).files.value(location->path);
+            if (!entry)
                 return std::nullopt;
-            file = entries.first()->file;
+            file = entry->file;
         }
         if (!file || !file->isValid())
             return std::nullopt;
@@ -997,26 +1051,30 @@ struct CalendarStore::Private
                 Qt::QueuedConnection);
             return;
         }
+        // Staged changes count as they are now; the files as they are when the worker runs.
         Snapshot snapshot;
+        QList<Change> staged;
         {
             QMutexLocker lock(&mutex);
-            snapshot = snapshotLocked(EntityType::Reminder);
+            snapshot = stagedSnapshotLocked();
+            staged = changes;
         }
         worker.start(
-            [this, snapshot = std::move(snapshot), filter = std::move(filter),
+            [this, snapshot = std::move(snapshot), staged = std::move(staged),
+             filter = std::move(filter),
              wanted = QSet<QString>(calendarIdentifiers.cbegin(), calendarIdentifiers.cend()),
              completion = std::move(completion)]() mutable {
                 std::optional<QList<Reminder>> result;
                 if (readable()) {
-                    QHash<QString, Location> scanned;
-                    auto found = scanItems<Reminder>(snapshot, cache, &scanned);
-                    publishIndex(EntityType::Reminder, snapshot.generation, std::move(scanned));
+                    prepare(true);
+                    completeSnapshot(snapshot, EntityType::Reminder, staged);
+                    auto found = scanItems<Reminder>(snapshot);
                     QList<Reminder> reminders;
                     reminders.reserve(found.size());
-                    for (const auto &one : found) {
+                    for (auto &one : found) {
                         if ((wanted.isEmpty() || wanted.contains(one.item.calendarIdentifier)) &&
                             filter(one.item))
-                            reminders.append(one.item);
+                            reminders.append(std::move(one.item));
                     }
                     result = std::move(reminders);
                 }
@@ -1043,14 +1101,24 @@ struct CalendarStore::Private
             return applyFileChange(change);
         }
         case Change::Type::CreateCollection: {
-            return VdirLayout::createCollection(folderOf(change.path),
-                                                QFileInfo(change.path).fileName(), change.metadata,
-                                                change.marks);
+            const FileResult created = VdirLayout::createCollection(
+                folderOf(change.path), QFileInfo(change.path).fileName(), change.metadata,
+                change.marks);
+            index.refreshLayout();
+            return created;
         }
-        case Change::Type::UpdateCollection:
-            return VdirLayout::writeMetadata(change.path, change.metadata);
-        case Change::Type::RemoveCollection:
-            return removeCollection(change);
+        case Change::Type::UpdateCollection: {
+            const FileResult written = VdirLayout::writeMetadata(change.path, change.metadata);
+            index.refreshLayout();
+            return written;
+        }
+        case Change::Type::RemoveCollection: {
+            const FileResult removed = removeCollection(change);
+            index.refreshLayout();
+            if (!change.wholeFolder)
+                index.refreshCollectionFiles({change.path});
+            return removed;
+        }
         }
         return FileResult::success();
     }
@@ -1074,13 +1142,15 @@ struct CalendarStore::Private
         }
         const auto current = AtomicFile::read(change.path);
         if (!current) {
-            if (change.type == Change::Type::RemoveFile && !FileStamp::of(change.path))
+            if (change.type == Change::Type::RemoveFile && !FileStamp::of(change.path)) {
+                index.fileRemoved(change.path);
                 return FileResult::success();
+            }
             return changedMeanwhile(change.path);
         }
         if (current->stamp.sameVersion(*change.base)) {
             if (change.type == Change::Type::RemoveFile)
-                return AtomicFile::remove(change.path, current->stamp);
+                return removeFile(change.path, current->stamp);
             return writeFile(change.path, change.content, current->stamp, change.parsed);
         }
         if (!change.replayable || change.edits.isEmpty())
@@ -1101,7 +1171,7 @@ struct CalendarStore::Private
                 bytes = redone.bytes;
         }
         if (removed)
-            return AtomicFile::remove(change.path, current->stamp);
+            return removeFile(change.path, current->stamp);
         if (bytes == current->data)
             return FileResult::success();
         return writeFile(change.path, bytes, current->stamp, nullptr);
@@ -1112,11 +1182,16 @@ struct CalendarStore::Private
                          std::shared_ptr<const IcsFile> parsed)
     {
         const FileResult result = AtomicFile::write(path, content, expected);
-        if (result.written) {
-            if (!parsed)
-                parsed = cache.parseBytes(content, path);
-            cache.remember(path, *result.written, content, parsed);
-        }
+        if (result.written)
+            index.fileWritten(path, *result.written, content, std::move(parsed));
+        return result;
+    }
+
+    FileResult removeFile(const QString &path, const FileStamp &expected)
+    {
+        const FileResult result = AtomicFile::remove(path, expected);
+        if (result.ok())
+            index.fileRemoved(path);
         return result;
     }
 
@@ -1138,8 +1213,19 @@ struct CalendarStore::Private
             return written;
         const FileResult left = applyFileChange(*origin);
         if (!left.ok() && written.written)
-            AtomicFile::remove(copy.path, *written.written); // the item stays where it was
+            removeFile(copy.path, *written.written); // the item stays where it was
         return left;
+    }
+
+    VdirLayout::Kinds kindsOf(const QString &path) const
+    {
+        const IndexStatePtr state = index.state();
+        const IndexedFilePtr entry = state->collections.value(folderOf(path)).files.value(path);
+        const auto stamp = FileStamp::of(path);
+        if (entry && stamp && entry->stamp.sameVersion(*stamp))
+            return entry->kinds;
+        const auto content = AtomicFile::read(path);
+        return content ? VdirLayout::sniffKinds(content->data) : VdirLayout::Kinds();
     }
 
     FileResult removeCollection(const Change &change)
@@ -1157,7 +1243,7 @@ struct CalendarStore::Private
                             : FileResult::failure(FileResult::Error::Other, moved.error);
         }
         for (const QString &path : VdirLayout::itemFiles(folder)) {
-            const VdirLayout::Kinds kinds = cache.kinds(path);
+            const VdirLayout::Kinds kinds = kindsOf(path);
             const bool onlyThisKind = change.kind == EntityType::Reminder
                                           ? kinds.reminders && !kinds.events
                                           : kinds.events && !kinds.reminders;
@@ -1198,20 +1284,23 @@ CalendarStore::CalendarStore(Options options, QObject *parent)
     }
     d->watcher = new StoreWatcher(this);
     connect(d->watcher, &StoreWatcher::changed, this, [this] {
-        {
-            QMutexLocker lock(&d->mutex);
-            d->disk.reset();
-        }
-        ++d->reportedGeneration;
+        if (d->watching() && d->readable())
+            d->applyPending(d->watcher->takePending());
+        d->report();
         emit changed();
     });
-    if (d->options.watch)
+    if (d->options.watch) {
         d->watcher->setRoot(d->root);
+        // The first read starts at once, off the main thread; the first answer waits for it.
+        if (d->readable())
+            d->worker.start([this] { d->load(); });
+    }
 }
 
 CalendarStore::~CalendarStore()
 {
     d->worker.waitForDone();
+    d->saver.waitForDone();
 }
 
 QString CalendarStore::rootPath() const
@@ -1250,26 +1339,23 @@ void CalendarStore::reset()
     QMutexLocker lock(&d->mutex);
     d->changes.clear();
     d->changeByPath.clear();
-    d->disk.reset();
-    for (int kind : {0, 1}) {
-        d->index[kind].clear();
-        d->indexBuilt[kind] = false;
-    }
+    for (int kind : {0, 1})
+        d->stagedIndex[kind].clear();
+    d->layoutDirty = true;
     ++d->generation;
 }
 
 void CalendarStore::refreshSourcesIfNecessary()
 {
-    {
-        QMutexLocker lock(&d->mutex);
-        d->disk.reset();
-    }
     if (d->options.watch)
         d->watcher->setRoot(d->root);
+    if (d->readable() && d->index.isLoaded())
+        d->index.refreshLayout();
 }
 
 QList<Source> CalendarStore::sources() const
 {
+    d->prepare(false);
     QMutexLocker lock(&d->mutex);
     QList<Source> sources;
     for (const VdirLayout::Account &account : d->diskLocked().accounts)
@@ -1279,6 +1365,7 @@ QList<Source> CalendarStore::sources() const
 
 QList<Calendar> CalendarStore::calendars(EntityType type) const
 {
+    d->prepare(false);
     QMutexLocker lock(&d->mutex);
     QList<Calendar> calendars;
     for (const CalendarEntry &entry : d->calendarsLocked()) {
@@ -1290,6 +1377,7 @@ QList<Calendar> CalendarStore::calendars(EntityType type) const
 
 std::optional<Calendar> CalendarStore::calendarWithIdentifier(const QString &identifier) const
 {
+    d->prepare(false);
     QMutexLocker lock(&d->mutex);
     const auto entry = d->entryLocked(identifier);
     return entry ? std::optional<Calendar>(entry->calendar) : std::nullopt;
@@ -1411,6 +1499,7 @@ StoreResult CalendarStore::saveCalendar(Calendar &calendar, bool commitNow)
 {
     if (!d->readable())
         return d->accessDenied();
+    d->prepare(false);
     QMutexLocker lock(&d->mutex);
     // A colour that is no "#RRGGBB" leaves the colour as it was.
     const std::optional<QString> color =
@@ -1502,6 +1591,7 @@ StoreResult CalendarStore::removeCalendar(const Calendar &calendar, bool commitN
 {
     if (!d->readable())
         return d->accessDenied();
+    d->prepare(false);
     QMutexLocker lock(&d->mutex);
     const auto entry = d->entryLocked(calendar.calendarIdentifier);
     if (!entry)
@@ -1548,6 +1638,8 @@ StoreResult CalendarStore::commit()
     changes.removeIf([](const Change &change) { return change.dropped; });
     if (changes.isEmpty())
         return StoreResult::success();
+    if (d->readable())
+        d->load();
 
     StoreResult result;
     QStringList failures;
@@ -1562,10 +1654,12 @@ StoreResult CalendarStore::commit()
     }
     result.description = failures.join(QLatin1Char('\n'));
     {
-        // The index stays: staged paths are the paths on disk now, and a path that is gone
-        // makes the next lookup scan again.
+        // Our writes are in the index already; staged locations are no longer needed.
         QMutexLocker lock(&d->mutex);
-        d->disk.reset();
+        if (d->changes.isEmpty()) {
+            for (int kind : {0, 1})
+                d->stagedIndex[kind].clear();
+        }
         ++d->generation;
     }
     // Commits may come from a worker thread; the watcher's timer lives on the store's thread.
@@ -1592,16 +1686,30 @@ quint64 CalendarStore::generation() const
 
 CalendarStore::Changes CalendarStore::changesSince(quint64 generation) const
 {
-    // No history is kept yet: any change since then counts as a change of everything.
+    QMutexLocker lock(&d->mutex);
     Changes changes;
     changes.generation = d->reportedGeneration.load();
-    changes.everything = generation != changes.generation;
+    if (generation == changes.generation)
+        return changes;
+    // The history must hold every notice after `generation`.
+    if (generation > changes.generation || d->history.isEmpty() ||
+        d->history.first().generation > generation + 1) {
+        changes.everything = true;
+        return changes;
+    }
+    for (const Private::HistoryEntry &entry : std::as_const(d->history)) {
+        if (entry.generation <= generation)
+            continue;
+        changes.calendarsChanged |= entry.changes.calendarsChanged;
+        changes.reminders.unite(entry.changes.items[kindIndex(EntityType::Reminder)]);
+        changes.events.unite(entry.changes.items[kindIndex(EntityType::Event)]);
+    }
     return changes;
 }
 
 quint64 CalendarStore::parseCount() const
 {
-    return d->cache.parseCount();
+    return d->index.parseCount();
 }
 
 } // namespace jv::calstore

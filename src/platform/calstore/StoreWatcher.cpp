@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutexLocker>
 #include <QSet>
 #include <QSocketNotifier>
 
@@ -73,13 +74,14 @@ StoreWatcher::~StoreWatcher()
 void StoreWatcher::setRoot(const QString &root)
 {
     const QString cleaned = root.isEmpty() ? QString() : QDir::cleanPath(root);
+    QMutexLocker lock(&m_mutex);
     if (cleaned != m_root) {
         for (auto it = m_paths.cbegin(); it != m_paths.cend(); ++it)
             ::inotify_rm_watch(m_fd, it.key());
         m_paths.clear();
         m_root = cleaned;
     }
-    syncWatches();
+    syncWatchesLocked();
 }
 
 void StoreWatcher::setDebounce(int quietMs, int maxDelayMs)
@@ -93,7 +95,25 @@ void StoreWatcher::noteChange()
     schedule();
 }
 
+int StoreWatcher::watchCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_paths.size());
+}
+
+bool StoreWatcher::isWatching() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_fd >= 0 && !m_paths.isEmpty();
+}
+
 void StoreWatcher::syncWatches()
+{
+    QMutexLocker lock(&m_mutex);
+    syncWatchesLocked();
+}
+
+void StoreWatcher::syncWatchesLocked()
 {
     if (m_fd < 0)
         return;
@@ -123,11 +143,12 @@ void StoreWatcher::addWatch(const QString &path)
     m_paths.insert(wd, path);
 }
 
-void StoreWatcher::readEvents()
+bool StoreWatcher::drainLocked(bool *foldersChanged)
 {
+    if (m_fd < 0)
+        return false;
     alignas(struct inotify_event) char buffer[16384];
     bool relevant = false;
-    bool foldersChanged = false;
     for (;;) {
         const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
         if (length <= 0)
@@ -136,29 +157,74 @@ void StoreWatcher::readEvents()
             const auto *event = reinterpret_cast<const struct inotify_event *>(buffer + offset);
             offset += ssize_t(sizeof(struct inotify_event)) + event->len;
             if (event->mask & IN_Q_OVERFLOW) {
-                relevant = foldersChanged = true;
+                relevant = m_pending.rescan = *foldersChanged = true;
                 continue;
             }
             if (event->mask & IN_IGNORED) {
                 m_paths.remove(event->wd);
                 continue;
             }
+            const QString folder = m_paths.value(event->wd);
+            if (folder.isEmpty())
+                continue;
             const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
-            if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF))
-                foldersChanged = true;
+            if (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF)) {
+                relevant = m_pending.rescan = *foldersChanged = true;
+                continue;
+            }
             if ((event->mask & IN_ISDIR) &&
-                (event->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)))
-                foldersChanged = true;
+                (event->mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO))) {
+                if (!VdirLayout::isIgnoredFolderName(name))
+                    relevant = m_pending.rescan = *foldersChanged = true;
+                continue;
+            }
             // Temporary files of atomic writes come and go; their rename is what counts.
-            if (name.endsWith(QLatin1String(".tmp")))
+            if (name.isEmpty() || name.endsWith(QLatin1String(".tmp")))
                 continue;
             relevant = true;
+            const bool inCollection =
+                folder != m_root && QFileInfo(folder).absolutePath() != m_root;
+            if (!inCollection)
+                m_pending.rescan = true; // an account's or the root's own files
+            else if (VdirLayout::isItemFileName(name))
+                m_pending.files.insert(folder + QLatin1Char('/') + name);
+            else
+                m_pending.collections.insert(folder);
         }
     }
-    if (foldersChanged)
-        syncWatches();
+    return relevant;
+}
+
+void StoreWatcher::readEvents()
+{
+    bool relevant = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        bool foldersChanged = false;
+        relevant = drainLocked(&foldersChanged);
+        if (foldersChanged)
+            syncWatchesLocked();
+    }
     if (relevant)
         schedule();
+}
+
+StoreWatcher::Pending StoreWatcher::takePending()
+{
+    bool relevant = false;
+    Pending taken;
+    {
+        QMutexLocker lock(&m_mutex);
+        bool foldersChanged = false;
+        relevant = drainLocked(&foldersChanged);
+        if (foldersChanged)
+            syncWatchesLocked();
+        taken = std::exchange(m_pending, Pending());
+    }
+    // What was read here is announced like any other change.
+    if (relevant)
+        QMetaObject::invokeMethod(this, &StoreWatcher::schedule, Qt::AutoConnection);
+    return taken;
 }
 
 void StoreWatcher::schedule()

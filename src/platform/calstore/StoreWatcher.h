@@ -2,7 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -13,12 +15,24 @@ namespace jv::calstore {
 // Watches a vdir root for changes by any program and posts one debounced `changed()` for each
 // burst. Only folders are watched (the root, its accounts and their collections), never single
 // files, so a collection of thousands of items costs one watch. New and removed folders are
-// picked up as they come and go.
+// picked up as they come and go. The names of what changed are kept until `takePending`.
 class StoreWatcher : public QObject
 {
     Q_OBJECT
 
 public:
+    // What changed since the last `takePending`.
+    struct Pending
+    {
+        QSet<QString> files;       // item files in collections, by path
+        QSet<QString> collections; // collections whose other files (metadata) changed
+        // Folders came or went, the queue overflowed or a file outside a collection changed:
+        // only a full pass can tell what changed.
+        bool rescan = false;
+
+        bool isEmpty() const { return files.isEmpty() && collections.isEmpty() && !rescan; }
+    };
+
     explicit StoreWatcher(QObject *parent = nullptr);
     ~StoreWatcher() override;
 
@@ -36,14 +50,21 @@ public:
     // Re-reads the folder tree and adds or drops watches.
     void syncWatches();
 
-    int watchCount() const { return int(m_paths.size()); }
-    bool isWatching() const { return m_fd >= 0 && !m_paths.isEmpty(); }
+    // Reads the events queued so far (from any thread) and hands over what they name. Events
+    // read here and not yet announced still end in a `changed()`.
+    Pending takePending();
+
+    int watchCount() const;
+    bool isWatching() const;
 
 signals:
     void changed();
 
 private:
     void readEvents();
+    // Reads the queue into m_pending (m_mutex held); true when something relevant came.
+    bool drainLocked(bool *foldersChanged);
+    void syncWatchesLocked();
     void schedule();
     void addWatch(const QString &path);
     void fire();
@@ -51,11 +72,13 @@ private:
     QString m_root;
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
+    mutable QMutex m_mutex; // the queue, the watches and what they named
     QHash<int, QString> m_paths; // watch descriptor -> folder
+    Pending m_pending;
     QTimer m_timer;
     QElapsedTimer m_burst;
-    int m_quietMs = 150;
-    int m_maxDelayMs = 1000;
+    int m_quietMs = 50;
+    int m_maxDelayMs = 300;
 };
 
 } // namespace jv::calstore

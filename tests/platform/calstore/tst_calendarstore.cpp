@@ -2,16 +2,20 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/IndexFile.h"
 #include "platform/calstore/VdirLayout.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 using namespace jv;
@@ -1231,6 +1235,377 @@ private slots:
         writeFile(m_root + "/newaccount/newlist/x.ics", vtodo("n-1", "In a new folder"));
         QVERIFY(spy.wait(5000));
         QVERIFY(titles(fetchAll(*store)).contains("In a new folder"));
+    }
+
+    // --- the live index and what changed ---
+
+    // Another program's change reaches a watching store's index, and changesSince names exactly
+    // the identifiers and calendars it touched.
+    void indexFollowsAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QStringList>("reminders"); // changesSince: reminder identifiers
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<bool>("calendarsChanged");
+        QTest::addColumn<QStringList>("allTitles"); // every reminder title afterwards
+
+        const QStringList both = {"Alpha", "Beta"};
+        QTest::newRow("create") << "create" << QStringList{"n-1"} << QStringList{} << false
+                                << QStringList{"Alpha", "Beta", "New one"};
+        QTest::newRow("change") << "change" << QStringList{"a-1"} << QStringList{} << false
+                                << QStringList{"Alpha edited", "Beta"};
+        QTest::newRow("delete") << "delete" << QStringList{"a-1"} << QStringList{} << false
+                                << QStringList{"Beta"};
+        QTest::newRow("rename") << "rename" << QStringList{"a-1"} << QStringList{} << false
+                                << both;
+        QTest::newRow("move to another list")
+            << "move" << QStringList{"a-1"} << QStringList{} << false << both;
+        // acc/home sorts before acc/tasks: the new copy takes the plain UID from the original.
+        QTest::newRow("duplicate UID")
+            << "duplicate" << QStringList{"a-1", "a-1#"} << QStringList{} << false
+            << QStringList{"Alpha", "Alpha at home", "Beta"};
+        QTest::newRow("event changed")
+            << "event" << QStringList{} << QStringList{"e-1"} << false << both;
+        QTest::newRow("first event in a list")
+            << "event in list" << QStringList{} << QStringList{"x-1"} << true << both;
+        QTest::newRow("list renamed")
+            << "metadata" << QStringList{} << QStringList{} << true << both;
+        QTest::newRow("list added") << "new list" << QStringList{"z-1"} << QStringList{} << true
+                                    << QStringList{"Alpha", "Beta", "In a new list"};
+    }
+
+    void indexFollowsAnotherProgram()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QStringList, reminders);
+        QFETCH(QStringList, events);
+        QFETCH(bool, calendarsChanged);
+        QFETCH(QStringList, allTitles);
+
+        makeCollection(m_root + "/acc/home", EntityType::Reminder, "Home");
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "Alpha"));
+        writeFile(tasks() + "/b.ics", vtodo("b-1", "Beta"));
+        writeFile(eventsFolder() + "/e.ics",
+                  vevent("e-1", "Meeting", "20260310T100000", "20260310T110000"));
+        auto store = open(true);
+        QCOMPARE(fetchAll(*store).size(), 2);
+        QVERIFY(store->eventWithIdentifier("e-1"));
+        QTest::qWait(100); // the notice of the store's own first read, if any
+        const quint64 before = store->generation();
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+
+        if (operation == "create") {
+            replaceFile(tasks() + "/n.ics", vtodo("n-1", "New one"));
+        } else if (operation == "change") {
+            replaceFile(tasks() + "/a.ics", vtodo("a-1", "Alpha edited"));
+        } else if (operation == "delete") {
+            QVERIFY(QFile::remove(tasks() + "/a.ics"));
+        } else if (operation == "rename") {
+            QVERIFY(QFile::rename(tasks() + "/a.ics", tasks() + "/renamed.ics"));
+        } else if (operation == "move") {
+            QVERIFY(QFile::rename(tasks() + "/a.ics", m_root + "/acc/home/a.ics"));
+        } else if (operation == "duplicate") {
+            replaceFile(m_root + "/acc/home/copy.ics", vtodo("a-1", "Alpha at home"));
+        } else if (operation == "event") {
+            replaceFile(eventsFolder() + "/e.ics",
+                        vevent("e-1", "Meeting moved", "20260311T100000", "20260311T110000"));
+        } else if (operation == "event in list") {
+            replaceFile(tasks() + "/x.ics",
+                        vevent("x-1", "Event among tasks", "20260310T100000", "20260310T110000"));
+        } else if (operation == "metadata") {
+            replaceFile(tasks() + "/displayname", "Renamed tasks");
+        } else if (operation == "new list") {
+            QDir().mkpath(m_root + "/acc/fresh");
+            writeFile(m_root + "/acc/fresh/z.ics", vtodo("z-1", "In a new list"));
+        }
+        QVERIFY(spy.wait(5000));
+        QTest::qWait(400); // a burst may end in a second notice
+
+        const CalendarStore::Changes changes = store->changesSince(before);
+        QCOMPARE(changes.generation, store->generation());
+        QVERIFY(!changes.everything);
+        QCOMPARE(changes.calendarsChanged, calendarsChanged);
+        QStringList changedReminders = changes.reminders.values();
+        // A duplicate's identifier ends in a hash of its path; the table says "UID#".
+        for (QString &identifier : changedReminders) {
+            if (identifier.contains('#'))
+                identifier = identifier.left(identifier.indexOf('#') + 1);
+        }
+        changedReminders.sort();
+        QCOMPARE(changedReminders, reminders);
+        QStringList changedEvents = changes.events.values();
+        changedEvents.sort();
+        QCOMPARE(changedEvents, events);
+        QVERIFY(store->changesSince(store->generation()).isEmpty());
+
+        const QList<Reminder> all = fetchAll(*store);
+        QCOMPARE(titles(all), allTitles);
+        // Every identifier the fetch gives is found by a lookup, in the calendar the fetch says.
+        for (const Reminder &reminder : all) {
+            const auto found = store->reminderWithIdentifier(reminder.calendarItemIdentifier);
+            QVERIFY2(found, qPrintable(reminder.calendarItemIdentifier));
+            QCOMPARE(found->title, reminder.title);
+            QCOMPARE(found->calendarIdentifier, reminder.calendarIdentifier);
+        }
+        if (operation == "delete")
+            QVERIFY(!store->reminderWithIdentifier("a-1"));
+        if (operation == "move")
+            QCOMPARE(store->reminderWithIdentifier("a-1")->calendarIdentifier,
+                     QStringLiteral("acc/home:reminders"));
+        if (operation == "event")
+            QCOMPARE(store->eventWithIdentifier("e-1")->title, QStringLiteral("Meeting moved"));
+        if (operation == "event in list")
+            QVERIFY(calendarIds(*store, EntityType::Event).contains("acc/tasks:events"));
+        if (operation == "metadata")
+            QCOMPARE(store->calendarWithIdentifier(kTasks)->title, QStringLiteral("Renamed tasks"));
+        if (operation == "rename") {
+            // The item is written where it is now.
+            auto renamed = store->reminderWithIdentifier("a-1");
+            renamed->title = "Alpha saved";
+            QVERIFY(store->saveReminder(*renamed, true).ok());
+            QVERIFY(readFile(tasks() + "/renamed.ics").contains("SUMMARY:Alpha saved"));
+            QVERIFY(!QFile::exists(tasks() + "/a.ics"));
+        }
+    }
+
+    // Our own commits are in the index at once and reported with the next notice; a generation
+    // older than the history reaches gets `everything`.
+    void changesSinceReportsOurCommits()
+    {
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "Alpha"));
+        auto store = open(true);
+        QCOMPARE(fetchAll(*store).size(), 1);
+        QTest::qWait(100);
+        const quint64 before = store->generation();
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+
+        Reminder added;
+        added.calendarIdentifier = kTasks;
+        added.title = "Added";
+        QVERIFY(store->saveReminder(added, false).ok());
+        auto alpha = store->reminderWithIdentifier("a-1");
+        QVERIFY(store->removeReminder(*alpha, false).ok());
+        QVERIFY(store->changesSince(before).isEmpty()); // staged only
+        QVERIFY(store->commit().ok());
+        QCOMPARE(titles(fetchAll(*store)), QStringList{"Added"});
+        QVERIFY(spy.wait(5000));
+        QTest::qWait(200);
+        QCOMPARE(spy.count(), 1);
+
+        const CalendarStore::Changes changes = store->changesSince(before);
+        QCOMPARE(changes.reminders,
+                 (QSet<QString>{added.calendarItemIdentifier, QStringLiteral("a-1")}));
+        QVERIFY(changes.events.isEmpty());
+        QVERIFY(!changes.calendarsChanged);
+        QVERIFY(store->changesSince(0).everything);
+        QVERIFY(store->changesSince(store->generation() + 5).everything);
+    }
+
+    // A queue overflow loses the names of what changed: one full pass finds the change anyway.
+    void queueOverflowReadsEverythingAgain()
+    {
+        QFile limitFile("/proc/sys/fs/inotify/max_queued_events");
+        if (!limitFile.open(QIODevice::ReadOnly))
+            QSKIP("the inotify queue limit is unknown");
+        const int limit = limitFile.readAll().trimmed().toInt();
+        if (limit <= 0 || limit > 200000)
+            QSKIP("the inotify queue is too long to overflow in a test");
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "Alpha"));
+        writeFile(tasks() + "/b.ics", vtodo("b-1", "Beta"));
+        auto store = open(true);
+        QCOMPARE(fetchAll(*store).size(), 2);
+        QTest::qWait(100);
+        const quint64 before = store->generation();
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+
+        // Alternating touches are not merged by the kernel: they fill the queue, and the
+        // change after them has no event of its own.
+        const QByteArray a = QFile::encodeName(tasks() + "/a.ics");
+        const QByteArray b = QFile::encodeName(tasks() + "/b.ics");
+        for (int i = 0; i <= limit / 2 + 8; ++i) {
+            QVERIFY(::utimes(a.constData(), nullptr) == 0);
+            QVERIFY(::utimes(b.constData(), nullptr) == 0);
+        }
+        writeFile(tasks() + "/lost.ics", vtodo("l-1", "Event lost in the overflow"));
+        QVERIFY(spy.wait(5000));
+        QTest::qWait(400);
+        QVERIFY(titles(fetchAll(*store)).contains("Event lost in the overflow"));
+        QVERIFY(store->changesSince(before).reminders.contains("l-1"));
+    }
+
+    // Two processes on one root: the other one is the calstore tool.
+    void anotherProcessOnTheSameRoot()
+    {
+        const QString tool = QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore");
+        if (!QFileInfo(tool).isExecutable())
+            QSKIP("the calstore tool is not built");
+        const auto run = [&](const QStringList &arguments) {
+            QProcess process;
+            process.start(tool, QStringList{"--root", m_root} + arguments);
+            if (!process.waitForFinished(30000) || process.exitCode() != 0)
+                qWarning("calstore failed: %s", process.readAllStandardError().constData());
+            return QString::fromUtf8(process.readAllStandardOutput());
+        };
+        auto store = open(true);
+        QVERIFY(fetchAll(*store).isEmpty());
+        const quint64 before = store->generation();
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+        run({"add-reminder", kTasks, "From the other process"});
+        QVERIFY(spy.wait(5000));
+        const auto added = findByTitle(fetchAll(*store), "From the other process");
+        QVERIFY(added);
+        QVERIFY(store->changesSince(before).reminders.contains(added->calendarItemIdentifier));
+
+        auto edited = *added;
+        edited.title = "Edited here";
+        QVERIFY(store->saveReminder(edited, true).ok());
+        QVERIFY(run({"reminders"}).contains("Edited here"));
+        run({"edit", added->calendarItemIdentifier, "--title", "Edited there"});
+        QCOMPARE(store->reminderWithIdentifier(added->calendarItemIdentifier)->title,
+                 QStringLiteral("Edited there"));
+    }
+
+    // --- the index kept between runs ---
+
+    // Sets the files' times back, so that the index trusts their records (records of files
+    // changed in the seconds before the index was written are parsed again).
+    static void age(const QString &folder)
+    {
+        const struct timeval past[2] = {{1700000000, 0}, {1700000000, 0}};
+        for (const QString &path : VdirLayout::itemFiles(folder))
+            QVERIFY(::utimes(QFile::encodeName(path).constData(), past) == 0);
+    }
+
+    void indexFileRoundTrip()
+    {
+        const QByteArray extra = "DUE;TZID=Europe/Berlin:20260310T170000\nPRIORITY:3\n"
+                                 "CATEGORIES:home,errands\nDESCRIPTION:Bring the list\n"
+                                 "RRULE:FREQ=WEEKLY;BYDAY=MO,TH;UNTIL=20261231T000000Z\n"
+                                 "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT15M\nEND:VALARM\n";
+        writeFile(tasks() + "/rich.ics", vtodo("r-1", "Rich one", crlf(extra)));
+        writeFile(tasks() + "/done.ics",
+                  vtodo("d-1", "Done one", "STATUS:COMPLETED\r\nCOMPLETED:20260301T080000Z\r\n"));
+        auto store = open();
+        const QList<Reminder> original = fetchAll(*store);
+        store.reset();
+        QVERIFY(QFile::exists(IndexFile::pathFor(m_root)));
+
+        const auto saved = IndexFile::load(m_root);
+        QVERIFY(saved); // the files are new: their records are not trusted yet
+        QVERIFY(saved->isEmpty());
+        QString why;
+        const auto entries =
+            IndexFile::parse(readFile(IndexFile::pathFor(m_root)), m_root, &why);
+        QVERIFY2(entries, qPrintable(why));
+        QCOMPARE(entries->size(), 2);
+        for (const IndexFile::Entry &entry : *entries) {
+            QCOMPARE(entry.file->file->reminders.size(), 1);
+            const Reminder &restored = entry.file->file->reminders.first();
+            const auto found = findByTitle(original, restored.title);
+            QVERIFY(found);
+            Reminder expected = *found;
+            expected.calendarIdentifier.clear();
+            expected.readAs = {};
+            QCOMPARE(restored, expected);
+            QCOMPARE(restored.recurrenceRules.value(0).sourceText,
+                     expected.recurrenceRules.value(0).sourceText);
+            QCOMPARE(restored.alarms.value(0).sourceText, expected.alarms.value(0).sourceText);
+            QCOMPARE(QFileInfo(entry.path).fileName(), found->title == "Rich one"
+                                                           ? QStringLiteral("rich.ics")
+                                                           : QStringLiteral("done.ics"));
+        }
+    }
+
+    // A start with a good index parses only what changed since; a damaged one is never
+    // trusted: the store reads everything and lists it all.
+    void indexFileAtStart_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("parsed"); // files parsed by the second start
+        QTest::newRow("intact") << "" << 1;              // only the event file
+        QTest::newRow("file changed since") << "edit" << 2;
+        QTest::newRow("file removed since") << "remove" << 1;
+        QTest::newRow("truncated") << "truncate" << 4;
+        QTest::newRow("bad checksum") << "flip" << 4;
+        QTest::newRow("wrong version") << "version" << 4;
+        QTest::newRow("another root's index") << "root" << 4;
+        QTest::newRow("not an index") << "garbage" << 4;
+    }
+
+    void indexFileAtStart()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, parsed);
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "Alpha"));
+        writeFile(tasks() + "/b.ics", vtodo("b-1", "Beta"));
+        writeFile(tasks() + "/c.ics", vtodo("c-1", "Gamma"));
+        writeFile(eventsFolder() + "/e.ics",
+                  vevent("e-1", "Meeting", "20260310T100000", "20260310T110000"));
+        age(tasks());
+        age(eventsFolder());
+        {
+            auto first = open(true);
+            QCOMPARE(fetchAll(*first).size(), 3);
+        }
+        const QString indexPath = IndexFile::pathFor(m_root);
+        QByteArray data = readFile(indexPath);
+        QVERIFY(!data.isEmpty());
+        QStringList expected = {"Alpha", "Beta", "Gamma"};
+        const auto rewrite = [&](const QByteArray &bytes) {
+            QFile::remove(indexPath);
+            writeFile(indexPath, bytes);
+        };
+        const auto withChecksum = [](QByteArray body) {
+            const QByteArray checksum = QCryptographicHash::hash(body, QCryptographicHash::Sha256);
+            body.append(checksum);
+            return body;
+        };
+        if (damage == "edit") {
+            replaceFile(tasks() + "/b.ics", vtodo("b-1", "Beta edited meanwhile"));
+            expected = QStringList{"Alpha", "Beta edited meanwhile", "Gamma"};
+        } else if (damage == "remove") {
+            QVERIFY(QFile::remove(tasks() + "/c.ics"));
+            expected = QStringList{"Alpha", "Beta"};
+        } else if (damage == "truncate") {
+            rewrite(data.left(data.size() / 2));
+        } else if (damage == "flip") {
+            data[data.size() / 2] = char(data[data.size() / 2] ^ 0x20);
+            rewrite(data);
+        } else if (damage == "version") {
+            QByteArray body = data.left(data.size() - 32);
+            body[11] = char(body[11] + 1); // the last byte of the big-endian version after the magic
+            rewrite(withChecksum(body));
+        } else if (damage == "root") {
+            // A valid index of another root under this root's name.
+            const QString other = m_dir->path() + "/elsewhere";
+            QVERIFY(QDir().mkpath(other + "/acc/list"));
+            writeFile(other + "/acc/list/x.ics", vtodo("x-1", "Elsewhere"));
+            age(other + "/acc/list");
+            CalendarStore::Options options;
+            options.root = other;
+            options.watch = false;
+            {
+                CalendarStore elsewhere(options);
+                QCOMPARE(fetchAll(elsewhere).size(), 1);
+            }
+            rewrite(readFile(IndexFile::pathFor(other)));
+        } else if (damage == "garbage") {
+            rewrite(QByteArray(4096, 'x'));
+        }
+
+        auto second = open(true);
+        const QList<Reminder> listed = fetchAll(*second);
+        QCOMPARE(titles(listed), expected);
+        QVERIFY(second->eventWithIdentifier("e-1"));
+        QCOMPARE(int(second->parseCount()), parsed);
+        // Records from the index are as good as parsed ones: a save writes only the change.
+        auto alpha = second->reminderWithIdentifier("a-1");
+        QVERIFY(alpha);
+        alpha->title = "Alpha saved";
+        QVERIFY(second->saveReminder(*alpha, true).ok());
+        const QByteArray saved = readFile(tasks() + "/a.ics");
+        QVERIFY(saved.contains("SUMMARY:Alpha saved"));
+        QVERIFY(saved.contains("PRODID:-//Another client//EN"));
     }
 
     void severalStoresInOneProcess()

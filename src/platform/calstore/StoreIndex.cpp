@@ -1,0 +1,563 @@
+#include "platform/calstore/StoreIndex.h"
+#include "platform/calstore/CalstoreLog.h"
+#include "platform/calstore/IndexFile.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <numeric>
+#include <unistd.h>
+
+namespace jv::calstore {
+
+namespace {
+
+// Parsing and stat passes are pure work on files; their own pool keeps them from starving
+// other users of the global pool (and the store's worker thread, which waits for them).
+QThreadPool *ioPool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        p->setExpiryTimeout(30000);
+        return p;
+    }();
+    return pool;
+}
+
+// Below this many files a parallel pass costs more than it saves.
+constexpr int kParallelThreshold = 16;
+
+template<typename List, typename Function>
+void forEachMaybeParallel(List &list, Function function)
+{
+    if (list.size() >= kParallelThreshold)
+        QtConcurrent::blockingMap(ioPool(), list, function);
+    else
+        std::for_each(list.begin(), list.end(), function);
+}
+
+bool sameFile(const FileStamp &a, const FileStamp &b)
+{
+    return a.sameVersion(b) && a.changedNs == b.changedNs;
+}
+
+QString folderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')));
+}
+
+bool sameCollection(const VdirLayout::Collection &a, const VdirLayout::Collection &b)
+{
+    return a.account == b.account && a.name == b.name && a.path == b.path &&
+           a.metadata == b.metadata && a.marks == b.marks && a.writable == b.writable &&
+           a.type == b.type;
+}
+
+bool sameLayout(const QList<VdirLayout::Account> &a, const QList<VdirLayout::Account> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const VdirLayout::Account &x = a[i];
+        const VdirLayout::Account &y = b[i];
+        if (x.name != y.name || x.path != y.path || x.type != y.type || x.writable != y.writable ||
+            x.collections.size() != y.collections.size())
+            return false;
+        for (qsizetype c = 0; c < x.collections.size(); ++c) {
+            if (!sameCollection(x.collections[c], y.collections[c]))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The UIDs of one kind that a file lists.
+QStringList uidsOf(const IndexedFilePtr &entry, int kind)
+{
+    QStringList uids;
+    if (!entry || !entry->file || !entry->file->isValid())
+        return uids;
+    const auto collect = [&](const auto &items) {
+        for (const auto &item : items) {
+            if (!item.calendarItemExternalIdentifier.isEmpty())
+                uids.append(item.calendarItemExternalIdentifier);
+        }
+    };
+    if (kind == int(EntityType::Reminder))
+        collect(entry->file->reminders);
+    else
+        collect(entry->file->events);
+    return uids;
+}
+
+bool readableFolder(const QString &path)
+{
+    return QFileInfo(path).isDir() && ::access(QFile::encodeName(path).constData(), R_OK | X_OK) == 0;
+}
+
+} // namespace
+
+void IndexChanges::merge(const IndexChanges &other)
+{
+    calendarsChanged |= other.calendarsChanged;
+    for (int kind : {0, 1})
+        items[kind].unite(other.items[kind]);
+}
+
+StoreIndex::StoreIndex(QString root, ReadOptions options, bool persistent)
+    : m_root(std::move(root))
+    , m_options(std::move(options))
+    , m_persistent(persistent)
+    , m_state(std::make_shared<IndexState>())
+{}
+
+IndexStatePtr StoreIndex::state() const
+{
+    QMutexLocker lock(&m_stateMutex);
+    return m_state;
+}
+
+IndexChanges StoreIndex::takeChanges()
+{
+    QMutexLocker lock(&m_stateMutex);
+    return std::exchange(m_changes, IndexChanges());
+}
+
+QString StoreIndex::identifierFor(const QString &root, const QString &uid, const QString &path,
+                                  const QStringList &holders)
+{
+    if (holders.isEmpty() || holders.first() == path)
+        return uid;
+    const QByteArray hash =
+        QCryptographicHash::hash(path.mid(root.size() + 1).toUtf8(), QCryptographicHash::Sha1)
+            .toHex();
+    return uid + QLatin1Char('#') + QString::fromLatin1(hash.left(8));
+}
+
+IndexedFilePtr StoreIndex::readAndParse(const QString &path, const FileStamp &statStamp)
+{
+    QString error;
+    const auto content = AtomicFile::read(path, &error);
+    auto entry = std::make_shared<IndexedFile>();
+    if (!content) {
+        if (!FileStamp::of(path))
+            return nullptr; // gone between the stat and the read
+        qCWarning(lcCalstore, "calstore: cannot read “%s”: %s", qPrintable(path), qPrintable(error));
+        entry->stamp = statStamp;
+        return entry;
+    }
+    entry->stamp = content->stamp;
+    entry->kinds = VdirLayout::sniffKinds(content->data);
+    auto file = std::make_shared<IcsFile>(parseIcs(content->data, path, m_options));
+    for (const QString &line : std::as_const(file->errors))
+        qCWarning(lcCalstore, "calstore: %s", qPrintable(line));
+    entry->file = std::move(file);
+    ++m_parseCount;
+    return entry;
+}
+
+QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
+                                                      const IndexState &current)
+{
+    struct Job
+    {
+        QString path;
+        IndexedFilePtr known;
+        std::optional<FileStamp> stamp;
+        bool changed = false;
+        IndexedFilePtr parsed;
+    };
+    QList<Job> jobs;
+    jobs.reserve(paths.size());
+    for (const QString &path : paths) {
+        const auto collection = current.collections.constFind(folderOf(path));
+        Job job;
+        job.path = path;
+        if (collection != current.collections.cend())
+            job.known = collection->files.value(path);
+        jobs.append(std::move(job));
+    }
+    forEachMaybeParallel(jobs, [](Job &job) {
+        job.stamp = FileStamp::of(job.path);
+        job.changed = job.stamp ? !job.known || !sameFile(job.known->stamp, *job.stamp)
+                                : job.known != nullptr;
+    });
+    QList<Job *> toParse;
+    for (Job &job : jobs) {
+        if (job.changed && job.stamp)
+            toParse.append(&job);
+    }
+    forEachMaybeParallel(toParse, [this](Job *job) {
+        job->parsed = readAndParse(job->path, *job->stamp);
+    });
+    QList<FileUpdate> updates;
+    for (const Job &job : std::as_const(jobs)) {
+        if (job.changed && (job.parsed || job.known))
+            updates.append({job.path, job.parsed});
+    }
+    return updates;
+}
+
+VdirLayout::Kinds IndexedCollection::calendarKinds() const
+{
+    VdirLayout::Kinds kinds{reminderFiles > 0 || markedKind == EntityType::Reminder,
+                            eventFiles > 0 || markedKind == EntityType::Event};
+    if (!kinds.reminders && !kinds.events)
+        kinds.reminders = true;
+    return kinds;
+}
+
+void StoreIndex::applyFile(IndexState &state, const QString &path, IndexedFilePtr file,
+                           IndexChanges &changes, Touched &touched) const
+{
+    const QString folder = folderOf(path);
+    if (!state.collections.contains(folder))
+        return;
+    IndexedCollection &collection = state.collections[folder];
+    const IndexedFilePtr old = collection.files.value(path);
+    if (!old && !file)
+        return;
+
+    const VdirLayout::Kinds kindsBefore = collection.calendarKinds();
+    if (old) {
+        collection.reminderFiles -= old->kinds.reminders;
+        collection.eventFiles -= old->kinds.events;
+    }
+    if (file) {
+        collection.reminderFiles += file->kinds.reminders;
+        collection.eventFiles += file->kinds.events;
+    }
+    if (collection.calendarKinds() != kindsBefore)
+        changes.calendarsChanged = true;
+
+    touched.paths.insert(path);
+    for (int kind : {0, 1}) {
+        const QStringList oldUids = uidsOf(old, kind);
+        const QStringList newUids = uidsOf(file, kind);
+        for (const QString &uid : oldUids) {
+            touched.uids[kind].insert(uid);
+            if (newUids.contains(uid))
+                continue;
+            QStringList holders = state.holders[kind].value(uid);
+            holders.removeAll(path);
+            if (holders.isEmpty())
+                state.holders[kind].remove(uid);
+            else
+                state.holders[kind].insert(uid, holders);
+        }
+        for (const QString &uid : newUids) {
+            touched.uids[kind].insert(uid);
+            QStringList holders = state.holders[kind].value(uid);
+            const auto at = std::lower_bound(holders.begin(), holders.end(), path);
+            if (at != holders.end() && *at == path)
+                continue;
+            holders.insert(at, path);
+            state.holders[kind].insert(uid, holders);
+        }
+    }
+
+    if (file)
+        collection.files.insert(path, std::move(file));
+    else
+        collection.files.remove(path);
+}
+
+void StoreIndex::reportItems(const IndexState &before, IndexState &after, const Touched &touched,
+                             IndexChanges &changes) const
+{
+    IndexState &state = after;
+    for (int kind : {0, 1}) {
+        for (const QString &uid : touched.uids[kind]) {
+            const QStringList was = before.holders[kind].value(uid);
+            const QStringList now = after.holders[kind].value(uid);
+            QHash<QString, QString> wasIds;
+            for (const QString &path : was)
+                wasIds.insert(path, identifierFor(m_root, uid, path, was));
+            QHash<QString, QString> nowIds;
+            for (const QString &path : now)
+                nowIds.insert(path, identifierFor(m_root, uid, path, now));
+            for (auto it = wasIds.cbegin(); it != wasIds.cend(); ++it) {
+                const auto still = nowIds.constFind(it.key());
+                if (still == nowIds.cend() || *still != it.value() ||
+                    touched.paths.contains(it.key())) {
+                    changes.items[kind].insert(it.value());
+                    if (state.items[kind].value(it.value()).path == it.key())
+                        state.items[kind].remove(it.value());
+                }
+            }
+            for (auto it = nowIds.cbegin(); it != nowIds.cend(); ++it) {
+                const auto earlier = wasIds.constFind(it.key());
+                if (earlier == wasIds.cend() || *earlier != it.value() ||
+                    touched.paths.contains(it.key())) {
+                    changes.items[kind].insert(it.value());
+                    state.items[kind].insert(it.value(), {it.key(), uid});
+                }
+            }
+        }
+    }
+}
+
+void StoreIndex::applyUpdates(IndexState &next, const QList<FileUpdate> &updates,
+                              IndexChanges &changes, Touched &touched) const
+{
+    for (const FileUpdate &update : updates)
+        applyFile(next, update.path, update.file, changes, touched);
+}
+
+void StoreIndex::applyLayout(IndexState &state, QList<VdirLayout::Account> accounts,
+                             IndexChanges &changes, Touched &touched,
+                             QStringList *newCollections) const
+{
+    if (sameLayout(state.accounts, accounts))
+        return;
+    changes.calendarsChanged = true;
+    QSet<QString> present;
+    for (const VdirLayout::Account &account : std::as_const(accounts)) {
+        for (const VdirLayout::Collection &collection : account.collections) {
+            present.insert(collection.path);
+            if (!state.collections.contains(collection.path)) {
+                state.collections.insert(collection.path, IndexedCollection());
+                newCollections->append(collection.path);
+            }
+            IndexedCollection &indexed = state.collections[collection.path];
+            const std::optional<EntityType> marked =
+                collection.marks ? collection.marks->kind : std::nullopt;
+            if (indexed.markedKind != marked)
+                indexed.markedKind = marked;
+        }
+    }
+    const QStringList known = state.collections.keys();
+    for (const QString &folder : known) {
+        if (present.contains(folder))
+            continue;
+        const QStringList files = state.collections.value(folder).files.keys();
+        for (const QString &path : files)
+            applyFile(state, path, nullptr, changes, touched);
+        state.collections.remove(folder);
+    }
+    state.accounts = std::move(accounts);
+}
+
+void StoreIndex::publish(IndexState &&state, const IndexChanges &changes)
+{
+    auto published = std::make_shared<const IndexState>(std::move(state));
+    QMutexLocker lock(&m_stateMutex);
+    m_state = std::move(published);
+    m_changes.merge(changes);
+}
+
+void StoreIndex::removeStaleTemporaryFiles(const QList<VdirLayout::Account> &accounts)
+{
+    for (const VdirLayout::Account &account : accounts) {
+        for (const VdirLayout::Collection &collection : account.collections) {
+            if (m_cleanedFolders.contains(collection.path))
+                continue;
+            m_cleanedFolders.insert(collection.path);
+            if (const int removed = AtomicFile::removeStaleTemporaryFiles(collection.path))
+                qCInfo(lcCalstore, "removed %d temporary files left in %s", removed,
+                       qPrintable(collection.path));
+        }
+    }
+}
+
+void StoreIndex::ensureLoaded()
+{
+    if (m_loaded.load())
+        return;
+    QMutexLocker lock(&m_updateMutex);
+    if (m_loaded.load())
+        return;
+    QHash<QString, FileStamp> recorded;
+    bool fromFile = false;
+    if (m_persistent) {
+        if (const auto saved = IndexFile::load(m_root)) {
+            fromFile = true;
+            // The recorded files stand in for the disk until the stat pass below checks them.
+            const IndexStatePtr empty = state();
+            IndexState seeded = *empty;
+            IndexChanges ignored;
+            Touched touched;
+            for (const IndexFile::Entry &entry : *saved) {
+                const QString folder = folderOf(entry.path);
+                if (!seeded.collections.contains(folder))
+                    seeded.collections.insert(folder, IndexedCollection());
+                applyFile(seeded, entry.path, entry.file, ignored, touched);
+                recorded.insert(entry.path, entry.file->stamp);
+            }
+            reportItems(*empty, seeded, touched, ignored);
+            publish(std::move(seeded), IndexChanges());
+        }
+    }
+    rescanLocked();
+    if (fromFile) {
+        // The file is current when it records every file it would record now, as it is now.
+        qsizetype wanted = 0;
+        bool current = true;
+        const IndexStatePtr loaded = state();
+        for (const IndexedCollection &collection : loaded->collections) {
+            for (auto it = collection.files.cbegin(); current && it != collection.files.cend();
+                 ++it) {
+                if (!IndexFile::records(it.value()))
+                    continue;
+                ++wanted;
+                const auto stamp = recorded.constFind(it.key());
+                current = stamp != recorded.cend() && *stamp == it.value()->stamp;
+            }
+        }
+        m_loadedFromCurrentFile = current && wanted == recorded.size();
+    }
+}
+
+void StoreIndex::save() const
+{
+    if (m_persistent && m_loaded.load())
+        IndexFile::save(m_root, *state());
+}
+
+void StoreIndex::rescan()
+{
+    QMutexLocker lock(&m_updateMutex);
+    rescanLocked();
+}
+
+void StoreIndex::rescanLocked()
+{
+    // What the first pass finds is the starting point, not a change.
+    const bool first = !m_loaded.load();
+    const IndexStatePtr before = state();
+    IndexState next = *before;
+    IndexChanges changes;
+    Touched touched;
+    QList<VdirLayout::Account> accounts;
+    if (readableFolder(m_root))
+        accounts = VdirLayout(m_root).accounts();
+    removeStaleTemporaryFiles(accounts);
+    QStringList added;
+    applyLayout(next, accounts, changes, touched, &added);
+
+    QStringList folders = next.collections.keys();
+    QList<QStringList> listed(folders.size());
+    QList<qsizetype> indexes(folders.size());
+    std::iota(indexes.begin(), indexes.end(), 0);
+    forEachMaybeParallel(indexes, [&](qsizetype i) { listed[i] = VdirLayout::itemFiles(folders[i]); });
+    QStringList paths;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        const QSet<QString> now(listed[i].cbegin(), listed[i].cend());
+        const QStringList known = next.collections.value(folders[i]).files.keys();
+        for (const QString &path : known) {
+            if (!now.contains(path))
+                paths.append(path); // gone: the stat says so
+        }
+        paths += listed[i];
+    }
+    applyUpdates(next, statAndParse(paths, next), changes, touched);
+    reportItems(*before, next, touched, changes);
+    publish(std::move(next), first ? IndexChanges() : changes);
+    m_loaded = true;
+}
+
+void StoreIndex::refreshLayout()
+{
+    QMutexLocker lock(&m_updateMutex);
+    const IndexStatePtr before = state();
+    IndexState next = *before;
+    IndexChanges changes;
+    Touched touched;
+    QList<VdirLayout::Account> accounts;
+    if (readableFolder(m_root))
+        accounts = VdirLayout(m_root).accounts();
+    removeStaleTemporaryFiles(accounts);
+    QStringList added;
+    applyLayout(next, accounts, changes, touched, &added);
+    QStringList paths;
+    for (const QString &folder : std::as_const(added))
+        paths += VdirLayout::itemFiles(folder);
+    applyUpdates(next, statAndParse(paths, next), changes, touched);
+    reportItems(*before, next, touched, changes);
+    publish(std::move(next), changes);
+}
+
+void StoreIndex::refreshFiles(const QSet<QString> &paths)
+{
+    if (paths.isEmpty())
+        return;
+    QMutexLocker lock(&m_updateMutex);
+    const IndexStatePtr before = state();
+    IndexState next = *before;
+    QStringList wanted;
+    for (const QString &path : paths) {
+        if (next.collections.contains(folderOf(path)) &&
+            VdirLayout::isItemFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)))
+            wanted.append(path);
+    }
+    const QList<FileUpdate> updates = statAndParse(wanted, next);
+    if (updates.isEmpty())
+        return;
+    IndexChanges changes;
+    Touched touched;
+    applyUpdates(next, updates, changes, touched);
+    reportItems(*before, next, touched, changes);
+    publish(std::move(next), changes);
+}
+
+void StoreIndex::refreshCollectionFiles(const QSet<QString> &collections)
+{
+    QMutexLocker lock(&m_updateMutex);
+    const IndexStatePtr before = state();
+    IndexState next = *before;
+    QStringList paths;
+    for (const QString &folder : collections) {
+        if (!next.collections.contains(folder))
+            continue;
+        paths += next.collections.value(folder).files.keys();
+        paths += VdirLayout::itemFiles(folder);
+    }
+    paths.removeDuplicates();
+    IndexChanges changes;
+    Touched touched;
+    applyUpdates(next, statAndParse(paths, next), changes, touched);
+    reportItems(*before, next, touched, changes);
+    publish(std::move(next), changes);
+}
+
+void StoreIndex::fileWritten(const QString &path, const FileStamp &stamp, const QByteArray &data,
+                             std::shared_ptr<const IcsFile> parsed)
+{
+    auto entry = std::make_shared<IndexedFile>();
+    entry->stamp = stamp;
+    entry->kinds = VdirLayout::sniffKinds(data);
+    entry->file = parsed ? std::move(parsed) : parseBytes(data, path);
+    QMutexLocker lock(&m_updateMutex);
+    const IndexStatePtr before = state();
+    IndexState next = *before;
+    IndexChanges changes;
+    Touched touched;
+    applyFile(next, path, std::move(entry), changes, touched);
+    reportItems(*before, next, touched, changes);
+    publish(std::move(next), changes);
+}
+
+void StoreIndex::fileRemoved(const QString &path)
+{
+    QMutexLocker lock(&m_updateMutex);
+    const IndexStatePtr before = state();
+    IndexState next = *before;
+    IndexChanges changes;
+    Touched touched;
+    applyFile(next, path, nullptr, changes, touched);
+    reportItems(*before, next, touched, changes);
+    publish(std::move(next), changes);
+}
+
+std::shared_ptr<const IcsFile> StoreIndex::parseBytes(const QByteArray &bytes,
+                                                      const QString &path) const
+{
+    return std::make_shared<IcsFile>(parseIcs(bytes, path, m_options));
+}
+
+} // namespace jv::calstore
