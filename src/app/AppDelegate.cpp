@@ -174,8 +174,8 @@ void AppDelegate::handleOpenRequest(const QStringList &arguments)
         qCInfo(lcApp, "open request %s", qPrintable(url.toDisplayString()));
         LaunchNeighbours::shared().openUrl(url);
     }
-    if (!arguments.isEmpty())
-        bringProductWindowsToFront();
+    // A second start, with or without a URL, also brings the product's windows forward.
+    bringProductWindowsToFront();
 }
 
 void AppDelegate::prepareForTermination()

@@ -65,7 +65,9 @@ SingleInstance::Role SingleInstance::start(const QStringList &arguments)
     const QDeadlineTimer deadline(5000);
     do {
         m_lock = std::make_unique<QLockFile>(lockFilePath());
-        // A lock whose process is gone counts as stale and is removed by tryLock().
+        // A lock whose process is gone (or runs another program) counts as stale and is
+        // removed by tryLock(); the program keeps its executable's name as application name, so
+        // a live instance's lock is never taken for stale. Age alone never makes it stale.
         m_lock->setStaleLockTime(0);
         if (m_lock->tryLock(100))
             return listen() ? Role::Primary : Role::Failed;

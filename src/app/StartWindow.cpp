@@ -52,6 +52,9 @@ StartWindow::StartWindow(QWidget *parent)
     splitter->addWidget(m_listsView);
     splitter->addWidget(m_tasksView);
     splitter->setStretchFactor(1, 3);
+    splitter->setSizes({300, 600});
+    m_listsView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_listsView->setTextElideMode(Qt::ElideRight);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter);
@@ -77,6 +80,8 @@ void StartWindow::applyAppearance()
     palette.setColor(QPalette::Window, appearance.subBackgroundLiteColor);
     palette.setColor(QPalette::Text, appearance.rawTextColor);
     palette.setColor(QPalette::WindowText, appearance.rawTextColor);
+    palette.setColor(QPalette::Button, appearance.subBackgroundDarkColor);
+    palette.setColor(QPalette::ButtonText, appearance.rawTextColor);
     setPalette(palette);
     m_listsView->setFont(appearance.menuFont);
     m_tasksView->setFont(appearance.titleFont);

@@ -12,7 +12,6 @@ int main(int argc, char *argv[])
 {
     jv::LaunchTimer::start();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("jorvane"));
     QApplication::setApplicationVersion(QStringLiteral(JV_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("jorvane"));
 

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QPushButton>
 #include <QWidget>
 
 using namespace jv;
@@ -137,6 +138,20 @@ private slots:
         // Opening it again brings the same window forward.
         app.openIntroWindow();
         QCOMPARE(app.introWindow(), intro);
+
+        // "Try Again" with the folder still unusable keeps the intro; once the user made it a
+        // folder, the main window opens in its place.
+        auto *button = intro->findChild<QPushButton *>();
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!app.mainWindow());
+        QVERIFY(intro->isVisible());
+        QVERIFY(QFile::remove(notAFolder));
+        QVERIFY(QDir().mkpath(notAFolder));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(app.mainWindow());
+        QVERIFY(app.mainWindow()->isVisible());
+        QVERIFY(!intro->isVisible());
     }
 
     // The main window is reused while visible and made anew once closed; a window this build
