@@ -26,6 +26,21 @@ private:
         QProcess process;
         QByteArray output;
 
+        // A test that failed half-way still ends the program, so that neither it nor its X
+        // server outlives the test.
+        ~Run()
+        {
+            if (process.state() == QProcess::NotRunning)
+                return;
+            QFile lock(path("runtime") + QStringLiteral("/jorvane/instance.lock"));
+            const qint64 pid =
+                lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
+            if (pid > 0)
+                ::kill(pid_t(pid), SIGTERM);
+            if (!process.waitForFinished(30000))
+                process.kill();
+        }
+
         QString path(const char *folder) const
         {
             return home.filePath(QString::fromLatin1(folder));
