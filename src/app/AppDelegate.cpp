@@ -1,0 +1,394 @@
+#include "AppDelegate.h"
+
+#include "AnalyticsClient.h"
+#include "AppKeys.h"
+#include "AppLog.h"
+#include "Appearance.h"
+#include "ApplicationServices.h"
+#include "IntroWindow.h"
+#include "JVMain.h"
+#include "LaunchNeighbours.h"
+#include "LinkOpener.h"
+#include "LuAnalytics.h"
+#include "SessionWatcher.h"
+#include "SettingsMigration.h"
+#include "SingleInstance.h"
+#include "StartWindow.h"
+#include "StoreAccess.h"
+#include "WindowFactory.h"
+#include "actions/JVAction.h"
+#include "integration/CompositionRoot.h"
+#include "itemstore/AppLifecycleServices.h"
+#include "itemstore/CalendarColorCache.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/DeviceDefaults.h"
+#include "model/JVUser.h"
+#include "platform/Defaults.h"
+#include "platform/DelayedPerform.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QWidget>
+
+namespace jv {
+
+namespace {
+
+AppDelegate *g_instance = nullptr;
+
+// The addresses of the product's pages; configuration, not code.
+const QString kSupportPage = QStringLiteral("https://jorvane.example/support");
+const QString kForumPage = QStringLiteral("https://jorvane.example/forum");
+const QString kVideoPage = QStringLiteral("https://jorvane.example/videos");
+const QString kSupportAddress = QStringLiteral("support@jorvane.example");
+
+const QString kProductName = QStringLiteral("Jorvane");
+
+void launchStep(const char *step)
+{
+    qCInfo(lcLaunch, "%s", step);
+}
+
+} // namespace
+
+AppDelegate::AppDelegate()
+{
+    if (!g_instance)
+        g_instance = this;
+}
+
+AppDelegate::~AppDelegate()
+{
+    for (QPointer<QWidget> *held : {&m_mainWindow, &m_introWindow, &m_aboutWindow, &m_updateWindow})
+        delete held->data();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+AppDelegate *AppDelegate::instance()
+{
+    return g_instance;
+}
+
+void AppDelegate::willFinishLaunching(SingleInstance *instance)
+{
+    if (instance)
+        connect(instance, &SingleInstance::argumentsReceived, this,
+                &AppDelegate::handleOpenRequest);
+    launchStep("launch: open requests of other instances are answered");
+}
+
+void AppDelegate::finishLaunching()
+{
+    integration::installServices();
+    installApplicationServices();
+    launchStep("launch: services installed");
+
+    Defaults &standard = Defaults::standard();
+    standard.setBool(AppKeys::CrashOnExceptions, false);
+    launchStep("launch 1: crash on exceptions off");
+
+    JVUser::shared().registerDefaults();
+    DeviceDefaults::registerLocalDefaults();
+    launchStep("launch 2: defaults registered");
+
+    // The opt-out is read before the client records anything.
+    AnalyticsClient::shared().start(!standard.boolForKey(AppKeys::AnalyticsOptOut));
+    launchStep("launch 3: usage analytics started");
+
+    SettingsMigration::run(standard);
+    launchStep("launch 4: settings migrated");
+
+    applyLauncherIcon();
+    launchStep("launch 5: launcher icon set");
+
+    LaunchNeighbours::shared().installServicesProvider();
+    launchStep("launch 6: share entry installed");
+
+    LaunchNeighbours::shared().startNotifications();
+    launchStep("launch 7: notifications started");
+
+    // The store's connection first: on first use it makes the calendar folder with one
+    // reminder list and one event calendar.
+    EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+    JVData::shared().setup();
+    launchStep("launch 8: view state and item store set up");
+
+    JVMain::shared().startup();
+    launchStep("launch 9: coordinator started");
+
+    if (const std::optional<QString> problem = StoreAccess::problem()) {
+        qCWarning(lcApp, "%s", qPrintable(*problem));
+        openIntroWindow();
+        launchStep("launch 10: intro window opened");
+    } else {
+        openMainWindow();
+        launchStep("launch 10: main window opened");
+    }
+
+    // Desktop notifications carry no launch record: nothing to keep for later.
+    launchStep("launch 11: no launch notification");
+
+    m_sessionWatcher = new SessionWatcher(this);
+    connect(m_sessionWatcher, &SessionWatcher::screensSlept, this,
+            &AppDelegate::receiveDisplaySleep);
+    connect(m_sessionWatcher, &SessionWatcher::screensWoke, this, &AppDelegate::receiveDisplayWake);
+    connect(m_sessionWatcher, &SessionWatcher::timeZoneChanged, this,
+            [] { JVMain::shared().dayChangeTimer().check(); });
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) {
+                    if (state == Qt::ApplicationActive)
+                        applicationBecameActive();
+                });
+    launchStep("launch 12: screen sleep and wake observed");
+}
+
+void AppDelegate::applyLauncherIcon()
+{
+    const qint64 number = Defaults::standard().integerForKey(AppKeys::DockIcon);
+    if (number <= 0) {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("jorvane"),
+                                                     QIcon(QStringLiteral(":/icons/jorvane.svg"))));
+        return;
+    }
+    const QString alternative = QStringLiteral(":/icons/AltIcon%1.svg").arg(number);
+    if (QFile::exists(alternative))
+        QApplication::setWindowIcon(QIcon(alternative));
+}
+
+void AppDelegate::handleOpenRequest(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        const QUrl url(argument, QUrl::StrictMode);
+        if (!url.isValid() || url.scheme() != QLatin1String("jorvane3")) {
+            qCInfo(lcApp, "ignoring the argument %s", qPrintable(argument));
+            continue;
+        }
+        qCInfo(lcApp, "open request %s", qPrintable(url.toDisplayString()));
+        LaunchNeighbours::shared().openUrl(url);
+    }
+    // A second start, with or without a URL, also brings the product's windows forward.
+    bringProductWindowsToFront();
+}
+
+void AppDelegate::prepareForTermination()
+{
+    // Edits the user made are written before the program ends.
+    JVAction::shared().runActionForce(true);
+    saveCalendarColorCache();
+    const bool wrote = JVDB::shared().saveFiles();
+    if (wrote || JVData::shared().viewState().widgetStatusChanged)
+        AppLifecycleServices::shared().reloadWidgetTimelines();
+    LuAnalytics::shared().saveData();
+    qCInfo(lcApp, "terminated");
+}
+
+// --- screen sleep and wake
+
+void AppDelegate::receiveDisplaySleep()
+{
+    EKBridgeNotification &changes = EKBridgeNotification::shared();
+    changes.setSleeping(true);
+    changes.stopObserving();
+}
+
+void AppDelegate::receiveDisplayWake()
+{
+    DelayedPerform::perform(this, QStringLiteral("receiveWakeNotiAction"), {}, 0.01,
+                            [this] { resumeAfterWake(); });
+}
+
+void AppDelegate::resumeAfterWake()
+{
+    EKBridgeNotification &changes = EKBridgeNotification::shared();
+    changes.setSleeping(false);
+    changes.stopObserving();
+    changes.startObserving();
+    applicationBecameActive();
+}
+
+void AppDelegate::applicationBecameActive()
+{
+    JVMain::shared().dayChangeTimer().check();
+}
+
+// --- windows
+
+QWidget *AppDelegate::mainWindow() const
+{
+    return m_mainWindow;
+}
+
+QWidget *AppDelegate::introWindow() const
+{
+    return m_introWindow;
+}
+
+bool AppDelegate::openReusable(QPointer<QWidget> &held, const QString &identifier,
+                               const std::function<void(QWidget *)> &prepare)
+{
+    if (held && held->isVisible()) {
+        held->raise();
+        held->activateWindow();
+        return false;
+    }
+    delete held.data();
+    held = WindowFactory::make(identifier);
+    if (!held)
+        return false;
+    held->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (prepare)
+        prepare(held);
+    held->show();
+    return true;
+}
+
+void AppDelegate::openMainWindow()
+{
+    if (!openReusable(m_mainWindow, WindowFactory::kMainWindow))
+        return;
+    // The hot keys and the dynamic menus come with the full main window; until then there is
+    // nothing to register or rebuild.
+}
+
+void AppDelegate::openIntroWindow()
+{
+    openReusable(m_introWindow, WindowFactory::kIntroWindow, [this](QWidget *window) {
+        if (auto *intro = qobject_cast<IntroWindow *>(window))
+            connect(intro, &IntroWindow::accessGranted, this, [this, intro] {
+                openMainWindow();
+                JVDB::shared().refreshData();
+                intro->close();
+            });
+    });
+}
+
+void AppDelegate::openIntroWindowFromMenu()
+{
+    openReusable(m_introWindow, WindowFactory::kIntroWindow, [](QWidget *window) {
+        if (auto *intro = qobject_cast<IntroWindow *>(window))
+            intro->setFromMenu(true);
+    });
+}
+
+void AppDelegate::openAboutWindow()
+{
+    openReusable(m_aboutWindow, WindowFactory::kAboutWindow);
+}
+
+void AppDelegate::openUpdateWindow()
+{
+    openReusable(m_updateWindow, WindowFactory::kWhatsNewWindow);
+}
+
+void AppDelegate::openWindow()
+{
+    bringProductWindowsToFront();
+}
+
+void AppDelegate::bringProductWindowsToFront()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->windowTitle() != kProductName)
+            continue;
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void AppDelegate::miniaturizeMainWindow()
+{
+    if (m_mainWindow)
+        m_mainWindow->showMinimized();
+}
+
+void AppDelegate::reloadMainWindow()
+{
+    bool wasMinimized = false;
+    if (m_mainWindow) {
+        wasMinimized = m_mainWindow->isMinimized();
+        m_mainWindow->close();
+    }
+    delete m_mainWindow.data();
+    openMainWindow();
+    if (wasMinimized)
+        DelayedPerform::perform(this, QStringLiteral("miniaturizeMainWindow"), {}, 0.0,
+                                [this] { miniaturizeMainWindow(); });
+}
+
+void AppDelegate::selectListWithIdentifier(const QString &identifier)
+{
+    if (auto *window = qobject_cast<StartWindow *>(m_mainWindow.data()))
+        window->selectList(identifier);
+}
+
+void AppDelegate::reapplyAppearance()
+{
+    if (auto *window = qobject_cast<StartWindow *>(m_mainWindow.data()))
+        window->applyAppearance();
+}
+
+// --- menu commands
+
+void AppDelegate::openRefreshFromMenu()
+{
+    JVDB::shared().resetEventStore();
+    JVDB::shared().refreshData();
+}
+
+void AppDelegate::showHelp()
+{
+    LinkOpener::open(QUrl(kSupportPage));
+}
+
+void AppDelegate::openForum()
+{
+    LinkOpener::open(QUrl(kForumPage));
+}
+
+void AppDelegate::openYouTube()
+{
+    LinkOpener::open(QUrl(kVideoPage));
+}
+
+void AppDelegate::openUserGuide()
+{
+    const QString guide = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                 QStringLiteral("jorvane/Jorvane_User_Guide.pdf"));
+    if (!guide.isEmpty())
+        LinkOpener::openLocalDocument(guide);
+}
+
+QString AppDelegate::feedbackVersionText(qint64 version, const QString &build)
+{
+    QString text =
+        QString::number(version / 100) + QLatin1Char('.') + QString::number((version % 100) / 10);
+    if (version % 10 != 0)
+        text += QLatin1Char('.') + QString::number(version % 10);
+    return text + QLatin1Char('(') + build + QLatin1Char(')');
+}
+
+void AppDelegate::sendFeedback()
+{
+    const QString version =
+        feedbackVersionText(Defaults::standard().integerForKey(AppKeys::CurrentVersion),
+                            QCoreApplication::applicationVersion());
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(kSupportAddress);
+    mail.setQuery(QStringLiteral("subject=Feedback%20from%20Jorvane%203%20for%20Linux%20") +
+                  QString::fromLatin1(QUrl::toPercentEncoding(version)));
+    if (mail.isValid())
+        LinkOpener::open(mail);
+}
+
+} // namespace jv

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+namespace jv {
+
+class IntroWindow;
+class SessionWatcher;
+class SingleInstance;
+class StartWindow;
+
+// The application delegate: runs the launch sequence, opens and keeps the application's
+// windows, follows screen sleep and wake, answers open requests handed over by a second
+// instance and prepares termination. One instance, on the main thread; `instance()` finds it.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // The delegate of the process, or nullptr.
+    static AppDelegate *instance();
+
+    // Before the launch: open requests of later instances reach `handleOpenRequest`.
+    void willFinishLaunching(SingleInstance *instance);
+    // The launch sequence (composition root, then twelve steps).
+    void finishLaunching();
+    // Arguments of the command line or of another instance: each "jorvane3" URL is answered.
+    void handleOpenRequest(const QStringList &arguments);
+    void prepareForTermination();
+
+    // --- screen sleep and wake
+    void receiveDisplaySleep();
+    void receiveDisplayWake();
+    void resumeAfterWake();
+    // Application activation and zone changes look at the date again.
+    void applicationBecameActive();
+
+    // --- windows
+    QWidget *mainWindow() const;
+    QWidget *introWindow() const;
+    void openMainWindow();
+    void openIntroWindow();
+    void openIntroWindowFromMenu();
+    void openAboutWindow();
+    void openUpdateWindow();
+    // Brings forward every window titled with the product name; creates nothing.
+    void openWindow();
+    void bringProductWindowsToFront();
+    void miniaturizeMainWindow();
+    void reloadMainWindow();
+    void selectListWithIdentifier(const QString &identifier);
+    // Re-themes the open windows.
+    void reapplyAppearance();
+
+    // --- menu commands that need no window
+    void openRefreshFromMenu();
+    void showHelp();
+    void openForum();
+    void openYouTube();
+    void openUserGuide();
+    void sendFeedback();
+    // The version text of the feedback mail: 764 and "1234" give "7.6.4(1234)".
+    static QString feedbackVersionText(qint64 version, const QString &build);
+
+private:
+    // The reuse rule: a visible window is brought forward (false); otherwise a new one is made
+    // and shown (true when one was made).
+    bool openReusable(QPointer<QWidget> &held, const QString &identifier,
+                      const std::function<void(QWidget *)> &prepare = {});
+    void applyLauncherIcon();
+
+    QPointer<QWidget> m_mainWindow;
+    QPointer<QWidget> m_introWindow;
+    QPointer<QWidget> m_aboutWindow;
+    QPointer<QWidget> m_updateWindow;
+    SessionWatcher *m_sessionWatcher = nullptr;
+};
+
+} // namespace jv

@@ -1,0 +1,4 @@
+#include "AppLog.h"
+
+Q_LOGGING_CATEGORY(lcApp, "jv.app", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLaunch, "jv.app.launch", QtWarningMsg)

@@ -1,0 +1,44 @@
+#include "ApplicationServices.h"
+
+#include "AppDelegate.h"
+#include "Appearance.h"
+#include "JVMain.h"
+
+#include <QGuiApplication>
+
+namespace jv {
+
+bool ApplicationLifecycleServices::isActive() const
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
+           QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+std::optional<bool> ApplicationLifecycleServices::hasMainWindow() const
+{
+    const AppDelegate *app = AppDelegate::instance();
+    return app && app->mainWindow();
+}
+
+QColor ApplicationLifecycleServices::appColor() const
+{
+    return Appearance::sharedInstance().appColor;
+}
+
+void ApplicationLifecycleServices::setupAppIconBadge()
+{
+    JVMain::shared().setupAppIconBadge();
+}
+
+void ApplicationComputeServices::applyAppIconBadge(int count, const QStringList &identifiers)
+{
+    JVMain::shared().applyAppIconBadge(count, identifiers);
+}
+
+void installApplicationServices()
+{
+    AppLifecycleServices::install(std::make_shared<ApplicationLifecycleServices>());
+    ComputeServices::install(std::make_shared<ApplicationComputeServices>());
+}
+
+} // namespace jv

@@ -1,0 +1,68 @@
+#include "LaunchNeighbours.h"
+
+#include "AppLog.h"
+
+#include <QMutex>
+#include <QSet>
+
+namespace jv {
+
+namespace {
+
+std::shared_ptr<LaunchNeighbours> &installed()
+{
+    static std::shared_ptr<LaunchNeighbours> neighbours;
+    return neighbours;
+}
+
+void notYet(const char *what)
+{
+    static QMutex mutex;
+    static QSet<QByteArray> said;
+    QMutexLocker lock(&mutex);
+    if (said.contains(what))
+        return;
+    said.insert(what);
+    qCInfo(lcApp, "%s: not available in this build yet", what);
+}
+
+} // namespace
+
+LaunchNeighbours &LaunchNeighbours::shared()
+{
+    static LaunchNeighbours defaults;
+    return installed() ? *installed() : defaults;
+}
+
+void LaunchNeighbours::install(std::shared_ptr<LaunchNeighbours> neighbours)
+{
+    installed() = std::move(neighbours);
+}
+
+void LaunchNeighbours::installServicesProvider()
+{
+    notYet("the share entry");
+}
+
+void LaunchNeighbours::startNotifications()
+{
+    notYet("local notifications");
+}
+
+void LaunchNeighbours::syncAttachments()
+{
+    notYet("the settings sync");
+}
+
+void LaunchNeighbours::startCloudTrigger()
+{
+    notYet("the cloud trigger");
+}
+
+void LaunchNeighbours::openUrl(const QUrl &url)
+{
+    qCInfo(lcApp, "open request %s: the URL scheme is not available in this build yet",
+           qPrintable(url.toDisplayString()));
+}
+
+} // namespace jv

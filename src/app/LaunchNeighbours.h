@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QUrl>
+
+#include <memory>
+
+namespace jv {
+
+// What the launch and the coordinator ask of the subsystems built after this one: the
+// desktop's share entry, the local notifications, the settings sync and its cloud trigger, and
+// the URL scheme. Each is filled in by the subsystem that provides it; until then the default
+// does nothing and says so once in the log.
+class LaunchNeighbours
+{
+public:
+    virtual ~LaunchNeighbours() = default;
+
+    static LaunchNeighbours &shared();
+    // Installs the neighbours for the whole process; nullptr restores the defaults.
+    static void install(std::shared_ptr<LaunchNeighbours> neighbours);
+
+    // Offers "new task from the selection" to the desktop.
+    virtual void installServicesProvider();
+    // Lets the local notifications run, asking for permission where the desktop has one.
+    virtual void startNotifications();
+    // Reconciles the attachment folders with the sync folder.
+    virtual void syncAttachments();
+    // Starts the trigger that tells the user's other computers to fetch.
+    virtual void startCloudTrigger();
+    // Answers a "jorvane3" URL.
+    virtual void openUrl(const QUrl &url);
+};
+
+} // namespace jv

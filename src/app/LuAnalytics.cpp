@@ -1,0 +1,173 @@
+#include "LuAnalytics.h"
+
+#include "AnalyticsClient.h"
+#include "AppKeys.h"
+#include "Appearance.h"
+#include "itemstore/JVDB.h"
+#include "model/JVUser.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+
+#include <QVariantMap>
+
+namespace jv {
+
+namespace {
+
+bool isInteger(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void takeInteger(const QVariantMap &data, const char *key, int &field)
+{
+    const QVariant value = data.value(QString::fromLatin1(key));
+    if (isInteger(value))
+        field = int(value.toLongLong());
+}
+
+QString text(qint64 value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+LuAnalytics &LuAnalytics::shared()
+{
+    static LuAnalytics analytics;
+    return analytics;
+}
+
+void LuAnalytics::loadData()
+{
+    const QVariant stored = Defaults::standard().objectForKey(AppKeys::AnalyticsData);
+    if (stored.typeId() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap data = stored.toMap();
+    const QVariant date = data.value(QStringLiteral("standardDate"));
+    if (date.typeId() == QMetaType::QDateTime)
+        standardDate = date.toDateTime();
+    takeInteger(data, "dayCount", dayCount);
+    takeInteger(data, "sessionCount", sessionCount);
+    takeInteger(data, "goalsCount", goalsCount);
+    takeInteger(data, "reportsCount", reportsCount);
+    takeInteger(data, "todayPageCount", todayPageCount);
+    takeInteger(data, "nextPageCount", nextPageCount);
+}
+
+void LuAnalytics::saveData()
+{
+    if (!standardDate)
+        standardDate = Clock::currentDateTime();
+    Defaults &standard = Defaults::standard();
+    standard.setValue(AppKeys::AnalyticsData,
+                      QVariantMap{{QStringLiteral("standardDate"), *standardDate},
+                                  {QStringLiteral("dayCount"), qint64(dayCount)},
+                                  {QStringLiteral("sessionCount"), qint64(sessionCount)},
+                                  {QStringLiteral("goalsCount"), qint64(goalsCount)},
+                                  {QStringLiteral("reportsCount"), qint64(reportsCount)},
+                                  {QStringLiteral("todayPageCount"), qint64(todayPageCount)},
+                                  {QStringLiteral("nextPageCount"), qint64(nextPageCount)}});
+    if (!standard.boolForKey(AppKeys::AnalyticsOptOutD))
+        sendSettings();
+}
+
+void LuAnalytics::logDailyEvent()
+{
+    // Until the launch has read the opt-out nothing is reported, and the period goes on.
+    if (!AnalyticsClient::shared().isStarted())
+        return;
+    Defaults &standard = Defaults::standard();
+    if (standard.boolForKey(AppKeys::AnalyticsOptOutD) ||
+        standard.boolForKey(AppKeys::AnalyticsOptOut))
+        return;
+    const QDateTime now = Clock::currentDateTime();
+    if (!standardDate || standardDate->toLocalTime().date() == now.toLocalTime().date())
+        return;
+    ++dayCount;
+    standardDate = now;
+    AnalyticsClient::shared().logEvent(
+        QStringLiteral("daily"),
+        {{QStringLiteral("dayCount"), text(dayCount)},
+         {QStringLiteral("sessionCount"), text(sessionCount)},
+         {QStringLiteral("goalsCount"), text(goalsCount)},
+         {QStringLiteral("reportsCount"), text(reportsCount)},
+         {QStringLiteral("todayPageCount"), text(todayPageCount)},
+         {QStringLiteral("nextPageCount"), text(nextPageCount)},
+         {QStringLiteral("status"), status},
+         {QStringLiteral("currentView"), text(currentView)},
+         {QStringLiteral("themeTitle"),
+          QString(QStringLiteral("Mac. ") + text(Appearance::sharedInstance().currentTheme()))}});
+    sessionCount = goalsCount = reportsCount = todayPageCount = nextPageCount = 0;
+}
+
+void LuAnalytics::sendSettings()
+{
+    if (!AnalyticsClient::shared().isStarted())
+        return;
+    Defaults &standard = Defaults::standard();
+    if (standard.integerForKey(AppKeys::AnalyticsNumber) >= settingsNumber)
+        return;
+    standard.setInteger(AppKeys::AnalyticsNumber, settingsNumber);
+
+    const JVUser &user = JVUser::shared();
+    const auto onOff = [&](const char *key) {
+        return user.boolValue(QString::fromLatin1(key)) ? QStringLiteral("On")
+                                                        : QStringLiteral("Off");
+    };
+    const QString dateType =
+        user.boolValue(QStringLiteral("dateTypeSimple"))   ? QStringLiteral("Simple")
+        : user.boolValue(QStringLiteral("v3UseStartDate")) ? QStringLiteral("Advanced")
+                                                           : QStringLiteral("General");
+    const QVariant todayStart = user.object(QStringLiteral("todayNotificationsStart"));
+    const bool todayOff =
+        todayStart.typeId() == QMetaType::QString && todayStart.toString().isEmpty();
+    const qint64 pullTo = user.integer(QStringLiteral("pullTo"));
+    const qint64 themeOption = standard.integerForKey(AppKeys::ThemeAutoSwitch);
+    const JVDB &store = JVDB::shared();
+    const JVDB::CalendarMaps &maps = store.calendarMaps();
+
+    AnalyticsClient::shared().logEvent(
+        QStringLiteral("settings") + text(settingsNumber),
+        {{QStringLiteral("defaultView"), text(user.integer(QStringLiteral("defaultView")))},
+         {QStringLiteral("dateType"), dateType},
+         {QStringLiteral("notifications"), onOff("notifications")},
+         {QStringLiteral("todayNotifications"),
+          todayOff ? QStringLiteral("Off") : QStringLiteral("On")},
+         {QStringLiteral("pullingAction"), pullTo == 1   ? QStringLiteral("Refresh")
+                                           : pullTo == 0 ? QStringLiteral("Search")
+                                                         : QStringLiteral("Add")},
+         {QStringLiteral("delayTimeAfterCompletion"),
+          text(user.integer(QStringLiteral("v3DelayTimeAfterCompletion")))},
+         {QStringLiteral("tagOn"), user.boolValue(QStringLiteral("v3TagOnNotes"))
+                                       ? QStringLiteral("Notes")
+                                       : QStringLiteral("Title")},
+         {QStringLiteral("overdueOn"), user.boolValue(QStringLiteral("v3OverdueNow"))
+                                           ? QStringLiteral("Current Date")
+                                           : QStringLiteral("Due Date")},
+         {QStringLiteral("tasksCount"), text(store.tasksArray().size())},
+         {QStringLiteral("tasksCountW"), text(store.widgetFiles().tasksArray.size())},
+         {QStringLiteral("listsCount"), text(store.listsArray().size())},
+         {QStringLiteral("connectedListsCount"), text(maps.connectedLists.size())},
+         {QStringLiteral("connectedCalendarsCount"), text(maps.connectedCalendars.size())},
+         {QStringLiteral("excludedListsCount"), text(maps.excludedLists.size())},
+         {QStringLiteral("excludedCalendarsCount"), text(maps.excludedCalendars.size())},
+         {QStringLiteral("themeOption"), themeOption == 0   ? QStringLiteral("Off")
+                                         : themeOption == 1 ? QStringLiteral("Time")
+                                         : themeOption == 2 ? QStringLiteral("Screen")
+                                                            : QStringLiteral("Default")},
+         {QStringLiteral("analyticsOptOut"), standard.boolForKey(AppKeys::AnalyticsOptOut)
+                                                 ? QStringLiteral("Out")
+                                                 : QStringLiteral("In")}});
+}
+
+} // namespace jv

@@ -1,0 +1,40 @@
+#include "StoreAccess.h"
+
+#include "itemstore/EKBridge.h"
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace jv {
+
+QString StoreAccess::rootPath()
+{
+    if (const calstore::CalendarStore *store = EKBridge::shared().eventStore())
+        return store->rootPath();
+    const QString configured = EKBridge::storeOptions().root;
+    return configured.isEmpty() ? Paths::calendarStoreRoot() : configured;
+}
+
+std::optional<QString> StoreAccess::problem()
+{
+    const QString root = rootPath();
+    const QFileInfo info(root);
+    const auto text = [&](const char *reason) {
+        return QCoreApplication::translate("jv::StoreAccess", reason).arg(root);
+    };
+    if (!info.exists())
+        return text(
+            QT_TRANSLATE_NOOP("jv::StoreAccess", "The calendar folder “%1” does not exist."));
+    if (!info.isDir())
+        return text(QT_TRANSLATE_NOOP("jv::StoreAccess", "“%1” is not a folder."));
+    if (!info.isReadable() || !info.isExecutable())
+        return text(
+            QT_TRANSLATE_NOOP("jv::StoreAccess", "The calendar folder “%1” cannot be read."));
+    if (!info.isWritable())
+        return text(
+            QT_TRANSLATE_NOOP("jv::StoreAccess", "The calendar folder “%1” cannot be written to."));
+    return std::nullopt;
+}
+
+} // namespace jv

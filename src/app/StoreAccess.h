@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace jv {
+
+// Access to the user's reminders: granted when the calendar store's root is a folder this user
+// can read and write.
+class StoreAccess
+{
+public:
+    static QString rootPath();
+    // None when access is granted; otherwise what is wrong with which folder.
+    static std::optional<QString> problem();
+    static bool isAuthorized() { return !problem(); }
+};
+
+} // namespace jv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace jv {
+
+// Builds the application's windows by the identifiers the rest of the program names them by
+// ("windowController", "introWindowController", ...). An identifier whose window is not part
+// of this build gives no window, and the caller shows nothing.
+class WindowFactory
+{
+public:
+    static inline const QString kMainWindow = QStringLiteral("windowController");
+    static inline const QString kIntroWindow = QStringLiteral("introWindowController");
+    static inline const QString kAboutWindow = QStringLiteral("aboutWindowController");
+    static inline const QString kWhatsNewWindow = QStringLiteral("whatsNewMacWindowController");
+
+    // A new top-level window, owned by the caller; nullptr for an identifier not built.
+    static QWidget *make(const QString &identifier);
+    static QStringList identifiers();
+};
+
+} // namespace jv

@@ -1,0 +1,38 @@
+// The `jorvane` program: one instance per user; a later start hands its arguments over.
+
+#include "app/AppDelegate.h"
+#include "app/AppLog.h"
+#include "app/LaunchTimer.h"
+#include "app/SingleInstance.h"
+#include "app/TerminationSignals.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    jv::LaunchTimer::start();
+    QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QStringLiteral(JV_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("jorvane"));
+
+    const QStringList arguments = QApplication::arguments().mid(1);
+    jv::SingleInstance instance;
+    switch (instance.start(arguments)) {
+    case jv::SingleInstance::Role::Forwarded:
+        return 0;
+    case jv::SingleInstance::Role::Failed:
+        qCCritical(lcApp, "jorvane: %s", qPrintable(instance.errorString()));
+        return 1;
+    case jv::SingleInstance::Role::Primary:
+        break;
+    }
+    jv::TerminationSignals::install();
+
+    jv::AppDelegate delegate;
+    delegate.willFinishLaunching(&instance);
+    delegate.finishLaunching();
+    delegate.handleOpenRequest(arguments);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     [&delegate] { delegate.prepareForTermination(); });
+    return QApplication::exec();
+}

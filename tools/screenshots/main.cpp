@@ -1,0 +1,123 @@
+// screenshots OUTDIR [--vdir DIR]
+//
+// Renders each screen of the application offscreen into OUTDIR, one PNG per screen named after
+// it, on a copy of a vdir (the test fixture unless --vdir names another) in a temporary home, so
+// a reviewer sees every screen without a desktop and the user's own files are never touched.
+
+#include "app/Appearance.h"
+#include "app/IntroWindow.h"
+#include "app/StartWindow.h"
+#include "integration/CompositionRoot.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/DeviceDefaults.h"
+#include "model/JVUser.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+bool save(QWidget &window, const QString &outDir, const QString &name, QTextStream &err)
+{
+    window.show();
+    QApplication::processEvents();
+    const QString path = outDir + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (!window.grab().save(path)) {
+        err << "screenshots: cannot write " << path << '\n';
+        return false;
+    }
+    QTextStream(stdout) << path << '\n';
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    for (const char *folder : {"data", "config", "cache", "runtime", "calendars"})
+        QDir(home.path()).mkpath(QString::fromLatin1(folder));
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("JORVANE_CALENDAR_ROOT", home.filePath(QStringLiteral("calendars")).toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTextStream err(stderr);
+
+    QStringList arguments = QApplication::arguments().mid(1);
+    QString vdir = QStringLiteral(JV_DEFAULT_VDIR);
+    const qsizetype vdirFlag = arguments.indexOf(QStringLiteral("--vdir"));
+    if (vdirFlag >= 0 && vdirFlag + 1 < arguments.size()) {
+        vdir = arguments.at(vdirFlag + 1);
+        arguments.remove(vdirFlag, 2);
+    }
+    if (arguments.size() != 1) {
+        err << "usage: screenshots OUTDIR [--vdir DIR]\n";
+        return 2;
+    }
+    const QString outDir = arguments.constFirst();
+    if (!QDir().mkpath(outDir) || !copyTree(vdir, home.filePath(QStringLiteral("calendars")))) {
+        err << "screenshots: cannot prepare " << outDir << " or copy " << vdir << '\n';
+        return 1;
+    }
+
+    jv::integration::installServices();
+    jv::JVUser::shared().registerDefaults();
+    jv::DeviceDefaults::registerLocalDefaults();
+    jv::Appearance::sharedInstance().setTheme(0);
+    bool ok = true;
+    {
+        // The intro window as a user with an unusable calendar folder sees it.
+        const QString notAFolder = home.filePath(QStringLiteral("not-a-folder"));
+        QFile file(notAFolder);
+        if (file.open(QIODevice::WriteOnly))
+            file.close();
+        jv::calstore::CalendarStore::Options options;
+        options.root = notAFolder;
+        jv::EKBridge::setStoreOptions(options);
+        jv::IntroWindow intro;
+        ok &= save(intro, outDir, QStringLiteral("intro-window"), err);
+        jv::EKBridge::setStoreOptions({});
+    }
+    jv::EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+    jv::JVData::shared().setup();
+
+    // The store's first publication, or ten seconds.
+    QEventLoop loop;
+    QObject::connect(&jv::JVDB::shared(), &jv::JVDB::tasksPublished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    jv::JVDB::shared().refreshData();
+    loop.exec();
+
+    {
+        jv::StartWindow window;
+        ok &= save(window, outDir, QStringLiteral("start-window"), err);
+        jv::Appearance::sharedInstance().setTheme(1);
+        window.applyAppearance();
+        ok &= save(window, outDir, QStringLiteral("start-window-dark"), err);
+        jv::Appearance::sharedInstance().setTheme(0);
+    }
+    return ok ? 0 : 1;
+}
