@@ -5,6 +5,7 @@
 
 #include <libical/ical.h>
 
+#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -278,6 +279,19 @@ bool ruleParses(const QByteArray &value)
     return rule.freq != ICAL_NO_RECURRENCE;
 }
 
+// The properties read from a component (or checked for a malformed value); the rest are left
+// as written without being split.
+bool isRead(const QByteArray &name)
+{
+    static const QSet<QByteArray> names{
+        "UID",     "SUMMARY",  "DESCRIPTION", "LOCATION",      "URL",           "ATTACH",
+        "CREATED", "DTSTAMP",  "DTSTART",     "DTEND",         "DUE",           "DURATION",
+        "STATUS",  "PRIORITY", "CATEGORIES",  "LAST-MODIFIED", "COMPLETED",     "EXDATE",
+        "RDATE",   "TRANSP",   "GEO",         "ATTENDEE",      "RECURRENCE-ID", "ORGANIZER",
+        "RRULE",   "EXRULE"};
+    return names.contains(name);
+}
+
 // One property line of the component, split once.
 struct Line
 {
@@ -296,7 +310,7 @@ public:
     {
         m_lines.reserve(node.children.size());
         for (const IcsNode &child : node.children) {
-            if (child.isComponent || child.name.isEmpty() || child.raw.size() > kLongProperty)
+            if (child.isComponent || child.raw.size() > kLongProperty || !isRead(child.name))
                 continue;
             auto property = IcsProperty::parse(child.unfolded());
             if (!property)
