@@ -1,4 +1,4 @@
-#include "platform/calstore/IcsContentLines.h"
+#include "platform/calstore/IcsContentLines_p.h"
 
 #include "platform/calstore/IcsCodec.h"
 

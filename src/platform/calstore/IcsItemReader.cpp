@@ -1,6 +1,6 @@
-#include "platform/calstore/IcsItemReader.h"
+#include "platform/calstore/IcsItemReader_p.h"
 
-#include "platform/calstore/AlarmIcal.h"
+#include "platform/calstore/AlarmIcal_p.h"
 #include "platform/calstore/RecurrenceRuleIcal.h"
 
 #include <libical/ical.h>
