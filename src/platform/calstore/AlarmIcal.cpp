@@ -1,7 +1,7 @@
-#include "platform/calstore/AlarmIcal.h"
+#include "platform/calstore/AlarmIcal_p.h"
 
 #include "platform/DateConversion.h"
-#include "platform/calstore/IcsValues.h"
+#include "platform/calstore/IcsValues_p.h"
 
 #include <cmath>
 

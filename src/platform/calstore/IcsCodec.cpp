@@ -2,10 +2,10 @@
 
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
-#include "platform/calstore/IcsContentLines.h"
-#include "platform/calstore/IcsDocument.h"
-#include "platform/calstore/IcsItemReader.h"
-#include "platform/calstore/IcsItemWriter.h"
+#include "platform/calstore/IcsContentLines_p.h"
+#include "platform/calstore/IcsDocument_p.h"
+#include "platform/calstore/IcsItemReader_p.h"
+#include "platform/calstore/IcsItemWriter_p.h"
 #include "platform/calstore/OccurrenceExpander.h"
 #include "platform/calstore/RecordMerge.h"
 #include "platform/calstore/TimeZoneResolver.h"
@@ -42,6 +42,14 @@ IcsNode componentFromText(const QByteArray &text)
     return {};
 }
 
+QByteArray uidLine(const QString &uid, const QByteArray &lineEnd)
+{
+    IcsProperty property;
+    property.name = "UID";
+    property.value = escapeText(uid);
+    return property.toLine(lineEnd);
+}
+
 IcsNode newComponent(const QByteArray &name, const QString &uid, const QByteArray &lineEnd)
 {
     IcsNode node;
@@ -49,10 +57,7 @@ IcsNode newComponent(const QByteArray &name, const QString &uid, const QByteArra
     node.name = name;
     node.raw = "BEGIN:" + name + lineEnd;
     node.endRaw = "END:" + name + lineEnd;
-    IcsProperty uidProperty;
-    uidProperty.name = "UID";
-    uidProperty.value = escapeText(uid);
-    node.appendProperty(uidProperty.toLine(lineEnd));
+    node.appendProperty(uidLine(uid, lineEnd));
     const QByteArray now = utcStamp(Clock::currentDateTime());
     node.appendProperty(foldLine("DTSTAMP:" + now, lineEnd));
     node.appendProperty(foldLine("CREATED:" + now, lineEnd));
@@ -339,19 +344,27 @@ void endSeriesBefore(IcsNode &master, const ComponentRead &masterRead, const QDa
     mapTimeValues(master, "EXDATE", zones, lineEnd, before);
 }
 
+void shiftRecurrenceId(IcsNode &node, qint64 delta, const ZoneResolver &zones,
+                       const QByteArray &lineEnd)
+{
+    if (delta == 0)
+        return;
+    mapTimeValues(node, "RECURRENCE-ID", zones, lineEnd,
+                  [delta](const TimeValue &value) -> std::optional<TimeValue> {
+                      return TimeValue::sameFormAs(value, value.moment().addSecs(delta));
+                  });
+}
+
 // A series whose start moves takes its overrides along: their RECURRENCE-IDs move as much.
 void shiftOverrides(const std::vector<IcsNode *> &items, const Event &before, const Event &after,
                     const ZoneResolver &zones, const QByteArray &lineEnd)
 {
-    const qint64 delta = before.startDate.secsTo(after.startDate);
-    if (delta == 0 || before.isAllDay != after.isAllDay)
+    if (before.isAllDay != after.isAllDay)
         return;
+    const qint64 delta = before.startDate.secsTo(after.startDate);
     for (IcsNode *node : items) {
         if (isOverride(*node))
-            mapTimeValues(*node, "RECURRENCE-ID", zones, lineEnd,
-                          [delta](const TimeValue &value) -> std::optional<TimeValue> {
-                              return TimeValue::sameFormAs(value, value.moment().addSecs(delta));
-                          });
+            shiftRecurrenceId(*node, delta, zones, lineEnd);
     }
 }
 
@@ -374,6 +387,31 @@ std::optional<ComponentRead> readReminderNode(const IcsNode &node, const ZoneRes
 QString eventUidFor(const Event &event)
 {
     return event.calendarItemExternalIdentifier.trimmed();
+}
+
+// Removes the edited VCALENDAR's overrides of the event `uid` whose RECURRENCE-ID matches.
+void eraseOverrides(EditableFile &file, const QString &uid,
+                    const std::function<bool(const TimeValue &)> &matches)
+{
+    std::erase_if(file.calendar->children, [&](const IcsNode &child) {
+        if (!child.isComponent || child.name != "VEVENT" || !isOverride(child) ||
+            uidOf(child) != uid)
+            return false;
+        const auto read = readEventNode(child, *file.zones);
+        return read && read->recurrenceId && matches(*read->recurrenceId);
+    });
+}
+
+// The file after a removal: its new bytes, or removeFile when no item is left in it.
+IcsWriteResult removalResult(const EditableFile &file, const QString &uid)
+{
+    IcsWriteResult result;
+    result.uid = uid;
+    if (file.hasItemsLeft())
+        result.bytes = file.serialize();
+    else
+        result.removeFile = true;
+    return result;
 }
 
 IcsWriteResult finish(EditableFile &file, const QSet<QString> &zones, const QString &uid)
@@ -460,10 +498,13 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
             }
         }
     }
+    file.events.reserve(eventOrder.size());
     for (const QString &uid : eventOrder) {
-        const IcsSeries &series = document->series.at(uid);
+        IcsSeries &series = document->series.at(uid);
         if (series.master) {
-            file.events.append(*series.master->event);
+            // Expansion needs the master's times, not its record.
+            file.events.append(std::move(*series.master->event));
+            series.master->event.reset();
         } else {
             for (const ComponentRead &override : series.overrides)
                 file.events.append(*override.event);
@@ -561,200 +602,195 @@ IcsWriteResult removeReminder(const Reminder &reminder, const QByteArray &origin
     if (originalBytes.isEmpty() || uid.isEmpty() || file->items("VTODO", uid).empty())
         return failure(QStringLiteral("the reminder is no longer in its file"));
     file->removeItems("VTODO", uid);
-    IcsWriteResult result;
-    result.uid = uid;
-    if (file->hasItemsLeft())
-        result.bytes = file->serialize();
-    else
-        result.removeFile = true;
-    return result;
+    return removalResult(*file, uid);
 }
 
-IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, Span span)
+namespace {
+
+// An event's components in a file opened for a write, with what they say now.
+struct EventEdit
 {
-    ensureLibicalReady();
-    QString error;
-    auto file = openFile(originalBytes, &error);
-    if (!file)
-        return failure(error);
+    EditableFile &file;
+    const Event &mine; // the caller's record
+    QString uid;
     WriteContext context;
-    context.lineEnd = file->lineEnd();
-    const QByteArray &lineEnd = context.lineEnd;
-
-    if (originalBytes.isEmpty()) {
-        QString uid = eventUidFor(event);
-        if (uid.isEmpty())
-            uid = newUuidString();
-        IcsNode node = newComponent("VEVENT", uid, lineEnd);
-        EventWriteOptions options;
-        options.newEvent = true;
-        Event blank;
-        applyEventChanges(node, blank, event, options, context);
-        if (!context.error.isEmpty())
-            return failure(context.error);
-        stampModified(node, lineEnd);
-        file->calendar->appendComponent(std::move(node));
-        return finish(*file, context.zonesUsed, uid);
-    }
-
-    const QString uid = eventUidFor(event);
-    file->selectCalendarOf("VEVENT", uid);
-    const auto items = file->items("VEVENT", uid);
-    if (uid.isEmpty() || items.empty())
-        return failure(QStringLiteral("the event is no longer in its file"));
-    IcsNode *masterNode = isOverride(*items.front()) ? nullptr : items.front();
-    const std::optional<ComponentRead> master =
-        masterNode ? readEventNode(*masterNode, *file->zones) : std::nullopt;
-    const bool repeats = master && (!master->rrules.isEmpty() || !master->rdates.isEmpty());
-
-    // The component of an override for the occurrence, if the file has one.
+    std::vector<IcsNode *> items; // master first
+    IcsNode *masterNode = nullptr;
+    std::optional<ComponentRead> master;
+    bool repeats = false;
+    // The override of the occurrence being written, if the file has one.
     IcsNode *overrideNode = nullptr;
     std::optional<ComponentRead> overrideRead;
-    if (event.occurrenceDate.isValid()) {
-        for (IcsNode *node : items) {
-            if (!isOverride(*node))
-                continue;
-            auto read = readEventNode(*node, *file->zones);
-            if (read && read->recurrenceId &&
-                sameOccurrence(*read->recurrenceId, event.occurrenceDate)) {
-                overrideNode = node;
-                overrideRead = std::move(read);
-                break;
-            }
-        }
+
+    const QByteArray &lineEnd() const { return context.lineEnd; }
+    const ZoneResolver &zones() const { return *file.zones; }
+
+    EventWriteOptions options(std::optional<TimeValue> originalStart, bool writeRules = true) const
+    {
+        EventWriteOptions options;
+        options.writeRules = writeRules;
+        options.originalStart = std::move(originalStart);
+        options.zones = file.zones.get();
+        return options;
     }
 
-    // A whole single event or series, or a lone override without its master.
-    if (!repeats || !event.occurrenceDate.isValid()) {
-        IcsNode *target = masterNode ? masterNode : overrideNode;
-        const std::optional<ComponentRead> &read = masterNode ? master : overrideRead;
-        if (!target || !read)
-            return failure(QStringLiteral("the event is no longer in its file"));
-        EventWriteOptions options;
-        options.writeRules = !isOverride(*target);
-        options.originalStart = read->start;
-        options.zones = file->zones.get();
-        MergeResult<Event> merged =
-            mergeEvent(readVersionOf(event, *read->event), event, *read->event);
-        if (!merged.conflicts.isEmpty())
-            return conflictOver(merged.conflicts);
-        IcsNode edited = *target;
-        const bool changed =
-            applyEventChanges(edited, *read->event, merged.record, options, context);
-        if (!context.error.isEmpty())
-            return failure(context.error);
-        if (!changed)
-            return unchanged(originalBytes, uid);
-        if (target == masterNode && repeats)
-            shiftOverrides(items, *read->event, merged.record, *file->zones, lineEnd);
+    IcsWriteResult finish(Event written)
+    {
+        return finishEvent(file, context.zonesUsed, uid, std::move(written));
+    }
+};
+
+// The caller's changes since `base` (what the component says now) merged and written into
+// `node`. `result` is set when the write ends there: a conflict or a field that cannot be
+// written.
+struct MergedEdit
+{
+    std::optional<IcsWriteResult> result;
+    Event written;
+    bool changed = false;
+};
+
+MergedEdit mergeInto(IcsNode &node, const Event &base, EventEdit &edit,
+                     const EventWriteOptions &options)
+{
+    MergedEdit outcome;
+    MergeResult<Event> merged = mergeEvent(readVersionOf(edit.mine, base), edit.mine, base);
+    if (!merged.conflicts.isEmpty()) {
+        outcome.result = conflictOver(merged.conflicts);
+        return outcome;
+    }
+    outcome.changed = applyEventChanges(node, base, merged.record, options, edit.context);
+    if (!edit.context.error.isEmpty()) {
+        outcome.result = failure(edit.context.error);
+        return outcome;
+    }
+    outcome.written = std::move(merged.record);
+    return outcome;
+}
+
+IcsWriteResult writeNewEvent(EditableFile &file, const Event &event)
+{
+    WriteContext context;
+    context.lineEnd = file.lineEnd();
+    QString uid = eventUidFor(event);
+    if (uid.isEmpty())
+        uid = newUuidString();
+    IcsNode node = newComponent("VEVENT", uid, context.lineEnd);
+    EventWriteOptions options;
+    options.newEvent = true;
+    applyEventChanges(node, Event{}, event, options, context);
+    if (!context.error.isEmpty())
+        return failure(context.error);
+    stampModified(node, context.lineEnd);
+    file.calendar->appendComponent(std::move(node));
+    return finish(file, context.zonesUsed, uid);
+}
+
+// A single event, a whole series, or a lone override without its master.
+IcsWriteResult writeWholeEvent(EventEdit &edit, const QByteArray &originalBytes)
+{
+    IcsNode *target = edit.masterNode ? edit.masterNode : edit.overrideNode;
+    const std::optional<ComponentRead> &read = edit.masterNode ? edit.master : edit.overrideRead;
+    if (!target || !read)
+        return failure(QStringLiteral("the event is no longer in its file"));
+    IcsNode edited = *target;
+    MergedEdit merged =
+        mergeInto(edited, *read->event, edit, edit.options(read->start, !isOverride(*target)));
+    if (merged.result)
+        return *merged.result;
+    if (!merged.changed)
+        return unchanged(originalBytes, edit.uid);
+    if (target == edit.masterNode && edit.repeats)
+        shiftOverrides(edit.items, *read->event, merged.written, edit.zones(), edit.lineEnd());
+    stampModified(edited, edit.lineEnd());
+    *target = std::move(edited);
+    return edit.finish(std::move(merged.written));
+}
+
+// "This event" on an occurrence: its override is edited, or made from the master.
+IcsWriteResult writeOccurrence(EventEdit &edit, const Event &occurrenceBase,
+                               const QByteArray &originalBytes)
+{
+    const QDateTime &occurrence = edit.mine.occurrenceDate;
+    const QByteArray &lineEnd = edit.lineEnd();
+    const ComponentRead &master = *edit.master;
+    if (edit.overrideNode) {
+        Event base = *edit.overrideRead->event;
+        base.recurrenceRules = master.event->recurrenceRules;
+        IcsNode edited = *edit.overrideNode;
+        MergedEdit merged = mergeInto(edited, base, edit, edit.options(edit.overrideRead->start, false));
+        if (merged.result)
+            return *merged.result;
+        if (!merged.changed)
+            return unchanged(originalBytes, edit.uid);
         stampModified(edited, lineEnd);
-        *target = std::move(edited);
-        return finishEvent(*file, context.zonesUsed, uid, std::move(merged.record));
+        *edit.overrideNode = std::move(edited);
+        return edit.finish(std::move(merged.written));
     }
+    IcsNode created = *edit.masterNode;
+    for (const char *name : {"RRULE", "RDATE", "EXDATE", "EXRULE"})
+        created.removeProperties(name);
+    placeAtOccurrence(created, master, occurrence, lineEnd);
+    const TimeValue recurrenceId = TimeValue::sameFormAs(*master.start, occurrence);
+    created.appendProperty(timeLine("RECURRENCE-ID", recurrenceId, lineEnd));
+    if (recurrenceId.zone.kind == ZoneRef::Kind::System && !recurrenceId.dateOnly)
+        edit.context.zonesUsed.insert(recurrenceId.zone.tzid);
+    MergedEdit merged = mergeInto(created, occurrenceBase, edit, edit.options(recurrenceId, false));
+    if (merged.result)
+        return *merged.result;
+    if (!merged.changed)
+        return unchanged(originalBytes, edit.uid);
+    stampModified(created, lineEnd);
+    edit.file.insertAfterItems(edit.uid, std::move(created));
+    return edit.finish(std::move(merged.written));
+}
 
-    const QDateTime occurrence = event.occurrenceDate;
-    if (!overrideNode && !isInstance(*master, occurrence))
-        return failure(QStringLiteral("the occurrence is no longer part of its series"));
-    // The occurrence as the master makes it.
-    Event masterBase = *master->event;
-    masterBase.startDate = occurrence;
-    masterBase.endDate = occurrenceEnd(*master, occurrence);
-
-    const bool isFirst = occurrence == master->start->moment();
-    if (span == Span::ThisEvent) {
-        EventWriteOptions options;
-        options.writeRules = false;
-        options.zones = file->zones.get();
-        if (overrideNode) {
-            Event base = *overrideRead->event;
-            base.recurrenceRules = master->event->recurrenceRules;
-            options.originalStart = overrideRead->start;
-            MergeResult<Event> merged = mergeEvent(readVersionOf(event, base), event, base);
-            if (!merged.conflicts.isEmpty())
-                return conflictOver(merged.conflicts);
-            IcsNode edited = *overrideNode;
-            const bool changed = applyEventChanges(edited, base, merged.record, options, context);
-            if (!context.error.isEmpty())
-                return failure(context.error);
-            if (!changed)
-                return unchanged(originalBytes, uid);
-            stampModified(edited, lineEnd);
-            *overrideNode = std::move(edited);
-            return finishEvent(*file, context.zonesUsed, uid, std::move(merged.record));
-        }
-        IcsNode created = *masterNode;
-        for (const char *name : {"RRULE", "RDATE", "EXDATE", "EXRULE"})
-            created.removeProperties(name);
-        placeAtOccurrence(created, *master, occurrence, lineEnd);
-        const TimeValue recurrenceId = TimeValue::sameFormAs(*master->start, occurrence);
-        created.appendProperty(timeLine("RECURRENCE-ID", recurrenceId, lineEnd));
-        if (recurrenceId.zone.kind == ZoneRef::Kind::System && !recurrenceId.dateOnly)
-            context.zonesUsed.insert(recurrenceId.zone.tzid);
-        options.originalStart = TimeValue::sameFormAs(*master->start, occurrence);
-        MergeResult<Event> merged = mergeEvent(readVersionOf(event, masterBase), event, masterBase);
-        if (!merged.conflicts.isEmpty())
-            return conflictOver(merged.conflicts);
-        const bool changed =
-            applyEventChanges(created, masterBase, merged.record, options, context);
-        if (!context.error.isEmpty())
-            return failure(context.error);
-        if (!changed)
-            return unchanged(originalBytes, uid);
-        stampModified(created, lineEnd);
-        file->insertAfterItems(uid, std::move(created));
-        return finishEvent(*file, context.zonesUsed, uid, std::move(merged.record));
+// "This and future" from the first occurrence is the whole series.
+IcsWriteResult writeFromFirstOccurrence(EventEdit &edit, const QByteArray &originalBytes)
+{
+    const ComponentRead &master = *edit.master;
+    IcsNode edited = *edit.masterNode;
+    MergedEdit merged = mergeInto(edited, *master.event, edit, edit.options(master.start));
+    if (merged.result)
+        return *merged.result;
+    if (!merged.changed && !edit.overrideNode)
+        return unchanged(originalBytes, edit.uid);
+    shiftOverrides(edit.items, *master.event, merged.written, edit.zones(), edit.lineEnd());
+    stampModified(edited, edit.lineEnd());
+    *edit.masterNode = std::move(edited);
+    // The record carries the first occurrence's fields, now the series'.
+    if (edit.overrideNode) {
+        std::erase_if(edit.file.calendar->children,
+                      [&](const IcsNode &child) { return &child == edit.overrideNode; });
     }
+    return edit.finish(std::move(merged.written));
+}
 
-    if (isFirst) {
-        // "This and future" from the first occurrence is the whole series.
-        EventWriteOptions options;
-        options.originalStart = master->start;
-        options.zones = file->zones.get();
-        MergeResult<Event> merged =
-            mergeEvent(readVersionOf(event, *master->event), event, *master->event);
-        if (!merged.conflicts.isEmpty())
-            return conflictOver(merged.conflicts);
-        IcsNode edited = *masterNode;
-        const bool changed =
-            applyEventChanges(edited, *master->event, merged.record, options, context);
-        if (!context.error.isEmpty())
-            return failure(context.error);
-        if (!changed && !overrideNode)
-            return unchanged(originalBytes, uid);
-        shiftOverrides(items, *master->event, merged.record, *file->zones, lineEnd);
-        stampModified(edited, lineEnd);
-        *masterNode = std::move(edited);
-        // The record carries the first occurrence's fields, now the series'.
-        if (overrideNode) {
-            std::erase_if(file->calendar->children,
-                          [&](const IcsNode &child) { return &child == overrideNode; });
-        }
-        return finishEvent(*file, context.zonesUsed, uid, std::move(merged.record));
-    }
-
-    // Split: the old series ends before the occurrence, a new series starts with it.
-    MergeResult<Event> merged = mergeEvent(readVersionOf(event, masterBase), event, masterBase);
+// "This and future" on a later occurrence: the series ends before it and a new series, in a
+// file of its own, starts with it and takes the later overrides along.
+IcsWriteResult splitSeries(EventEdit &edit, const Event &occurrenceBase)
+{
+    const QDateTime &occurrence = edit.mine.occurrenceDate;
+    const QByteArray &lineEnd = edit.lineEnd();
+    const ComponentRead &master = *edit.master;
+    MergeResult<Event> merged =
+        mergeEvent(readVersionOf(edit.mine, occurrenceBase), edit.mine, occurrenceBase);
     if (!merged.conflicts.isEmpty())
         return conflictOver(merged.conflicts);
     const Event &wanted = merged.record;
     const QString newUid = newUuidString();
-    IcsNode series = *masterNode;
-    {
-        IcsProperty uidProperty;
-        uidProperty.name = "UID";
-        uidProperty.value = escapeText(newUid);
-        series.setProperties("UID", {uidProperty.toLine(lineEnd)});
-        const QByteArray now = utcStamp(Clock::currentDateTime());
-        series.setProperties("CREATED", {foldLine("CREATED:" + now, lineEnd)});
-    }
-    placeAtOccurrence(series, *master, occurrence, lineEnd);
+    IcsNode series = *edit.masterNode;
+    series.setProperties("UID", {uidLine(newUid, lineEnd)});
+    series.setProperties("CREATED",
+                         {foldLine("CREATED:" + utcStamp(Clock::currentDateTime()), lineEnd)});
+    placeAtOccurrence(series, master, occurrence, lineEnd);
     rewriteRules(
         series,
         [&](const QByteArray &rrule) -> std::optional<QByteArray> {
             const std::optional<int> count = ruleCount(rrule);
             if (!count)
                 return rrule;
-            const int left = *count - ruleInstancesBefore(*master, rrule, occurrence);
+            const int left = *count - ruleInstancesBefore(master, rrule, occurrence);
             if (left <= 0)
                 return std::nullopt;
             return withRuleEnd(rrule, "COUNT=" + QByteArray::number(left));
@@ -765,51 +801,40 @@ IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, S
             return std::nullopt;
         return value;
     };
-    mapTimeValues(series, "RDATE", *file->zones, lineEnd, fromOccurrence);
-    mapTimeValues(series, "EXDATE", *file->zones, lineEnd, fromOccurrence);
+    mapTimeValues(series, "RDATE", edit.zones(), lineEnd, fromOccurrence);
+    mapTimeValues(series, "EXDATE", edit.zones(), lineEnd, fromOccurrence);
 
-    EventWriteOptions options;
-    options.originalStart = TimeValue::sameFormAs(*master->start, occurrence);
-    options.zones = file->zones.get();
-    applyEventChanges(series, masterBase, wanted, options, context);
-    if (!context.error.isEmpty())
-        return failure(context.error);
+    applyEventChanges(series, occurrenceBase, wanted,
+                      edit.options(TimeValue::sameFormAs(*master.start, occurrence)),
+                      edit.context);
+    if (!edit.context.error.isEmpty())
+        return failure(edit.context.error);
     stampModified(series, lineEnd);
 
     // Later overrides move to the new series, shifted with it.
-    const qint64 delta =
-        wanted.isAllDay == masterBase.isAllDay ? masterBase.startDate.secsTo(wanted.startDate) : 0;
+    const qint64 delta = wanted.isAllDay == occurrenceBase.isAllDay
+                             ? occurrenceBase.startDate.secsTo(wanted.startDate)
+                             : 0;
     std::vector<IcsNode> moved;
-    for (IcsNode *node : items) {
+    for (IcsNode *node : edit.items) {
         if (!isOverride(*node))
             continue;
-        const auto read = readEventNode(*node, *file->zones);
+        const auto read = readEventNode(*node, edit.zones());
         if (!read || !read->recurrenceId || read->recurrenceId->moment() < occurrence)
             continue;
         if (sameOccurrence(*read->recurrenceId, occurrence))
             continue; // the edited occurrence itself is the new series' start
         IcsNode copy = *node;
-        IcsProperty uidProperty;
-        uidProperty.name = "UID";
-        uidProperty.value = escapeText(newUid);
-        copy.setProperties("UID", {uidProperty.toLine(lineEnd)});
-        if (delta != 0)
-            mapTimeValues(copy, "RECURRENCE-ID", *file->zones, lineEnd,
-                          [delta](const TimeValue &value) -> std::optional<TimeValue> {
-                              return TimeValue::sameFormAs(value, value.moment().addSecs(delta));
-                          });
+        copy.setProperties("UID", {uidLine(newUid, lineEnd)});
+        shiftRecurrenceId(copy, delta, edit.zones(), lineEnd);
         moved.push_back(std::move(copy));
     }
-    std::erase_if(file->calendar->children, [&](const IcsNode &child) {
-        if (!child.isComponent || child.name != "VEVENT" || !isOverride(child) ||
-            uidOf(child) != uid)
-            return false;
-        const auto read = readEventNode(child, *file->zones);
-        return read && read->recurrenceId && read->recurrenceId->moment() >= occurrence;
+    eraseOverrides(edit.file, edit.uid, [&](const TimeValue &recurrenceId) {
+        return recurrenceId.moment() >= occurrence;
     });
-    for (IcsNode *node : file->items("VEVENT", uid)) {
+    for (IcsNode *node : edit.file.items("VEVENT", edit.uid)) {
         if (!isOverride(*node)) {
-            endSeriesBefore(*node, *master, occurrence, *file->zones, lineEnd);
+            endSeriesBefore(*node, master, occurrence, edit.zones(), lineEnd);
             stampModified(*node, lineEnd);
         }
     }
@@ -819,20 +844,74 @@ IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, S
     auto newFile = openFile({}, &newError);
     if (!newFile)
         return failure(newError);
-    for (const IcsNode *vtimezone : file->calendar->components("VTIMEZONE"))
+    for (const IcsNode *vtimezone : edit.file.calendar->components("VTIMEZONE"))
         newFile->calendar->appendComponent(*vtimezone);
     newFile->calendar->appendComponent(std::move(series));
     for (IcsNode &node : moved)
         newFile->calendar->appendComponent(std::move(node));
-    QSet<QString> zones = context.zonesUsed;
-    if (master->start->zone.kind == ZoneRef::Kind::System)
-        zones.insert(master->start->zone.tzid);
+    QSet<QString> zones = edit.context.zonesUsed;
+    if (master.start->zone.kind == ZoneRef::Kind::System)
+        zones.insert(master.start->zone.tzid);
     newFile->ensureTimezones(zones);
 
-    IcsWriteResult result = finish(*file, context.zonesUsed, uid);
+    IcsWriteResult result = finish(edit.file, edit.context.zonesUsed, edit.uid);
     result.newSeriesUid = newUid;
     result.newSeriesBytes = newFile->serialize();
     return result;
+}
+
+} // namespace
+
+IcsWriteResult writeEvent(const Event &event, const QByteArray &originalBytes, Span span)
+{
+    ensureLibicalReady();
+    QString error;
+    auto file = openFile(originalBytes, &error);
+    if (!file)
+        return failure(error);
+    if (originalBytes.isEmpty())
+        return writeNewEvent(*file, event);
+
+    EventEdit edit{*file, event, eventUidFor(event), {}, {}, nullptr, std::nullopt, false,
+                   nullptr, std::nullopt};
+    edit.context.lineEnd = file->lineEnd();
+    file->selectCalendarOf("VEVENT", edit.uid);
+    edit.items = file->items("VEVENT", edit.uid);
+    if (edit.uid.isEmpty() || edit.items.empty())
+        return failure(QStringLiteral("the event is no longer in its file"));
+    edit.masterNode = isOverride(*edit.items.front()) ? nullptr : edit.items.front();
+    if (edit.masterNode)
+        edit.master = readEventNode(*edit.masterNode, *file->zones);
+    edit.repeats = edit.master && (!edit.master->rrules.isEmpty() || !edit.master->rdates.isEmpty());
+    if (event.occurrenceDate.isValid()) {
+        for (IcsNode *node : edit.items) {
+            if (!isOverride(*node))
+                continue;
+            auto read = readEventNode(*node, *file->zones);
+            if (read && read->recurrenceId &&
+                sameOccurrence(*read->recurrenceId, event.occurrenceDate)) {
+                edit.overrideNode = node;
+                edit.overrideRead = std::move(read);
+                break;
+            }
+        }
+    }
+
+    if (!edit.repeats || !event.occurrenceDate.isValid())
+        return writeWholeEvent(edit, originalBytes);
+    const QDateTime &occurrence = event.occurrenceDate;
+    const ComponentRead &master = *edit.master;
+    if (!edit.overrideNode && !isInstance(master, occurrence))
+        return failure(QStringLiteral("the occurrence is no longer part of its series"));
+    // The occurrence as the master makes it.
+    Event occurrenceBase = *master.event;
+    occurrenceBase.startDate = occurrence;
+    occurrenceBase.endDate = occurrenceEnd(master, occurrence);
+    if (span == Span::ThisEvent)
+        return writeOccurrence(edit, occurrenceBase, originalBytes);
+    if (occurrence == master.start->moment())
+        return writeFromFirstOccurrence(edit, originalBytes);
+    return splitSeries(edit, occurrenceBase);
 }
 
 IcsWriteResult removeEvent(const Event &event, const QByteArray &originalBytes, Span span)
@@ -856,44 +935,25 @@ IcsWriteResult removeEvent(const Event &event, const QByteArray &originalBytes, 
 
     auto removedWhole = [&]() {
         file->removeItems("VEVENT", uid);
-        IcsWriteResult result;
-        result.uid = uid;
-        if (file->hasItemsLeft())
-            result.bytes = file->serialize();
-        else
-            result.removeFile = true;
-        return result;
+        return removalResult(*file, uid);
     };
 
     if (!occurrence.isValid() || (!repeats && !(event.isDetached && !masterNode)))
         return removedWhole();
     if (!masterNode) {
         // A lone override: only that occurrence goes.
-        std::erase_if(file->calendar->children, [&](const IcsNode &child) {
-            if (!child.isComponent || child.name != "VEVENT" || uidOf(child) != uid)
-                return false;
-            const auto read = readEventNode(child, *file->zones);
-            return read && read->recurrenceId && sameOccurrence(*read->recurrenceId, occurrence);
+        eraseOverrides(*file, uid, [&](const TimeValue &recurrenceId) {
+            return sameOccurrence(recurrenceId, occurrence);
         });
-        IcsWriteResult result;
-        result.uid = uid;
-        if (file->hasItemsLeft())
-            result.bytes = file->serialize();
-        else
-            result.removeFile = true;
-        return result;
+        return removalResult(*file, uid);
     }
     if (span == Span::FutureEvents && occurrence <= master->start->moment())
         return removedWhole();
 
     QSet<QString> zones;
     if (span == Span::ThisEvent) {
-        std::erase_if(file->calendar->children, [&](const IcsNode &child) {
-            if (!child.isComponent || child.name != "VEVENT" || uidOf(child) != uid ||
-                !isOverride(child))
-                return false;
-            const auto read = readEventNode(child, *file->zones);
-            return read && read->recurrenceId && sameOccurrence(*read->recurrenceId, occurrence);
+        eraseOverrides(*file, uid, [&](const TimeValue &recurrenceId) {
+            return sameOccurrence(recurrenceId, occurrence);
         });
         IcsNode *node = file->items("VEVENT", uid).front();
         const TimeValue exdate = TimeValue::sameFormAs(*master->start, occurrence);
@@ -904,12 +964,8 @@ IcsWriteResult removeEvent(const Event &event, const QByteArray &originalBytes, 
         return finish(*file, zones, uid);
     }
 
-    std::erase_if(file->calendar->children, [&](const IcsNode &child) {
-        if (!child.isComponent || child.name != "VEVENT" || uidOf(child) != uid ||
-            !isOverride(child))
-            return false;
-        const auto read = readEventNode(child, *file->zones);
-        return read && read->recurrenceId && read->recurrenceId->moment() >= occurrence;
+    eraseOverrides(*file, uid, [&](const TimeValue &recurrenceId) {
+        return recurrenceId.moment() >= occurrence;
     });
     IcsNode *node = file->items("VEVENT", uid).front();
     endSeriesBefore(*node, *master, occurrence, *file->zones, lineEnd);

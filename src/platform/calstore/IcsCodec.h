@@ -54,6 +54,10 @@ struct IcsFile
 IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog,
                  const ReadOptions &options = {});
 
+// How many times this process has split bytes into content lines. Reading a file (parseIcs, and
+// expanding its events afterwards) takes one; a measure for tests and benchmarks.
+quint64 contentLineParseCount();
+
 // The occurrences of `series` (a record from `file.events`, with whatever identifiers the store
 // gave it) that overlap [rangeStart, rangeEnd): a single event is itself when it overlaps; a
 // repeating one is expanded by its RRULE and RDATEs in its own zone (system zoneinfo), without

@@ -1,6 +1,10 @@
-#include "platform/calstore/IcsContentLines.h"
+#include "platform/calstore/IcsContentLines_p.h"
+
+#include "platform/calstore/IcsCodec.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 
 namespace jv::calstore::ics {
 
@@ -9,12 +13,46 @@ namespace {
 // VCALENDAR > VEVENT > VALARM is three; real files never go beyond four or five.
 constexpr std::size_t kMaxNesting = 12;
 
+// Names every file repeats, shared instead of allocated for each line.
+const QByteArray &internedName(const char *data, qsizetype size)
+{
+    static const QList<QByteArray> names = [] {
+        QList<QByteArray> list;
+        for (const char *name :
+             {"BEGIN", "END", "UID", "DTSTAMP", "DTSTART", "DTEND", "DUE", "DURATION", "SUMMARY",
+              "DESCRIPTION", "LOCATION", "STATUS", "PRIORITY", "CATEGORIES", "CREATED",
+              "LAST-MODIFIED", "SEQUENCE", "RRULE", "EXDATE", "RDATE", "RECURRENCE-ID",
+              "COMPLETED", "PERCENT-COMPLETE", "TRANSP", "CLASS", "URL", "ATTACH", "ATTENDEE",
+              "ORGANIZER", "ACTION", "TRIGGER", "RELATED-TO", "GEO", "TZID", "TZOFFSETFROM",
+              "TZOFFSETTO", "TZNAME", "VERSION", "PRODID", "CALSCALE", "METHOD"})
+            list.append(QByteArray(name));
+        return list;
+    }();
+    static const QByteArray none;
+    for (const QByteArray &name : names) {
+        if (name.size() == size && std::memcmp(name.constData(), data, size) == 0)
+            return name;
+    }
+    return none;
+}
+
 QByteArray nameOfLine(const QByteArray &line)
 {
+    const char *data = line.constData();
     qsizetype end = 0;
-    while (end < line.size() && line.at(end) != ';' && line.at(end) != ':' &&
-           line.at(end) != '\r' && line.at(end) != '\n')
+    while (end < line.size() && data[end] != ';' && data[end] != ':' && data[end] != '\r' &&
+           data[end] != '\n')
         ++end;
+    // The usual case: an upper-case name without blanks.
+    bool plain = end > 0;
+    for (qsizetype i = 0; i < end && plain; ++i) {
+        const char c = data[i];
+        plain = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    }
+    if (plain) {
+        const QByteArray &interned = internedName(data, end);
+        return interned.isNull() ? QByteArray(data, end) : interned;
+    }
     return line.left(end).trimmed().toUpper();
 }
 
@@ -163,36 +201,20 @@ QByteArray IcsNode::serialize() const
     return out;
 }
 
+namespace {
+std::atomic<quint64> g_parseCount{0};
+} // namespace
+
 ContentLinesResult parseContentLines(const QByteArray &bytes)
 {
+    g_parseCount.fetch_add(1, std::memory_order_relaxed);
     ContentLinesResult result;
     result.root.isComponent = true;
     const qsizetype firstBreak = bytes.indexOf('\n');
     result.lineEnd = (firstBreak > 0 && bytes.at(firstBreak - 1) == '\r') ? "\r\n" : "\n";
 
-    // Split into content lines, each with its continuation lines and line end.
-    std::vector<QByteArray> lines;
-    qsizetype pos = 0;
-    // A byte order mark some clients write stays where it is.
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        result.root.children.push_back(IcsNode{QByteArray(), bytes.left(3), {}, false, {}});
-        pos = 3;
-    }
-    while (pos < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', pos);
-        end = end < 0 ? bytes.size() : end + 1;
-        const QByteArray physical = bytes.mid(pos, end - pos);
-        const bool continuation =
-            !lines.empty() && (physical.startsWith(' ') || physical.startsWith('\t'));
-        if (continuation)
-            lines.back() += physical;
-        else
-            lines.push_back(physical);
-        pos = end;
-    }
-
     std::vector<IcsNode *> stack{&result.root};
-    for (QByteArray &line : lines) {
+    const auto addLine = [&](QByteArray line) -> bool {
         const QByteArray name = nameOfLine(line);
         IcsNode *current = stack.back();
         if (name == "BEGIN") {
@@ -201,12 +223,12 @@ ContentLinesResult parseContentLines(const QByteArray &bytes)
                 result.root.children.clear();
                 result.error = QStringLiteral("components nested deeper than %1 levels")
                                    .arg(kMaxNesting);
-                return result;
+                return false;
             }
             IcsNode component;
             component.isComponent = true;
             component.name = componentNameOf(unfoldRaw(line));
-            component.raw = line;
+            component.raw = std::move(line);
             current->children.push_back(std::move(component));
             stack.push_back(&current->children.back());
         } else if (name == "END") {
@@ -215,18 +237,39 @@ ContentLinesResult parseContentLines(const QByteArray &bytes)
                 if (result.damage.isEmpty())
                     result.damage =
                         QStringLiteral("END:%1 without BEGIN").arg(QString::fromUtf8(endName));
-                current->children.push_back(IcsNode{QByteArray(), line, {}, false, {}});
-                continue;
+                current->children.push_back(IcsNode{QByteArray(), std::move(line), {}, false, {}});
+                return true;
             }
             if (endName != current->name && result.damage.isEmpty())
                 result.damage =
                     QStringLiteral("END:%1 closes BEGIN:%2")
                         .arg(QString::fromUtf8(endName), QString::fromUtf8(current->name));
-            current->endRaw = line;
+            current->endRaw = std::move(line);
             stack.pop_back();
         } else {
-            current->children.push_back(IcsNode{name, line, {}, false, {}});
+            current->children.push_back(IcsNode{name, std::move(line), {}, false, {}});
         }
+        return true;
+    };
+
+    // Each content line goes with its continuation lines and its line end.
+    qsizetype pos = 0;
+    // A byte order mark some clients write stays where it is.
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        result.root.children.push_back(IcsNode{QByteArray(), bytes.left(3), {}, false, {}});
+        pos = 3;
+    }
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    while (pos < size) {
+        qsizetype end = pos;
+        do {
+            const char *brk = static_cast<const char *>(std::memchr(data + end, '\n', size - end));
+            end = brk ? brk - data + 1 : size;
+        } while (end < size && (data[end] == ' ' || data[end] == '\t'));
+        if (!addLine(QByteArray(data + pos, end - pos)))
+            return result;
+        pos = end;
     }
     // Close what a truncated file left open, so that what it holds can still be read.
     while (stack.size() > 1) {
@@ -421,3 +464,12 @@ QByteArray foldLine(const QByteArray &line, const QByteArray &lineEnd)
 }
 
 } // namespace jv::calstore::ics
+
+namespace jv::calstore {
+
+quint64 contentLineParseCount()
+{
+    return ics::g_parseCount.load(std::memory_order_relaxed);
+}
+
+} // namespace jv::calstore

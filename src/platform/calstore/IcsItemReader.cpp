@@ -1,73 +1,384 @@
-#include "platform/calstore/IcsItemReader.h"
+#include "platform/calstore/IcsItemReader_p.h"
 
-#include "platform/calstore/AlarmIcal.h"
+#include "platform/calstore/AlarmIcal_p.h"
 #include "platform/calstore/RecurrenceRuleIcal.h"
 
 #include <libical/ical.h>
 
+#include <QSet>
 #include <QUrl>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
-#include <memory>
+#include <cstdio>
+#include <cstdlib>
+
+// The component is read from its content lines alone. Values are taken the way the calendar
+// library read them before (values trimmed, TEXT unescaped with its escapes, list values split
+// on unescaped commas, a malformed typed value dropped and counted), so that records stay what
+// they were for every file already on disk.
 
 namespace jv::calstore::ics {
 
 namespace {
 
-struct ComponentDeleter
+// Lines longer than this were never read as typed values (the library's line reader is
+// quadratic); only their text is taken, as written.
+constexpr qsizetype kLongProperty = 64 * 1024;
+
+// A date or date-time as the library reads it: the numbers it scanned, unchecked.
+struct ScannedTime
 {
-    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    bool dateOnly = false;
+    bool utc = false;
+
+    bool isNull() const { return year + month + day + hour + minute + second == 0; }
 };
-using ComponentPtr = std::unique_ptr<icalcomponent, ComponentDeleter>;
+
+bool digitsAt(const char *text, int from, int count)
+{
+    for (int i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    }
+    return true;
+}
+
+int numberAt(const char *text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+// "20260501", "20260501T103000", "20260501T103000Z" and the same with separators
+// ("2026-05-01T10:30:00Z"); nullopt when the text has none of these forms.
+std::optional<ScannedTime> scanTime(const QByteArray &value)
+{
+    const qsizetype size = value.size();
+    const char *text = value.constData();
+    ScannedTime t;
+    if (size == 16 || size == 20) {
+        if (text[size - 1] != 'Z')
+            return std::nullopt;
+        t.utc = true;
+    } else if (size == 8 || size == 10) {
+        t.dateOnly = true;
+    } else if (size != 15 && size != 19) {
+        return std::nullopt;
+    }
+    // The common forms without separators, read directly.
+    if (size == 8 && digitsAt(text, 0, 8)) {
+        t.year = numberAt(text, 0, 4);
+        t.month = numberAt(text, 4, 2);
+        t.day = numberAt(text, 6, 2);
+    } else if ((size == 15 || size == 16) && digitsAt(text, 0, 8) && text[8] == 'T' &&
+               digitsAt(text, 9, 6)) {
+        t.year = numberAt(text, 0, 4);
+        t.month = numberAt(text, 4, 2);
+        t.day = numberAt(text, 6, 2);
+        t.hour = numberAt(text, 9, 2);
+        t.minute = numberAt(text, 11, 2);
+        t.second = numberAt(text, 13, 2);
+    } else if (t.dateOnly && size == 10) {
+        char dsep1 = 0;
+        char dsep2 = 0;
+        if (std::sscanf(text, "%04d%c%02d%c%02d", &t.year, &dsep1, &t.month, &dsep2, &t.day) < 5 ||
+            dsep1 != '-' || dsep2 != '-')
+            return std::nullopt;
+    } else if (t.dateOnly) {
+        if (std::sscanf(text, "%04d%02d%02d", &t.year, &t.month, &t.day) < 3)
+            return std::nullopt;
+    } else if (size > 16) {
+        char dsep1 = 0;
+        char dsep2 = 0;
+        char tsep = 0;
+        char tsep1 = 0;
+        char tsep2 = 0;
+        if (std::sscanf(text, "%04d%c%02d%c%02d%c%02d%c%02d%c%02d", &t.year, &dsep1, &t.month,
+                        &dsep2, &t.day, &tsep, &t.hour, &tsep1, &t.minute, &tsep2,
+                        &t.second) < 11 ||
+            tsep != 'T' || dsep1 != '-' || dsep2 != '-' || tsep1 != ':' || tsep2 != ':')
+            return std::nullopt;
+    } else {
+        char tsep = 0;
+        if (std::sscanf(text, "%04d%02d%02d%c%02d%02d%02d", &t.year, &t.month, &t.day, &tsep,
+                        &t.hour, &t.minute, &t.second) < 7 ||
+            tsep != 'T')
+            return std::nullopt;
+    }
+    if (t.isNull())
+        return std::nullopt;
+    return t;
+}
+
+// A period "start/end" or "start/duration".
+struct ScannedPeriod
+{
+    ScannedTime start;
+    std::optional<ScannedTime> end;
+    std::optional<qint64> durationSeconds;
+};
+
+std::optional<ScannedPeriod> scanPeriod(const QByteArray &value)
+{
+    const qsizetype slash = value.indexOf('/');
+    if (slash < 0)
+        return std::nullopt;
+    const auto start = scanTime(value.left(slash));
+    if (!start)
+        return std::nullopt;
+    ScannedPeriod period{*start, std::nullopt, std::nullopt};
+    const QByteArray rest = value.mid(slash + 1);
+    period.end = scanTime(rest);
+    if (!period.end) {
+        period.durationSeconds = parseDuration(rest);
+        if (!period.durationSeconds || *period.durationSeconds == 0)
+            return std::nullopt;
+    }
+    return period;
+}
+
+// The values of a list property (CATEGORIES, EXDATE, RDATE): split on commas that are not
+// escaped or quoted; an empty value ends the list.
+QList<QByteArray> splitListValue(const QByteArray &value)
+{
+    QList<QByteArray> values;
+    const char *line = value.constData();
+    qsizetype length = value.size();
+    while (length > 0) {
+        const bool quoted = line[0] == '"' && line[length - 1] == '"';
+        const char *next = nullptr;
+        const char *p = line;
+        while (!quoted) {
+            // The next comma outside quotes, never the first character and never escaped.
+            next = nullptr;
+            bool inQuotes = false;
+            char previous = 0;
+            for (const char *c = p; c < line + length; ++c) {
+                if (previous != 0 && previous != '\\') {
+                    if (*c == '"')
+                        inQuotes = !inQuotes;
+                    else if (!inQuotes && *c == ',') {
+                        next = c;
+                        break;
+                    }
+                }
+                previous = *c;
+            }
+            if (next && (next - 3 >= line && *(next - 3) == '\\'))
+                p = next + 1;
+            else
+                break;
+        }
+        const char *stop = next ? next : line + length;
+        if (stop == line)
+            break;
+        const QByteArray part = QByteArray(line, stop - line).trimmed();
+        if (part.isEmpty())
+            break;
+        values.append(part);
+        if (!next)
+            break;
+        length -= next + 1 - line;
+        line = next + 1;
+    }
+    return values;
+}
+
+// TEXT unescaping as the library did it: \t \r \b \f are control characters, an unknown escape
+// is a space, a trailing backslash is dropped.
+QString dequotedText(const QByteArray &value)
+{
+    if (!value.contains('\\'))
+        return QString::fromUtf8(value);
+    QByteArray out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value.at(i);
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (++i >= value.size())
+            break;
+        switch (value.at(i)) {
+        case 'n':
+        case 'N':
+            out += '\n';
+            break;
+        case 't':
+        case 'T':
+            out += '\t';
+            break;
+        case 'r':
+        case 'R':
+            out += '\r';
+            break;
+        case 'b':
+        case 'B':
+            out += '\b';
+            break;
+        case 'f':
+        case 'F':
+            out += '\f';
+            break;
+        case ';':
+        case ',':
+        case '"':
+        case '\\':
+            out += value.at(i);
+            break;
+        default:
+            out += ' ';
+        }
+    }
+    return QString::fromUtf8(out);
+}
+
+int leadingInteger(const QByteArray &value)
+{
+    const long number = std::strtol(value.constData(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(number, INT_MIN, INT_MAX));
+}
+
+// "lat;lon" with optional blanks around the semicolon.
+std::optional<GeoLocation> scanGeo(const QByteArray &value)
+{
+    const char *text = value.constData();
+    char *cursor = nullptr;
+    const double latitude = std::strtod(text, &cursor);
+    if (cursor == text)
+        return std::nullopt;
+    while (*cursor && std::isspace(static_cast<unsigned char>(*cursor)))
+        ++cursor;
+    if (*cursor != ';')
+        return std::nullopt;
+    ++cursor;
+    while (*cursor && std::isspace(static_cast<unsigned char>(*cursor)))
+        ++cursor;
+    const char *longitudeText = cursor;
+    const double longitude = std::strtod(longitudeText, &cursor);
+    if (cursor == longitudeText)
+        return std::nullopt;
+    return GeoLocation{latitude, longitude};
+}
+
+bool ruleParses(const QByteArray &value)
+{
+    const icalrecurrencetype rule = icalrecurrencetype_from_string(value.constData());
+    std::free(rule.rscale);
+    return rule.freq != ICAL_NO_RECURRENCE;
+}
+
+// The properties read from a component (or checked for a malformed value); the rest are left
+// as written without being split.
+bool isRead(const QByteArray &name)
+{
+    static const QSet<QByteArray> names{
+        "UID",     "SUMMARY",  "DESCRIPTION", "LOCATION",      "URL",           "ATTACH",
+        "CREATED", "DTSTAMP",  "DTSTART",     "DTEND",         "DUE",           "DURATION",
+        "STATUS",  "PRIORITY", "CATEGORIES",  "LAST-MODIFIED", "COMPLETED",     "EXDATE",
+        "RDATE",   "TRANSP",   "GEO",         "ATTENDEE",      "RECURRENCE-ID", "ORGANIZER",
+        "RRULE",   "EXRULE"};
+    return names.contains(name);
+}
+
+// One property line of the component, split once.
+struct Line
+{
+    QByteArray name;
+    IcsProperty property;
+    QByteArray value; // trimmed; empty lines count as absent
+};
 
 class Reader
 {
 public:
-    Reader(const ZoneResolver &zones, ComponentRead &out)
-        : m_zones(zones)
+    Reader(const IcsNode &node, const ZoneResolver &zones, ComponentRead &out)
+        : m_node(node)
+        , m_zones(zones)
         , m_out(out)
-    {}
-
-    std::optional<TimeValue> time(icalproperty *property)
     {
-        if (!property)
+        m_lines.reserve(node.children.size());
+        for (const IcsNode &child : node.children) {
+            if (child.isComponent || child.raw.size() > kLongProperty || !isRead(child.name))
+                continue;
+            auto property = IcsProperty::parse(child.unfolded());
+            if (!property)
+                continue;
+            QByteArray value = property->value.trimmed();
+            if (value.isEmpty())
+                continue;
+            m_lines.push_back(Line{child.name, std::move(*property), std::move(value)});
+        }
+    }
+
+    const std::vector<Line> &lines() const { return m_lines; }
+
+    const Line *first(const QByteArray &name) const
+    {
+        for (const Line &line : m_lines) {
+            if (line.name == name)
+                return &line;
+        }
+        return nullptr;
+    }
+
+    // The first line of that name whose date or date-time value is well-formed.
+    const Line *firstTime(const QByteArray &name) const
+    {
+        for (const Line &line : m_lines) {
+            if (line.name == name && scanTime(timeText(line).second))
+                return &line;
+        }
+        return nullptr;
+    }
+
+    std::optional<TimeValue> time(const Line *line)
+    {
+        if (!line)
             return std::nullopt;
-        const icalvalue *value = icalproperty_get_value(property);
+        const auto [tzid, text] = timeText(*line);
+        const auto scanned = scanTime(text);
+        if (!scanned)
+            return std::nullopt;
+        return timeValue(*scanned, tzid);
+    }
+
+    std::optional<QDateTime> moment(const Line *line)
+    {
+        const std::optional<TimeValue> value = time(line);
         if (!value)
             return std::nullopt;
-        icaltimetype t;
-        switch (icalvalue_isa(value)) {
-        case ICAL_DATE_VALUE:
-            t = icalvalue_get_date(value);
-            break;
-        case ICAL_DATETIME_VALUE:
-            t = icalvalue_get_datetime(value);
-            break;
-        case ICAL_DATETIMEPERIOD_VALUE: {
-            const icaldatetimeperiodtype period = icalvalue_get_datetimeperiod(value);
-            t = icaltime_is_null_time(period.time) ? period.period.start : period.time;
-            break;
-        }
-        default:
-            return std::nullopt;
-        }
-        if (icaltime_is_null_time(t))
-            return std::nullopt;
+        return value->moment();
+    }
+
+    std::optional<TimeValue> timeValue(const ScannedTime &t, const QByteArray &tzid)
+    {
         TimeValue result;
         result.date = QDate(t.year, t.month, t.day);
-        result.dateOnly = t.is_date != 0;
+        result.dateOnly = t.dateOnly;
         result.time =
             result.dateOnly ? QTime(0, 0) : QTime(t.hour, t.minute, std::min(t.second, 59));
         if (!result.isValid())
             return std::nullopt;
         if (result.dateOnly)
             return result;
-        if (icaltime_is_utc(t)) {
+        if (t.utc) {
             result.zone.kind = ZoneRef::Kind::Utc;
             return result;
         }
-        if (icalparameter *tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER)) {
-            const QString id = QString::fromUtf8(icalparameter_get_tzid(tzid));
+        if (!tzid.isNull()) {
+            const QString id = decodeParamValue(tzid);
             bool unknown = false;
             result.zone = m_zones.resolve(id, &unknown);
             if (unknown)
@@ -76,12 +387,52 @@ public:
         return result;
     }
 
-    std::optional<QDateTime> moment(icalproperty *property)
+    // The TZID and the value of a time property. A TZID that is the last parameter runs to the
+    // last colon of the line, so that "TZID=GMT+05:30:20120904T020000" names "GMT+05:30".
+    static std::pair<QByteArray, QByteArray> timeText(const Line &line)
     {
-        const std::optional<TimeValue> value = time(property);
-        if (!value)
-            return std::nullopt;
-        return value->moment();
+        const IcsProperty &property = line.property;
+        if (property.params.isEmpty() || property.params.last().first != "TZID")
+            return {tzidOf(property), line.value};
+        const QByteArray &raw = property.params.last().second;
+        if (raw.startsWith('"'))
+            return {tzidOf(property), line.value};
+        const qsizetype lastColon = property.value.lastIndexOf(':');
+        if (lastColon < 0)
+            return {tzidOf(property), line.value};
+        const qsizetype semicolon = property.value.indexOf(';');
+        if (semicolon >= 0 && semicolon < lastColon) {
+            const auto rest = IcsProperty::parse("X" + property.value.mid(semicolon));
+            if (!rest)
+                return {tzidOf(property), line.value};
+            const QByteArray tzid = raw + ':' + property.value.left(semicolon);
+            return {tzid, rest->value.trimmed()};
+        }
+        return {raw + ':' + property.value.left(lastColon),
+                property.value.mid(lastColon + 1).trimmed()};
+    }
+
+    static QByteArray tzidOf(const IcsProperty &property)
+    {
+        if (!property.hasParam("TZID"))
+            return {};
+        QByteArray tzid = property.param("TZID");
+        if (tzid.isNull())
+            tzid = QByteArray("");
+        return tzid;
+    }
+
+    // A TEXT property: the first non-empty one as the library read it; otherwise the first
+    // line of that name as written (an empty value, or one too long for the library).
+    std::optional<QString> text(const QByteArray &name) const
+    {
+        if (const Line *line = first(name))
+            return dequotedText(line->value);
+        if (const IcsNode *node = m_node.firstProperty(name)) {
+            const auto property = IcsProperty::parse(node->unfolded());
+            return property ? unescapeText(property->value) : QString();
+        }
+        return std::nullopt;
     }
 
     void problem(const QString &text)
@@ -90,73 +441,101 @@ public:
             m_out.problems.append(text);
     }
 
+    // Typed values that do not parse, as the library counted them (and left them out).
+    int countValueErrors() const
+    {
+        int count = 0;
+        for (const Line &line : m_lines) {
+            const QByteArray &name = line.name;
+            if (name == "DTSTART" || name == "DTEND" || name == "DUE" || name == "DTSTAMP" ||
+                name == "CREATED" || name == "LAST-MODIFIED" || name == "COMPLETED" ||
+                name == "RECURRENCE-ID") {
+                if (!scanTime(timeText(line).second))
+                    ++count;
+            } else if (name == "EXDATE" || name == "RDATE") {
+                const bool period =
+                    name == "RDATE" && line.property.param("VALUE").toUpper() == "PERIOD";
+                for (const QByteArray &value : splitListValue(line.value)) {
+                    const bool ok =
+                        period ? scanPeriod(value).has_value() : scanTime(value).has_value();
+                    if (!ok) {
+                        ++count;
+                        break;
+                    }
+                }
+            } else if (name == "DURATION") {
+                if (!parseDuration(line.value))
+                    ++count;
+            } else if (name == "GEO") {
+                if (!scanGeo(line.value))
+                    ++count;
+            } else if (name == "RRULE" || name == "EXRULE") {
+                if (!ruleParses(line.value))
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+    const IcsNode &node() const { return m_node; }
+
 private:
+    const IcsNode &m_node;
     const ZoneResolver &m_zones;
     ComponentRead &m_out;
+    std::vector<Line> m_lines;
 };
 
-icalproperty *first(icalcomponent *component, icalproperty_kind kind)
+bool sameEnum(const QByteArray &value, const char *name)
 {
-    return icalcomponent_get_first_property(component, kind);
+    return qstricmp(value.constData(), name) == 0;
 }
 
-QString text(const char *value)
+ParticipantStatus participantStatusFrom(const QByteArray &status)
 {
-    return value ? QString::fromUtf8(value) : QString();
-}
-
-ParticipantStatus participantStatusFrom(icalparameter_partstat status)
-{
-    switch (status) {
-    case ICAL_PARTSTAT_NEEDSACTION:
-        return ParticipantStatus::Pending;
-    case ICAL_PARTSTAT_ACCEPTED:
-        return ParticipantStatus::Accepted;
-    case ICAL_PARTSTAT_DECLINED:
-        return ParticipantStatus::Declined;
-    case ICAL_PARTSTAT_TENTATIVE:
-        return ParticipantStatus::Tentative;
-    case ICAL_PARTSTAT_DELEGATED:
-        return ParticipantStatus::Delegated;
-    case ICAL_PARTSTAT_COMPLETED:
-        return ParticipantStatus::Completed;
-    case ICAL_PARTSTAT_INPROCESS:
-        return ParticipantStatus::InProcess;
-    default:
-        return ParticipantStatus::Unknown;
+    static const std::pair<const char *, ParticipantStatus> names[] = {
+        {"NEEDS-ACTION", ParticipantStatus::Pending},
+        {"ACCEPTED", ParticipantStatus::Accepted},
+        {"DECLINED", ParticipantStatus::Declined},
+        {"TENTATIVE", ParticipantStatus::Tentative},
+        {"DELEGATED", ParticipantStatus::Delegated},
+        {"COMPLETED", ParticipantStatus::Completed},
+        {"IN-PROCESS", ParticipantStatus::InProcess}};
+    for (const auto &[name, value] : names) {
+        if (sameEnum(status, name))
+            return value;
     }
+    return ParticipantStatus::Unknown;
 }
 
-ParticipantRole participantRoleFrom(icalproperty *property)
+ParticipantRole participantRoleFrom(const IcsProperty &property)
 {
-    icalparameter *role = icalproperty_get_first_parameter(property, ICAL_ROLE_PARAMETER);
-    if (!role)
+    if (!property.hasParam("ROLE"))
         return ParticipantRole::Required;
-    switch (icalparameter_get_role(role)) {
-    case ICAL_ROLE_CHAIR:
+    const QByteArray role = property.param("ROLE");
+    if (sameEnum(role, "CHAIR"))
         return ParticipantRole::Chair;
-    case ICAL_ROLE_REQPARTICIPANT:
+    if (sameEnum(role, "REQ-PARTICIPANT"))
         return ParticipantRole::Required;
-    case ICAL_ROLE_OPTPARTICIPANT:
+    if (sameEnum(role, "OPT-PARTICIPANT"))
         return ParticipantRole::Optional;
-    case ICAL_ROLE_NONPARTICIPANT:
+    if (sameEnum(role, "NON-PARTICIPANT"))
         return ParticipantRole::NonParticipant;
-    default:
-        return ParticipantRole::Unknown;
-    }
+    return ParticipantRole::Unknown;
 }
 
-Attendee attendeeFrom(icalproperty *property, const QString &address, const ReadOptions &options)
+Attendee attendeeFrom(const Line &line, const ReadOptions &options)
 {
     Attendee attendee;
+    const QString address = QString::fromUtf8(line.value);
     attendee.url = address;
     if (address.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
         attendee.emailAddress = address.mid(7).trimmed();
-    if (icalparameter *cn = icalproperty_get_first_parameter(property, ICAL_CN_PARAMETER))
-        attendee.name = text(icalparameter_get_cn(cn));
-    if (icalparameter *status = icalproperty_get_first_parameter(property, ICAL_PARTSTAT_PARAMETER))
-        attendee.participantStatus = participantStatusFrom(icalparameter_get_partstat(status));
-    attendee.participantRole = participantRoleFrom(property);
+    if (line.property.hasParam("CN"))
+        attendee.name = decodeParamValue(line.property.param("CN"));
+    if (line.property.hasParam("PARTSTAT"))
+        attendee.participantStatus = participantStatusFrom(line.property.param("PARTSTAT"));
+    attendee.participantRole = participantRoleFrom(line.property);
     for (const QString &mine : options.currentUserAddresses) {
         QString candidate = mine.trimmed();
         if (candidate.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
@@ -187,53 +566,21 @@ std::optional<StructuredLocation> appleStructuredLocation(const IcsNode &node)
     return location;
 }
 
-// Properties longer than this are not handed to libical, whose line reader is quadratic in the
-// length of a line (a 10 MB DESCRIPTION on one line takes a minute); the codec reads them.
-constexpr qsizetype kLongProperty = 64 * 1024;
-
-QByteArray libicalInput(const IcsNode &node)
+void readCommon(Reader &reader, CalendarItem &item)
 {
-    if (!node.isComponent)
-        return node.raw.size() > kLongProperty ? QByteArray() : node.raw;
-    QByteArray out = node.raw;
-    for (const IcsNode &child : node.children)
-        out += libicalInput(child);
-    return out + node.endRaw;
-}
-
-// A TEXT property libical did not give us (left out for its length, or dropped by libical
-// because its value is empty), read from the content line.
-std::optional<QString> textOf(icalcomponent *c, icalproperty_kind kind, const IcsNode &node,
-                              const QByteArray &name)
-{
-    if (icalproperty *property = first(c, kind))
-        return text(icalvalue_get_text(icalproperty_get_value(property)));
-    if (const IcsNode *line = node.firstProperty(name)) {
-        const auto property = IcsProperty::parse(line->unfolded());
-        return property ? unescapeText(property->value) : QString();
-    }
-    return std::nullopt;
-}
-
-void readCommon(icalcomponent *c, const IcsNode &node, Reader &reader, CalendarItem &item)
-{
-    item.calendarItemIdentifier = text(icalcomponent_get_uid(c));
-    item.calendarItemExternalIdentifier = item.calendarItemIdentifier;
-    item.title = textOf(c, ICAL_SUMMARY_PROPERTY, node, "SUMMARY").value_or(QString());
-    item.notes = textOf(c, ICAL_DESCRIPTION_PROPERTY, node, "DESCRIPTION");
-    if (icalproperty *url = first(c, ICAL_URL_PROPERTY))
-        item.url = QUrl(text(icalproperty_get_url(url)).trimmed());
-    for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_ATTACH_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_ATTACH_PROPERTY)) {
-        icalattach *attach = icalproperty_get_attach(p);
-        if (!attach || !icalattach_get_is_url(attach))
+    item.title = reader.text("SUMMARY").value_or(QString());
+    item.notes = reader.text("DESCRIPTION");
+    if (const Line *url = reader.first("URL"))
+        item.url = QUrl(QString::fromUtf8(url->value).trimmed());
+    for (const Line &line : reader.lines()) {
+        if (line.name != "ATTACH" || line.property.param("VALUE").toUpper() == "BINARY")
             continue;
-        const QUrl address(text(icalattach_get_url(attach)).trimmed());
+        const QUrl address(QString::fromUtf8(line.value).trimmed());
         if (address.isValid() && !address.isEmpty())
             item.attachments.append(address);
     }
-    item.creationDate = reader.moment(first(c, ICAL_CREATED_PROPERTY));
-    item.lastModifiedDate = reader.moment(first(c, ICAL_LASTMODIFIED_PROPERTY));
+    item.creationDate = reader.moment(reader.firstTime("CREATED"));
+    item.lastModifiedDate = reader.moment(reader.firstTime("LAST-MODIFIED"));
 }
 
 void readRules(const IcsNode &node, const std::optional<TimeValue> &start, ComponentRead &out,
@@ -265,62 +612,71 @@ void readAlarms(const IcsNode &node, const AlarmAnchor &anchor, CalendarItem &it
     }
 }
 
-void readRecurrenceSets(icalcomponent *c, Reader &reader, ComponentRead &out)
+std::optional<qint64> firstDuration(const Reader &reader)
 {
-    for (icalproperty *p = first(c, ICAL_EXDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_EXDATE_PROPERTY)) {
-        if (const auto value = reader.time(p))
-            out.exdates.append(*value);
-    }
-    for (icalproperty *p = first(c, ICAL_RDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
-        const icalvalue *value = icalproperty_get_value(p);
-        const auto start = reader.time(p);
-        if (!start || !value)
+    for (const Line &line : reader.lines()) {
+        if (line.name != "DURATION")
             continue;
-        RecurrenceDate date{*start, std::nullopt};
-        if (icalvalue_isa(value) == ICAL_DATETIMEPERIOD_VALUE) {
-            const icalperiodtype period = icalvalue_get_datetimeperiod(value).period;
-            if (!icaltime_is_null_time(period.start)) {
-                if (!icaldurationtype_is_null_duration(period.duration)) {
-                    date.durationSeconds = icaldurationtype_as_int(period.duration);
-                } else if (!icaltime_is_null_time(period.end)) {
-                    TimeValue end = *start;
-                    end.date = QDate(period.end.year, period.end.month, period.end.day);
-                    end.time = QTime(period.end.hour, period.end.minute, period.end.second);
-                    if (end.isValid())
-                        date.durationSeconds = start->moment().secsTo(end.moment());
-                }
-            }
-        }
-        out.rdates.append(date);
+        if (const auto seconds = parseDuration(line.value))
+            return seconds;
     }
-    out.recurrenceId = reader.time(first(c, ICAL_RECURRENCEID_PROPERTY));
+    return std::nullopt;
 }
 
-int countValueErrors(icalcomponent *c)
+void readRecurrenceSets(Reader &reader, ComponentRead &out)
 {
-    int count = 0;
-    for (icalproperty *p = first(c, ICAL_XLICERROR_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
-        icalparameter *type = icalproperty_get_first_parameter(p, ICAL_XLICERRORTYPE_PARAMETER);
-        const char *message = icalproperty_get_xlicerror(p);
-        // An empty value is no damage worth a message.
-        if (type && icalparameter_get_xlicerrortype(type) == ICAL_XLICERRORTYPE_VALUEPARSEERROR &&
-            !(message && QByteArray(message).startsWith("No value for")))
-            ++count;
+    for (const Line &line : reader.lines()) {
+        if (line.name != "EXDATE" && line.name != "RDATE")
+            continue;
+        const bool isRdate = line.name == "RDATE";
+        const bool periodOnly = isRdate && line.property.param("VALUE").toUpper() == "PERIOD";
+        const QByteArray tzid = Reader::tzidOf(line.property);
+        for (const QByteArray &value : splitListValue(line.value)) {
+            const auto scanned = periodOnly ? std::nullopt : scanTime(value);
+            if (scanned) {
+                if (const auto time = reader.timeValue(*scanned, tzid)) {
+                    if (isRdate)
+                        out.rdates.append(RecurrenceDate{*time, std::nullopt});
+                    else
+                        out.exdates.append(*time);
+                }
+                continue;
+            }
+            const auto period = periodOnly ? scanPeriod(value) : std::nullopt;
+            if (!period)
+                break; // the rest of the line is not read
+            const auto start = reader.timeValue(period->start, tzid);
+            if (!start)
+                continue;
+            RecurrenceDate date{*start, std::nullopt};
+            if (period->durationSeconds && *period->durationSeconds != 0) {
+                date.durationSeconds = period->durationSeconds;
+            } else if (period->end) {
+                TimeValue end = *start;
+                end.date = QDate(period->end->year, period->end->month, period->end->day);
+                end.time = QTime(period->end->hour, period->end->minute, period->end->second);
+                if (end.isValid())
+                    date.durationSeconds = start->moment().secsTo(end.moment());
+            }
+            out.rdates.append(date);
+        }
     }
-    return count;
+    out.recurrenceId = reader.time(reader.firstTime("RECURRENCE-ID"));
 }
 
-void readReminder(icalcomponent *c, const IcsNode &node, Reader &reader, ComponentRead &out)
+bool statusIs(const Reader &reader, const char *status)
+{
+    const Line *line = reader.first("STATUS");
+    return line && sameEnum(line->value, status);
+}
+
+void readReminder(Reader &reader, ComponentRead &out)
 {
     Reminder reminder;
-    readCommon(c, node, reader, reminder);
-    out.start = reader.time(first(c, ICAL_DTSTART_PROPERTY));
-    out.end = reader.time(first(c, ICAL_DUE_PROPERTY));
-    if (icalproperty *duration = first(c, ICAL_DURATION_PROPERTY))
-        out.durationSeconds = icaldurationtype_as_int(icalproperty_get_duration(duration));
+    readCommon(reader, reminder);
+    out.start = reader.time(reader.firstTime("DTSTART"));
+    out.end = reader.time(reader.firstTime("DUE"));
+    out.durationSeconds = firstDuration(reader);
     if (!out.end && out.start && out.durationSeconds) {
         TimeValue due =
             TimeValue::sameFormAs(*out.start, out.start->moment().addSecs(*out.durationSeconds));
@@ -342,23 +698,24 @@ void readReminder(icalcomponent *c, const IcsNode &node, Reader &reader, Compone
     else if (out.start && !out.start->dateOnly)
         reminder.timeZone = out.start->zone.recordZone();
 
-    const icalproperty *status = first(c, ICAL_STATUS_PROPERTY);
-    icalproperty *completed = first(c, ICAL_COMPLETED_PROPERTY);
-    reminder.isCompleted =
-        (status && icalproperty_get_status(status) == ICAL_STATUS_COMPLETED) || completed;
+    const Line *completed = reader.firstTime("COMPLETED");
+    reminder.isCompleted = statusIs(reader, "COMPLETED") || completed;
     reminder.completionDate = reader.moment(completed);
-    if (icalproperty *priority = first(c, ICAL_PRIORITY_PROPERTY)) {
-        const int value = icalproperty_get_priority(priority);
+    if (const Line *priority = reader.first("PRIORITY")) {
+        const int value = leadingInteger(priority->value);
         reminder.priority = (value >= 0 && value <= 9) ? value : 0;
     }
-    for (icalproperty *p = first(c, ICAL_CATEGORIES_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_CATEGORIES_PROPERTY)) {
-        const QString tag = text(icalproperty_get_categories(p)).trimmed();
-        if (!tag.isEmpty() && !reminder.tags.contains(tag))
-            reminder.tags.append(tag);
+    for (const Line &line : reader.lines()) {
+        if (line.name != "CATEGORIES")
+            continue;
+        for (const QByteArray &value : splitListValue(line.value)) {
+            const QString tag = dequotedText(value).trimmed();
+            if (!tag.isEmpty() && !reminder.tags.contains(tag))
+                reminder.tags.append(tag);
+        }
     }
-    readRules(node, out.start, out, reminder);
-    readRecurrenceSets(c, reader, out);
+    readRules(reader.node(), out.start, out, reminder);
+    readRecurrenceSets(reader, out);
 
     AlarmAnchor anchor;
     anchor.isReminder = true;
@@ -366,20 +723,19 @@ void readReminder(icalcomponent *c, const IcsNode &node, Reader &reader, Compone
         anchor.start = out.start->moment();
     if (out.end)
         anchor.end = out.end->moment();
-    readAlarms(node, anchor, reminder);
+    readAlarms(reader.node(), anchor, reminder);
     out.reminder = reminder;
 }
 
-void readEvent(icalcomponent *c, const IcsNode &node, Reader &reader, const ReadOptions &options,
-               ComponentRead &out)
+void readEvent(Reader &reader, const ReadOptions &options, ComponentRead &out)
 {
+    const IcsNode &node = reader.node();
     Event event;
-    readCommon(c, node, reader, event);
-    out.start = reader.time(first(c, ICAL_DTSTART_PROPERTY));
-    out.end = reader.time(first(c, ICAL_DTEND_PROPERTY));
-    if (icalproperty *duration = first(c, ICAL_DURATION_PROPERTY))
-        out.durationSeconds = icaldurationtype_as_int(icalproperty_get_duration(duration));
-    readRecurrenceSets(c, reader, out);
+    readCommon(reader, event);
+    out.start = reader.time(reader.firstTime("DTSTART"));
+    out.end = reader.time(reader.firstTime("DTEND"));
+    out.durationSeconds = firstDuration(reader);
+    readRecurrenceSets(reader, out);
     if (!out.start && out.recurrenceId)
         out.start = out.recurrenceId;
     if (!out.start) {
@@ -399,9 +755,9 @@ void readEvent(icalcomponent *c, const IcsNode &node, Reader &reader, const Read
     if (!event.isAllDay)
         event.timeZone = out.start->zone.recordZone();
 
-    if (icalproperty *transp = first(c, ICAL_TRANSP_PROPERTY)) {
-        const icalproperty_transp value = icalproperty_get_transp(transp);
-        if (value == ICAL_TRANSP_TRANSPARENT || value == ICAL_TRANSP_TRANSPARENTNOCONFLICT)
+    if (const Line *transp = reader.first("TRANSP")) {
+        if (sameEnum(transp->value, "TRANSPARENT") ||
+            sameEnum(transp->value, "TRANSPARENT-NOCONFLICT"))
             event.availability = EventAvailability::Free;
     }
     if (const IcsNode *busy = node.firstProperty("X-MICROSOFT-CDO-BUSYSTATUS")) {
@@ -417,37 +773,31 @@ void readEvent(icalcomponent *c, const IcsNode &node, Reader &reader, const Read
                 event.availability = EventAvailability::Busy;
         }
     }
-    if (const icalproperty *status = first(c, ICAL_STATUS_PROPERTY)) {
-        switch (icalproperty_get_status(status)) {
-        case ICAL_STATUS_CONFIRMED:
-            event.status = EventStatus::Confirmed;
-            break;
-        case ICAL_STATUS_TENTATIVE:
-            event.status = EventStatus::Tentative;
-            break;
-        case ICAL_STATUS_CANCELLED:
-            event.status = EventStatus::Canceled;
-            break;
-        default:
-            break;
-        }
-    }
-    event.location = textOf(c, ICAL_LOCATION_PROPERTY, node, "LOCATION").value_or(QString());
+    if (statusIs(reader, "CONFIRMED"))
+        event.status = EventStatus::Confirmed;
+    else if (statusIs(reader, "TENTATIVE"))
+        event.status = EventStatus::Tentative;
+    else if (statusIs(reader, "CANCELLED"))
+        event.status = EventStatus::Canceled;
+    event.location = reader.text("LOCATION").value_or(QString());
     event.structuredLocation = appleStructuredLocation(node);
     if (!event.structuredLocation) {
-        if (icalproperty *geo = first(c, ICAL_GEO_PROPERTY)) {
-            const icalgeotype value = icalproperty_get_geo(geo);
-            if (std::isfinite(value.lat) && std::isfinite(value.lon))
-                event.structuredLocation =
-                    StructuredLocation{event.location, GeoLocation{value.lat, value.lon}, 0};
+        for (const Line &line : reader.lines()) {
+            if (line.name != "GEO")
+                continue;
+            if (const auto geo = scanGeo(line.value)) {
+                if (std::isfinite(geo->latitude) && std::isfinite(geo->longitude))
+                    event.structuredLocation = StructuredLocation{event.location, *geo, 0};
+                break;
+            }
         }
     }
-    for (icalproperty *p = first(c, ICAL_ATTENDEE_PROPERTY); p;
-         p = icalcomponent_get_next_property(c, ICAL_ATTENDEE_PROPERTY))
-        event.attendees.append(attendeeFrom(p, text(icalproperty_get_attendee(p)), options));
-    if (icalproperty *organizer = first(c, ICAL_ORGANIZER_PROPERTY))
-        event.organizer =
-            attendeeFrom(organizer, text(icalproperty_get_organizer(organizer)), options);
+    for (const Line &line : reader.lines()) {
+        if (line.name == "ATTENDEE")
+            event.attendees.append(attendeeFrom(line, options));
+    }
+    if (const Line *organizer = reader.first("ORGANIZER"))
+        event.organizer = attendeeFrom(*organizer, options);
 
     readRules(node, out.start, out, event);
     if (out.recurrenceId) {
@@ -468,28 +818,21 @@ void readEvent(icalcomponent *c, const IcsNode &node, Reader &reader, const Read
 ComponentRead readComponent(const IcsNode &component, const ZoneResolver &zones,
                             const ReadOptions &options)
 {
-    ensureLibicalReady();
     ComponentRead out;
     out.isTodo = component.name == "VTODO";
-    ComponentPtr c(icalparser_parse_string(libicalInput(component).constData()));
-    if (!c || (icalcomponent_isa(c.get()) != ICAL_VTODO_COMPONENT &&
-               icalcomponent_isa(c.get()) != ICAL_VEVENT_COMPONENT)) {
-        out.problems.append(
-            QStringLiteral("a %1 could not be read").arg(QString::fromUtf8(component.name)));
-        return out;
-    }
-    out.uid = QString::fromUtf8(icalcomponent_get_uid(c.get())).trimmed();
+    Reader reader(component, zones, out);
+    if (const Line *uid = reader.first("UID"))
+        out.uid = dequotedText(uid->value).trimmed();
     if (out.uid.isEmpty()) {
         out.problems.append(
             QStringLiteral("a %1 without UID was skipped").arg(QString::fromUtf8(component.name)));
         return out;
     }
-    Reader reader(zones, out);
     if (out.isTodo)
-        readReminder(c.get(), component, reader, out);
+        readReminder(reader, out);
     else
-        readEvent(c.get(), component, reader, options, out);
-    if (const int errors = countValueErrors(c.get()))
+        readEvent(reader, options, out);
+    if (const int errors = reader.countValueErrors())
         reader.problem(QStringLiteral("%1 value(s) could not be read; kept in the file as written")
                            .arg(errors));
     if (out.reminder) {

@@ -1,8 +1,8 @@
-#include "platform/calstore/IcsItemWriter.h"
+#include "platform/calstore/IcsItemWriter_p.h"
 
 #include "platform/Clock.h"
-#include "platform/calstore/AlarmIcal.h"
-#include "platform/calstore/IcsItemReader.h"
+#include "platform/calstore/AlarmIcal_p.h"
+#include "platform/calstore/IcsItemReader_p.h"
 #include "platform/calstore/RecurrenceRuleIcal.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "platform/calstore/IcsValues.h"
+#include "platform/calstore/IcsValues_p.h"
 
-#include "platform/calstore/IcsContentLines.h"
+#include "platform/calstore/IcsContentLines_p.h"
 
 #include <cmath>
 

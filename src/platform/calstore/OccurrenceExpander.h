@@ -6,7 +6,7 @@
 // the instances they replace.
 
 #include "platform/calstore/CalendarTypes.h"
-#include "platform/calstore/IcsDocument.h"
+#include "platform/calstore/IcsDocument_p.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 // in the record as written and written back as they are.
 
 #include "platform/calstore/CalendarTypes.h"
-#include "platform/calstore/IcsValues.h"
+#include "platform/calstore/IcsValues_p.h"
 
 #include <QByteArray>
 

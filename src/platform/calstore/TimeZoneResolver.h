@@ -5,7 +5,7 @@
 // zoneinfo, even when the file embeds a VTIMEZONE of its own, because clients embed definitions
 // cut to a few years. Only an unknown TZID with an embedded VTIMEZONE uses that definition.
 
-#include "platform/calstore/IcsContentLines.h"
+#include "platform/calstore/IcsContentLines_p.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -792,6 +792,10 @@ private slots:
                    "BEGIN:VTODO\r\nUID:path\r\nDUE;TZID=../../../../etc/passwd:20260310T100000\r\n"
                    "END:VTODO\r\nEND:VCALENDAR\r\n"
             << 1 << "unknown time zone";
+        QTest::newRow("zone id with a colon, unquoted")
+            << head + "BEGIN:VTODO\r\nUID:colon\r\nDUE;TZID=GMT+05:30:20260310T100000\r\n"
+                      "END:VTODO\r\nEND:VCALENDAR\r\n"
+            << 1 << "unknown time zone \"GMT+05:30\"";
         QTest::newRow("broken value")
             << head + "BEGIN:VTODO\r\nUID:value\r\nDUE:tomorrow\r\nSUMMARY:Still here\r\n"
                       "END:VTODO\r\nEND:VCALENDAR\r\n"
@@ -826,6 +830,124 @@ private slots:
             if (damaged)
                 QVERIFY(result.bytes.isEmpty());
         }
+    }
+
+    // Values are read the way they always were, so that records of files on disk stay the same.
+    void valueForms_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("tags");
+        QTest::addColumn<int>("priority");
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("escapes, blanks around the value")
+            << QByteArray("SUMMARY:  Call Ann\\, Bob\\; \\\\ C:\\ntwo\\Tthree  \r\n")
+            << "Call Ann, Bob; \\ C:\ntwo\tthree" << QStringList() << 0 << false;
+        QTest::newRow("tags split on unescaped commas")
+            << QByteArray("CATEGORIES:Work, Home ,Q3\\,Q4\r\nCATEGORIES:Work\r\n") << QString()
+            << QStringList{"Work", "Home", "Q3,Q4"} << 0 << false;
+        QTest::newRow("lower-case status, priority with trailing text")
+            << QByteArray("STATUS:completed\r\nPRIORITY: 3x\r\n") << QString() << QStringList()
+            << 3 << true;
+        QTest::newRow("priority out of range, empty title")
+            << QByteArray("SUMMARY:\r\nPRIORITY:12\r\nSTATUS:NEEDS-ACTION\r\n") << QString()
+            << QStringList() << 0 << false;
+        QTest::newRow("malformed completion date, second one read")
+            << QByteArray("COMPLETED:soon\r\nCOMPLETED:20260301T101500Z\r\n") << QString()
+            << QStringList() << 0 << true;
+    }
+
+    void valueForms()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QString, title);
+        QFETCH(QStringList, tags);
+        QFETCH(int, priority);
+        QFETCH(bool, completed);
+        const QByteArray bytes = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:forms\r\n" +
+                                 lines + "END:VTODO\r\nEND:VCALENDAR\r\n";
+        const IcsFile file = parseIcs(bytes, "forms");
+        QCOMPARE(file.reminders.size(), 1);
+        const Reminder &reminder = file.reminders.first();
+        QCOMPARE(reminder.title, title);
+        QCOMPARE(reminder.tags, tags);
+        QCOMPARE(reminder.priority, priority);
+        QCOMPARE(reminder.isCompleted, completed);
+    }
+
+    // An EXDATE line of many values excludes every one of them; RDATE periods (VALUE=PERIOD)
+    // add occurrences of their own length.
+    void recurrenceSetsAreReadWhole()
+    {
+        QByteArray exdates;
+        for (int day = 1; day <= 600; ++day) {
+            const QDate date = QDate(2026, 1, 1).addDays(day);
+            exdates += (day > 1 ? "," : "") + date.toString("yyyyMMdd").toLatin1() + "T100000Z";
+        }
+        const QByteArray bytes =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:sets\r\n"
+            "DTSTART:20260101T100000Z\r\nDURATION:PT30M\r\nRRULE:FREQ=DAILY;COUNT=700\r\n"
+            "EXDATE:" + exdates + "\r\n"
+            "RDATE;VALUE=PERIOD:20270110T080000Z/PT3H,20270112T070000Z/20270112T071500Z\r\n"
+            "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        const IcsFile file = parseIcs(bytes, "sets");
+        QVERIFY2(file.errors.isEmpty(), qPrintable(file.errors.join('\n')));
+        const QList<Event> occurrences =
+            expandOccurrences(file, file.events.first(), utc(2026, 1, 1, 0, 0), utc(2028, 1, 1, 0, 0));
+        QCOMPARE(occurrences.size(), 700 - 600 + 2);
+        QCOMPARE(occurrences.at(3).startDate, utc(2027, 8, 25, 10, 0)); // after the periods
+        const auto period = std::find_if(occurrences.begin(), occurrences.end(), [](const Event &e) {
+            return e.startDate == utc(2027, 1, 10, 8, 0);
+        });
+        QVERIFY(period != occurrences.end());
+        QCOMPARE(period->endDate, utc(2027, 1, 10, 11, 0));
+        const auto shortPeriod = std::find_if(occurrences.begin(), occurrences.end(), [](const Event &e) {
+            return e.startDate == utc(2027, 1, 12, 7, 0);
+        });
+        QVERIFY(shortPeriod != occurrences.end());
+        QCOMPARE(shortPeriod->endDate, utc(2027, 1, 12, 7, 15));
+    }
+
+    // Reading a file splits it into content lines once; expanding its events reads nothing again.
+    void eachFileIsParsedOnce_data()
+    {
+        QTest::addColumn<QString>("file");
+        for (const char *name : {"apple-reminder-location.ics", "evolution-allday.ics",
+                                 "khal-truncated-zone.ics", "custom-zone-event.ics"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void eachFileIsParsedOnce()
+    {
+        QFETCH(QString, file);
+        const QByteArray bytes = fixture(file);
+        const quint64 before = contentLineParseCount();
+        const IcsFile parsed = parseIcs(bytes, file);
+        for (const Event &event : parsed.events)
+            expandOccurrences(parsed, event, utc(2025, 1, 1, 0, 0), utc(2028, 1, 1, 0, 0));
+        QVERIFY(parsed.reminders.size() + parsed.events.size() > 0);
+        QCOMPARE(contentLineParseCount() - before, quint64(1));
+    }
+
+    // A component of a million properties is read and written back whole; nothing in the codec
+    // walks its lines more than a few times.
+    void aMillionPropertiesAreReadAndKept()
+    {
+        QByteArray bytes = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:many\r\n"
+                           "SUMMARY:Many\r\n";
+        bytes.reserve(20 * 1000 * 1000);
+        for (int i = 0; i < 1000 * 1000; ++i)
+            bytes += "X-N:" + QByteArray::number(i) + "\r\n";
+        bytes += "END:VTODO\r\nEND:VCALENDAR\r\n";
+        const IcsFile file = parseIcs(bytes, "many");
+        QVERIFY2(file.errors.isEmpty(), qPrintable(file.errors.join('\n')));
+        Reminder changed = file.reminders.first();
+        QCOMPARE(changed.title, QStringLiteral("Many"));
+        changed.title = QStringLiteral("Still many");
+        const IcsWriteResult written = writeReminder(changed, bytes);
+        QVERIFY2(written.ok(), qPrintable(written.error));
+        QCOMPARE(written.bytes.count("X-N:"), 1000 * 1000);
+        QVERIFY(written.bytes.contains("X-N:0\r\n") && written.bytes.contains("X-N:999999\r\n"));
     }
 
     void byteOrderMarkIsReadAndKept()

@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the codec (not installed; the store and the tools use IcsCodec.h).
+//
 // Alarms to and from VALARM components.
 //
 // Location alarms are written as Apple-synced CalDAV data carries them: a DISPLAY alarm with
@@ -8,7 +10,7 @@
 // from RFC 9074 (PROXIMITY with a VLOCATION).
 
 #include "platform/calstore/CalendarTypes.h"
-#include "platform/calstore/IcsContentLines.h"
+#include "platform/calstore/IcsContentLines_p.h"
 
 #include <QByteArray>
 #include <QDateTime>

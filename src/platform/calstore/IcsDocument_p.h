@@ -1,10 +1,12 @@
 #pragma once
 
+// Private to the codec (not installed; the store and the tools use IcsCodec.h).
+//
 // What a parsed file keeps for later calls: the events of each UID as read (master and
 // RECURRENCE-ID overrides), with their times as written. Plain data, no libical objects, so
 // that several threads may expand occurrences of one file at once.
 
-#include "platform/calstore/IcsItemReader.h"
+#include "platform/calstore/IcsItemReader_p.h"
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,14 @@
 #pragma once
 
+// Private to the codec (not installed; the store and the tools use IcsCodec.h).
+//
 // One VTODO or VEVENT component to its record, read with libical. Besides the record it keeps
 // the times as written, which occurrence expansion and the writer need.
 
 #include "platform/calstore/CalendarTypes.h"
 #include "platform/calstore/IcsCodec.h"
-#include "platform/calstore/IcsContentLines.h"
-#include "platform/calstore/IcsValues.h"
+#include "platform/calstore/IcsContentLines_p.h"
+#include "platform/calstore/IcsValues_p.h"
 
 #include <QByteArray>
 #include <QList>

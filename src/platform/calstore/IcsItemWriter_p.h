@@ -1,11 +1,13 @@
 #pragma once
 
+// Private to the codec (not installed; the store and the tools use IcsCodec.h).
+//
 // Writes the differences between two records into a VTODO or VEVENT component: only the
 // properties of fields that changed are replaced, everything else stays as written.
 
 #include "platform/calstore/CalendarTypes.h"
-#include "platform/calstore/IcsContentLines.h"
-#include "platform/calstore/IcsValues.h"
+#include "platform/calstore/IcsContentLines_p.h"
+#include "platform/calstore/IcsValues_p.h"
 #include "platform/calstore/TimeZoneResolver.h"
 
 #include <QByteArray>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the codec (not installed; the store and the tools use IcsCodec.h).
+//
 // Value forms of iCalendar properties that the codec reads and writes itself: date and
 // date-time values with their zone, durations, geo URIs and caret-encoded parameter values.
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Private to the codec (not installed; the store and the tools use IcsCodec.h).
+//
 // An .ics file as its content lines: components with their properties exactly as written
 // (folding, line ends, parameter spelling). The writer edits only the lines of the properties
 // it changes, so everything else in a file survives byte for byte.
