@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/calstore/CalstoreLog.h"
-#include "platform/calstore/IcsDocument.h"
+#include "platform/calstore/IcsDocument_p.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

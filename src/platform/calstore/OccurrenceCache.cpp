@@ -1,6 +1,6 @@
 #include "platform/calstore/OccurrenceCache.h"
 
-#include "platform/calstore/IcsDocument.h"
+#include "platform/calstore/IcsDocument_p.h"
 #include "platform/calstore/OccurrenceExpander.h"
 
 #include <QMutexLocker>
