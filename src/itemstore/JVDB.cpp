@@ -155,7 +155,8 @@ void JVDB::resetEventStore()
 void JVDB::scheduleEventStoreRefresh()
 {
     // The store never needs the connection reset that older systems made between a write and
-    // its commit.
+    // its commit. The commit that follows is read back by a fetch of everything.
+    EKBridge::shared().requireFullFetch();
 }
 
 // --- what the writers report
