@@ -31,6 +31,27 @@
 
 #include <algorithm>
 
+namespace jv {
+
+// Hands the item store a fetch as the bridge would deliver it, without the store's part.
+class EKBridgeTestAccess
+{
+public:
+    // The fetched reminder at `index` replaced by `reminder`; the delta names it, or says
+    // everything (the records are then compared with those converted last).
+    static void deliver(EKBridge &bridge, qsizetype index, const calstore::Reminder &reminder,
+                        bool named)
+    {
+        bridge.m_fetch.remindersArray[index] = reminder;
+        bridge.m_delta = EKBridge::FetchDelta();
+        bridge.m_delta.everything = !named;
+        if (named)
+            bridge.m_delta.reminders = {reminder.calendarItemIdentifier};
+    }
+};
+
+} // namespace jv
+
 using namespace jv;
 using namespace jv::bench;
 
@@ -334,6 +355,28 @@ int main(int argc, char *argv[])
         waitUntilIdle();
     }
 
+    // The item store's part of a change alone: one fetched reminder changed, handed over as
+    // the bridge delivers it, to the publication.
+    QList<double> itemStoreNamed, itemStoreCompared;
+    for (QList<double> *samples : {&itemStoreNamed, &itemStoreCompared}) {
+        for (int i = 0; i < run.runs; ++i) {
+            EKBridge &bridge = EKBridge::shared();
+            const QList<calstore::Reminder> &fetched = bridge.remindersArray();
+            qsizetype index = (qsizetype(i) * 7919) % fetched.size();
+            while (index + 1 < fetched.size() && fetched.at(index).isCompleted)
+                ++index;
+            calstore::Reminder reminder = fetched.at(index);
+            reminder.title += QStringLiteral(" (item store %1)").arg(i);
+            reminder.readAs = {};
+            EKBridgeTestAccess::deliver(bridge, index, reminder, samples == &itemStoreNamed);
+            const double ms =
+                waitFor(kFetchFinished, {}, [] { JVDB::shared().fetchDoneFromEKBridge(); });
+            if (ms >= 0)
+                samples->append(ms);
+            waitUntilIdle();
+        }
+    }
+
     QList<std::pair<const char *, QList<double>>> changes;
     for (const Case &c : std::as_const(cases))
         changes.append({c.name, c.samples});
@@ -351,6 +394,9 @@ int main(int argc, char *argv[])
         << " ms\n";
     out << "refresh with nothing new (no publication): " << QString::number(unchanged, 'f', 1)
         << " ms\n";
+    out << "item store part of one reminder changed (fetch delivered to the publication): "
+        << ms(itemStoreNamed) << " ms named by the store, " << ms(itemStoreCompared)
+        << " ms found by comparing the records\n";
     out << "one file rewritten, refresh asked at once, to the publication: " << ms(directSamples)
         << " ms\n";
     out << "peak memory before opening the store: " << QString::number(baselineMb, 'f', 1)

@@ -102,10 +102,19 @@ void EKBridge::ensureEventStore()
     if (m_eventStore)
         return;
     m_eventStore = new CalendarStore(storeOptions());
-    // The store's objects are copies: after any change the cached calendars may be stale.
-    connect(m_eventStore, &CalendarStore::changed, this,
-            [] { JVDB::shared().clearCalendarCaches(); });
+    m_fullFetchRequired = true;
+    connect(m_eventStore, &CalendarStore::changed, this, &EKBridge::storeChanged);
     connect(m_eventStore, &CalendarStore::changed, this, &EKBridge::eventStoreChanged);
+}
+
+void EKBridge::storeChanged()
+{
+    // The store's objects are copies: after a change of the calendars the cached ones are
+    // stale. A change of items only leaves them as they are.
+    const CalendarStore::Changes changes = m_eventStore->changesSince(m_calendarsGeneration);
+    m_calendarsGeneration = changes.generation;
+    if (changes.everything || changes.calendarsChanged)
+        JVDB::shared().clearCalendarCaches();
 }
 
 calstore::AuthorizationStatus EKBridge::authorizationStatus(calstore::EntityType type) const
@@ -171,6 +180,9 @@ EKBridge::matchCalendarDescription(const QString &identifier,
 bool EKBridge::validateConnection()
 {
     ensureEventStore();
+    // The calendars the check reads: a later change of them clears the cached ones.
+    if (m_eventStore)
+        m_calendarsGeneration = m_eventStore->generation();
     JVDB &store = JVDB::shared();
     QMap<QString, CalendarDescription> newLists = store.calendarMaps().connectedLists;
     QMap<QString, CalendarDescription> newCalendars = store.calendarMaps().connectedCalendars;
@@ -286,36 +298,207 @@ void EKBridge::markFetchDelivered()
     m_fetch.eventsUpdated = true;
 }
 
+EKBridge::FetchDelta EKBridge::takeFetchDelta()
+{
+    FetchDelta delta = std::move(m_delta);
+    m_delta = FetchDelta();
+    m_delta.everything = false;
+    return delta;
+}
+
 void EKBridge::fetchData()
 {
     m_fetch.tasksUpdated = false;
+    m_fetch.eventsUpdated = false;
     m_fetch.tasksFetched = false;
     m_fetch.completedTasksFetched = false;
     m_fetch.tasksFetchedFailed = false;
     ++m_fetchGeneration;
-    fetchEvents();
-    const QDateTime now = Clock::currentDateTime();
+    m_pendingQuery.reset();
     if (!m_eventStore)
         return;
+    FetchQuery query;
+    query.events = eventsQuery();
+    query.reminders = remindersQuery(Clock::currentDateTime());
+    if (fetchChanges(query))
+        return;
+
+    // Everything: the generation is taken before the queries read the store, so that a change
+    // made while they run is read again by the next fetch.
+    m_fullFetchRequired = false;
+    m_pendingQuery = query;
+    m_pendingChangesOnly = false;
+    m_pendingStoreGeneration = m_eventStore->generation();
+    fetchEvents(query.events);
+    if (query.reminders)
+        fetchReminders(*query.reminders);
+}
+
+EKBridge::EventsQuery EKBridge::eventsQuery()
+{
+    JVDB &store = JVDB::shared();
+    EventsQuery query;
+    if (!store.hasSelectedEventCalendars() || !store.standardEventsDate()) {
+        query.centre = startOfToday();
+        return query;
+    }
+    query.centre = store.standardEventsDate()->toLocalTime();
+    query.from = query.centre.addMonths(-3);
+    query.to = query.centre.addMonths(9);
+    if (!query.from.isValid() || !query.to.isValid())
+        return query;
+    const std::optional<CalendarSelection> selected = store.selectedEventCalendars();
+    const std::optional<QStringList> calendars = querySelection(
+        store.applyFocusFilterToCalendars(selected.value_or(CalendarSelection::all())));
+    // The focus filter may leave no calendar: no events, rather than all of them.
+    if (calendars && calendars->isEmpty())
+        return query;
+    query.query = true;
+    query.calendars = calendars.value_or(QStringList());
+    return query;
+}
+
+std::optional<EKBridge::RemindersQuery> EKBridge::remindersQuery(const QDateTime &now)
+{
     JVDB &store = JVDB::shared();
     const std::optional<CalendarSelection> selected = store.selectedRemindersLists();
     if (!selected)
-        return;
+        return std::nullopt;
+    RemindersQuery query;
+    query.hidePastCompleted = JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks"));
+    if (query.hidePastCompleted || store.loadCompletedTasksFile())
+        query.monthsBack = 1;
+    // No list selected: the reminder part arrives empty without asking the store, which would
+    // read an empty list of calendars as all of them.
     if (!store.hasSelectedRemindersLists()) {
-        fetchReminders(QStringList(), now);
-        return;
+        query.none = true;
+        return query;
     }
-    fetchReminders(querySelection(store.applyFocusFilterToLists(*selected)), now);
+    const std::optional<QStringList> calendars =
+        querySelection(store.applyFocusFilterToLists(*selected));
+    // The focus filter may leave no list: no reminders, rather than all of them.
+    if (calendars && calendars->isEmpty()) {
+        query.none = true;
+        return query;
+    }
+    query.calendars = calendars.value_or(QStringList());
+    if (query.monthsBack > 0)
+        query.completedSince = now.toLocalTime().date().startOfDay().addMonths(-query.monthsBack);
+    return query;
 }
 
-void EKBridge::fetchReminders(const std::optional<QStringList> &lists, const QDateTime &now)
+bool EKBridge::fetchChanges(const FetchQuery &query)
 {
-    JVDB &store = JVDB::shared();
-    int monthsBack = 0;
-    if (JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks")) ||
-        store.loadCompletedTasksFile())
-        monthsBack = 1;
+    // A store that can no longer be read is fetched in full, which fails and tries again.
+    if (m_fullFetchRequired || !query.reminders || !m_deliveredQuery ||
+        !(*m_deliveredQuery == query) ||
+        m_eventStore->authorizationStatus(calstore::EntityType::Reminder) !=
+            calstore::AuthorizationStatus::Authorized)
+        return false;
+    const CalendarStore::Changes changes =
+        m_eventStore->changesSince(m_deliveredStoreGeneration);
+    if (changes.everything || changes.calendarsChanged)
+        return false;
+    m_pendingQuery = query;
+    m_pendingChangesOnly = true;
+    m_pendingStoreGeneration = changes.generation;
 
+    const quint64 generation = m_fetchGeneration;
+    QPointer<EKBridge> self(this);
+    if (changes.reminders.isEmpty() && changes.events.isEmpty()) {
+        MainQueue::async([self, generation, changes] {
+            if (self && self->m_fetchGeneration == generation)
+                self->changesFetched(changes, std::nullopt, std::nullopt, -1);
+        });
+        return true;
+    }
+
+    // The changed reminders are looked up one by one and laid over the reminders of the last
+    // fetch; the events are asked for again only when a series changed.
+    QPointer<CalendarStore> eventStore(m_eventStore);
+    QThreadPool::globalInstance()->start([self, eventStore, generation, query, changes,
+                                          reminders = m_fetch.remindersArray] {
+        if (!eventStore)
+            return;
+        std::optional<QList<calstore::Reminder>> updated;
+        int completedCount = -1;
+        if (!changes.reminders.isEmpty() && query.reminders && !query.reminders->none) {
+            const RemindersQuery &wanted = *query.reminders;
+            const QSet<QString> calendars(wanted.calendars.cbegin(), wanted.calendars.cend());
+            QHash<QString, calstore::Reminder> found;
+            for (const QString &identifier : changes.reminders) {
+                std::optional<calstore::Reminder> reminder =
+                    eventStore->reminderWithIdentifier(identifier);
+                if (!reminder ||
+                    (!calendars.isEmpty() && !calendars.contains(reminder->calendarIdentifier)))
+                    continue;
+                // Completed before the window: left out when past completed tasks are hidden;
+                // otherwise it stands in for its copy in the completed-task cache.
+                if (wanted.hidePastCompleted && wanted.monthsBack > 0 && reminder->isCompleted &&
+                    !(reminder->completionDate &&
+                      *reminder->completionDate >= wanted.completedSince))
+                    continue;
+                found.insert(identifier, std::move(*reminder));
+            }
+            QList<calstore::Reminder> spliced;
+            spliced.reserve(reminders.size() + found.size());
+            for (const calstore::Reminder &reminder : reminders) {
+                if (!changes.reminders.contains(reminder.calendarItemIdentifier)) {
+                    spliced.append(reminder);
+                    continue;
+                }
+                const auto it = found.find(reminder.calendarItemIdentifier);
+                if (it == found.end())
+                    continue;
+                spliced.append(std::move(*it));
+                found.erase(it);
+            }
+            for (auto it = found.begin(); it != found.end(); ++it)
+                spliced.append(std::move(*it));
+            if (wanted.monthsBack > 0) {
+                completedCount = 0;
+                for (const calstore::Reminder &reminder : std::as_const(spliced)) {
+                    if (reminder.isCompleted && reminder.completionDate &&
+                        *reminder.completionDate >= wanted.completedSince)
+                        ++completedCount;
+                }
+            }
+            updated = std::move(spliced);
+        }
+        std::optional<QList<calstore::Event>> events;
+        if (!changes.events.isEmpty() && query.events.query)
+            events = eventStore->events(query.events.from, query.events.to,
+                                        query.events.calendars);
+        MainQueue::async([self, generation, changes, updated = std::move(updated),
+                          events = std::move(events), completedCount]() mutable {
+            if (self && self->m_fetchGeneration == generation)
+                self->changesFetched(changes, std::move(updated), std::move(events),
+                                     completedCount);
+        });
+    });
+    return true;
+}
+
+void EKBridge::changesFetched(const CalendarStore::Changes &changes,
+                              std::optional<QList<calstore::Reminder>> reminders,
+                              std::optional<QList<calstore::Event>> events, int completedCount)
+{
+    if (reminders)
+        m_fetch.remindersArray = std::move(*reminders);
+    if (completedCount >= 0)
+        JVData::shared().setCompletedTasksCount(completedCount);
+    if (events)
+        m_fetch.calendarEventsArray = std::move(*events);
+    m_delta.reminders.unite(changes.reminders);
+    m_delta.events.unite(changes.events);
+    m_fetch.tasksFetched = true;
+    m_fetch.completedTasksFetched = true;
+    m_fetch.tasksUpdated = true;
+    partFetched(Part::Events);
+}
+
+void EKBridge::fetchReminders(const RemindersQuery &query)
+{
     const quint64 generation = m_fetchGeneration;
     QPointer<EKBridge> self(this);
     const auto completion = [self, generation](ReminderKind kind) {
@@ -325,24 +508,20 @@ void EKBridge::fetchReminders(const std::optional<QStringList> &lists, const QDa
         };
     };
 
-    if (lists && lists->isEmpty()) {
-        // No list selected: the reminder part arrives empty without asking the store, which
-        // would read an empty list of calendars as all of them.
+    if (query.none) {
         MainQueue::async(
             [done = completion(ReminderKind::All)] { done(QList<calstore::Reminder>()); });
         return;
     }
-    const QStringList calendars = lists.value_or(QStringList());
-    if (monthsBack == 0) {
-        m_eventStore->fetchReminders(calendars, completion(ReminderKind::All));
+    if (query.monthsBack == 0) {
+        m_eventStore->fetchReminders(query.calendars, completion(ReminderKind::All));
         return;
     }
-    m_eventStore->fetchIncompleteReminders(std::nullopt, std::nullopt, calendars,
+    m_eventStore->fetchIncompleteReminders(std::nullopt, std::nullopt, query.calendars,
                                            completion(ReminderKind::Open));
-    const QDateTime start = now.toLocalTime().date().startOfDay().addMonths(-monthsBack);
-    if (!start.isValid())
+    if (!query.completedSince.isValid())
         return;
-    m_eventStore->fetchCompletedReminders(start, std::nullopt, calendars,
+    m_eventStore->fetchCompletedReminders(query.completedSince, std::nullopt, query.calendars,
                                           completion(ReminderKind::Completed));
 }
 
@@ -383,49 +562,23 @@ void EKBridge::joinReminderParts()
     partFetched(Part::Reminders);
 }
 
-void EKBridge::fetchEvents()
+void EKBridge::fetchEvents(const EventsQuery &query)
 {
-    m_fetch.eventsUpdated = false;
-    if (!m_eventStore)
-        return;
     JVDB &store = JVDB::shared();
-    if (!store.hasSelectedEventCalendars()) {
-        store.setStandardEventsDate(startOfToday());
+    if (!query.query) {
+        store.setStandardEventsDate(query.centre);
         eventsFetched({});
         return;
     }
-    if (!store.standardEventsDate()) {
-        store.setStandardEventsDate(startOfToday());
-        eventsFetched({});
-        return;
-    }
-    const QDateTime centre = store.standardEventsDate()->toLocalTime();
-    const QDateTime from = centre.addMonths(-3);
-    const QDateTime to = centre.addMonths(9);
-    if (!from.isValid() || !to.isValid()) {
-        store.setStandardEventsDate(centre);
-        eventsFetched({});
-        return;
-    }
-    const std::optional<CalendarSelection> selected = store.selectedEventCalendars();
-    const std::optional<QStringList> calendars = querySelection(
-        store.applyFocusFilterToCalendars(selected.value_or(CalendarSelection::all())));
-    if (calendars && calendars->isEmpty()) {
-        // The focus filter leaves no calendar: no events, rather than all of them.
-        store.setStandardEventsDate(centre);
-        eventsFetched({});
-        return;
-    }
-
     const quint64 generation = m_fetchGeneration;
     QPointer<EKBridge> self(this);
     QPointer<CalendarStore> eventStore(m_eventStore);
-    const QStringList wanted = calendars.value_or(QStringList());
-    QThreadPool::globalInstance()->start([self, eventStore, generation, centre, from, to, wanted] {
+    QThreadPool::globalInstance()->start([self, eventStore, generation, query] {
         if (!eventStore)
             return;
-        QList<calstore::Event> events = eventStore->events(from, to, wanted);
-        MainQueue::async([self, generation, centre, events = std::move(events)] {
+        QList<calstore::Event> events =
+            eventStore->events(query.from, query.to, query.calendars);
+        MainQueue::async([self, generation, centre = query.centre, events = std::move(events)] {
             if (!self || self->m_fetchGeneration != generation)
                 return;
             JVDB::shared().setStandardEventsDate(centre);
@@ -450,12 +603,27 @@ void EKBridge::partFetched(Part part)
         return;
     JVDB &store = JVDB::shared();
     if (m_fetch.tasksFetchedFailed) {
+        // What the item store holds no longer follows from the last delivered fetch.
+        m_fullFetchRequired = true;
+        m_deliveredQuery.reset();
+        m_delta.everything = true;
         store.finishRefresh(true);
         store.resetEventStore();
         PerformScheduler::shared().perform(&store, QStringLiteral("refreshData"), 3.0,
                                            [] { JVDB::shared().refreshData(); });
         return;
     }
+    // A fetch of changes only has added them to the delta already.
+    if (!m_pendingChangesOnly)
+        m_delta.everything = true;
+    if (!m_pendingQuery || !m_deliveredQuery || !(*m_deliveredQuery == *m_pendingQuery))
+        ++m_fetch.querySerial;
+    m_deliveredQuery = m_pendingQuery;
+    m_deliveredStoreGeneration = m_pendingStoreGeneration;
+    m_pendingQuery.reset();
+    m_fetch.completedSince = m_deliveredQuery && m_deliveredQuery->reminders
+                                 ? m_deliveredQuery->reminders->completedSince
+                                 : QDateTime();
     store.fetchDoneFromEKBridge();
 }
 

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +81,10 @@ public:
         // The reminders of the last successful fetch and the events of the last fetch.
         QList<calstore::Reminder> remindersArray;
         QList<calstore::Event> calendarEventsArray;
+        // Completed reminders were fetched from this moment on; invalid: all of them.
+        QDateTime completedSince;
+        // Changes whenever a delivered fetch asked otherwise than the one before.
+        quint64 querySerial = 0;
         // The titles of the calendars the check is comparing, for telling duplicate titles.
         QStringList tempCalendarTitles;
     };
@@ -94,6 +99,23 @@ public:
     // Jobs that wait for a delivered fetch may go ahead (the item store loaded its files).
     void markFetchDelivered();
 
+    // What the delivered fetches changed since the item store last took them: everything, or
+    // the reminders and event series whose records were added, changed or removed (by item
+    // identifier). A fetch that asks what the last one asked reads only what the store reports
+    // as changed since then; any other fetch reads everything.
+    struct FetchDelta
+    {
+        bool everything = true;
+        QSet<QString> reminders;
+        QSet<QString> events;
+
+        bool isEmpty() const { return !everything && reminders.isEmpty() && events.isEmpty(); }
+    };
+    // Hands the changes over and starts collecting anew (main thread).
+    FetchDelta takeFetchDelta();
+    // The next fetch reads everything: after a reset of the connection or a write of ours.
+    void requireFullFetch() { m_fullFetchRequired = true; }
+
 signals:
     // The store's change notice: something in the calendar store changed.
     void eventStoreChanged();
@@ -106,10 +128,44 @@ private:
     enum class ReminderKind { All = 0, Open = 1, Completed = 2 };
     enum class Part { Reminders, Events };
 
+    // What a fetch asks the store for. Two fetches that ask the same may differ only by what
+    // changed in the store.
+    struct RemindersQuery
+    {
+        bool none = false;       // no list selected: no reminders, without asking the store
+        QStringList calendars;   // empty: every reminder list
+        int monthsBack = 0;      // 0: every reminder; else open ones and those completed since
+        QDateTime completedSince;
+        bool hidePastCompleted = false;
+        bool operator==(const RemindersQuery &) const = default;
+    };
+    struct EventsQuery
+    {
+        bool query = false; // false: no events, and the window's centre set to `centre`
+        QDateTime centre;
+        QDateTime from;
+        QDateTime to;
+        QStringList calendars; // empty: every event calendar
+        bool operator==(const EventsQuery &) const = default;
+    };
+    struct FetchQuery
+    {
+        std::optional<RemindersQuery> reminders; // none: the reminder part is not fetched
+        EventsQuery events;
+        bool operator==(const FetchQuery &) const = default;
+    };
+
     void ensureEventStore();
-    void fetchEvents();
-    // `lists`: none for every reminder list, else those lists (empty: no list at all).
-    void fetchReminders(const std::optional<QStringList> &lists, const QDateTime &now);
+    EventsQuery eventsQuery();
+    std::optional<RemindersQuery> remindersQuery(const QDateTime &now);
+    void fetchEvents(const EventsQuery &query);
+    void fetchReminders(const RemindersQuery &query);
+    // Reads only what changed since the last delivered fetch; false when that cannot be done.
+    bool fetchChanges(const FetchQuery &query);
+    void changesFetched(const calstore::CalendarStore::Changes &changes,
+                        std::optional<QList<calstore::Reminder>> reminders,
+                        std::optional<QList<calstore::Event>> events, int completedCount);
+    void storeChanged();
     void remindersFetched(const std::optional<QList<calstore::Reminder>> &reminders,
                           ReminderKind kind);
     void joinReminderParts();
@@ -120,6 +176,18 @@ private:
     calstore::CalendarStore *m_eventStore = nullptr;
     // Completions of an earlier fetch that arrive late are dropped.
     quint64 m_fetchGeneration = 0;
+
+    // The query of the last delivered fetch and the store's generation it saw; the query and
+    // generation of the fetch under way.
+    std::optional<FetchQuery> m_deliveredQuery;
+    quint64 m_deliveredStoreGeneration = 0;
+    std::optional<FetchQuery> m_pendingQuery;
+    quint64 m_pendingStoreGeneration = 0;
+    bool m_pendingChangesOnly = false;
+    bool m_fullFetchRequired = true;
+    FetchDelta m_delta;
+    // The store's generation when the calendars were last found unchanged.
+    quint64 m_calendarsGeneration = 0;
 };
 
 } // namespace jv

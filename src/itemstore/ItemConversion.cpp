@@ -136,9 +136,15 @@ bool isAfterEnd(const QDateTime &occurrence, const QDateTime &end)
     return occurrence > end;
 }
 
-// The dates of the coming occurrences of a repeating task, as "recurringTasksFuture" bounds
-// them.
-QList<QDateTime> futureOccurrenceDates(const QDateTime &due, const RecurrenceRule &rule,
+// A coming occurrence: its date by the rule, and its due date after the task's repeat offset.
+struct FutureOccurrence
+{
+    QDateTime byRule;
+    QDateTime due;
+};
+
+// The coming occurrences of a repeating task, as "recurringTasksFuture" bounds them.
+QList<FutureOccurrence> futureOccurrenceDates(const QDateTime &due, const RecurrenceRule &rule,
                                        const PerItemData::RepeatOffset &offset,
                                        const ItemConversionContext &context)
 {
@@ -182,7 +188,7 @@ QList<QDateTime> futureOccurrenceDates(const QDateTime &due, const RecurrenceRul
     const auto nextAfter = [&rule](const QDateTime &date) {
         return JVGlobal::nextOccurrenceDate(date, 0, rule, true);
     };
-    QList<QDateTime> dates;
+    QList<FutureOccurrence> dates;
     QDateTime current = due;
     while (dates.size() < maxCount) {
         std::optional<QDateTime> raw = nextAfter(current);
@@ -201,7 +207,7 @@ QList<QDateTime> futureOccurrenceDates(const QDateTime &due, const RecurrenceRul
         if (endDate && isAfterEnd(*raw, *endDate))
             break;
         current = (offset.type >= 1 && offset.type <= 4) ? *raw : next;
-        dates.append(next);
+        dates.append({*raw, next});
     }
     return dates;
 }
@@ -291,14 +297,16 @@ QList<JVItem> itemsFromReminders(const QList<Reminder> &reminders,
 
         if (!rule || !due || context.recurringTasksFuture < 1)
             continue;
-        const QList<QDateTime> dates =
+        const QList<FutureOccurrence> dates =
             futureOccurrenceDates(*due, *rule, PerItemData::repeatOffset(item), context);
-        for (const QDateTime &date : dates) {
+        for (const FutureOccurrence &date : dates) {
             JVItem occurrence = item;
-            occurrence.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            occurrence.dueDateInt = toReferenceSeconds(date.due);
+            // Two occurrences may share a due date after the offset, never a date by the rule.
+            occurrence.identifier = futureOccurrenceIdentifier(reminder.calendarItemIdentifier,
+                                                               toReferenceSeconds(date.byRule));
             occurrence.externalIdentifier = reminder.calendarItemIdentifier;
             occurrence.isCompleted = false;
-            occurrence.dueDateInt = toReferenceSeconds(date);
             occurrence.startDateInt = occurrence.dueDateInt;
             occurrence.isFutureRecurring = true;
             items.append(occurrence);
@@ -380,6 +388,15 @@ QList<JVItem> itemsFromEvents(const QList<Event> &events, const ItemConversionCo
         items.append(item);
     }
     return items;
+}
+
+QString futureOccurrenceIdentifier(const QString &reminderIdentifier, qint64 ruleSeconds)
+{
+    // Any fixed namespace will do; this one keeps the identifiers apart from other name-based
+    // ones.
+    static const QUuid kNamespace(QStringLiteral("6f1c2a8e-3b5d-4e7a-9c1f-2d8b7e4a6c03"));
+    const QString name = reminderIdentifier + QLatin1Char('\n') + QString::number(ruleSeconds);
+    return QUuid::createUuidV5(kNamespace, name).toString(QUuid::WithoutBraces).toUpper();
 }
 
 QString hiddenEventKey(const QString &externalIdentifier, bool repeats, qint64 endSeconds)

@@ -32,6 +32,8 @@ struct ItemConversionContext
     bool identifierBugSetting = false;            // "catalinaIdentifierBug" of this device
     QSet<QString> hiddenCalendarEventIdentifiers; // "hiddenCalendarEventIdentifiers"
 
+    bool operator==(const ItemConversionContext &) const = default;
+
     // The settings as they stand now; calendars, map and windows are the caller's to fill.
     static ItemConversionContext withCurrentSettings();
     void setCalendars(const QList<calstore::Calendar> &calendars);
@@ -41,7 +43,8 @@ struct ItemConversionContext
 namespace ItemConversion {
 
 // One item per reminder whose calendar is known, in input order; a repeating reminder is
-// followed by items for its coming occurrences when "recurringTasksFuture" asks for them.
+// followed by items for its coming occurrences when "recurringTasksFuture" asks for them,
+// each identified by the reminder and its date (see futureOccurrenceIdentifier).
 // The tags read (with "readRemindersTags" on) are added to `seenTags` when given.
 QList<JVItem> itemsFromReminders(const QList<calstore::Reminder> &reminders,
                                  const ItemConversionContext &context,
@@ -50,6 +53,11 @@ QList<JVItem> itemsFromReminders(const QList<calstore::Reminder> &reminders,
 // One item per event that is neither hidden nor without a known calendar, in input order.
 QList<JVItem> itemsFromEvents(const QList<calstore::Event> &events,
                               const ItemConversionContext &context);
+
+// The identifier of a coming occurrence of a repeating reminder: a name-based UUID of the
+// reminder's identifier and the occurrence's date by the rule (seconds since 2001), the same
+// at every conversion.
+QString futureOccurrenceIdentifier(const QString &reminderIdentifier, qint64 ruleSeconds);
 
 // The key a hidden event is listed under: its external identifier, followed for a repeating
 // event by its end in whole seconds since 2001.

@@ -136,6 +136,7 @@ void JVDB::toggleFocusFilter()
 
 void JVDB::clearCalendarCaches()
 {
+    m_refresh.needCalendarCheck = true;
     m_calendarSets.allRemindersLists.reset();
     m_calendarSets.allEventCalendars.reset();
     m_calendarSets.selectedEventCalendars.reset();
@@ -144,22 +145,33 @@ void JVDB::clearCalendarCaches()
 
 void JVDB::resetEventStore()
 {
-    if (calstore::CalendarStore *store = EKBridge::shared().eventStore())
+    EKBridge &bridge = EKBridge::shared();
+    if (calstore::CalendarStore *store = bridge.eventStore())
         store->reset();
+    bridge.requireFullFetch();
     clearCalendarCaches();
 }
 
 void JVDB::scheduleEventStoreRefresh()
 {
     // The store never needs the connection reset that older systems made between a write and
-    // its commit.
+    // its commit. The commit that follows is read back by a fetch of everything.
+    EKBridge::shared().requireFullFetch();
 }
 
 // --- what the writers report
 
-void JVDB::markDeviceWrite()
+// Our own writes are read back by a fetch of everything: the store need not report them as
+// changes, and the published tasks were changed in place.
+void JVDB::markDirectWrite()
 {
     m_refresh.needFileSave = true;
+    EKBridge::shared().requireFullFetch();
+}
+
+void JVDB::markDeviceWrite()
+{
+    markDirectWrite();
     m_refresh.actionRanOnDevice = true;
 }
 
@@ -173,12 +185,14 @@ void JVDB::replaceFetchedReminder(qsizetype index, const calstore::Reminder &rem
 {
     if (index >= 0 && index < m_published.remindersArray.size())
         m_published.remindersArray[index] = reminder;
+    EKBridge::shared().requireFullFetch();
 }
 
 void JVDB::removeFetchedReminder(qsizetype index)
 {
     if (index >= 0 && index < m_published.remindersArray.size())
         m_published.remindersArray.removeAt(index);
+    EKBridge::shared().requireFullFetch();
 }
 
 void JVDB::updatePublishedTasks(const QString &identifier,
@@ -210,11 +224,13 @@ void JVDB::setStandardEventsDate(const std::optional<QDateTime> &date)
 void JVDB::setListsArray(const QList<List> &lists)
 {
     m_listsArray = lists;
+    m_refresh.needCalendarCheck = true;
 }
 
 void JVDB::setCalendarIdentifier(const QString &listIdentifier, const QString &calendarIdentifier)
 {
     m_calendars.calendarIdentifiers.insert(listIdentifier, calendarIdentifier);
+    m_refresh.needCalendarCheck = true;
 }
 
 // --- the calendar check

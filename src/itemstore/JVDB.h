@@ -52,6 +52,9 @@ public:
         bool refreshAllListRunning = false;
         bool refreshAllListRunAgain = false;
         bool doNotRunIfFromSearch = false;
+        // The calendars may have changed since the last calendar check (set when the cached
+        // calendar sets are cleared); the next cycle checks them.
+        bool needCalendarCheck = true;
     };
 
     // The system's identifiers for the store's calendars and what it remembers of them.
@@ -158,7 +161,7 @@ public:
 
     // --- what the writers of the calendar store report
     // A write went to the store directly: the container files are stale.
-    void markDirectWrite() { m_refresh.needFileSave = true; }
+    void markDirectWrite();
     // An edit made on this device was written: the files are stale and the cloud trigger is
     // due with the next save.
     void markDeviceWrite();
@@ -212,6 +215,14 @@ public:
     // identifier no list has.
     std::optional<QList<JVItem>> tasksForListIdentifier(const QString &identifier);
     void refreshAllListCounts(const QList<JVItem> &tasks);
+    // The tasks of changed reminders before and after a refresh: lists whose counts follow
+    // from each task alone are counted by the difference, the others anew.
+    struct CountDelta
+    {
+        QList<JVItem> before;
+        QList<JVItem> after;
+    };
+    void refreshListCounts(const QList<JVItem> &tasks, const std::optional<CountDelta> &delta);
 
     // --- lookups and in-place updates (main thread)
     std::optional<calstore::Reminder>
@@ -308,11 +319,15 @@ public:
     // earliest completion the fetch brought, or the start of today when that is earlier or
     // the fetch brought none. A cached task that the fetch brought again is left out, so no
     // task is listed twice, and so is one `belongs` (when given) rejects: deleted since, or of
-    // a list the fetch left out.
+    // a list the fetch left out. Fetched completions before `fetchedSince` (when given) do not
+    // move the cut-off: such a task was read on its own because it changed. `current` (when
+    // given) gives a cached task as the store has it now.
     static QList<JVItem>
     addCachedCompletedTasks(const QList<JVItem> &items, const QList<JVItem> &cached,
                             const std::optional<QDateTime> &today,
-                            const std::function<bool(const JVItem &)> &belongs = {});
+                            const std::function<bool(const JVItem &)> &belongs = {},
+                            const std::optional<qint64> &fetchedSince = std::nullopt,
+                            const std::function<JVItem(const JVItem &)> &current = {});
     // Writes the tasks to the file unless they equal the loaded copy.
     void saveCompletedTasks(const QList<JVItem> &completed);
     static void writeCompletedTasks(const QList<JVItem> &completed, const QList<JVItem> &loaded);
@@ -370,13 +385,20 @@ private:
     void startOrDeferRefresh();
     void startFetch();
     void checkCalendarsAndFetch();
+    struct Conversion;
+    // Everything converted anew; what the fetch says changed; what differs from the records
+    // converted last.
+    enum class ConversionMode { Everything, Changes, Compare };
     void processFetchedReminders(const ItemConversionContext &context,
-                                 const QList<JVItem> &cachedCompleted, bool hidePastCompleted);
-    void overlayPendingEdits(QList<JVItem> items, const QSet<QString> &seenTags);
+                                 const QList<JVItem> &cachedCompleted, bool hidePastCompleted,
+                                 ConversionMode mode, const QSet<QString> &changedReminders,
+                                 const QSet<QString> &changedEvents);
+    void overlayPendingEdits(Conversion conversion);
+    void finishUnchangedRefresh();
     void publishItems(const QList<JVItem> &tasks, const QList<JVItem> &events);
     void publishChangedItems(const Comparison &comparison);
     void setTasksArray(const QList<JVItem> &tasks);
-    void startListCountRun(const QList<JVItem> &tasks);
+    void startListCountRun(const QList<JVItem> &tasks, const std::optional<CountDelta> &delta);
     std::optional<QList<calstore::Calendar>> workingRemindersLists();
     std::optional<QList<calstore::Calendar>> workingEventCalendars();
     CalendarSelection applyFocusFilter(const CalendarSelection &given, const QString &key,
@@ -389,9 +411,23 @@ private:
     // The reminder calendars the last fetch asked for; none for all of them.
     std::optional<QSet<QString>> fetchedReminderCalendars();
 
+    // The items converted from the last fetch, before the cached completed tasks and the
+    // pending edits are added: a fetch of changes converts only what changed and splices it in.
+    struct ConvertedItems
+    {
+        bool valid = false;
+        ItemConversionContext context;
+        quint64 querySerial = 0; // EKBridge::FetchState::querySerial of the fetch
+        QList<calstore::Reminder> reminders;
+        QList<calstore::Event> fetchedEvents;
+        QList<JVItem> tasks;
+        QList<JVItem> events;
+    };
+
     RefreshFlags m_refresh;
     CalendarMaps m_calendars;
     PublishedItems m_published;
+    ConvertedItems m_converted;
     CalendarSetCaches m_calendarSets;
     WidgetFiles m_widgetFiles;
     QList<EventCount> m_eventsCountCache;

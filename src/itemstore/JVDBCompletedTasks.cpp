@@ -43,12 +43,16 @@ bool JVDB::loadCompletedTasksFile()
 
 QList<JVItem> JVDB::addCachedCompletedTasks(const QList<JVItem> &items, const QList<JVItem> &cached,
                                             const std::optional<QDateTime> &today,
-                                            const std::function<bool(const JVItem &)> &belongs)
+                                            const std::function<bool(const JVItem &)> &belongs,
+                                            const std::optional<qint64> &fetchedSince,
+                                            const std::function<JVItem(const JVItem &)> &current)
 {
     std::optional<qint64> earliest;
     QSet<QString> fetched;
+    fetched.reserve(items.size());
     for (const JVItem &item : items) {
-        if (item.isCompleted && (!earliest || item.completionDateInt < *earliest))
+        if (item.isCompleted && (!earliest || item.completionDateInt < *earliest) &&
+            (!fetchedSince || item.completionDateInt >= *fetchedSince))
             earliest = item.completionDateInt;
         fetched.insert(item.identifier);
         if (!item.externalIdentifier.isEmpty())
@@ -73,7 +77,7 @@ QList<JVItem> JVDB::addCachedCompletedTasks(const QList<JVItem> &items, const QL
             continue;
         if (belongs && !belongs(item))
             continue;
-        merged.append(item);
+        merged.append(current ? current(item) : item);
     }
     return merged;
 }

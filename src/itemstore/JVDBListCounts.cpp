@@ -33,6 +33,11 @@ std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identif
 
 void JVDB::refreshAllListCounts(const QList<JVItem> &tasks)
 {
+    refreshListCounts(tasks, std::nullopt);
+}
+
+void JVDB::refreshListCounts(const QList<JVItem> &tasks, const std::optional<CountDelta> &delta)
+{
     if (m_refresh.doNotRunIfFromSearch) {
         m_refresh.doNotRunIfFromSearch = false;
         return;
@@ -40,14 +45,15 @@ void JVDB::refreshAllListCounts(const QList<JVItem> &tasks)
     if (!JVUser::shared().boolValue(QStringLiteral("showListCount")))
         return;
     if (m_refresh.refreshAllListRunning) {
+        // The run under way counts from older tasks: the next one counts everything anew.
         m_refresh.refreshAllListRunAgain = true;
         return;
     }
     m_refresh.refreshAllListRunning = true;
-    startListCountRun(tasks);
+    startListCountRun(tasks, delta);
 }
 
-void JVDB::startListCountRun(const QList<JVItem> &tasks)
+void JVDB::startListCountRun(const QList<JVItem> &tasks, const std::optional<CountDelta> &delta)
 {
     // The counts are computed on copies of the lists off the main thread and written into
     // the lists on the main thread, so no list is written while a view reads it.
@@ -58,12 +64,25 @@ void JVDB::startListCountRun(const QList<JVItem> &tasks)
         std::optional<int> completedCount;
     };
     QPointer<JVDB> self(this);
-    QThreadPool::globalInstance()->start([self, tasks, lists = m_listsArray] {
+    QThreadPool::globalInstance()->start([self, tasks, delta, lists = m_listsArray] {
         QList<Counts> counts;
         const ListComputationServices &computations = ListComputationServices::shared();
         for (List list : lists) {
             if (!list.identifier)
                 continue;
+            if (delta && list.count && list.completedCount &&
+                computations.countsFollowFromEachTask(list)) {
+                const int count = *list.count;
+                const int completedCount = *list.completedCount;
+                List before = list;
+                computations.tasksForList(before, delta->before, true);
+                computations.tasksForList(list, delta->after, true);
+                counts.append({*list.identifier,
+                               count + list.count.value_or(0) - before.count.value_or(0),
+                               completedCount + list.completedCount.value_or(0) -
+                                   before.completedCount.value_or(0)});
+                continue;
+            }
             computations.tasksForList(list, tasks, true);
             counts.append({*list.identifier, list.count, list.completedCount});
         }
@@ -89,7 +108,7 @@ void JVDB::startListCountRun(const QList<JVItem> &tasks)
             if (self->m_refresh.refreshAllListRunAgain) {
                 self->m_refresh.refreshAllListRunAgain = false;
                 self->m_refresh.refreshAllListRunning = true;
-                self->startListCountRun(self->m_published.tasksArray);
+                self->startListCountRun(self->m_published.tasksArray, std::nullopt);
             }
         });
     });

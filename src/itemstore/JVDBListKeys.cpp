@@ -27,6 +27,7 @@ const QString kCalendarDict = QStringLiteral("jvCalendarDict");
 
 void JVDB::loadLists(bool preferDeviceCopy)
 {
+    m_refresh.needCalendarCheck = true;
     const Defaults &suite = JVUser::shared().defaults();
     std::optional<QByteArray> listsData;
     if (preferDeviceCopy)

@@ -25,6 +25,10 @@ QList<JVItem> JVDB::applyPendingActions(QList<JVItem> items)
     }
 
     const ActionItemQueue queue = edits.actionItems();
+    if (queue.isEmpty()) {
+        edits.setActionItems({});
+        return items;
+    }
     QSet<QString> fetchedIdentifiers;
     for (const JVItem &item : std::as_const(items))
         fetchedIdentifiers.insert(item.identifier);

@@ -1,6 +1,7 @@
 // The refresh cycle: from a refresh request to the published item arrays.
 
 #include "itemstore/EKBridge.h"
+#include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/ListComputationServices.h"
@@ -8,10 +9,13 @@
 #include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "platform/DateConversion.h"
 #include "platform/DelayedPerform.h"
 #include "platform/NotificationCenter.h"
 
 #include <QPointer>
+
+#include <algorithm>
 
 namespace jv {
 
@@ -50,6 +54,30 @@ struct JVDB::Comparison
     bool eventsChanged = false;
     std::optional<int> compactCount;
     std::optional<int> compactCompletedCount;
+};
+
+// What the conversion step made of a fetch. With `changedReminders` (and `changedEvents`) the
+// fetch brought only those records anew and everything else is as the last one had it.
+struct JVDB::Conversion
+{
+    QList<JVItem> items;     // the tasks, with the cached completed ones
+    QList<JVItem> converted; // the tasks as converted, without them
+    QList<JVItem> events;
+    QSet<QString> seenTags;
+    ItemConversionContext context;
+    QList<calstore::Reminder> reminders; // what was converted
+    QList<calstore::Event> fetchedEvents;
+    quint64 querySerial = 0;
+    // Set for a conversion of changes: the reminders and event series converted anew.
+    std::optional<QSet<QString>> changedReminders;
+    std::optional<QSet<QString>> changedEvents;
+    // A cached completed task was found changed in the store: the cache file is rewritten.
+    bool cacheChanged = false;
+    bool unchanged() const
+    {
+        return changedReminders && changedReminders->isEmpty() && changedEvents &&
+               changedEvents->isEmpty();
+    }
 };
 
 void JVDB::refreshData()
@@ -97,13 +125,17 @@ void JVDB::checkCalendarsAndFetch()
     EKBridge &bridge = EKBridge::shared();
     if (bridge.fetchState().needEventStoreRefresh)
         resetEventStore();
-    if (!bridge.validateConnection()) {
-        // Nothing to fetch: end the cycle so that later requests start new ones.
-        finishRefresh(true);
-        return;
+    // The calendar check runs on the first cycle and after the calendars may have changed.
+    if (m_refresh.needCalendarCheck || !bridge.eventStore()) {
+        if (!bridge.validateConnection()) {
+            // Nothing to fetch: end the cycle so that later requests start new ones.
+            finishRefresh(true);
+            return;
+        }
+        updateListOrder(false);
+        syncListsWithCalendars();
+        m_refresh.needCalendarCheck = false;
     }
-    updateListOrder(false);
-    syncListsWithCalendars();
     bridge.fetchData();
 }
 
@@ -122,13 +154,37 @@ ItemConversionContext JVDB::conversionContext()
 
 void JVDB::fetchDoneFromEKBridge()
 {
-    const EKBridge &bridge = EKBridge::shared();
+    EKBridge &bridge = EKBridge::shared();
     m_published.remindersArray = bridge.remindersArray();
     m_published.calendarEventsArray = bridge.calendarEventsArray();
+    const EKBridge::FetchDelta delta = bridge.takeFetchDelta();
     const bool hidePastCompleted =
         JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks"));
-    processFetchedReminders(conversionContext(), m_published.fileLoadedCompletedTasks,
-                            hidePastCompleted);
+    const ItemConversionContext context = conversionContext();
+    // What changed is converted again and spliced into the last conversion when that was made
+    // from the same query with the same settings and no edit waits to be laid over the tasks.
+    // The fetch says what changed, or else the records are compared with those converted last.
+    ConversionMode mode = ConversionMode::Everything;
+    if (m_converted.valid && m_converted.querySerial == bridge.fetchState().querySerial &&
+        m_converted.context == context &&
+        EditTransactionServices::shared().actionItems().isEmpty())
+        mode = delta.everything ? ConversionMode::Compare : ConversionMode::Changes;
+    if (mode == ConversionMode::Changes && delta.isEmpty() && !m_compactList &&
+        !m_refresh.needDataRefresh && !m_refresh.forceRefresh) {
+        finishUnchangedRefresh();
+        return;
+    }
+    processFetchedReminders(context, m_published.fileLoadedCompletedTasks, hidePastCompleted,
+                            mode, delta.reminders, delta.events);
+}
+
+void JVDB::finishUnchangedRefresh()
+{
+    // Nothing changed in the store: the published arrays stand; the lists whose counts depend
+    // on the date are counted again.
+    m_published.tasksInList.clear();
+    refreshListCounts(m_published.tasksArray, CountDelta());
+    finishRefresh(false);
 }
 
 std::optional<QSet<QString>> JVDB::fetchedReminderCalendars()
@@ -147,50 +203,312 @@ std::optional<QSet<QString>> JVDB::fetchedReminderCalendars()
     return identifiers;
 }
 
+namespace {
+
+// The reminder an item stands for: a future occurrence carries its reminder's identifier as
+// its external identifier.
+const QString &reminderIdentifierOf(const JVItem &item)
+{
+    return item.isFutureRecurring ? item.externalIdentifier : item.identifier;
+}
+
+// The converted tasks with those of the changed reminders converted anew: each in the place
+// of its earlier items, new ones at the end in the fetch's order.
+QList<JVItem> spliceTasks(const QList<JVItem> &converted,
+                          const QList<calstore::Reminder> &reminders,
+                          const QSet<QString> &changed, const ItemConversionContext &context,
+                          QSet<QString> *seenTags)
+{
+    QList<calstore::Reminder> records;
+    for (const calstore::Reminder &reminder : reminders) {
+        if (changed.contains(reminder.calendarItemIdentifier))
+            records.append(reminder);
+    }
+    QHash<QString, QList<JVItem>> fresh;
+    QStringList order;
+    for (JVItem &item : ItemConversion::itemsFromReminders(records, context, seenTags)) {
+        const QString identifier = reminderIdentifierOf(item);
+        if (!fresh.contains(identifier))
+            order.append(identifier);
+        fresh[identifier].append(std::move(item));
+    }
+    QList<JVItem> tasks;
+    tasks.reserve(converted.size() + records.size());
+    for (const JVItem &item : converted) {
+        const QString &identifier = reminderIdentifierOf(item);
+        if (!changed.contains(identifier)) {
+            tasks.append(item);
+            continue;
+        }
+        const auto it = fresh.find(identifier);
+        if (it == fresh.end())
+            continue;
+        tasks.append(std::move(*it));
+        fresh.erase(it);
+    }
+    for (const QString &identifier : std::as_const(order)) {
+        const auto it = fresh.find(identifier);
+        if (it != fresh.end())
+            tasks.append(std::move(*it));
+    }
+    return tasks;
+}
+
+// The converted events with the occurrences of the changed series converted anew, all in the
+// order of their start.
+QList<JVItem> spliceEvents(const QList<JVItem> &converted, const QList<calstore::Event> &events,
+                           const QSet<QString> &changed, const ItemConversionContext &context)
+{
+    QList<calstore::Event> records;
+    for (const calstore::Event &event : events) {
+        if (changed.contains(event.calendarItemIdentifier))
+            records.append(event);
+    }
+    const QList<JVItem> fresh = ItemConversion::itemsFromEvents(records, context);
+    QList<JVItem> result;
+    result.reserve(converted.size() + fresh.size());
+    auto next = fresh.cbegin();
+    for (const JVItem &item : converted) {
+        if (changed.contains(item.identifier))
+            continue;
+        for (; next != fresh.cend() && next->startDateInt < item.startDateInt; ++next)
+            result.append(*next);
+        result.append(item);
+    }
+    for (; next != fresh.cend(); ++next)
+        result.append(*next);
+    return result;
+}
+
+bool sameRecord(const calstore::Reminder &a, const calstore::Reminder &b)
+{
+    // Read from the same parse of the same file: equal without comparing the fields.
+    if (a.readAs.record && a.readAs.record == b.readAs.record &&
+        a.calendarIdentifier == b.calendarIdentifier &&
+        a.calendarItemIdentifier == b.calendarItemIdentifier)
+        return true;
+    return a == b;
+}
+
+// The identifiers of the reminders added, removed or changed from one fetch to the next.
+QSet<QString> changedRecords(const QList<calstore::Reminder> &before,
+                             const QList<calstore::Reminder> &after)
+{
+    QHash<QString, const calstore::Reminder *> earlier;
+    earlier.reserve(before.size());
+    for (const calstore::Reminder &reminder : before)
+        earlier.insert(reminder.calendarItemIdentifier, &reminder);
+    QSet<QString> changed;
+    for (const calstore::Reminder &reminder : after) {
+        const calstore::Reminder *previous = earlier.take(reminder.calendarItemIdentifier);
+        if (!previous || !sameRecord(*previous, reminder))
+            changed.insert(reminder.calendarItemIdentifier);
+    }
+    for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+        changed.insert(it.key());
+    return changed;
+}
+
+// The identifiers of the event series whose occurrences differ from one fetch to the next.
+QSet<QString> changedSeries(const QList<calstore::Event> &before,
+                            const QList<calstore::Event> &after)
+{
+    QHash<QString, QList<const calstore::Event *>> earlier;
+    for (const calstore::Event &event : before)
+        earlier[event.calendarItemIdentifier].append(&event);
+    QHash<QString, QList<const calstore::Event *>> later;
+    for (const calstore::Event &event : after)
+        later[event.calendarItemIdentifier].append(&event);
+    QSet<QString> changed;
+    for (auto it = later.cbegin(); it != later.cend(); ++it) {
+        const QList<const calstore::Event *> previous = earlier.take(it.key());
+        const QList<const calstore::Event *> &current = it.value();
+        bool same = previous.size() == current.size();
+        for (qsizetype i = 0; same && i < current.size(); ++i)
+            same = *previous.at(i) == *current.at(i);
+        if (!same)
+            changed.insert(it.key());
+    }
+    for (auto it = earlier.cbegin(); it != earlier.cend(); ++it)
+        changed.insert(it.key());
+    return changed;
+}
+
+// Whether both hold the same items, in any order.
+bool sameItems(const QList<JVItem> &a, const QList<JVItem> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a == b)
+        return true;
+    QHash<QString, const JVItem *> byIdentifier;
+    byIdentifier.reserve(a.size());
+    for (const JVItem &item : a) {
+        if (byIdentifier.contains(item.identifier))
+            return false; // an identifier listed twice: told apart only by the order
+        byIdentifier.insert(item.identifier, &item);
+    }
+    for (const JVItem &item : b) {
+        const JVItem *other = byIdentifier.take(item.identifier);
+        if (!other || !(*other == item))
+            return false;
+    }
+    return byIdentifier.isEmpty();
+}
+
+// The tasks among `items` that stand for one of the reminders.
+QList<JVItem> tasksOfReminders(const QList<JVItem> &items, const QSet<QString> &reminders)
+{
+    QList<JVItem> result;
+    if (reminders.isEmpty())
+        return result;
+    for (const JVItem &item : items) {
+        if (reminders.contains(reminderIdentifierOf(item)))
+            result.append(item);
+    }
+    return result;
+}
+
+bool anyCompleted(const QList<JVItem> &items)
+{
+    return std::any_of(items.cbegin(), items.cend(),
+                       [](const JVItem &item) { return item.isCompleted; });
+}
+
+} // namespace
+
 void JVDB::processFetchedReminders(const ItemConversionContext &context,
-                                   const QList<JVItem> &cachedCompleted, bool hidePastCompleted)
+                                   const QList<JVItem> &cachedCompleted, bool hidePastCompleted,
+                                   ConversionMode mode, const QSet<QString> &changedReminders,
+                                   const QSet<QString> &changedEvents)
 {
     QPointer<JVDB> self(this);
     QPointer<calstore::CalendarStore> store(EKBridge::shared().eventStore());
     const std::optional<QSet<QString>> fetchedCalendars = fetchedReminderCalendars();
-    m_workQueue.async([self, store, reminders = m_published.remindersArray, context,
-                       cachedCompleted, hidePastCompleted, fetchedCalendars,
+    const EKBridge::FetchState &fetch = EKBridge::shared().fetchState();
+    m_workQueue.async([self, store, reminders = m_published.remindersArray,
+                       events = m_published.calendarEventsArray, converted = m_converted,
+                       context, cachedCompleted, hidePastCompleted, fetchedCalendars, mode,
+                       changedReminders, changedEvents,
+                       completedSince = fetch.completedSince, querySerial = fetch.querySerial,
                        today = JVData::shared().today()] {
-        QSet<QString> seenTags;
-        QList<JVItem> items = ItemConversion::itemsFromReminders(reminders, context, &seenTags);
+        Conversion conversion;
+        conversion.context = context;
+        conversion.reminders = reminders;
+        conversion.fetchedEvents = events;
+        conversion.querySerial = querySerial;
+        if (mode == ConversionMode::Compare) {
+            conversion.changedReminders = changedRecords(converted.reminders, reminders);
+            conversion.changedEvents = changedSeries(converted.fetchedEvents, events);
+        } else if (mode == ConversionMode::Changes) {
+            conversion.changedReminders = changedReminders;
+            conversion.changedEvents = changedEvents;
+        }
+        if (conversion.changedReminders) {
+            conversion.converted =
+                conversion.changedReminders->isEmpty()
+                    ? converted.tasks
+                    : spliceTasks(converted.tasks, reminders, *conversion.changedReminders,
+                                  context, &conversion.seenTags);
+            conversion.events =
+                conversion.changedEvents->isEmpty()
+                    ? converted.events
+                    : spliceEvents(converted.events, events, *conversion.changedEvents, context);
+        } else {
+            conversion.converted =
+                ItemConversion::itemsFromReminders(reminders, context, &conversion.seenTags);
+            conversion.events = ItemConversion::itemsFromEvents(events, context);
+        }
+
         QSet<QString> deleted;
+        QList<JVItem> refreshed;
+        QList<JVItem> items = conversion.converted;
         if (!hidePastCompleted && !cachedCompleted.isEmpty()) {
+            // Unless the store named what changed, each cached task is looked up: one whose
+            // reminder was deleted is left out, one another program changed is shown as it
+            // is now.
+            const bool lookUpEach = mode != ConversionMode::Changes;
+            QSet<QString> changedCached;
+            QHash<QString, calstore::Reminder> lookedUp;
             // A cached task of a list the fetch left out (hidden, or outside the focus filter)
-            // is not shown, nor one whose reminder was deleted since.
+            // is not shown either.
             const auto belongs = [&](const JVItem &item) {
                 if (fetchedCalendars &&
                     !fetchedCalendars->contains(
                         context.calendarIdentifiers.value(item.calendarJVIdentifier)))
                     return false;
-                if (!store || store->reminderWithIdentifier(item.identifier))
+                if (!store || (!lookUpEach && !changedReminders.contains(item.identifier)))
                     return true;
+                std::optional<calstore::Reminder> reminder =
+                    store->reminderWithIdentifier(item.identifier);
+                if (reminder) {
+                    if (lookUpEach)
+                        lookedUp.insert(item.identifier, std::move(*reminder));
+                    return true;
+                }
                 deleted.insert(item.identifier);
+                changedCached.insert(item.identifier);
                 return false;
             };
-            items = addCachedCompletedTasks(items, cachedCompleted, today, belongs);
+            const auto current = [&](const JVItem &item) {
+                const auto reminder = lookedUp.constFind(item.identifier);
+                if (reminder == lookedUp.cend())
+                    return item;
+                const QList<JVItem> fresh =
+                    ItemConversion::itemsFromReminders({*reminder}, context);
+                if (fresh.isEmpty() || fresh.first() == item)
+                    return item;
+                changedCached.insert(item.identifier);
+                refreshed.append(fresh.first());
+                return fresh.first();
+            };
+            const std::optional<qint64> fetchedSince =
+                completedSince.isValid() ? std::optional(toReferenceSeconds(completedSince))
+                                         : std::nullopt;
+            items = addCachedCompletedTasks(items, cachedCompleted, today, belongs, fetchedSince,
+                                            current);
+            if (conversion.changedReminders)
+                conversion.changedReminders->unite(changedCached);
         }
-        MainQueue::async([self, items = std::move(items), seenTags = std::move(seenTags),
-                          deleted = std::move(deleted)] {
+        conversion.items = std::move(items);
+        MainQueue::async([self, conversion = std::move(conversion), deleted = std::move(deleted),
+                          refreshed = std::move(refreshed)]() mutable {
             if (!self)
                 return;
-            // Deleted reminders are not looked for again at every fetch.
+            // Deleted reminders are not looked for again at every fetch, nor is a change
+            // reported twice.
+            QList<JVItem> &cache = self->m_published.fileLoadedCompletedTasks;
             if (!deleted.isEmpty())
-                self->m_published.fileLoadedCompletedTasks.removeIf(
+                cache.removeIf(
                     [&deleted](const JVItem &item) { return deleted.contains(item.identifier); });
-            self->overlayPendingEdits(items, seenTags);
+            conversion.cacheChanged = !refreshed.isEmpty();
+            for (const JVItem &current : std::as_const(refreshed)) {
+                for (JVItem &cached : cache) {
+                    if (cached.identifier == current.identifier)
+                        cached = current;
+                }
+            }
+            self->overlayPendingEdits(std::move(conversion));
         });
     });
 }
 
-void JVDB::overlayPendingEdits(QList<JVItem> items, const QSet<QString> &seenTags)
+void JVDB::overlayPendingEdits(Conversion conversion)
 {
-    JVData::shared().addSeenTags(seenTags);
-    items = applyPendingActions(std::move(items));
+    JVData::shared().addSeenTags(conversion.seenTags);
+    m_converted.valid = true;
+    m_converted.context = conversion.context;
+    m_converted.querySerial = conversion.querySerial;
+    m_converted.reminders = std::move(conversion.reminders);
+    m_converted.fetchedEvents = std::move(conversion.fetchedEvents);
+    m_converted.tasks = conversion.converted;
+    m_converted.events = conversion.events;
+    if (conversion.unchanged() && !m_compactList && !m_refresh.needDataRefresh &&
+        !m_refresh.forceRefresh) {
+        finishUnchangedRefresh();
+        return;
+    }
+    QList<JVItem> items = applyPendingActions(std::move(conversion.items));
 
     const std::optional<List> compact = m_compactList;
     bool dataRefresh = false;
@@ -207,44 +525,65 @@ void JVDB::overlayPendingEdits(QList<JVItem> items, const QSet<QString> &seenTag
     const bool hidePastCompleted =
         JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks"));
     QPointer<JVDB> self(this);
+    // After a change of a cached task the file is written whatever the loaded copy holds.
+    const QList<JVItem> loadedCompleted =
+        conversion.cacheChanged ? QList<JVItem>() : m_published.fileLoadedCompletedTasks;
     m_workQueue.async([self, items = std::move(items), compact, dataRefresh, force,
-                       hidePastCompleted, loadedCompleted = m_published.fileLoadedCompletedTasks,
+                       hidePastCompleted, loadedCompleted, cacheChanged = conversion.cacheChanged,
                        publishedTasks = m_published.tasksArray,
                        publishedEvents = m_published.eventsArray,
-                       events = m_published.calendarEventsArray,
-                       context = conversionContext()]() mutable {
+                       events = std::move(conversion.events),
+                       changedReminders = std::move(conversion.changedReminders),
+                       changedEvents = std::move(conversion.changedEvents)]() mutable {
         Comparison comparison;
+        comparison.events = std::move(events);
+        // A fetch of changes that brought any publishes; a fetch of everything publishes what
+        // differs from the published arrays (in any order: the queries of a fetch may list
+        // the same items in another order).
+        if (changedEvents)
+            comparison.eventsChanged = !changedEvents->isEmpty();
+        else
+            comparison.eventsChanged = !sameItems(publishedEvents, comparison.events);
         if (compact) {
             List list = *compact;
             comparison.tasks = ListComputationServices::shared().tasksForList(list, items, true);
             comparison.compactCount = list.count;
             comparison.compactCompletedCount = list.completedCount;
             comparison.tasksChanged = publishedTasks != comparison.tasks;
-        } else {
-            comparison.tasks = std::move(items);
-            comparison.tasksChanged = dataRefresh || publishedTasks != comparison.tasks;
-            MainQueue::async([self, tasks = comparison.tasks] {
-                if (self)
-                    self->refreshAllListCounts(tasks);
-            });
-        }
-        comparison.events = ItemConversion::itemsFromEvents(events, context);
-        comparison.eventsChanged = publishedEvents != comparison.events;
-
-        if (compact) {
             MainQueue::async([self, comparison] {
                 if (self)
                     self->publishChangedItems(comparison);
             });
             return;
         }
+        comparison.tasks = std::move(items);
+        std::optional<CountDelta> counts;
+        if (changedReminders) {
+            counts = CountDelta{tasksOfReminders(publishedTasks, *changedReminders),
+                                tasksOfReminders(comparison.tasks, *changedReminders)};
+            // Any other task that came or went (a cached completed one) is counted anew.
+            if (publishedTasks.size() - counts->before.size() !=
+                comparison.tasks.size() - counts->after.size())
+                counts.reset();
+            comparison.tasksChanged = dataRefresh || !changedReminders->isEmpty();
+        } else {
+            comparison.tasksChanged = dataRefresh || !sameItems(publishedTasks, comparison.tasks);
+        }
+        MainQueue::async([self, tasks = comparison.tasks, counts] {
+            if (self)
+                self->refreshListCounts(tasks, counts);
+        });
+
         if (comparison.tasksChanged || comparison.eventsChanged || force) {
             MainQueue::async([self, comparison] {
                 if (self)
                     self->publishItems(comparison.tasks, comparison.events);
             });
-            // Written after the publication was handed over, which need not wait for the disk.
-            if (!hidePastCompleted) {
+            // Written after the publication was handed over, which need not wait for the disk;
+            // after a fetch of changes only when a completed task came or went.
+            if (!hidePastCompleted &&
+                (!changedReminders || !counts || cacheChanged || anyCompleted(counts->before) ||
+                 anyCompleted(counts->after))) {
                 QList<JVItem> completed;
                 for (const JVItem &task : std::as_const(comparison.tasks)) {
                     if (task.isCompleted)

@@ -41,6 +41,16 @@ void ListComputationServices::updateCounts(List &list, const QList<JVItem> &list
     list.completedCount = completed;
 }
 
+bool ListComputationServices::countsFollowFromEachTask(const List &) const
+{
+    return false;
+}
+
+bool DefaultListComputationServices::countsFollowFromEachTask(const List &list) const
+{
+    return list.type == ListType::All || list.type == ListType::Single;
+}
+
 QList<JVItem> DefaultListComputationServices::tasksForList(List &list, const QList<JVItem> &items,
                                                            bool updateCounts) const
 {

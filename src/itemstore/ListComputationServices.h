@@ -33,6 +33,10 @@ public:
     // Finds the earliest upcoming due date among the item store's tasks and arms the due-date
     // timer of the local notifications for it.
     virtual void firstUpcomingDueDate() = 0;
+    // Whether the list's counts are sums over its tasks, each counted by itself alone (not by
+    // the date or by other tasks), so that a change of some tasks changes the counts by what
+    // `tasksForList` counts of them before and after. None unless an implementation says so.
+    virtual bool countsFollowFromEachTask(const List &list) const;
 
 protected:
     static void updateCounts(List &list, const QList<JVItem> &listItems);
@@ -44,6 +48,8 @@ public:
     QList<JVItem> tasksForList(List &list, const QList<JVItem> &items,
                                bool updateCounts) const override;
     void firstUpcomingDueDate() override {}
+    // The list of all tasks and a single reminder list.
+    bool countsFollowFromEachTask(const List &list) const override;
 };
 
 } // namespace jv

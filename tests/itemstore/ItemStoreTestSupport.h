@@ -54,6 +54,8 @@ public:
     std::optional<List> &compactList() { return m_store.m_compactList; }
     QSet<QString> &missingLists() { return m_store.m_missingLists; }
     bool &isFocusFilterOn() { return m_store.m_isFocusFilterOn; }
+    // Forgets the last conversion, so that the next fetch converts everything anew.
+    void forgetConversion() { m_store.m_converted.valid = false; }
 
 private:
     JVDB &m_store;

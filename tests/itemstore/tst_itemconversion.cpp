@@ -481,6 +481,8 @@ private slots:
             QCOMPARE(occurrence.subtasks, own.subtasks);
         }
         QCOMPARE(identifiers.size(), expected.size());
+        // Converted again: the same identifiers, so a refresh does not count them as changed.
+        QCOMPARE(ItemConversion::itemsFromReminders({r}, c), items);
     }
 
     void futureOccurrencesNeedARuleAndADueDate()

@@ -1,7 +1,13 @@
 #include "ItemStoreTestSupport.h"
 
+#include "itemstore/ContainerFiles.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
+#include "platform/Paths.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
 
 using namespace jv;
 using namespace jv::test;
@@ -37,12 +43,37 @@ QByteArray todo(const QByteArray &uid, const QByteArray &summary, const QByteArr
 }
 
 QByteArray vevent(const QByteArray &uid, const QByteArray &summary, const QByteArray &start,
-                  const QByteArray &end)
+                  const QByteArray &end, const QByteArray &extra = {})
 {
     return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
            "\r\nDTSTAMP:20260101T080000Z\r\nSUMMARY:" + summary +
            "\r\nDTSTART;TZID=Europe/Berlin:" + start + "\r\nDTEND;TZID=Europe/Berlin:" + end +
-           "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+           "\r\n" + extra + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+// The items sorted by identifier, so that arrays holding the same items in another order
+// compare equal.
+QList<JVItem> byIdentifier(QList<JVItem> items)
+{
+    std::sort(items.begin(), items.end(), [](const JVItem &a, const JVItem &b) {
+        return a.identifier < b.identifier ||
+               (a.identifier == b.identifier && a.dueDateInt < b.dueDateInt);
+    });
+    return items;
+}
+
+// Each list's open and completed counts, by list identifier.
+QMap<QString, QString> listCounts()
+{
+    QMap<QString, QString> counts;
+    for (const List &list : JVDB::shared().listsArray()) {
+        if (list.identifier)
+            counts.insert(*list.identifier,
+                          QStringLiteral("%1/%2")
+                              .arg(list.count.value_or(-1))
+                              .arg(list.completedCount.value_or(-1)));
+    }
+    return counts;
 }
 
 } // namespace
@@ -146,10 +177,174 @@ private slots:
         QCOMPARE(log.publications(), 1);
         QVERIFY(titles(store.tasksArray()).contains(QStringLiteral("Quarterly report, final")));
 
-        // The same tasks in another order count as changed.
+        // Nothing changed in the store: the published arrays stand as they are, even in
+        // another order; no comparison of whole arrays decides it.
         std::reverse(JVDBTestAccess(store).published().tasksArray.begin(),
                      JVDBTestAccess(store).published().tasksArray.end());
         log.clear();
+        session.refresh();
+        QCOMPARE(log.publications(), 0);
+        QCOMPARE(log.cyclesEnded(), 1);
+    }
+
+    // Another program changes one file; the next fetch reads the store again. Only what
+    // changed is converted anew and spliced in: the result is what a conversion of everything
+    // gives, published once, and the lists are counted as a count of everything counts them.
+    void outsideChangesAreSplicedIn_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("content"); // empty: the file is removed
+        QTest::addColumn<QString>("shownTitle");
+        QTest::addColumn<QString>("goneTitle");
+        QTest::addColumn<bool>("isEvent");
+
+        QTest::newRow("a task renamed")
+            << "home/work/report.ics"
+            << todo("task-report", "Quarterly report, final", "PRIORITY:5\r\n")
+            << "Quarterly report, final" << "Quarterly report" << false;
+        QTest::newRow("a task completed")
+            << "home/work/report.ics"
+            << todo("task-report", "Quarterly report",
+                    "STATUS:COMPLETED\r\nCOMPLETED:20260315T080000Z\r\n")
+            << "Quarterly report" << QString() << false;
+        QTest::newRow("a task added")
+            << "home/errands/new.ics" << todo("task-new", "Buy stamps", "DUE:20260320T100000Z\r\n")
+            << "Buy stamps" << QString() << false;
+        QTest::newRow("a task removed") << "home/errands/groceries.ics" << QByteArray()
+                                        << QString() << "Buy groceries" << false;
+        QTest::newRow("a repeating task moved")
+            << "home/errands/fortnight.ics"
+            << todo("task-fortnight", "Clean the windows",
+                    "DUE;TZID=Europe/Berlin:20260318T090000\r\n"
+                    "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE;UNTIL=20260601T000000Z\r\n")
+            << "Clean the windows" << QString() << false;
+        QTest::newRow("a series shortened")
+            << "home/family/yoga.ics"
+            << vevent("event-yoga", "Yoga at noon", "20260317T120000", "20260317T130000",
+                      "RRULE:FREQ=WEEKLY;BYDAY=TU;COUNT=2\r\n")
+            << "Yoga at noon" << "Yoga" << true;
+        QTest::newRow("an event added")
+            << "home/family/concert.ics"
+            << vevent("event-concert", "Concert", "20260319T200000", "20260319T220000")
+            << "Concert" << QString() << true;
+        QTest::newRow("an event removed") << "home/family/dentist.ics" << QByteArray()
+                                          << QString() << "Dentist" << true;
+    }
+
+    void outsideChangesAreSplicedIn()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, shownTitle);
+        QFETCH(QString, goneTitle);
+        QFETCH(bool, isEvent);
+        // Coming occurrences of repeating tasks are part of the tasks.
+        JVUser::shared().setValue(QStringLiteral("recurringTasksFuture"), qlonglong(2));
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        // The second fetch reads the completed tasks from their cache: from then on the
+        // fetches ask the same.
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        NotificationLog log;
+
+        QVERIFY(content.isEmpty() ? vdir.remove(path) : vdir.write(path, content));
+        store.resetEventStore();
+        session.refresh();
+        QCOMPARE(log.publications(), 1);
+        const QList<JVItem> tasks = store.tasksArray();
+        const QList<JVItem> events = store.eventsArray();
+        const QStringList shown = titles(isEvent ? events : tasks);
+        if (!shownTitle.isEmpty())
+            QVERIFY(shown.contains(shownTitle));
+        if (!goneTitle.isEmpty())
+            QVERIFY(!shown.contains(goneTitle));
+        const QMap<QString, QString> counts = listCounts();
+
+        // Everything converted and counted anew gives the same.
+        JVDBTestAccess(store).forgetConversion();
+        JVDBTestAccess(store).refresh().forceRefresh = true;
+        session.refresh();
+        QCOMPARE(log.publications(), 2);
+        QCOMPARE(byIdentifier(store.tasksArray()), byIdentifier(tasks));
+        QCOMPARE(byIdentifier(store.eventsArray()), byIdentifier(events));
+        QCOMPARE(listCounts(), counts);
+    }
+
+    // With "recurringTasksFuture" each repeating task is followed by its coming occurrences,
+    // whose identifiers follow from the task and the date: a new reading of the store gives
+    // the same ones and publishes nothing.
+    void futureOccurrencesKeepTheirIdentifiers()
+    {
+        JVUser::shared().setValue(QStringLiteral("recurringTasksFuture"), qlonglong(2));
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        NotificationLog log;
+        JVDB &store = JVDB::shared();
+        const auto occurrences = [&store] {
+            QStringList result;
+            for (const JVItem &item : store.tasksArray()) {
+                if (item.isFutureRecurring)
+                    result << item.externalIdentifier + QLatin1Char(' ') + item.identifier;
+            }
+            result.sort();
+            return result;
+        };
+        session.refresh();
+        const QStringList first = occurrences();
+        QCOMPARE(first.filter(QRegularExpression(QStringLiteral("^task-fortnight "))).size(), 3);
+        QCOMPARE(QSet<QString>(first.cbegin(), first.cend()).size(), first.size());
+        QCOMPARE(log.publications(), 1);
+
+        // Everything read and converted again, by another query and then by the same one.
+        for (int i = 0; i < 2; ++i) {
+            store.resetEventStore();
+            JVDBTestAccess(store).forgetConversion();
+            session.refresh();
+            QCOMPARE(occurrences(), first);
+        }
+        QCOMPARE(log.publications(), 1);
+    }
+
+    // A task completed more than a month ago is no longer fetched but comes from the
+    // completed-task cache; another program's change of it is still shown, and the cache the
+    // widgets read follows.
+    void outsideChangeOfATaskCompletedLongAgoIsPublished()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        const QByteArray completed = "STATUS:COMPLETED\r\nCOMPLETED:20250501T080000Z\r\n";
+        vdir.write(QStringLiteral("home/errands/old.ics"),
+                   todo("task-old", "Done last year", completed));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        QVERIFY(titles(store.published().fileLoadedCompletedTasks).contains("Done last year"));
+        NotificationLog log;
+
+        vdir.write(QStringLiteral("home/errands/old.ics"),
+                   todo("task-old", "Done last year, with a note", completed));
+        store.resetEventStore();
+        session.refresh();
+        QCOMPARE(log.publications(), 1);
+        const QStringList shown = titles(store.tasksArray());
+        QCOMPARE(shown.count("Done last year, with a note"), 1);
+        QVERIFY(!shown.contains("Done last year"));
+
+        QString error;
+        const std::optional<QByteArray> file = ContainerFiles::read(
+            Paths::containerDataFolder() + QStringLiteral("/completedTasks"), &error);
+        QVERIFY2(file, qPrintable(error));
+        const std::optional<QList<JVItem>> cached = ContainerFiles::itemsFromArchive(*file);
+        QVERIFY(cached);
+        QVERIFY(titles(*cached).contains("Done last year, with a note"));
+
+        // Read again: nothing new to publish.
+        store.resetEventStore();
         session.refresh();
         QCOMPARE(log.publications(), 1);
     }
