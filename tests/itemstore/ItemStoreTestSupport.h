@@ -294,10 +294,7 @@ inline void settle()
         QThreadPool::globalInstance()->waitForDone(50);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // A job still running on the shared pool (a slow machine can keep one busy for longer
-        // than the wait above) means not quiet yet.
-        if (JVDB::shared().refreshFlags().isRunning ||
-            QThreadPool::globalInstance()->activeThreadCount() > 0) {
+        if (JVDB::shared().refreshFlags().isRunning) {
             quietRounds = 0;
             QThread::msleep(2);
             continue;
