@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     const jv::bench::BenchRun options =
-        jv::bench::BenchRun::parse(QCoreApplication::arguments().mid(1), false);
+        jv::bench::BenchRun::parse(QCoreApplication::arguments(), false);
     if (!options.error.isEmpty()) {
         err << options.error << '\n';
         return 2;
