@@ -425,6 +425,15 @@ void StoreIndex::rescan()
     rescanLocked();
 }
 
+QList<VdirLayout::Account> StoreIndex::readAccounts()
+{
+    QList<VdirLayout::Account> accounts;
+    if (readableFolder(m_root))
+        accounts = VdirLayout(m_root).accounts();
+    removeStaleTemporaryFiles(accounts);
+    return accounts;
+}
+
 void StoreIndex::rescanLocked()
 {
     // What the first pass finds is the starting point, not a change.
@@ -433,10 +442,7 @@ void StoreIndex::rescanLocked()
     IndexState next = *before;
     IndexChanges changes;
     Touched touched;
-    QList<VdirLayout::Account> accounts;
-    if (readableFolder(m_root))
-        accounts = VdirLayout(m_root).accounts();
-    removeStaleTemporaryFiles(accounts);
+    const QList<VdirLayout::Account> accounts = readAccounts();
     QStringList added;
     applyLayout(next, accounts, changes, touched, &added);
 
@@ -468,10 +474,7 @@ void StoreIndex::refreshLayout()
     IndexState next = *before;
     IndexChanges changes;
     Touched touched;
-    QList<VdirLayout::Account> accounts;
-    if (readableFolder(m_root))
-        accounts = VdirLayout(m_root).accounts();
-    removeStaleTemporaryFiles(accounts);
+    const QList<VdirLayout::Account> accounts = readAccounts();
     QStringList added;
     applyLayout(next, accounts, changes, touched, &added);
     QStringList paths;

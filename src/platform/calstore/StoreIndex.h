@@ -132,6 +132,8 @@ private:
     };
 
     void rescanLocked();
+    // The accounts and collections on disk now; our leftover temporary files are removed once.
+    QList<VdirLayout::Account> readAccounts();
     IndexedFilePtr readAndParse(const QString &path, const FileStamp &statStamp);
     // Stats `paths` (known: their current records) and parses the changed ones.
     QList<FileUpdate> statAndParse(const QStringList &paths, const IndexState &current);
