@@ -4,6 +4,7 @@
 // it, on a copy of a vdir (the test fixture unless --vdir names another) in a temporary home, so
 // a reviewer sees every screen without a desktop and the user's own files are never touched.
 
+#include "ScreenSet.h"
 #include "app/Appearance.h"
 #include "app/IntroWindow.h"
 #include "app/StartWindow.h"
@@ -23,7 +24,15 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <map>
+
 namespace {
+
+std::map<QString, screenshots::ScreenSetFunction> &screenSets()
+{
+    static std::map<QString, screenshots::ScreenSetFunction> sets;
+    return sets;
+}
 
 bool copyTree(const QString &from, const QString &to)
 {
@@ -51,7 +60,28 @@ bool save(QWidget &window, const QString &outDir, const QString &name, QTextStre
     return true;
 }
 
+class FileShooter : public screenshots::Shooter
+{
+public:
+    FileShooter(QString outDir, QTextStream &err) : m_outDir(std::move(outDir)), m_err(err) {}
+    bool save(QWidget &widget, const QString &name) override
+    {
+        return ::save(widget, m_outDir, name, m_err);
+    }
+    void setTheme(int theme) override { jv::Appearance::sharedInstance().setTheme(theme); }
+
+private:
+    QString m_outDir;
+    QTextStream &m_err;
+};
+
 } // namespace
+
+bool screenshots::registerScreenSet(const char *name, ScreenSetFunction render)
+{
+    screenSets().emplace(QString::fromLatin1(name), render);
+    return true;
+}
 
 int main(int argc, char *argv[])
 {
@@ -117,6 +147,11 @@ int main(int argc, char *argv[])
         jv::Appearance::sharedInstance().setTheme(1);
         window.applyAppearance();
         ok &= save(window, outDir, QStringLiteral("start-window-dark"), err);
+        jv::Appearance::sharedInstance().setTheme(0);
+    }
+    FileShooter shooter(outDir, err);
+    for (const auto &[name, render] : screenSets()) {
+        ok &= render(shooter);
         jv::Appearance::sharedInstance().setTheme(0);
     }
     return ok ? 0 : 1;
