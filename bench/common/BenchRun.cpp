@@ -1,5 +1,7 @@
 #include "BenchRun.h"
 
+#include "platform/LocalZone.h"
+
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -8,6 +10,8 @@ namespace jv::bench {
 
 BenchRun BenchRun::parse(const QStringList &arguments, bool allowWriteVdir)
 {
+    // As the programs do: the device's zone file is read once, not on every conversion.
+    LocalZone::pin();
     BenchRun run;
     const auto number = [&](qsizetype &i, int minimum, int &target) {
         bool ok = false;

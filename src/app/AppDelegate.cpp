@@ -28,6 +28,7 @@
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
+#include "platform/LocalZone.h"
 
 #include <QApplication>
 #include <QFile>
@@ -140,7 +141,10 @@ void AppDelegate::finishLaunching()
             &AppDelegate::receiveDisplaySleep);
     connect(m_sessionWatcher, &SessionWatcher::screensWoke, this, &AppDelegate::receiveDisplayWake);
     connect(m_sessionWatcher, &SessionWatcher::timeZoneChanged, this,
-            [] { JVMain::shared().dayChangeTimer().check(); });
+            [] {
+                LocalZone::reload();
+                JVMain::shared().dayChangeTimer().check();
+            });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {

@@ -5,12 +5,14 @@
 #include "app/LaunchTimer.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
+#include "platform/LocalZone.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     jv::LaunchTimer::start();
+    jv::LocalZone::pin();
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(JV_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("jorvane"));

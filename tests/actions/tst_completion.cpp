@@ -73,7 +73,8 @@ private slots:
         s.advance(0.3); // the last commit runs the queue
         QCOMPARE(s.store->commits, 1);
         QCOMPARE(s.store->saved.size(), 3);
-        QCOMPARE(posted.count("FetchFinishedNotification"), 1);
+        // One from the run; one from the fetch that the store's notice of the commit starts.
+        QCOMPARE(posted.count("FetchFinishedNotification"), 2);
         QCOMPARE(posted.count("CurrentSelectedItemChangedNotification"), 1);
         QVERIFY(completedInFile(s.inboxFile("UID:task-bread")));
         QVERIFY(completedInFile(s.fixture().fileWith(QStringLiteral("home/work"), "task-report")));

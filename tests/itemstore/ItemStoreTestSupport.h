@@ -294,7 +294,10 @@ inline void settle()
         QThreadPool::globalInstance()->waitForDone(50);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        if (JVDB::shared().refreshFlags().isRunning) {
+        // Our own commits reach the store's watcher and end in a change notice and a fetch
+        // after a real-time debounce that a loaded machine can stretch past the quiet rounds.
+        const calstore::CalendarStore *store = EKBridge::shared().eventStore();
+        if (JVDB::shared().refreshFlags().isRunning || (store && store->changeNoticePending())) {
             quietRounds = 0;
             QThread::msleep(2);
             continue;

@@ -18,6 +18,7 @@
 // read (nothing is written), with one line on stderr.
 
 #include "platform/Clock.h"
+#include "platform/LocalZone.h"
 #include "platform/calstore/CalendarStore.h"
 
 #include <QCommandLineParser>
@@ -291,6 +292,7 @@ int editItem(CalendarStore &store, const QString &identifier, const Edits &edits
 
 int main(int argc, char *argv[])
 {
+    jv::LocalZone::pin();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("calstore"));
     struct FlushAtExit

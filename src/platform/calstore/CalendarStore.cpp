@@ -1679,6 +1679,11 @@ void CalendarStore::waitForFetches()
     d->worker.waitForDone();
 }
 
+bool CalendarStore::changeNoticePending() const
+{
+    return d->watcher && d->watcher->noticePending();
+}
+
 quint64 CalendarStore::generation() const
 {
     return d->reportedGeneration.load();

@@ -126,6 +126,9 @@ public:
     // Blocks until the reminder fetches started so far have run; their completions are then
     // waiting on the main thread's queue. For tests that wait for a quiet store.
     void waitForFetches();
+    // A change (ours or another program's) was seen and its notice still waits for the end of
+    // its burst. For tests that wait for a quiet store; call on the store's thread.
+    bool changeNoticePending() const;
 
     // The occurrences of events that overlap [start, end), sorted by start; an empty list of
     // calendars means every event calendar.

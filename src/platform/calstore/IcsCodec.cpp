@@ -436,6 +436,7 @@ IcsWriteResult finishEvent(EditableFile &file, const QSet<QString> &zones, const
 IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadOptions &options)
 {
     ensureLibicalReady();
+    const DeviceZoneScope oneZone;
     IcsFile file;
     const ContentLinesResult parsed = parseContentLines(bytes);
     if (!parsed.error.isEmpty()) {

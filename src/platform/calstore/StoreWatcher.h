@@ -54,6 +54,9 @@ public:
     // read here and not yet announced still end in a `changed()`.
     Pending takePending();
 
+    // A burst has begun and its `changed()` is still to come (call on the watcher's thread).
+    bool noticePending() const { return m_timer.isActive(); }
+
     int watchCount() const;
     bool isWatching() const;
 

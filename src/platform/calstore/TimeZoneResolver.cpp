@@ -88,12 +88,35 @@ void ensureLibicalReady()
 
 namespace {
 
+thread_local std::optional<QByteArray> scopedDeviceZoneId;
+
+} // namespace
+
+QByteArray deviceZoneId()
+{
+    return scopedDeviceZoneId ? *scopedDeviceZoneId : QTimeZone::systemTimeZoneId();
+}
+
+DeviceZoneScope::DeviceZoneScope() : m_outermost(!scopedDeviceZoneId)
+{
+    if (m_outermost)
+        scopedDeviceZoneId = QTimeZone::systemTimeZoneId();
+}
+
+DeviceZoneScope::~DeviceZoneScope()
+{
+    if (m_outermost)
+        scopedDeviceZoneId.reset();
+}
+
+namespace {
+
 // The device's zone, looked up again only when its id changes.
 QTimeZone deviceZone()
 {
     thread_local QByteArray id;
     thread_local QTimeZone zone;
-    const QByteArray current = QTimeZone::systemTimeZoneId();
+    const QByteArray current = deviceZoneId();
     if (current != id || !zone.isValid()) {
         id = current;
         zone = QTimeZone::systemTimeZone();
@@ -113,7 +136,7 @@ const ZoneOffsetTable *tableAround(const QTimeZone &zone, qint64 wall)
         std::shared_ptr<const ZoneOffsetTable> table;
     };
     thread_local std::vector<Held> held;
-    const QByteArray id = zone.isValid() ? zone.id() : QTimeZone::systemTimeZoneId();
+    const QByteArray id = zone.isValid() ? zone.id() : deviceZoneId();
     const qint64 block = wall >> kBlockBits;
     for (const Held &one : held) {
         if (one.block == block && one.id == id)

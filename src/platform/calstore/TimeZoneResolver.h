@@ -42,6 +42,22 @@ struct ZoneRef
 // use it; every entry point of the codec calls it first.
 void ensureLibicalReady();
 
+// The device's zone id. Reading it costs a look at the zone file each time, so inside a
+// DeviceZoneScope it is read once: the times of one file are all read in one zone.
+QByteArray deviceZoneId();
+
+class DeviceZoneScope
+{
+public:
+    DeviceZoneScope();
+    ~DeviceZoneScope();
+    DeviceZoneScope(const DeviceZoneScope &) = delete;
+    DeviceZoneScope &operator=(const DeviceZoneScope &) = delete;
+
+private:
+    bool m_outermost;
+};
+
 // The moment of a wall-clock time in `zone` (invalid zone: the device's zone). A time that a
 // daylight-saving change skips is read with the offset before the change, as RFC 5545 says
 // (02:30 on the spring-forward night in Berlin is 03:30 summer time); a time that occurs twice

@@ -1,5 +1,7 @@
 #include "platform/calstore/ZoneOffsetTable.h"
 
+#include "platform/calstore/TimeZoneResolver.h"
+
 #include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
@@ -73,7 +75,7 @@ std::shared_ptr<const ZoneOffsetTable> ZoneOffsetTable::shared(const QByteArray 
                                                                qint64 from, qint64 to)
 {
     // The device's zone is looked up by its id too, so that a change of TZ gives a new table.
-    const QByteArray id = zoneId.isEmpty() ? QTimeZone::systemTimeZoneId() : zoneId;
+    const QByteArray id = zoneId.isEmpty() ? deviceZoneId() : zoneId;
     using Key = std::tuple<QByteArray, qint64, qint64>;
     static QMutex mutex;
     static std::map<Key, std::shared_ptr<const ZoneOffsetTable>> tables;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QtConcurrent>
 
+#include <ctime>
+
 Q_DECLARE_METATYPE(jv::calstore::Alarm)
 Q_DECLARE_METATYPE(jv::calstore::DateComponents)
 
@@ -218,6 +220,31 @@ private slots:
         QVERIFY2(written.ok(), qPrintable(written.error));
         QVERIFY2(written.bytes.contains("SUMMARY;LANGUAGE=de:Neu\r\n"), written.bytes.constData());
         QVERIFY(written.bytes.contains("SEQUENCE:1\r\n"));
+    }
+
+    // Floating times and dates are read in the device's zone as it is when the file is read:
+    // a zone change between two reads is seen by the second.
+    void floatingTimesFollowAZoneChange()
+    {
+        const QByteArray bytes =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:e-1\r\n"
+            "DTSTART:20260701T093000\r\nDTEND:20260701T101500\r\nEND:VEVENT\r\n"
+            "BEGIN:VEVENT\r\nUID:e-2\r\nDTSTART;VALUE=DATE:20260702\r\nEND:VEVENT\r\n"
+            "END:VCALENDAR\r\n";
+        const auto starts = [&] {
+            const IcsFile file = parseIcs(bytes, "floating.ics");
+            QList<QString> utc;
+            for (const Event &event : file.events)
+                utc.append(event.startDate.toUTC().toString(Qt::ISODate));
+            return utc;
+        };
+        QCOMPARE(starts(), (QList<QString>{"2026-07-01T07:30:00Z", "2026-07-01T22:00:00Z"}));
+        qputenv("TZ", "America/New_York");
+        tzset();
+        const QList<QString> inNewYork = starts();
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        QCOMPARE(inNewYork, (QList<QString>{"2026-07-01T13:30:00Z", "2026-07-02T04:00:00Z"}));
     }
 
     // Hostile or damaged files: read as far as is safe, never rewritten into something worse.
