@@ -22,6 +22,8 @@ QPixmap ListIconImages::pixmap(int icon, const std::optional<QColor> &tint, int 
 
 QPixmap ListIconImages::tinted(const QPixmap &image, const QColor &color)
 {
+    if (image.isNull())
+        return image;
     QPixmap copy = image;
     QPainter painter(&copy);
     painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);

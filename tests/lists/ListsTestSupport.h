@@ -14,9 +14,12 @@ namespace jv::test {
 class ListsSession
 {
 public:
-    explicit ListsSession(const QString &fixture = QStringLiteral("lists/vdir"))
+    // `root` names the store's folder inside the fixture copy (empty: the copy itself).
+    explicit ListsSession(const QString &fixture = QStringLiteral("lists/vdir"),
+                          const QString &root = QString())
         : m_vdir(fixture)
-        , m_session(m_vdir.root(), localTime(2026, 3, 10, 9, 0))
+        , m_session(root.isEmpty() ? m_vdir.root() : m_vdir.path(root),
+                    localTime(2026, 3, 10, 9, 0), Wiring::All)
     {
         clearStoredSettings();
         JVUser::shared().registerDefaults();
@@ -37,7 +40,7 @@ public:
     }
 
 private:
-    ProcessStateGuard m_guard{Wiring::ItemStore};
+    ProcessStateGuard m_guard{Wiring::All};
     FixtureCopy m_vdir;
     StoreSession m_session;
 };

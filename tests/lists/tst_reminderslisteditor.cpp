@@ -92,9 +92,13 @@ private slots:
                                .arg(session.vdir().root())
                                .toUtf8()));
         QProcess todoman;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LC_ALL", "C.UTF-8");
+        environment.insert("LANG", "C.UTF-8");
+        todoman.setProcessEnvironment(environment);
         todoman.start("todoman", {"--config", config, "new", "--list", "Garden", "Sow beans"});
         QVERIFY(todoman.waitForFinished(60000));
-        QVERIFY2(todoman.exitCode() == 0, todoman.readAllStandardError().constData());
+        QVERIFY2(todoman.exitCode() == 0, todoman.readAllStandardError().right(600).constData());
         QCOMPARE(QDir(folder).entryList({"*.ics"}).size(), 1);
     }
 
@@ -209,10 +213,10 @@ private slots:
         JVUser::shared().remove("v3DeleteNoPopUp");
     }
 
-    // A store without any account that can take a list: the sheet says so and closes.
+    // A store that cannot be used has no account to take a list: the sheet says so and closes.
     void noAccountForANewList()
     {
-        ListsSession session(QStringLiteral("lists/empty"));
+        ListsSession session(QStringLiteral("lists/empty"), QStringLiteral("calendars"));
         AddRemindersListMacViewController sheet;
         sheet.show();
         QTRY_VERIFY(sheet.sourcesAlert() && sheet.sourcesAlert()->isVisible());

@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(log.count("RefreshListsNotification") >= 1, true);
 
         // It shows exactly what its rules select: due today or tomorrow, nothing else.
-        session.refresh();
+        session.session().refresh();
         QCOMPARE(sortedTitles(*JVDB::shared().tasksForListIdentifier(saved)),
                  (QStringList{"Buy stamps #Later", "Call the plumber", "Pick up glasses",
                               "Post the parcel"}));
