@@ -2,11 +2,14 @@
 
 namespace jv {
 
-QStringList PickerResults::chosenLists(const QStringList &ticked, qsizetype rowCount)
+PickerResults::ListsChoice PickerResults::chosenLists(const QStringList &ticked,
+                                                      qsizetype rowCount, bool exclude)
 {
-    if (ticked.isEmpty() || ticked.size() >= rowCount)
-        return {};
-    return ticked;
+    if (ticked.isEmpty())
+        return {{}, false};
+    if (ticked.size() >= rowCount)
+        return {{}, exclude};
+    return {ticked, exclude};
 }
 
 PickerResults::CalendarsChoice PickerResults::chosenCalendars(const QStringList &ticked,

@@ -15,8 +15,14 @@ class PickerResults
 {
 public:
     // The lists picker: the ticked calendars in row order; every row or none ticked both mean
-    // no restriction (empty).
-    static QStringList chosenLists(const QStringList &ticked, qsizetype rowCount);
+    // no restriction (empty). Nothing ticked with "exclude" on excludes nothing: every list,
+    // so the choice comes back as taking lists, not leaving them out.
+    struct ListsChoice
+    {
+        QStringList lists;
+        bool exclude = false;
+    };
+    static ListsChoice chosenLists(const QStringList &ticked, qsizetype rowCount, bool exclude);
 
     struct CalendarsChoice
     {

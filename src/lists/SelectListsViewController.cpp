@@ -48,7 +48,10 @@ QList<calstore::Calendar> SelectListsViewController::offeredLists()
 
 void SelectListsViewController::doneButtonAction()
 {
-    m_currentReminderLists = PickerResults::chosenLists(tickedIdentifiers(), rows().size());
+    const PickerResults::ListsChoice choice =
+        PickerResults::chosenLists(tickedIdentifiers(), rows().size(), m_isExcludeLists);
+    m_currentReminderLists = choice.lists;
+    m_isExcludeLists = choice.exclude;
     emit finished(this);
     accept();
 }

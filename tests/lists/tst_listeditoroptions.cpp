@@ -168,22 +168,34 @@ private slots:
                  (std::array<bool, 3>{false, false, false}));
     }
 
-    // The lists picker: every list or none ticked both mean no restriction.
+    // The lists picker: every list or none ticked both mean no restriction; nothing ticked
+    // with "exclude" on excludes nothing.
     void listsPicker_data()
     {
         QTest::addColumn<QStringList>("ticked");
         QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("exclude");
         QTest::addColumn<QStringList>("chosen");
-        QTest::newRow("some") << QStringList{"a", "b", "c"} << 5 << QStringList{"a", "b", "c"};
-        QTest::newRow("all") << QStringList{"a", "b"} << 2 << QStringList();
-        QTest::newRow("none") << QStringList() << 4 << QStringList();
+        QTest::addColumn<bool>("excluded");
+        QTest::newRow("some") << QStringList{"a", "b", "c"} << 5 << false
+                              << QStringList{"a", "b", "c"} << false;
+        QTest::newRow("some left out") << QStringList{"b"} << 3 << true << QStringList{"b"}
+                                       << true;
+        QTest::newRow("all") << QStringList{"a", "b"} << 2 << false << QStringList() << false;
+        QTest::newRow("none") << QStringList() << 4 << false << QStringList() << false;
+        QTest::newRow("none left out is all") << QStringList() << 4 << true << QStringList()
+                                              << false;
     }
     void listsPicker()
     {
         QFETCH(QStringList, ticked);
         QFETCH(int, rows);
+        QFETCH(bool, exclude);
         QFETCH(QStringList, chosen);
-        QCOMPARE(PickerResults::chosenLists(ticked, rows), chosen);
+        QFETCH(bool, excluded);
+        const PickerResults::ListsChoice choice = PickerResults::chosenLists(ticked, rows, exclude);
+        QCOMPARE(choice.lists, chosen);
+        QCOMPARE(choice.exclude, excluded);
     }
 
     void calendarsPicker()

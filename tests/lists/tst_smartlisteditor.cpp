@@ -209,6 +209,32 @@ private slots:
         QCOMPARE(sheet.currentFilters().size(), 2);
     }
 
+    // The lists picker offers the store's reminder lists in list order, ticks those given (an
+    // unknown one is dropped), and a click ticks or unticks one row.
+    void listsPickerFollowsTheStore()
+    {
+        ListsSession session;
+        const QList<calstore::Calendar> rows = SelectListsViewController::offeredLists();
+        QCOMPARE(rows.size(), 2);
+        SelectListsViewController picker({rows.at(1).calendarIdentifier, "gone"}, true);
+        picker.show();
+        QTRY_COMPARE(picker.tickedIdentifiers(), QStringList{rows.at(1).calendarIdentifier});
+        QListView *table = picker.tableView();
+        const auto click = [&](int row) {
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualRect(table->model()->index(row, 0)).center());
+        };
+        click(0);
+        QCOMPARE(picker.tickedIdentifiers().size(), 2);
+        click(0);
+        click(1);
+        QVERIFY(picker.tickedIdentifiers().isEmpty());
+        // Nothing ticked with "Exclude" on leaves nothing out.
+        picker.doneButtonAction();
+        QVERIFY(picker.currentReminderLists().isEmpty());
+        QVERIFY(!picker.isExcludeLists());
+    }
+
     // "All", "None" and a cancelled "Specific" in the lists pop-up.
     void listsChoice()
     {

@@ -66,4 +66,4 @@ bool renderListEditors(screenshots::Shooter &shooter)
 
 } // namespace
 
-JV_SCREEN_SET(renderListEditors)
+JV_SCREEN_SET(renderListEditors);
