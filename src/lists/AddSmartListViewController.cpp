@@ -22,7 +22,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -179,15 +178,17 @@ void AddSmartListViewController::buildControls()
     connect(m_filterTable->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { m_removeRule->setEnabled(m_filterTable->selectionModel()->hasSelection()); });
 
-    // Buttons.
-    auto *buttons = new QDialogButtonBox(this);
-    m_recommendationButton =
-        buttons->addButton(tr("Recommendations"), QDialogButtonBox::ActionRole);
-    QPushButton *cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
-    m_doneButton = buttons->addButton(m_editingList ? tr("Done") : tr("Add"),
-                                      QDialogButtonBox::AcceptRole);
+    // Buttons: the presets at the left, Cancel and Add (Done) at the right.
+    auto *buttons = new QHBoxLayout;
+    m_recommendationButton = new QPushButton(tr("Recommendations"), this);
+    auto *cancel = new QPushButton(tr("Cancel"), this);
+    m_doneButton = new QPushButton(m_editingList ? tr("Done") : tr("Add"), this);
     m_doneButton->setDefault(true);
-    layout->addWidget(buttons);
+    buttons->addWidget(m_recommendationButton);
+    buttons->addStretch(1);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_doneButton);
+    layout->addLayout(buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_doneButton, &QPushButton::clicked, this,
             &AddSmartListViewController::doneButtonAction);

@@ -351,6 +351,7 @@ void ListOptionsPanel::refreshSortOptionDescription()
     if (const std::optional<QString> description = ListEditorOptions::sortOptionDescription(
             m_sortOptionPopUp->currentIndex(), m_state.currentSorts))
         m_sortOptionDescription->setText(*description);
+    m_sortOptionDescription->setVisible(!m_sortOptionDescription->text().isEmpty());
     setupSortOrderButton();
 }
 
