@@ -102,6 +102,23 @@ private slots:
         QCOMPARE(QDir(folder).entryList({"*.ics"}).size(), 1);
     }
 
+    // A title is only the list's name: it never names or leaves a folder.
+    void aTitleNeverNamesAFolder()
+    {
+        ListsSession session;
+        const QString hostile = QStringLiteral("../../escape");
+        AddRemindersListMacViewController sheet;
+        sheet.titleTextField()->setText(hostile);
+        sheet.doneButtonAction();
+        session.advance();
+        const QString folder = folderTitled(session.vdir().root(), hostile);
+        QVERIFY(!folder.isEmpty());
+        QCOMPARE(QFileInfo(folder).dir().absolutePath(),
+                 QFileInfo(session.vdir().path("personal")).absoluteFilePath());
+        QVERIFY(!QFileInfo::exists(session.vdir().path("escape")));
+        QVERIFY(listTitled(hostile));
+    }
+
     void renamingAndRecolouringRewriteTheFolder()
     {
         ListsSession session;
