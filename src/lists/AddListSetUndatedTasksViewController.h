@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include <optional>
+
+namespace jv {
+
+class SegmentedControl;
+
+// The sheet that chooses in which calendar views (day, week, month) a list shows its tasks
+// without a date; a selected segment shows them there.
+class AddListSetUndatedTasksViewController : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit AddListSetUndatedTasksViewController(
+        const std::optional<QList<int>> &currentHideUndatedTasks, QWidget *parent = nullptr);
+
+    SegmentedControl *segmentedControl() const { return m_segments; }
+    // The views hiding undated tasks as the segments say (none: shown everywhere).
+    std::optional<QList<int>> chosenHideUndatedTasks() const;
+
+signals:
+    void finished(jv::AddListSetUndatedTasksViewController *picker);
+    void cancelled(jv::AddListSetUndatedTasksViewController *picker);
+
+private:
+    SegmentedControl *m_segments = nullptr;
+};
+
+} // namespace jv

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+namespace jv {
+
+// The words the editors show for smart-list rules: the title of a rule type and the title and
+// detail line of one rule in the rules table. Reads rules leniently, as the evaluation does.
+class RuleTexts
+{
+public:
+    struct Description
+    {
+        QString title;
+        QString detail;
+    };
+
+    // 0 "Undated" ... 10 "Attachments"; empty for any other type.
+    static QString filterTypeTitle(int type);
+    // A task rule: its type's title, and a line naming its range, count, words or classes.
+    static Description filterDescription(const QVariantMap &rule);
+    // An event rule: "Text", and "Include" or "Exclude" with its text.
+    static Description textFilterDescription(const QVariantMap &rule);
+};
+
+} // namespace jv

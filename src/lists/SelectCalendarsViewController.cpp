@@ -1,0 +1,49 @@
+#include "SelectCalendarsViewController.h"
+
+#include "PickerResults.h"
+#include "itemstore/JVDB.h"
+
+namespace jv {
+
+SelectCalendarsViewController::SelectCalendarsViewController(
+    const QStringList &currentEventCalendars, QWidget *parent)
+    : SelectCalendarsViewController(offeredCalendars(), currentEventCalendars, parent)
+{}
+
+SelectCalendarsViewController::SelectCalendarsViewController(
+    const QList<calstore::Calendar> &rows, const QStringList &currentEventCalendars,
+    QWidget *parent)
+    : CalendarPickerDialog(rows, currentEventCalendars, parent)
+    , m_currentEventCalendars(currentEventCalendars)
+{
+    setWindowTitle(tr("Calendars"));
+}
+
+QList<calstore::Calendar> SelectCalendarsViewController::offeredCalendars()
+{
+    JVDB &store = JVDB::shared();
+    const std::optional<CalendarSelection> selection = store.selectedEventCalendars();
+    if (!selection)
+        return {};
+    if (selection->isAll())
+        return store.getAllEventCalendars().value_or(QList<calstore::Calendar>());
+    return selection->calendars();
+}
+
+void SelectCalendarsViewController::doneButtonAction()
+{
+    const PickerResults::CalendarsChoice choice =
+        PickerResults::chosenCalendars(tickedIdentifiers(), rows().size());
+    m_currentEventCalendars = choice.calendars;
+    m_showCalendars = choice.show;
+    emit finished(this);
+    accept();
+}
+
+void SelectCalendarsViewController::cancelButtonAction()
+{
+    emit cancelled(this);
+    reject();
+}
+
+} // namespace jv

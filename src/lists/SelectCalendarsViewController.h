@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CalendarPickerDialog.h"
+
+namespace jv {
+
+// The sheet that picks the event calendars a list shows: every calendar ticked means all of
+// them, none means no events at all.
+class SelectCalendarsViewController : public CalendarPickerDialog
+{
+    Q_OBJECT
+
+public:
+    // The rows are the event calendars the item store offers.
+    explicit SelectCalendarsViewController(const QStringList &currentEventCalendars,
+                                           QWidget *parent = nullptr);
+    SelectCalendarsViewController(const QList<calstore::Calendar> &rows,
+                                  const QStringList &currentEventCalendars,
+                                  QWidget *parent = nullptr);
+
+    static QList<calstore::Calendar> offeredCalendars();
+
+    const QStringList &currentEventCalendars() const { return m_currentEventCalendars; }
+    bool showCalendars() const { return m_showCalendars; }
+
+    void doneButtonAction() override;
+    void cancelButtonAction() override;
+
+signals:
+    void finished(jv::SelectCalendarsViewController *picker);
+    void cancelled(jv::SelectCalendarsViewController *picker);
+
+private:
+    QStringList m_currentEventCalendars;
+    bool m_showCalendars = false;
+};
+
+} // namespace jv

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "CalendarPickerDialog.h"
+
+class QCheckBox;
+
+namespace jv {
+
+// The sheet that picks reminder lists (calendar identifiers), with "Exclude" turning the choice
+// into every list but those. Every list or none ticked both mean no restriction.
+class SelectListsViewController : public CalendarPickerDialog
+{
+    Q_OBJECT
+
+public:
+    // The rows are the reminder lists the item store offers, in the user's list order.
+    SelectListsViewController(const QStringList &currentReminderLists, bool isExcludeLists,
+                              QWidget *parent = nullptr);
+    // The same on rows of the caller's choosing.
+    SelectListsViewController(const QList<calstore::Calendar> &rows,
+                              const QStringList &currentReminderLists, bool isExcludeLists,
+                              QWidget *parent = nullptr);
+
+    static QList<calstore::Calendar> offeredLists();
+
+    const QStringList &currentReminderLists() const { return m_currentReminderLists; }
+    bool isExcludeLists() const { return m_isExcludeLists; }
+    QCheckBox *excludeListsCheckButton() const { return m_excludeCheck; }
+
+    void doneButtonAction() override;
+    void cancelButtonAction() override;
+
+signals:
+    void finished(jv::SelectListsViewController *picker);
+    void cancelled(jv::SelectListsViewController *picker);
+
+private:
+    QStringList m_currentReminderLists;
+    bool m_isExcludeLists = false;
+    QCheckBox *m_excludeCheck = nullptr;
+};
+
+} // namespace jv

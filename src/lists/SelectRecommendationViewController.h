@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class QListView;
+
+namespace jv {
+
+// The sheet that offers the fifteen smart-list presets; "Done" or a double click reports the
+// chosen row, "Cancel" reports nothing.
+class SelectRecommendationViewController : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SelectRecommendationViewController(QWidget *parent = nullptr);
+
+    int selectedRecommendationIndex() const { return m_selectedRecommendationIndex; }
+    QListView *tableView() const { return m_view; }
+    void doneButtonAction();
+
+signals:
+    void finished(jv::SelectRecommendationViewController *picker);
+
+private:
+    void choose(int row);
+
+    int m_selectedRecommendationIndex = 0;
+    QListView *m_view = nullptr;
+};
+
+} // namespace jv

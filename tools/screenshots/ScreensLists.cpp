@@ -1,0 +1,69 @@
+// The list editors: the smart-list editor from a preset, the rule editor for three kinds of
+// rule, and the reminders-list editor for a new and an existing list.
+
+#include "ScreenSet.h"
+#include "itemstore/JVDB.h"
+#include "lists/AddRemindersListMacViewController.h"
+#include "lists/AddSmartListViewController.h"
+#include "lists/ListEditorOptions.h"
+#include "lists/SelectIconViewController.h"
+#include "lists/SelectTypeViewController.h"
+
+#include <QListView>
+
+namespace {
+
+bool renderListEditors(screenshots::Shooter &shooter)
+{
+    bool ok = true;
+    // Some colours used before, so the row of previous colours shows.
+    for (const QColor &color : {QColor(230, 103, 89), QColor(67, 160, 71), QColor(30, 136, 229)})
+        jv::ListEditorOptions::recordPreviousColor(color);
+    {
+        jv::AddSmartListViewController sheet;
+        sheet.applyPreset(6);
+        sheet.filterTableView()->setCurrentIndex(sheet.filterTableView()->model()->index(1, 0));
+        ok &= shooter.save(sheet, QStringLiteral("smart-list-editor"));
+    }
+    const std::pair<QVariantMap, const char *> rules[] = {
+        {{{QStringLiteral("type"), qlonglong(1)},
+          {QStringLiteral("today"), true},
+          {QStringLiteral("startTime"), QStringLiteral("09:00")},
+          {QStringLiteral("endTime"), QStringLiteral("12:00")},
+          {QStringLiteral("isAnd"), true},
+          {QStringLiteral("order"), qlonglong(1)}},
+         "rule-editor-scheduled"},
+        {{{QStringLiteral("type"), qlonglong(9)}, {QStringLiteral("thisweek"), true}},
+         "rule-editor-completed"},
+        {{{QStringLiteral("type"), qlonglong(6)},
+          {QStringLiteral("text"), QStringLiteral("#Later")},
+          {QStringLiteral("not"), true}},
+         "rule-editor-tag"},
+    };
+    for (const auto &[rule, name] : rules) {
+        jv::SelectTypeViewController editor(rule, 3, false);
+        editor.resize(440, editor.height());
+        editor.resetUponType();
+        ok &= shooter.save(editor, QString::fromLatin1(name));
+    }
+    {
+        jv::SelectIconViewController picker(QColor(230, 103, 89));
+        ok &= shooter.save(picker, QStringLiteral("list-icon-picker"));
+    }
+    {
+        jv::AddRemindersListMacViewController sheet;
+        ok &= shooter.save(sheet, QStringLiteral("reminders-list-editor-new"));
+    }
+    for (const jv::List &list : jv::JVDB::shared().listsArray()) {
+        if (list.type != jv::ListType::Single)
+            continue;
+        jv::AddRemindersListMacViewController sheet(list);
+        ok &= shooter.save(sheet, QStringLiteral("reminders-list-editor"));
+        break;
+    }
+    return ok;
+}
+
+} // namespace
+
+JV_SCREEN_SET(renderListEditors);
