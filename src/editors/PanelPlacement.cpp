@@ -14,4 +14,9 @@ QPoint PanelPlacement::topLeft(const QPoint &requested, const QSize &panel, cons
     return result;
 }
 
+QPoint PanelPlacement::besideControl(const QRect &control)
+{
+    return QPoint(control.x() - 20, control.y() + control.height() - 20);
+}
+
 } // namespace jv

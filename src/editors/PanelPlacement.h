@@ -16,6 +16,9 @@ public:
     static constexpr int rightMargin = 5;
 
     static QPoint topLeft(const QPoint &requested, const QSize &panel, const QRect &available);
+    // The point a panel of the new-task window opens at: 20 pixels left of and above the
+    // bottom-left corner of the control that opened it (global coordinates).
+    static QPoint besideControl(const QRect &control);
 };
 
 } // namespace jv

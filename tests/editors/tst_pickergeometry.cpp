@@ -41,6 +41,11 @@ private slots:
         QCOMPARE(PanelPlacement::topLeft(requested, panel, available), expected);
     }
 
+    void besideControl()
+    {
+        QCOMPARE(PanelPlacement::besideControl(QRect(300, 500, 24, 30)), QPoint(280, 510));
+    }
+
     void monthGrid()
     {
         const QList<int> &order = MonthGrid::order();
