@@ -213,6 +213,19 @@ private slots:
         QCOMPARE(icsFiles(folder(other)).size(), 1);
     }
 
+    // Return in the title adds, as the Add button does; a title of one space is a title.
+    void returnInTheTitleAdds()
+    {
+        start(localTime(2027, 1, 12, 7, 30));
+        NewEventSheet sheet;
+        sheet.setup();
+        sheet.open();
+        QTest::keyClicks(sheet.titleField(), QStringLiteral(" "));
+        QTest::keyClick(sheet.titleField(), Qt::Key_Return);
+        QCOMPARE(sheet.result(), int(QDialog::Accepted));
+        QCOMPARE(icsFiles(folder(QStringLiteral("calendar"))).size(), 2);
+    }
+
     void emptyTitleWritesNothing()
     {
         start(localTime(2027, 1, 12, 10, 15));
