@@ -1,0 +1,120 @@
+#include "itemstore/ItemStoreTestSupport.h"
+
+#include "actions/JVAction.h"
+#include "editors/CustomRepeatState.h"
+#include "editors/ItemRepeat.h"
+#include "model/PerItemData.h"
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The repeat panel's answer reaching a task on a copied vdir: the rule in the .ics file, the
+// options in the per-item data, and no write when nothing was changed.
+class TestItemRepeat : public QObject
+{
+    Q_OBJECT
+
+private:
+    ProcessStateGuard m_state{Wiring::All};
+    std::unique_ptr<FixtureCopy> m_vdir;
+    std::unique_ptr<StoreSession> m_session;
+
+    QString plantsFile() const { return m_vdir->path(QStringLiteral("home/tasks/plants.ics")); }
+
+    JVItem plants() const
+    {
+        return JVDB::shared().taskWithTitle(QStringLiteral("Water the plants")).value_or(JVItem());
+    }
+
+    void runEdits()
+    {
+        settle();
+        m_session->advance(20);
+        settle();
+    }
+
+private slots:
+    void init()
+    {
+        clearStoredSettings();
+        JVAction::reset();
+        m_vdir = std::make_unique<FixtureCopy>(QStringLiteral("editors/vdir"));
+        m_session = std::make_unique<StoreSession>(m_vdir->root(), localTime(2027, 1, 12, 9, 0),
+                                                   Wiring::All);
+        JVAction::shared();
+        m_session->launch();
+        m_session->refresh();
+    }
+    void cleanup()
+    {
+        JVAction::reset();
+        m_session.reset();
+        m_vdir.reset();
+    }
+
+    // Opened in the custom editor and confirmed untouched: the file stays as it was.
+    void untouchedRuleWritesNothing()
+    {
+        const QByteArray before = readAll(plantsFile());
+        JVItem item = plants();
+        QVERIFY(item.hasRecurrenceRules);
+        RepeatChoice choice = ItemRepeat::choiceFor(item);
+        QVERIFY(choice.rule);
+        CustomRepeatState state(2);
+        state.load(choice.rule, choice.rule->recurrenceEnd);
+        choice.rule = state.build();
+        ItemRepeat::apply(item, choice);
+        runEdits();
+        QCOMPARE(readAll(plantsFile()), before);
+    }
+
+    void ruleAndOptions()
+    {
+        JVItem item = plants();
+        RepeatChoice choice = ItemRepeat::choiceFor(item);
+        QVERIFY(!choice.isAfter);
+        CustomRepeatState state(2);
+        state.load(choice.rule, std::nullopt);
+        state.fields().intervalTexts[1] = QStringLiteral("3");
+        choice.rule = state.build();
+        choice.isAfter = true;
+        choice.clearNotes = 2;
+        choice.offsetType = 5;
+        choice.offsetNumber = -4;
+        ItemRepeat::apply(item, choice);
+        runEdits();
+        const QByteArray ics = readAll(plantsFile());
+        QVERIFY2(ics.contains("RRULE:FREQ=WEEKLY;INTERVAL=3;BYDAY=SU,WE"), ics.constData());
+        QVERIFY(ics.contains("SUMMARY:Water the plants"));
+        const JVItem stored = plants();
+        QCOMPARE(PerItemData::repeatAfter(stored), 1);
+        QCOMPARE(PerItemData::clearNotes(stored), 2);
+        QCOMPARE(PerItemData::offsetType(stored), 5);
+        QCOMPARE(PerItemData::offsetNumber(stored), -4);
+        QCOMPARE(ItemRepeat::choiceFor(stored).isAfter, true);
+
+        // "None" removes the rule and "After", and keeps the other options.
+        JVItem again = plants();
+        RepeatChoice none = ItemRepeat::choiceFor(again);
+        none.rule.reset();
+        ItemRepeat::apply(again, none);
+        runEdits();
+        QVERIFY(!readAll(plantsFile()).contains("RRULE"));
+        QCOMPARE(PerItemData::repeatAfter(plants()), 0);
+        QCOMPARE(PerItemData::clearNotes(plants()), 2);
+        QCOMPARE(PerItemData::offsetType(plants()), 5);
+    }
+};
+
+JV_TEST_MAIN(TestItemRepeat)
+#include "tst_itemrepeat.moc"
