@@ -22,8 +22,7 @@ namespace jv {
 
 namespace {
 
-ListOptionsState initialOptions(const std::optional<List> &list,
-                                const std::optional<QColor> &color)
+ListOptionsState initialOptions(const std::optional<List> &list, const std::optional<QColor> &color)
 {
     ListOptionsState state;
     state.currentIcon = 0;
@@ -162,7 +161,12 @@ void AddRemindersListMacViewController::setupSources()
             reject();
         });
         QMetaObject::invokeMethod(
-            this, [this] { if (m_sourcesAlert) m_sourcesAlert->open(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+                if (m_sourcesAlert)
+                    m_sourcesAlert->open();
+            },
+            Qt::QueuedConnection);
     }
     if (m_currentSource && m_sources) {
         const std::optional<calstore::Calendar> defaultCalendar =

@@ -32,7 +32,7 @@ public:
     // The openers the lists sidebar calls: a window-modal sheet on `parent`, deleted on close.
     static AddRemindersListMacViewController *openNewRemindersList(QWidget *parent);
     static AddRemindersListMacViewController *openEditRemindersList(const List &list,
-                                                                   QWidget *parent);
+                                                                    QWidget *parent);
 
     bool isEditingList() const { return m_isEditingList; }
     const std::optional<calstore::Calendar> &editingCalendar() const { return m_editingCalendar; }

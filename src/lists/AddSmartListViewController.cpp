@@ -93,7 +93,7 @@ AddSmartListViewController *AddSmartListViewController::openNewSmartList(QWidget
 }
 
 AddSmartListViewController *AddSmartListViewController::openEditSmartList(const List &list,
-                                                                         QWidget *parent)
+                                                                          QWidget *parent)
 {
     auto *sheet = new AddSmartListViewController(list, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
@@ -301,9 +301,9 @@ SelectTypeViewController *AddSmartListViewController::openRuleEditor(int row)
 void AddSmartListViewController::filterSelected(SelectTypeViewController *editor)
 {
     QList<QVariantMap> &rules = shownRules();
-    rules = SmartListRules::storeEditedRule(rules, m_currentEditingFilterIndex,
-                                            editor->currentFilter(), editor->targetOrder(),
-                                            m_isEditingCalFilter);
+    rules =
+        SmartListRules::storeEditedRule(rules, m_currentEditingFilterIndex, editor->currentFilter(),
+                                        editor->targetOrder(), m_isEditingCalFilter);
     reloadRules();
 }
 
@@ -349,17 +349,16 @@ void AddSmartListViewController::doneButtonAction()
     ListEditorOptions::recordPreviousColor(color);
 
     const ListOptionsState &state = m_options->state();
-    const QString identifier =
-        m_editingList && m_editingList->identifier
-            ? *m_editingList->identifier
-            : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    List list = List::make(identifier, title, state.currentIcon, color, m_currentReminderLists,
-                           state.currentEventCalendars, m_currentListType,
-                           m_currentIncludedStringArray, m_currentExcludedStringArray,
-                           state.currentHideUndatedTasks, m_currentPriorityStringArray,
-                           state.showCalendars, m_currentIsOr, m_currentExcludeLists,
-                           state.currentDefaultView, state.currentTaskDisplay,
-                           state.currentTaskDisplayBoard, m_currentFilters, m_currentCalFilters);
+    const QString identifier = m_editingList && m_editingList->identifier
+                                   ? *m_editingList->identifier
+                                   : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    List list =
+        List::make(identifier, title, state.currentIcon, color, m_currentReminderLists,
+                   state.currentEventCalendars, m_currentListType, m_currentIncludedStringArray,
+                   m_currentExcludedStringArray, state.currentHideUndatedTasks,
+                   m_currentPriorityStringArray, state.showCalendars, m_currentIsOr,
+                   m_currentExcludeLists, state.currentDefaultView, state.currentTaskDisplay,
+                   state.currentTaskDisplayBoard, m_currentFilters, m_currentCalFilters);
     if (state.currentSorts)
         list.sorts = state.currentSorts;
     if (state.currentSortOrder != 0)
@@ -373,8 +372,8 @@ void AddSmartListViewController::doneButtonAction()
     QList<List> lists = store.listsArray();
     NotificationCenter &center = NotificationCenter::defaultCenter();
     if (!m_editingList) {
-        const std::optional<qsizetype> index = indexAfterFolder(
-            QCoreApplication::translate("Jorvane", "Smart Lists"), lists);
+        const std::optional<qsizetype> index =
+            indexAfterFolder(QCoreApplication::translate("Jorvane", "Smart Lists"), lists);
         lists.insert(index.value_or(lists.size()), list);
     } else {
         for (qsizetype i = 0; i < lists.size(); ++i) {

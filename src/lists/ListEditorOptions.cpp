@@ -43,11 +43,18 @@ QVariantList textsValue(const QStringList &texts)
 
 QString sortKeyTitle(const QString &key)
 {
-    const std::pair<const char *, const char *> keys[] = {
-        {"dateA", "Due Date"},         {"dateB", "Due Date"},     {"priority", "Priority"},
-        {"sort", "Manual sort"},       {"listOrder", "List Order"}, {"createdTimeA", "Created Time"},
-        {"createdTimeB", "Created Time"}, {"alphabetA", "Alphabet"}, {"alphabetB", "Alphabet"},
-        {"alertA", "Alert"},           {"alertB", "Alert"},       {"tag", "Tag"}};
+    const std::pair<const char *, const char *> keys[] = {{"dateA", "Due Date"},
+                                                          {"dateB", "Due Date"},
+                                                          {"priority", "Priority"},
+                                                          {"sort", "Manual sort"},
+                                                          {"listOrder", "List Order"},
+                                                          {"createdTimeA", "Created Time"},
+                                                          {"createdTimeB", "Created Time"},
+                                                          {"alphabetA", "Alphabet"},
+                                                          {"alphabetB", "Alphabet"},
+                                                          {"alertA", "Alert"},
+                                                          {"alertB", "Alert"},
+                                                          {"tag", "Tag"}};
     for (const auto &[name, title] : keys) {
         if (key == QLatin1String(name)) {
             QString shown = text(title);
@@ -143,8 +150,8 @@ QStringList ListEditorOptions::sortPreset(int index)
         return {QStringLiteral("listOrder"), QStringLiteral("dateA"), QStringLiteral("priority"),
                 tail[0], tail[1]};
     case 4:
-        return {QStringLiteral("tag"), QStringLiteral("dateA"), QStringLiteral("priority"),
-                tail[0], tail[1]};
+        return {QStringLiteral("tag"), QStringLiteral("dateA"), QStringLiteral("priority"), tail[0],
+                tail[1]};
     default:
         return {};
     }
@@ -172,8 +179,8 @@ int ListEditorOptions::sortOptionIndex(const std::optional<QStringList> &sorts)
     return 5;
 }
 
-std::optional<QString> ListEditorOptions::sortOptionDescription(
-    int index, const std::optional<QStringList> &sorts)
+std::optional<QString>
+ListEditorOptions::sortOptionDescription(int index, const std::optional<QStringList> &sorts)
 {
     const auto tieBreaks = [](std::initializer_list<const char *> words) {
         QString line;
@@ -248,10 +255,14 @@ ListEditorOptions::SectionOrderChoice ListEditorOptions::sectionOrderChoice(qsiz
 QStringList ListEditorOptions::defaultViewTitles()
 {
     const QString board = text("Board") + QStringLiteral(" - ");
-    return {QStringLiteral("-"),    text("List"),
-            text("Day"),            text("Week"),
-            text("Month"),          board + text("Date"),
-            board + text("Priority"), board + text("List"),
+    return {QStringLiteral("-"),
+            text("List"),
+            text("Day"),
+            text("Week"),
+            text("Month"),
+            board + text("Date"),
+            board + text("Priority"),
+            board + text("List"),
             board + text("Tag")};
 }
 

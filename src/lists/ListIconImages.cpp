@@ -18,9 +18,9 @@ QPixmap ListIconImages::pixmap(int icon, const std::optional<QColor> &tint, int 
         // Without a desktop's platform theme (offscreen, a bare window manager) Qt looks in its
         // resources only; the installed themes live in the data folders.
         QStringList paths = QIcon::themeSearchPaths();
-        for (const QString &folder : QStandardPaths::locateAll(
-                 QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                 QStandardPaths::LocateDirectory)) {
+        for (const QString &folder :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                       QStandardPaths::LocateDirectory)) {
             if (!paths.contains(folder))
                 paths.append(folder);
         }
@@ -32,8 +32,8 @@ QPixmap ListIconImages::pixmap(int icon, const std::optional<QColor> &tint, int 
         QIcon::setThemeName(theme);
     else if (QIcon::themeName() != theme && QIcon::fallbackThemeName() != theme)
         QIcon::setFallbackThemeName(theme);
-    const QIcon image = QIcon::fromTheme(
-        listIconThemeName(icon), QIcon::fromTheme(QString::fromLatin1(kListIconFallback)));
+    const QIcon image = QIcon::fromTheme(listIconThemeName(icon),
+                                         QIcon::fromTheme(QString::fromLatin1(kListIconFallback)));
     const QPixmap plain = image.pixmap(size, size);
     if (!tint || !tint->isValid() || !IconGrid::isTinted(icon))
         return plain;

@@ -160,8 +160,8 @@ QPushButton *ListOptionsPanel::previousColor(int n) const
 void ListOptionsPanel::reloadControls()
 {
     m_colorWell->setIcon(QIcon(swatch(m_wellColor)));
-    m_state.currentColor = m_wellColor.isValid() ? std::optional<QColor>(m_wellColor)
-                                                 : std::nullopt;
+    m_state.currentColor =
+        m_wellColor.isValid() ? std::optional<QColor>(m_wellColor) : std::nullopt;
     refreshIconImage();
     refreshPreviouslyUsedColors();
     selectCurrentCalendarsOption();
@@ -225,8 +225,7 @@ void ListOptionsPanel::refreshPreviouslyUsedColors()
 void ListOptionsPanel::iconImageButtonAction()
 {
     auto *picker = new SelectIconViewController(
-        m_wellColor.isValid() ? std::optional<QColor>(m_wellColor) : std::nullopt, true,
-        window());
+        m_wellColor.isValid() ? std::optional<QColor>(m_wellColor) : std::nullopt, true, window());
     picker->setAttribute(Qt::WA_DeleteOnClose);
     connect(picker, &SelectIconViewController::finished, this,
             [this](SelectIconViewController *chosen) {
@@ -244,8 +243,8 @@ void ListOptionsPanel::calendarsPopUpButtonAction(int index)
         return;
     }
     const QMap<QString, QString> &map = JVDB::shared().calendarMaps().calendarIdentifiers;
-    const QStringList calendars = PickerResults::translated(
-        m_state.currentEventCalendars, [&](const QString &identifier) {
+    const QStringList calendars =
+        PickerResults::translated(m_state.currentEventCalendars, [&](const QString &identifier) {
             const auto found = map.constFind(identifier);
             return found == map.cend() ? std::nullopt : std::optional<QString>(*found);
         });
@@ -321,7 +320,8 @@ void ListOptionsPanel::taskDisplayChanged(QComboBox *popUp, QString &field)
         field.clear();
         return;
     }
-    if (const std::optional<QString> uuid = ListEditorOptions::taskDisplayUuid(popUp->currentText()))
+    if (const std::optional<QString> uuid =
+            ListEditorOptions::taskDisplayUuid(popUp->currentText()))
         field = *uuid;
 }
 

@@ -2,8 +2,8 @@
 
 namespace jv {
 
-PickerResults::ListsChoice PickerResults::chosenLists(const QStringList &ticked,
-                                                      qsizetype rowCount, bool exclude)
+PickerResults::ListsChoice PickerResults::chosenLists(const QStringList &ticked, qsizetype rowCount,
+                                                      bool exclude)
 {
     if (ticked.isEmpty())
         return {{}, false};

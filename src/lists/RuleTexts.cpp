@@ -47,8 +47,8 @@ QString completedRange(const QVariantMap &rule)
 {
     QString range = text("All");
     const std::pair<const char *, const char *> keys[] = {
-        {"today", "Today"},         {"yesterday", "Yesterday"}, {"thisweek", "This Week"},
-        {"lastweek", "Last Week"},  {"thismonth", "This Month"}, {"lastmonth", "Last Month"}};
+        {"today", "Today"},        {"yesterday", "Yesterday"},  {"thisweek", "This Week"},
+        {"lastweek", "Last Week"}, {"thismonth", "This Month"}, {"lastmonth", "Last Month"}};
     for (const auto &[key, title] : keys) {
         if (RuleValue::flag(rule, key))
             range = text(title);
@@ -77,9 +77,9 @@ QString inverted(const QVariantMap &rule)
 
 QString RuleTexts::filterTypeTitle(int type)
 {
-    static const char *const titles[] = {"Undated",    "Scheduled", "Recurring", "Location",
-                                         "Recent",     "Alert",     "Tag",       "Priorities",
-                                         "Subtasks",   "Completed", "Attachments"};
+    static const char *const titles[] = {"Undated",  "Scheduled", "Recurring",  "Location",
+                                         "Recent",   "Alert",     "Tag",        "Priorities",
+                                         "Subtasks", "Completed", "Attachments"};
     if (type < 0 || type > 10)
         return {};
     return text(titles[type]);
@@ -101,14 +101,12 @@ RuleTexts::Description RuleTexts::filterDescription(const QVariantMap &rule)
             window = *start + QStringLiteral(" - ") + *end;
         description.detail = joinedParts(
             {scheduledRange(rule), window, countText(rule, std::nullopt),
-             RuleValue::flag(rule, "due") ? text("Ignore Start Date") : QString(),
-             inverted(rule)});
+             RuleValue::flag(rule, "due") ? text("Ignore Start Date") : QString(), inverted(rule)});
         break;
     }
     case 3:
-        description.detail =
-            joinedParts({RuleValue::text(rule, "title").value_or(text("Any location")),
-                         inverted(rule)});
+        description.detail = joinedParts(
+            {RuleValue::text(rule, "title").value_or(text("Any location")), inverted(rule)});
         break;
     case 4:
         description.detail = countText(rule, 10);
@@ -148,9 +146,8 @@ RuleTexts::Description RuleTexts::filterDescription(const QVariantMap &rule)
 RuleTexts::Description RuleTexts::textFilterDescription(const QVariantMap &rule)
 {
     const QString words = RuleValue::text(rule, "text").value_or(QString());
-    return {text("Text"),
-            (RuleValue::flag(rule, "not") ? text("Exclude") : text("Include")) +
-                QStringLiteral(": ") + words};
+    return {text("Text"), (RuleValue::flag(rule, "not") ? text("Exclude") : text("Include")) +
+                              QStringLiteral(": ") + words};
 }
 
 } // namespace jv

@@ -56,8 +56,8 @@ void SelectIconViewController::loadIcons()
         return;
     // The images are made once here, tinted copies included, never per paint.
     for (const int icon : IconGrid::iconNumbers(m_fromAddFavorite)) {
-        auto *item = new QStandardItem(QIcon(ListIconImages::pixmap(icon, m_currentColor, 24)),
-                                       QString());
+        auto *item =
+            new QStandardItem(QIcon(ListIconImages::pixmap(icon, m_currentColor, 24)), QString());
         item->setData(icon, Qt::UserRole);
         item->setToolTip(QString::number(icon));
         item->setEditable(false);

@@ -24,8 +24,7 @@ SelectListsViewController::SelectListsViewController(const QList<calstore::Calen
     m_excludeCheck = new QCheckBox(tr("Exclude"), this);
     m_excludeCheck->setChecked(isExcludeLists);
     contentLayout()->insertWidget(1, m_excludeCheck);
-    connect(m_excludeCheck, &QCheckBox::clicked, this,
-            [this](bool on) { m_isExcludeLists = on; });
+    connect(m_excludeCheck, &QCheckBox::clicked, this, [this](bool on) { m_isExcludeLists = on; });
 }
 
 QList<calstore::Calendar> SelectListsViewController::offeredLists()

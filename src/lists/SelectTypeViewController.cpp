@@ -150,11 +150,10 @@ void SelectTypeViewController::buildControls()
         RuleEdits::chooseScheduledNumber(m_currentFilter, m_scheduledPopUp->currentIndex(), index);
         loadScheduledChecks();
     });
-    const std::pair<QCheckBox *, const char *> toggles[] = {
-        {m_dueCheck, "due"},
-        {m_hideUnstartedCheck, "hideUnstarted"},
-        {m_hideNoTimeCheck, "hideNoTime"},
-        {m_hideLaterCheck, "hideLater"}};
+    const std::pair<QCheckBox *, const char *> toggles[] = {{m_dueCheck, "due"},
+                                                            {m_hideUnstartedCheck, "hideUnstarted"},
+                                                            {m_hideNoTimeCheck, "hideNoTime"},
+                                                            {m_hideLaterCheck, "hideLater"}};
     for (const auto &[check, key] : toggles) {
         const char *name = key;
         connect(check, &QCheckBox::clicked, this, [this, name] {
@@ -214,9 +213,8 @@ void SelectTypeViewController::buildControls()
         m_textTypeSegments->setSelected(0, segment == 0);
         m_textTypeSegments->setSelected(1, segment == 1);
     });
-    connect(m_textField, &QLineEdit::editingFinished, this, [this] {
-        RuleEdits::applyText(m_currentFilter, m_textField->text(), m_isCalFilter);
-    });
+    connect(m_textField, &QLineEdit::editingFinished, this,
+            [this] { RuleEdits::applyText(m_currentFilter, m_textField->text(), m_isCalFilter); });
 
     // Completed.
     m_completedPopUp = new QComboBox;
@@ -372,8 +370,7 @@ void SelectTypeViewController::loadTimes()
 
 void SelectTypeViewController::writeWindow(bool startChanged)
 {
-    RuleEdits::setWindow(m_currentFilter, m_startPicker->time(), m_endPicker->time(),
-                         startChanged);
+    RuleEdits::setWindow(m_currentFilter, m_startPicker->time(), m_endPicker->time(), startChanged);
     const QSignalBlocker blockStart(m_startPicker);
     const QSignalBlocker blockEnd(m_endPicker);
     m_startPicker->setTime(RuleEdits::startTime(m_currentFilter));

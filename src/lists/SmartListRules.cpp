@@ -54,8 +54,8 @@ QString SmartListRules::orderText(const QVariantMap &rule)
     const QVariant isAnd = rule.value(kIsAnd);
     if (!rank || isAnd.typeId() != QMetaType::Bool)
         return {};
-    return (isAnd.toBool() ? QStringLiteral("AND") : QStringLiteral("OR")) +
-           QStringLiteral(" (") + QString::number(*rank) + QLatin1Char(')');
+    return (isAnd.toBool() ? QStringLiteral("AND") : QStringLiteral("OR")) + QStringLiteral(" (") +
+           QString::number(*rank) + QLatin1Char(')');
 }
 
 QList<QVariantMap> SmartListRules::storeEditedRule(QList<QVariantMap> rules, int index,

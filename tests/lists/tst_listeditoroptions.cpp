@@ -54,15 +54,14 @@ private slots:
         JVUser::shared().setValue("prevColors", "not a list");
         QVERIFY(ListEditorOptions::previousColors().isEmpty());
         ListEditorOptions::recordPreviousColor(Qt::red);
-        QCOMPARE(ListEditorOptions::previousColors(),
-                 QStringList{"{1.000, 0.000, 0.000, 1.000}"});
+        QCOMPARE(ListEditorOptions::previousColors(), QStringList{"{1.000, 0.000, 0.000, 1.000}"});
     }
 
     // "prevSortOptions": five kept, newest first, no duplicates.
     void previousSortOptionsKeepFive()
     {
-        const QList<QStringList> orders = {{"priority"}, {"tag", "dateA"}, {"alphabetA"},
-                                           {"dateB", "sort"}, {"listOrder"}, {"alertB"}};
+        const QList<QStringList> orders = {{"priority"},      {"tag", "dateA"}, {"alphabetA"},
+                                           {"dateB", "sort"}, {"listOrder"},    {"alertB"}};
         for (const QStringList &keys : orders)
             ListEditorOptions::recordPreviousSortOption(keys);
         QList<QStringList> kept = ListEditorOptions::previousSortOptions();
@@ -135,12 +134,12 @@ private slots:
         QTest::addColumn<int>("option");
         QTest::addColumn<QString>("status");
         QTest::newRow("all shown") << true << true << true << HiddenViews() << 0 << QString();
-        QTest::newRow("none shown") << false << false << false << HiddenViews(QList<int>{1, 2, 3})
-                                    << 1 << QString();
-        QTest::newRow("week only") << false << true << false << HiddenViews(QList<int>{1, 3}) << 2
-                                   << "Week, List";
-        QTest::newRow("day and month") << true << false << true << HiddenViews(QList<int>{2}) << 2
-                                       << "Day, Month, List";
+        QTest::newRow("none shown")
+            << false << false << false << HiddenViews(QList<int>{1, 2, 3}) << 1 << QString();
+        QTest::newRow("week only")
+            << false << true << false << HiddenViews(QList<int>{1, 3}) << 2 << "Week, List";
+        QTest::newRow("day and month")
+            << true << false << true << HiddenViews(QList<int>{2}) << 2 << "Day, Month, List";
     }
     void undatedViews()
     {
@@ -179,12 +178,11 @@ private slots:
         QTest::addColumn<bool>("excluded");
         QTest::newRow("some") << QStringList{"a", "b", "c"} << 5 << false
                               << QStringList{"a", "b", "c"} << false;
-        QTest::newRow("some left out") << QStringList{"b"} << 3 << true << QStringList{"b"}
-                                       << true;
+        QTest::newRow("some left out") << QStringList{"b"} << 3 << true << QStringList{"b"} << true;
         QTest::newRow("all") << QStringList{"a", "b"} << 2 << false << QStringList() << false;
         QTest::newRow("none") << QStringList() << 4 << false << QStringList() << false;
-        QTest::newRow("none left out is all") << QStringList() << 4 << true << QStringList()
-                                              << false;
+        QTest::newRow("none left out is all")
+            << QStringList() << 4 << true << QStringList() << false;
     }
     void listsPicker()
     {
@@ -227,8 +225,9 @@ private slots:
 
     void prioritiesPicker()
     {
-        QCOMPARE(PickerResults::chosenPriorities({true, false, false, true}).value_or(QStringList()),
-                 QStringList({"0", "1"}));
+        QCOMPARE(
+            PickerResults::chosenPriorities({true, false, false, true}).value_or(QStringList()),
+            QStringList({"0", "1"}));
         QVERIFY(!PickerResults::chosenPriorities({true, true, true, true}));
         QVERIFY(!PickerResults::chosenPriorities({false, false, false, false}));
     }

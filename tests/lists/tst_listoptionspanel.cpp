@@ -48,8 +48,8 @@ private slots:
         QVERIFY(panel.previousColor(3)->isVisible());
         QVERIFY(!panel.previousColor(4)->isVisible());
         panel.previousColor(2)->click();
-        QCOMPARE(panel.wellColor(), ColorStrings::colorFromString(
-                                        ColorStrings::colorString(QColor(0, 128, 0))));
+        QCOMPARE(panel.wellColor(),
+                 ColorStrings::colorFromString(ColorStrings::colorString(QColor(0, 128, 0))));
         QCOMPARE(*panel.state().currentColor, panel.wellColor());
     }
 
@@ -105,12 +105,12 @@ private slots:
     void customSortOrder()
     {
         std::optional<QStringList> started;
-        ListEditorSheets::setCustomSortOrderSheet(
-            [&](QWidget *, const std::optional<QStringList> &start,
-                const ListEditorSheets::Answer &answer) {
-                started = start;
-                answer(QStringList{"priority"});
-            });
+        ListEditorSheets::setCustomSortOrderSheet([&](QWidget *,
+                                                      const std::optional<QStringList> &start,
+                                                      const ListEditorSheets::Answer &answer) {
+            started = start;
+            answer(QStringList{"priority"});
+        });
         // Without an order of its own the sheet starts from the general one.
         JVUser::shared().setValue("v3Sorts", QVariantList{"alphabetA", "tag"});
         ListOptionsPanel panel(ListOptionsState{});

@@ -70,11 +70,11 @@ private slots:
     {
         QTest::addColumn<HiddenViews>("opened");
         QTest::addColumn<QList<bool>>("segments");
-        QTest::newRow("week hidden") << HiddenViews(QList<int>{2})
-                                     << QList<bool>{true, false, true};
+        QTest::newRow("week hidden")
+            << HiddenViews(QList<int>{2}) << QList<bool>{true, false, true};
         QTest::newRow("shown everywhere") << HiddenViews() << QList<bool>{false, false, false};
-        QTest::newRow("hidden everywhere") << HiddenViews(QList<int>{1, 2, 3})
-                                           << QList<bool>{false, false, false};
+        QTest::newRow("hidden everywhere")
+            << HiddenViews(QList<int>{1, 2, 3}) << QList<bool>{false, false, false};
     }
     void undatedSheet()
     {
@@ -84,8 +84,8 @@ private slots:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(sheet.segmentedControl()->isSelected(i), segments.at(i));
         // "Done" at once: nothing selected means hidden everywhere.
-        const HiddenViews expected = opened && opened->size() == 1 ? opened
-                                                                   : HiddenViews(QList<int>{1, 2, 3});
+        const HiddenViews expected =
+            opened && opened->size() == 1 ? opened : HiddenViews(QList<int>{1, 2, 3});
         QCOMPARE(sheet.chosenHideUndatedTasks(), expected);
         sheet.segmentedControl()->button(1)->click();
         if (opened && opened->size() == 1)

@@ -127,9 +127,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("stored");
-        QTest::newRow("completed without count")
-            << QVariantMap{{"type", qlonglong(9)}} << false << QString() << "count"
-            << QVariant(qlonglong(10));
+        QTest::newRow("completed without count") << QVariantMap{{"type", qlonglong(9)}} << false
+                                                 << QString() << "count" << QVariant(qlonglong(10));
         QTest::newRow("recent with count") << QVariantMap{{"type", qlonglong(4)}} << false << "7"
                                            << "count" << QVariant(qlonglong(7));
         QTest::newRow("recent, no number") << QVariantMap{{"type", qlonglong(4)}} << false << "x"

@@ -73,9 +73,9 @@ private slots:
         QList<int> ranks{-1};
         for (int r = 1; r < existing; ++r)
             ranks.append(r);
-        QCOMPARE(SmartListRules::newRule(existing ? ranked(ranks) : QList<QVariantMap>(),
-                                         eventRule),
-                 expected);
+        QCOMPARE(
+            SmartListRules::newRule(existing ? ranked(ranks) : QList<QVariantMap>(), eventRule),
+            expected);
     }
 
     // Moving rule `index` to rank `target` shifts the ranks between; the others stay.
@@ -85,16 +85,15 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<int>("target");
         QTest::addColumn<QList<int>>("after");
-        QTest::newRow("last to first") << QList<int>{-1, 1, 2, 3} << 3 << 1
-                                       << QList<int>{-1, 2, 3, 1};
-        QTest::newRow("first to last") << QList<int>{-1, 1, 2, 3} << 1 << 3
-                                       << QList<int>{-1, 3, 1, 2};
-        QTest::newRow("middle down") << QList<int>{-1, 3, 1, 2, 4} << 4 << 2
-                                     << QList<int>{-1, 4, 1, 3, 2};
+        QTest::newRow("last to first")
+            << QList<int>{-1, 1, 2, 3} << 3 << 1 << QList<int>{-1, 2, 3, 1};
+        QTest::newRow("first to last")
+            << QList<int>{-1, 1, 2, 3} << 1 << 3 << QList<int>{-1, 3, 1, 2};
+        QTest::newRow("middle down")
+            << QList<int>{-1, 3, 1, 2, 4} << 4 << 2 << QList<int>{-1, 4, 1, 3, 2};
         QTest::newRow("same rank") << QList<int>{-1, 2, 1} << 1 << 2 << QList<int>{-1, 2, 1};
         // A gap left by an older editor is closed, relative rank kept.
-        QTest::newRow("gap closed") << QList<int>{-1, 5, 9, 7} << 1 << 7
-                                    << QList<int>{-1, 2, 3, 1};
+        QTest::newRow("gap closed") << QList<int>{-1, 5, 9, 7} << 1 << 7 << QList<int>{-1, 2, 3, 1};
     }
     void movingARank()
     {
@@ -102,8 +101,7 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, target);
         QFETCH(QList<int>, after);
-        const QList<QVariantMap> moved =
-            SmartListRules::moveToRank(ranked(before), index, target);
+        const QList<QVariantMap> moved = SmartListRules::moveToRank(ranked(before), index, target);
         QCOMPARE(ranksOf(moved), after);
         QCOMPARE(textsOf(moved), textsOf(ranked(before)));
     }
@@ -116,14 +114,13 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QList<int>>("after");
         QTest::addColumn<QString>("texts");
-        QTest::newRow("first of none, 1, 2") << QList<int>{-1, 1, 2} << 0 << QList<int>{-1, 1}
-                                             << "bc";
-        QTest::newRow("first of none, 2, 1") << QList<int>{-1, 2, 1} << 0 << QList<int>{-1, 1}
-                                             << "bc";
-        QTest::newRow("one of two rank 1") << QList<int>{-1, 1, 1, 2} << 1
-                                           << QList<int>{-1, 1, 2} << "acd";
-        QTest::newRow("middle") << QList<int>{-1, 3, 1, 2} << 2 << QList<int>{-1, 2, 1}
-                                << "abd";
+        QTest::newRow("first of none, 1, 2")
+            << QList<int>{-1, 1, 2} << 0 << QList<int>{-1, 1} << "bc";
+        QTest::newRow("first of none, 2, 1")
+            << QList<int>{-1, 2, 1} << 0 << QList<int>{-1, 1} << "bc";
+        QTest::newRow("one of two rank 1")
+            << QList<int>{-1, 1, 1, 2} << 1 << QList<int>{-1, 1, 2} << "acd";
+        QTest::newRow("middle") << QList<int>{-1, 3, 1, 2} << 2 << QList<int>{-1, 2, 1} << "abd";
         QTest::newRow("last leaves one") << QList<int>{-1, 1} << 1 << QList<int>{-1} << "a";
         QTest::newRow("outside") << QList<int>{-1, 1} << 5 << QList<int>{-1, 1} << "ab";
     }
@@ -163,13 +160,11 @@ private slots:
     {
         QTest::addColumn<QVariantMap>("rule");
         QTest::addColumn<QString>("text");
-        QTest::newRow("or 2") << QVariantMap{{"order", qlonglong(2)}, {"isAnd", false}}
-                              << "OR (2)";
+        QTest::newRow("or 2") << QVariantMap{{"order", qlonglong(2)}, {"isAnd", false}} << "OR (2)";
         QTest::newRow("and 1") << QVariantMap{{"order", qlonglong(1)}, {"isAnd", true}}
                                << "AND (1)";
         QTest::newRow("first") << QVariantMap{{"type", qlonglong(1)}} << QString();
-        QTest::newRow("order as text") << QVariantMap{{"order", "2"}, {"isAnd", true}}
-                                       << QString();
+        QTest::newRow("order as text") << QVariantMap{{"order", "2"}, {"isAnd", true}} << QString();
     }
     void orderText()
     {
@@ -194,13 +189,15 @@ private slots:
                                    {"isAnd", false},
                                    {"order", qlonglong(1)}}};
         QTest::newRow("recent") << 8 << QStringList() << QStringList() << true << 10
-                                << QList<QVariantMap>{{{"type", qlonglong(4)},
-                                                       {"count", qlonglong(10)}}};
+                                << QList<QVariantMap>{
+                                       {{"type", qlonglong(4)}, {"count", qlonglong(10)}}};
         QTest::newRow("all with two texts and AND")
             << 2 << QStringList{"a", "b"} << QStringList() << false << 10
-            << QList<QVariantMap>{
-                   {{"type", qlonglong(6)}, {"text", "a"}},
-                   {{"type", qlonglong(6)}, {"text", "b"}, {"isAnd", true}, {"order", qlonglong(1)}}};
+            << QList<QVariantMap>{{{"type", qlonglong(6)}, {"text", "a"}},
+                                  {{"type", qlonglong(6)},
+                                   {"text", "b"},
+                                   {"isAnd", true},
+                                   {"order", qlonglong(1)}}};
         QTest::newRow("priorities after a rule")
             << 9 << QStringList() << QStringList{"0", "1"} << true << 10
             << QList<QVariantMap>{{{"type", qlonglong(5)}},
@@ -209,10 +206,10 @@ private slots:
                                    {"normal", true},
                                    {"isAnd", true},
                                    {"order", qlonglong(1)}}};
-        QTest::newRow("single list untouched") << 1 << QStringList{"t"} << QStringList() << true
-                                               << 1 << QList<QVariantMap>();
-        QTest::newRow("rules untouched") << 10 << QStringList{"t"} << QStringList{"5"} << true
-                                         << 10 << QList<QVariantMap>();
+        QTest::newRow("single list untouched")
+            << 1 << QStringList{"t"} << QStringList() << true << 1 << QList<QVariantMap>();
+        QTest::newRow("rules untouched")
+            << 10 << QStringList{"t"} << QStringList{"5"} << true << 10 << QList<QVariantMap>();
     }
     void olderListsBecomeRules()
     {
@@ -242,16 +239,32 @@ private slots:
     {
         ComputeWorld world(local(2026, 3, 10, 9, 0));
         const QList<JVItem> tasks = {
-            [] { JVItem t = task("today-high", secs(2026, 3, 10)); t.priority = 1; return t; }(),
+            [] {
+                JVItem t = task("today-high", secs(2026, 3, 10));
+                t.priority = 1;
+                return t;
+            }(),
             task("today-plain", secs(2026, 3, 10)),
-            [] { JVItem t = task("overdue-high", secs(2026, 3, 2)); t.priority = 1; return t; }(),
+            [] {
+                JVItem t = task("overdue-high", secs(2026, 3, 2));
+                t.priority = 1;
+                return t;
+            }(),
             task("overdue-plain", secs(2026, 3, 2)),
-            [] { JVItem t = task("later-high", secs(2026, 3, 20)); t.priority = 1; return t; }(),
+            [] {
+                JVItem t = task("later-high", secs(2026, 3, 20));
+                t.priority = 1;
+                return t;
+            }(),
         };
         QList<QVariantMap> rules = {
             rule({{"type", qlonglong(1)}, {"today", true}, {"due", true}}),
-            rule({{"type", qlonglong(1)}, {"overdue", true}, {"isAnd", false}, {"order", qlonglong(1)}}),
-            rule({{"type", qlonglong(7)}, {"high", true}, {"isAnd", true}, {"order", qlonglong(2)}}),
+            rule({{"type", qlonglong(1)},
+                  {"overdue", true},
+                  {"isAnd", false},
+                  {"order", qlonglong(1)}}),
+            rule(
+                {{"type", qlonglong(7)}, {"high", true}, {"isAnd", true}, {"order", qlonglong(2)}}),
         };
         QStringList found = identifiers(ListFilter::tasksForList(smartList(rules), tasks));
         found.sort();
@@ -273,7 +286,10 @@ private slots:
         const QList<QVariantMap> rules = {
             rule({{"type", qlonglong(2)}}),
             rule({{"type", qlonglong(1)}, {"isAnd", true}, {"order", qlonglong(2)}}),
-            rule({{"type", qlonglong(6)}, {"text", "dat"}, {"isAnd", true}, {"order", qlonglong(1)}}),
+            rule({{"type", qlonglong(6)},
+                  {"text", "dat"},
+                  {"isAnd", true},
+                  {"order", qlonglong(1)}}),
         };
         const QList<QVariantMap> left = SmartListRules::removeRule(rules, 0);
         QCOMPARE(identifiers(ListFilter::tasksForList(smartList(left), tasks)),
