@@ -698,17 +698,20 @@ void SidebarWidget::deleteRow(int row)
         const std::optional<QList<calstore::Calendar>> all = store.getAllRemindersLists();
         if (all && all->size() == 1) {
             auto *refusal = new QMessageBox(QMessageBox::Warning, tr("Delete List"),
-                                            tr("Need at least 1 list"), QMessageBox::Ok, window());
+                                            tr("Delete List"), QMessageBox::Ok, window());
+            refusal->setInformativeText(tr("Need at least 1 list"));
             refusal->setObjectName(QStringLiteral("deleteListRefusal"));
             showAlert(refusal);
             return;
         }
     }
     const QString title = list.title.value_or(QString());
-    auto *confirmation = new QMessageBox(
-        QMessageBox::Warning,
-        title.isEmpty() ? tr("Delete List") : tr("Delete List") + QStringLiteral(" - ") + title,
-        informative, QMessageBox::NoButton, window());
+    const QString message = title.isEmpty()
+                                ? tr("Delete List")
+                                : QString(tr("Delete List") + QStringLiteral(" - ") + title);
+    auto *confirmation =
+        new QMessageBox(QMessageBox::Warning, message, message, QMessageBox::NoButton, window());
+    confirmation->setInformativeText(informative);
     confirmation->setObjectName(QStringLiteral("deleteListConfirmation"));
     confirmation->addButton(tr("Cancel"), QMessageBox::RejectRole);
     QPushButton *deleteButton = confirmation->addButton(tr("Delete"), QMessageBox::DestructiveRole);
@@ -1111,9 +1114,9 @@ void SidebarWidget::dropSubtasksOnList(int row, const QStringList &titles,
                                            });
         return;
     }
-    auto *prompt = new QMessageBox(QMessageBox::Warning, tr("Drag and Drop"),
-                                   SidebarDropRules::subtaskPromptText(titles),
+    auto *prompt = new QMessageBox(QMessageBox::Warning, tr("Drag and Drop"), tr("Drag and Drop"),
                                    QMessageBox::NoButton, window());
+    prompt->setInformativeText(SidebarDropRules::subtaskPromptText(titles));
     prompt->setObjectName(QStringLiteral("subtaskDropPrompt"));
     QPushButton *copy = prompt->addButton(tr("Copy"), QMessageBox::AcceptRole);
     QPushButton *move = prompt->addButton(tr("Move"), QMessageBox::AcceptRole);

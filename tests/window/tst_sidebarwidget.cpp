@@ -1,0 +1,375 @@
+#include "itemstore/ItemStoreTestSupport.h"
+
+#include "actions/JVAction.h"
+#include "model/DeviceDefaults.h"
+#include "storewriter/StoreFailureAlert.h"
+#include "window/SearchPanel.h"
+#include "window/SearchResultsModel.h"
+#include "window/SidebarModel.h"
+#include "window/SidebarNotifications.h"
+#include "window/SidebarRestoration.h"
+#include "window/SidebarWidget.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// Sunday 15 March 2026, 10:30 in Berlin.
+QDateTime sundayMorning()
+{
+    return localTime(2026, 3, 15, 10, 30);
+}
+
+// A fixture vdir (tests/data/window/sidebar: the reminder lists Inbox and Work and a calendar)
+// opened by a fresh item store and edit engine, as at launch.
+class SidebarSession
+{
+public:
+    explicit SidebarSession(const std::function<void(FixtureCopy &)> &prepare = {})
+        : m_vdir(QStringLiteral("window/sidebar"))
+        , m_prepared(runPrepare(prepare, m_vdir))
+        , m_session(m_vdir.root(), sundayMorning(), Wiring::All)
+    {
+        clearStoredSettings();
+        JVUser::shared().registerDefaults();
+        DeviceDefaults::registerLocalDefaults();
+        QFile::remove(JVAction::leftActionItemsPath());
+        JVAction::reset();
+        JVAction::shared();
+        m_session.launch();
+        m_session.refresh();
+    }
+    ~SidebarSession() { JVAction::reset(); }
+
+    FixtureCopy &vdir() { return m_vdir; }
+    StoreSession &session() { return m_session; }
+
+    // Every file under the vdir with its content, to see that nothing on disk changed.
+    QMap<QString, QByteArray> files() const
+    {
+        QMap<QString, QByteArray> result;
+        QDirIterator it(m_vdir.root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                result.insert(file.fileName().mid(m_vdir.root().size()), file.readAll());
+        }
+        return result;
+    }
+    // The folder of the vdir whose .ics file has this UID; empty when none or several.
+    QString folderOf(const QByteArray &uid) const
+    {
+        QStringList folders;
+        const QMap<QString, QByteArray> all = files();
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            if (it.key().endsWith(QLatin1String(".ics")) &&
+                it.value().contains(QByteArray(QByteArray("UID:") + uid)))
+                folders << it.key().section(QLatin1Char('/'), 1, -2);
+        }
+        return folders.size() == 1 ? folders.first() : QString();
+    }
+
+private:
+    static bool runPrepare(const std::function<void(FixtureCopy &)> &prepare, FixtureCopy &vdir)
+    {
+        if (prepare)
+            prepare(vdir);
+        return true;
+    }
+
+    FixtureCopy m_vdir;
+    bool m_prepared;
+    StoreSession m_session;
+};
+
+int rowOfReminderList(const SidebarWidget &sidebar, const QString &title)
+{
+    const QList<List> &lists = sidebar.model()->lists();
+    for (int row = 0; row < lists.size(); ++row) {
+        if (lists.at(row).type == ListType::Single && lists.at(row).title == title)
+            return row;
+    }
+    return -1;
+}
+
+QString taskIdentifier(const QString &title)
+{
+    for (const JVItem &item : JVDB::shared().tasksArray()) {
+        if (item.title == title)
+            return item.identifier;
+    }
+    return {};
+}
+
+QMimeData *taskDrag(const QString &identifier)
+{
+    auto *data = new QMimeData;
+    QCborArray tasks{QCborMap{{QStringLiteral("identifier"), identifier}}};
+    data->setData(QString::fromLatin1(SidebarDropRules::kTaskMimeType),
+                  tasks.toCborValue().toCbor());
+    return data;
+}
+
+QPushButton *buttonTitled(QMessageBox *box, const QString &title)
+{
+    for (QAbstractButton *button : box->buttons()) {
+        if (button->text() == title)
+            return qobject_cast<QPushButton *>(button);
+    }
+    return nullptr;
+}
+
+// Counts the posts of one named notification and keeps the last user info.
+class PostLog
+{
+public:
+    explicit PostLog(QLatin1StringView name)
+    {
+        m_id = NotificationCenter::defaultCenter().addObserver(QString(name), nullptr,
+                                                               [this](const Notification &n) {
+                                                                   ++count;
+                                                                   userInfo = n.userInfo;
+                                                               });
+    }
+    ~PostLog() { NotificationCenter::defaultCenter().removeObserver(m_id); }
+    int count = 0;
+    QVariantMap userInfo;
+
+private:
+    NotificationCenter::ObserverId m_id = 0;
+};
+
+} // namespace
+
+// The lists sidebar and the search panel on a copied vdir, offscreen.
+class TestSidebarWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { resetProcessState(); }
+    void cleanup() { resetProcessState(); }
+
+    // The sidebar shows the store's lists in their order, the reminder lists among them.
+    void showsTheStoresLists()
+    {
+        SidebarSession session;
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        window.resize(260, 600);
+        window.show();
+        QCOMPARE(sidebar->model()->lists(), JVDB::shared().listsArray());
+        QVERIFY(rowOfReminderList(*sidebar, QStringLiteral("Inbox")) >= 0);
+        QVERIFY(rowOfReminderList(*sidebar, QStringLiteral("Work")) >= 0);
+    }
+
+    // A saved row and view are restored at start and the record is removed.
+    void restoresTheSavedRowAndView()
+    {
+        SidebarSession session;
+        Defaults::standard().setValue(
+            QString::fromLatin1(SidebarRestoration::kKey),
+            QVariantMap{{QStringLiteral("mac"),
+                         QVariantMap{{QStringLiteral("row"), 3}, {QStringLiteral("view"), 2}}}});
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        QCOMPARE(sidebar->selectedRow(), 3);
+        QCOMPARE(JVData::shared().currentView(), ViewKind::Week);
+        QCOMPARE(JVData::shared().currentList()->identifier,
+                 sidebar->model()->lists().at(3).identifier);
+        QVERIFY(!Defaults::standard()
+                     .objectForKey(QString::fromLatin1(SidebarRestoration::kKey))
+                     .isValid());
+
+        sidebar->saveRestorationState();
+        const auto restore = SidebarRestoration::restored(
+            Defaults::standard().objectForKey(QString::fromLatin1(SidebarRestoration::kKey)));
+        QCOMPARE(restore.row, 3);
+        QCOMPARE(restore.view, 2);
+    }
+
+    // A task dropped on a reminder list moves there: its file lands in that list's folder.
+    void taskDroppedOnAListMovesThere()
+    {
+        SidebarSession session;
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        window.show();
+        const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
+        const QString milk = taskIdentifier(QStringLiteral("Buy milk"));
+        QVERIFY(!milk.isEmpty());
+        QCOMPARE(session.folderOf("task-milk"), QStringLiteral("home/inbox"));
+
+        std::unique_ptr<QMimeData> data(taskDrag(milk));
+        const SidebarView::DropPlace onWork{work, true};
+        QCOMPARE(sidebar->validateDrop(*data, onWork), SidebarDropRules::Operation::Generic);
+        QCOMPARE(sidebar->validateDrop(*data, {work, false}), SidebarDropRules::Operation::None);
+        QVERIFY(sidebar->acceptDrop(*data, onWork));
+        session.session().advance(0); // a move is saved at once
+        session.session().refresh();
+        QCOMPARE(session.folderOf("task-milk"), QStringLiteral("home/work"));
+        QVERIFY(session.files()
+                    .value(QStringLiteral("/home/work/milk.ics"))
+                    .contains("X-FIXTURE-NOTE:kept as it is"));
+    }
+
+    // A drag from another program names no task of ours: the view ignores it.
+    void aForeignTaskDragIsIgnored()
+    {
+        SidebarSession session;
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        window.resize(260, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
+        std::unique_ptr<QMimeData> data(taskDrag(taskIdentifier(QStringLiteral("Buy milk"))));
+        const QPoint center = sidebar->view()->visualRect(sidebar->model()->index(work)).center();
+        QDropEvent drop(center, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(sidebar->view()->viewport(), &drop);
+        QVERIFY(!drop.isAccepted());
+        session.session().advance(5);
+        session.session().refresh();
+        QCOMPARE(session.folderOf("task-milk"), QStringLiteral("home/inbox"));
+    }
+
+    // The only reminder list cannot be deleted, and nothing on disk changes.
+    void theOnlyReminderListIsNotDeleted()
+    {
+        SidebarSession session([](FixtureCopy &vdir) { vdir.remove(QStringLiteral("home/work")); });
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        window.show();
+        const QMap<QString, QByteArray> before = session.files();
+        const int inbox = rowOfReminderList(*sidebar, QStringLiteral("Inbox"));
+        QVERIFY(inbox >= 0);
+        sidebar->deleteRow(inbox);
+        QMessageBox *refusal = sidebar->openAlert();
+        QVERIFY(refusal);
+        QCOMPARE(refusal->objectName(), QStringLiteral("deleteListRefusal"));
+        QCOMPARE(refusal->text(), QStringLiteral("Delete List"));
+        QCOMPARE(refusal->informativeText(), QStringLiteral("Need at least 1 list"));
+        refusal->button(QMessageBox::Ok)->click();
+        session.session().refresh();
+        QCOMPARE(session.files(), before);
+        QCOMPARE(rowOfReminderList(*sidebar, QStringLiteral("Inbox")), inbox);
+    }
+
+    // Deleting a reminder list: the store refusing leaves the list and its favourite; the
+    // store deleting it takes the folder, the list and the favourite.
+    void deletingAReminderList_data()
+    {
+        QTest::addColumn<bool>("storeRefuses");
+        QTest::newRow("the store refuses") << true;
+        QTest::newRow("the store deletes") << false;
+    }
+    void deletingAReminderList()
+    {
+        QFETCH(bool, storeRefuses);
+        SidebarSession session([storeRefuses](FixtureCopy &vdir) {
+            if (storeRefuses)
+                vdir.write(QStringLiteral("home/work/.jorvane-collection"),
+                           "kind=reminder\nread-only=true\n");
+        });
+        int alerts = 0;
+        StoreFailureAlert::setPresenter([&alerts](const StoreFailureAlertContent &) { ++alerts; });
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        window.show();
+        const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
+        const QString workIdentifier = *sidebar->model()->lists().at(work).identifier;
+        const QVariantList favourites{
+            QVariantMap{{QStringLiteral("favID"), QStringLiteral("fav-work")},
+                        {QStringLiteral("identifier"), workIdentifier},
+                        {QStringLiteral("icon"), 1},
+                        {QStringLiteral("title"), QStringLiteral("Work - List")},
+                        {QStringLiteral("view"), 0}}};
+        JVUser::shared().setValue(QStringLiteral("jvFavs"), favourites);
+
+        sidebar->deleteRow(work);
+        QMessageBox *confirmation = sidebar->openAlert();
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->text(), QStringLiteral("Delete List - Work"));
+        QVERIFY(confirmation->informativeText().startsWith(
+            QStringLiteral("Are you sure? This will permanently")));
+        buttonTitled(confirmation, QStringLiteral("Delete"))->click();
+        settle();
+        session.session().advance(0.5);
+        session.session().refresh();
+
+        QCOMPARE(QFileInfo::exists(session.vdir().path(QStringLiteral("home/work/report.ics"))),
+                 storeRefuses);
+        QCOMPARE(rowOfReminderList(*sidebar, QStringLiteral("Work")) >= 0, storeRefuses);
+        QCOMPARE(JVUser::shared().array(QStringLiteral("jvFavs")).size(), storeRefuses ? 1 : 0);
+        QCOMPARE(alerts, storeRefuses ? 1 : 0);
+        StoreFailureAlert::setPresenter({});
+    }
+
+    // A search finds a task by a word of its notes; opening it selects it in its list.
+    void searchFindsByNotesAndOpensTheTask()
+    {
+        SidebarSession session;
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        window.show();
+        const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
+        const int inbox = rowOfReminderList(*sidebar, QStringLiteral("Inbox"));
+        sidebar->restoreToTarget(work, 0);
+        QCOMPARE(JVData::shared().currentList()->title, QStringLiteral("Work"));
+        PostLog selected(SidebarNotifications::RemindersSelected);
+        PostLog fromSearch(SidebarNotifications::RemindersSelectedFromSearch);
+
+        SearchPanel panel(&window);
+        panel.setRangeGlobal(true);
+        panel.show();
+        QTest::keyClicks(panel.searchField(), QStringLiteral("LANDLORD"));
+        QTRY_COMPARE(panel.resultsModel()->rowCount(), 1);
+        QCOMPARE(panel.resultsModel()->itemAt(0)->title, QStringLiteral("Pay the rent"));
+        QVERIFY(!panel.placeholder()->isVisible());
+
+        // Return without a selected row opens nothing; Down selects the first row.
+        QTest::keyClick(panel.searchField(), Qt::Key_Return);
+        QCOMPARE(fromSearch.count, 0);
+        QTest::keyClick(panel.searchField(), Qt::Key_Down);
+        QTest::keyClick(panel.resultsView(), Qt::Key_Return);
+        QCOMPARE(fromSearch.count, 1);
+        QVERIFY(!panel.isVisible());
+
+        QCOMPARE(sidebar->selectedRow(), inbox);
+        QCOMPARE(JVData::shared().currentList()->title, QStringLiteral("Inbox"));
+        QCOMPARE(selected.count, 1);
+        QCOMPARE(selected.userInfo.value(QStringLiteral("item")).value<JVItem>().title,
+                 QStringLiteral("Pay the rent"));
+    }
+
+    // The results of an older search never replace those of a newer one.
+    void onlyTheNewestSearchIsShown()
+    {
+        SidebarSession session;
+        QWidget window;
+        SearchPanel panel(&window);
+        panel.setRangeGlobal(true);
+        panel.searchField()->setText(QStringLiteral("invoice"));
+        panel.searchField()->setText(QStringLiteral("milk"));
+        QTRY_COMPARE(panel.resultsModel()->rowCount(), 1);
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        QCOMPARE(panel.resultsModel()->itemAt(0)->title, QStringLiteral("Buy milk"));
+        QCOMPARE(panel.generation(), quint64(3));
+    }
+};
+
+JV_TEST_MAIN(TestSidebarWidget)
+#include "tst_sidebarwidget.moc"
