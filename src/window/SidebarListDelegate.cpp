@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
+#include <QStandardPaths>
 
 namespace jv {
 
@@ -24,6 +25,20 @@ SidebarListDelegate::Options SidebarListDelegate::optionsFromSettings()
 SidebarListDelegate::SidebarListDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
 {
+    // Without a desktop theme (offscreen, a bare window manager) the list icons still come from
+    // the installed theme they were chosen from.
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QString::fromLatin1(kListIconTheme));
+    if (!QIcon::hasThemeIcon(QString::fromLatin1(kListIconFallback))) {
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString &path :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                       QStandardPaths::LocateDirectory)) {
+            if (!paths.contains(path))
+                paths << path;
+        }
+        QIcon::setThemeSearchPaths(paths);
+    }
     setOptions(Options());
 }
 
@@ -78,7 +93,9 @@ void SidebarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     if (m_options.showIcon) {
         const int icon = index.data(IconRole).toInt();
         // Icons 19 and 20 keep their own colours.
-        const QColor tint = (icon == 19 || icon == 20) ? QColor() : color;
+        const QColor tint = (icon == 19 || icon == 20) ? QColor()
+                            : color.isValid()          ? color
+                                                       : option.palette.color(textRole);
         const QPixmap pixmap = iconPixmap(icon, tint, iconSize);
         painter->drawPixmap(rect.left() + 8, rect.top() + (rect.height() - iconSize) / 2, pixmap);
         titleLeft = rect.left() + 33;

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -204,7 +205,7 @@ void SidebarWidget::buildBottomBar()
     for (int i = 0; i < 6; ++i) {
         auto *button = new QToolButton(m_bottomBar);
         button->setAutoRaise(true);
-        button->setIcon(QIcon::fromTheme(buttons[i].icon));
+        button->setProperty("themeIcon", buttons[i].icon);
         button->setToolTip(buttons[i].name);
         button->setAccessibleName(buttons[i].name);
         button->setIconSize(QSize(16, 16));
@@ -213,15 +214,7 @@ void SidebarWidget::buildBottomBar()
             bar->addStretch(1);
         bar->addWidget(button);
     }
-    // The day number over the Today page button, its finished mark and the Next dot.
-    m_todayLabel = new QLabel(m_buttons[2]);
-    m_todayLabel->setAlignment(Qt::AlignCenter);
-    m_todayLabel->setGeometry(0, 10, 24, 12);
-    QFont small = m_todayLabel->font();
-    small.setPointSize(6);
-    small.setBold(true);
-    m_todayLabel->setFont(small);
-    m_todayLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The finished mark of the Today page button and the Next dot.
     m_todayMark = new QLabel(QStringLiteral("\u2713"), m_buttons[2]);
     m_todayMark->setGeometry(16, 0, 10, 10);
     m_todayMark->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -323,7 +316,8 @@ void SidebarWidget::restoreSavedState()
 void SidebarWidget::refreshTodayPageButton()
 {
     const QDate today = Clock::currentDateTime().toLocalTime().date();
-    m_todayLabel->setText(QString::number(today.day()));
+    m_todayDay = QString::number(today.day());
+    applyBottomBarIcons();
     const QVariant state =
         JVData::shared().currentTodayData().value(QStringLiteral("currentViewState"));
     const bool finished =
@@ -344,8 +338,40 @@ void SidebarWidget::applyAppearance()
     m_delegate->groupDelegate().setFontSize(
         int(JVUser::shared().integer(QStringLiteral("v3DetailFontSizeMac"))));
     m_view->setPalette(palette());
+    applyBottomBarIcons();
     m_view->doItemsLayout();
     m_view->viewport()->update();
+}
+
+void SidebarWidget::applyBottomBarIcons()
+{
+    // The bar's symbols in the text colour of the theme; the Today page button shows the day.
+    const QColor ink = palette().color(QPalette::ButtonText);
+    const qreal ratio = devicePixelRatioF();
+    for (int i = 0; i < 6; ++i) {
+        QPixmap pixmap(QSize(16, 16) * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (i == 2) {
+            painter.setPen(QPen(ink, 1.2));
+            painter.drawRoundedRect(QRectF(1.5, 2.5, 13, 12), 2, 2);
+            painter.fillRect(QRectF(1.5, 2.5, 13, 3.5), ink);
+            QFont font = this->font();
+            font.setPixelSize(8);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.drawText(QRectF(1.5, 6, 13, 8.5), Qt::AlignCenter, m_todayDay);
+        } else {
+            QIcon::fromTheme(m_buttons[i]->property("themeIcon").toString())
+                .paint(&painter, QRect(0, 0, 16, 16));
+            painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+            painter.fillRect(QRect(0, 0, 16, 16), ink);
+        }
+        painter.end();
+        m_buttons[i]->setIcon(QIcon(pixmap));
+    }
 }
 
 void SidebarWidget::refreshBottomBar()

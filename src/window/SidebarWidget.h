@@ -79,7 +79,8 @@ public:
     SidebarView *view() const { return m_view; }
     SidebarModel *model() const { return m_model; }
     QToolButton *bottomButton(int number) const;
-    QLabel *todayPageLabel() const { return m_todayLabel; }
+    // The day of the month the Today page button shows.
+    const QString &todayPageDay() const { return m_todayDay; }
     QLabel *todayPageMark() const { return m_todayMark; }
     QLabel *nextDot() const { return m_nextDot; }
     // The last confirmation or refusal shown, while it is open.
@@ -106,6 +107,7 @@ signals:
 
 private:
     void buildBottomBar();
+    void applyBottomBarIcons();
     void observe();
     void restoreSavedState();
     void applyGroupHiddenStatus();
@@ -126,7 +128,7 @@ private:
     SidebarView *m_view = nullptr;
     QWidget *m_bottomBar = nullptr;
     QToolButton *m_buttons[6] = {};
-    QLabel *m_todayLabel = nullptr;
+    QString m_todayDay;
     QLabel *m_todayMark = nullptr;
     QLabel *m_nextDot = nullptr;
     QPointer<QMessageBox> m_alert;

@@ -8,6 +8,7 @@
 #include "window/SidebarModel.h"
 #include "window/SidebarNotifications.h"
 #include "window/SidebarRestoration.h"
+#include "window/SidebarRows.h"
 #include "window/SidebarWidget.h"
 
 #include <QCborArray>
@@ -20,6 +21,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace jv;
 using namespace jv::test;
@@ -315,6 +317,110 @@ private slots:
         QCOMPARE(JVUser::shared().array(QStringLiteral("jvFavs")).size(), storeRefuses ? 1 : 0);
         QCOMPARE(alerts, storeRefuses ? 1 : 0);
         StoreFailureAlert::setPresenter({});
+    }
+
+    // Moved subtasks leave the task the drag names, and only that task; each becomes a task of
+    // the list it was dropped on.
+    void movedSubtasks_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("the named task loses them")
+            << "Plan the party" << QStringList{"Cake", "Music"};
+        QTest::newRow("an unknown task loses nothing")
+            << "" << QStringList{"Balloons", "Cake", "Balloons", "Music"};
+    }
+    void movedSubtasks()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QStringList, left);
+        SidebarSession session;
+        Defaults::standard().setInteger(QStringLiteral("dndSubtaskToTasksListOption"), 2);
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
+        const QString parentIdentifier =
+            parent.isEmpty() ? QStringLiteral("no-such-task") : taskIdentifier(parent);
+        QCborArray subtasks;
+        for (const char *title : {"Balloons", "Balloons"})
+            subtasks.append(QCborMap{{QStringLiteral("title"), QString::fromLatin1(title)},
+                                     {QStringLiteral("identifier"), parentIdentifier}});
+        QMimeData data;
+        data.setData(QString::fromLatin1(SidebarDropRules::kSubtaskMimeType),
+                     subtasks.toCborValue().toCbor());
+        QCOMPARE(sidebar->validateDrop(data, {work, true}), SidebarDropRules::Operation::Link);
+        QVERIFY(sidebar->acceptDrop(data, {work, true}));
+        session.session().advance(0.6);
+        JVAction::shared().runActionForce(true);
+        session.session().advance(5);
+        session.session().refresh();
+
+        QStringList titles;
+        for (const JVItem &item : JVDB::shared().tasksArray()) {
+            if (item.title == QStringLiteral("Plan the party")) {
+                for (const Subtask &subtask : item.subtasks)
+                    titles << subtask.title;
+            }
+        }
+        QCOMPARE(titles, left);
+        int created = 0;
+        for (const JVItem &item : JVDB::shared().tasksArray())
+            created += item.title == QStringLiteral("Balloons") &&
+                       item.calendarTitle == QStringLiteral("Work");
+        QCOMPARE(created, 2);
+    }
+
+    // Collapsing the group of the selected list clears the selection; expanding selects it again.
+    void collapsingAGroup()
+    {
+        SidebarSession session;
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        window.show();
+        // The group of the reminder lists.
+        const int group = *SidebarRows::enclosingGroup(
+            sidebar->model()->lists(), rowOfReminderList(*sidebar, QStringLiteral("Inbox")));
+        const QList<int> members = SidebarRows::groupMembers(sidebar->model()->lists(), group);
+        QVERIFY(members.size() >= 2);
+        sidebar->restoreToTarget(members.first(), -1);
+        QCOMPARE(sidebar->selectedRow(), members.first());
+
+        sidebar->toggleGroup(group);
+        for (int member : members)
+            QVERIFY(sidebar->view()->isRowHidden(member));
+        QCOMPARE(sidebar->selectedRow(), -1);
+        QCOMPARE(Defaults::standard().arrayForKey(QStringLiteral("groupHiddenStatus")),
+                 QVariantList{qlonglong(group)});
+
+        // A restore into the collapsed group expands it.
+        sidebar->restoreToTarget(members.last(), 2);
+        QVERIFY(!sidebar->view()->isRowHidden(members.first()));
+        QCOMPARE(sidebar->selectedRow(), members.last());
+        QCOMPARE(JVData::shared().currentView(), ViewKind::Week);
+        QVERIFY(Defaults::standard().arrayForKey(QStringLiteral("groupHiddenStatus")).isEmpty());
+    }
+
+    void bottomBar_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("missing: all six") << QVariant() << QList<int>{0, 1, 2, 3, 4, 5};
+        QTest::newRow("none") << QVariant(QVariantList{}) << QList<int>{};
+        QTest::newRow("add and settings") << QVariant(QVariantList{4, 5}) << QList<int>{4, 5};
+    }
+    void bottomBar()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(QList<int>, shown);
+        SidebarSession session;
+        JVUser::shared().setValue(QStringLiteral("bottomBarLists"), stored);
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        window.show();
+        for (int i = 0; i < 6; ++i)
+            QCOMPARE(sidebar->bottomButton(i)->isVisible(), shown.contains(i));
+        QCOMPARE(sidebar->todayPageDay(), QStringLiteral("15"));
+        QVERIFY(!sidebar->todayPageMark()->isVisible());
     }
 
     // A search finds a task by a word of its notes; opening it selects it in its list.
