@@ -45,6 +45,7 @@ SearchPanel::SearchPanel(QWidget *parent)
     , m_delegate(new SearchResultDelegate(this))
 {
     setObjectName(QStringLiteral("searchPanel"));
+    m_pool.setMaxThreadCount(1);
     setWindowTitle(tr("Search"));
     setAttribute(Qt::WA_TranslucentBackground);
     resize(420, 460);
@@ -189,7 +190,7 @@ void SearchPanel::startSearch()
     const QString text = m_field->text();
     const SearchSources sources = m_sources;
     QPointer<SearchPanel> panel(this);
-    QThreadPool::globalInstance()->start([panel, generation, text, sources] {
+    m_pool.start([panel, generation, text, sources] {
         SearchResults results = SearchMatcher::search(text, sources);
         QMetaObject::invokeMethod(
             qApp,

@@ -3,6 +3,7 @@
 #include "window/SearchMatcher.h"
 
 #include <QDialog>
+#include <QThreadPool>
 
 class QButtonGroup;
 class QLabel;
@@ -74,6 +75,9 @@ private:
     bool m_rangeGlobal = true;
     bool m_recentSearchSaved = false;
     quint64 m_generation = 0;
+    // One search at a time, off the main thread: the sort's collator is not shared between
+    // threads.
+    QThreadPool m_pool;
 };
 
 } // namespace jv

@@ -44,6 +44,18 @@ SidebarView::DropPlace SidebarView::dropPlaceAt(const QPoint &position) const
     return {index.row(), true};
 }
 
+bool SidebarView::event(QEvent *event)
+{
+    // Tab leaves the sidebar for the middle pane, never for the next widget of the chain.
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
+        emit focusMidPaneRequested();
+        event->accept();
+        return true;
+    }
+    return QListView::event(event);
+}
+
 void SidebarView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Right) {

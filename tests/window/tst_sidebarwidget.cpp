@@ -17,9 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -423,6 +425,113 @@ private slots:
         QVERIFY(!sidebar->todayPageMark()->isVisible());
     }
 
+    // The row menu offers what the row's kind allows; the counts only when both are known.
+    void rowMenus()
+    {
+        SidebarSession session;
+        QList<List> lists = JVDB::shared().listsArray();
+        lists << List::blank();
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        int smart = -1;
+        int group = -1;
+        for (int row = 0; row < lists.size(); ++row) {
+            if (smart < 0 && lists.at(row).type == ListType::NewFilter)
+                smart = row;
+            if (group < 0 && lists.at(row).type == ListType::Folder)
+                group = row;
+        }
+        const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
+        QVERIFY(smart >= 0 && group >= 0 && work >= 0);
+        lists[work].count = 12;
+        lists[work].completedCount = 30;
+        lists[smart].count = 4;
+        lists[smart].completedCount.reset();
+        JVDB::shared().setListsArray(lists);
+        sidebar->refreshList();
+
+        const auto titles = [sidebar](int row) {
+            QStringList result;
+            QMenu *menu = sidebar->contextMenuForRow(row);
+            for (QAction *action : menu->actions())
+                result << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            delete menu;
+            return result;
+        };
+        QCOMPARE(titles(group), (QStringList{"Edit Title", "Delete"}));
+        QCOMPARE(titles(int(lists.size()) - 1), QStringList{"Delete"});
+        QCOMPARE(titles(int(lists.size())), QStringList{});
+        QCOMPARE(titles(work), (QStringList{"Edit", "Share List", "List Memo", "-", "Delete", "-",
+                                            "Tasks: 12", "Completed: 30"}));
+        QCOMPARE(titles(smart),
+                 (QStringList{"Edit", "Share List", "Duplicate", "List Memo", "-", "Delete"}));
+    }
+
+    // A duplicate of a smart list goes right below it, with a new identifier and " 2".
+    void duplicatingASmartList()
+    {
+        SidebarSession session;
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        const QList<List> before = sidebar->model()->lists();
+        int smart = -1;
+        for (int row = 0; row < before.size() && smart < 0; ++row) {
+            if (before.at(row).type == ListType::NewFilter && before.at(row).title)
+                smart = row;
+        }
+        QVERIFY(smart >= 0);
+        sidebar->duplicateRow(smart);
+        const QList<List> &after = sidebar->model()->lists();
+        QCOMPARE(after.size(), before.size() + 1);
+        const List &copy = after.at(smart + 1);
+        QCOMPARE(copy.title,
+                 std::optional<QString>(*before.at(smart).title + QStringLiteral(" 2")));
+        QVERIFY(copy.identifier != before.at(smart).identifier);
+        QCOMPARE(copy.filters, before.at(smart).filters);
+        QCOMPARE(copy.defaultView, before.at(smart).defaultView);
+        QCOMPARE(after.at(smart + 2), before.at(smart + 1));
+
+        // A reminder list is never duplicated.
+        sidebar->duplicateRow(rowOfReminderList(*sidebar, QStringLiteral("Work")));
+        QCOMPARE(sidebar->model()->lists().size(), before.size() + 1);
+    }
+
+    // An event named by identifier that the current list shows is selected in place.
+    void openingAnEventOfTheCurrentList()
+    {
+        SidebarSession session;
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        JVItem dentist;
+        for (const JVItem &item : JVDB::shared().eventsArray()) {
+            if (item.title == QStringLiteral("Dentist"))
+                dentist = item;
+        }
+        QVERIFY(!dentist.identifier.isEmpty());
+        PostLog selected(SidebarNotifications::RemindersSelected);
+        PostLog fromSearch(SidebarNotifications::RemindersSelectedFromSearch);
+        JVDataTestAccess().view().currentListAllItems = {dentist};
+        sidebar->openTask(dentist.identifier);
+        QCOMPARE(selected.count, 1);
+        JVDataTestAccess().view().currentListAllItems.clear();
+        sidebar->openTask(dentist.identifier);
+        QCOMPARE(fromSearch.count, 1);
+        sidebar->openTask(QStringLiteral("no-such-item"));
+        QCOMPARE(selected.count + fromSearch.count, 2);
+    }
+
+    void tabAndRightGoToTheMiddlePane()
+    {
+        SidebarSession session;
+        QWidget window;
+        auto *sidebar = new SidebarWidget(&window);
+        window.show();
+        QSignalSpy spy(sidebar, &SidebarWidget::focusMidPaneRequested);
+        QTest::keyClick(sidebar->view(), Qt::Key_Tab);
+        QTest::keyClick(sidebar->view(), Qt::Key_Right);
+        QCOMPARE(spy.count(), 2);
+    }
+
     // A search finds a task by a word of its notes; opening it selects it in its list.
     void searchFindsByNotesAndOpensTheTask()
     {
@@ -470,8 +579,8 @@ private slots:
         panel.searchField()->setText(QStringLiteral("invoice"));
         panel.searchField()->setText(QStringLiteral("milk"));
         QTRY_COMPARE(panel.resultsModel()->rowCount(), 1);
-        QThreadPool::globalInstance()->waitForDone();
-        QCoreApplication::processEvents();
+        QTest::qWait(100);
+        QCOMPARE(panel.resultsModel()->rowCount(), 1);
         QCOMPARE(panel.resultsModel()->itemAt(0)->title, QStringLiteral("Buy milk"));
         QCOMPARE(panel.generation(), quint64(3));
     }

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,16 +77,13 @@ bool renderSearch(screenshots::Shooter &shooter)
     panel.searchField()->setText(QStringLiteral("o"));
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 5000) {
-        QThreadPool::globalInstance()->waitForDone(50);
-        QApplication::processEvents();
-        if (panel.resultsModel()->rowCount() > 0)
-            break;
-    }
+    while (timer.elapsed() < 5000 && panel.resultsModel()->rowCount() == 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     bool ok = shooter.save(panel, QStringLiteral("search-panel"));
     panel.searchField()->setText(QStringLiteral("nothing like this"));
-    QThreadPool::globalInstance()->waitForDone();
-    QApplication::processEvents();
+    timer.restart();
+    while (timer.elapsed() < 5000 && panel.resultsModel()->rowCount() > 0)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
     ok &= shooter.save(panel, QStringLiteral("search-panel-empty"));
     return ok;
 }
