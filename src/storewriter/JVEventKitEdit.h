@@ -91,8 +91,9 @@ public:
     // An invalid colour keeps the calendar's colour.
     void updateList(const calstore::Calendar &calendar, const QString &title, const QColor &color,
                     const ListOptions &options);
-    // Moves the reminder list (its folder) to the trash through a connection of its own.
-    void deleteList(const QString &calendarIdentifier);
+    // Moves the reminder list (its folder) to the trash through a connection of its own. False
+    // when the store refused (the alert is raised); true when the calendar is gone.
+    bool deleteList(const QString &calendarIdentifier);
     void checkAfterDeletingList();
     // A new reminder list titled like the task, one reminder per subtask; the list identifier
     // of the new list, or an empty text.

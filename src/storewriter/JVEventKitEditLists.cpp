@@ -101,7 +101,7 @@ void JVEventKitEdit::updateList(const calstore::Calendar &calendar, const QStrin
     uploadListsWhenSyncing();
 }
 
-void JVEventKitEdit::deleteList(const QString &calendarIdentifier)
+bool JVEventKitEdit::deleteList(const QString &calendarIdentifier)
 {
     // A connection of its own, which sees the calendars as they are on disk now; only a
     // calendar it lists is removed (its folder goes to the trash).
@@ -115,15 +115,16 @@ void JVEventKitEdit::deleteList(const QString &calendarIdentifier)
             return calendar.calendarIdentifier == calendarIdentifier;
         });
     if (found == calendars.cend())
-        return;
+        return true;
     scheduleEventStoreRefresh();
     const calstore::StoreResult result = separate.removeCalendar(*found, true);
     if (!result.ok()) {
         printFailure(result);
         showListBugAlert(result.description);
-        return;
+        return false;
     }
     checkAfterDeletingList();
+    return true;
 }
 
 void JVEventKitEdit::checkAfterDeletingList()

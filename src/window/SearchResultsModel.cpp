@@ -1,0 +1,88 @@
+#include "window/SearchResultsModel.h"
+
+#include "itemstore/JVData.h"
+#include "platform/DateConversion.h"
+#include "window/SidebarListDelegate.h"
+
+#include <QLocale>
+
+namespace jv {
+
+SearchResultsModel::SearchResultsModel(QObject *parent)
+    : QAbstractListModel(parent)
+{}
+
+void SearchResultsModel::setResults(const SearchResults &results)
+{
+    beginResetModel();
+    m_results = results;
+    endResetModel();
+}
+
+const List *SearchResultsModel::listAt(int row) const
+{
+    return row >= 0 && row < m_results.lists.size() ? &m_results.lists.at(row) : nullptr;
+}
+
+const JVItem *SearchResultsModel::itemAt(int row) const
+{
+    const int index = row - listCount();
+    return index >= 0 && index < m_results.items.size() ? &m_results.items.at(index) : nullptr;
+}
+
+int SearchResultsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_results.lists.size() + m_results.items.size());
+}
+
+QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
+{
+    if (const List *list = listAt(index.row())) {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return list->title.value_or(QString());
+        case IsListRole:
+            return true;
+        case SidebarListDelegate::CountRole:
+            return list->count ? QVariant(*list->count) : QVariant();
+        case SidebarListDelegate::CompletedCountRole:
+            return list->completedCount ? QVariant(*list->completedCount) : QVariant();
+        case SidebarListDelegate::IconRole:
+            return list->icon.value_or(0);
+        case SidebarListDelegate::ColorRole:
+            return list->color ? QVariant(*list->color) : QVariant();
+        default:
+            return {};
+        }
+    }
+    const JVItem *item = itemAt(index.row());
+    if (!item)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return item->title;
+    case IsListRole:
+        return false;
+    case SubtitleRole: {
+        QString text = item->calendarTitle;
+        if (item->dueDateInt != 0) {
+            const QString date = QLocale().toString(
+                fromReferenceSeconds(item->dueDateInt).toLocalTime(), QLocale::ShortFormat);
+            text = text.isEmpty() ? date : text + QStringLiteral(" \u00B7 ") + date;
+        }
+        return text;
+    }
+    case SidebarListDelegate::ColorRole:
+        return JVData::shared().calendarColorForIdentifier(item->calendarJVIdentifier,
+                                                           item->isTask);
+    case Qt::CheckStateRole:
+        return item->isTask ? QVariant(item->isCompleted ? Qt::Checked : Qt::Unchecked)
+                            : QVariant();
+    default:
+        return {};
+    }
+}
+
+} // namespace jv

@@ -1,0 +1,37 @@
+#include "window/SidebarDelegate.h"
+
+#include "window/SidebarModel.h"
+#include "window/SidebarRows.h"
+
+namespace jv {
+
+SidebarDelegate::SidebarDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+{}
+
+const QStyledItemDelegate &SidebarDelegate::delegateFor(const QModelIndex &index) const
+{
+    switch (SidebarRowKind(index.data(SidebarModel::KindRole).toInt())) {
+    case SidebarRowKind::List:
+        return m_list;
+    case SidebarRowKind::Group:
+        return m_group;
+    case SidebarRowKind::Space:
+    case SidebarRowKind::Filler:
+        break;
+    }
+    return m_space;
+}
+
+void SidebarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
+{
+    delegateFor(index).paint(painter, option, index);
+}
+
+QSize SidebarDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    return delegateFor(index).sizeHint(option, index);
+}
+
+} // namespace jv
