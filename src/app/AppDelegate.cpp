@@ -13,7 +13,6 @@
 #include "SessionWatcher.h"
 #include "SettingsMigration.h"
 #include "SingleInstance.h"
-#include "StartWindow.h"
 #include "StoreAccess.h"
 #include "WindowFactory.h"
 #include "actions/JVAction.h"
@@ -28,6 +27,9 @@
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
+#include "window/MainWindow.h"
+#include "window/SidebarPane.h"
+#include "window/SplitView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -180,6 +182,10 @@ void AppDelegate::handleOpenRequest(const QStringList &arguments)
 
 void AppDelegate::prepareForTermination()
 {
+    if (auto *window = qobject_cast<MainWindow *>(m_mainWindow.data())) {
+        window->saveWindowState();
+        window->splitView()->saveRestorationState();
+    }
     // Edits the user made are written before the program ends.
     JVAction::shared().runActionForce(true);
     saveCalendarColorCache();
@@ -327,14 +333,19 @@ void AppDelegate::reloadMainWindow()
 
 void AppDelegate::selectListWithIdentifier(const QString &identifier)
 {
-    if (auto *window = qobject_cast<StartWindow *>(m_mainWindow.data()))
-        window->selectList(identifier);
+    auto *window = qobject_cast<MainWindow *>(m_mainWindow.data());
+    SidebarPane *sidebar = window ? window->splitView()->sidebar() : nullptr;
+    if (!sidebar)
+        return;
+    const int row = sidebar->rowOfList(identifier);
+    if (row >= 0)
+        sidebar->restoreToTarget(row, -1);
 }
 
 void AppDelegate::reapplyAppearance()
 {
-    if (auto *window = qobject_cast<StartWindow *>(m_mainWindow.data()))
-        window->applyAppearance();
+    if (auto *window = qobject_cast<MainWindow *>(m_mainWindow.data()))
+        window->applyWindowAppearance();
 }
 
 // --- menu commands
