@@ -6,6 +6,8 @@
 #include "LinkOpener.h"
 #include "LuAnalytics.h"
 
+#include <QGuiApplication>
+
 namespace jv {
 
 void AppWindowServices::checkFirstUpcomingDate()
@@ -33,6 +35,20 @@ void AppWindowServices::openLink(const QUrl &url)
 {
     // The opener refuses every scheme that is not safe to open without asking.
     LinkOpener::open(url);
+}
+
+QPalette AppWindowServices::windowPalette() const
+{
+    const Appearance &appearance = Appearance::sharedInstance();
+    QPalette palette = QGuiApplication::palette();
+    palette.setColor(QPalette::Window, appearance.subBackgroundLiteColor);
+    palette.setColor(QPalette::WindowText, appearance.rawTextColor);
+    palette.setColor(QPalette::Base, appearance.backgroundColor);
+    palette.setColor(QPalette::AlternateBase, appearance.subBackgroundLiteColor);
+    palette.setColor(QPalette::Text, appearance.rawTextColor);
+    palette.setColor(QPalette::Button, appearance.subBackgroundDarkColor);
+    palette.setColor(QPalette::ButtonText, appearance.rawTextColor);
+    return palette;
 }
 
 bool AppWindowServices::isDarkTheme() const

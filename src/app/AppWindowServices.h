@@ -17,6 +17,7 @@ public:
     void openUpdateWindow() override;
     void openLink(const QUrl &url) override;
     bool isDarkTheme() const override;
+    QPalette windowPalette() const override;
 };
 
 } // namespace jv

@@ -376,6 +376,10 @@ void MainWindow::observe()
 
 void MainWindow::applyWindowAppearance()
 {
+    const QPalette colours = MainWindowServices::shared().windowPalette();
+    setPalette(colours);
+    if (m_modeControl)
+        m_modeControl->applyAppearance(colours);
     m_split->reloadAppearance(MainWindowServices::shared().isDarkTheme());
     update();
 }

@@ -33,3 +33,12 @@ bool MainWindowServices::isDarkTheme() const
 }
 
 } // namespace jv
+
+namespace jv {
+
+QPalette MainWindowServices::windowPalette() const
+{
+    return QGuiApplication::palette();
+}
+
+} // namespace jv

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPalette>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
@@ -53,8 +54,9 @@ public:
     // 2 goals, 3 reports, 4 Today page, 5 Next page.
     virtual void openPage(int favouriteType) { (void)favouriteType; }
 
-    // --- theme: true for the dark theme
+    // --- theme: true for the dark theme, and the window's colours in it
     virtual bool isDarkTheme() const;
+    virtual QPalette windowPalette() const;
 };
 
 } // namespace jv

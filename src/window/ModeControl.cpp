@@ -16,6 +16,8 @@ ModeControl::ModeControl(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_group->setExclusive(true);
+    // The chosen segment stands out in either theme.
+    applyAppearance(palette());
     for (int index = 0; index < 4; ++index) {
         auto *button = new QToolButton(this);
         button->setObjectName(QStringLiteral("segment%1").arg(index));
@@ -27,6 +29,18 @@ ModeControl::ModeControl(QWidget *parent)
         layout->addWidget(button);
     }
     connect(m_group, &QButtonGroup::idClicked, this, &ModeControl::segmentChosen);
+}
+
+void ModeControl::applyAppearance(const QPalette &colours)
+{
+    setStyleSheet(QStringLiteral("QToolButton { background-color: %1; color: %2; "
+                                 "border: 1px solid %3; padding: 2px 8px; }"
+                                 "QToolButton:checked { background-color: %4; color: %5; }")
+                      .arg(colours.color(QPalette::Base).name(),
+                           colours.color(QPalette::Text).name(),
+                           colours.color(QPalette::Mid).name(),
+                           colours.color(QPalette::Highlight).name(),
+                           colours.color(QPalette::HighlightedText).name()));
 }
 
 void ModeControl::setLabels(const QStringList &labels)

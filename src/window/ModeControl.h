@@ -17,6 +17,8 @@ class ModeControl : public QWidget
 public:
     explicit ModeControl(QWidget *parent = nullptr);
 
+    // The chosen segment stands out in the window's colours.
+    void applyAppearance(const QPalette &colours);
     void setLabels(const QStringList &labels);
     QStringList labels() const;
     // Checks a segment without announcing it.

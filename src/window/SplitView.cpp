@@ -64,6 +64,7 @@ SplitView::SplitView(MainWindowPanes panes, QWidget *parent)
     setStretchFactor(0, 0);
     setStretchFactor(1, 1);
     setSizes({220, 680});
+    paintDividers();
 
     const QByteArray saved = Defaults::standard().dataForKey(kLayoutKey);
     if (inWindowTaskDetail() && SplitLayout::hasDetailPane(saved))
@@ -126,6 +127,18 @@ void SplitView::addDetailPane()
     addWidget(editor);
     setCollapsible(2, false);
     setStretchFactor(2, 0);
+    paintDividers();
+}
+
+void SplitView::paintDividers()
+{
+    for (int index = 1; index < count(); ++index) {
+        QSplitterHandle *divider = handle(index);
+        QPalette colours = divider->palette();
+        colours.setColor(QPalette::Window, m_dividerColor);
+        divider->setPalette(colours);
+        divider->setAutoFillBackground(true);
+    }
 }
 
 void SplitView::applyDetailPlacement()
@@ -291,8 +304,8 @@ void SplitView::scrollBoardBy(int step, bool animated)
 
 void SplitView::reloadAppearance(bool dark)
 {
-    setStyleSheet(QStringLiteral("QSplitter#splitView::handle { background-color: %1; }")
-                      .arg(dark ? QStringLiteral("#000000") : QStringLiteral("#d5d5d5")));
+    m_dividerColor = dark ? QColor(Qt::black) : QColor(213, 213, 213);
+    paintDividers();
     if (SidebarPane *pane = sidebar())
         pane->applyAppearance();
     if (BoardPane *pane = board())

@@ -2,6 +2,7 @@
 
 #include "MainWindowPanes.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QSplitter>
 #include <QVariantMap>
@@ -89,11 +90,14 @@ private:
     void scrollBoardBy(int step, bool animated);
     void stepList(int direction);
     DetailPane *windowDetail() const;
+    // Dividers in the theme's colour: light grey, or black in the dark theme.
+    void paintDividers();
 
     MainWindowPanes m_panes;
     MiddlePane *m_middle;
     QPointer<QWidget> m_detailWindow;
     Debouncer *m_adjustTables;
+    QColor m_dividerColor{213, 213, 213};
 };
 
 } // namespace jv
