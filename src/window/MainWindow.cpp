@@ -356,17 +356,8 @@ void MainWindow::observe()
     // for 100 ms counts.
     m_stateDebounce->setSingleShot(true);
     m_stateDebounce->setInterval(100);
-    connect(m_stateDebounce, &QTimer::timeout, this, [this] {
-        const int state = int(QGuiApplication::applicationState());
-        if (state == m_handledState)
-            return;
-        const bool wasActive = m_handledState == int(Qt::ApplicationActive);
-        m_handledState = state;
-        if (state == int(Qt::ApplicationActive))
-            applicationBecameActive();
-        else if (wasActive)
-            applicationBecameInactive();
-    });
+    connect(m_stateDebounce, &QTimer::timeout, this,
+            [this] { applicationStateSettled(QGuiApplication::applicationState()); });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         m_handledState = int(QGuiApplication::applicationState());
         connect(app, &QGuiApplication::applicationStateChanged, m_stateDebounce,
@@ -391,6 +382,17 @@ void MainWindow::saveWindowState()
 }
 
 // --- activation and deactivation
+
+void MainWindow::applicationStateSettled(Qt::ApplicationState state)
+{
+    const bool active = state == Qt::ApplicationActive;
+    const bool wasActive = m_handledState == int(Qt::ApplicationActive);
+    m_handledState = int(state);
+    if (active && !wasActive)
+        applicationBecameActive();
+    else if (!active && wasActive)
+        applicationBecameInactive();
+}
 
 void MainWindow::applicationBecameActive()
 {

@@ -37,7 +37,10 @@ public:
     int middlePaneTabIndex() const;
     QWidget *middlePaneView() const;
 
-    // --- activation and deactivation (from the application's state, debounced)
+    // --- activation and deactivation
+    // The application's state once it held for 100 ms (focus moving between our own windows
+    // flickers it on X11): a change between active and not active runs the cycles.
+    void applicationStateSettled(Qt::ApplicationState state);
     void applicationBecameActive();
     void applicationBecameInactive();
     void saveFileAndDoNextJobs();

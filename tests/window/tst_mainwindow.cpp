@@ -219,6 +219,38 @@ private slots:
         QVERIFY(containerHolds("Post the parcel"));
     }
 
+    // Only a change between active and not active runs a cycle.
+    void applicationStates_data()
+    {
+        QTest::addColumn<QList<int>>("states");
+        QTest::addColumn<int>("activations");
+        QTest::addColumn<int>("deactivations");
+        const int active = Qt::ApplicationActive;
+        const int inactive = Qt::ApplicationInactive;
+        const int hidden = Qt::ApplicationHidden;
+        QTest::newRow("active twice") << QList<int>{active, active} << 1 << 0;
+        QTest::newRow("away and back") << QList<int>{active, inactive, active} << 2 << 1;
+        QTest::newRow("inactive then hidden") << QList<int>{active, inactive, hidden} << 1 << 1;
+        QTest::newRow("never active") << QList<int>{inactive, hidden} << 0 << 0;
+    }
+
+    void applicationStates()
+    {
+        QFETCH(QList<int>, states);
+        QFETCH(int, activations);
+        QFETCH(int, deactivations);
+        WindowSession s(QStringLiteral("deletion"), thursdayMorning());
+        RecordingPanes panes;
+        MainWindow window(panes.panes());
+        window.applicationStateSettled(Qt::ApplicationInactive);
+        s.services->calls.clear();
+        for (const int state : states)
+            window.applicationStateSettled(Qt::ApplicationState(state));
+        QCOMPARE(s.services->activations, activations);
+        QCOMPARE(int(s.services->calls.count(QStringLiteral("todayNotifications"))),
+                 deactivations);
+    }
+
     // Two activations in a row: the due automations are checked once, 1.0 s after the first.
     void automationCheckIsSingleFlight()
     {
