@@ -13,7 +13,6 @@
 #include "SessionWatcher.h"
 #include "SettingsMigration.h"
 #include "SingleInstance.h"
-#include "StartWindow.h"
 #include "StoreAccess.h"
 #include "WindowFactory.h"
 #include "actions/JVAction.h"
@@ -29,6 +28,9 @@
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
 #include "platform/LocalZone.h"
+#include "window/MainWindow.h"
+#include "window/SidebarPane.h"
+#include "window/SplitView.h"
 
 #include <QApplication>
 #include <QFile>
@@ -184,6 +186,10 @@ void AppDelegate::handleOpenRequest(const QStringList &arguments)
 
 void AppDelegate::prepareForTermination()
 {
+    if (auto *window = qobject_cast<MainWindow *>(m_mainWindow.data())) {
+        window->saveWindowState();
+        window->splitView()->saveRestorationState();
+    }
     // Edits the user made are written before the program ends.
     JVAction::shared().runActionForce(true);
     saveCalendarColorCache();
@@ -331,14 +337,19 @@ void AppDelegate::reloadMainWindow()
 
 void AppDelegate::selectListWithIdentifier(const QString &identifier)
 {
-    if (auto *window = qobject_cast<StartWindow *>(m_mainWindow.data()))
-        window->selectList(identifier);
+    auto *window = qobject_cast<MainWindow *>(m_mainWindow.data());
+    SidebarPane *sidebar = window ? window->splitView()->sidebar() : nullptr;
+    if (!sidebar)
+        return;
+    const int row = sidebar->rowOfList(identifier);
+    if (row >= 0)
+        sidebar->restoreToTarget(row, -1);
 }
 
 void AppDelegate::reapplyAppearance()
 {
-    if (auto *window = qobject_cast<StartWindow *>(m_mainWindow.data()))
-        window->applyAppearance();
+    if (auto *window = qobject_cast<MainWindow *>(m_mainWindow.data()))
+        window->applyWindowAppearance();
 }
 
 // --- menu commands

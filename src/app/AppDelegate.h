@@ -13,7 +13,6 @@ namespace jv {
 class IntroWindow;
 class SessionWatcher;
 class SingleInstance;
-class StartWindow;
 
 // The application delegate: runs the launch sequence, opens and keeps the application's
 // windows, follows screen sleep and wake, answers open requests handed over by a second

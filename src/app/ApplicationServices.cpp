@@ -1,6 +1,7 @@
 #include "ApplicationServices.h"
 
 #include "AppDelegate.h"
+#include "AppWindowServices.h"
 #include "Appearance.h"
 #include "JVMain.h"
 
@@ -39,6 +40,7 @@ void installApplicationServices()
 {
     AppLifecycleServices::install(std::make_shared<ApplicationLifecycleServices>());
     ComputeServices::install(std::make_shared<ApplicationComputeServices>());
+    MainWindowServices::install(std::make_shared<AppWindowServices>());
 }
 
 } // namespace jv

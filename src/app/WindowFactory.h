@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/MainWindowPanes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,9 +9,9 @@ class QWidget;
 
 namespace jv {
 
-// Builds the application's windows by the identifiers the rest of the program names them by
-// ("windowController", "introWindowController", ...). An identifier whose window is not part
-// of this build gives no window, and the caller shows nothing.
+// Builds the application's windows and the main window's panes by the identifiers the rest of
+// the program names them by ("windowController", "introWindowController", ...). An identifier
+// whose window is not part of this build gives no window, and the caller shows nothing.
 class WindowFactory
 {
 public:
@@ -21,6 +23,9 @@ public:
     // A new top-level window, owned by the caller; nullptr for an identifier not built.
     static QWidget *make(const QString &identifier);
     static QStringList identifiers();
+    // The panes of the main window: the sidebar and the task list stand in until their own
+    // widgets exist; the board and the detail editor are empty pages.
+    static MainWindowPanes mainWindowPanes();
 };
 
 } // namespace jv

@@ -137,6 +137,8 @@ public:
 
     // --- the state, read-only; each part changes through the functions below
     const RefreshFlags &refreshFlags() const { return m_refresh; }
+    // The next full cycle publishes even when nothing changed.
+    void requestForceRefresh() { m_refresh.forceRefresh = true; }
     bool isRunning() const { return m_refresh.isRunning; }
     const CalendarMaps &calendarMaps() const { return m_calendars; }
     const PublishedItems &published() const { return m_published; }

@@ -4,9 +4,11 @@
 #include "app/AppKeys.h"
 #include "app/IntroWindow.h"
 #include "app/JVMain.h"
-#include "app/StartWindow.h"
+#include "app/PlaceholderSidebar.h"
 #include "app/StoreAccess.h"
 #include "itemstore/EKBridgeNotification.h"
+#include "window/MainWindow.h"
+#include "window/SplitView.h"
 
 #include <QDir>
 #include <QLoggingCategory>
@@ -97,7 +99,8 @@ private slots:
             };
             QCOMPARE(g_launchLog, expected);
             QCOMPARE(Defaults::standard().integerForKey(AppKeys::CurrentVersion), 764);
-            QVERIFY(qobject_cast<StartWindow *>(app.mainWindow()));
+            auto *window = qobject_cast<MainWindow *>(app.mainWindow());
+            QVERIFY(window);
             QVERIFY(app.mainWindow()->isVisible());
             QCOMPARE(app.mainWindow()->windowTitle(), QStringLiteral("Jorvane"));
             QVERIFY(!app.introWindow());
@@ -106,9 +109,10 @@ private slots:
                      QStringLiteral("Reminders"));
             QCOMPARE(readText(m_calendars + QStringLiteral("/local/calendar/displayname")),
                      QStringLiteral("Calendar"));
-            // The store's reminder list reaches the window once fetched.
-            auto *window = qobject_cast<StartWindow *>(app.mainWindow());
-            QTRY_VERIFY_WITH_TIMEOUT(window->listTitles().contains(QStringLiteral("Reminders")),
+            // The store's reminder list reaches the window's sidebar once fetched.
+            auto *sidebar = qobject_cast<PlaceholderSidebar *>(window->splitView()->sidebarWidget());
+            QVERIFY(sidebar);
+            QTRY_VERIFY_WITH_TIMEOUT(sidebar->listTitles().contains(QStringLiteral("Reminders")),
                                      10000);
             app.prepareForTermination();
         }

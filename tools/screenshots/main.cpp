@@ -7,7 +7,6 @@
 #include "ScreenSet.h"
 #include "app/Appearance.h"
 #include "app/IntroWindow.h"
-#include "app/StartWindow.h"
 #include "integration/CompositionRoot.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
@@ -141,14 +140,6 @@ int main(int argc, char *argv[])
     jv::JVDB::shared().refreshData();
     loop.exec();
 
-    {
-        jv::StartWindow window;
-        ok &= save(window, outDir, QStringLiteral("start-window"), err);
-        jv::Appearance::sharedInstance().setTheme(1);
-        window.applyAppearance();
-        ok &= save(window, outDir, QStringLiteral("start-window-dark"), err);
-        jv::Appearance::sharedInstance().setTheme(0);
-    }
     FileShooter shooter(outDir, err);
     for (const auto &[name, render] : screenSets()) {
         ok &= render(shooter);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStackedWidget>
+
+namespace jv {
+
+class BoardPane;
+class TaskListPane;
+
+// The middle pane of the main window: the task list page (index 0) or the board (index 1), one
+// at a time. It refreshes the shown page after a fetch and after a change of the current list;
+// the page not shown gets its display options and is rebuilt when it is shown.
+class MiddlePane : public QStackedWidget
+{
+    Q_OBJECT
+
+public:
+    MiddlePane(QWidget *taskList, QWidget *board, QWidget *parent = nullptr);
+
+    QWidget *taskListPage() const { return widget(0); }
+    QWidget *boardPage() const { return widget(1); }
+    // The pages' interfaces; nullptr when a page does not implement its interface.
+    TaskListPane *taskList() const;
+    BoardPane *board() const;
+    void toggleTab();
+
+    void fetchItemReceived();
+    void currentListChanged();
+};
+
+} // namespace jv
