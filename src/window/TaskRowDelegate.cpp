@@ -24,6 +24,12 @@ constexpr int kIconSize = 14;
 constexpr int kIconGap = 4;
 constexpr int kLinkHeight = 24;
 
+// The text with its line breaks as the layout's own line separators.
+QString laidOut(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
 // Lays the text out in `width`, at most `maxLines` lines (0: all); returns its height.
 qreal layoutText(QTextLayout &layout, qreal width, int maxLines)
 {
@@ -116,19 +122,19 @@ TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content
     l.textWidth = std::max<qreal>(40, width - l.left - kRightPadding);
 
     qreal y = m.top;
-    QTextLayout title(content.prefix + content.title, m_theme.titleFont);
+    QTextLayout title(laidOut(content.prefix + content.title), m_theme.titleFont);
     l.titleY = y;
     l.titleHeight = layoutText(title, l.textWidth - l.rightWidth, content.titleMaxLines);
     y += l.titleHeight;
     if (content.notesVisible && !content.notes.isEmpty()) {
-        QTextLayout notes(content.notes, m_theme.detailFont);
+        QTextLayout notes(laidOut(content.notes), m_theme.detailFont);
         y += m.spacing;
         l.notesY = y;
         l.notesHeight = layoutText(notes, l.textWidth, content.notesMaxLines);
         y += l.notesHeight;
     }
     if (!content.subtasks.isEmpty()) {
-        QTextLayout subtasks(content.subtasks, m_theme.detailFont);
+        QTextLayout subtasks(laidOut(content.subtasks), m_theme.detailFont);
         y += m.spacing;
         l.subtasksY = y;
         l.subtasksHeight = layoutText(subtasks, l.textWidth, 0);
@@ -188,7 +194,25 @@ QPixmap TaskRowDelegate::icon(const QString &name, const QColor &tint, int size)
     if (it != m_icons.cend())
         return *it;
     QPixmap pixmap = QIcon::fromTheme(name).pixmap(size, size);
-    if (!pixmap.isNull()) {
+    if (pixmap.isNull()) {
+        // Without an icon theme (a bare session, the offscreen screens) a glyph stands in.
+        static const QHash<QString, QString> glyphs{
+            {QStringLiteral("media-playlist-repeat"), QStringLiteral("\u21BB")},
+            {QStringLiteral("media-repeat-single"), QStringLiteral("\u21BB")},
+            {QStringLiteral("alarm-symbolic"), QStringLiteral("\u25F7")},
+            {QStringLiteral("chronometer-reset"), QStringLiteral("\u25F7")},
+            {QStringLiteral("mark-location"), QStringLiteral("\u2299")},
+            {QStringLiteral("view-pim-notes"), QStringLiteral("\u270E")},
+            {QStringLiteral("mail-attachment"), QStringLiteral("\u229E")}};
+        pixmap = QPixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        QFont font = m_theme.detailFont;
+        font.setPixelSize(size);
+        p.setFont(font);
+        p.setPen(tint);
+        p.drawText(pixmap.rect(), Qt::AlignCenter, glyphs.value(name));
+    } else {
         QPainter p(&pixmap);
         p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
         p.fillRect(pixmap.rect(), tint);
@@ -323,7 +347,7 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const qreal top = rect.top();
     // Title with its priority mark.
     {
-        QTextLayout title(content.prefix + content.title, m_theme.titleFont);
+        QTextLayout title(laidOut(content.prefix + content.title), m_theme.titleFont);
         if (!content.prefix.isEmpty()) {
             QTextLayout::FormatRange range;
             range.start = 0;
@@ -356,13 +380,13 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                           Qt::AlignRight | Qt::AlignVCenter, content.dateText);
     }
     if (l.notesHeight > 0) {
-        QTextLayout notes(content.notes, m_theme.detailFont);
+        QTextLayout notes(laidOut(content.notes), m_theme.detailFont);
         layoutText(notes, l.textWidth, content.notesMaxLines);
         painter->setPen(colorOf(content.notesColor, listColor));
         notes.draw(painter, QPointF(x, top + l.notesY));
     }
     if (l.subtasksHeight > 0) {
-        QTextLayout subtasks(content.subtasks, m_theme.detailFont);
+        QTextLayout subtasks(laidOut(content.subtasks), m_theme.detailFont);
         layoutText(subtasks, l.textWidth, 0);
         painter->setPen(colorOf(content.subtasksColor, listColor));
         subtasks.draw(painter, QPointF(x, top + l.subtasksY));

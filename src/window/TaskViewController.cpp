@@ -67,7 +67,6 @@ TaskViewController::TaskViewController(QWidget *parent)
     m_table->setRootIsDecorated(false);
     m_table->setItemsExpandable(false);
     m_table->setUniformRowHeights(false);
-    m_table->setAllColumnsShowFocus(true);
     m_table->setFrameShape(QFrame::NoFrame);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -75,7 +74,8 @@ TaskViewController::TaskViewController(QWidget *parent)
     // tasks is laid out without measuring every row.
     m_table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setMouseTracking(true);
+    // Rows show no hover highlight; the selection is drawn by the row delegates.
+    m_table->viewport()->setAttribute(Qt::WA_Hover, false);
     m_table->setContextMenuPolicy(Qt::NoContextMenu);
 
     auto *bottomLayout = new QHBoxLayout(m_bottomView);
@@ -147,6 +147,10 @@ void TaskViewController::applyAppearance()
     QPalette palette = m_table->palette();
     palette.setColor(QPalette::Base, m_theme.backgroundColor);
     palette.setColor(QPalette::Window, m_theme.backgroundColor);
+    // The row delegates draw the selection in the colour of the item's list; the style's own
+    // highlight stays out.
+    palette.setColor(QPalette::Highlight, Qt::transparent);
+    palette.setColor(QPalette::HighlightedText, m_theme.labelColor);
     m_table->setPalette(palette);
     m_bottomView->setAutoFillBackground(true);
     m_bottomView->setPalette(palette);

@@ -139,6 +139,8 @@ bool taskListScreens(screenshots::Shooter &shooter)
     const QString root = jv::Paths::calendarStoreRoot() + QLatin1Char('/') + kFolder;
     if (!writeFixture(root))
         return false;
+    // The next week's occurrences of repeating tasks, shown as previews.
+    jv::JVUser::shared().defaults().setValue(QStringLiteral("recurringTasksFuture"), 3);
     fetch();
     jv::Defaults::standard().setBool(QStringLiteral("showCompleted"), true);
     jv::JVUser::shared().defaults().setBool(QStringLiteral("highlightOverdueTitle"), true);
@@ -164,7 +166,7 @@ bool taskListScreens(screenshots::Shooter &shooter)
     jv::JVMac::shared().isCompact = false;
     data.setViewState(saved);
     jv::Defaults::standard().removeObjectForKey(QStringLiteral("showCompleted"));
-    for (const char *key : {"highlightOverdueTitle", "listViewAddButton"})
+    for (const char *key : {"highlightOverdueTitle", "listViewAddButton", "recurringTasksFuture"})
         jv::JVUser::shared().defaults().removeObjectForKey(QString::fromLatin1(key));
     QDir(root).removeRecursively();
     fetch();
