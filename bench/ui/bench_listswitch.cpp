@@ -1,9 +1,11 @@
-// bench_listswitch [--reminders N] [--events M] [--runs R] [--keep]
+// bench_listswitch [--reminders N] [--events M] [--runs R] [--keep] [--uncached]
 //
 // Switching the task list page between two lists of all the open tasks of a generated vdir
 // (10,000 reminders and 2,000 events unless told otherwise), one sorted by due date and one by
-// priority: the sections of the list, the model reset, and the paint of the rows on screen, as
-// the page does when the user picks another list. Offscreen, in the process.
+// priority (both lists of the store, whose sorted tasks it caches): the sections of the list,
+// the model reset, and the paint of the rows on screen, as the page does when the user picks
+// another list. Offscreen, in the process. With `--uncached` the second list is not one of the
+// store's, so its tasks are filtered and sorted at every switch.
 //
 // Prints "list_switch" (median over the runs, each run switching both ways) and the number of
 // rows each list shows.
@@ -45,7 +47,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    bench::BenchRun run = bench::BenchRun::parse(QApplication::arguments().mid(1), false);
+    QStringList arguments = QApplication::arguments().mid(1);
+    const bool uncached = arguments.removeAll(QStringLiteral("--uncached")) > 0;
+    bench::BenchRun run = bench::BenchRun::parse(arguments, false);
     if (!run.error.isEmpty()) {
         err << run.error << '\n';
         return 2;
@@ -90,6 +94,13 @@ int main(int argc, char *argv[])
     List byPriority = *byDate;
     byPriority.identifier = QStringLiteral("bench-by-priority");
     byPriority.sorts = QStringList{QStringLiteral("priority"), QStringLiteral("dateA")};
+    byPriority.title = QStringLiteral("All by priority");
+    // A list of the user's, as the sidebar offers it: the store keeps its sorted tasks.
+    if (!uncached) {
+        QList<List> lists = JVDB::shared().listsArray();
+        lists.append(byPriority);
+        JVDB::shared().setListsArray(lists);
+    }
 
     TaskViewController page;
     page.setFollowsStore(false);
