@@ -322,6 +322,35 @@ private slots:
         QCOMPARE(JVData::shared().viewState().currentSelectedItems.first().identifier, identifier);
     }
 
+    // Selecting rows writes the shared selection; one item (or none) also renews the activity.
+    void selectionNotifications()
+    {
+        TaskViewController &page = openPage();
+        QStringList posted;
+        QList<NotificationCenter::ObserverId> ids;
+        for (const char *name :
+             {"CurrentSelectedItemChangedNotification", "RefreshUserActivityNotification"})
+            ids << NotificationCenter::defaultCenter().addObserver(
+                QString::fromLatin1(name), nullptr,
+                [&posted](const Notification &n) { posted << n.name; });
+        const TaskListModel &model = page.model();
+        QItemSelection three;
+        for (const char *title : {"Pay rent", "Water plants", "Call Anna"}) {
+            const int row = rowTitled(model, QString::fromLatin1(title));
+            three.select(model.index(row), model.index(row));
+        }
+        page.tableView()->selectionModel()->select(three, QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(posted, QStringList{"CurrentSelectedItemChangedNotification"});
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems.size(), 3);
+        posted.clear();
+        page.tableView()->selectionModel()->clearSelection();
+        QCOMPARE(posted, (QStringList{"CurrentSelectedItemChangedNotification",
+                                      "RefreshUserActivityNotification"}));
+        QVERIFY(JVData::shared().viewState().currentSelectedItems.isEmpty());
+        for (const auto id : std::as_const(ids))
+            NotificationCenter::defaultCenter().removeObserver(id);
+    }
+
     // Headers, the memo row and a future occurrence cannot be selected.
     void onlyItemRowsAreSelectable()
     {
