@@ -1,7 +1,9 @@
 #include "PeriodStepping.h"
 
+#include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
+#include "platform/NotificationCenter.h"
 
 namespace jv {
 
@@ -53,6 +55,48 @@ bool PeriodStepping::step(int direction)
     state.currentListAllItems.clear();
     data.setViewState(state);
     return true;
+}
+
+bool PeriodStepping::moveToToday()
+{
+    JVData &data = JVData::shared();
+    const std::optional<QDateTime> today = data.today();
+    JVData::ViewState state = data.viewState();
+    state.selectedDate = today;
+    data.setViewState(state);
+    data.setCurrentDate(today);
+    state = data.viewState();
+    state.currentListAllItems.clear();
+    data.setViewState(state);
+    JVDB &store = JVDB::shared();
+    const bool fetch = store.standardEventsDate() != today;
+    if (fetch) {
+        store.setStandardEventsDate(today);
+        store.refreshData();
+    }
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    for (const char *name : {"RefreshTopViewNotification", "RefreshItemsNotification",
+                             "CurrentSelectedItemChangedNotification"})
+        center.post(QString::fromLatin1(name));
+    return fetch;
+}
+
+std::optional<int> PeriodStepping::topAreaHeight(int view)
+{
+    // The extra 37 points of the design's title-bar inset are part of the date strip's own
+    // height here.
+    switch (view) {
+    case 0:
+        return 0;
+    case 1:
+        return 115 + 37;
+    case 2:
+        return 140 + 37;
+    case 3:
+        return 300 + 37;
+    default:
+        return std::nullopt;
+    }
 }
 
 } // namespace jv

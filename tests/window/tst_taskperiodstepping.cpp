@@ -1,10 +1,12 @@
 #include "testmain/TestMain.h"
 #include "testmain/ProcessState.h"
 
+#include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
 #include "window/PeriodStepping.h"
 
 using namespace jv;
@@ -106,6 +108,36 @@ private slots:
         QTEST(*JVData::shared().currentDate(), "afterOne");
         QVERIFY(PeriodStepping::step(-direction));
         QTEST(*JVData::shared().currentDate(), "afterReturn");
+    }
+
+    // Back to today from a later week: every date refers to today again, and no fetch is asked
+    // for while the events were fetched around today.
+    void moveToToday()
+    {
+        JVUser::shared().defaults().setBool(QStringLiteral("next5Weeks"), false);
+        JVData::shared().setToday(day(3, 28));
+        showView(ViewKind::Week);
+        QVERIFY(PeriodStepping::step(1));
+        QVERIFY(PeriodStepping::step(1));
+        JVDB::shared().setStandardEventsDate(day(3, 28));
+        QStringList posted;
+        QList<NotificationCenter::ObserverId> ids;
+        for (const char *name : {"RefreshTopViewNotification", "RefreshItemsNotification",
+                                 "CurrentSelectedItemChangedNotification"})
+            ids << NotificationCenter::defaultCenter().addObserver(
+                QString::fromLatin1(name), nullptr,
+                [&posted](const Notification &n) { posted << n.name; });
+        QVERIFY(!PeriodStepping::moveToToday());
+        const JVData &data = JVData::shared();
+        QCOMPARE(*data.currentDate(), day(3, 28));
+        QCOMPARE(*data.viewState().selectedDate, day(3, 28));
+        QCOMPARE(*data.startingDateWeekView(), day(3, 23));
+        QCOMPARE(*data.startingDateMonthView(), day(3, 1));
+        QVERIFY(data.viewState().currentListAllItems.isEmpty());
+        QCOMPARE(posted, (QStringList{"RefreshTopViewNotification", "RefreshItemsNotification",
+                                      "CurrentSelectedItemChangedNotification"}));
+        for (const auto id : std::as_const(ids))
+            NotificationCenter::defaultCenter().removeObserver(id);
     }
 
     void listViewAndBoardsDoNothing()
