@@ -1,0 +1,102 @@
+#include "PeriodStepping.h"
+
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/JVUser.h"
+#include "platform/NotificationCenter.h"
+
+namespace jv {
+
+std::optional<QDateTime> PeriodStepping::newDate(int direction)
+{
+    const JVData &data = JVData::shared();
+    std::optional<QDateTime> base;
+    switch (data.currentView()) {
+    case ViewKind::Day:
+        base = data.currentDate();
+        return base ? std::optional<QDateTime>(base->addDays(direction)) : std::nullopt;
+    case ViewKind::Week:
+        base = data.startingDateWeekView();
+        return base ? std::optional<QDateTime>(base->addDays(7 * direction)) : std::nullopt;
+    case ViewKind::Month:
+        if (JVUser::shared().boolValue(QStringLiteral("next5Weeks"))) {
+            base = data.startingDateMonthViewNextConsidered();
+            return base ? std::optional<QDateTime>(base->addDays(35 * direction)) : std::nullopt;
+        }
+        base = direction < 0 ? data.startingDateMonthView()
+                             : data.startingDateMonthViewNextConsidered();
+        return base ? std::optional<QDateTime>(base->addMonths(direction)) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool PeriodStepping::step(int direction)
+{
+    const std::optional<QDateTime> date = newDate(direction);
+    if (!date || !date->isValid())
+        return false;
+    JVData &data = JVData::shared();
+    const ViewKind view = data.currentView();
+    if (view == ViewKind::Day) {
+        JVData::ViewState state = data.viewState();
+        state.selectedDate = date;
+        data.setViewState(state);
+        data.setCurrentDate(date);
+    } else {
+        data.setCurrentDate(date);
+        const std::optional<QDateTime> &thisPeriod = view == ViewKind::Week
+                                                         ? data.startingDateThisWeek()
+                                                         : data.startingDateThisMonthNextConsidered();
+        if (thisPeriod && *thisPeriod == *date)
+            data.setCurrentDate(data.today());
+    }
+    JVData::ViewState state = data.viewState();
+    state.currentListAllItems.clear();
+    data.setViewState(state);
+    return true;
+}
+
+bool PeriodStepping::moveToToday()
+{
+    JVData &data = JVData::shared();
+    const std::optional<QDateTime> today = data.today();
+    JVData::ViewState state = data.viewState();
+    state.selectedDate = today;
+    data.setViewState(state);
+    data.setCurrentDate(today);
+    state = data.viewState();
+    state.currentListAllItems.clear();
+    data.setViewState(state);
+    JVDB &store = JVDB::shared();
+    const bool fetch = store.standardEventsDate() != today;
+    if (fetch) {
+        store.setStandardEventsDate(today);
+        store.refreshData();
+    }
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    for (const char *name : {"RefreshTopViewNotification", "RefreshItemsNotification",
+                             "CurrentSelectedItemChangedNotification"})
+        center.post(QString::fromLatin1(name));
+    return fetch;
+}
+
+std::optional<int> PeriodStepping::topAreaHeight(int view)
+{
+    // The extra 37 points of the design's title-bar inset are part of the date strip's own
+    // height here.
+    switch (view) {
+    case 0:
+        return 0;
+    case 1:
+        return 115 + 37;
+    case 2:
+        return 140 + 37;
+    case 3:
+        return 300 + 37;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace jv

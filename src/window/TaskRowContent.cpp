@@ -1,0 +1,327 @@
+#include "TaskRowContent.h"
+
+#include "RowTexts.h"
+
+#include "model/DateTexts.h"
+#include "model/ItemTags.h"
+#include "model/JVItem.h"
+#include "model/JVUser.h"
+#include "model/PerItemData.h"
+#include "platform/DateConversion.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace jv {
+
+namespace {
+
+bool setting(const char *key)
+{
+    return JVUser::shared().boolValue(QString::fromLatin1(key));
+}
+
+// A display option, or `fallback` when the list does not set it.
+qint64 option(const QMap<QString, qint64> &appearance, const char *key, qint64 fallback)
+{
+    return appearance.value(QString::fromLatin1(key), fallback);
+}
+
+bool hasOption(const QMap<QString, qint64> &appearance, const char *key)
+{
+    return appearance.contains(QString::fromLatin1(key));
+}
+
+QString joinedLines(const QString &text)
+{
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    return text.split(breaks).join(QLatin1Char(' '));
+}
+
+QString localizedToday()
+{
+    return QCoreApplication::translate("DateTexts", "Today").toLower();
+}
+
+QString linkLabel(const QUrl &url)
+{
+    const QString s = url.toString(QUrl::FullyEncoded);
+    if (s.startsWith(QLatin1String("message:")))
+        return QCoreApplication::translate("TaskRowContent", "Mail Link");
+    if (s.startsWith(QLatin1String("mailto:")))
+        return s.mid(7);
+    if (s.startsWith(QLatin1String("notes:")))
+        return QCoreApplication::translate("TaskRowContent", "Notes");
+    if (s.startsWith(QLatin1String("tel://")) || s.startsWith(QLatin1String("sms://")))
+        return QUrl::fromPercentEncoding(s.mid(6).toUtf8());
+    if (s.startsWith(QLatin1String("http")) && !url.host().isEmpty())
+        return url.host();
+    return s;
+}
+
+// "(" duration and subtask count ")" of the detail line.
+QString otherTextFor(const JVItem &item, const QMap<QString, qint64> &appearance, QString started)
+{
+    const bool countShown = option(appearance, "subtasks", 1) != 0;
+    const SubtaskProgress progress = subtaskProgress(item);
+    QString text = std::move(started);
+    if (countShown && progress.hasSubtasks) {
+        const int done = item.isFutureRecurring ? 0 : progress.completed;
+        const QString count = QString::number(done) + QLatin1Char('/') +
+                              QString::number(progress.total) + QLatin1Char(')');
+        text = text.isEmpty() ? QString(QLatin1Char('(') + count)
+                              : QString(text + QStringLiteral(". ") + count);
+    } else if (!text.isEmpty()) {
+        text += QLatin1Char(')');
+    }
+    return text;
+}
+
+QString subtaskLines(const JVItem &item, const QMap<QString, qint64> &appearance,
+                     bool showCompleted)
+{
+    const qint64 detail = option(appearance, "subtasksDetail", 3);
+    if (detail == 0)
+        return {};
+    QStringList lines;
+    bool cut = false;
+    for (const Subtask &subtask : item.subtasks) {
+        if (subtask.completed && !showCompleted)
+            continue;
+        if ((detail == 1 && lines.size() == 1) || (detail == 2 && lines.size() == 3)) {
+            cut = detail == 2;
+            break;
+        }
+        lines << (subtask.completed ? QStringLiteral("\u29BF ") : QStringLiteral("\u26AC ")) +
+                     subtask.title;
+    }
+    if (cut)
+        lines.last() += QStringLiteral(" .. ");
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
+{
+    TaskRowContent row;
+    const QMap<QString, qint64> &appearance = options.appearance;
+    const bool hideTaskIcon = setting("hideTaskIcon");
+    row.isTask = item.isTask;
+
+    // Vertical metrics.
+    Metrics &m = row.metrics;
+    if (options.compact) {
+        m = {4, options.isLastInSection ? 12 : 4, 36, hideTaskIcon ? 28 : 45, 2, 0};
+        m.colorBoxBottom = m.bottom == 12 ? 10 : 2;
+    } else {
+        m = {7, options.isLastInSection ? 25 : 7, 44, hideTaskIcon ? 28 : 53, 4, 0};
+        m.colorBoxBottom = m.bottom == 25 ? 23 : 5;
+    }
+    row.colorBox = hideTaskIcon;
+    row.colorBoxHollow = hideTaskIcon && item.isTask;
+
+    // Tags out of the title or the notes.
+    qint64 tagsType = option(appearance, "tagsType", 0);
+    if ((options.currentView < 10 && options.initialSort == QLatin1String("tag")) ||
+        options.currentView == 13)
+        tagsType = 2;
+    QString titleText = item.title;
+    QString notesText = item.realNotes;
+    QString tagsText;
+    if (tagsType != 1 && !options.tags.isEmpty()) {
+        if (setting("v3TagOnNotes"))
+            std::tie(notesText, tagsText) = splitTagsFromText(options.tags, item.realNotes);
+        else
+            std::tie(titleText, tagsText) = splitTagsFromText(options.tags, item.title);
+        if (tagsType == 2)
+            tagsText.clear();
+    }
+    if (titleText.isEmpty())
+        titleText = QStringLiteral(" ");
+    row.title = titleText;
+
+    const qint64 dateFormat = option(appearance, "dateFormat", 0);
+    const qint64 dateStatus = option(appearance, "dateStatus", 0);
+    const qint64 duration = option(appearance, "duration", 0);
+    const qint64 iconStatus = option(appearance, "iconStatus", 0);
+    const bool listNameLeftOut =
+        options.isSingleList ||
+        (options.currentView < 10 && options.initialSort == QLatin1String("listOrder")) ||
+        options.currentView == 12 || option(appearance, "listNameHidden", 0) == 1;
+
+    const qint64 titleLines = option(appearance, "title", -1);
+    row.titleMaxLines = titleLines == 0 ? 1 : titleLines == 1 ? 3 : 0;
+
+    // The notes rule.
+    const qint64 notesOption = option(appearance, "notes", -1);
+    bool notesIconWanted = false;
+    bool notesShown = false;
+    if (notesOption == 0) {
+        notesIconWanted = !notesText.isEmpty();
+    } else if (!notesText.isEmpty()) {
+        row.notes = option(appearance, "notesLineBreak", 0) == 1 ? notesText : joinedLines(notesText);
+        notesShown = true;
+    }
+
+    const QDateTime now = options.now;
+    QString datePart;
+    Icons &icons = row.icons;
+    if (!item.isTask) {
+        if (item.tentative) {
+            row.prefix = QStringLiteral("? ");
+            row.prefixColor = Color::Red;
+        }
+        row.birthday = item.isBirthday;
+        const QDateTime start = fromReferenceSeconds(item.startDateInt);
+        const QDateTime end = fromReferenceSeconds(item.isAllDay ? item.dueDateInt - 1
+                                                                 : item.dueDateInt);
+        row.checkImage = calendarEventImage();
+        datePart = rowDateText(item, int(dateFormat), options.initialSort, options.currentView,
+                               start, end, int(duration), options.subtitle);
+        if (duration == 2)
+            row.otherText = QLatin1Char('(') + rowAbsoluteDateText(item, start, end) +
+                            QLatin1Char(')');
+        if (end < now) {
+            row.notesColor = row.dateColor = row.detailColor = row.otherColor = Color::Secondary;
+            row.titleColor = row.iconTint = Color::Secondary;
+        } else {
+            row.notesColor = Color::Secondary;
+            row.titleColor = Color::Label;
+            row.iconTint = Color::List;
+            Color texts = Color::Label;
+            if (start < now && datePart.toLower() != localizedToday())
+                texts = Color::List;
+            row.dateColor = row.detailColor = row.otherColor = texts;
+        }
+        icons.repeat = !item.isBirthday && item.hasRecurrenceRules;
+        icons.alarm = !setting("dateTypeSimple") && item.hasTimeAlarm;
+        if (item.isAllDay) {
+            if (item.recurrenceFrequency == 3)
+                icons.repeat = false;
+            icons.alarm = false;
+        }
+        QString location;
+        if (!item.locationTitle.isEmpty()) {
+            location = joinedLines(item.locationTitle);
+            icons.location = true;
+        }
+        row.detailText = location;
+        if (!tagsText.isEmpty())
+            row.detailText =
+                location.isEmpty() ? tagsText : QString(location + QLatin1Char(' ') + tagsText);
+    } else {
+        datePart = rowDateText(item, int(dateFormat), options.initialSort, options.currentView,
+                               std::nullopt, std::nullopt, int(duration), options.subtitle);
+        if (item.priority >= 1 && item.priority <= 4) {
+            row.prefix = QStringLiteral("!!! ");
+            row.prefixColor = Color::Red;
+        } else if (item.priority >= 5 && item.priority <= 9 && !isExchange(item)) {
+            row.prefix = item.priority == 5 ? QStringLiteral("!! ") : QStringLiteral("! ");
+            row.prefixColor = Color::Orange;
+        }
+        const bool done = item.isCompleted;
+        const bool future = !done && item.isFutureRecurring;
+        row.checkImage = (done || item.pendingComplete) ? checkOnImage() : checkOffImage();
+        row.checkOpacity = future ? 0.2 : 1.0;
+        if (done)
+            row.checkAccessibleValue = QCoreApplication::translate("TaskRowContent", "Completed");
+        const bool dim = done || future;
+        row.detailColor = dim ? Color::Secondary : Color::List;
+        row.notesColor = row.subtasksColor = Color::Secondary;
+        row.dateColor = row.otherColor = row.titleColor = dim ? Color::Secondary : Color::Label;
+        row.iconTint = dim ? Color::Secondary : Color::List;
+        if (dim)
+            row.prefixColor = Color::Secondary;
+
+        if (!done) {
+            if (item.dueDateInt != 0 && fromReferenceSeconds(item.dueDateInt) < now) {
+                bool overdue = true;
+                const QString today = localizedToday();
+                const QString lowered = datePart.toLower();
+                if (datePart.isEmpty()) {
+                    overdue = fromReferenceSeconds(item.dueDateInt).toLocalTime().date() !=
+                              now.toLocalTime().date();
+                } else if (setting("v3UseStartDate")) {
+                    overdue = !(lowered.endsWith(today) || datePart.endsWith(QStringLiteral("~ ")));
+                } else {
+                    overdue = lowered != today;
+                }
+                if (overdue) {
+                    row.overdue = true;
+                    row.dateColor = row.otherColor = Color::List;
+                    if (setting("highlightOverdueTitle"))
+                        row.titleColor = Color::HighlightTitle;
+                }
+            }
+            QString started;
+            if (item.dueDateInt != 0) {
+                if (duration == 1 && item.startDateInt != 0 &&
+                    item.startDateInt != item.dueDateInt)
+                    started = QLatin1Char('(') +
+                              shortDurationText(fromReferenceSeconds(item.startDateInt),
+                                                fromReferenceSeconds(item.dueDateInt));
+                else if (duration == 2)
+                    started = QLatin1Char('(') +
+                              rowAbsoluteDateText(item, std::nullopt, std::nullopt);
+            }
+            row.otherText = otherTextFor(item, appearance, started);
+            if (!future)
+                row.subtasks = subtaskLines(item, appearance, options.showCompleted);
+        } else {
+            const QString started =
+                duration == 2
+                    ? QString(QLatin1Char('(') + rowAbsoluteDateText(item, std::nullopt, std::nullopt))
+                    : QString();
+            row.otherText = otherTextFor(item, appearance, started);
+        }
+
+        icons.repeat = item.hasRecurrenceRules;
+        icons.repeatAfter = PerItemData::repeatAfter(item) == 1;
+        icons.location = item.hasLocation && !future;
+        icons.alarm = !setting("dateTypeSimple") && item.hasTimeAlarm && !future;
+        icons.alarmDiff = item.alertInt != item.dueDateInt;
+        icons.attachments = !options.isSearchResult && hasAttachments(item);
+
+        if (!options.isSearchResult && option(appearance, "link", 0) != 10) {
+            row.links = URLsCache(item);
+            if (!row.links.isEmpty()) {
+                row.shownLink = setting("urlFromNotesLast") ? int(row.links.size()) - 1 : 0;
+                row.linkText = linkLabel(row.links.at(row.shownLink).url);
+            }
+        }
+        const QString listName = listNameLeftOut ? QString() : item.calendarTitle;
+        row.detailText = listName;
+        if (!tagsText.isEmpty())
+            row.detailText =
+                listName.isEmpty() ? tagsText : QString(listName + QLatin1Char(' ') + tagsText);
+    }
+
+    // Completion.
+    if (notesOption >= 1 && notesOption <= 3) {
+        row.notesVisible = notesShown;
+        row.notesMaxLines = notesOption == 1 ? 1 : notesOption == 2 ? 3 : 0;
+    } else if (notesOption == 0) {
+        row.notesVisible = false;
+    } else {
+        // Without a known notes option the notes show like "no limit" when the list set one.
+        row.notesVisible = notesShown && hasOption(appearance, "notes");
+    }
+    icons.notes = notesIconWanted;
+    if (!datePart.isEmpty()) {
+        row.dateText = datePart;
+        row.datePlace = dateStatus == 0 ? Place::Bottom : dateStatus == 1 ? Place::Right
+                                                                          : Place::None;
+        if (row.datePlace == Place::None)
+            row.dateText.clear();
+    }
+    row.iconPlace = iconStatus == 0 ? Place::Bottom : iconStatus == 1 ? Place::Right : Place::None;
+    if (row.iconPlace == Place::None)
+        icons = {};
+    row.detailLineVisible = !row.detailText.isEmpty() || row.datePlace == Place::Bottom ||
+                            (row.iconPlace == Place::Bottom && icons.any()) ||
+                            !row.otherText.isEmpty();
+    return row;
+}
+
+} // namespace jv

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "model/ItemLinks.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace jv {
+
+class JVItem;
+
+// What a task or event row of the task list, the search results or a board column shows, decided
+// without a widget: the check image, the title with its priority mark, notes, subtasks, the date
+// and detail texts, the state icons, the colours by role and the row's vertical metrics. The row
+// delegate paints it; tests read it.
+struct TaskRowContent
+{
+    // Colours by role; the painter maps them onto the theme and the item's list colour.
+    enum class Color { Label, Secondary, List, Red, Orange, HighlightTitle };
+    enum class Place { None, Bottom, Right };
+
+    // What the caller knows of the row beside the item.
+    struct Options
+    {
+        bool isLastInSection = false;
+        QMap<QString, qint64> appearance; // the list's task display options
+        bool isSearchResult = false;
+        QStringList tags;
+        QString initialSort;
+        bool isSingleList = false;
+        QString subtitle;
+        bool showCompleted = false;
+        int currentView = 0;
+        bool compact = false;
+        QDateTime now;
+    };
+
+    struct Metrics
+    {
+        int top = 7;
+        int bottom = 7;
+        int check = 44;
+        int leftInset = 53;
+        int spacing = 4;
+        int colorBoxBottom = 5;
+        friend bool operator==(const Metrics &, const Metrics &) = default;
+    };
+
+    struct Icons
+    {
+        bool repeat = false;
+        bool repeatAfter = false; // the "repeat after completion" image
+        bool alarm = false;
+        bool alarmDiff = false; // the alarm differs from the due date
+        bool location = false;
+        bool notes = false;
+        bool attachments = false;
+        bool any() const { return repeat || alarm || location || notes || attachments; }
+    };
+
+    static TaskRowContent make(const JVItem &item, const Options &options);
+
+    bool isTask = false;
+    bool isEvent() const { return !isTask; }
+    QString checkImage; // "CheckOn", "CheckOffBox", "CalEvent" ...; empty with the colour box
+    double checkOpacity = 1.0;
+    QString checkAccessibleValue;
+    bool colorBox = false;       // the list-colour box in place of the check box
+    bool colorBoxHollow = false; // hollow for tasks, filled for events
+
+    QString prefix; // "!!! ", "!! ", "! ", "? "
+    Color prefixColor = Color::Label;
+    bool birthday = false;
+    QString title;
+    Color titleColor = Color::Label;
+    int titleMaxLines = 0; // 0: no limit
+
+    QString notes;
+    bool notesVisible = false;
+    int notesMaxLines = 0;
+    Color notesColor = Color::Secondary;
+    QString subtasks;
+    Color subtasksColor = Color::Secondary;
+
+    QString dateText;
+    Place datePlace = Place::None;
+    Color dateColor = Color::Label;
+    QString otherText;
+    Color otherColor = Color::Label;
+    QString detailText;
+    Color detailColor = Color::List;
+
+    Icons icons;
+    Place iconPlace = Place::None;
+    Color iconTint = Color::List;
+
+    bool detailLineVisible = false;
+    bool overdue = false;
+
+    // The link strip: the shown link and whether there are more.
+    QList<ItemLink> links;
+    int shownLink = -1;
+    QString linkText;
+
+    Metrics metrics;
+};
+
+} // namespace jv

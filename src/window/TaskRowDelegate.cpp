@@ -1,0 +1,465 @@
+#include "TaskRowDelegate.h"
+
+#include "TaskCheckAnimation.h"
+#include "TaskListModel.h"
+
+#include "model/ItemTags.h"
+#include "model/JVItem.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace jv {
+
+namespace {
+
+constexpr int kRightPadding = 12;
+constexpr int kIconSize = 14;
+constexpr int kIconGap = 4;
+constexpr int kLinkHeight = 24;
+
+// The text with its line breaks as the layout's own line separators.
+QString laidOut(QString text)
+{
+    return text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+}
+
+// Lays the text out in `width`, at most `maxLines` lines (0: all); returns its height.
+qreal layoutText(QTextLayout &layout, qreal width, int maxLines)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    int lines = 0;
+    for (;;) {
+        if (maxLines > 0 && lines == maxLines)
+            break;
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(std::max<qreal>(1, width));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        ++lines;
+    }
+    layout.endLayout();
+    return y;
+}
+
+QString iconName(const char *which, const TaskRowContent::Icons &icons)
+{
+    const QString name = QString::fromLatin1(which);
+    if (name == QLatin1String("repeat"))
+        return icons.repeatAfter ? QStringLiteral("media-repeat-single")
+                                 : QStringLiteral("media-playlist-repeat");
+    if (name == QLatin1String("alarm"))
+        return icons.alarmDiff ? QStringLiteral("chronometer-reset")
+                               : QStringLiteral("alarm-symbolic");
+    if (name == QLatin1String("location"))
+        return QStringLiteral("mark-location");
+    if (name == QLatin1String("notes"))
+        return QStringLiteral("view-pim-notes");
+    return QStringLiteral("mail-attachment");
+}
+
+QStringList shownIcons(const TaskRowContent::Icons &icons)
+{
+    QStringList names;
+    if (icons.repeat)
+        names << iconName("repeat", icons);
+    if (icons.alarm)
+        names << iconName("alarm", icons);
+    if (icons.location)
+        names << iconName("location", icons);
+    if (icons.notes)
+        names << iconName("notes", icons);
+    if (icons.attachments)
+        names << iconName("attachments", icons);
+    return names;
+}
+
+} // namespace
+
+struct TaskRowDelegate::Layout
+{
+    qreal left = 0;
+    qreal textWidth = 0;
+    qreal rightWidth = 0; // the date and icons of the "Right" placement
+    qreal titleY = 0, titleHeight = 0;
+    qreal notesY = 0, notesHeight = 0;
+    qreal subtasksY = 0, subtasksHeight = 0;
+    qreal detailY = 0, detailHeight = 0;
+    qreal linkY = 0;
+    qreal height = 0;
+};
+
+TaskRowDelegate::TaskRowDelegate(const TaskListModel &model, const TaskListTheme &theme,
+                                 const TaskCheckAnimation &animation, QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_model(model)
+    , m_theme(theme)
+    , m_animation(animation)
+{}
+
+TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content, int width) const
+{
+    Layout l;
+    const TaskRowContent::Metrics &m = content.metrics;
+    l.left = m.leftInset;
+    const QFontMetricsF detail(m_theme.detailFont);
+    if (content.datePlace == TaskRowContent::Place::Right)
+        l.rightWidth += detail.horizontalAdvance(content.dateText) + 8;
+    if (content.iconPlace == TaskRowContent::Place::Right)
+        l.rightWidth += shownIcons(content.icons).size() * (kIconSize + kIconGap);
+    l.textWidth = std::max<qreal>(40, width - l.left - kRightPadding);
+
+    qreal y = m.top;
+    QTextLayout title(laidOut(content.prefix + content.title), m_theme.titleFont);
+    l.titleY = y;
+    l.titleHeight = layoutText(title, l.textWidth - l.rightWidth, content.titleMaxLines);
+    y += l.titleHeight;
+    if (content.notesVisible && !content.notes.isEmpty()) {
+        QTextLayout notes(laidOut(content.notes), m_theme.detailFont);
+        y += m.spacing;
+        l.notesY = y;
+        l.notesHeight = layoutText(notes, l.textWidth, content.notesMaxLines);
+        y += l.notesHeight;
+    }
+    if (!content.subtasks.isEmpty()) {
+        QTextLayout subtasks(laidOut(content.subtasks), m_theme.detailFont);
+        y += m.spacing;
+        l.subtasksY = y;
+        l.subtasksHeight = layoutText(subtasks, l.textWidth, 0);
+        y += l.subtasksHeight;
+    }
+    if (content.detailLineVisible) {
+        y += m.spacing;
+        l.detailY = y;
+        l.detailHeight = std::max<qreal>(detail.lineSpacing(), kIconSize);
+        y += l.detailHeight;
+    }
+    if (content.shownLink >= 0) {
+        y += m.spacing + 2;
+        l.linkY = y;
+        y += kLinkHeight;
+    }
+    y += m.bottom;
+    l.height = std::max<qreal>(y, m.top + m.check / 2.0 + m.bottom);
+    return l;
+}
+
+QSize TaskRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int row = index.row();
+    const int width = option.rect.width() > 0 ? option.rect.width() : 400;
+    const auto it = m_heights.constFind(row);
+    if (it != m_heights.cend() && it->first == width)
+        return {width, it->second};
+    const int height = int(std::ceil(layoutFor(m_model.content(row), width).height));
+    m_heights.insert(row, {width, height});
+    return {width, height};
+}
+
+QColor TaskRowDelegate::colorOf(TaskRowContent::Color role, const QColor &listColor) const
+{
+    switch (role) {
+    case TaskRowContent::Color::Label:
+        return m_theme.labelColor;
+    case TaskRowContent::Color::Secondary:
+        return m_theme.secondaryLabelColor;
+    case TaskRowContent::Color::List:
+        return listColor;
+    case TaskRowContent::Color::Red:
+        return QColor(0xff, 0x3b, 0x30);
+    case TaskRowContent::Color::Orange:
+        return QColor(0xff, 0x95, 0x00);
+    case TaskRowContent::Color::HighlightTitle:
+        return m_theme.highlightTitleColor;
+    }
+    return m_theme.labelColor;
+}
+
+QPixmap TaskRowDelegate::icon(const QString &name, const QColor &tint, int size) const
+{
+    const QString key = name + QLatin1Char('/') + tint.name(QColor::HexArgb);
+    auto it = m_icons.constFind(key);
+    if (it != m_icons.cend())
+        return *it;
+    QPixmap pixmap = QIcon::fromTheme(name).pixmap(size, size);
+    if (pixmap.isNull()) {
+        // Without an icon theme (a bare session, the offscreen screens) a glyph stands in.
+        static const QHash<QString, QString> glyphs{
+            {QStringLiteral("media-playlist-repeat"), QStringLiteral("\u21BB")},
+            {QStringLiteral("media-repeat-single"), QStringLiteral("\u21BB")},
+            {QStringLiteral("alarm-symbolic"), QStringLiteral("\u25F7")},
+            {QStringLiteral("chronometer-reset"), QStringLiteral("\u25F7")},
+            {QStringLiteral("mark-location"), QStringLiteral("\u2299")},
+            {QStringLiteral("view-pim-notes"), QStringLiteral("\u270E")},
+            {QStringLiteral("mail-attachment"), QStringLiteral("\u229E")}};
+        pixmap = QPixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        QFont font = m_theme.detailFont;
+        font.setPixelSize(size);
+        p.setFont(font);
+        p.setPen(tint);
+        p.drawText(pixmap.rect(), Qt::AlignCenter, glyphs.value(name));
+    } else {
+        QPainter p(&pixmap);
+        p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        p.fillRect(pixmap.rect(), tint);
+    }
+    m_icons.insert(key, pixmap);
+    return pixmap;
+}
+
+void TaskRowDelegate::drawCheckImage(QPainter *painter, const QRectF &rect, const QString &name,
+                                     const QColor &color, const QColor &background)
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const qreal d = std::min(rect.width(), rect.height());
+    const QRectF box(rect.center().x() - d / 2, rect.center().y() - d / 2, d, d);
+    if (name.startsWith(QLatin1String("CalEvent"))) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(color);
+        if (name == QLatin1String("CalEvent2"))
+            painter->drawEllipse(box.adjusted(d * 0.3, d * 0.3, -d * 0.3, -d * 0.3));
+        else
+            painter->drawRoundedRect(QRectF(box.center().x() - d * 0.09, box.top() + d * 0.1,
+                                            d * 0.18, d * 0.8),
+                                     d * 0.09, d * 0.09);
+        painter->restore();
+        return;
+    }
+    const bool on = name.startsWith(QLatin1String("CheckOn"));
+    const bool boxed = name.endsWith(QLatin1String("Box"));
+    const bool thick = name.endsWith(QLatin1String("Thick"));
+    QPen pen(color, thick ? d * 0.14 : d * 0.08);
+    painter->setPen(pen);
+    painter->setBrush(on ? QBrush(color) : QBrush(Qt::NoBrush));
+    const QRectF shape = box.adjusted(pen.widthF() / 2, pen.widthF() / 2, -pen.widthF() / 2,
+                                      -pen.widthF() / 2);
+    if (boxed)
+        painter->drawRoundedRect(shape, d * 0.2, d * 0.2);
+    else
+        painter->drawEllipse(shape);
+    if (on) {
+        QPainterPath tick;
+        tick.moveTo(box.left() + d * 0.28, box.top() + d * 0.52);
+        tick.lineTo(box.left() + d * 0.44, box.top() + d * 0.68);
+        tick.lineTo(box.left() + d * 0.73, box.top() + d * 0.35);
+        painter->setPen(QPen(background, d * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(tick);
+    }
+    painter->restore();
+}
+
+QRect TaskRowDelegate::checkRect(const QRect &rowRect, int row) const
+{
+    const TaskRowContent &content = m_model.content(row);
+    const int size = content.metrics.check;
+    const int lineHeight = QFontMetrics(m_theme.titleFont).height();
+    const int centreY = rowRect.top() + content.metrics.top + lineHeight / 2;
+    const int centreX = rowRect.left() + content.metrics.leftInset / 2 + 2;
+    return {centreX - size / 2, centreY - size / 2, size, size};
+}
+
+QRect TaskRowDelegate::linkRect(const QRect &rowRect, int row) const
+{
+    const TaskRowContent &content = m_model.content(row);
+    if (content.shownLink < 0)
+        return {};
+    const Layout l = layoutFor(content, rowRect.width());
+    const int textWidth = QFontMetrics(m_theme.detailFont).horizontalAdvance(content.linkText);
+    const int width = std::min<int>(int(l.textWidth), textWidth + 40 +
+                                                          (content.links.size() > 1 ? 20 : 0));
+    return {rowRect.left() + int(l.left), rowRect.top() + int(l.linkY), width, kLinkHeight};
+}
+
+void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                            const QModelIndex &index) const
+{
+    const int row = index.row();
+    const JVItem *item = m_model.item(row);
+    if (!item)
+        return;
+    const TaskRowContent &content = m_model.content(row);
+    const QRect rect = option.rect;
+    const QColor listColor = calendarColor(*item);
+    painter->save();
+
+    // Selection, in the colour of the item's list (light theme) or grey (dark theme).
+    if (option.state & QStyle::State_Selected) {
+        const bool emphasized = option.state & QStyle::State_Active;
+        QColor fill;
+        if (m_theme.currentTheme == 0) {
+            fill = emphasized ? listColor : QColor(Qt::lightGray);
+            fill.setAlphaF(0.25);
+        } else {
+            fill = QColor(Qt::gray);
+            fill.setAlphaF(emphasized ? 0.4f : 0.2f);
+        }
+        painter->fillRect(rect, fill);
+    }
+
+    const Layout l = layoutFor(content, rect.width());
+    const QRect check = checkRect(rect, row);
+    if (content.colorBox) {
+        const qreal side = 12;
+        const QRectF box(check.center().x() - side / 2, check.center().y() - side / 2, side, side);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(listColor);
+        painter->drawRoundedRect(box, 2.5, 2.5);
+        if (content.colorBoxHollow) {
+            painter->setBrush(m_theme.backgroundColor);
+            painter->drawRoundedRect(box.adjusted(2.5, 2.5, -2.5, -2.5), 1.5, 1.5);
+        }
+    } else {
+        QString image = content.checkImage;
+        if (item->isTask) {
+            if (const std::optional<bool> shown = m_animation.shownCompleted(item->identifier)) {
+                image = image.replace(QLatin1String(*shown ? "CheckOff" : "CheckOn"),
+                                      QLatin1String(*shown ? "CheckOn" : "CheckOff"));
+            }
+        }
+        const double scale = item->isTask ? m_animation.scale(item->identifier) : 1.0;
+        const qreal side = content.metrics.check * 0.42 * scale;
+        painter->setOpacity(content.checkOpacity);
+        drawCheckImage(painter,
+                       QRectF(check.center().x() - side / 2 + 0.5,
+                              check.center().y() - side / 2 + 0.5, side, side),
+                       image, listColor, m_theme.backgroundColor);
+        painter->setOpacity(1.0);
+    }
+
+    const qreal x = rect.left() + l.left;
+    const qreal top = rect.top();
+    // Title with its priority mark.
+    {
+        QTextLayout title(laidOut(content.prefix + content.title), m_theme.titleFont);
+        if (!content.prefix.isEmpty()) {
+            QTextLayout::FormatRange range;
+            range.start = 0;
+            range.length = int(content.prefix.size());
+            range.format.setForeground(colorOf(content.prefixColor, listColor));
+            title.setFormats({range});
+        }
+        layoutText(title, l.textWidth - l.rightWidth, content.titleMaxLines);
+        painter->setPen(colorOf(content.titleColor, listColor));
+        title.draw(painter, QPointF(x, top + l.titleY));
+    }
+    // The "Right" placement: date and icons beside the title.
+    painter->setFont(m_theme.detailFont);
+    const QFontMetricsF detail(m_theme.detailFont);
+    qreal right = rect.right() - kRightPadding;
+    const qreal titleLine = QFontMetricsF(m_theme.titleFont).height();
+    if (content.iconPlace == TaskRowContent::Place::Right) {
+        const QStringList names = shownIcons(content.icons);
+        for (auto it = names.crbegin(); it != names.crend(); ++it) {
+            right -= kIconSize;
+            painter->drawPixmap(QPointF(right, top + l.titleY + (titleLine - kIconSize) / 2),
+                                icon(*it, colorOf(content.iconTint, listColor), kIconSize));
+            right -= kIconGap;
+        }
+    }
+    if (content.datePlace == TaskRowContent::Place::Right) {
+        const qreal w = detail.horizontalAdvance(content.dateText);
+        painter->setPen(colorOf(content.dateColor, listColor));
+        painter->drawText(QRectF(right - w, top + l.titleY, w, titleLine),
+                          Qt::AlignRight | Qt::AlignVCenter, content.dateText);
+    }
+    if (l.notesHeight > 0) {
+        QTextLayout notes(laidOut(content.notes), m_theme.detailFont);
+        layoutText(notes, l.textWidth, content.notesMaxLines);
+        painter->setPen(colorOf(content.notesColor, listColor));
+        notes.draw(painter, QPointF(x, top + l.notesY));
+    }
+    if (l.subtasksHeight > 0) {
+        QTextLayout subtasks(laidOut(content.subtasks), m_theme.detailFont);
+        layoutText(subtasks, l.textWidth, 0);
+        painter->setPen(colorOf(content.subtasksColor, listColor));
+        subtasks.draw(painter, QPointF(x, top + l.subtasksY));
+    }
+    if (l.detailHeight > 0) {
+        qreal cx = x;
+        const qreal end = x + l.textWidth;
+        const QRectF line(x, top + l.detailY, l.textWidth, l.detailHeight);
+        const auto drawPiece = [&](const QString &text, TaskRowContent::Color role) {
+            if (text.isEmpty() || cx >= end)
+                return;
+            const QString shown = detail.elidedText(text, Qt::ElideRight, end - cx);
+            painter->setPen(colorOf(role, listColor));
+            painter->drawText(QRectF(cx, line.top(), end - cx, line.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, shown);
+            cx += detail.horizontalAdvance(shown) + 6;
+        };
+        if (content.datePlace == TaskRowContent::Place::Bottom)
+            drawPiece(content.dateText, content.dateColor);
+        if (content.iconPlace == TaskRowContent::Place::Bottom) {
+            for (const QString &name : shownIcons(content.icons)) {
+                if (cx + kIconSize > end)
+                    break;
+                painter->drawPixmap(QPointF(cx, line.top() + (line.height() - kIconSize) / 2),
+                                    icon(name, colorOf(content.iconTint, listColor), kIconSize));
+                cx += kIconSize + kIconGap;
+            }
+            if (cx > x)
+                cx += 2;
+        }
+        drawPiece(content.detailText, content.detailColor);
+        drawPiece(content.otherText, content.otherColor);
+    }
+    if (content.shownLink >= 0) {
+        const QRect strip = linkRect(rect, row);
+        painter->setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_theme.subBackgroundBorderColor;
+        fill.setAlphaF(0.35f);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(strip, 12, 12);
+        painter->setPen(m_theme.rawTextColor);
+        const int more = content.links.size() > 1 ? 20 : 0;
+        painter->drawText(strip.adjusted(14, 0, -14 - more, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          detail.elidedText(content.linkText, Qt::ElideRight,
+                                            strip.width() - 28 - more));
+        if (more)
+            painter->drawText(strip.adjusted(strip.width() - 14 - more, 0, -8, 0),
+                              Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u2026"));
+    }
+    painter->restore();
+}
+
+bool TaskRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+                                  const QModelIndex &index)
+{
+    if (event->type() != QEvent::MouseButtonPress)
+        return false;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const int row = index.row();
+    if (!m_model.item(row))
+        return false;
+    if (checkRect(option.rect, row).contains(mouse->position().toPoint())) {
+        emit checkClicked(row);
+        return true;
+    }
+    if (linkRect(option.rect, row).contains(mouse->position().toPoint())) {
+        emit linkClicked(row);
+        return true;
+    }
+    return false;
+}
+
+} // namespace jv

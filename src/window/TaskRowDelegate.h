@@ -1,0 +1,60 @@
+#pragma once
+
+#include "TaskListTheme.h"
+#include "TaskRowContent.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+namespace jv {
+
+class TaskCheckAnimation;
+class TaskListModel;
+
+// Paints the task and event rows of the task list from their TaskRowContent: the check image
+// (or the list-colour box), the title with its priority mark, notes, subtasks, the detail line
+// with date, icons, list name and counts, and the link strip. Heights are kept per row and
+// width until the rows change. Clicks on the check and on the link strip are reported as
+// signals; the page decides what they do.
+class TaskRowDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+
+public:
+    TaskRowDelegate(const TaskListModel &model, const TaskListTheme &theme,
+                    const TaskCheckAnimation &animation, QObject *parent = nullptr);
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+
+    // Where the row's check image and link strip stand inside the row's rectangle.
+    QRect checkRect(const QRect &rowRect, int row) const;
+    QRect linkRect(const QRect &rowRect, int row) const;
+    void forgetHeights() { m_heights.clear(); }
+    // Draws a check image ("CheckOn", "CheckOffBox", "CalEvent" ...) centred in `rect`.
+    static void drawCheckImage(QPainter *painter, const QRectF &rect, const QString &name,
+                               const QColor &color, const QColor &background);
+
+signals:
+    void checkClicked(int row);
+    void linkClicked(int row);
+
+private:
+    struct Layout;
+    Layout layoutFor(const TaskRowContent &content, int width) const;
+    QColor colorOf(TaskRowContent::Color role, const QColor &listColor) const;
+    QPixmap icon(const QString &name, const QColor &tint, int size) const;
+
+    const TaskListModel &m_model;
+    const TaskListTheme &m_theme;
+    const TaskCheckAnimation &m_animation;
+    mutable QHash<int, QPair<int, int>> m_heights; // row -> (width, height)
+    mutable QHash<QString, QPixmap> m_icons;
+};
+
+} // namespace jv

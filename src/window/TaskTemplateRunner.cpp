@@ -1,0 +1,82 @@
+#include "TaskTemplateRunner.h"
+
+#include "itemstore/JVDB.h"
+#include "itemstore/PerformScheduler.h"
+#include "model/JVUser.h"
+#include "model/List.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "storewriter/JVEventKitEdit.h"
+
+namespace jv {
+
+namespace {
+
+void postSyncIndicator()
+{
+    NotificationCenter::defaultCenter().post(QStringLiteral("SyncIndicatorNotification"), nullptr,
+                                             {{QStringLiteral("boolValue"), true}});
+}
+
+} // namespace
+
+bool TaskTemplateRunner::start(int index, const QDateTime &day,
+                               const std::optional<List> &currentList)
+{
+    const QVariant stored = JVUser::shared().defaults().objectForKey(QStringLiteral("templates"));
+    if (stored.typeId() != QMetaType::QVariantList)
+        return false;
+    const QVariantList templates = stored.toList();
+    if (index < 0 || index >= templates.size() ||
+        templates.at(index).typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap chosen = templates.at(index).toMap();
+    const QVariant tasks = chosen.value(QStringLiteral("tasks"));
+    if (tasks.typeId() != QMetaType::QVariantList)
+        return false;
+
+    JVDB &store = JVDB::shared();
+    std::optional<calstore::Calendar> calendar;
+    const QString listIdentifier = chosen.value(QStringLiteral("list")).toString();
+    if (!listIdentifier.isEmpty())
+        calendar = store.calendarForListIdentifier(listIdentifier);
+    if (!calendar) {
+        if (!currentList)
+            return false;
+        calendar = store.defaultCalendarForList(&*currentList);
+    }
+    if (!calendar)
+        return false;
+
+    postSyncIndicator();
+    auto *run = new TaskTemplateRunner(tasks.toList(), *calendar, day);
+    run->saveNext();
+    return true;
+}
+
+TaskTemplateRunner::TaskTemplateRunner(QVariantList tasks, calstore::Calendar calendar,
+                                       QDateTime day)
+    : m_tasks(std::move(tasks))
+    , m_calendar(std::move(calendar))
+    , m_day(std::move(day))
+{}
+
+void TaskTemplateRunner::saveNext()
+{
+    if (m_next >= m_tasks.size()) {
+        JVEventKitEdit::shared().commit();
+        JVDB::shared().refreshData();
+        postSyncIndicator();
+        deleteLater();
+        return;
+    }
+    const QVariant task = m_tasks.at(m_next++);
+    if (task.typeId() == QMetaType::QVariantMap)
+        JVEventKitEdit::shared().addTemplateTask(task.toMap(), m_calendar, m_day, false);
+    JVDB::shared().refreshData();
+    const bool last = m_next >= m_tasks.size();
+    PerformScheduler::shared().perform(this, QStringLiteral("saveNextTemplateTask"),
+                                       last ? 0.0 : 1.0, [this] { saveNext(); });
+}
+
+} // namespace jv
