@@ -1,7 +1,10 @@
 #include "WindowFactory.h"
 
+#include "AboutWindow.h"
+#include "HelpWindow.h"
 #include "IntroWindow.h"
 #include "StartWindow.h"
+#include "WhatsNewWindow.h"
 
 namespace jv {
 
@@ -11,12 +14,18 @@ QWidget *WindowFactory::make(const QString &identifier)
         return new StartWindow;
     if (identifier == kIntroWindow)
         return new IntroWindow;
+    if (identifier == kAboutWindow)
+        return new AboutWindow;
+    if (identifier == kWhatsNewWindow)
+        return new WhatsNewWindow;
+    if (identifier == kHelpWindow)
+        return new HelpWindow;
     return nullptr;
 }
 
 QStringList WindowFactory::identifiers()
 {
-    return {kMainWindow, kIntroWindow, kAboutWindow, kWhatsNewWindow};
+    return {kMainWindow, kIntroWindow, kAboutWindow, kWhatsNewWindow, kHelpWindow};
 }
 
 } // namespace jv
