@@ -130,7 +130,7 @@ void IntroWindow::refreshAuthorization()
     if (problem)
         text += *problem + QLatin1Char('\n') +
                 tr("Jorvane keeps your reminders and events there. Make the folder readable "
-                   "and writable, or choose another folder.");
+                   "and writable, or choose another folder on the last page.");
     else
         text += tr("Jorvane works on the reminders and events in your calendar folder “%1”.")
                     .arg(StoreAccess::rootPath());
