@@ -58,8 +58,6 @@ HelpWindow::HelpWindow(QWidget *parent)
     m_outlineView->setWordWrap(true);
     m_outlineView->setUniformItemSizes(false);
     m_textView->setOpenLinks(false);
-    // The document takes the focus: a focused outline would mark its first topic as current.
-    m_textView->setFocus();
 
     auto *splitter = new QSplitter(this);
     splitter->addWidget(m_outlineView);
@@ -71,6 +69,9 @@ HelpWindow::HelpWindow(QWidget *parent)
     layout->addWidget(splitter);
     resize(780, 560);
     FrameAutosave::install(this, QStringLiteral("helpWindow"));
+    // The document takes the focus: an outline focused with no current topic makes its first
+    // topic current, which looks chosen while the general help shows.
+    m_textView->setFocus();
 
     connect(m_outlineView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &HelpWindow::selectionDidChange);

@@ -40,7 +40,9 @@ private slots:
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Jorvane Help"));
         QCOMPARE(window.documentName(), QStringLiteral("MacHelp"));
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         QVERIFY(!window.outlineView()->selectionModel()->hasSelection());
+        QVERIFY(!window.outlineView()->currentIndex().isValid());
         QVERIFY(window.textView()->toPlainText().contains(QStringLiteral("calendar folder")));
         QCOMPARE(window.outlineView()->model()->rowCount(), 3);
     }
