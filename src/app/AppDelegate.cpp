@@ -14,6 +14,7 @@
 #include "SettingsMigration.h"
 #include "SingleInstance.h"
 #include "StoreAccess.h"
+#include "StoreRoot.h"
 #include "WindowFactory.h"
 #include "actions/JVAction.h"
 #include "integration/CompositionRoot.h"
@@ -68,7 +69,8 @@ AppDelegate::AppDelegate()
 
 AppDelegate::~AppDelegate()
 {
-    for (QPointer<QWidget> *held : {&m_mainWindow, &m_introWindow, &m_aboutWindow, &m_updateWindow})
+    for (QPointer<QWidget> *held :
+         {&m_mainWindow, &m_introWindow, &m_aboutWindow, &m_updateWindow, &m_helpWindow})
         delete held->data();
     if (g_instance == this)
         g_instance = nullptr;
@@ -119,6 +121,7 @@ void AppDelegate::finishLaunching()
 
     // The store's connection first: on first use it makes the calendar folder with one
     // reminder list and one event calendar.
+    StoreRoot::applySaved();
     EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
     JVData::shared().setup();
     launchStep("launch 8: view state and item store set up");
@@ -296,6 +299,11 @@ void AppDelegate::openAboutWindow()
 void AppDelegate::openUpdateWindow()
 {
     openReusable(m_updateWindow, WindowFactory::kWhatsNewWindow);
+}
+
+void AppDelegate::openHelpWindow()
+{
+    openReusable(m_helpWindow, WindowFactory::kHelpWindow);
 }
 
 void AppDelegate::openWindow()

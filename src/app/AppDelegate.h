@@ -51,6 +51,7 @@ public:
     void openIntroWindowFromMenu();
     void openAboutWindow();
     void openUpdateWindow();
+    void openHelpWindow();
     // Brings forward every window titled with the product name; creates nothing.
     void openWindow();
     void bringProductWindowsToFront();
@@ -81,6 +82,7 @@ private:
     QPointer<QWidget> m_introWindow;
     QPointer<QWidget> m_aboutWindow;
     QPointer<QWidget> m_updateWindow;
+    QPointer<QWidget> m_helpWindow;
     SessionWatcher *m_sessionWatcher = nullptr;
 };
 

@@ -18,7 +18,11 @@ QString StoreAccess::rootPath()
 
 std::optional<QString> StoreAccess::problem()
 {
-    const QString root = rootPath();
+    return problemFor(rootPath());
+}
+
+std::optional<QString> StoreAccess::problemFor(const QString &root)
+{
     const QFileInfo info(root);
     const auto text = [&](const char *reason) {
         return QCoreApplication::translate("jv::StoreAccess", reason).arg(root);

@@ -14,6 +14,8 @@ public:
     static QString rootPath();
     // None when access is granted; otherwise what is wrong with which folder.
     static std::optional<QString> problem();
+    // The same check of another folder.
+    static std::optional<QString> problemFor(const QString &root);
     static bool isAuthorized() { return !problem(); }
 };
 

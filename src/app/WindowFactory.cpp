@@ -1,8 +1,11 @@
 #include "WindowFactory.h"
 
+#include "AboutWindow.h"
+#include "HelpWindow.h"
 #include "IntroWindow.h"
 #include "PlaceholderSidebar.h"
 #include "PlaceholderTaskList.h"
+#include "WhatsNewWindow.h"
 #include "window/MainWindow.h"
 
 namespace jv {
@@ -36,12 +39,18 @@ QWidget *WindowFactory::make(const QString &identifier)
         return new MainWindow(mainWindowPanes());
     if (identifier == kIntroWindow)
         return new IntroWindow;
+    if (identifier == kAboutWindow)
+        return new AboutWindow;
+    if (identifier == kWhatsNewWindow)
+        return new WhatsNewWindow;
+    if (identifier == kHelpWindow)
+        return new HelpWindow;
     return nullptr;
 }
 
 QStringList WindowFactory::identifiers()
 {
-    return {kMainWindow, kIntroWindow, kAboutWindow, kWhatsNewWindow};
+    return {kMainWindow, kIntroWindow, kAboutWindow, kWhatsNewWindow, kHelpWindow};
 }
 
 } // namespace jv

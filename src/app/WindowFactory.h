@@ -19,6 +19,7 @@ public:
     static inline const QString kIntroWindow = QStringLiteral("introWindowController");
     static inline const QString kAboutWindow = QStringLiteral("aboutWindowController");
     static inline const QString kWhatsNewWindow = QStringLiteral("whatsNewMacWindowController");
+    static inline const QString kHelpWindow = QStringLiteral("helpWindowController");
 
     // A new top-level window, owned by the caller; nullptr for an identifier not built.
     static QWidget *make(const QString &identifier);

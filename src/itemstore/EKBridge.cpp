@@ -107,6 +107,17 @@ void EKBridge::ensureEventStore()
     connect(m_eventStore, &CalendarStore::changed, this, &EKBridge::eventStoreChanged);
 }
 
+void EKBridge::reopenEventStore()
+{
+    if (m_eventStore) {
+        m_eventStore->disconnect(this);
+        m_eventStore->deleteLater();
+        m_eventStore = nullptr;
+    }
+    ensureEventStore();
+    JVDB::shared().clearCalendarCaches();
+}
+
 void EKBridge::storeChanged()
 {
     // The store's objects are copies: after a change of the calendars the cached ones are

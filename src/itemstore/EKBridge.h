@@ -36,9 +36,12 @@ public:
     static void setStoreOptions(const calstore::CalendarStore::Options &options);
     static calstore::CalendarStore::Options storeOptions();
 
-    // The connection: none until an access request or a calendar check made it; never
-    // replaced, reset in place by the item store.
+    // The connection: none until an access request or a calendar check made it; reset in
+    // place by the item store, replaced only by `reopenEventStore`.
     calstore::CalendarStore *eventStore() const { return m_eventStore; }
+    // Opens the connection anew on the options set now (another root the user chose while no
+    // window showed the store's items); the old one goes once the event loop runs.
+    void reopenEventStore();
 
     // Whether the store grants access to reminders (or events). Without a connection the
     // root folder is looked at: a readable folder is granted, a missing one not yet asked.

@@ -6,6 +6,7 @@
 #include "app/JVMain.h"
 #include "app/PlaceholderSidebar.h"
 #include "app/StoreAccess.h"
+#include "app/WindowFactory.h"
 #include "itemstore/EKBridgeNotification.h"
 #include "window/MainWindow.h"
 #include "window/SplitView.h"
@@ -158,8 +159,8 @@ private slots:
         QVERIFY(!intro->isVisible());
     }
 
-    // The main window is reused while visible and made anew once closed; a window this build
-    // does not have opens nothing.
+    // The main, about and what's-new windows are reused while visible, the main window made
+    // anew once closed; an identifier this build does not have makes no window.
     void windowsAreReusedWhileVisible()
     {
         AppDelegate app;
@@ -172,12 +173,19 @@ private slots:
         app.openMainWindow();
         QVERIFY(app.mainWindow());
         QVERIFY(app.mainWindow()->isVisible());
+        const auto visibleWindows = [] {
+            int visible = 0;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                visible += window->isVisible() ? 1 : 0;
+            return visible;
+        };
         app.openAboutWindow();
         app.openUpdateWindow();
-        int visible = 0;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            visible += window->isVisible() ? 1 : 0;
-        QCOMPARE(visible, 1);
+        QCOMPARE(visibleWindows(), 3);
+        app.openAboutWindow();
+        app.openUpdateWindow();
+        QCOMPARE(visibleWindows(), 3);
+        QVERIFY(!WindowFactory::make(QStringLiteral("noSuchWindowController")));
     }
 
     // Sleep stops the store-change observer; each wake puts exactly one back.

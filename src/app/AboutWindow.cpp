@@ -1,0 +1,104 @@
+#include "AboutWindow.h"
+
+#include "BundledDocument.h"
+#include "FrameAutosave.h"
+#include "LinkOpener.h"
+#include "TextSheet.h"
+#include "VersionText.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace jv {
+
+namespace {
+
+// The addresses of the product's pages; configuration, not code.
+const QString kMobilePage = QStringLiteral("https://jorvane.example/mobile");
+const QString kHelpPage = QStringLiteral("https://jorvane.example/help");
+const QString kWebPage = QStringLiteral("https://jorvane.example");
+
+void openLink(const QString &link)
+{
+    const QUrl url(link, QUrl::StrictMode);
+    if (url.isValid() && !url.scheme().isEmpty())
+        LinkOpener::open(url);
+}
+
+} // namespace
+
+AboutWindow::AboutWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+    , m_versionLabel(new QLabel(this))
+{
+    setObjectName(QStringLiteral("aboutWindow"));
+    setWindowTitle(tr("About"));
+
+    BundledDocument::ensureRegistered();
+    auto *icon = new QLabel(this);
+    icon->setPixmap(
+        QIcon::fromTheme(QStringLiteral("jorvane"), QIcon(QStringLiteral(":/about/AboutIcon.svg")))
+            .pixmap(96, 96));
+    icon->setAlignment(Qt::AlignCenter);
+    auto *name = new QLabel(QStringLiteral("Jorvane"), this);
+    QFont heading = name->font();
+    heading.setPointSize(heading.pointSize() + 8);
+    heading.setBold(true);
+    name->setFont(heading);
+    name->setAlignment(Qt::AlignCenter);
+    m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
+    m_versionLabel->setAlignment(Qt::AlignCenter);
+    m_versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_versionLabel->setText(
+        VersionText::withBuild(VersionText::current(), QCoreApplication::applicationVersion()));
+
+    auto *mobile = new QPushButton(tr("Jorvane on Your Phone"), this);
+    auto *help = new QPushButton(tr("Help"), this);
+    auto *acknowledgements = new QPushButton(tr("Acknowledgements"), this);
+    auto *web = new QPushButton(tr("Website"), this);
+    acknowledgements->setObjectName(QStringLiteral("acknowledgementsButton"));
+    connect(mobile, &QPushButton::clicked, this, [] { openLink(kMobilePage); });
+    connect(help, &QPushButton::clicked, this, [] { openLink(kHelpPage); });
+    connect(web, &QPushButton::clicked, this, [] { openLink(kWebPage); });
+    connect(acknowledgements, &QPushButton::clicked, this, &AboutWindow::acknowledgementsAction);
+
+    auto *buttons = new QGridLayout;
+    buttons->addWidget(mobile, 0, 0);
+    buttons->addWidget(help, 0, 1);
+    buttons->addWidget(acknowledgements, 1, 0);
+    buttons->addWidget(web, 1, 1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(30, 24, 30, 24);
+    layout->addWidget(icon);
+    layout->addWidget(name);
+    layout->addWidget(m_versionLabel);
+    layout->addSpacing(16);
+    layout->addLayout(buttons);
+    FrameAutosave::install(this, QStringLiteral("aboutWindow"));
+}
+
+QString AboutWindow::versionText() const
+{
+    return m_versionLabel->text();
+}
+
+TextSheet *AboutWindow::acknowledgementsSheet() const
+{
+    return m_sheet;
+}
+
+void AboutWindow::acknowledgementsAction()
+{
+    if (m_sheet)
+        return;
+    m_sheet = new TextSheet(QStringLiteral("Acknowledgements"), this);
+    m_sheet->setAttribute(Qt::WA_DeleteOnClose);
+    m_sheet->open();
+}
+
+} // namespace jv

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace jv {
+
+class TextSheet;
+
+// The program's version and build, and buttons to the mobile edition's page, the help pages,
+// the acknowledgements (a sheet on this window) and the web site.
+class AboutWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AboutWindow(QWidget *parent = nullptr);
+
+    QString versionText() const;
+    // The acknowledgements sheet while it is open.
+    TextSheet *acknowledgementsSheet() const;
+
+    void acknowledgementsAction();
+
+private:
+    QLabel *m_versionLabel;
+    QPointer<TextSheet> m_sheet;
+};
+
+} // namespace jv

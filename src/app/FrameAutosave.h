@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+namespace jv {
+
+// Keeps a window's frame in the standard defaults under "NSWindow Frame NAME": restored when
+// the window is made, saved whenever it is hidden or closed.
+class FrameAutosave : public QObject
+{
+    Q_OBJECT
+
+public:
+    static void install(QWidget *window, const QString &name);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    FrameAutosave(QWidget *window, const QString &name);
+    QString m_key;
+};
+
+} // namespace jv

@@ -1,0 +1,42 @@
+#include "StoreRoot.h"
+
+#include "itemstore/EKBridge.h"
+#include "platform/Defaults.h"
+
+#include <QDir>
+
+namespace jv {
+
+namespace {
+
+const QString kCalendarRoot = QStringLiteral("calendarRoot");
+
+} // namespace
+
+QString StoreRoot::saved()
+{
+    return Defaults::standard().stringForKey(kCalendarRoot);
+}
+
+void StoreRoot::applySaved()
+{
+    calstore::CalendarStore::Options options = EKBridge::storeOptions();
+    const QString root = saved();
+    if (root.isEmpty() || !options.root.isEmpty() ||
+        !qEnvironmentVariableIsEmpty("JORVANE_CALENDAR_ROOT"))
+        return;
+    options.root = root;
+    EKBridge::setStoreOptions(options);
+}
+
+void StoreRoot::choose(const QString &root)
+{
+    const QString cleaned = QDir::cleanPath(QDir(root).absolutePath());
+    Defaults::standard().setString(kCalendarRoot, cleaned);
+    calstore::CalendarStore::Options options = EKBridge::storeOptions();
+    options.root = cleaned;
+    EKBridge::setStoreOptions(options);
+    EKBridge::shared().reopenEventStore();
+}
+
+} // namespace jv

@@ -1,0 +1,114 @@
+#include "app/AboutWindow.h"
+#include "app/AppKeys.h"
+#include "app/TextSheet.h"
+#include "app/WhatsNewWindow.h"
+#include "platform/Defaults.h"
+#include "testmain/ProcessState.h"
+#include "testmain/TestMain.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTextBrowser>
+
+using namespace jv;
+using namespace jv::test;
+
+// The about and what's-new windows and the acknowledgements sheet.
+class TestAboutWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        resetProcessState();
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.4.2"));
+    }
+
+    void cleanup()
+    {
+        Defaults::standard().removeObjectForKey(AppKeys::CurrentVersion);
+        QCoreApplication::setApplicationVersion(QString());
+    }
+
+    // Both windows read the version from "currentVersion"; only the about window adds the
+    // build.
+    void versionTexts_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("about");
+        QTest::addColumn<QString>("whatsNew");
+        QTest::newRow("764") << qint64(764) << QStringLiteral("7.6.4 (1.4.2)")
+                             << QStringLiteral("Jorvane 7.6.4");
+        QTest::newRow("760") << qint64(760) << QStringLiteral("7.6 (1.4.2)")
+                             << QStringLiteral("Jorvane 7.6");
+        QTest::newRow("805") << qint64(805) << QStringLiteral("8.0.5 (1.4.2)")
+                             << QStringLiteral("Jorvane 8.0.5");
+    }
+
+    void versionTexts()
+    {
+        QFETCH(qint64, stored);
+        Defaults::standard().setInteger(AppKeys::CurrentVersion, stored);
+        AboutWindow about;
+        WhatsNewWindow whatsNew;
+        QTEST(about.versionText(), "about");
+        QTEST(whatsNew.titleText(), "whatsNew");
+    }
+
+    // The acknowledgements open as a sheet of the about window; Close ends only the sheet.
+    void acknowledgementsSheet()
+    {
+        AboutWindow about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QTest::mouseClick(about.findChild<QPushButton *>(QStringLiteral("acknowledgementsButton")),
+                          Qt::LeftButton);
+        TextSheet *sheet = about.acknowledgementsSheet();
+        QVERIFY(sheet);
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->parentWidget(), &about);
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QVERIFY(sheet->text().contains(QStringLiteral("libical")));
+        QVERIFY(sheet->text().contains(QStringLiteral("Licence")));
+        QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!about.acknowledgementsSheet());
+        QVERIFY(about.isVisible());
+    }
+
+    // A name without a text resource opens an empty sheet that still closes.
+    void textSheetWithoutResource_data()
+    {
+        QTest::addColumn<QString>("typeName");
+        QTest::newRow("empty name") << QString();
+        QTest::newRow("no such file") << QStringLiteral("Licences");
+        QTest::newRow("not a text file") << QStringLiteral("MacHelp");
+    }
+
+    void textSheetWithoutResource()
+    {
+        QFETCH(QString, typeName);
+        TextSheet sheet(typeName);
+        sheet.open();
+        QVERIFY(sheet.text().isEmpty());
+        QTest::mouseClick(sheet.closeButton(), Qt::LeftButton);
+        QVERIFY(!sheet.isVisible());
+    }
+
+    // The release notes are shown; Done closes that window only.
+    void whatsNewDone()
+    {
+        AboutWindow about;
+        WhatsNewWindow whatsNew;
+        about.show();
+        whatsNew.show();
+        QVERIFY(whatsNew.textView()->toPlainText().contains(QStringLiteral("calendar folder")));
+        QCOMPARE(whatsNew.closeButton()->text(), QStringLiteral("Done"));
+        QTest::mouseClick(whatsNew.closeButton(), Qt::LeftButton);
+        QVERIFY(!whatsNew.isVisible());
+        QVERIFY(about.isVisible());
+    }
+};
+
+JV_TEST_MAIN(TestAboutWindow)
+#include "tst_aboutwindow.moc"
