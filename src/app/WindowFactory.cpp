@@ -3,8 +3,7 @@
 #include "AboutWindow.h"
 #include "HelpWindow.h"
 #include "IntroWindow.h"
-#include "PlaceholderSidebar.h"
-#include "PlaceholderTaskList.h"
+#include "MainWindowPaneWidgets.h"
 #include "WhatsNewWindow.h"
 #include "window/MainWindow.h"
 
@@ -26,8 +25,8 @@ QWidget *emptyPage(const char *name)
 MainWindowPanes WindowFactory::mainWindowPanes()
 {
     MainWindowPanes panes;
-    panes.sidebar = [] { return new PlaceholderSidebar; };
-    panes.taskList = [] { return new PlaceholderTaskList; };
+    panes.sidebar = [] { return new SidebarPaneWidget; };
+    panes.taskList = [] { return new TaskListPaneWidget; };
     panes.board = [] { return emptyPage("board"); };
     panes.detail = [] { return emptyPage("detail"); };
     return panes;

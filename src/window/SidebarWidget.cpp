@@ -310,7 +310,13 @@ void SidebarWidget::restoreSavedState()
         SidebarRestoration::restored(defaults.objectForKey(key));
     if (restore.removeRecord)
         defaults.removeObjectForKey(key);
-    restoreToTarget(restore.row, restore.view);
+    // Without a saved row (a first start) the first row may be a group heading: the first list
+    // at or after the row is chosen, so the window never opens on no list at all.
+    const QList<List> &lists = m_model->lists();
+    int row = restore.row;
+    while (row >= 0 && row < lists.size() && !SidebarRows::isSelectable(lists.at(row)))
+        ++row;
+    restoreToTarget(row, restore.view);
 }
 
 void SidebarWidget::refreshTodayPageButton()

@@ -4,7 +4,7 @@
 #include "app/AppKeys.h"
 #include "app/IntroWindow.h"
 #include "app/JVMain.h"
-#include "app/PlaceholderSidebar.h"
+#include "app/MainWindowPaneWidgets.h"
 #include "app/StoreAccess.h"
 #include "app/WindowFactory.h"
 #include "itemstore/EKBridgeNotification.h"
@@ -111,7 +111,7 @@ private slots:
             QCOMPARE(readText(m_calendars + QStringLiteral("/local/calendar/displayname")),
                      QStringLiteral("Calendar"));
             // The store's reminder list reaches the window's sidebar once fetched.
-            auto *sidebar = qobject_cast<PlaceholderSidebar *>(window->splitView()->sidebarWidget());
+            auto *sidebar = qobject_cast<SidebarPaneWidget *>(window->splitView()->sidebarWidget());
             QVERIFY(sidebar);
             QTRY_VERIFY_WITH_TIMEOUT(sidebar->listTitles().contains(QStringLiteral("Reminders")),
                                      10000);

@@ -3,9 +3,11 @@
 #include "app/AppDelegate.h"
 #include "app/IntroWindow.h"
 #include "app/JVMain.h"
-#include "app/StartWindow.h"
+#include "app/MainWindowPaneWidgets.h"
 #include "app/StoreAccess.h"
 #include "app/StoreRoot.h"
+#include "window/MainWindow.h"
+#include "window/SplitView.h"
 
 #include <QDir>
 #include <QLabel>
@@ -175,8 +177,11 @@ private slots:
         QVERIFY(app.mainWindow()->isVisible());
         QVERIFY(!intro->isVisible());
         QCOMPARE(StoreAccess::rootPath(), QDir::cleanPath(good.root()));
-        auto *window = qobject_cast<StartWindow *>(app.mainWindow());
-        QTRY_VERIFY_WITH_TIMEOUT(window->listTitles().contains(QStringLiteral("Work Projects")),
+        auto *window = qobject_cast<MainWindow *>(app.mainWindow());
+        QVERIFY(window);
+        auto *sidebar = qobject_cast<SidebarPaneWidget *>(window->splitView()->sidebarWidget());
+        QVERIFY(sidebar);
+        QTRY_VERIFY_WITH_TIMEOUT(sidebar->listTitles().contains(QStringLiteral("Work Projects")),
                                  10000);
         app.prepareForTermination();
         QFile::setPermissions(bad, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

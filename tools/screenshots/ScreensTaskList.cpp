@@ -3,6 +3,7 @@
 
 #include "ScreenSet.h"
 #include "app/Appearance.h"
+#include "app/MainWindowPaneWidgets.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
@@ -106,28 +107,12 @@ void fetch()
     loop.exec();
 }
 
-jv::TaskListTheme themeFromAppearance()
-{
-    const jv::Appearance &appearance = jv::Appearance::sharedInstance();
-    jv::TaskListTheme theme = jv::TaskListTheme::fromPalette(QApplication::palette(),
-                                                             QApplication::font());
-    theme.currentTheme = appearance.currentTheme();
-    theme.backgroundColor = appearance.backgroundColor;
-    theme.labelColor = appearance.textColor;
-    theme.secondaryLabelColor = appearance.subTextColor;
-    theme.subBackgroundBorderColor = appearance.subBackgroundBorderColor;
-    theme.highlightSectionTitleColor = appearance.highlightSectionTitleColor;
-    theme.highlightTitleColor = appearance.highlightTitleColor;
-    theme.rawTextColor = appearance.rawTextColor;
-    return theme;
-}
-
 bool shoot(screenshots::Shooter &shooter, bool compact, int theme, const QString &name)
 {
     shooter.setTheme(theme);
     jv::JVMac::shared().isCompact = compact;
     jv::TaskViewController page;
-    page.setTheme(themeFromAppearance());
+    page.setTheme(jv::taskListThemeFromAppearance());
     page.resize(460, compact ? 760 : 980);
     page.refreshItems();
     QApplication::processEvents();

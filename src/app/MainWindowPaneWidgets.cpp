@@ -1,0 +1,192 @@
+#include "MainWindowPaneWidgets.h"
+
+#include "AppLog.h"
+#include "Appearance.h"
+#include "LaunchTimer.h"
+#include "LinkOpener.h"
+#include "itemstore/JVDB.h"
+#include "lists/AddRemindersListMacViewController.h"
+#include "lists/AddSmartListViewController.h"
+#include "window/MainWindow.h"
+#include "window/MainWindowServices.h"
+#include "window/SidebarModel.h"
+#include "window/SidebarRows.h"
+#include "window/SidebarTargeting.h"
+#include "window/SplitView.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTreeView>
+
+namespace jv {
+
+TaskListTheme taskListThemeFromAppearance()
+{
+    const Appearance &appearance = Appearance::sharedInstance();
+    TaskListTheme theme = TaskListTheme::fromPalette(QApplication::palette(), QApplication::font());
+    theme.currentTheme = appearance.currentTheme();
+    theme.backgroundColor = appearance.backgroundColor;
+    theme.labelColor = appearance.textColor;
+    theme.secondaryLabelColor = appearance.subTextColor;
+    theme.subBackgroundBorderColor = appearance.subBackgroundBorderColor;
+    theme.highlightSectionTitleColor = appearance.highlightSectionTitleColor;
+    theme.highlightTitleColor = appearance.highlightTitleColor;
+    theme.rawTextColor = appearance.rawTextColor;
+    return theme;
+}
+
+SidebarPaneWidget::SidebarPaneWidget(QWidget *parent) : SidebarWidget(parent)
+{
+    const auto splitView = [this]() -> SplitView * {
+        auto *window = qobject_cast<MainWindow *>(this->window());
+        return window ? window->splitView() : nullptr;
+    };
+    connect(this, &SidebarWidget::focusMidPaneRequested, this, [splitView] {
+        if (SplitView *split = splitView())
+            split->focusMidPane();
+    });
+    connect(this, &SidebarWidget::newTaskRequested, this,
+            [] { MainWindowServices::shared().openNewTaskWindow(); });
+    connect(this, &SidebarWidget::newEventRequested, this,
+            [] { MainWindowServices::shared().openNewEventSheet(); });
+    connect(this, &SidebarWidget::goalsRequested, this,
+            [] { MainWindowServices::shared().openPage(2); });
+    connect(this, &SidebarWidget::reportsRequested, this,
+            [] { MainWindowServices::shared().openPage(3); });
+    connect(this, &SidebarWidget::todayPageRequested, this,
+            [] { MainWindowServices::shared().openPage(4); });
+    connect(this, &SidebarWidget::nextPageRequested, this,
+            [] { MainWindowServices::shared().openPage(5); });
+    connect(this, &SidebarWidget::listEditorRequested, this, &SidebarPaneWidget::openListEditor);
+}
+
+QStringList SidebarPaneWidget::listTitles() const
+{
+    QStringList titles;
+    for (const List &list : model()->lists()) {
+        if (list.title && !list.title->isEmpty())
+            titles << *list.title;
+    }
+    return titles;
+}
+
+int SidebarPaneWidget::rowCount() const
+{
+    return model()->rowCount();
+}
+
+int SidebarPaneWidget::rowOfList(const QString &identifier) const
+{
+    return SidebarTargeting::rowWithIdentifier(model()->lists(), identifier, false).value_or(-1);
+}
+
+bool SidebarPaneWidget::isSelectableRow(int row) const
+{
+    const List *list = model()->list(row);
+    return list && SidebarRows::isSelectable(*list);
+}
+
+void SidebarPaneWidget::openListEditor(ListType kind, const QString &identifier)
+{
+    QWidget *parent = window();
+    const List *existing = nullptr;
+    if (!identifier.isEmpty()) {
+        for (const List &list : model()->lists()) {
+            if (list.identifier == identifier) {
+                existing = &list;
+                break;
+            }
+        }
+        if (!existing)
+            return; // the list went while the menu was open
+    }
+    if (kind == ListType::Single) {
+        if (existing)
+            AddRemindersListMacViewController::openEditRemindersList(*existing, parent);
+        else
+            AddRemindersListMacViewController::openNewRemindersList(parent);
+    } else if (existing) {
+        AddSmartListViewController::openEditSmartList(*existing, parent);
+    } else {
+        AddSmartListViewController::openNewSmartList(parent);
+    }
+}
+
+TaskListPaneWidget::TaskListPaneWidget(QWidget *parent) : TaskViewController(parent)
+{
+    setFollowsStore(false);
+    setTheme(taskListThemeFromAppearance());
+    tableView()->viewport()->installEventFilter(this);
+    connect(this, &TaskViewController::openNewTaskWindowRequested, this,
+            [] { MainWindowServices::shared().openNewTaskWindow(); });
+    connect(this, &TaskViewController::openNewTaskWindowWithDateRequested, this,
+            [] { MainWindowServices::shared().openNewTaskWindow(); });
+    connect(this, &TaskViewController::openNewEventSheetRequested, this,
+            [] { MainWindowServices::shared().openNewEventSheet(); });
+    connect(this, &TaskViewController::openLinkRequested, this, &TaskListPaneWidget::openLink);
+}
+
+void TaskListPaneWidget::applyAppearance()
+{
+    setTheme(taskListThemeFromAppearance());
+    TaskViewController::applyAppearance();
+}
+
+void TaskListPaneWidget::focusTable()
+{
+    tableView()->setFocus();
+}
+
+bool TaskListPaneWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == tableView()->viewport()) {
+        QStringList lists;
+        for (const List &list : JVDB::shared().listsArray()) {
+            if (list.type != ListType::Blank && list.title && !list.title->isEmpty())
+                lists << *list.title;
+        }
+        const QString summary = QStringLiteral("%1 tasks; lists: %2")
+                                    .arg(tasksCount())
+                                    .arg(lists.join(QStringLiteral(", ")));
+        if (summary != m_paintedSummary) {
+            m_paintedSummary = summary;
+            qCInfo(lcApp, "window painted after %lld ms: %s", LaunchTimer::elapsedMilliseconds(),
+                   qPrintable(summary));
+        }
+    }
+    return TaskViewController::eventFilter(watched, event);
+}
+
+void TaskListPaneWidget::openLink(const ItemLink &link)
+{
+    if (!link.needsConfirmation) {
+        LinkOpener::open(link.url);
+        return;
+    }
+    // Anything but the plain schemes is opened only when the user says so, after seeing the
+    // whole address; a file is shown in its folder, never run.
+    auto *ask = new QMessageBox(QMessageBox::Question, tr("Open Link"),
+                                tr("Open this link?\n\n%1")
+                                    .arg(link.url.toDisplayString(QUrl::PreferLocalFile)),
+                                QMessageBox::Open | QMessageBox::Cancel, window());
+    ask->setDefaultButton(QMessageBox::Cancel);
+    ask->setWindowModality(Qt::WindowModal);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    const QUrl url = link.url;
+    connect(ask, &QMessageBox::finished, this, [url](int result) {
+        if (result != QMessageBox::Open)
+            return;
+        if (url.isLocalFile()) {
+            QDesktopServices::openUrl(
+                QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath()));
+        } else {
+            QDesktopServices::openUrl(url);
+        }
+    });
+    ask->open();
+}
+
+} // namespace jv

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "window/SidebarPane.h"
+#include "window/SidebarWidget.h"
+#include "window/TaskListPane.h"
+#include "window/TaskListTheme.h"
+#include "window/TaskViewController.h"
+
+namespace jv {
+
+// The task list's colours and fonts from the application's theme.
+TaskListTheme taskListThemeFromAppearance();
+
+// The lists sidebar as the main window's first pane: the window's calls reach the sidebar, and
+// the sidebar's requests (focus, new task, list editors, pages) reach the window and the sheets
+// that the application builds.
+class SidebarPaneWidget : public SidebarWidget, public SidebarPane
+{
+    Q_OBJECT
+
+public:
+    explicit SidebarPaneWidget(QWidget *parent = nullptr);
+
+    QStringList listTitles() const;
+
+    // --- SidebarPane
+    void focusTable() override { focusList(); }
+    void applyAppearance() override { SidebarWidget::applyAppearance(); }
+    void refreshTodayPageButton() override { SidebarWidget::refreshTodayPageButton(); }
+    void setNextDotVisible(bool) override { refreshNextDot(); }
+    int selectedRow() const override { return SidebarWidget::selectedRow(); }
+    int rowCount() const override;
+    int rowOfList(const QString &identifier) const override;
+    bool isSelectableRow(int row) const override;
+    void restoreToTarget(int row, int view) override { SidebarWidget::restoreToTarget(row, view); }
+    void selectListFromDictionary(const QVariantMap &description) override
+    {
+        SidebarWidget::selectListFromDictionary(description);
+    }
+
+private:
+    void openListEditor(ListType kind, const QString &identifier);
+};
+
+// The task list page as the main window's middle pane. The pane is driven by the window (its
+// middle pane refreshes it after each fetch), so it does not follow the store by itself. Logs
+// what it shows each time that changes: the start's first painted window, for the start
+// benchmark and the end-to-end test.
+class TaskListPaneWidget : public TaskViewController, public TaskListPane
+{
+    Q_OBJECT
+
+public:
+    explicit TaskListPaneWidget(QWidget *parent = nullptr);
+
+    // --- TaskListPane
+    void refreshItems() override { TaskViewController::refreshItems(); }
+    void currentListChanged() override { TaskViewController::currentListChanged(); }
+    void changeCurrentView(bool) override { TaskViewController::currentListChanged(); }
+    void applyAppearance() override;
+    void focusTable() override;
+    void selectFirstRowIfNoneSelected() override
+    {
+        TaskViewController::selectFirstRowIfNoneSelected();
+    }
+    void scrollSelectedRowToVisible() override
+    {
+        TaskViewController::scrollSelectedRowToVisible();
+    }
+    void openPreviousDate() override { TaskViewController::openPreviousDate(); }
+    void openNextDate() override { TaskViewController::openNextDate(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void openLink(const ItemLink &link);
+
+    QString m_paintedSummary;
+};
+
+} // namespace jv
