@@ -626,14 +626,13 @@ struct CalendarStore::Private
                     return *staged;
             }
             const IndexStatePtr state = index.state();
-            const auto it = state->items[kindIndex(kind)].constFind(identifier);
-            if (it != state->items[kindIndex(kind)].cend()) {
+            if (const ItemLocation *it = state->items[kindIndex(kind)].find(identifier)) {
                 if (watching())
                     return Location{it->path, it->uid};
                 index.refreshFiles({it->path});
                 const IndexStatePtr now = index.state();
-                const auto still = now->items[kindIndex(kind)].constFind(identifier);
-                if (still == now->items[kindIndex(kind)].cend())
+                const ItemLocation *still = now->items[kindIndex(kind)].find(identifier);
+                if (!still)
                     return std::nullopt;
                 return Location{still->path, still->uid};
             }
