@@ -195,11 +195,11 @@ QList<Found<Item>> scanItems(const Snapshot &snapshot)
         for (const Item &item : itemsOf<Item>(*file)) {
             if (item.calendarItemExternalIdentifier.isEmpty())
                 continue;
-            Found<Item> one{item, path, file};
+            // Built in place: an item is large, and a store can hold tens of thousands.
+            Found<Item> &one = found.emplaceBack(item, path, file);
             one.item.readAs.record = std::shared_ptr<const Item>(file, &item);
             one.item.calendarIdentifier =
                 snapshot.calendars[calendar].calendar.calendarIdentifier;
-            found.append(std::move(one));
         }
     };
     const auto addIndexed = [&](const QString &path, const IndexedFilePtr &entry, int calendar) {
@@ -213,6 +213,16 @@ QList<Found<Item>> scanItems(const Snapshot &snapshot)
             add(path, calendar, entry->file);
     };
     static const IndexedCollection kNoFiles;
+    // Room for one item a file, so that the list does not move its items as it grows.
+    qsizetype expected = 0;
+    for (const CalendarEntry &entry : snapshot.calendars) {
+        const auto known = snapshot.state->collections.constFind(entry.folder);
+        if (!entry.pending && known != snapshot.state->collections.cend())
+            expected += known->files.size();
+    }
+    for (const auto &added : snapshot.stagedNew)
+        expected += added.size();
+    found.reserve(expected);
     for (int c = 0; c < snapshot.calendars.size(); ++c) {
         const CalendarEntry &entry = snapshot.calendars[c];
         const auto known = snapshot.state->collections.constFind(entry.folder);
@@ -232,23 +242,31 @@ QList<Found<Item>> scanItems(const Snapshot &snapshot)
     }
 
     // The file first in path order keeps a UID that occurs more than once.
+    // Only UIDs found more than once get the list of their paths.
+    QHash<QString, qsizetype> firstWith;
+    firstWith.reserve(found.size());
     QHash<QString, QStringList> holders;
-    holders.reserve(found.size());
-    bool duplicates = false;
-    for (const Found<Item> &one : std::as_const(found)) {
-        QStringList &paths = holders[one.item.calendarItemExternalIdentifier];
-        duplicates |= !paths.isEmpty();
-        paths.append(one.path);
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const QString &uid = found[i].item.calendarItemExternalIdentifier;
+        const auto first = firstWith.constFind(uid);
+        if (first == firstWith.cend()) {
+            firstWith.insert(uid, i);
+            continue;
+        }
+        QStringList &paths = holders[uid];
+        if (paths.isEmpty())
+            paths.append(found[*first].path);
+        paths.append(found[i].path);
     }
-    if (duplicates) {
-        for (QStringList &paths : holders)
-            std::sort(paths.begin(), paths.end());
-    }
+    for (QStringList &paths : holders)
+        std::sort(paths.begin(), paths.end());
     for (Found<Item> &one : found) {
         const QString &uid = one.item.calendarItemExternalIdentifier;
+        const auto paths = holders.constFind(uid);
         one.item.calendarItemIdentifier =
-            duplicates ? StoreIndex::identifierFor(snapshot.root, uid, one.path, holders.value(uid))
-                       : uid;
+            paths == holders.cend()
+                ? uid
+                : StoreIndex::identifierFor(snapshot.root, uid, one.path, *paths);
     }
     return found;
 }
@@ -626,14 +644,13 @@ struct CalendarStore::Private
                     return *staged;
             }
             const IndexStatePtr state = index.state();
-            const auto it = state->items[kindIndex(kind)].constFind(identifier);
-            if (it != state->items[kindIndex(kind)].cend()) {
+            if (const ItemLocation *it = state->items[kindIndex(kind)].find(identifier)) {
                 if (watching())
                     return Location{it->path, it->uid};
                 index.refreshFiles({it->path});
                 const IndexStatePtr now = index.state();
-                const auto still = now->items[kindIndex(kind)].constFind(identifier);
-                if (still == now->items[kindIndex(kind)].cend())
+                const ItemLocation *still = now->items[kindIndex(kind)].find(identifier);
+                if (!still)
                     return std::nullopt;
                 return Location{still->path, still->uid};
             }

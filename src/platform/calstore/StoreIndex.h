@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/AtomicFile.h"
+#include "platform/calstore/ChunkedMap.h"
 #include "platform/calstore/IcsCodec.h"
+#include "platform/calstore/ShardedHash.h"
 #include "platform/calstore/VdirLayout.h"
 
 #include <QHash>
@@ -29,7 +31,7 @@ using IndexedFilePtr = std::shared_ptr<const IndexedFile>;
 
 struct IndexedCollection
 {
-    QMap<QString, IndexedFilePtr> files; // by path: name order within the folder
+    ChunkedMap<QString, IndexedFilePtr> files; // by path: name order within the folder
     int reminderFiles = 0;               // files that hold a VTODO
     int eventFiles = 0;                  // files that hold a VEVENT
     std::optional<EntityType> markedKind; // the kind our hidden file gives it
@@ -46,15 +48,16 @@ struct ItemLocation
 };
 
 // One picture of the store's files. Published pictures are never changed; an update copies
-// the containers it touches (Qt's shared containers make the copy of the rest free).
+// the picture and changes the copy. The large containers are sharded, so that the change of one
+// file detaches a shard or a chunk of them, not every identifier and file of the store.
 struct IndexState
 {
     QList<VdirLayout::Account> accounts; // with their collections, in listed order
     QHash<QString, IndexedCollection> collections; // by folder path
     // Per kind (EntityType as index): identifier -> where; UID -> the paths that hold it, in
     // path order (the first keeps the plain UID as its identifier).
-    QHash<QString, ItemLocation> items[2];
-    QHash<QString, QStringList> holders[2];
+    ShardedHash<QString, ItemLocation> items[2];
+    ShardedHash<QString, QStringList> holders[2];
 };
 using IndexStatePtr = std::shared_ptr<const IndexState>;
 
