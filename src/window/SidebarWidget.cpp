@@ -418,15 +418,15 @@ void SidebarWidget::refreshList()
     setViewState([](JVData::ViewState &state) { state.blockRefresh = false; });
     applyGroupHiddenStatus();
     if (keep) {
+        const int row = keep.value_or(0);
         // The rebuild keeps the current list: the selection handler sees no change.
         const QSignalBlocker blocker(m_view->selectionModel());
-        m_view->selectionModel()->select(m_model->index(*keep),
-                                         QItemSelectionModel::ClearAndSelect);
-        m_view->selectionModel()->setCurrentIndex(m_model->index(*keep),
+        m_view->selectionModel()->select(m_model->index(row), QItemSelectionModel::ClearAndSelect);
+        m_view->selectionModel()->setCurrentIndex(m_model->index(row),
                                                   QItemSelectionModel::NoUpdate);
         m_view->viewport()->update();
         if (!JVData::shared().blockListScrollingOnMac())
-            scrollToRow(*keep);
+            scrollToRow(row);
     }
 }
 
