@@ -21,6 +21,7 @@
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "platform/UndoManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -250,6 +251,30 @@ void MainWindow::buildMenus()
     print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     connect(print, &QAction::triggered, m_split, &SplitView::printCurrentList);
     file->addAction(m_share);
+
+    // Undo and Redo act on the edit transactions' own undo manager; their titles and states
+    // are decided when the menu opens.
+    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    QAction *undo = edit->addAction(tr("Undo"));
+    undo->setObjectName(QStringLiteral("undoAction"));
+    undo->setShortcut(QKeySequence::Undo);
+    connect(undo, &QAction::triggered, this, [] { JVAction::shared().undoManager().undo(); });
+    QAction *redo = edit->addAction(tr("Redo"));
+    redo->setObjectName(QStringLiteral("redoAction"));
+    redo->setShortcut(QKeySequence::Redo);
+    connect(redo, &QAction::triggered, this, [] { JVAction::shared().undoManager().redo(); });
+    const auto validateUndo = [undo, redo] {
+        const UndoManager &manager = JVAction::shared().undoManager();
+        undo->setEnabled(manager.canUndo());
+        redo->setEnabled(manager.canRedo());
+        undo->setText(manager.undoActionName().isEmpty()
+                          ? tr("Undo")
+                          : tr("Undo %1").arg(manager.undoActionName()));
+        redo->setText(manager.redoActionName().isEmpty()
+                          ? tr("Redo")
+                          : tr("Redo %1").arg(manager.redoActionName()));
+    };
+    connect(edit, &QMenu::aboutToShow, this, validateUndo);
 
     QMenu *task = menuBar()->addMenu(tr("&Task"));
     QAction *complete = task->addAction(tr("Complete"));

@@ -1,6 +1,7 @@
 #include "MainWindowTestSupport.h"
 
 #include "itemstore/ContainerFiles.h"
+#include "platform/UndoManager.h"
 #include "window/FetchIndicator.h"
 #include "window/MainWindow.h"
 #include "window/MiddlePane.h"
@@ -9,6 +10,8 @@
 #include "window/WindowNotifications.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QToolButton>
 
 using namespace jv;
@@ -67,6 +70,47 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
+    // The Edit menu's Undo and Redo act on the edit transactions' undo manager, named and enabled
+    // as it is when the menu opens.
+    void undoAndRedoFollowTheEditTransactions()
+    {
+        WindowSession s(QStringLiteral("deletion"), thursdayMorning());
+        RecordingPanes panes;
+        MainWindow window(panes.panes());
+        window.show();
+        auto *undo = window.findChild<QAction *>(QStringLiteral("undoAction"));
+        auto *redo = window.findChild<QAction *>(QStringLiteral("redoAction"));
+        QVERIFY(undo && redo);
+        QMenu *edit = nullptr;
+        for (QMenu *menu : window.menuBar()->findChildren<QMenu *>()) {
+            if (menu->actions().contains(undo))
+                edit = menu;
+        }
+        QVERIFY(edit);
+        emit edit->aboutToShow();
+        QVERIFY(!undo->isEnabled());
+        QVERIFY(!redo->isEnabled());
+
+        UndoManager &manager = JVAction::shared().undoManager();
+        int undone = 0;
+        QObject target;
+        manager.registerUndo(&target, [&] {
+            ++undone;
+            manager.registerUndo(&target, [&] { --undone; });
+        });
+        manager.setActionName(QStringLiteral("Complete"));
+        QCoreApplication::processEvents();
+        emit edit->aboutToShow();
+        QVERIFY(undo->isEnabled());
+        QCOMPARE(undo->text(), QStringLiteral("Undo Complete"));
+        undo->trigger();
+        QCOMPARE(undone, 1);
+        emit edit->aboutToShow();
+        QVERIFY(redo->isEnabled());
+        redo->trigger();
+        QCOMPARE(undone, 0);
+    }
+
     void launchShowsTheStoredView_data()
     {
         QTest::addColumn<qlonglong>("stored");
