@@ -66,6 +66,22 @@ inline std::optional<QStringList> textList(const QVariant &value)
     return texts;
 }
 
+// A list holding only integers, or none.
+inline std::optional<QList<qint64>> integerList(const QVariant &value)
+{
+    if (!isList(value))
+        return std::nullopt;
+    QList<qint64> numbers;
+    const QVariantList elements = value.toList();
+    for (const QVariant &element : elements) {
+        const std::optional<qint64> number = integer(element);
+        if (!number)
+            return std::nullopt;
+        numbers.append(*number);
+    }
+    return numbers;
+}
+
 // A list holding only dictionaries, or none.
 inline std::optional<QList<QVariantMap>> mapList(const QVariant &value)
 {

@@ -175,17 +175,30 @@ FileResult AtomicFile::write(const QString &path, const QByteArray &data,
     // writer's file, a FIFO, a link to a file elsewhere) is ever opened for writing.
     QByteArray temporary;
     int fd = -1;
+    int openError = 0;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temporary = QFile::encodeName(folder) + '/' + temporaryFileName();
         fd = ::open(temporary.constData(),
                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+        if (fd < 0) {
+            openError = errno;
+            if (openError != EEXIST)
+                break;
+            continue;
+        }
+        // The lock is held until the rename, so that a cleanup never takes a file that is being
+        // written. A cleanup by another store may have taken the new file before it was locked:
+        // then it is gone (or about to go), and the write starts again under a new name.
+        struct stat created;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &created) == 0 &&
+            created.st_nlink > 0)
             break;
+        ::close(fd);
+        fd = -1;
+        openError = EBUSY;
     }
     if (fd < 0)
-        return failure(errno, QStringLiteral("write"), path);
-    // Held until the rename, so that a cleanup never takes a file that is being written.
-    ::flock(fd, LOCK_EX | LOCK_NB);
+        return failure(openError, QStringLiteral("write"), path);
     auto abandon = [&](int code) {
         ::close(fd);
         ::unlink(temporary.constData());

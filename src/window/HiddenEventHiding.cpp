@@ -17,21 +17,7 @@ namespace {
 const QString kIdentifiers = QStringLiteral("hiddenCalendarEventIdentifiers");
 const QString kEndDates = QStringLiteral("hiddenCalendarEventEndDates");
 
-// The numbers of a list, skipping nothing: none when any element is no integer.
-std::optional<QList<qint64>> integerList(const QVariant &value)
-{
-    if (!SettingsValue::isList(value))
-        return std::nullopt;
-    QList<qint64> numbers;
-    const QVariantList elements = value.toList();
-    for (const QVariant &element : elements) {
-        const std::optional<qint64> number = SettingsValue::integer(element);
-        if (!number)
-            return std::nullopt;
-        numbers.append(*number);
-    }
-    return numbers;
-}
+using SettingsValue::integerList;
 
 void realignLists(qint64 newEnd)
 {

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <atomic>
 #include <fcntl.h>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -324,6 +326,28 @@ private slots:
         writeFile(path + ".tmp", "left behind by a crash");
         QVERIFY(AtomicFile::write(path, "new", std::nullopt).ok());
         QCOMPARE(readFile(path), QByteArray("new"));
+    }
+
+    // Another store starting on the same folder removes what crashed writers left, while our
+    // writes go on: none of them is taken from under its writer.
+    void atomicWritesSurviveACleanupBesideThem()
+    {
+        QTemporaryDir dir;
+        std::atomic<bool> done{false};
+        std::thread cleaner([&] {
+            while (!done.load())
+                AtomicFile::removeStaleTemporaryFiles(dir.path());
+        });
+        QStringList failures;
+        for (int i = 0; i < 400; ++i) {
+            const QString path = dir.path() + QStringLiteral("/item-%1.ics").arg(i);
+            const FileResult result = AtomicFile::write(path, "written", std::nullopt);
+            if (!result.ok() || readFile(path) != "written")
+                failures << path + QStringLiteral(": ") + result.description;
+        }
+        done = true;
+        cleaner.join();
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     }
 
     void atomicWriteReportsAMissingFolder()
