@@ -17,6 +17,7 @@
 #include "itemstore/NotificationServices.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
+#include "model/JVUserValues.h"
 #include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
@@ -699,7 +700,7 @@ void MainWindow::changeViewFromFav(const QVariantMap &favourite)
         return;
     MainWindowServices &services = MainWindowServices::shared();
     const QVariant type = favourite.value(QStringLiteral("type"));
-    const qlonglong kind = ViewModes::isInteger(type) ? type.toLongLong() : 0;
+    const qlonglong kind = SettingsValue::isInteger(type) ? type.toLongLong() : 0;
     switch (kind) {
     case 1: {
         const QVariant input = favourite.value(QStringLiteral("inputParameters"));

@@ -1,5 +1,7 @@
 #include "ViewModes.h"
 
+#include "model/JVUserValues.h"
+
 namespace jv {
 
 QStringList ViewModes::segmentLabels(bool board)
@@ -42,26 +44,9 @@ int ViewModes::viewForTab(int view, int tab)
     return view;
 }
 
-bool ViewModes::isInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::optional<int> ViewModes::viewFromRecord(const QVariant &value)
 {
-    if (!isInteger(value))
+    if (!SettingsValue::isInteger(value))
         return std::nullopt;
     const qlonglong view = value.toLongLong();
     if (view < 0 || view > 13)
@@ -71,7 +56,7 @@ std::optional<int> ViewModes::viewFromRecord(const QVariant &value)
 
 std::optional<int> ViewModes::viewFromActivity(const QVariant &value)
 {
-    if (!isInteger(value))
+    if (!SettingsValue::isInteger(value))
         return std::nullopt;
     const qlonglong view = value.toLongLong();
     if (view < 10 || view > 23)

@@ -41,7 +41,6 @@ public:
     static std::optional<int> viewFromRecord(const QVariant &value);
     // A continued activity's "view": 10 to 23 name the states 0 to 13.
     static std::optional<int> viewFromActivity(const QVariant &value);
-    static bool isInteger(const QVariant &value);
 };
 
 } // namespace jv

@@ -1,6 +1,7 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
 #include "editors/NewEventSheet.h"
+#include "storewriter/tst_eventkitedit_support.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,22 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace jv;
 using namespace jv::test;
 
 namespace {
-
-// The .ics files of a folder, by name.
-QStringList icsFiles(const QString &folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -50,48 +40,6 @@ QStringList linesStarting(const QByteArray &ics, const QString &name)
     return result;
 }
 
-// Makes a folder refuse new files while it lives: the immutable attribute for the superuser,
-// whom permissions do not bind, else the permissions.
-class ReadOnlyFolder
-{
-public:
-    explicit ReadOnlyFolder(const QString &path)
-        : m_path(QFile::encodeName(path))
-    {
-        if (::geteuid() == 0)
-            m_immutable = setImmutable(true);
-        else
-            m_chmod = ::chmod(m_path.constData(), 0500) == 0;
-    }
-    ~ReadOnlyFolder()
-    {
-        if (m_immutable)
-            setImmutable(false);
-        if (m_chmod)
-            ::chmod(m_path.constData(), 0700);
-    }
-    bool isReadOnly() const { return m_immutable || m_chmod; }
-
-private:
-    bool setImmutable(bool on)
-    {
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        ::close(fd);
-        return done;
-    }
-
-    QByteArray m_path;
-    bool m_immutable = false;
-    bool m_chmod = false;
-};
 
 } // namespace
 
@@ -178,7 +126,7 @@ private slots:
         QFETCH(QString, dtstart);
         QFETCH(QString, dtend);
         start(localTime(2027, 1, 12, 7, 30));
-        const QStringList before = icsFiles(folder(folderName));
+        const QStringList before = icsFiles(folder(folderName)).keys();
 
         QWidget window;
         window.show();
@@ -194,7 +142,7 @@ private slots:
 
         QCOMPARE(sheet.result(), int(QDialog::Accepted));
         QVERIFY(!sheet.isVisible());
-        const QStringList after = icsFiles(folder(folderName));
+        const QStringList after = icsFiles(folder(folderName)).keys();
         QCOMPARE(after.size(), before.size() + 1);
         QString added;
         for (const QString &name : after)
