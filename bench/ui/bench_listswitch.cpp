@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList arguments = QApplication::arguments().mid(1);
+    QStringList arguments = QApplication::arguments();
     const bool uncached = arguments.removeAll(QStringLiteral("--uncached")) > 0;
     bench::BenchRun run = bench::BenchRun::parse(arguments, false);
     if (!run.error.isEmpty()) {

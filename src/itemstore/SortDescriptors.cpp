@@ -308,8 +308,12 @@ QList<qsizetype> sortedPositions(const QList<const JVItem *> &items,
     if (descriptors.isEmpty() || items.size() < 2)
         return positions;
     SortTable table(items, descriptors);
-    std::stable_sort(positions.begin(), positions.end(),
-                     [&](qsizetype a, qsizetype b) { return table.before(a, b); });
+    const auto before = [&](qsizetype a, qsizetype b) { return table.before(a, b); };
+    // Items mostly come from a list the store already keeps sorted: one pass finds that out,
+    // and a stable sort of items in order leaves them as they are.
+    if (std::is_sorted(positions.cbegin(), positions.cend(), before))
+        return positions;
+    std::stable_sort(positions.begin(), positions.end(), before);
     return positions;
 }
 

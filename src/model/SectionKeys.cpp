@@ -148,10 +148,11 @@ std::optional<SectionKey> eventKey(const QDateTime &start, const QDateTime &end,
     }
 }
 
-std::optional<SectionKey> taskKey(bool completed, const std::optional<QDateTime> &due,
-                                  const std::optional<QDateTime> &completion, int priority,
-                                  const QString &listTitle, const List *list, int currentView,
-                                  const auto &hasTag)
+// `due` and `completion` give the dates only when asked: the conversion to local time is the
+// costly part of a key, and only the date sections need it.
+std::optional<SectionKey> taskKey(bool completed, const auto &due, const auto &completion,
+                                  int priority, const QString &listTitle, const List *list,
+                                  int currentView, const auto &hasTag)
 {
     switch (firstSortKind(list)) {
     case SortKind::Priority:
@@ -161,7 +162,7 @@ std::optional<SectionKey> taskKey(bool completed, const std::optional<QDateTime>
     case SortKind::Tag:
         return SectionKey{tagKey(list, hasTag), std::nullopt};
     case SortKind::Date:
-        return completed ? completedTaskKey(completion) : openTaskKey(due, currentView);
+        return completed ? completedTaskKey(completion()) : openTaskKey(due(), currentView);
     case SortKind::Other:
         break;
     }
@@ -198,9 +199,10 @@ std::optional<SectionKey> sectionKey(const JVItem &item, const List *list, int c
                         fromReferenceSeconds(item.dueDateInt), list, currentView, currentDate,
                         hasTag);
     }
-    return taskKey(item.isCompleted, recordDate(item.dueDateInt),
-                   recordDate(item.completionDateInt), item.priority, item.calendarTitle, list,
-                   currentView, hasTag);
+    return taskKey(
+        item.isCompleted, [&item] { return recordDate(item.dueDateInt); },
+        [&item] { return recordDate(item.completionDateInt); }, item.priority, item.calendarTitle,
+        list, currentView, hasTag);
 }
 
 QString dateSectionKey(const calstore::Reminder &reminder, int currentView)
@@ -223,8 +225,10 @@ std::optional<QString> sectionKey(const calstore::Reminder &reminder,
     if (!calendar)
         return std::nullopt;
     const auto hasTag = [&reminder](const QString &tag) { return hasTagText(reminder, tag); };
-    const auto key = taskKey(reminder.isCompleted, dueDate(reminder), reminder.completionDate,
-                             reminder.priority, calendar->title, list, currentView, hasTag);
+    const auto key = taskKey(
+        reminder.isCompleted, [&reminder] { return dueDate(reminder); },
+        [&reminder] { return reminder.completionDate; }, reminder.priority, calendar->title, list,
+        currentView, hasTag);
     return key ? std::optional<QString>(key->key) : std::nullopt;
 }
 

@@ -13,12 +13,15 @@
 #include "platform/calstore/WriteLock.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
 #include <QThreadPool>
+#include <QWaitCondition>
 
 #include <algorithm>
 #include <atomic>
@@ -347,6 +350,11 @@ struct CalendarStore::Private
     // Writes the index file in the background, one write at a time, coalesced.
     mutable QThreadPool saver;
     mutable std::atomic<bool> savePending{false};
+    static constexpr qint64 kSaveSpacingMs = 10000;
+    mutable QMutex saveMutex;
+    mutable QWaitCondition saveWake;
+    mutable QElapsedTimer lastSave;
+    bool closing = false;
 
     mutable QMutex mutex;
     // The calendars of the index's picture `diskFor`.
@@ -397,14 +405,37 @@ struct CalendarStore::Private
             scheduleSave();
     }
 
+    // The index file is written at most once every `kSaveSpacingMs`: at 50,000 items a write
+    // costs a few hundred milliseconds, and a file that lags the disk costs nothing (a start
+    // checks every record's stamp). Closing the store writes a waiting save at once.
     void scheduleSave() const
     {
         if (savePending.exchange(true))
             return;
         saver.start([this] {
+            {
+                QMutexLocker lock(&saveMutex);
+                if (lastSave.isValid()) {
+                    const QDeadlineTimer until(kSaveSpacingMs - lastSave.elapsed());
+                    while (!closing && !until.hasExpired())
+                        saveWake.wait(&saveMutex, until);
+                }
+            }
             savePending = false;
             index.save();
+            QMutexLocker lock(&saveMutex);
+            lastSave.start();
         });
+    }
+
+    void flushSave()
+    {
+        {
+            QMutexLocker lock(&saveMutex);
+            closing = true;
+            saveWake.wakeAll();
+        }
+        saver.waitForDone();
     }
 
     // Files the history with what the index changed since the last notice.
@@ -1317,7 +1348,7 @@ CalendarStore::CalendarStore(Options options, QObject *parent)
 CalendarStore::~CalendarStore()
 {
     d->worker.waitForDone();
-    d->saver.waitForDone();
+    d->flushSave();
 }
 
 QString CalendarStore::rootPath() const
