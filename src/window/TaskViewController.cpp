@@ -34,6 +34,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace jv {
 
 namespace {
@@ -207,10 +209,16 @@ void TaskViewController::refreshItems()
     m_bottomLabel->setToolTip(countText());
 
     JVData::ViewState state = data.viewState();
-    state.currentListItems.clear();
-    for (const JVItem &item : std::as_const(m_itemsArray)) {
-        if (item.isTask && !item.isFutureRecurring)
-            state.currentListItems.append(item);
+    const auto counted = [](const JVItem &item) { return item.isTask && !item.isFutureRecurring; };
+    if (std::all_of(m_itemsArray.cbegin(), m_itemsArray.cend(), counted)) {
+        // A list of tasks alone shares its array rather than copying every item.
+        state.currentListItems = m_itemsArray;
+    } else {
+        state.currentListItems.clear();
+        for (const JVItem &item : std::as_const(m_itemsArray)) {
+            if (counted(item))
+                state.currentListItems.append(item);
+        }
     }
     state.currentListAllItems = allItems;
     data.setViewState(state);
