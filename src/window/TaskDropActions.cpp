@@ -13,7 +13,7 @@
 #include "TaskManualOrder.h"
 
 #include "actions/JVAction.h"
-#include "compute/ViewTexts.h"
+#include "TaskClipboard.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
@@ -67,7 +67,7 @@ QMimeData *TaskViewController::dragData(const QList<int> &rows) const
     }
     if (entries.isEmpty())
         return nullptr;
-    return TaskDragPayload::taskMimeData(entries, ViewTexts::itemsPlainText(items));
+    return TaskDragPayload::taskMimeData(entries, TaskClipboard::plainText(items, false));
 }
 
 namespace {

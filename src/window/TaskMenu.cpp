@@ -11,7 +11,8 @@
 #include "TodayPageAdding.h"
 
 #include "actions/JVAction.h"
-#include "compute/ViewTexts.h"
+#include "TaskClipboard.h"
+#include "platform/Defaults.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
@@ -311,7 +312,8 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
                                                   first.externalIdentifier);
         });
         add(tr("Copy") + QStringLiteral(" (") + tr("Clipboard") + QLatin1Char(')'), "copyTask",
-            [first] { QGuiApplication::clipboard()->setText(ViewTexts::itemsPlainText({first})); });
+            [first] { QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
+                {first}, Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask")))); });
         add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first] {
             const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
             if (identifier.isEmpty() || !self)
