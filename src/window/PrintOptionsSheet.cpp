@@ -78,6 +78,10 @@ PrintOptionsSheet::PrintOptionsSheet(const PrintOptions &options, QWidget *paren
     layout->addSpacing(8);
     layout->addWidget(buttons);
 
+    // No margin field is being edited when the sheet opens.
+    m_print->setFocus();
+    setFocusProxy(m_print);
+
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_print, &QPushButton::clicked, this, [this] {
         // The values are read from the fields now, so a margin still being typed counts.

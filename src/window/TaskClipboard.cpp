@@ -6,13 +6,13 @@
 #include "TaskViewController.h"
 
 #include "actions/JVAction.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "model/JVFormatter.h"
+#include "model/ViewKind.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
-#include "itemstore/JVDB.h"
-#include "itemstore/JVData.h"
-#include "model/ViewKind.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -86,8 +86,7 @@ QString plainText(const QList<JVItem> &items, bool hideCompletedSubtasks)
             mark = QStringLiteral("! ");
         text += (item.isCompleted ? QStringLiteral("◉ ") : QStringLiteral("◯ ")) + mark +
                 item.title + u'\n';
-        const QString list =
-            item.calendarTitle.isEmpty() ? QString() : indent + item.calendarTitle;
+        const QString list = item.calendarTitle.isEmpty() ? QString() : indent + item.calendarTitle;
         if (item.isCompleted && item.completionDateInt != 0) {
             text += indent + translated("Completed") + QStringLiteral(" : ") +
                     dateTimeText(item.completionDateInt, false) + list + u'\n';
@@ -184,9 +183,8 @@ void TaskViewController::paste()
             if (found == tasks.cend())
                 continue;
             JVItem copy = *found;
-            JVAction::shared().addCopiedTask(copy, viewCode(data.currentView()),
-                                             data.currentDate(), data.currentDate(),
-                                             data.currentList(), QString());
+            JVAction::shared().addCopiedTask(copy, viewCode(data.currentView()), data.currentDate(),
+                                             data.currentDate(), data.currentList(), QString());
         }
         return;
     }

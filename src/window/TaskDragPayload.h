@@ -22,8 +22,8 @@ namespace TaskDragPayload {
 
 struct TaskEntry
 {
-    std::optional<int> row;  // "row" when it reads as a decimal integer
-    QString identifier;      // empty when absent
+    std::optional<int> row; // "row" when it reads as a decimal integer
+    QString identifier;     // empty when absent
 };
 
 struct SubtaskEntry

@@ -25,8 +25,8 @@ TaskDragTable::DropPlace TaskDragTable::dropPlaceAt(const QPoint &position) cons
     if (!index.isValid())
         return {model() ? model()->rowCount() : 0, false};
     const QRect rect = visualRect(index);
-    const auto placement = TaskDropValidation::placementInRow(position.y(), rect.top(),
-                                                              rect.height());
+    const auto placement =
+        TaskDropValidation::placementInRow(position.y(), rect.top(), rect.height());
     if (placement.on)
         return {index.row(), true};
     return {placement.before ? index.row() : index.row() + 1, false};
@@ -55,9 +55,9 @@ bool TaskDragTable::handleDrag(QDropEvent *event)
     const DropPlace place = dropPlaceAt(event->position().toPoint());
     // A drag that this process started has a source here; one from another program has none.
     const bool ours = event->source() != nullptr;
-    const Qt::DropAction action = validateDrop ? validateDrop(*event->mimeData(), ours, place.row,
-                                                              place.on)
-                                               : Qt::IgnoreAction;
+    const Qt::DropAction action = validateDrop
+                                      ? validateDrop(*event->mimeData(), ours, place.row, place.on)
+                                      : Qt::IgnoreAction;
     const std::optional<DropPlace> shown =
         action == Qt::IgnoreAction ? std::nullopt : std::optional<DropPlace>(place);
     if (shown.has_value() != m_indicator.has_value() ||

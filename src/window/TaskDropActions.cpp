@@ -12,8 +12,8 @@
 #include "TaskDropValidation.h"
 #include "TaskManualOrder.h"
 
-#include "actions/JVAction.h"
 #include "TaskClipboard.h"
+#include "actions/JVAction.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
@@ -204,15 +204,12 @@ static void runPrompt(TaskViewController *page, QPointer<QWidget> &slot, const c
     box->setIcon(QMessageBox::Warning);
     box->setText(QCoreApplication::translate("TaskViewController", "Drag and Drop"));
     box->setInformativeText(informative);
-    QPushButton *copy =
-        box->addButton(QCoreApplication::translate("TaskViewController", "Copy"),
-                       QMessageBox::AcceptRole);
-    QPushButton *move =
-        box->addButton(QCoreApplication::translate("TaskViewController", "Move"),
-                       QMessageBox::DestructiveRole);
-    QPushButton *cancel =
-        box->addButton(QCoreApplication::translate("TaskViewController", "Cancel"),
-                       QMessageBox::RejectRole);
+    QPushButton *copy = box->addButton(QCoreApplication::translate("TaskViewController", "Copy"),
+                                       QMessageBox::AcceptRole);
+    QPushButton *move = box->addButton(QCoreApplication::translate("TaskViewController", "Move"),
+                                       QMessageBox::DestructiveRole);
+    QPushButton *cancel = box->addButton(
+        QCoreApplication::translate("TaskViewController", "Cancel"), QMessageBox::RejectRole);
     copy->setObjectName(QStringLiteral("copy"));
     move->setObjectName(QStringLiteral("move"));
     cancel->setObjectName(QStringLiteral("cancel"));
@@ -429,8 +426,9 @@ void TaskViewController::addSubtasksAsTasks(int row, const QStringList &titles)
             const JVItem *above = index > 0 ? &section.at(index - 1) : nullptr;
             const JVItem *below = index + 1 < section.size() ? &section.at(index + 1) : nullptr;
             const auto result = TaskDropRules::applySortKeys(
-                *list, placed, above, below, key, state.dateOf(key),
-                [&section, index, &list] { TaskManualOrder::saveManualSort(section, index, *list); });
+                *list, placed, above, below, key, state.dateOf(key), [&section, index, &list] {
+                    TaskManualOrder::saveManualSort(section, index, *list);
+                });
             if (result.listChanged)
                 m_calendarChangedDuringMove = *result.listChanged;
         }

@@ -56,11 +56,9 @@ std::optional<qint64> plusTime(qint64 seconds, const std::optional<QTime> &time)
 
 // --- priority
 
-TaskDropRules::PriorityOutcome TaskDropRules::priorityOutcome(const QString &primaryKey,
-                                                              const JVItem &item,
-                                                              const JVItem *above,
-                                                              const JVItem *below,
-                                                              const QString &sectionKey)
+TaskDropRules::PriorityOutcome
+TaskDropRules::priorityOutcome(const QString &primaryKey, const JVItem &item, const JVItem *above,
+                               const JVItem *below, const QString &sectionKey)
 {
     PriorityOutcome outcome;
     const auto take = [&](int priority) {
@@ -147,9 +145,9 @@ TaskDropRules::DateSettings TaskDropRules::currentDateSettings()
     return settings;
 }
 
-TaskDropRules::DateOutcome TaskDropRules::dateOutcome(const QString &primaryKey,
-                                                      const JVItem &item, const JVItem *above,
-                                                      const JVItem *below, bool descending,
+TaskDropRules::DateOutcome TaskDropRules::dateOutcome(const QString &primaryKey, const JVItem &item,
+                                                      const JVItem *above, const JVItem *below,
+                                                      bool descending,
                                                       const std::optional<QDateTime> &sectionDate,
                                                       const DateSettings &settings)
 {
@@ -158,9 +156,8 @@ TaskDropRules::DateOutcome TaskDropRules::dateOutcome(const QString &primaryKey,
     const bool hasDue = item.dueDateInt != 0;
     // The item's own time; an undated item takes the time new tasks get, so that it never lands
     // on the time of the zero date.
-    const std::optional<QTime> itemTime = hasDue ? std::optional<QTime>(
-                                                       localTime(item.dueDateInt).time())
-                                                 : settings.newTaskDueTime;
+    const std::optional<QTime> itemTime =
+        hasDue ? std::optional<QTime>(localTime(item.dueDateInt).time()) : settings.newTaskDueTime;
     const auto set = [&](std::optional<qint64> seconds) {
         if (!seconds)
             return;

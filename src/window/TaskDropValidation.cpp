@@ -32,7 +32,8 @@ TaskDropValidation::Settings TaskDropValidation::Settings::current()
     settings.taskToTaskOff = standard.boolForKey(QStringLiteral("dndTaskToTaskOff"));
     settings.subtaskToTaskOff = standard.boolForKey(QStringLiteral("dndSubtaskToTaskOff"));
     settings.subtaskToListOff = standard.boolForKey(QStringLiteral("dndSubtaskToTasksListOff"));
-    settings.separateEvents = JVUser::shared().boolValue(QStringLiteral("v3SeparateCalendarEvents"));
+    settings.separateEvents =
+        JVUser::shared().boolValue(QStringLiteral("v3SeparateCalendarEvents"));
     settings.separateCompleted = JVUser::shared().boolValue(QStringLiteral("separateCompleted"));
     settings.currentView = viewCode(JVData::shared().currentView());
     settings.cancelLongPressMove = JVMac::shared().cancelLongPressMove;

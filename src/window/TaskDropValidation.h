@@ -26,11 +26,11 @@ public:
 
     struct Settings
     {
-        bool reorderOff = false;       // "dndTaskReorderOff"
-        bool taskToTaskOff = false;    // "dndTaskToTaskOff"
-        bool subtaskToTaskOff = false; // "dndSubtaskToTaskOff"
-        bool subtaskToListOff = false; // "dndSubtaskToTasksListOff"
-        bool separateEvents = false;   // "v3SeparateCalendarEvents"
+        bool reorderOff = false;        // "dndTaskReorderOff"
+        bool taskToTaskOff = false;     // "dndTaskToTaskOff"
+        bool subtaskToTaskOff = false;  // "dndSubtaskToTaskOff"
+        bool subtaskToListOff = false;  // "dndSubtaskToTasksListOff"
+        bool separateEvents = false;    // "v3SeparateCalendarEvents"
         bool separateCompleted = false; // "separateCompleted"
         int currentView = 0;
         bool cancelLongPressMove = false; // the list was refreshed during the drag
@@ -42,8 +42,8 @@ public:
     {
         Kind kind = Kind::Other;
         bool fromThisProcess = false;
-        QString subtaskParent;  // "identifier" of the first dragged subtask
-        QList<int> taskRows;    // "row" of every dragged task
+        QString subtaskParent; // "identifier" of the first dragged subtask
+        QList<int> taskRows;   // "row" of every dragged task
     };
 
     struct Table

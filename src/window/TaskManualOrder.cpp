@@ -78,8 +78,7 @@ TaskManualOrder::assignments(const QList<JVItem> &items, int moved, const QStrin
     return result;
 }
 
-void TaskManualOrder::saveManualSort(const QList<JVItem> &sectionItems, int moved,
-                                     const List &list)
+void TaskManualOrder::saveManualSort(const QList<JVItem> &sectionItems, int moved, const List &list)
 {
     const QList<Assignment> values = assignments(
         sectionItems, moved, sortKeysForList(&list),

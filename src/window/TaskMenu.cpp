@@ -10,9 +10,8 @@
 #include "TaskMenuServices.h"
 #include "TodayPageAdding.h"
 
-#include "actions/JVAction.h"
 #include "TaskClipboard.h"
-#include "platform/Defaults.h"
+#include "actions/JVAction.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
@@ -21,6 +20,7 @@
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
+#include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
 #include "platform/NotificationCenter.h"
 #include "storewriter/JVEventKitEdit.h"
@@ -180,7 +180,7 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
                 const auto answer = [event](int value) {
                     return [event, value] {
                         JVEventKitEdit::shared().setCurrentUserParticipantStatus(event.identifier,
-                                                                                value);
+                                                                                 value);
                     };
                 };
                 QAction *accept = add(tr("Accept"), "acceptEvent", deferred(answer(2)));
@@ -246,7 +246,8 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
                         refreshShortly(self);
                 }));
         }
-        const QDateTime tomorrow = QDateTime(Clock::currentDateTime().date().addDays(1), QTime(0, 0));
+        const QDateTime tomorrow =
+            QDateTime(Clock::currentDateTime().date().addDays(1), QTime(0, 0));
         const QVariantMap &today = JVData::shared().currentTodayData();
         const QVariant state = today.value(QStringLiteral("currentViewState"));
         const QVariant listed = today.value(QStringLiteral("tasksArray"));
@@ -312,8 +313,11 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
                                                   first.externalIdentifier);
         });
         add(tr("Copy") + QStringLiteral(" (") + tr("Clipboard") + QLatin1Char(')'), "copyTask",
-            [first] { QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
-                {first}, Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask")))); });
+            [first] {
+                QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
+                    {first},
+                    Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask"))));
+            });
         add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first] {
             const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
             if (identifier.isEmpty() || !self)
@@ -348,8 +352,8 @@ void TaskViewController::editListMemo()
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(sheet);
-    auto *message = new QLabel(tr("List Memo") + QStringLiteral(": ") + list->title.value_or(QString()),
-                               sheet);
+    auto *message =
+        new QLabel(tr("List Memo") + QStringLiteral(": ") + list->title.value_or(QString()), sheet);
     message->setTextFormat(Qt::PlainText);
     auto *field = new QPlainTextEdit(list->memo, sheet);
     field->setObjectName(QStringLiteral("memoField"));

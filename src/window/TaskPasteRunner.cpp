@@ -55,8 +55,8 @@ void TaskPasteRunner::addNext()
     JVEventKitEdit::shared().addTaskInCurrentList(title, data.currentList(),
                                                   viewCode(data.currentView()), day);
     const bool last = m_next >= m_lines.size();
-    PerformScheduler::shared().perform(this, QStringLiteral("addNextPastedTask"),
-                                       last ? 0.0 : 1.0, [this] { addNext(); });
+    PerformScheduler::shared().perform(this, QStringLiteral("addNextPastedTask"), last ? 0.0 : 1.0,
+                                       [this] { addNext(); });
 }
 
 } // namespace jv

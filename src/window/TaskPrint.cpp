@@ -27,8 +27,7 @@ void TaskViewController::openPrintOptions()
         return;
     auto *sheet = new PrintOptionsSheet(PrintOptions::stored(), window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &PrintOptionsSheet::printChosen, this,
-            &TaskViewController::printOptionsChosen);
+    connect(sheet, &PrintOptionsSheet::printChosen, this, &TaskViewController::printOptionsChosen);
     m_printSheet = sheet;
     sheet->open();
 }
@@ -104,11 +103,10 @@ TaskPrintPage::Options TaskViewController::printPageOptions(const PrintOptions &
 void TaskViewController::printTo(QPrinter &printer, const PrintOptions &options) const
 {
     // A negative margin would put the page's text off the paper.
-    printer.setPageMargins(QMarginsF(std::max(0.0, options.leftMargin),
-                                     std::max(0.0, options.topMargin),
-                                     std::max(0.0, options.rightMargin),
-                                     std::max(0.0, options.bottomMargin)),
-                           QPageLayout::Point);
+    printer.setPageMargins(
+        QMarginsF(std::max(0.0, options.leftMargin), std::max(0.0, options.topMargin),
+                  std::max(0.0, options.rightMargin), std::max(0.0, options.bottomMargin)),
+        QPageLayout::Point);
     QTextDocument document;
     document.setDocumentMargin(0);
     document.documentLayout()->setPaintDevice(&printer);

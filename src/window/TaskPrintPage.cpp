@@ -24,8 +24,9 @@ QString tr(const char *text)
 
 QString dateText(const JVItem &item)
 {
-    const qint64 seconds = item.isTask ? (item.isCompleted ? item.completionDateInt : item.dueDateInt)
-                                       : item.startDateInt;
+    const qint64 seconds = item.isTask
+                               ? (item.isCompleted ? item.completionDateInt : item.dueDateInt)
+                               : item.startDateInt;
     if (seconds == 0)
         return {};
     const QDateTime date = fromReferenceSeconds(seconds).toLocalTime();
@@ -84,9 +85,8 @@ QString TaskPrintPage::html(const QList<Row> &rows, const Options &options)
             const QString mark = !item.isTask       ? QStringLiteral("• ")
                                  : item.isCompleted ? QStringLiteral("◉ ")
                                                     : QStringLiteral("◯ ");
-            page += QStringLiteral("<p class=\"item\">") + escaped(mark + priorityMark(item) +
-                                                                   item.title) +
-                    QStringLiteral("</p>");
+            page += QStringLiteral("<p class=\"item\">") +
+                    escaped(mark + priorityMark(item) + item.title) + QStringLiteral("</p>");
             QStringList details;
             if (options.showDates) {
                 const QString date = dateText(item);
@@ -103,11 +103,11 @@ QString TaskPrintPage::html(const QList<Row> &rows, const Options &options)
                         QStringLiteral("</p>");
             if (options.showSubtasks) {
                 for (const Subtask &subtask : item.subtasks) {
-                    page += QStringLiteral("<p class=\"detail\">") +
-                            escaped((subtask.completed ? QStringLiteral("◉ ")
-                                                       : QStringLiteral("◯ ")) +
-                                    subtask.title) +
-                            QStringLiteral("</p>");
+                    page +=
+                        QStringLiteral("<p class=\"detail\">") +
+                        escaped((subtask.completed ? QStringLiteral("◉ ") : QStringLiteral("◯ ")) +
+                                subtask.title) +
+                        QStringLiteral("</p>");
                 }
             }
             break;

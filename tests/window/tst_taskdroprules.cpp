@@ -83,8 +83,9 @@ private slots:
         repeating.hasRecurrenceRules = true;
 
         QTest::newRow("between 09:00 and 10:00: half past nine, stop")
-            << dateA << at1420 << std::optional(task(at(17, 9, 0))) << std::optional(task(at(17, 10, 0)))
-            << false << noDate << false << Change::Set << at(17, 9, 30) << true;
+            << dateA << at1420 << std::optional(task(at(17, 9, 0)))
+            << std::optional(task(at(17, 10, 0))) << false << noDate << false << Change::Set
+            << at(17, 9, 30) << true;
         QTest::newRow("descending 10:00 over 09:00: half past nine")
             << QStringLiteral("dateB") << at1420 << std::optional(task(at(17, 10, 0)))
             << std::optional(task(at(17, 9, 0))) << true << noDate << false << Change::Set
@@ -102,14 +103,14 @@ private slots:
             << false << noDate << false << Change::Set << at(15, 8, 1) << false;
         QTest::newRow("under a timed event of another day, descending: start - 60 s")
             << QStringLiteral("dateB") << at1420
-            << std::optional(calendarEvent(at(15, 8, 0), at(15, 9, 0))) << none << true << noDate << false
-            << Change::Set << at(15, 7, 59) << false;
+            << std::optional(calendarEvent(at(15, 8, 0), at(15, 9, 0))) << none << true << noDate
+            << false << Change::Set << at(15, 7, 59) << false;
         QTest::newRow("under an event ending today, ascending: its end")
             << dateA << at1420 << std::optional(calendarEvent(at(17, 8, 0), at(17, 11, 0))) << none
             << false << noDate << false << Change::Set << at(17, 11, 0) << false;
         QTest::newRow("under an all-day event: its start")
-            << dateA << at1420 << std::optional(calendarEvent(at(15, 0, 0), at(16, 0, 0), true)) << none
-            << false << noDate << false << Change::Set << at(15, 0, 0) << false;
+            << dateA << at1420 << std::optional(calendarEvent(at(15, 0, 0), at(16, 0, 0), true))
+            << none << false << noDate << false << Change::Set << at(15, 0, 0) << false;
         QTest::newRow("lone undated item: the new-task time on the section's day")
             << dateA << undated << none << none << false << std::optional(friday) << false
             << Change::Set << at(18, 8, 15) << true;
@@ -120,8 +121,8 @@ private slots:
             << dateA << at1420 << none << none << false << noDate << false << Change::Keep
             << qint64(0) << false;
         QTest::newRow("top of a section of all-day tasks, timed first: own time on that day")
-            << dateA << at1420 << none << std::optional(task(at(19, 0, 0), true)) << false
-            << noDate << true << Change::Set << at(19, 14, 20) << false;
+            << dateA << at1420 << none << std::optional(task(at(19, 0, 0), true)) << false << noDate
+            << true << Change::Set << at(19, 14, 20) << false;
         QTest::newRow("undated below an all-day task, timed first: the new-task time")
             << dateA << undated << none << std::optional(task(at(19, 0, 0), true)) << false
             << noDate << true << Change::Set << at(19, 8, 15) << false;
@@ -154,9 +155,9 @@ private slots:
         settings.newTaskDueDays = 0;
         settings.newTaskDueTime = QTime(8, 15);
         settings.today = QDate(2026, 12, 17);
-        const auto outcome =
-            TaskDropRules::dateOutcome(primary, item, above ? &*above : nullptr,
-                                       below ? &*below : nullptr, descending, sectionDate, settings);
+        const auto outcome = TaskDropRules::dateOutcome(primary, item, above ? &*above : nullptr,
+                                                        below ? &*below : nullptr, descending,
+                                                        sectionDate, settings);
         QCOMPARE(outcome.change, change);
         if (change == Change::Set)
             QCOMPARE(fromReferenceSeconds(outcome.seconds), fromReferenceSeconds(seconds));
@@ -169,9 +170,9 @@ private slots:
         TaskDropRules::DateSettings settings;
         settings.newTaskDueDays = -100;
         settings.newTaskDueTime = QTime(8, 15);
-        const auto outcome = TaskDropRules::dateOutcome(
-            QStringLiteral("dateA"), task(0), nullptr, nullptr, false,
-            QDateTime(QDate(2026, 12, 18), QTime(0, 0)), settings);
+        const auto outcome =
+            TaskDropRules::dateOutcome(QStringLiteral("dateA"), task(0), nullptr, nullptr, false,
+                                       QDateTime(QDate(2026, 12, 18), QTime(0, 0)), settings);
         QCOMPARE(outcome.seconds, at(18, 0, 0));
         QVERIFY(outcome.stop);
     }
@@ -188,16 +189,24 @@ private slots:
 
         const QString p = QStringLiteral("priority");
         const QString d = QStringLiteral("dateA");
-        QTest::newRow("alone in Mid Priority") << p << 0 << -1 << -1 << QStringLiteral("Mid Priority") << 5 << true;
-        QTest::newRow("alone, unknown title still stops") << p << 0 << -1 << -1 << QStringLiteral("Work") << -1 << true;
+        QTest::newRow("alone in Mid Priority")
+            << p << 0 << -1 << -1 << QStringLiteral("Mid Priority") << 5 << true;
+        QTest::newRow("alone, unknown title still stops")
+            << p << 0 << -1 << -1 << QStringLiteral("Work") << -1 << true;
         QTest::newRow("between 1 and 9: mid, stop") << p << 0 << 1 << 9 << QString() << 5 << true;
-        QTest::newRow("between 1 and none: high, next key") << p << 0 << 1 << 0 << QString() << 1 << false;
+        QTest::newRow("between 1 and none: high, next key")
+            << p << 0 << 1 << 0 << QString() << 1 << false;
         QTest::newRow("between none and 5: below's") << d << 0 << 0 << 5 << QString() << 5 << false;
-        QTest::newRow("end of section, primary: above's") << p << 9 << 5 << -1 << QString() << 5 << false;
-        QTest::newRow("end, other primary, both set: none, stop") << d << 5 << 1 << -1 << QString() << 0 << true;
-        QTest::newRow("top, other primary, below 9: high, stop") << d << 0 << -1 << 9 << QString() << 1 << true;
-        QTest::newRow("top, other primary, below none, item set: stop") << d << 5 << -1 << 0 << QString() << -1 << true;
-        QTest::newRow("top, other primary, below 3: takes it") << d << 0 << -1 << 3 << QString() << 3 << false;
+        QTest::newRow("end of section, primary: above's")
+            << p << 9 << 5 << -1 << QString() << 5 << false;
+        QTest::newRow("end, other primary, both set: none, stop")
+            << d << 5 << 1 << -1 << QString() << 0 << true;
+        QTest::newRow("top, other primary, below 9: high, stop")
+            << d << 0 << -1 << 9 << QString() << 1 << true;
+        QTest::newRow("top, other primary, below none, item set: stop")
+            << d << 5 << -1 << 0 << QString() << -1 << true;
+        QTest::newRow("top, other primary, below 3: takes it")
+            << d << 0 << -1 << 3 << QString() << 3 << false;
     }
 
     void dropPriority()
@@ -238,15 +247,18 @@ private slots:
             << QList<JVItem>{task(nine), task(nine)} << QList<qint64>{-1, -1} << defaults << false
             << QList<qint64>{0, 1};
         QTest::newRow("other due date or priority stays out")
-            << QList<JVItem>{task(nine), task(at(17, 10, 0)), task(nine, false, QStringLiteral("L1"), 1), task(nine)}
+            << QList<JVItem>{task(nine), task(at(17, 10, 0)),
+                             task(nine, false, QStringLiteral("L1"), 1), task(nine)}
             << QList<qint64>{3, 1, 2, 9} << defaults << false << QList<qint64>{3, -1, -1, 4};
         QTest::newRow("a gap of 30 where the list changes")
-            << QList<JVItem>{task(nine, false, QStringLiteral("A")), task(nine, false, QStringLiteral("A")),
-                             task(nine, false, QStringLiteral("B")), task(nine, false, QStringLiteral("A"))}
+            << QList<JVItem>{task(nine, false, QStringLiteral("A")),
+                             task(nine, false, QStringLiteral("A")),
+                             task(nine, false, QStringLiteral("B")),
+                             task(nine, false, QStringLiteral("A"))}
             << QList<qint64>{10, 11, 12, 13} << noList << false << QList<qint64>{10, 11, 42, 73};
         QTest::newRow("events never join")
-            << QList<JVItem>{task(nine), calendarEvent(nine, nine + 60), task(nine)} << QList<qint64>{2, -1, 5}
-            << defaults << false << QList<qint64>{2, -1, 3};
+            << QList<JVItem>{task(nine), calendarEvent(nine, nine + 60), task(nine)}
+            << QList<qint64>{2, -1, 5} << defaults << false << QList<qint64>{2, -1, 3};
         QTest::newRow("a group of one writes nothing")
             << QList<JVItem>{task(nine), task(at(17, 11, 0))} << QList<qint64>{1, 2} << defaults
             << false << QList<qint64>{-1, -1};
@@ -309,11 +321,16 @@ private slots:
         QTest::newRow("foreign subtask drag") << subtask << false << 3 << false << false << none;
         QTest::newRow("separated events refused") << task << true << 7 << false << true << none;
         QTest::newRow("separated completed refused") << task << true << 5 << false << true << none;
-        QTest::newRow("after the last row, events last") << task << true << 8 << false << true << none;
-        QTest::newRow("after the last row, not separated") << task << true << 8 << false << false << move;
-        QTest::newRow("subtasks between rows anywhere") << subtask << true << 7 << false << true << move;
-        QTest::newRow("subtasks onto their own task") << subtask << true << 2 << true << false << none;
-        QTest::newRow("subtasks onto another task") << subtask << true << 3 << true << false << link;
+        QTest::newRow("after the last row, events last")
+            << task << true << 8 << false << true << none;
+        QTest::newRow("after the last row, not separated")
+            << task << true << 8 << false << false << move;
+        QTest::newRow("subtasks between rows anywhere")
+            << subtask << true << 7 << false << true << move;
+        QTest::newRow("subtasks onto their own task")
+            << subtask << true << 2 << true << false << none;
+        QTest::newRow("subtasks onto another task")
+            << subtask << true << 3 << true << false << link;
         QTest::newRow("text onto a task") << text << false << 3 << true << false << link;
         QTest::newRow("text between rows") << text << false << 3 << false << false << none;
     }
@@ -395,8 +412,8 @@ private slots:
 
     void payloadRoundTrip()
     {
-        const QByteArray data =
-            TaskDragPayload::encodeTasks({{7, QStringLiteral("id-7")}, {std::nullopt, QStringLiteral("x")}});
+        const QByteArray data = TaskDragPayload::encodeTasks(
+            {{7, QStringLiteral("id-7")}, {std::nullopt, QStringLiteral("x")}});
         const auto tasks = TaskDragPayload::decodeTasks(data);
         QCOMPARE(tasks.size(), 2);
         QCOMPARE(tasks.at(0).row, std::optional<int>(7));
@@ -407,8 +424,9 @@ private slots:
 
     void textLines()
     {
-        QCOMPARE(TaskDragPayload::subtaskTitlesFromText({QStringLiteral("- Milk\n◯ Eggs\n\n  Bread ")}),
-                 (QStringList{QStringLiteral("Milk"), QStringLiteral("Eggs"), QStringLiteral("Bread")}));
+        QCOMPARE(
+            TaskDragPayload::subtaskTitlesFromText({QStringLiteral("- Milk\n◯ Eggs\n\n  Bread ")}),
+            (QStringList{QStringLiteral("Milk"), QStringLiteral("Eggs"), QStringLiteral("Bread")}));
         QCOMPARE(TaskDragPayload::pasteLines(QStringLiteral("a\r\n \t\n b ")),
                  (QStringList{QStringLiteral("a"), QString(), QString(), QStringLiteral("b")}));
     }

@@ -12,7 +12,6 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
-#include <QPushButton>
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -22,6 +21,7 @@
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTreeView>
 
@@ -167,10 +167,10 @@ private slots:
         const int plants = row(QStringLiteral("Water plants"));
         QVERIFY(rent >= 0 && anna >= 0 && plants >= 0);
         const QByteArray before = readFile(inbox() + QStringLiteral("/plants.ics"));
-        std::unique_ptr<QMimeData> data(TaskDragPayload::taskMimeData(
-            {{rent, page.model().item(rent)->identifier},
-             {anna, page.model().item(anna)->identifier}},
-            QString()));
+        std::unique_ptr<QMimeData> data(
+            TaskDragPayload::taskMimeData({{rent, page.model().item(rent)->identifier},
+                                           {anna, page.model().item(anna)->identifier}},
+                                          QString()));
         QVERIFY(page.dropAllowed(*data, true, plants, true));
         // The same drag from another program is refused.
         QVERIFY(!page.dropAllowed(*data, false, plants, true));
@@ -202,8 +202,8 @@ private slots:
         TaskViewController &page = openPage();
         const int rent = row(QStringLiteral("Pay rent"));
         const int plants = row(QStringLiteral("Water plants"));
-        std::unique_ptr<QMimeData> data(
-            TaskDragPayload::taskMimeData({{rent, page.model().item(rent)->identifier}}, QString()));
+        std::unique_ptr<QMimeData> data(TaskDragPayload::taskMimeData(
+            {{rent, page.model().item(rent)->identifier}}, QString()));
         QVERIFY(page.acceptDrop(*data, true, plants, true));
         QVERIFY(!page.dropPrompt());
         advance(0.4);
@@ -212,6 +212,54 @@ private slots:
         const QByteArray plantsFile = readFile(inbox() + QStringLiteral("/plants.ics"));
         QVERIFY2(plantsFile.contains("Pay rent"), plantsFile.constData());
         QVERIFY(!QFile::exists(inbox() + QStringLiteral("/rent.ics")));
+    }
+
+    // Subtasks moved onto a task leave the task the drag names; a drag naming no known task
+    // removes nothing and still adds them.
+    void movedSubtasksLeaveTheNamedTask_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("named task") << QStringLiteral("task-anna") << true;
+        QTest::newRow("unknown task") << QStringLiteral("task-gone") << false;
+    }
+
+    void movedSubtasksLeaveTheNamedTask()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, removed);
+        Defaults::standard().setInteger(QStringLiteral("dndSubtaskToTaskOption"), 2);
+        TaskViewController &page = openPage();
+        const int plants = row(QStringLiteral("Water plants"));
+        QMimeData data;
+        data.setData(QString::fromLatin1(SidebarDropRules::kSubtaskMimeType),
+                     TaskDragPayload::encodeSubtasks(
+                         {{QStringLiteral("Find her number"), source}}, {0}));
+        QVERIFY(page.acceptDrop(data, true, plants, true));
+        advance(6.0);
+        QVERIFY(readFile(inbox() + QStringLiteral("/plants.ics")).contains("Find her number"));
+        QCOMPARE(!readFile(inbox() + QStringLiteral("/anna.ics")).contains("Find her number"),
+                 removed);
+        QVERIFY(readFile(inbox() + QStringLiteral("/anna.ics")).contains("Check the calendar"));
+    }
+
+    // A task dropped at the top of a section takes the date of the task below it and, the list
+    // being sorted by date first, that task's high priority from the next key.
+    void taskDroppedBetweenRowsTakesItsPlace()
+    {
+        TaskViewController &page = openPage();
+        const int rent = row(QStringLiteral("Pay rent"));
+        const int plants = row(QStringLiteral("Water plants"));
+        QVERIFY(rent >= 0 && plants > rent);
+        std::unique_ptr<QMimeData> data(TaskDragPayload::taskMimeData(
+            {{rent, page.model().item(rent)->identifier}}, QString()));
+        QVERIFY(page.dropAllowed(*data, true, plants, false));
+        QVERIFY(page.acceptDrop(*data, true, plants, false));
+        advance(8.0);
+        const QByteArray written = readFile(inbox() + QStringLiteral("/rent.ics"));
+        QVERIFY2(written.contains("DUE:20261217T170000Z"), written.constData());
+        QVERIFY(written.contains("PRIORITY:1"));
+        QVERIFY(written.contains("SUMMARY:Pay rent"));
     }
 
     // Text dropped on a task (from any program) appends one open subtask per line, without
@@ -226,13 +274,14 @@ private slots:
         const QRect rect = page.tableView()->visualRect(page.model().index(plants));
         QDropEvent drop(QPointF(rect.center()), Qt::CopyAction | Qt::LinkAction, &data,
                         Qt::LeftButton, Qt::NoModifier);
-        QDragEnterEvent enter(rect.center(), Qt::CopyAction | Qt::LinkAction, &data,
-                              Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(rect.center(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
         QApplication::sendEvent(page.tableView()->viewport(), &enter);
         QApplication::sendEvent(page.tableView()->viewport(), &drop);
         QVERIFY(drop.isAccepted());
         advance(5.0);
-        const QString written = QString::fromUtf8(readFile(inbox() + QStringLiteral("/plants.ics")));
+        const QString written =
+            QString::fromUtf8(readFile(inbox() + QStringLiteral("/plants.ics")));
         const qsizetype milk = written.indexOf(QStringLiteral("[ ] Milk"));
         const qsizetype eggs = written.indexOf(QStringLiteral("[ ] Eggs"));
         const qsizetype bread = written.indexOf(QStringLiteral("[ ] Bread"));
@@ -259,7 +308,8 @@ private slots:
             identifiers << reference.identifier;
         QVERIFY(identifiers.contains(page.model().item(rows.at(0))->identifier));
         QVERIFY(identifiers.contains(page.model().item(rows.at(1))->identifier));
-        QVERIFY2(data->text().contains(QStringLiteral("\u25EF Pay rent")), qPrintable(data->text()));
+        QVERIFY2(data->text().contains(QStringLiteral("\u25EF Pay rent")),
+                 qPrintable(data->text()));
         QVERIFY(data->text().contains(QStringLiteral("Team sync")));
         QVERIFY(page.canPaste());
 
@@ -292,13 +342,17 @@ private slots:
             const QString text = QString::fromUtf8(readFile(inbox() + u'/' + name));
             created.insert(
                 QRegularExpression(QStringLiteral("SUMMARY:([^\r\n]*)")).match(text).captured(1),
-                QDateTime::fromString(
-                    QRegularExpression(QStringLiteral("CREATED:([0-9TZ]+)")).match(text).captured(1),
-                    QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
+                QDateTime::fromString(QRegularExpression(QStringLiteral("CREATED:([0-9TZ]+)"))
+                                          .match(text)
+                                          .captured(1),
+                                      QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
         }
         QCOMPARE(created.keys(), (QStringList{"Bread", "Eggs", "Milk"}));
-        QCOMPARE(created.value(QStringLiteral("Milk")).secsTo(created.value(QStringLiteral("Eggs"))), 1);
-        QCOMPARE(created.value(QStringLiteral("Eggs")).secsTo(created.value(QStringLiteral("Bread"))), 1);
+        QCOMPARE(
+            created.value(QStringLiteral("Milk")).secsTo(created.value(QStringLiteral("Eggs"))), 1);
+        QCOMPARE(
+            created.value(QStringLiteral("Eggs")).secsTo(created.value(QStringLiteral("Bread"))),
+            1);
     }
 
     // More than twenty lines ask first; cancelling adds nothing.
@@ -375,9 +429,12 @@ private slots:
 
         QTest::newRow("Left") << int(Qt::Key_Left) << 0 << true << QStringLiteral("list");
         QTest::newRow("Return") << int(Qt::Key_Return) << 0 << false << QStringLiteral("detail");
-        QTest::newRow("Tab, detail in the window") << int(Qt::Key_Tab) << 0 << true << QStringLiteral("detail");
-        QTest::newRow("Tab, detail apart") << int(Qt::Key_Tab) << 0 << false << QStringLiteral("list");
-        QTest::newRow("Shift+Tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << QStringLiteral("list");
+        QTest::newRow("Tab, detail in the window")
+            << int(Qt::Key_Tab) << 0 << true << QStringLiteral("detail");
+        QTest::newRow("Tab, detail apart")
+            << int(Qt::Key_Tab) << 0 << false << QStringLiteral("list");
+        QTest::newRow("Shift+Tab")
+            << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << QStringLiteral("list");
     }
 
     void keys()
@@ -434,7 +491,8 @@ private slots:
         select({review});
         QMenu one;
         page.buildContextMenu(&one, review, false);
-        QVERIFY2(names(one).contains(QStringLiteral("skipRecurringTask")), qPrintable(names(one).join(u',')));
+        QVERIFY2(names(one).contains(QStringLiteral("skipRecurringTask")),
+                 qPrintable(names(one).join(u',')));
         QVERIFY(names(one).contains(QStringLiteral("copyLinkTask")));
 
         select({review, rent});
@@ -485,7 +543,8 @@ private slots:
         page.printTo(printer, PrintOptions());
         QVERIFY(QFile::exists(path));
         QProcess process;
-        process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        process.start(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-layout"), path, QStringLiteral("-")});
         if (!process.waitForFinished(20000) || process.exitCode() != 0)
             QSKIP("pdftotext is not available");
         const QString text = QString::fromUtf8(process.readAllStandardOutput());
