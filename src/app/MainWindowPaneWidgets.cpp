@@ -127,6 +127,18 @@ TaskListPaneWidget::TaskListPaneWidget(QWidget *parent) : TaskViewController(par
     connect(this, &TaskViewController::openNewEventSheetRequested, this,
             [] { MainWindowServices::shared().openNewEventSheet(); });
     connect(this, &TaskViewController::openLinkRequested, this, &TaskListPaneWidget::openLink);
+    const auto splitView = [this]() -> SplitView * {
+        auto *window = qobject_cast<MainWindow *>(this->window());
+        return window ? window->splitView() : nullptr;
+    };
+    connect(this, &TaskViewController::focusListPaneRequested, this, [splitView] {
+        if (SplitView *split = splitView())
+            split->focusListPane();
+    });
+    connect(this, &TaskViewController::focusDetailPaneRequested, this, [splitView] {
+        if (SplitView *split = splitView())
+            split->focusDetailPane();
+    });
 }
 
 void TaskListPaneWidget::applyAppearance()

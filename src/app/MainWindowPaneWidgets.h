@@ -69,6 +69,8 @@ public:
     }
     void openPreviousDate() override { TaskViewController::openPreviousDate(); }
     void openNextDate() override { TaskViewController::openNextDate(); }
+    void completeSubtask() override { TaskViewController::completeSubtask(); }
+    void openPrintOptions() override { TaskViewController::openPrintOptions(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -57,7 +57,7 @@ TaskViewController::TaskViewController(QWidget *parent)
     , m_cellDelegate(new TaskSimpleCellDelegate(*m_model, m_theme, this))
     , m_delegate(new TaskListDelegate(*m_model, *m_rowDelegate, *m_headerDelegate, *m_cellDelegate,
                                       this))
-    , m_table(new QTreeView(this))
+    , m_table(new TaskDragTable(this))
     , m_bottomView(new QWidget(this))
     , m_bottomLabel(new QLabel(m_bottomView))
 {
@@ -78,7 +78,26 @@ TaskViewController::TaskViewController(QWidget *parent)
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // Rows show no hover highlight; the selection is drawn by the row delegates.
     m_table->viewport()->setAttribute(Qt::WA_Hover, false);
-    m_table->setContextMenuPolicy(Qt::NoContextMenu);
+    m_table->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_table->dragData = [this](const QList<int> &rows) { return dragData(rows); };
+    m_table->validateDrop = [this](const QMimeData &data, bool ours, int row, bool on) {
+        if (!dropAllowed(data, ours, row, on))
+            return Qt::IgnoreAction;
+        return on ? Qt::LinkAction : Qt::MoveAction;
+    };
+    m_table->acceptDrop = [this](const QMimeData &data, bool ours, int row, bool on) {
+        return acceptDrop(data, ours, row, on);
+    };
+    m_table->keyCommand = [this](int key, Qt::KeyboardModifiers modifiers) {
+        return keyCommand(key, modifiers);
+    };
+    connect(m_table, &TaskDragTable::dragStarted, this, [] { JVMac::shared().isMoving = true; });
+    connect(m_table, &TaskDragTable::dragEnded, this, [] {
+        JVMac::shared().isMoving = false;
+        JVMac::shared().cancelLongPressMove = false;
+    });
+    connect(m_table, &TaskDragTable::contextMenuRequested, this,
+            [this](int row, const QPoint &position) { openContextMenu(row, position, false); });
 
     auto *bottomLayout = new QHBoxLayout(m_bottomView);
     bottomLayout->setContentsMargins(12, 0, 12, 0);

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "TaskDragTable.h"
 #include "TaskListModel.h"
 #include "TaskListTheme.h"
+#include "TaskPrintPage.h"
+
+#include "model/List.h"
 
 #include "model/ItemLinks.h"
 
@@ -9,10 +13,13 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
-class QLabel;
 #include <QMenu>
+class QLabel;
+class QMimeData;
+class QPrinter;
 class QTreeView;
 
 namespace jv {
@@ -20,6 +27,8 @@ namespace jv {
 class JVItem;
 class SectionHeaderDelegate;
 class TaskCheckAnimation;
+
+class TaskMenuServices;
 class TaskListDelegate;
 class TaskRowDelegate;
 class TaskSimpleCellDelegate;
@@ -80,6 +89,69 @@ public:
     // Hides the event from every task view and fetches again.
     void hideCalendarEvent(const JVItem &event);
 
+    // --- keys and commands of the table (TaskKeyCommands.cpp)
+    // A key of the table; false when it is not one of the list's own.
+    bool keyCommand(int key, Qt::KeyboardModifiers modifiers);
+    // Escape: empties the selection and tells; nothing when nothing is selected.
+    void clearSelection();
+    // Completes the first open subtask of the one selected open task.
+    void completeSubtask();
+    // Deletes the selected items, asking first unless `skipConfirmation`.
+    void deleteSelection(bool skipConfirmation);
+    void showContextMenuForSelection();
+    // Tab: the detail pane when it sits in the window, else the lists sidebar.
+    void focusNextPane();
+
+    // --- moving rows by hand (TaskManualMoves.cpp)
+    void moveCurrentItemUp();
+    void moveCurrentItemDown();
+    // Moves the items before the table row and gives each the fields of its new place.
+    void moveItemsToRow(const QList<JVItem> &items, int targetRow);
+
+    // --- drag and drop (TaskDropActions.cpp)
+    QMimeData *dragData(const QList<int> &rows) const;
+    bool dropAllowed(const QMimeData &data, bool fromThisProcess, int row, bool on) const;
+    bool acceptDrop(const QMimeData &data, bool fromThisProcess, int row, bool on);
+    void promptDropTasksOnTask(const JVItem &target, const QList<JVItem> &tasks);
+    void promptDropSubtasksOnTask(const JVItem &target, const QStringList &titles,
+                                  const QString &sourceIdentifier);
+    void promptDropSubtasksBetweenRows(int row, const QStringList &titles,
+                                       const QString &sourceIdentifier);
+    void copyTasksIntoTask(const JVItem &target, const QList<JVItem> &tasks);
+    void moveTasksIntoTask(const JVItem &target, const QList<JVItem> &tasks);
+    void addSubtasksToTask(const JVItem &target, const QStringList &titles);
+    void addSubtasksAsTasks(int row, const QStringList &titles);
+    // Takes the dropped titles out of the task named `sourceIdentifier` (nothing when it is
+    // not found); every title removes the first subtask of that title.
+    void removeDraggedSubtasks(const QString &sourceIdentifier, const QStringList &titles);
+    // The open drop question, while one is shown.
+    QWidget *dropPrompt() const;
+
+    // --- copy and paste (TaskClipboard.cpp)
+    bool canCopy() const;
+    bool canPaste() const;
+    void copy();
+    void paste();
+
+    // --- the context menu (TaskMenu.cpp)
+    // Fills the menu for the row (the whole selection when the row is selected).
+    void buildContextMenu(QMenu *menu, int row, bool fromKeyboard);
+    void setMenuServices(std::shared_ptr<TaskMenuServices> services);
+    const QList<JVItem> &menuTargetReminders() const { return m_menuTargetReminders; }
+    const QList<JVItem> &menuTargetEvents() const { return m_menuTargetEvents; }
+    QMenu *contextMenu() const { return m_contextMenu; }
+    void editListMemo();
+
+    // --- printing (TaskPrint.cpp)
+    // Opens the print options sheet; Print there stores the options and prints.
+    void openPrintOptions();
+    // The rows the table shows, as printing takes them.
+    QList<TaskPrintPage::Row> printableRows() const;
+    TaskPrintPage::Options printPageOptions(const PrintOptions &options) const;
+    // Lays the shown rows out on the printer (a PDF file too).
+    void printTo(QPrinter &printer, const PrintOptions &options) const;
+    QWidget *printOptionsSheet() const;
+
     // --- state other parts read
     const TaskListModel &model() const { return *m_model; }
     QTreeView *tableView() const { return m_table; }
@@ -98,6 +170,9 @@ signals:
     void openNewEventSheetRequested(const QDateTime &start);
     // A link of a task row or of the list memo; the receiver opens it through the link opener.
     void openLinkRequested(const jv::ItemLink &link);
+    // The keyboard focus goes to the lists sidebar or to the task detail.
+    void focusListPaneRequested();
+    void focusDetailPaneRequested();
 
 private:
     enum class Request { Tap, Toggle, Complete, Uncomplete };
@@ -113,6 +188,23 @@ private:
     void remindersSelectedFromSearch(const Notification &notification);
     void updateBottomViewLabel();
     void centreRow(int row);
+    // The sections as the table shows them, as item copies a move rearranges.
+    struct MoveSections
+    {
+        QHash<QString, QList<JVItem>> sections;
+        QStringList sortedSections;
+        QList<SectionDate> sortedSectionsWithDate;
+        int hasListMemo = 0;
+        int rowOf(const JVItem &item) const;
+        RowPosition positionOf(int row) const;
+        std::optional<QDateTime> dateOf(const QString &key) const;
+    };
+    MoveSections moveSections() const;
+    // One item of a move to `targetRow`; false when no rule took it.
+    bool moveItemToRow(MoveSections &state, const JVItem &item, int targetRow);
+    void refreshSoon(double seconds);
+    void openContextMenu(int row, const QPoint &globalPosition, bool fromKeyboard);
+    void printOptionsChosen(const PrintOptions &options);
 
     TaskListTheme m_theme;
     TaskListModel *m_model;
@@ -121,7 +213,7 @@ private:
     SectionHeaderDelegate *m_headerDelegate;
     TaskSimpleCellDelegate *m_cellDelegate;
     TaskListDelegate *m_delegate;
-    QTreeView *m_table;
+    TaskDragTable *m_table;
     QWidget *m_bottomView;
     QLabel *m_bottomLabel;
     QPointer<QMenu> m_addMenu;
@@ -141,6 +233,15 @@ private:
     int m_completedCount = 0;
     int m_eventsCount = 0;
     bool m_updatingSelection = false;
+
+    bool m_calendarChangedDuringMove = false;
+    QList<JVItem> m_menuTargetReminders;
+    QList<int> m_menuTargetRemindersIndexes;
+    QList<JVItem> m_menuTargetEvents;
+    QPointer<QMenu> m_contextMenu;
+    QPointer<QWidget> m_dropPrompt;
+    QPointer<QWidget> m_printSheet;
+    std::shared_ptr<TaskMenuServices> m_menuServices;
 };
 
 } // namespace jv

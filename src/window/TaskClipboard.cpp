@@ -1,0 +1,220 @@
+#include "TaskClipboard.h"
+
+#include "SidebarDropRules.h"
+#include "TaskDragPayload.h"
+#include "TaskPasteRunner.h"
+#include "TaskViewController.h"
+
+#include "actions/JVAction.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/JVFormatter.h"
+#include "model/ViewKind.h"
+#include "platform/DateConversion.h"
+#include "platform/DateFormatter.h"
+#include "platform/Defaults.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
+
+namespace jv {
+
+namespace {
+
+// The clipboard contents this process wrote last; the clipboard deletes them when anyone
+// (another program included) replaces them, which clears the pointer.
+QPointer<QMimeData> &ownContents()
+{
+    static QPointer<QMimeData> contents;
+    return contents;
+}
+
+const QString kTaskType = QString::fromLatin1(SidebarDropRules::kTaskMimeType);
+
+// More lines than this ask before they become tasks.
+constexpr int kLinesWithoutQuestion = 20;
+
+} // namespace
+
+namespace TaskClipboard {
+
+namespace {
+
+QString dateTimeText(qint64 seconds, bool allDay)
+{
+    const QDateTime date = fromReferenceSeconds(seconds).toLocalTime();
+    const JVFormatter &formatter = JVFormatter::shared();
+    QString text = formatter.dateOnlyFormatter().string(date);
+    if (!allDay)
+        text += QStringLiteral(", ") + formatter.timeFormatter().string(date);
+    return text;
+}
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("TaskClipboard", text);
+}
+
+} // namespace
+
+QString plainText(const QList<JVItem> &items, bool hideCompletedSubtasks)
+{
+    const QString indent = QStringLiteral("    ");
+    QString text;
+    for (const JVItem &item : items) {
+        if (!item.isTask) {
+            text += QStringLiteral("• ") + item.title + u'\n';
+            QString when = QStringLiteral("     ");
+            if (item.startDateInt != 0)
+                when += dateTimeText(item.startDateInt, item.isAllDay);
+            if (!item.locationTitle.isEmpty())
+                when += indent + item.locationTitle;
+            text += when + u'\n' + u'\n';
+            continue;
+        }
+        QString mark;
+        if (item.priority >= 1 && item.priority <= 4)
+            mark = QStringLiteral("!!! ");
+        else if (item.priority == 5)
+            mark = QStringLiteral("!! ");
+        else if (item.priority >= 6 && item.priority <= 9)
+            mark = QStringLiteral("! ");
+        text += (item.isCompleted ? QStringLiteral("◉ ") : QStringLiteral("◯ ")) + mark +
+                item.title + u'\n';
+        const QString list = item.calendarTitle.isEmpty() ? QString() : indent + item.calendarTitle;
+        if (item.isCompleted && item.completionDateInt != 0) {
+            text += indent + translated("Completed") + QStringLiteral(" : ") +
+                    dateTimeText(item.completionDateInt, false) + list + u'\n';
+        } else if (!item.isCompleted && item.dueDateInt != 0) {
+            text += indent + translated("Due Date") + QStringLiteral(" : ") +
+                    dateTimeText(item.dueDateInt, item.isAllDay) + list + u'\n';
+        } else if (!list.isEmpty()) {
+            text += list + u'\n';
+        }
+        const QString notes = item.realNotes.trimmed();
+        if (!notes.isEmpty())
+            text += notes + u'\n';
+        for (const Subtask &subtask : item.subtasks) {
+            if (subtask.completed && hideCompletedSubtasks)
+                continue;
+            text += indent + (subtask.completed ? QStringLiteral("◉ ") : QStringLiteral("◯ ")) +
+                    subtask.title + u'\n';
+        }
+    }
+    return text;
+}
+
+void copyItems(const QList<JVItem> &items)
+{
+    QList<TaskDragPayload::TaskEntry> references;
+    for (const JVItem &item : items) {
+        if (item.isTask)
+            references.append({std::nullopt, item.identifier});
+    }
+    QMimeData *data = TaskDragPayload::taskMimeData(
+        references,
+        plainText(items, Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask"))));
+    QGuiApplication::clipboard()->setMimeData(data);
+    ownContents() = data;
+}
+
+QStringList ownTaskIdentifiers()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data || data != ownContents().data() || !data->hasFormat(kTaskType))
+        return {};
+    QStringList identifiers;
+    for (const auto &entry : TaskDragPayload::decodeTasks(data->data(kTaskType))) {
+        if (!entry.identifier.isEmpty())
+            identifiers.append(entry.identifier);
+    }
+    return identifiers;
+}
+
+QString text()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText() ? data->text() : QString();
+}
+
+bool canPaste()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!data)
+        return false;
+    return data->hasText() || (data == ownContents().data() && data->hasFormat(kTaskType));
+}
+
+} // namespace TaskClipboard
+
+bool TaskViewController::canCopy() const
+{
+    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems;
+    return selected.size() >= 2 || (selected.size() == 1 && selected.first().isTask);
+}
+
+bool TaskViewController::canPaste() const
+{
+    return TaskClipboard::canPaste();
+}
+
+void TaskViewController::copy()
+{
+    if (!canCopy())
+        return;
+    TaskClipboard::copyItems(JVData::shared().viewState().currentSelectedItems);
+}
+
+void TaskViewController::paste()
+{
+    const QStringList identifiers = TaskClipboard::ownTaskIdentifiers();
+    const JVData &data = JVData::shared();
+    if (!identifiers.isEmpty()) {
+        for (const QString &identifier : identifiers) {
+            const QList<JVItem> &tasks = JVDB::shared().tasksArray();
+            const auto found = std::find_if(tasks.cbegin(), tasks.cend(), [&](const JVItem &task) {
+                return task.identifier == identifier && !task.isFutureRecurring;
+            });
+            if (found == tasks.cend())
+                continue;
+            JVItem copy = *found;
+            JVAction::shared().addCopiedTask(copy, viewCode(data.currentView()), data.currentDate(),
+                                             data.currentDate(), data.currentList(), QString());
+        }
+        return;
+    }
+    const QString text = TaskClipboard::text();
+    if (text.isNull())
+        return;
+    const QStringList lines = TaskDragPayload::pasteLines(text);
+    const int count = TaskPasteRunner::taskCount(lines);
+    if (count <= kLinesWithoutQuestion) {
+        TaskPasteRunner::start(lines);
+        return;
+    }
+    // A long text pasted by mistake would become a flood of tasks: ask first.
+    auto *box = new QMessageBox(window());
+    box->setObjectName(QStringLiteral("pastePrompt"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Question);
+    box->setText(tr("Paste %1 Tasks?").arg(count));
+    box->setInformativeText(tr("Each line of the text becomes a task in this list."));
+    QPushButton *cancel = box->addButton(tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton *add = box->addButton(tr("Paste"), QMessageBox::AcceptRole);
+    add->setObjectName(QStringLiteral("paste"));
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    connect(box, &QMessageBox::finished, this, [box, add, lines] {
+        if (box->clickedButton() == add)
+            TaskPasteRunner::start(lines);
+    });
+    box->open();
+}
+
+} // namespace jv

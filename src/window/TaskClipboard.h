@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QMimeData;
+
+namespace jv {
+
+class JVItem;
+
+// The clipboard forms of tasks: references to this program's own tasks (the private task type,
+// one map {"identifier"} per task) beside their plain text for every other program. References
+// are read back only while the clipboard still holds what this process put there: a foreign
+// clipboard can never name our tasks.
+namespace TaskClipboard {
+
+// The items as plain text for other programs: "◯ " before an open task, "◉ " before a completed
+// one, "• " before an event, then the title (after "!!! ", "!! " or "! " for a priority), and
+// indented lines with the date and the list, the notes and the subtasks.
+QString plainText(const QList<JVItem> &items, bool hideCompletedSubtasks);
+
+// Puts the items on the clipboard: references for the tasks, plain text for all of them.
+void copyItems(const QList<JVItem> &items);
+// Whether the clipboard holds text or references of ours.
+bool canPaste();
+// The task identifiers of our own references on the clipboard; empty when there are none or
+// the clipboard is no longer ours.
+QStringList ownTaskIdentifiers();
+// The clipboard's plain text (a null string when it has none).
+QString text();
+
+} // namespace TaskClipboard
+} // namespace jv

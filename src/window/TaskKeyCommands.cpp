@@ -1,0 +1,117 @@
+// The keys and key commands of the task list page (TaskViewController).
+
+#include "TaskViewController.h"
+
+#include "JVMac.h"
+#include "TaskKeyMap.h"
+
+#include "itemstore/JVData.h"
+#include "itemstore/NotificationServices.h"
+#include "model/ItemTags.h"
+#include "model/JVUser.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+
+namespace jv {
+
+bool TaskViewController::keyCommand(int key, Qt::KeyboardModifiers modifiers)
+{
+    using TaskKeyMap::Command;
+    switch (TaskKeyMap::commandFor(key, modifiers)) {
+    case Command::None:
+        return false;
+    case Command::Delete:
+        deleteSelection(false);
+        return true;
+    case Command::DeleteNow:
+        deleteSelection(true);
+        return true;
+    case Command::ToggleCompletion:
+        // Every selected task, on screen or scrolled away.
+        JVMac::shared().toggleCompletionOfSelectedRows(
+            JVData::shared().viewState().currentSelectedItems);
+        return true;
+    case Command::FocusListPane:
+        emit focusListPaneRequested();
+        return true;
+    case Command::ContextMenu:
+        showContextMenuForSelection();
+        return true;
+    case Command::FocusDetailPane:
+        emit focusDetailPaneRequested();
+        return true;
+    case Command::FocusNextPane:
+        focusNextPane();
+        return true;
+    case Command::ClearSelection:
+        clearSelection();
+        return true;
+    case Command::Copy:
+        copy();
+        return true;
+    case Command::Paste:
+        paste();
+        return true;
+    }
+    return false;
+}
+
+void TaskViewController::focusNextPane()
+{
+    if (Defaults::standard().boolForKey(QStringLiteral("inWindowTaskDetail")))
+        emit focusDetailPaneRequested();
+    else
+        emit focusListPaneRequested();
+}
+
+void TaskViewController::deleteSelection(bool skipConfirmation)
+{
+    JVMac::shared().deleteItemsWithConfirmation(JVData::shared().viewState().currentSelectedItems,
+                                                window(), skipConfirmation, true);
+}
+
+void TaskViewController::clearSelection()
+{
+    JVData &data = JVData::shared();
+    if (data.viewState().currentSelectedItems.isEmpty())
+        return;
+    JVData::ViewState state = data.viewState();
+    state.currentSelectedItems.clear();
+    data.setViewState(state);
+    NotificationCenter::defaultCenter().post(
+        QStringLiteral("CurrentSelectedItemChangedNotification"));
+    m_updatingSelection = true;
+    m_table->selectionModel()->clearSelection();
+    m_updatingSelection = false;
+}
+
+void TaskViewController::completeSubtask()
+{
+    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems;
+    if (selected.size() != 1)
+        return;
+    JVItem task = selected.first();
+    if (!task.isTask || task.isCompleted || !hasIncompleteSubtasks(task))
+        return;
+    completeFirstIncompleteSubtask(task);
+    if (JVUser::shared().boolValue(QStringLiteral("v3SubtasksCompleteTask")) &&
+        !hasIncompleteSubtasks(task)) {
+        JVMac::shared().toggleCompletionOfSelectedRows({task});
+        return;
+    }
+    if (JVUser::shared().boolValue(QStringLiteral("sound1")))
+        NotificationServices::shared().soundEffect(3);
+    NotificationCenter::defaultCenter().post(QStringLiteral("RefreshTopViewNotification"));
+    refreshItems();
+}
+
+void TaskViewController::showContextMenuForSelection()
+{
+    const QList<int> rows = selectedRows();
+    if (rows.isEmpty())
+        return;
+    const QRect rect = m_table->visualRect(m_model->index(rows.first()));
+    openContextMenu(rows.first(), m_table->viewport()->mapToGlobal(rect.center()), true);
+}
+
+} // namespace jv

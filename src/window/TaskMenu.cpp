@@ -1,0 +1,402 @@
+// The context menu of the task list page (TaskViewController) and the list memo sheet. The menu
+// is built anew each time it opens, for the clicked row or, when that row is selected, for the
+// whole selection. Every command acts on the items captured when the menu was built, whether
+// their rows are still on screen or not, never on the selection at the time it runs.
+
+#include "TaskViewController.h"
+
+#include "HiddenEventHiding.h"
+#include "JVMac.h"
+#include "TaskMenuServices.h"
+#include "TodayPageAdding.h"
+
+#include "TaskClipboard.h"
+#include "actions/JVAction.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "itemstore/NotificationServices.h"
+#include "itemstore/PerformScheduler.h"
+#include "itemstore/SyncWriterServices.h"
+#include "model/JVUser.h"
+#include "platform/Clock.h"
+#include "platform/DateConversion.h"
+#include "platform/Defaults.h"
+#include "platform/DelayedPerform.h"
+#include "platform/NotificationCenter.h"
+#include "storewriter/JVEventKitEdit.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace jv {
+
+namespace {
+
+const QString kArrow = QStringLiteral(" \u2192 ");
+
+QIcon dotIcon(const QColor &color, bool check)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    if (check) {
+        painter.setPen(QPen(color, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+    } else {
+        painter.drawEllipse(QPointF(8, 8), 4, 4);
+    }
+    return QIcon(pixmap);
+}
+
+QColor colorOf(const calstore::Calendar &calendar)
+{
+    return calendar.color ? QColor(*calendar.color) : QColor(39, 69, 95);
+}
+
+// The reminder lists in the order of the list order, as the "Lists" submenu offers them.
+QList<calstore::Calendar> orderedReminderLists()
+{
+    JVDB &store = JVDB::shared();
+    QList<calstore::Calendar> calendars;
+    const std::optional<CalendarSelection> selected = store.selectedRemindersLists();
+    const std::optional<QList<calstore::Calendar>> all = store.getAllRemindersLists();
+    if (selected && !selected->isNone())
+        calendars = selected->resolve(all.value_or(QList<calstore::Calendar>()));
+    else if (all)
+        calendars = *all;
+    QList<calstore::Calendar> ordered;
+    const QMap<QString, QString> &identifiers = store.calendarMaps().calendarIdentifiers;
+    for (const QString &list : store.refreshListOrder()) {
+        const auto it = identifiers.constFind(list);
+        if (it == identifiers.cend())
+            continue;
+        for (const calstore::Calendar &calendar : std::as_const(calendars)) {
+            if (calendar.calendarIdentifier == *it) {
+                ordered.append(calendar);
+                break;
+            }
+        }
+    }
+    return ordered;
+}
+
+void refreshShortly(TaskViewController *page)
+{
+    PerformScheduler::shared().perform(page, QStringLiteral("refreshItemDelay"), 0.1,
+                                       [page] { page->refreshItemDelay(); });
+}
+
+} // namespace
+
+void TaskViewController::setMenuServices(std::shared_ptr<TaskMenuServices> services)
+{
+    m_menuServices = std::move(services);
+}
+
+void TaskViewController::openContextMenu(int row, const QPoint &globalPosition, bool fromKeyboard)
+{
+    if (m_contextMenu)
+        m_contextMenu->close();
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("TaskRightClick"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_contextMenu = menu;
+    // A sheet on the window takes the keyboard and the pointer: no menu under it.
+    if (m_dropPrompt || m_printSheet || QApplication::activeModalWidget()) {
+        menu->deleteLater();
+        return;
+    }
+    if (!fromKeyboard && m_model->rows().isMemoRow(row)) {
+        QAction *memo = menu->addAction(tr("List Memo"));
+        memo->setObjectName(QStringLiteral("editListMemo"));
+        connect(memo, &QAction::triggered, this, &TaskViewController::editListMemo);
+    } else {
+        const JVItem *item = m_model->item(row);
+        if (fromKeyboard || !item || !item->isFutureRecurring)
+            buildContextMenu(menu, row, fromKeyboard);
+    }
+    if (menu->isEmpty()) {
+        menu->deleteLater();
+        return;
+    }
+    menu->popup(globalPosition);
+}
+
+void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboard)
+{
+    const QList<int> selected = selectedRows();
+    if ((fromKeyboard && selected.isEmpty()) || row < 0)
+        return;
+    m_menuTargetReminders.clear();
+    m_menuTargetRemindersIndexes.clear();
+    m_menuTargetEvents.clear();
+    const QList<int> visited = selected.contains(row) ? selected : QList<int>{row};
+    for (const int visit : visited) {
+        const JVItem *item = m_model->item(visit);
+        if (!item)
+            continue;
+        if (item->isTask) {
+            m_menuTargetReminders.append(*item);
+            m_menuTargetRemindersIndexes.append(visit);
+        } else {
+            m_menuTargetEvents.append(*item);
+        }
+    }
+    const QList<JVItem> tasks = m_menuTargetReminders;
+    const QList<JVItem> events = m_menuTargetEvents;
+    if (tasks.isEmpty() && events.isEmpty())
+        return;
+    const auto add = [this, menu](const QString &title, const char *name,
+                                  std::function<void()> work) {
+        QAction *action = menu->addAction(title);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, std::move(work));
+        return action;
+    };
+    // Work that changes the store starts once the menu has closed.
+    const auto deferred = [](std::function<void()> work) {
+        return [work = std::move(work)] { MainQueue::async(work); };
+    };
+    QPointer<TaskViewController> self(this);
+
+    if (tasks.isEmpty()) {
+        if (events.size() == 1) {
+            const JVItem event = events.first();
+            const int status =
+                JVEventKitEdit::shared().currentUserParticipantStatus(event.identifier);
+            if (status >= 0) {
+                const auto answer = [event](int value) {
+                    return [event, value] {
+                        JVEventKitEdit::shared().setCurrentUserParticipantStatus(event.identifier,
+                                                                                 value);
+                    };
+                };
+                QAction *accept = add(tr("Accept"), "acceptEvent", deferred(answer(2)));
+                QAction *maybe = add(tr("Maybe"), "maybeEvent", deferred(answer(4)));
+                QAction *decline = add(tr("Decline"), "declineEvent", deferred(answer(3)));
+                for (auto [action, value] : {std::pair{accept, 2}, {maybe, 4}, {decline, 3}}) {
+                    action->setCheckable(true);
+                    action->setChecked(status == value);
+                }
+                menu->addSeparator();
+            }
+            add(tr("Hide"), "hideEvent", deferred([event] {
+                    HiddenEventHiding::hideCalendarEvent(event);
+                    JVDB::shared().scheduleEventStoreRefresh();
+                    JVDB::shared().refreshData();
+                }));
+            menu->addSeparator();
+        }
+        add(tr("Duplicate"), "duplicateEvents", deferred([self, events] {
+                for (const JVItem &event : events) {
+                    if (const auto occurrence =
+                            JVDB::shared().eventOccurrenceForItem(event.identifier, &event))
+                        JVEventKitEdit::shared().duplicateEvent(*occurrence);
+                }
+                if (self)
+                    refreshShortly(self);
+            }));
+        add(tr("Duplicate as Task"), "duplicateEventsAsTasks", deferred([self, events] {
+                for (const JVItem &event : events) {
+                    const ItemPtr copy = JVAction::shared().duplicateTask(event, true);
+                    if (copy)
+                        JVAction::shared().addNewTask(*copy, copy->title);
+                }
+                if (self)
+                    refreshShortly(self);
+            }));
+        return;
+    }
+
+    const JVItem first = tasks.first();
+    const bool completing = !first.isCompleted;
+    add(completing ? tr("Complete") : tr("Incomplete"), "menuCompletionChange",
+        [tasks, completing] {
+            NotificationCenter::defaultCenter().post(QStringLiteral("BeforeActionNotification"));
+            for (const JVItem &task : tasks) {
+                if (task.isCompleted == completing || task.isFutureRecurring)
+                    continue;
+                JVAction::shared().checkTask(std::make_shared<JVItem>(task), completing);
+            }
+            if (completing && JVUser::shared().boolValue(QStringLiteral("sound1")))
+                NotificationServices::shared().soundEffect(3);
+        });
+
+    QString firstCalendar;
+    if (tasks.size() == 1) {
+        firstCalendar =
+            JVDB::shared().calendarMaps().calendarIdentifiers.value(first.calendarJVIdentifier);
+        if (!first.isCompleted && first.hasRecurrenceRules) {
+            add(tr("Skip"), "skipRecurringTask", deferred([self, first] {
+                    JVItem task = first;
+                    JVAction::shared().skipRecurrenceTaskAction(task);
+                    if (self)
+                        refreshShortly(self);
+                }));
+        }
+        const QDateTime tomorrow =
+            QDateTime(Clock::currentDateTime().date().addDays(1), QTime(0, 0));
+        const QVariantMap &today = JVData::shared().currentTodayData();
+        const QVariant state = today.value(QStringLiteral("currentViewState"));
+        const QVariant listed = today.value(QStringLiteral("tasksArray"));
+        const bool onPage =
+            listed.typeId() == QMetaType::QVariantList || listed.typeId() == QMetaType::QStringList
+                ? listed.toStringList().contains(first.externalIdentifier)
+                : true;
+        if (tomorrow.isValid() && first.dueDateInt < toReferenceSeconds(tomorrow) &&
+            state.canConvert<int>() && state.toInt() == 100 && !onPage) {
+            add(tr("Add") + kArrow + tr("Today Page"), "addToTodayPage",
+                [first] { TodayPageAdding::addItemToTodayPage(first); });
+        }
+    }
+
+    menu->addSeparator();
+    QMenu *lists = menu->addMenu(tr("Lists"));
+    lists->setObjectName(QStringLiteral("listsMenu"));
+    for (const calstore::Calendar &calendar : orderedReminderLists()) {
+        const bool current = tasks.size() == 1 && !firstCalendar.isEmpty() &&
+                             firstCalendar == calendar.calendarIdentifier;
+        QAction *action = lists->addAction(dotIcon(colorOf(calendar), current), calendar.title);
+        action->setData(calendar.calendarIdentifier);
+        const QString identifier = calendar.calendarIdentifier;
+        connect(action, &QAction::triggered, this, [self, tasks, identifier] {
+            // The list is looked up again by its identifier: a list gone since the menu was
+            // built changes nothing.
+            for (const calstore::Calendar &list : orderedReminderLists()) {
+                if (list.calendarIdentifier != identifier)
+                    continue;
+                for (JVItem task : tasks)
+                    JVAction::shared().changeList(task, list);
+                break;
+            }
+            MainQueue::async([self] {
+                if (self)
+                    refreshShortly(self);
+            });
+        });
+    }
+    if (m_menuServices) {
+        for (const auto &entry : m_menuServices->quickActions(first)) {
+            QString title = entry.title;
+            if (!entry.detail.isEmpty() && tasks.size() <= 1)
+                title += QStringLiteral(" (") + entry.detail + QLatin1Char(')');
+            QAction *action = menu->addAction(title);
+            action->setData(entry.identifier);
+            if (entry.listColor)
+                action->setIcon(dotIcon(*entry.listColor, false));
+            const std::shared_ptr<TaskMenuServices> services = m_menuServices;
+            const QString identifier = entry.identifier;
+            connect(action, &QAction::triggered, this,
+                    deferred([self, services, identifier, tasks] {
+                        if (self)
+                            services->runQuickAction(identifier, tasks, self->window());
+                    }));
+        }
+    }
+
+    if (tasks.size() == 1) {
+        menu->addSeparator();
+        add(tr("Copy Link"), "copyLinkTask", [first] {
+            QGuiApplication::clipboard()->setText(QStringLiteral("jorvane3://task?identifier=") +
+                                                  first.externalIdentifier);
+        });
+        add(tr("Copy") + QStringLiteral(" (") + tr("Clipboard") + QLatin1Char(')'), "copyTask",
+            [first] {
+                QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
+                    {first},
+                    Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask"))));
+            });
+        add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first] {
+            const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
+            if (identifier.isEmpty() || !self)
+                return;
+            PerformScheduler::shared().perform(self, QStringLiteral("openFav"), 2.0, [identifier] {
+                NotificationCenter::defaultCenter().post(
+                    QStringLiteral("FavSelectedNotification"), nullptr,
+                    {{QStringLiteral("identifier"), identifier}, {QStringLiteral("view"), 0}});
+            });
+        });
+        add(tr("Duplicate as Event"), "duplicateTasksAsEvents", deferred([self, tasks] {
+                for (const JVItem &task : tasks)
+                    JVEventKitEdit::shared().addEventFromItem(task);
+                if (self)
+                    refreshShortly(self);
+            }));
+    }
+    menu->addSeparator();
+    add(tr("Delete"), "deleteTask", [self, tasks] {
+        JVMac::shared().deleteItemsWithConfirmation(tasks, self ? self->window() : nullptr, false,
+                                                    true);
+    });
+}
+
+void TaskViewController::editListMemo()
+{
+    const std::optional<List> list = JVData::shared().currentList();
+    if (!list || !list->identifier)
+        return;
+    auto *sheet = new QDialog(window());
+    sheet->setObjectName(QStringLiteral("listMemoSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(sheet);
+    auto *message =
+        new QLabel(tr("List Memo") + QStringLiteral(": ") + list->title.value_or(QString()), sheet);
+    message->setTextFormat(Qt::PlainText);
+    auto *field = new QPlainTextEdit(list->memo, sheet);
+    field->setObjectName(QStringLiteral("memoField"));
+    field->setFixedSize(290, 80);
+    auto *buttons = new QDialogButtonBox(sheet);
+    QPushButton *save = buttons->addButton(tr("Save"), QDialogButtonBox::AcceptRole);
+    save->setObjectName(QStringLiteral("save"));
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    layout->addWidget(message);
+    layout->addWidget(field);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, sheet, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, sheet, &QDialog::reject);
+    const QString identifier = *list->identifier;
+    connect(sheet, &QDialog::accepted, this, [this, field, identifier] {
+        const QString memo = field->toPlainText();
+        JVDB &store = JVDB::shared();
+        QList<List> lists = store.listsArray();
+        bool changed = false;
+        for (List &entry : lists) {
+            if (entry.identifier == identifier && entry.memo != memo) {
+                entry.memo = memo;
+                changed = true;
+            }
+        }
+        if (!changed)
+            return;
+        store.setListsArray(lists);
+        JVData &data = JVData::shared();
+        JVData::ViewState state = data.viewState();
+        if (state.currentList && state.currentList->identifier == identifier) {
+            state.currentList->memo = memo;
+            data.setViewState(state);
+            m_hasListMemo = !memo.isEmpty();
+        }
+        refreshItems();
+        if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync"))) {
+            store.saveLists();
+            SyncWriterServices::shared().uploadLists();
+        }
+    });
+    sheet->open();
+    field->setFocus();
+}
+
+} // namespace jv

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "model/JVItem.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace jv {
+
+// What the task list's context menu asks of subsystems it cannot reach itself: the quick
+// actions offered for the tasks, and running one of them. The application installs its own;
+// the default offers none and does nothing. Main thread.
+class TaskMenuServices
+{
+public:
+    virtual ~TaskMenuServices() = default;
+
+    struct QuickActionEntry
+    {
+        QString identifier; // what `runQuickAction` is given back
+        QString title;
+        QString detail;                  // shown in brackets after the title for one task
+        std::optional<QColor> listColor; // a dot in the colour of the list the action moves to
+    };
+
+    // The quick actions offered for `first`, the first of the tasks the menu acts on.
+    virtual QList<QuickActionEntry> quickActions(const JVItem &first)
+    {
+        (void)first;
+        return {};
+    }
+    // Runs the quick action on every task (asking first when it has questions), on `window`.
+    virtual void runQuickAction(const QString &identifier, const QList<JVItem> &tasks,
+                                QWidget *window)
+    {
+        (void)identifier;
+        (void)tasks;
+        (void)window;
+    }
+};
+
+} // namespace jv

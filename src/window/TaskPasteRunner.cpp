@@ -1,0 +1,62 @@
+#include "TaskPasteRunner.h"
+
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "itemstore/PerformScheduler.h"
+#include "model/ViewKind.h"
+#include "platform/NotificationCenter.h"
+#include "storewriter/JVEventKitEdit.h"
+
+namespace jv {
+
+namespace {
+
+void postSyncIndicator()
+{
+    NotificationCenter::defaultCenter().post(QStringLiteral("SyncIndicatorNotification"), nullptr,
+                                             {{QStringLiteral("boolValue"), true}});
+}
+
+} // namespace
+
+int TaskPasteRunner::taskCount(const QStringList &lines)
+{
+    return int(std::count_if(lines.cbegin(), lines.cend(),
+                             [](const QString &line) { return !line.isEmpty(); }));
+}
+
+TaskPasteRunner *TaskPasteRunner::start(const QStringList &lines)
+{
+    postSyncIndicator();
+    auto *run = new TaskPasteRunner(lines);
+    run->addNext();
+    return run;
+}
+
+TaskPasteRunner::TaskPasteRunner(QStringList lines)
+    : m_lines(std::move(lines))
+{}
+
+void TaskPasteRunner::addNext()
+{
+    // Empty lines are passed without a pause; a pause follows each added line but the last.
+    while (m_next < m_lines.size() && m_lines.at(m_next).isEmpty())
+        ++m_next;
+    if (m_next >= m_lines.size()) {
+        JVEventKitEdit::shared().commit();
+        postSyncIndicator();
+        deleteLater();
+        return;
+    }
+    const QString title = m_lines.at(m_next++);
+    const JVData &data = JVData::shared();
+    const std::optional<QDateTime> &selected = data.viewState().selectedDate;
+    const std::optional<QDateTime> day = selected ? selected : data.currentDate();
+    JVEventKitEdit::shared().addTaskInCurrentList(title, data.currentList(),
+                                                  viewCode(data.currentView()), day);
+    const bool last = m_next >= m_lines.size();
+    PerformScheduler::shared().perform(this, QStringLiteral("addNextPastedTask"), last ? 0.0 : 1.0,
+                                       [this] { addNext(); });
+}
+
+} // namespace jv

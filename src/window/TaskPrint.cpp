@@ -1,0 +1,118 @@
+// Printing the task list page (TaskViewController): the print options sheet, then the rows the
+// table shows laid out as escaped HTML by QTextDocument on a QPrinter (a PDF file as well).
+
+#include "TaskViewController.h"
+
+#include "PrintOptionsSheet.h"
+
+#include "compute/ViewTexts.h"
+#include "itemstore/JVData.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSet>
+#include <QTextDocument>
+
+namespace jv {
+
+QWidget *TaskViewController::printOptionsSheet() const
+{
+    return m_printSheet;
+}
+
+void TaskViewController::openPrintOptions()
+{
+    if (m_printSheet)
+        return;
+    auto *sheet = new PrintOptionsSheet(PrintOptions::stored(), window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &PrintOptionsSheet::printChosen, this, &TaskViewController::printOptionsChosen);
+    m_printSheet = sheet;
+    sheet->open();
+}
+
+void TaskViewController::printOptionsChosen(const PrintOptions &options)
+{
+    options.store();
+    if (!JVData::shared().currentList())
+        return;
+    auto *printer = new QPrinter(QPrinter::HighResolution);
+    auto *dialog = new QPrintDialog(printer, window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    // The printer lives as long as the dialog that uses it.
+    connect(dialog, &QObject::destroyed, [printer] { delete printer; });
+    connect(dialog, &QDialog::finished, this, [this, printer, options](int result) {
+        if (result == QDialog::Accepted)
+            printTo(*printer, options);
+    });
+    dialog->open();
+}
+
+QList<TaskPrintPage::Row> TaskViewController::printableRows() const
+{
+    QList<TaskPrintPage::Row> rows;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        switch (m_model->kind(row)) {
+        case TaskListModel::Kind::Memo:
+            rows.append({TaskPrintPage::Row::Kind::Memo, m_model->contents().memo, {}});
+            break;
+        case TaskListModel::Kind::Header:
+            rows.append({TaskPrintPage::Row::Kind::Section,
+                         m_model->sectionTitle(m_model->rows().sectionAndRowForRow(row).section),
+                         {}});
+            break;
+        case TaskListModel::Kind::Item:
+            if (const JVItem *item = m_model->item(row))
+                rows.append({TaskPrintPage::Row::Kind::Item, QString(), *item});
+            break;
+        case TaskListModel::Kind::NotLoaded:
+        case TaskListModel::Kind::Empty:
+            break;
+        }
+    }
+    return rows;
+}
+
+TaskPrintPage::Options TaskViewController::printPageOptions(const PrintOptions &options) const
+{
+    const QMap<QString, qint64> &display = m_model->settings().appearance;
+    const auto is = [&display](const char *key, qint64 value) {
+        const auto it = display.constFind(QLatin1String(key));
+        return it != display.cend() && *it == value;
+    };
+    TaskPrintPage::Options page;
+    page.title = ViewTexts::currentViewTitle().value_or(QString());
+    page.subtitle = ViewTexts::currentViewCountText().value_or(QString());
+    page.showListMemo = options.showListMemo;
+    page.showSectionTitle = options.showSectionTitle;
+    page.showWatermark = options.showWatermark;
+    page.showNotes = !is("notes", 0);
+    page.showSubtasks = !is("subtasks", 0);
+    page.showDates = !is("dateStatus", 2);
+    QSet<QString> lists;
+    for (const JVItem &item : JVData::shared().currentListItems())
+        lists.insert(item.calendarJVIdentifier);
+    page.showListNames = lists.size() > 1 && !is("listNameHidden", 1);
+    page.hideCompleted = !m_showCompleted;
+    return page;
+}
+
+void TaskViewController::printTo(QPrinter &printer, const PrintOptions &options) const
+{
+    // A negative margin would put the page's text off the paper.
+    printer.setPageMargins(
+        QMarginsF(std::max(0.0, options.leftMargin), std::max(0.0, options.topMargin),
+                  std::max(0.0, options.rightMargin), std::max(0.0, options.bottomMargin)),
+        QPageLayout::Point);
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.documentLayout()->setPaintDevice(&printer);
+    document.setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
+    document.setHtml(TaskPrintPage::html(printableRows(), printPageOptions(options)));
+    document.print(&printer);
+}
+
+} // namespace jv

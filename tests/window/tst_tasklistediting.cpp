@@ -1,0 +1,599 @@
+#include "itemstore/ItemStoreTestSupport.h"
+
+#include "actions/JVAction.h"
+#include "model/JVUser.h"
+#include "window/JVMac.h"
+#include "window/PrintOptionsSheet.h"
+#include "window/SidebarDropRules.h"
+#include "window/TaskDragPayload.h"
+#include "window/TaskListModel.h"
+#include "window/TaskViewController.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTreeView>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// Thursday 17 December 2026, mid-morning.
+const QDateTime kNow(QDate(2026, 12, 17), QTime(10, 30));
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList icsFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
+}
+
+List listOfType(ListType type)
+{
+    for (const List &list : JVDB::shared().listsArray()) {
+        if (list.type == type)
+            return list;
+    }
+    return {};
+}
+
+void showList(const List &list, ViewKind view)
+{
+    JVData &data = JVData::shared();
+    JVData::ViewState state = data.viewState();
+    state.currentList = list;
+    state.currentView = view;
+    state.currentSelectedItems.clear();
+    data.setViewState(state);
+    data.setCurrentDate(data.today());
+}
+
+int rowTitled(const TaskListModel &model, const QString &title)
+{
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const JVItem *item = model.item(row);
+        if (item && item->title.startsWith(title) && !item->isFutureRecurring)
+            return row;
+    }
+    return -1;
+}
+
+const QString kTaskType = QString::fromLatin1(SidebarDropRules::kTaskMimeType);
+
+} // namespace
+
+// What the user does to rows of the task list, on a copied vdir: drops and their question,
+// text dropped on a task, copy and paste, the keys, the context menu and printing.
+class TestTaskListEditing : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::optional<FixtureCopy> m_fixture;
+    std::optional<StoreSession> m_session;
+    std::unique_ptr<TaskViewController> m_page;
+
+    void advance(double seconds)
+    {
+        settle();
+        m_session->advance(seconds);
+        settle();
+    }
+
+    QString inbox() const { return m_fixture->path(QStringLiteral("personal/inbox")); }
+
+    TaskViewController &openPage(int height = 900, ViewKind view = ViewKind::List)
+    {
+        showList(listOfType(ListType::All), view);
+        m_page = std::make_unique<TaskViewController>();
+        m_page->resize(480, height);
+        m_page->show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());
+        m_page->refreshItems();
+        return *m_page;
+    }
+
+    int row(const QString &title) const { return rowTitled(m_page->model(), title); }
+
+    void select(const QList<int> &rows)
+    {
+        QItemSelection selection;
+        for (const int r : rows)
+            selection.select(m_page->model().index(r), m_page->model().index(r));
+        m_page->tableView()->selectionModel()->select(
+            selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    QMessageBox *openBox() const
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                return box;
+        }
+        const auto boxes = m_page->findChildren<QMessageBox *>();
+        for (QMessageBox *box : boxes) {
+            if (box->isVisible())
+                return box;
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        resetProcessState();
+        m_fixture.emplace(QStringLiteral("window/tasklistediting"));
+        m_session.emplace(m_fixture->root(), kNow, Wiring::All);
+        clearStoredSettings();
+        JVUser::shared().registerDefaults();
+        JVAction::reset();
+        JVMac::shared().reset();
+        m_session->launch();
+        m_session->refresh();
+    }
+
+    void cleanup()
+    {
+        m_page.reset();
+        JVAction::reset();
+        m_session.reset();
+        m_fixture.reset();
+        resetProcessState();
+    }
+
+    // Two tasks dropped onto a task ask "Copy", "Move" or "Cancel"; Return cancels and nothing
+    // changes on disk.
+    void tasksOntoTaskAskAndReturnCancels()
+    {
+        TaskViewController &page = openPage();
+        const int rent = row(QStringLiteral("Pay rent"));
+        const int anna = row(QStringLiteral("Call Anna"));
+        const int plants = row(QStringLiteral("Water plants"));
+        QVERIFY(rent >= 0 && anna >= 0 && plants >= 0);
+        const QByteArray before = readFile(inbox() + QStringLiteral("/plants.ics"));
+        std::unique_ptr<QMimeData> data(
+            TaskDragPayload::taskMimeData({{rent, page.model().item(rent)->identifier},
+                                           {anna, page.model().item(anna)->identifier}},
+                                          QString()));
+        QVERIFY(page.dropAllowed(*data, true, plants, true));
+        // The same drag from another program is refused.
+        QVERIFY(!page.dropAllowed(*data, false, plants, true));
+        QVERIFY(page.acceptDrop(*data, true, plants, true));
+
+        auto *box = qobject_cast<QMessageBox *>(page.dropPrompt());
+        QVERIFY(box);
+        QTRY_VERIFY(box->isVisible());
+        QCOMPARE(box->text(), QStringLiteral("Drag and Drop"));
+        QCOMPARE(box->informativeText(), QStringLiteral("2 Tasks \u2192 Water plants"));
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        QVERIFY(buttons.contains(QStringLiteral("Copy")));
+        QVERIFY(buttons.contains(QStringLiteral("Move")));
+        QVERIFY(buttons.contains(QStringLiteral("Cancel")));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTRY_VERIFY(!page.dropPrompt());
+        advance(5.0);
+        QCOMPARE(readFile(inbox() + QStringLiteral("/plants.ics")), before);
+        QVERIFY(QFile::exists(inbox() + QStringLiteral("/rent.ics")));
+        QVERIFY(QFile::exists(inbox() + QStringLiteral("/anna.ics")));
+    }
+
+    // With "Move" stored, a dropped task becomes a subtask of the target and is deleted.
+    void storedMoveTurnsTaskIntoSubtask()
+    {
+        Defaults::standard().setInteger(QStringLiteral("dndTaskToTaskOption"), 2);
+        TaskViewController &page = openPage();
+        const int rent = row(QStringLiteral("Pay rent"));
+        const int plants = row(QStringLiteral("Water plants"));
+        std::unique_ptr<QMimeData> data(TaskDragPayload::taskMimeData(
+            {{rent, page.model().item(rent)->identifier}}, QString()));
+        QVERIFY(page.acceptDrop(*data, true, plants, true));
+        QVERIFY(!page.dropPrompt());
+        advance(0.4);
+        QVERIFY(QFile::exists(inbox() + QStringLiteral("/rent.ics")));
+        advance(5.0);
+        const QByteArray plantsFile = readFile(inbox() + QStringLiteral("/plants.ics"));
+        QVERIFY2(plantsFile.contains("Pay rent"), plantsFile.constData());
+        QVERIFY(!QFile::exists(inbox() + QStringLiteral("/rent.ics")));
+    }
+
+    // Subtasks moved onto a task leave the task the drag names; a drag naming no known task
+    // removes nothing and still adds them.
+    void movedSubtasksLeaveTheNamedTask_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("named task") << QStringLiteral("task-anna") << true;
+        QTest::newRow("unknown task") << QStringLiteral("task-gone") << false;
+    }
+
+    void movedSubtasksLeaveTheNamedTask()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, removed);
+        Defaults::standard().setInteger(QStringLiteral("dndSubtaskToTaskOption"), 2);
+        TaskViewController &page = openPage();
+        const int plants = row(QStringLiteral("Water plants"));
+        QMimeData data;
+        data.setData(QString::fromLatin1(SidebarDropRules::kSubtaskMimeType),
+                     TaskDragPayload::encodeSubtasks(
+                         {{QStringLiteral("Find her number"), source}}, {0}));
+        QVERIFY(page.acceptDrop(data, true, plants, true));
+        advance(6.0);
+        QVERIFY(readFile(inbox() + QStringLiteral("/plants.ics")).contains("Find her number"));
+        QCOMPARE(!readFile(inbox() + QStringLiteral("/anna.ics")).contains("Find her number"),
+                 removed);
+        QVERIFY(readFile(inbox() + QStringLiteral("/anna.ics")).contains("Check the calendar"));
+    }
+
+    // A task dropped at the top of a section takes the date of the task below it and, the list
+    // being sorted by date first, that task's high priority from the next key.
+    void taskDroppedBetweenRowsTakesItsPlace()
+    {
+        TaskViewController &page = openPage();
+        const int rent = row(QStringLiteral("Pay rent"));
+        const int plants = row(QStringLiteral("Water plants"));
+        QVERIFY(rent >= 0 && plants > rent);
+        std::unique_ptr<QMimeData> data(TaskDragPayload::taskMimeData(
+            {{rent, page.model().item(rent)->identifier}}, QString()));
+        QVERIFY(page.dropAllowed(*data, true, plants, false));
+        QVERIFY(page.acceptDrop(*data, true, plants, false));
+        advance(8.0);
+        const QByteArray written = readFile(inbox() + QStringLiteral("/rent.ics"));
+        QVERIFY2(written.contains("DUE:20261217T170000Z"), written.constData());
+        QVERIFY(written.contains("PRIORITY:1"));
+        QVERIFY(written.contains("SUMMARY:Pay rent"));
+    }
+
+    // Text dropped on a task (from any program) appends one open subtask per line, without
+    // list marks and blanks.
+    void textDropMakesSubtasks()
+    {
+        TaskViewController &page = openPage();
+        const int plants = row(QStringLiteral("Water plants"));
+        QVERIFY(plants >= 0);
+        QMimeData data;
+        data.setText(QStringLiteral("- Milk\n\u25EF Eggs\n\n  Bread "));
+        const QRect rect = page.tableView()->visualRect(page.model().index(plants));
+        QDropEvent drop(QPointF(rect.center()), Qt::CopyAction | Qt::LinkAction, &data,
+                        Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(rect.center(), Qt::CopyAction | Qt::LinkAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(page.tableView()->viewport(), &enter);
+        QApplication::sendEvent(page.tableView()->viewport(), &drop);
+        QVERIFY(drop.isAccepted());
+        advance(5.0);
+        const QString written =
+            QString::fromUtf8(readFile(inbox() + QStringLiteral("/plants.ics")));
+        const qsizetype milk = written.indexOf(QStringLiteral("[ ] Milk"));
+        const qsizetype eggs = written.indexOf(QStringLiteral("[ ] Eggs"));
+        const qsizetype bread = written.indexOf(QStringLiteral("[ ] Bread"));
+        QVERIFY2(milk >= 0 && eggs > milk && bread > eggs, qPrintable(written));
+        QVERIFY(!written.contains(QStringLiteral("- Milk")));
+    }
+
+    // Ctrl+C of two tasks and an event: two references of ours and the plain text of all three.
+    void copyWritesReferencesAndText()
+    {
+        TaskViewController &page = openPage(900, ViewKind::Day);
+        const QList<int> rows = {row(QStringLiteral("Pay rent")), row(QStringLiteral("Call Anna")),
+                                 row(QStringLiteral("Team sync"))};
+        QVERIFY(!rows.contains(-1));
+        select(rows);
+        page.tableView()->setFocus();
+        QTest::keyClick(page.tableView(), Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        const auto references = TaskDragPayload::decodeTasks(data->data(kTaskType));
+        QCOMPARE(references.size(), 2);
+        QStringList identifiers;
+        for (const auto &reference : references)
+            identifiers << reference.identifier;
+        QVERIFY(identifiers.contains(page.model().item(rows.at(0))->identifier));
+        QVERIFY(identifiers.contains(page.model().item(rows.at(1))->identifier));
+        QVERIFY2(data->text().contains(QStringLiteral("\u25EF Pay rent")),
+                 qPrintable(data->text()));
+        QVERIFY(data->text().contains(QStringLiteral("Team sync")));
+        QVERIFY(page.canPaste());
+
+        // Text another program put there pastes as text only, never as references.
+        QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+        auto *foreign = new QMimeData;
+        foreign->setData(kTaskType, data ? TaskDragPayload::encodeTasks({{1, identifiers.first()}})
+                                         : QByteArray());
+        QGuiApplication::clipboard()->setMimeData(foreign);
+        QVERIFY(!page.canPaste());
+    }
+
+    // Three pasted lines become three tasks a second apart, committed once after the last.
+    void pasteOfThreeLines()
+    {
+        TaskViewController &page = openPage();
+        const QStringList before = icsFiles(inbox());
+        QGuiApplication::clipboard()->setText(QStringLiteral("Milk\n  \nEggs\nBread"));
+        page.tableView()->setFocus();
+        QTest::keyClick(page.tableView(), Qt::Key_V, Qt::ControlModifier);
+        advance(1.5);
+        QCOMPARE(icsFiles(inbox()), before);
+        advance(1.0);
+        const QStringList after = icsFiles(inbox());
+        QCOMPARE(after.size(), before.size() + 3);
+        QMap<QString, QDateTime> created;
+        for (const QString &name : after) {
+            if (before.contains(name))
+                continue;
+            const QString text = QString::fromUtf8(readFile(inbox() + u'/' + name));
+            created.insert(
+                QRegularExpression(QStringLiteral("SUMMARY:([^\r\n]*)")).match(text).captured(1),
+                QDateTime::fromString(QRegularExpression(QStringLiteral("CREATED:([0-9TZ]+)"))
+                                          .match(text)
+                                          .captured(1),
+                                      QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
+        }
+        QCOMPARE(created.keys(), (QStringList{"Bread", "Eggs", "Milk"}));
+        QCOMPARE(
+            created.value(QStringLiteral("Milk")).secsTo(created.value(QStringLiteral("Eggs"))), 1);
+        QCOMPARE(
+            created.value(QStringLiteral("Eggs")).secsTo(created.value(QStringLiteral("Bread"))),
+            1);
+    }
+
+    // More than twenty lines ask first; cancelling adds nothing.
+    void longPasteAsksFirst()
+    {
+        TaskViewController &page = openPage();
+        const QStringList before = icsFiles(inbox());
+        QStringList lines;
+        for (int i = 0; i < 21; ++i)
+            lines << QStringLiteral("Line %1").arg(i);
+        QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+        page.paste();
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = page.findChild<QMessageBox *>(QStringLiteral("pastePrompt"))) ||
+                    (box = page.window()->findChild<QMessageBox *>(QStringLiteral("pastePrompt"))));
+        QVERIFY(box->text().contains(QStringLiteral("21")));
+        box->reject();
+        advance(30.0);
+        QCOMPARE(icsFiles(inbox()), before);
+    }
+
+    // Space completes every selected task, also those scrolled out of view.
+    void spaceCompletesRowsScrolledAway()
+    {
+        JVUser::shared().defaults().setValue(QStringLiteral("v3DelayTimeAfterCompletion"), 1);
+        TaskViewController &page = openPage(140);
+        const int rent = row(QStringLiteral("Pay rent"));
+        const int plants = row(QStringLiteral("Water plants"));
+        const int markup = row(QStringLiteral("Read <b>"));
+        QVERIFY(rent >= 0 && plants >= 0 && markup >= 0);
+        select({rent, plants, markup});
+        page.tableView()->scrollToTop();
+        const QRect visible = page.tableView()->viewport()->rect();
+        QVERIFY2(!visible.intersects(page.tableView()->visualRect(page.model().index(markup))),
+                 "the last selected row should be scrolled away");
+        page.tableView()->setFocus();
+        QTest::keyClick(page.tableView(), Qt::Key_Space);
+        advance(6.0);
+        for (const char *file : {"/rent.ics", "/plants.ics", "/markup.ics"}) {
+            const QByteArray written = readFile(inbox() + QLatin1String(file));
+            QVERIFY2(written.contains("STATUS:COMPLETED"), file);
+        }
+        QVERIFY(readFile(inbox() + QStringLiteral("/anna.ics")).contains("NEEDS-ACTION"));
+    }
+
+    // Delete asks first; Ctrl+Delete deletes at once.
+    void deleteAsksCtrlDeleteDoesNot()
+    {
+        TaskViewController &page = openPage();
+        select({row(QStringLiteral("Pay rent"))});
+        page.tableView()->setFocus();
+        QTest::keyClick(page.tableView(), Qt::Key_Delete);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = openBox()));
+        advance(5.0);
+        QVERIFY(QFile::exists(inbox() + QStringLiteral("/rent.ics")));
+        box->reject();
+        QTRY_VERIFY(!openBox());
+
+        select({row(QStringLiteral("Pay rent"))});
+        QTest::keyClick(page.tableView(), Qt::Key_Delete, Qt::ControlModifier);
+        QVERIFY(!openBox());
+        advance(10.0);
+        QVERIFY(!QFile::exists(inbox() + QStringLiteral("/rent.ics")));
+        QVERIFY(QFile::exists(inbox() + QStringLiteral("/anna.ics")));
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("inWindowDetail");
+        QTest::addColumn<QString>("focus"); // "list", "detail" or empty
+
+        QTest::newRow("Left") << int(Qt::Key_Left) << 0 << true << QStringLiteral("list");
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << false << QStringLiteral("detail");
+        QTest::newRow("Tab, detail in the window")
+            << int(Qt::Key_Tab) << 0 << true << QStringLiteral("detail");
+        QTest::newRow("Tab, detail apart")
+            << int(Qt::Key_Tab) << 0 << false << QStringLiteral("list");
+        QTest::newRow("Shift+Tab")
+            << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << true << QStringLiteral("list");
+    }
+
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, inWindowDetail);
+        QFETCH(QString, focus);
+        Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), inWindowDetail);
+        TaskViewController &page = openPage();
+        QStringList asked;
+        connect(&page, &TaskViewController::focusListPaneRequested, this,
+                [&asked] { asked << QStringLiteral("list"); });
+        connect(&page, &TaskViewController::focusDetailPaneRequested, this,
+                [&asked] { asked << QStringLiteral("detail"); });
+        select({row(QStringLiteral("Pay rent"))});
+        page.tableView()->setFocus();
+        QTest::keyClick(page.tableView(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(asked, QStringList{focus});
+    }
+
+    // Escape empties the selection once; with nothing selected it posts nothing.
+    void escapeClearsTheSelection()
+    {
+        TaskViewController &page = openPage();
+        select({row(QStringLiteral("Pay rent"))});
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+        int posted = 0;
+        const auto id = NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("CurrentSelectedItemChangedNotification"), nullptr,
+            [&posted](const Notification &) { ++posted; });
+        page.tableView()->setFocus();
+        QTest::keyClick(page.tableView(), Qt::Key_Escape);
+        QCOMPARE(posted, 1);
+        QVERIFY(JVData::shared().viewState().currentSelectedItems.isEmpty());
+        QTest::keyClick(page.tableView(), Qt::Key_Escape);
+        QCOMPARE(posted, 1);
+        NotificationCenter::defaultCenter().removeObserver(id);
+    }
+
+    // One repeating open task offers "Skip"; two selected tasks do not, nor the per-task items.
+    void contextMenuOfRepeatingTask()
+    {
+        TaskViewController &page = openPage();
+        const int review = row(QStringLiteral("Weekly review"));
+        const int rent = row(QStringLiteral("Pay rent"));
+        QVERIFY(review >= 0 && rent >= 0);
+        const auto names = [](const QMenu &menu) {
+            QStringList result;
+            for (const QAction *action : menu.actions())
+                result << action->objectName();
+            return result;
+        };
+        select({review});
+        QMenu one;
+        page.buildContextMenu(&one, review, false);
+        QVERIFY2(names(one).contains(QStringLiteral("skipRecurringTask")),
+                 qPrintable(names(one).join(u',')));
+        QVERIFY(names(one).contains(QStringLiteral("copyLinkTask")));
+
+        select({review, rent});
+        QMenu two;
+        page.buildContextMenu(&two, review, false);
+        QVERIFY(!names(two).contains(QStringLiteral("skipRecurringTask")));
+        QVERIFY(!names(two).contains(QStringLiteral("copyLinkTask")));
+        QVERIFY(names(two).contains(QStringLiteral("deleteTask")));
+        QCOMPARE(page.menuTargetReminders().size(), 2);
+
+        // A row outside the selection builds the menu for that row alone.
+        QMenu other;
+        page.buildContextMenu(&other, row(QStringLiteral("Call Anna")), false);
+        QCOMPARE(page.menuTargetReminders().size(), 1);
+    }
+
+    // The menu's "Complete" acts on the captured tasks, whether their rows are shown or not.
+    void menuCompletionActsOnCapturedTasks()
+    {
+        JVUser::shared().defaults().setValue(QStringLiteral("v3DelayTimeAfterCompletion"), 1);
+        TaskViewController &page = openPage(140);
+        const int rent = row(QStringLiteral("Pay rent"));
+        const int markup = row(QStringLiteral("Read <b>"));
+        select({rent, markup});
+        QMenu menu;
+        page.buildContextMenu(&menu, rent, false);
+        select({});
+        for (QAction *action : menu.actions()) {
+            if (action->objectName() == QLatin1String("menuCompletionChange")) {
+                QCOMPARE(action->text(), QStringLiteral("Complete"));
+                action->trigger();
+            }
+        }
+        advance(6.0);
+        QVERIFY(readFile(inbox() + QStringLiteral("/rent.ics")).contains("STATUS:COMPLETED"));
+        QVERIFY(readFile(inbox() + QStringLiteral("/markup.ics")).contains("STATUS:COMPLETED"));
+    }
+
+    // The shown rows print to PDF in list order; markup in a title prints as text.
+    void printsToPdf()
+    {
+        TaskViewController &page = openPage();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("list.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        page.printTo(printer, PrintOptions());
+        QVERIFY(QFile::exists(path));
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"),
+                      {QStringLiteral("-layout"), path, QStringLiteral("-")});
+        if (!process.waitForFinished(20000) || process.exitCode() != 0)
+            QSKIP("pdftotext is not available");
+        const QString text = QString::fromUtf8(process.readAllStandardOutput());
+        QStringList titles;
+        for (int r = 0; r < page.model().rowCount(); ++r) {
+            const JVItem *item = page.model().item(r);
+            if (item && (!item->isCompleted || page.model().settings().showCompleted))
+                titles << item->title;
+        }
+        QVERIFY(titles.size() >= 3);
+        qsizetype at = 0;
+        for (const QString &title : std::as_const(titles)) {
+            const qsizetype found = text.indexOf(title, at);
+            QVERIFY2(found >= 0, qPrintable(title + QStringLiteral(" in\n") + text));
+            at = found + title.size();
+        }
+        QVERIFY(text.contains(QStringLiteral("Read <b>bold</b> & more")));
+    }
+
+    // The options sheet shows the stored values, 50.0 by default; Print stores what the fields
+    // hold, Cancel nothing.
+    void printOptionsSheet()
+    {
+        TaskViewController &page = openPage();
+        page.openPrintOptions();
+        auto *sheet = qobject_cast<PrintOptionsSheet *>(page.printOptionsSheet());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->leftTextField()->text(), QStringLiteral("50.0"));
+        QVERIFY(sheet->showWatermarkButton()->isChecked());
+        sheet->showWatermarkButton()->setChecked(false);
+        sheet->reject();
+        QTRY_VERIFY(!page.printOptionsSheet());
+        QVERIFY(PrintOptions::stored().showWatermark);
+
+        page.openPrintOptions();
+        sheet = qobject_cast<PrintOptionsSheet *>(page.printOptionsSheet());
+        QVERIFY(sheet);
+        sheet->topTextField()->setText(QStringLiteral("36"));
+        sheet->showSectionTitleButton()->setChecked(false);
+        PrintOptions chosen;
+        connect(sheet, &PrintOptionsSheet::printChosen, this,
+                [&chosen](const PrintOptions &options) { chosen = options; });
+        // Keep the print dialog from opening: the options are what is checked here.
+        disconnect(sheet, &PrintOptionsSheet::printChosen, &page, nullptr);
+        sheet->printButton()->click();
+        QCOMPARE(chosen.topMargin, 36.0);
+        QVERIFY(!chosen.showSectionTitle);
+    }
+};
+
+JV_TEST_MAIN(TestTaskListEditing)
+#include "tst_tasklistediting.moc"
