@@ -233,11 +233,13 @@ QLabel *BoardColumnView::countLabel() const
 void BoardColumnView::applyTheme()
 {
     QPalette palette = m_table->palette();
-    palette.setColor(QPalette::Base, m_theme.backgroundColor);
-    palette.setColor(QPalette::Window, m_theme.backgroundColor);
+    const QColor rows = isMemo() ? QColor(Qt::transparent) : m_theme.backgroundColor;
+    palette.setColor(QPalette::Base, rows);
+    palette.setColor(QPalette::Window, rows);
     palette.setColor(QPalette::Highlight, Qt::transparent);
     palette.setColor(QPalette::HighlightedText, m_theme.labelColor);
     m_table->setPalette(palette);
+    m_table->viewport()->setAutoFillBackground(!isMemo());
     m_wrapper->setAutoFillBackground(!isMemo());
     m_wrapper->setPalette(palette);
     // The ordinary columns stand out from the board with a frame; the memo lies on it.

@@ -109,6 +109,16 @@ void BoardViewController::setTheme(const TaskListTheme &theme)
 void BoardViewController::applyAppearance()
 {
     m_bottomLabel->setFont(m_theme.detailFont);
+    // The board lies on the window's colour; in the dark theme on a shade of the rows' one.
+    QPalette board = QWidget::palette();
+    if (m_theme.currentTheme == 1) {
+        board.setColor(QPalette::Window, m_theme.backgroundColor.darker(140));
+        board.setColor(QPalette::WindowText, m_theme.labelColor);
+    }
+    for (QWidget *widget : {static_cast<QWidget *>(m_scrollArea->viewport()), m_strip, m_bottomView}) {
+        widget->setAutoFillBackground(true);
+        widget->setPalette(board);
+    }
     for (BoardColumnView *column : std::as_const(m_columns))
         column->applyTheme();
     const bool hidden = Defaults::standard().boolForKey(QStringLiteral("hideListNameBottomBar"));

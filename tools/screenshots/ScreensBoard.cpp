@@ -54,15 +54,15 @@ bool writeFixture(const QString &root)
         ok &= write(folder, QString::fromLatin1(name), QStringLiteral("VTODO"),
                     body + QStringLiteral("\nSTATUS:NEEDS-ACTION"));
     };
-    todo(home, "plants", QStringLiteral("SUMMARY:Water the plants #home\nDUE;VALUE=DATE:%1\nPRIORITY:1")
+    todo(home, "plants", QStringLiteral("SUMMARY:Water the plants #Home\nDUE;VALUE=DATE:%1\nPRIORITY:1")
                              .arg(day(0)));
-    todo(home, "plumber", QStringLiteral("SUMMARY:Call the plumber #home\nDUE;VALUE=DATE:%1\n"
+    todo(home, "plumber", QStringLiteral("SUMMARY:Call the plumber #Home\nDUE;VALUE=DATE:%1\n"
                                          "PRIORITY:5\nDESCRIPTION:The kitchen tap drips")
                               .arg(day(1)));
     todo(home, "bins", QStringLiteral("SUMMARY:Put the bins out\nDUE;VALUE=DATE:%1\nPRIORITY:9")
                            .arg(day(2)));
-    todo(home, "book", QStringLiteral("SUMMARY:Read a book #calm"));
-    todo(work, "report", QStringLiteral("SUMMARY:Quarterly report #work\nDUE;VALUE=DATE:%1\n"
+    todo(home, "book", QStringLiteral("SUMMARY:Read a book #ToDo"));
+    todo(work, "report", QStringLiteral("SUMMARY:Quarterly report #ToDo\nDUE;VALUE=DATE:%1\n"
                                         "PRIORITY:1\nDESCRIPTION:[ ] Numbers\\n[x] Charts")
                              .arg(day(0)));
     todo(work, "invoice", QStringLiteral("SUMMARY:Send the invoice #work\nDUE;VALUE=DATE:%1")
