@@ -41,10 +41,10 @@ BoardPaneWidget::BoardPaneWidget(QWidget *parent)
         }
         // Anything but the plain schemes opens only when the user says so, after seeing the
         // whole address; a file is shown in its folder, never run.
-        auto *ask = new QMessageBox(QMessageBox::Question, tr("Open Link"),
-                                    tr("Open this link?\n\n%1")
-                                        .arg(link.url.toDisplayString(QUrl::PreferLocalFile)),
-                                    QMessageBox::Open | QMessageBox::Cancel, window());
+        auto *ask = new QMessageBox(
+            QMessageBox::Question, tr("Open Link"),
+            tr("Open this link?\n\n%1").arg(link.url.toDisplayString(QUrl::PreferLocalFile)),
+            QMessageBox::Open | QMessageBox::Cancel, window());
         ask->setDefaultButton(QMessageBox::Cancel);
         ask->setWindowModality(Qt::WindowModal);
         ask->setAttribute(Qt::WA_DeleteOnClose);
@@ -52,10 +52,9 @@ BoardPaneWidget::BoardPaneWidget(QWidget *parent)
         connect(ask, &QMessageBox::finished, this, [url](int result) {
             if (result != QMessageBox::Open)
                 return;
-            QDesktopServices::openUrl(url.isLocalFile() ? QUrl::fromLocalFile(QFileInfo(
-                                                              url.toLocalFile())
-                                                                                  .absolutePath())
-                                                        : url);
+            QDesktopServices::openUrl(
+                url.isLocalFile() ? QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath())
+                                  : url);
         });
         ask->open();
     });

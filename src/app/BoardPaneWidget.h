@@ -26,10 +26,7 @@ public:
     }
     void focusSelectedColumn() override { focusBoard(); }
     void scrollToFirstColumn() override { BoardViewController::scrollToFirstColumn(); }
-    QScrollBar *columnScrollBar() const override
-    {
-        return BoardViewController::columnScrollBar();
-    }
+    QScrollBar *columnScrollBar() const override { return BoardViewController::columnScrollBar(); }
     bool hasMemoColumn() const override { return BoardViewController::hasMemoColumn(); }
     QList<JVItem> firstColumnSelection() const override
     {

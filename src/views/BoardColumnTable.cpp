@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QMouseEvent>
 #include <QDrag>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+
+#include "window/JVMac.h"
 
 namespace jv {
 
@@ -27,9 +30,17 @@ void BoardColumnTable::startDrag(Qt::DropActions)
         return;
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
+    JVMac &mac = JVMac::shared();
+    mac.isMoving = true;
     emit dragStarted();
+    // A refresh during the drag may replace this column: nothing of it is touched afterwards
+    // unless it is still there.
+    const QPointer<BoardColumnTable> self(this);
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
-    emit dragEnded();
+    mac.isMoving = false;
+    mac.cancelLongPressMove = false;
+    if (self)
+        emit dragEnded();
 }
 
 void BoardColumnTable::dragEnterEvent(QDragEnterEvent *event)

@@ -43,8 +43,7 @@ std::optional<QDateTime> BoardColumnValue::dayOfColumn(const QString &title,
 }
 
 BoardColumnValue BoardColumnValue::of(int view, const QString &title,
-                                      const std::optional<QDateTime> &today,
-                                      qint64 boardDateDays)
+                                      const std::optional<QDateTime> &today, qint64 boardDateDays)
 {
     BoardColumnValue value;
     switch (view) {

@@ -34,9 +34,8 @@ public:
     static BoardColumnValue current(int view, const QString &title);
 
     // The column's day on the date board (the add menu's day); none for any other column.
-    static std::optional<QDateTime> dayOfColumn(const QString &title,
-                                                const std::optional<QDateTime> &today,
-                                                qint64 boardDateDays);
+    static std::optional<QDateTime>
+    dayOfColumn(const QString &title, const std::optional<QDateTime> &today, qint64 boardDateDays);
 
     // Gives the item the column's value: a new due day (a timed task keeps its time of day),
     // none, a priority, a list, or the tags. The list's tag order decides which tags "No Tags"

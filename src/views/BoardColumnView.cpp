@@ -8,8 +8,8 @@
 #include "BoardPasteRunner.h"
 #include "BoardRegrouping.h"
 
-#include "actions/JVAction.h"
 #include "actions/EditNeighbourServices.h"
+#include "actions/JVAction.h"
 #include "compute/ViewTexts.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -105,8 +105,8 @@ BoardColumnView::BoardColumnView(const TaskListTheme &theme, QWidget *parent)
     , m_rowDelegate(new TaskRowDelegate(*m_model, m_theme, *m_animation, this))
     , m_headerDelegate(new SectionHeaderDelegate(*m_model, m_theme, this))
     , m_cellDelegate(new TaskSimpleCellDelegate(*m_model, m_theme, this))
-    , m_delegate(new TaskListDelegate(*m_model, *m_rowDelegate, *m_headerDelegate, *m_cellDelegate,
-                                      this))
+    , m_delegate(
+          new TaskListDelegate(*m_model, *m_rowDelegate, *m_headerDelegate, *m_cellDelegate, this))
     , m_header(new BoardColumnHeader(this))
     , m_wrapper(new QFrame(this))
     , m_table(new BoardColumnTable(m_wrapper))
@@ -197,12 +197,6 @@ BoardColumnView::BoardColumnView(const TaskListTheme &theme, QWidget *parent)
         m_menu = menu;
         menu->popup(m_table->viewport()->mapToGlobal(at));
     });
-    connect(m_table, &BoardColumnTable::dragStarted, this,
-            [] { JVMac::shared().isMoving = true; });
-    connect(m_table, &BoardColumnTable::dragEnded, this, [] {
-        JVMac::shared().isMoving = false;
-        JVMac::shared().cancelLongPressMove = false;
-    });
     m_table->dragData = [this]() -> QMimeData * { return mimeDataForRows(selectedItemRows()); };
     m_table->validateDrop = [this](const QMimeData &data, const QPoint &at, bool own) {
         return validateDrop(data, placeAt(at), own);
@@ -267,8 +261,7 @@ void BoardColumnView::setUpColumn(const BoardColumnData &column,
 {
     m_column = column;
     m_settings = settings;
-    m_header->countLabel()->setText(isMemo() ? QString()
-                                             : QString::number(m_column.items.size()));
+    m_header->countLabel()->setText(isMemo() ? QString() : QString::number(m_column.items.size()));
     const bool hideAdd = JVUser::shared().boolValue(QStringLiteral("boardHideAdd"));
     m_footer->setVisible(!isMemo() && !hideAdd);
     reloadModel();
@@ -568,7 +561,8 @@ bool BoardColumnView::acceptDrop(const QMimeData &data, BoardDropRules::Place pl
     case Kind::FromElsewhere: {
         const std::optional<List> &list = JVData::shared().currentList();
         if (list) {
-            const BoardColumnValue value = BoardColumnValue::current(currentViewCode(), m_column.title);
+            const BoardColumnValue value =
+                BoardColumnValue::current(currentViewCode(), m_column.title);
             for (const QString &identifier : plan.identifiers) {
                 if (const JVItem *task = storeTask(identifier)) {
                     JVItem copy = *task;
@@ -583,8 +577,8 @@ bool BoardColumnView::acceptDrop(const QMimeData &data, BoardDropRules::Place pl
         QStringList titles;
         for (const auto &subtask : plan.subtasks)
             titles << subtask.title;
-        const QString what = SidebarDropRules::subtaskPromptText(titles).section(
-            QStringLiteral(" \u2192 "), 0, 0);
+        const QString what =
+            SidebarDropRules::subtaskPromptText(titles).section(QStringLiteral(" \u2192 "), 0, 0);
         const int row = plan.targetRow;
         const auto subtasks = plan.subtasks;
         askOrApply(
@@ -598,9 +592,8 @@ bool BoardColumnView::acceptDrop(const QMimeData &data, BoardDropRules::Place pl
     }
     case Kind::SubtasksOnTask: {
         const JVItem target = m_column.items.at(plan.targetRow);
-        const QString what = plan.subtasks.size() == 1
-                                 ? plan.subtasks.first().title
-                                 : tr("%1 Tasks").arg(plan.subtasks.size());
+        const QString what = plan.subtasks.size() == 1 ? plan.subtasks.first().title
+                                                       : tr("%1 Tasks").arg(plan.subtasks.size());
         const QString targetIdentifier = target.identifier;
         const auto subtasks = plan.subtasks;
         askOrApply(
@@ -626,10 +619,9 @@ bool BoardColumnView::acceptHeaderDrop(const QMimeData &data, bool fromThisProce
     for (const BoardDropRules::DraggedTask &task : payload.tasks) {
         if (!storeTask(task.identifier) || dropped.contains(task.identifier))
             continue;
-        const bool shown = std::any_of(m_column.items.cbegin(), m_column.items.cend(),
-                                       [&task](const JVItem &item) {
-                                           return item.identifier == task.identifier;
-                                       });
+        const bool shown =
+            std::any_of(m_column.items.cbegin(), m_column.items.cend(),
+                        [&task](const JVItem &item) { return item.identifier == task.identifier; });
         if (!shown)
             dropped << task.identifier;
     }
@@ -647,9 +639,8 @@ bool BoardColumnView::acceptHeaderDrop(const QMimeData &data, bool fromThisProce
     return true;
 }
 
-void BoardColumnView::askOrApply(const char *optionKey, const QString &first,
-                                 const QString &second, std::function<void()> copy,
-                                 std::function<void()> move)
+void BoardColumnView::askOrApply(const char *optionKey, const QString &first, const QString &second,
+                                 std::function<void()> copy, std::function<void()> move)
 {
     const qint64 option = Defaults::standard().integerForKey(QString::fromLatin1(optionKey));
     if (option == 1 || option == 2) {
@@ -657,8 +648,8 @@ void BoardColumnView::askOrApply(const char *optionKey, const QString &first,
                                            option == 1 ? copy : move);
         return;
     }
-    auto *prompt = new QMessageBox(QMessageBox::Warning, tr("Drag and Drop"),
-                                   tr("Drag and Drop"), QMessageBox::NoButton, window());
+    auto *prompt = new QMessageBox(QMessageBox::Warning, tr("Drag and Drop"), tr("Drag and Drop"),
+                                   QMessageBox::NoButton, window());
     prompt->setObjectName(QStringLiteral("boardDropPrompt"));
     prompt->setInformativeText(first + QStringLiteral(" \u2192 ") + second);
     QPushButton *copyButton = prompt->addButton(tr("Copy"), QMessageBox::AcceptRole);
@@ -681,8 +672,7 @@ void BoardColumnView::askOrApply(const char *optionKey, const QString &first,
     prompt->open();
 }
 
-void BoardColumnView::addTasksAsSubtasks(const QString &target, const QStringList &tasks,
-                                         bool move)
+void BoardColumnView::addTasksAsSubtasks(const QString &target, const QStringList &tasks, bool move)
 {
     const JVItem *targetTask = storeTask(target);
     if (!targetTask)
@@ -808,8 +798,8 @@ void BoardColumnView::walkSortKeys(JVItem &task, const JVItem *before, const JVI
         else if (key == QLatin1String("listOrder"))
             settled = rules.dropItemByList(*list, task, before, after, m_column.title);
         else if (key == QLatin1String("dateA") || key == QLatin1String("dateB"))
-            settled = rules.dropItemByDate(*list, task, before, after,
-                                           key == QLatin1String("dateB"));
+            settled =
+                rules.dropItemByDate(*list, task, before, after, key == QLatin1String("dateB"));
         else if (key == QLatin1String("tag"))
             settled = rules.dropItemByTag(*list, task, before, after, m_column.title);
         else if (key == QLatin1String("sort")) {
@@ -835,9 +825,8 @@ void BoardColumnView::placeByManualSort(int row)
     for (const JVItem &item : std::as_const(m_column.items)) {
         sorts << (item.isTask ? PerItemData::sort(item) : PerItemData::kNoSort);
     }
-    const auto values =
-        BoardRegrouping::manualSortValues(m_column.items, sorts, row, context,
-                                          PerItemData::kNoSort);
+    const auto values = BoardRegrouping::manualSortValues(m_column.items, sorts, row, context,
+                                                          PerItemData::kNoSort);
     if (values.isEmpty())
         return;
     JVAction::shared().nonActionItemChanged = true;
@@ -861,7 +850,8 @@ void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
         if (const std::optional<calstore::Calendar> calendar =
                 JVDB::shared().defaultCalendarForList(&*list)) {
             task->calendarJVIdentifier =
-                JVDB::shared().listIdentifierForCalendarIdentifier(calendar->calendarIdentifier)
+                JVDB::shared()
+                    .listIdentifierForCalendarIdentifier(calendar->calendarIdentifier)
                     .value_or(QString());
             task->calendarTitle = calendar->title;
         }
@@ -905,8 +895,7 @@ bool BoardColumnView::moveSelectedUp()
             }
         }
     }
-    const auto move =
-        BoardRegrouping::cardMoveUp(int(m_column.items.size()), tableRows, cards);
+    const auto move = BoardRegrouping::cardMoveUp(int(m_column.items.size()), tableRows, cards);
     if (!move || isMemo())
         return false;
     moveItem(move->rows, move->position);
@@ -928,8 +917,7 @@ bool BoardColumnView::moveSelectedDown()
             }
         }
     }
-    const auto move =
-        BoardRegrouping::cardMoveDown(int(m_column.items.size()), tableRows, cards);
+    const auto move = BoardRegrouping::cardMoveDown(int(m_column.items.size()), tableRows, cards);
     if (!move || isMemo())
         return false;
     moveItem(move->rows, move->position);
@@ -958,9 +946,9 @@ QStringList BoardColumnView::menuEntries(int row, bool requireSelection) const
     if (input.tasks.size() == 1) {
         const std::optional<QDateTime> today = JVData::shared().today();
         const qint64 tomorrow = today ? toReferenceSeconds(today->addDays(1)) : 0;
-        input.todayPageItem = today && BoardMenuBuilder::qualifiesForTodayPage(
-                                           input.tasks.first(), tomorrow,
-                                           JVData::shared().currentTodayData());
+        input.todayPageItem =
+            today && BoardMenuBuilder::qualifiesForTodayPage(input.tasks.first(), tomorrow,
+                                                             JVData::shared().currentTodayData());
     }
     input.quickActionCount = int(JVDB::shared().quickActions().size());
     return BoardMenuBuilder::entries(input);
@@ -1019,8 +1007,8 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
         }
         connect(action, &QAction::triggered, this, [this, entry] {
             // Changes run after the menu has closed.
-            QMetaObject::invokeMethod(this, [this, entry] { runMenuEntry(entry); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, entry] { runMenuEntry(entry); }, Qt::QueuedConnection);
         });
     }
 }
@@ -1034,11 +1022,10 @@ void BoardColumnView::fillListsMenu(QMenu *menu)
     QList<calstore::Calendar> lists = selected ? selected->resolve(every) : every;
     if (lists.isEmpty())
         lists = every;
-    const QString current =
-        m_menuTargetReminders.size() == 1
-            ? store.calendarMaps().calendarIdentifiers.value(
-                  m_menuTargetReminders.first().calendarJVIdentifier)
-            : QString();
+    const QString current = m_menuTargetReminders.size() == 1
+                                ? store.calendarMaps().calendarIdentifiers.value(
+                                      m_menuTargetReminders.first().calendarJVIdentifier)
+                                : QString();
     int tag = 0;
     for (const calstore::Calendar &calendar : std::as_const(lists)) {
         QAction *action = menu->addAction(calendar.title);
@@ -1103,12 +1090,10 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
         if (!identifier.isEmpty()) {
             const QVariantMap favourite{{QStringLiteral("identifier"), identifier},
                                         {QStringLiteral("view"), 0}};
-            PerformScheduler::shared().perform(this, QStringLiteral("openFav"), 2.0,
-                                               [favourite] {
-                                                   NotificationCenter::defaultCenter().post(
-                                                       QString(WindowNotifications::FavSelected),
-                                                       nullptr, favourite);
-                                               });
+            PerformScheduler::shared().perform(this, QStringLiteral("openFav"), 2.0, [favourite] {
+                NotificationCenter::defaultCenter().post(QString(WindowNotifications::FavSelected),
+                                                         nullptr, favourite);
+            });
         }
     } else if (entry == QLatin1String("duplicateAsEvent")) {
         for (const JVItem &task : tasks)
@@ -1220,11 +1205,9 @@ void BoardColumnView::openAddMenu()
     const QVariantList stored = JVUser::shared().array(QStringLiteral("templates"));
     for (int i = 0; i < stored.size(); ++i) {
         const QVariant title = stored.at(i).toMap().value(QStringLiteral("title"));
-        templates->addAction(title.typeId() == QMetaType::QString ? title.toString() : QString(),
-                             this, [i, day] {
-                                 TaskTemplateRunner::start(i, day,
-                                                           JVData::shared().currentList());
-                             });
+        templates->addAction(
+            title.typeId() == QMetaType::QString ? title.toString() : QString(), this,
+            [i, day] { TaskTemplateRunner::start(i, day, JVData::shared().currentList()); });
     }
     m_menu = menu;
     menu->popup(m_addButton->mapToGlobal(QPoint(0, 0)));
@@ -1243,10 +1226,10 @@ void BoardColumnView::editListMemo()
     const std::optional<List> list = JVData::shared().currentList();
     if (!list)
         return;
-    auto *sheet = new QMessageBox(QMessageBox::Information, tr("List Memo"),
-                                  tr("List Memo") + QStringLiteral(": ") +
-                                      list->title.value_or(QString()),
-                                  QMessageBox::Save | QMessageBox::Cancel, window());
+    auto *sheet =
+        new QMessageBox(QMessageBox::Information, tr("List Memo"),
+                        tr("List Memo") + QStringLiteral(": ") + list->title.value_or(QString()),
+                        QMessageBox::Save | QMessageBox::Cancel, window());
     sheet->setObjectName(QStringLiteral("listMemoSheet"));
     auto *field = new QLineEdit(list->memo, sheet);
     field->setObjectName(QStringLiteral("listMemoField"));

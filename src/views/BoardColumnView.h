@@ -143,8 +143,8 @@ private:
     void askOrApply(const char *optionKey, const QString &first, const QString &second,
                     std::function<void()> copy, std::function<void()> move);
     void addTasksAsSubtasks(const QString &target, const QStringList &tasks, bool move);
-    void addSubtasksToTask(const QString &target, const QList<BoardDropRules::DraggedSubtask> &subtasks,
-                           bool move);
+    void addSubtasksToTask(const QString &target,
+                           const QList<BoardDropRules::DraggedSubtask> &subtasks, bool move);
     void takeSubtasksFromParents(const QList<BoardDropRules::DraggedSubtask> &subtasks);
     void openAddMenu();
     void fillListsMenu(QMenu *menu);

@@ -50,9 +50,9 @@ public:
     // The drag-and-drop switches of the standard defaults (none is registered: absent is off).
     struct Flags
     {
-        bool taskReorderOff = false;      // "dndTaskReorderOff"
-        bool taskToTaskOff = false;       // "dndTaskToTaskOff"
-        bool subtaskToTaskOff = false;    // "dndSubtaskToTaskOff"
+        bool taskReorderOff = false;        // "dndTaskReorderOff"
+        bool taskToTaskOff = false;         // "dndTaskToTaskOff"
+        bool subtaskToTaskOff = false;      // "dndSubtaskToTaskOff"
         bool subtaskToTasksListOff = false; // "dndSubtaskToTasksListOff"
         static Flags fromDefaults();
     };
@@ -69,20 +69,25 @@ public:
     // `storeTasks`: the identifiers of the fetched tasks.
     enum class Answer { None, Copy, Link, Move };
     static Answer validate(bool memoColumn, bool fromThisProcess, const Payload &payload,
-                           Place place, const QList<JVItem> &items,
-                           const QSet<QString> &storeTasks, bool cancelLongPressMove,
-                           const Flags &flags);
+                           Place place, const QList<JVItem> &items, const QSet<QString> &storeTasks,
+                           bool cancelLongPressMove, const Flags &flags);
     static int dropAction(Answer answer); // as Qt::DropAction
 
     // What an accepted drop does.
     struct Plan
     {
-        enum class Kind { Nothing, TasksOnTask, MoveWithin, FromElsewhere, SubtasksInList,
-                          SubtasksOnTask };
+        enum class Kind {
+            Nothing,
+            TasksOnTask,
+            MoveWithin,
+            FromElsewhere,
+            SubtasksInList,
+            SubtasksOnTask
+        };
         Kind kind = Kind::Nothing;
-        QList<int> rows;            // MoveWithin, TasksOnTask: the column's rows, in move order
-        QStringList identifiers;    // FromElsewhere: the tasks of other columns
-        int targetRow = -1;         // TasksOnTask, SubtasksOnTask: the row dropped on
+        QList<int> rows;         // MoveWithin, TasksOnTask: the column's rows, in move order
+        QStringList identifiers; // FromElsewhere: the tasks of other columns
+        int targetRow = -1;      // TasksOnTask, SubtasksOnTask: the row dropped on
         QList<DraggedSubtask> subtasks;
     };
     static Plan plan(const Payload &payload, Place place, const QList<JVItem> &items,

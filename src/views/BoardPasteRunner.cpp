@@ -43,10 +43,10 @@ void BoardPasteRunner::paste(const QString &text, QWidget *window)
         start(lines);
         return;
     }
-    auto *ask = new QMessageBox(
-        QMessageBox::Question, QCoreApplication::translate("BoardView", "Paste"),
-        QCoreApplication::translate("BoardView", "Add %1 tasks?").arg(lines.size()),
-        QMessageBox::Ok | QMessageBox::Cancel, window);
+    auto *ask =
+        new QMessageBox(QMessageBox::Question, QCoreApplication::translate("BoardView", "Paste"),
+                        QCoreApplication::translate("BoardView", "Add %1 tasks?").arg(lines.size()),
+                        QMessageBox::Ok | QMessageBox::Cancel, window);
     ask->setObjectName(QStringLiteral("pasteManyLines"));
     ask->setDefaultButton(QMessageBox::Cancel);
     ask->setWindowModality(Qt::WindowModal);

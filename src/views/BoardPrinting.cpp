@@ -77,7 +77,8 @@ BoardPrinting::displayOptions(const std::optional<QMap<QString, qint64>> &boardO
     display.showDates = options.value(QStringLiteral("dateStatus"), -1) != 2;
     display.showSubtasks = options.value(QStringLiteral("subtasks"), -1) != 0;
     display.showNotes = options.value(QStringLiteral("notes"), -1) != 0;
-    display.showListNames = severalLists && options.value(QStringLiteral("listNameHidden"), -1) != 1;
+    display.showListNames =
+        severalLists && options.value(QStringLiteral("listNameHidden"), -1) != 1;
     return display;
 }
 
@@ -104,7 +105,7 @@ QString BoardPrinting::html(const QString &title, const QString &subtitle,
     for (const JVItem &item : items) {
         if (display.hideCompleted && item.isTask && item.isCompleted)
             continue;
-        const QString mark = !item.isTask        ? QStringLiteral("\u25CB")
+        const QString mark = !item.isTask       ? QStringLiteral("\u25CB")
                              : item.isCompleted ? QStringLiteral("\u2611")
                                                 : QStringLiteral("\u2610");
         QString cell = QStringLiteral("<b>%1</b>").arg(escaped(item.title));
@@ -150,9 +151,9 @@ QString BoardPrinting::html(const QString &title, const QString &subtitle,
 
 void BoardPrinting::print(const QString &html, const Options &options, QPrinter &printer)
 {
-    printer.setPageMargins(QMarginsF(options.leftMargin, options.topMargin, options.rightMargin,
-                                     options.bottomMargin),
-                           QPageLayout::Point);
+    printer.setPageMargins(
+        QMarginsF(options.leftMargin, options.topMargin, options.rightMargin, options.bottomMargin),
+        QPageLayout::Point);
     QTextDocument document;
     document.setHtml(html);
     document.print(&printer);

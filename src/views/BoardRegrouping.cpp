@@ -101,8 +101,7 @@ bool BoardRegrouping::sameGroup(const JVItem &a, const JVItem &b, const SortCont
 }
 
 QList<QPair<int, qint64>> BoardRegrouping::manualSortValues(const QList<JVItem> &items,
-                                                            const QList<qint64> &sorts,
-                                                            int taskRow,
+                                                            const QList<qint64> &sorts, int taskRow,
                                                             const SortContext &context,
                                                             qint64 noSort)
 {

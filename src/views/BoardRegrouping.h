@@ -49,10 +49,10 @@ public:
     // What the manual order compares tasks by.
     struct SortContext
     {
-        QStringList keys;           // the list's sort keys
-        bool hasList = false;       // a current list exists
-        QStringList tags;           // its tags, or the user's tag order
-        bool timedFirst = false;    // "timedFirst"
+        QStringList keys;        // the list's sort keys
+        bool hasList = false;    // a current list exists
+        QStringList tags;        // its tags, or the user's tag order
+        bool timedFirst = false; // "timedFirst"
         bool readRemindersTags = false;
     };
     // The date a task is grouped by: its completion date when completed, else its due date;

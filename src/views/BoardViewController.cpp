@@ -115,7 +115,8 @@ void BoardViewController::applyAppearance()
         board.setColor(QPalette::Window, m_theme.backgroundColor.darker(140));
         board.setColor(QPalette::WindowText, m_theme.labelColor);
     }
-    for (QWidget *widget : {static_cast<QWidget *>(m_scrollArea->viewport()), m_strip, m_bottomView}) {
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_scrollArea->viewport()), m_strip, m_bottomView}) {
         widget->setAutoFillBackground(true);
         widget->setPalette(board);
     }
@@ -147,8 +148,8 @@ void BoardViewController::refreshItems()
     saveScrollOffsets();
     m_boards = BoardContents::boards(
         BoardColumns::boardColumns(items, *list, view, m_showCompleted), list, hideMemo);
-    m_memoString = BoardContents::hasMemoColumn(list, hideMemo) ? std::optional(list->memo)
-                                                                : std::nullopt;
+    m_memoString =
+        BoardContents::hasMemoColumn(list, hideMemo) ? std::optional(list->memo) : std::nullopt;
     m_itemsArray = BoardContents::allItems(m_boards);
     m_counts = BoardContents::counts(m_itemsArray);
 
@@ -167,10 +168,9 @@ void BoardViewController::refreshItems()
     const QList<JVItem> &selected = data.viewState().currentSelectedItems;
     if (!selected.isEmpty()) {
         const QString first = selected.first().identifier;
-        const bool stored = std::any_of(store.tasksArray().cbegin(), store.tasksArray().cend(),
-                                        [&first](const JVItem &task) {
-                                            return task.identifier == first;
-                                        });
+        const bool stored =
+            std::any_of(store.tasksArray().cbegin(), store.tasksArray().cend(),
+                        [&first](const JVItem &task) { return task.identifier == first; });
         if (!stored) {
             JVData::ViewState cleared = data.viewState();
             cleared.currentSelectedItems.clear();
@@ -202,8 +202,13 @@ BoardColumnView *BoardViewController::makeColumn()
 
 void BoardViewController::rebuildColumns()
 {
-    while (m_columns.size() > m_boards.size())
-        delete m_columns.takeLast();
+    while (m_columns.size() > m_boards.size()) {
+        // Later: a drag out of this column may still be running.
+        BoardColumnView *gone = m_columns.takeLast();
+        gone->hide();
+        m_stripLayout->removeWidget(gone);
+        gone->deleteLater();
+    }
     while (m_columns.size() < m_boards.size()) {
         BoardColumnView *column = makeColumn();
         m_stripLayout->insertWidget(int(m_columns.size()), column);
@@ -220,9 +225,8 @@ void BoardViewController::rebuildColumns()
     settings.currentView = currentViewCode();
     settings.compact = JVMac::shared().isCompact;
     const QMap<QString, double> offsets =
-        list && list->identifier
-            ? data.viewState().savedBoardTableOffsetY.value(*list->identifier)
-            : QMap<QString, double>();
+        list && list->identifier ? data.viewState().savedBoardTableOffsetY.value(*list->identifier)
+                                 : QMap<QString, double>();
     for (int i = 0; i < m_boards.size(); ++i) {
         BoardColumnView *column = m_columns.at(i);
         column->setUpColumn(m_boards.at(i), settings);
@@ -303,8 +307,10 @@ void BoardViewController::showCountsPopover()
     QPoint at(anchor.x() - m_popover->width() / 2, anchor.y() - m_popover->height() - 4);
     if (const QScreen *screen = m_bottomLabel->screen()) {
         const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - m_popover->width())));
-        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() - m_popover->height())));
+        at.setX(std::clamp(at.x(), area.left(),
+                           std::max(area.left(), area.right() - m_popover->width())));
+        at.setY(std::clamp(at.y(), area.top(),
+                           std::max(area.top(), area.bottom() - m_popover->height())));
     }
     m_popover->move(at);
     m_popover->show();
@@ -384,8 +390,8 @@ bool BoardViewController::keyDown(QKeyEvent *event)
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        mac.deleteItemsWithConfirmation(JVData::shared().viewState().currentSelectedItems,
-                                        window(), control, true);
+        mac.deleteItemsWithConfirmation(JVData::shared().viewState().currentSelectedItems, window(),
+                                        control, true);
         return true;
     case Qt::Key_Space:
         if (selected >= 0)
@@ -543,7 +549,8 @@ void BoardViewController::moveCurrentItemLeft()
     const std::optional<List> &list = JVData::shared().currentList();
     if (!list)
         return;
-    const BoardColumnValue value = BoardColumnValue::current(currentViewCode(), m_boards.at(i - 1).title);
+    const BoardColumnValue value =
+        BoardColumnValue::current(currentViewCode(), m_boards.at(i - 1).title);
     for (JVItem item : JVData::shared().viewState().currentSelectedItems)
         value.applyTo(item, list);
     post("FetchFinishedNotification");
@@ -558,7 +565,8 @@ void BoardViewController::moveCurrentItemRight()
     const std::optional<List> &list = JVData::shared().currentList();
     if (!list)
         return;
-    const BoardColumnValue value = BoardColumnValue::current(currentViewCode(), m_boards.at(i + 1).title);
+    const BoardColumnValue value =
+        BoardColumnValue::current(currentViewCode(), m_boards.at(i + 1).title);
     for (JVItem item : JVData::shared().viewState().currentSelectedItems)
         value.applyTo(item, list);
     post("FetchFinishedNotification");
@@ -607,14 +615,13 @@ QString BoardViewController::printHtml(const BoardPrinting::Options &options) co
     const std::optional<QMap<QString, qint64>> displayOptions =
         list ? std::optional(SettingsLookups::taskDisplayOptions(*list, true)) : std::nullopt;
     const BoardPrinting::Display display = BoardPrinting::displayOptions(
-        displayOptions,
-        BoardPrinting::itemsOfSeveralLists(JVData::shared().currentListItems()), m_showCompleted);
+        displayOptions, BoardPrinting::itemsOfSeveralLists(JVData::shared().currentListItems()),
+        m_showCompleted);
     const QString title = list ? list->title.value_or(QString()) : QString();
     return BoardPrinting::html(title, QString(), m_memoString, m_itemsArray, options, display);
 }
 
-void BoardViewController::printWithOptions(const BoardPrinting::Options &options,
-                                           QPrinter &printer)
+void BoardViewController::printWithOptions(const BoardPrinting::Options &options, QPrinter &printer)
 {
     options.store();
     BoardPrinting::print(printHtml(options), options, printer);
@@ -630,9 +637,8 @@ void BoardViewController::openPrintOptions()
                 auto *dialog = new QPrintDialog(printer.get(), window());
                 dialog->setAttribute(Qt::WA_DeleteOnClose);
                 dialog->setWindowModality(Qt::WindowModal);
-                connect(dialog, &QDialog::accepted, this, [this, options, printer] {
-                    printWithOptions(options, *printer);
-                });
+                connect(dialog, &QDialog::accepted, this,
+                        [this, options, printer] { printWithOptions(options, *printer); });
                 dialog->open();
             });
     sheet->open();

@@ -38,7 +38,10 @@ public:
     ~BoardViewController() override;
 
     void setTheme(const TaskListTheme &theme);
-    void setDefaultAppearance(const QMap<QString, qint64> &options) { m_defaultAppearance = options; }
+    void setDefaultAppearance(const QMap<QString, qint64> &options)
+    {
+        m_defaultAppearance = options;
+    }
 
     // --- driven by the middle pane
     void refreshItems();

@@ -75,26 +75,24 @@ private slots:
         QTest::addColumn<QString>("memo");
         QTest::addColumn<bool>("hide");
         QTest::addColumn<QStringList>("titles");
-        QTest::newRow("memo shown") << QStringLiteral("Buy in bulk") << false
-                                    << QStringList{QStringLiteral("List Memo"),
-                                                   QStringLiteral("Today"),
-                                                   QStringLiteral("Later")};
+        QTest::newRow("memo shown")
+            << QStringLiteral("Buy in bulk") << false
+            << QStringList{QStringLiteral("List Memo"), QStringLiteral("Today"),
+                           QStringLiteral("Later")};
         QTest::newRow("memo hidden by the setting")
             << QStringLiteral("Buy in bulk") << true
             << QStringList{QStringLiteral("Today"), QStringLiteral("Later")};
-        QTest::newRow("empty memo") << QString() << false
-                                    << QStringList{QStringLiteral("Today"),
-                                                   QStringLiteral("Later")};
+        QTest::newRow("empty memo")
+            << QString() << false << QStringList{QStringLiteral("Today"), QStringLiteral("Later")};
     }
     void memoColumnStandsFirst()
     {
         QFETCH(QString, memo);
         QFETCH(bool, hide);
         QFETCH(QStringList, titles);
-        const QList<BoardColumn> columns{{QStringLiteral("Today"), QStringLiteral("Dec 17"),
-                                          column(QStringLiteral("AB"))},
-                                         {QStringLiteral("Later"), std::nullopt,
-                                          column(QStringLiteral("C"))}};
+        const QList<BoardColumn> columns{
+            {QStringLiteral("Today"), QStringLiteral("Dec 17"), column(QStringLiteral("AB"))},
+            {QStringLiteral("Later"), std::nullopt, column(QStringLiteral("C"))}};
         const List list = listWithMemo(memo);
         const QList<BoardColumnData> boards = BoardContents::boards(columns, list, hide);
         QStringList shown;
@@ -116,8 +114,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("all three") << QStringLiteral("TeTCeT")
                                    << QStringLiteral("Tasks: 3\nCompleted: 1\nCalendar Events: 2");
-        QTest::newRow("events only") << QStringLiteral("ee")
-                                     << QStringLiteral("Calendar Events: 2");
+        QTest::newRow("events only")
+            << QStringLiteral("ee") << QStringLiteral("Calendar Events: 2");
         QTest::newRow("nothing") << QString() << QString();
     }
     void countsText()
@@ -140,10 +138,8 @@ private slots:
         QTest::addColumn<QList<double>>("offsets");
         QTest::newRow("2500") << 2500.0 << QList<double>{-10, 1800, 2500};
         QTest::newRow("1800 is not below 1800") << 1800.0 << QList<double>{-10, 1800};
-        QTest::newRow("20000")
-            << 20000.0
-            << QList<double>{-10, 1800, 2800, 3800, 4800, 5800, 6800, 7800, 8800, 9800, 10800,
-                             20000};
+        QTest::newRow("20000") << 20000.0 << QList<double>{-10,  1800, 2800, 3800, 4800,  5800,
+                                                           6800, 7800, 8800, 9800, 10800, 20000};
     }
     void scrollRestoreSequence()
     {
@@ -187,22 +183,22 @@ private slots:
                               << QStringLiteral("BACDE");
         QTest::newRow("B down") << QStringLiteral("ABCDE") << QList<int>{1} << false
                                 << QStringLiteral("ACBDE");
-        QTest::newRow("C and D up") << QStringLiteral("ABCDE") << QList<int>{2, 3} << true
-                                    << QStringLiteral("ACDBE");
-        QTest::newRow("C and D down") << QStringLiteral("ABCDE") << QList<int>{2, 3} << false
-                                      << QStringLiteral("ABECD");
-        QTest::newRow("B and D up") << QStringLiteral("ABCDE") << QList<int>{1, 3} << true
-                                    << QStringLiteral("BDACE");
-        QTest::newRow("B and D down") << QStringLiteral("ABCDE") << QList<int>{1, 3} << false
-                                      << QStringLiteral("ACEBD");
-        QTest::newRow("A and C down") << QStringLiteral("ABCDE") << QList<int>{0, 2} << false
-                                      << QStringLiteral("BDACE");
-        QTest::newRow("A up: nothing") << QStringLiteral("ABCDE") << QList<int>{0, 2} << true
-                                       << QString();
-        QTest::newRow("E down: nothing") << QStringLiteral("ABCDE") << QList<int>{4} << false
-                                         << QString();
-        QTest::newRow("event c passed over, up") << QStringLiteral("ABcDE") << QList<int>{2, 3}
-                                                 << true << QStringLiteral("ADBcE");
+        QTest::newRow("C and D up")
+            << QStringLiteral("ABCDE") << QList<int>{2, 3} << true << QStringLiteral("ACDBE");
+        QTest::newRow("C and D down")
+            << QStringLiteral("ABCDE") << QList<int>{2, 3} << false << QStringLiteral("ABECD");
+        QTest::newRow("B and D up")
+            << QStringLiteral("ABCDE") << QList<int>{1, 3} << true << QStringLiteral("BDACE");
+        QTest::newRow("B and D down")
+            << QStringLiteral("ABCDE") << QList<int>{1, 3} << false << QStringLiteral("ACEBD");
+        QTest::newRow("A and C down")
+            << QStringLiteral("ABCDE") << QList<int>{0, 2} << false << QStringLiteral("BDACE");
+        QTest::newRow("A up: nothing")
+            << QStringLiteral("ABCDE") << QList<int>{0, 2} << true << QString();
+        QTest::newRow("E down: nothing")
+            << QStringLiteral("ABCDE") << QList<int>{4} << false << QString();
+        QTest::newRow("event c passed over, up")
+            << QStringLiteral("ABcDE") << QList<int>{2, 3} << true << QStringLiteral("ADBcE");
         QTest::newRow("event c passed over, down")
             << QStringLiteral("ABcDE") << QList<int>{2, 3} << false << QStringLiteral("ABcED");
     }
@@ -294,10 +290,10 @@ private slots:
         QTest::addColumn<qint64>("due");
         QTest::addColumn<bool>("timedFirst");
         QTest::addColumn<qint64>("value");
-        QTest::newRow("open all-day, shifted") << false << true << qint64(1000) << true
-                                               << qint64(87400);
-        QTest::newRow("open all-day, setting off") << false << true << qint64(1000) << false
-                                                   << qint64(1000);
+        QTest::newRow("open all-day, shifted")
+            << false << true << qint64(1000) << true << qint64(87400);
+        QTest::newRow("open all-day, setting off")
+            << false << true << qint64(1000) << false << qint64(1000);
         QTest::newRow("timed stays") << false << false << qint64(1000) << true << qint64(1000);
         QTest::newRow("no date stays 0") << false << true << qint64(0) << true << qint64(0);
         QTest::newRow("completed by completion date, unshifted")
@@ -331,17 +327,16 @@ private slots:
                                        << QStringList() << false << true;
         QTest::newRow("one only") << QStringLiteral("Milk #home") << QStringLiteral("Bread")
                                   << QStringList() << false << false;
-        QTest::newRow("substring counts") << QStringLiteral("#homework")
-                                          << QStringLiteral("x #home") << QStringList() << false
-                                          << true;
+        QTest::newRow("substring counts")
+            << QStringLiteral("#homework") << QStringLiteral("x #home") << QStringList() << false
+            << true;
         QTest::newRow("case-sensitive") << QStringLiteral("#Home") << QStringLiteral("#home")
                                         << QStringList() << false << false;
         QTest::newRow("own tags when read") << QStringLiteral("#home") << QStringLiteral("Bread")
-                                            << QStringList{QStringLiteral("#home")} << true
-                                            << true;
-        QTest::newRow("own tags not read") << QStringLiteral("#home") << QStringLiteral("Bread")
-                                           << QStringList{QStringLiteral("#home")} << false
-                                           << false;
+                                            << QStringList{QStringLiteral("#home")} << true << true;
+        QTest::newRow("own tags not read")
+            << QStringLiteral("#home") << QStringLiteral("Bread")
+            << QStringList{QStringLiteral("#home")} << false << false;
     }
     void hasSameTags()
     {
@@ -377,36 +372,33 @@ private slots:
         QTest::addColumn<int>("action");
         QTest::newRow("memo column refuses") << true << true << QStringLiteral("task:A:0") << 1
                                              << false << QString() << int(Qt::IgnoreAction);
-        QTest::newRow("foreign drag refused") << false << false << QStringLiteral("task:X:")
-                                              << 1 << false << QString()
-                                              << int(Qt::IgnoreAction);
-        QTest::newRow("from elsewhere copies") << false << true << QStringLiteral("task:X:")
-                                               << 1 << true << QString() << int(Qt::CopyAction);
+        QTest::newRow("foreign drag refused") << false << false << QStringLiteral("task:X:") << 1
+                                              << false << QString() << int(Qt::IgnoreAction);
+        QTest::newRow("from elsewhere copies") << false << true << QStringLiteral("task:X:") << 1
+                                               << true << QString() << int(Qt::CopyAction);
         QTest::newRow("own row between rows moves")
             << false << true << QStringLiteral("task:A:0") << 2 << false << QString()
             << int(Qt::MoveAction);
         QTest::newRow("reorder off") << false << true << QStringLiteral("task:A:0") << 2 << false
                                      << QStringLiteral("reorder") << int(Qt::IgnoreAction);
-        QTest::newRow("onto another task links")
-            << false << true << QStringLiteral("task:A:0") << 1 << true << QString()
-            << int(Qt::LinkAction);
+        QTest::newRow("onto another task links") << false << true << QStringLiteral("task:A:0") << 1
+                                                 << true << QString() << int(Qt::LinkAction);
         QTest::newRow("onto its own row refused")
             << false << true << QStringLiteral("task:A:0") << 0 << true << QString()
             << int(Qt::IgnoreAction);
         QTest::newRow("onto an event refused") << false << true << QStringLiteral("task:A:0") << 2
                                                << true << QString() << int(Qt::IgnoreAction);
-        QTest::newRow("task onto task off") << false << true << QStringLiteral("task:A:0") << 1
-                                            << true << QStringLiteral("taskToTask")
-                                            << int(Qt::IgnoreAction);
-        QTest::newRow("reorder off still links") << false << true << QStringLiteral("task:A:0")
-                                                 << 1 << true << QStringLiteral("reorder")
-                                                 << int(Qt::LinkAction);
+        QTest::newRow("task onto task off")
+            << false << true << QStringLiteral("task:A:0") << 1 << true
+            << QStringLiteral("taskToTask") << int(Qt::IgnoreAction);
+        QTest::newRow("reorder off still links")
+            << false << true << QStringLiteral("task:A:0") << 1 << true << QStringLiteral("reorder")
+            << int(Qt::LinkAction);
         QTest::newRow("subtask onto its own parent")
             << false << true << QStringLiteral("subtask:B") << 1 << true << QString()
             << int(Qt::IgnoreAction);
-        QTest::newRow("subtask onto another task")
-            << false << true << QStringLiteral("subtask:B") << 0 << true << QString()
-            << int(Qt::LinkAction);
+        QTest::newRow("subtask onto another task") << false << true << QStringLiteral("subtask:B")
+                                                   << 0 << true << QString() << int(Qt::LinkAction);
         QTest::newRow("subtask onto task off")
             << false << true << QStringLiteral("subtask:B") << 0 << true
             << QStringLiteral("subtaskToTask") << int(Qt::IgnoreAction);
@@ -415,9 +407,9 @@ private slots:
         QTest::newRow("subtask between rows off")
             << false << true << QStringLiteral("subtask:B") << 3 << false
             << QStringLiteral("subtaskToList") << int(Qt::IgnoreAction);
-        QTest::newRow("a reload during the drag") << false << true << QStringLiteral("task:A:0")
-                                                  << 2 << false << QStringLiteral("cancelled")
-                                                  << int(Qt::IgnoreAction);
+        QTest::newRow("a reload during the drag")
+            << false << true << QStringLiteral("task:A:0") << 2 << false
+            << QStringLiteral("cancelled") << int(Qt::IgnoreAction);
     }
     void dropValidation()
     {
@@ -448,9 +440,9 @@ private slots:
         flags.taskToTaskOff = flag == QLatin1String("taskToTask");
         flags.subtaskToTaskOff = flag == QLatin1String("subtaskToTask");
         flags.subtaskToTasksListOff = flag == QLatin1String("subtaskToList");
-        const auto answer = BoardDropRules::validate(
-            memo, ownProcess, BoardDropRules::read(*data), {row, onRow}, items, store,
-            flag == QLatin1String("cancelled"), flags);
+        const auto answer =
+            BoardDropRules::validate(memo, ownProcess, BoardDropRules::read(*data), {row, onRow},
+                                     items, store, flag == QLatin1String("cancelled"), flags);
         QCOMPARE(BoardDropRules::dropAction(answer), action);
     }
 
@@ -461,9 +453,10 @@ private slots:
         const QList<JVItem> items = column(QStringLiteral("ABCDE"));
         const QSet<QString> store{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                   QStringLiteral("D"), QStringLiteral("E")};
-        std::unique_ptr<QMimeData> up(BoardDropRules::taskMimeData(
-            {{QStringLiteral("D"), QStringLiteral("3")}, {QStringLiteral("E"), QStringLiteral("4")}},
-            QString()));
+        std::unique_ptr<QMimeData> up(
+            BoardDropRules::taskMimeData({{QStringLiteral("D"), QStringLiteral("3")},
+                                          {QStringLiteral("E"), QStringLiteral("4")}},
+                                         QString()));
         const auto plan = BoardDropRules::plan(BoardDropRules::read(*up), {1, false}, items, store);
         QCOMPARE(plan.kind, BoardDropRules::Plan::Kind::MoveWithin);
         QCOMPARE(plan.rows, (QList<int>{4, 3}));
@@ -487,29 +480,27 @@ private slots:
         QTest::addColumn<int>("quickActions");
         QTest::addColumn<QStringList>("menu");
         const QString sep = QStringLiteral("-");
-        QTest::newRow("one task") << QStringLiteral("R") << -1 << true << 2
-                                  << QStringList{QStringLiteral("complete"), QStringLiteral("skip"),
-                                                 QStringLiteral("todayPage"), sep,
-                                                 QStringLiteral("lists"),
-                                                 QStringLiteral("quickAction:0"),
-                                                 QStringLiteral("quickAction:1"), sep,
-                                                 QStringLiteral("copyLink"), QStringLiteral("copy"),
-                                                 QStringLiteral("taskToList"),
-                                                 QStringLiteral("duplicateAsEvent"),
-                                                 QStringLiteral("share"), sep,
-                                                 QStringLiteral("delete")};
-        QTest::newRow("completed repeating task") << QStringLiteral("C") << -1 << false << 0
-                                                  << QStringList{QStringLiteral("incomplete"), sep,
-                                                                 QStringLiteral("lists"), sep,
-                                                                 QStringLiteral("copyLink"),
-                                                                 QStringLiteral("copy"),
-                                                                 QStringLiteral("taskToList"),
-                                                                 QStringLiteral("duplicateAsEvent"),
-                                                                 QStringLiteral("share"), sep,
-                                                                 QStringLiteral("delete")};
+        QTest::newRow("one task")
+            << QStringLiteral("R") << -1 << true << 2
+            << QStringList{QStringLiteral("complete"),      QStringLiteral("skip"),
+                           QStringLiteral("todayPage"),     sep,
+                           QStringLiteral("lists"),         QStringLiteral("quickAction:0"),
+                           QStringLiteral("quickAction:1"), sep,
+                           QStringLiteral("copyLink"),      QStringLiteral("copy"),
+                           QStringLiteral("taskToList"),    QStringLiteral("duplicateAsEvent"),
+                           QStringLiteral("share"),         sep,
+                           QStringLiteral("delete")};
+        QTest::newRow("completed repeating task")
+            << QStringLiteral("C") << -1 << false << 0
+            << QStringList{QStringLiteral("incomplete"), sep,
+                           QStringLiteral("lists"),      sep,
+                           QStringLiteral("copyLink"),   QStringLiteral("copy"),
+                           QStringLiteral("taskToList"), QStringLiteral("duplicateAsEvent"),
+                           QStringLiteral("share"),      sep,
+                           QStringLiteral("delete")};
         QTest::newRow("several tasks and an event")
             << QStringLiteral("RTe") << -1 << true << 1
-            << QStringList{QStringLiteral("complete"), sep, QStringLiteral("lists"),
+            << QStringList{QStringLiteral("complete"),      sep, QStringLiteral("lists"),
                            QStringLiteral("quickAction:0"), sep, QStringLiteral("delete")};
         QTest::newRow("one event without attendance")
             << QStringLiteral("e") << -1 << false << 0
@@ -517,12 +508,13 @@ private slots:
                            QStringLiteral("duplicateAsTask")};
         QTest::newRow("one invitation")
             << QStringLiteral("e") << 2 << false << 0
-            << QStringList{QStringLiteral("accept"), QStringLiteral("maybe"),
-                           QStringLiteral("decline"), sep, QStringLiteral("hide"), sep,
+            << QStringList{QStringLiteral("accept"),    QStringLiteral("maybe"),
+                           QStringLiteral("decline"),   sep,
+                           QStringLiteral("hide"),      sep,
                            QStringLiteral("duplicate"), QStringLiteral("duplicateAsTask")};
-        QTest::newRow("two events") << QStringLiteral("ee") << -1 << false << 0
-                                    << QStringList{QStringLiteral("duplicate"),
-                                                   QStringLiteral("duplicateAsTask")};
+        QTest::newRow("two events")
+            << QStringLiteral("ee") << -1 << false << 0
+            << QStringList{QStringLiteral("duplicate"), QStringLiteral("duplicateAsTask")};
     }
     void contextMenu()
     {
@@ -633,12 +625,11 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("blank line and spaces") << QStringLiteral("a\n\n  b ")
-                                               << QStringList{QStringLiteral("a"),
-                                                              QStringLiteral("b")};
-        QTest::newRow("tabs and CRLF") << QStringLiteral("\tMilk\r\nEggs\r\n")
-                                       << QStringList{QStringLiteral("Milk"),
-                                                      QStringLiteral("Eggs")};
+        QTest::newRow("blank line and spaces")
+            << QStringLiteral("a\n\n  b ") << QStringList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("tabs and CRLF")
+            << QStringLiteral("\tMilk\r\nEggs\r\n")
+            << QStringList{QStringLiteral("Milk"), QStringLiteral("Eggs")};
         QTest::newRow("only blanks") << QStringLiteral(" \n\t\n") << QStringList();
     }
     void pastedLines()
@@ -653,10 +644,9 @@ private slots:
     {
         JVItem item = task(QStringLiteral("A"), QStringLiteral("<script>alert(1)</script>"));
         item.notes = QStringLiteral("<b>bold</b> & more");
-        const QString html = BoardPrinting::html(QStringLiteral("<i>Home</i>"), QString(),
-                                                 QStringLiteral("memo <img src=x>"), {item},
-                                                 BoardPrinting::Options(),
-                                                 BoardPrinting::Display());
+        const QString html = BoardPrinting::html(
+            QStringLiteral("<i>Home</i>"), QString(), QStringLiteral("memo <img src=x>"), {item},
+            BoardPrinting::Options(), BoardPrinting::Display());
         QVERIFY(!html.contains(QStringLiteral("<script>")));
         QVERIFY(!html.contains(QStringLiteral("<img")));
         QVERIFY(!html.contains(QStringLiteral("<i>Home")));

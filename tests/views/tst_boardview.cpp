@@ -13,12 +13,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QTemporaryDir>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace jv;
 using namespace jv::test;
@@ -198,7 +199,8 @@ private slots:
         QTest::keyClick(board.column(4)->tableView(), Qt::Key_Left);
         QCOMPARE(board.selectedColumn(), 1);
         int sidebar = 0;
-        connect(&board, &BoardViewController::focusListPaneRequested, this, [&sidebar] { ++sidebar; });
+        connect(&board, &BoardViewController::focusListPaneRequested, this,
+                [&sidebar] { ++sidebar; });
         QTest::keyClick(board.column(1)->tableView(), Qt::Key_Left);
         QCOMPARE(sidebar, 1);
 
@@ -292,12 +294,82 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("Tomorrow")));
     }
 
+    // A task dropped onto another with the remembered choice "move" asks nothing: half a
+    // second later it is gone and the target holds it as an open subtask. With "copy" it
+    // stays. With no choice the question comes, and Return cancels.
+    void taskDroppedOntoTask_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("sourceKept");
+        QTest::addColumn<bool>("subtaskAdded");
+        QTest::newRow("move") << 2 << false << true;
+        QTest::newRow("copy") << 1 << true << true;
+        QTest::newRow("ask, Return cancels") << 0 << true << false;
+    }
+    void taskDroppedOntoTask()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, sourceKept);
+        QFETCH(bool, subtaskAdded);
+        Defaults::standard().setInteger(QStringLiteral("dndTaskToTaskOption"), option);
+        openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
+        BoardColumnView *high = columnTitled(QStringLiteral("High Priority"));
+        QVERIFY(high);
+        const int source = rowTitled(*high, QStringLiteral("Send the invoice"));
+        const int target = rowTitled(*high, QStringLiteral("Call the plumber"));
+        QVERIFY(source >= 0 && target >= 0);
+        std::unique_ptr<QMimeData> data(high->mimeDataForRows({source}));
+        const BoardDropRules::Place place{target, true};
+        QCOMPARE(high->validateDrop(*data, place, true), Qt::LinkAction);
+        QVERIFY(high->acceptDrop(*data, place, true));
+        if (option == 0) {
+            QMessageBox *prompt = high->openPrompt();
+            QVERIFY(prompt);
+            QCOMPARE(prompt->informativeText(),
+                     QStringLiteral("Send the invoice \u2192 Call the plumber"));
+            QTest::keyClick(prompt, Qt::Key_Return);
+        } else {
+            QVERIFY(!high->openPrompt());
+        }
+        advance(0.6);
+        advance(5);
+        m_session->refresh();
+        QCOMPARE(QFile::exists(folder("inbox") + QStringLiteral("/invoice.ics")), sourceKept);
+        const QByteArray plumber = readFile(folder("inbox") + QStringLiteral("/plumber.ics"));
+        QCOMPARE(plumber.contains("Send the invoice"), subtaskAdded);
+        QVERIFY(plumber.contains("X-FIXTURE-NOTE:kept as it is"));
+    }
+
+    // "Complete" of the row menu completes every target task, also one scrolled out of view.
+    void menuCompletesEveryTarget()
+    {
+        JVUser::shared().defaults().setValue(QStringLiteral("v3DelayTimeAfterCompletion"), 0);
+        BoardViewController &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
+        BoardColumnView *high = columnTitled(QStringLiteral("High Priority"));
+        QVERIFY(high);
+        high->resize(350, 60); // one row in view
+        high->selectItemRows({0, 1});
+        QMenu menu;
+        high->buildContextMenu(&menu, 0, false);
+        QCOMPARE(menu.actions().first()->text(), QStringLiteral("Complete"));
+        high->runMenuEntry(QStringLiteral("complete"));
+        advance(5);
+        advance(5);
+        m_session->refresh();
+        QVERIFY(readFile(folder("inbox") + QStringLiteral("/plumber.ics"))
+                    .contains("STATUS:COMPLETED"));
+        QVERIFY(readFile(folder("inbox") + QStringLiteral("/invoice.ics"))
+                    .contains("STATUS:COMPLETED"));
+        QVERIFY(readFile(folder("inbox") + QStringLiteral("/book.ics")).contains("NEEDS-ACTION"));
+        Q_UNUSED(board);
+    }
+
     // The memo column stands first, with one row and no count; the counts popover sums up
     // the board.
     void memoColumnAndCounts()
     {
-        BoardViewController &board =
-            openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority, QStringLiteral("Bins on Monday"));
+        BoardViewController &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority,
+                                               QStringLiteral("Bins on Monday"));
         QVERIFY(board.hasMemoColumn());
         BoardColumnView *memo = board.column(0);
         QVERIFY(memo->isMemo());

@@ -24,18 +24,20 @@ bool write(const QString &folder, const QString &name, const QString &kind, cons
     QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".ics"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//screens//EN\r\n"
-                                        "BEGIN:%1\r\nUID:board-%2\r\nDTSTAMP:20260101T000000Z\r\n"
-                                        "%3\r\nEND:%1\r\nEND:VCALENDAR\r\n")
-                             .arg(kind, name, QString(body).replace(QLatin1Char('\n'),
-                                                                     QStringLiteral("\r\n")));
+    const QString text =
+        QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//screens//EN\r\n"
+                       "BEGIN:%1\r\nUID:board-%2\r\nDTSTAMP:20260101T000000Z\r\n"
+                       "%3\r\nEND:%1\r\nEND:VCALENDAR\r\n")
+            .arg(kind, name, QString(body).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     return file.write(text.toUtf8()) > 0;
 }
 
 bool writeFixture(const QString &root)
 {
     const QDate today = jv::Clock::today();
-    const auto day = [&](int days) { return today.addDays(days).toString(QStringLiteral("yyyyMMdd")); };
+    const auto day = [&](int days) {
+        return today.addDays(days).toString(QStringLiteral("yyyyMMdd"));
+    };
     const QString home = root + QStringLiteral("/home");
     const QString work = root + QStringLiteral("/work");
     const QString events = root + QStringLiteral("/events");
@@ -54,21 +56,24 @@ bool writeFixture(const QString &root)
         ok &= write(folder, QString::fromLatin1(name), QStringLiteral("VTODO"),
                     body + QStringLiteral("\nSTATUS:NEEDS-ACTION"));
     };
-    todo(home, "plants", QStringLiteral("SUMMARY:Water the plants #Home\nDUE;VALUE=DATE:%1\nPRIORITY:1")
-                             .arg(day(0)));
-    todo(home, "plumber", QStringLiteral("SUMMARY:Call the plumber #Home\nDUE;VALUE=DATE:%1\n"
-                                         "PRIORITY:5\nDESCRIPTION:The kitchen tap drips")
-                              .arg(day(1)));
-    todo(home, "bins", QStringLiteral("SUMMARY:Put the bins out\nDUE;VALUE=DATE:%1\nPRIORITY:9")
-                           .arg(day(2)));
+    todo(home, "plants",
+         QStringLiteral("SUMMARY:Water the plants #Home\nDUE;VALUE=DATE:%1\nPRIORITY:1")
+             .arg(day(0)));
+    todo(home, "plumber",
+         QStringLiteral("SUMMARY:Call the plumber #Home\nDUE;VALUE=DATE:%1\n"
+                        "PRIORITY:5\nDESCRIPTION:The kitchen tap drips")
+             .arg(day(1)));
+    todo(home, "bins",
+         QStringLiteral("SUMMARY:Put the bins out\nDUE;VALUE=DATE:%1\nPRIORITY:9").arg(day(2)));
     todo(home, "book", QStringLiteral("SUMMARY:Read a book #ToDo"));
-    todo(work, "report", QStringLiteral("SUMMARY:Quarterly report #ToDo\nDUE;VALUE=DATE:%1\n"
-                                        "PRIORITY:1\nDESCRIPTION:[ ] Numbers\\n[x] Charts")
-                             .arg(day(0)));
-    todo(work, "invoice", QStringLiteral("SUMMARY:Send the invoice #work\nDUE;VALUE=DATE:%1")
-                              .arg(day(8)));
-    todo(work, "review", QStringLiteral("SUMMARY:Review the slides\nDUE;VALUE=DATE:%1\nPRIORITY:5")
-                             .arg(day(1)));
+    todo(work, "report",
+         QStringLiteral("SUMMARY:Quarterly report #ToDo\nDUE;VALUE=DATE:%1\n"
+                        "PRIORITY:1\nDESCRIPTION:[ ] Numbers\\n[x] Charts")
+             .arg(day(0)));
+    todo(work, "invoice",
+         QStringLiteral("SUMMARY:Send the invoice #work\nDUE;VALUE=DATE:%1").arg(day(8)));
+    todo(work, "review",
+         QStringLiteral("SUMMARY:Review the slides\nDUE;VALUE=DATE:%1\nPRIORITY:5").arg(day(1)));
     ok &= write(events, QStringLiteral("picnic"), QStringLiteral("VEVENT"),
                 QStringLiteral("SUMMARY:Winter picnic\nDTSTART;VALUE=DATE:%1\nDTEND;VALUE=DATE:%2")
                     .arg(day(1), day(2)));
