@@ -326,7 +326,7 @@ private slots:
             QMessageBox *prompt = high->openPrompt();
             QVERIFY(prompt);
             QCOMPARE(prompt->informativeText(),
-                     QStringLiteral("Send the invoice \u2192 Call the plumber"));
+                     QStringLiteral("Send the invoice \u2192 Call the plumber #home"));
             QTest::keyClick(prompt, Qt::Key_Return);
         } else {
             QVERIFY(!high->openPrompt());
