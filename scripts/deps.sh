@@ -17,6 +17,8 @@ packages=(
   qt6-l10n-tools
   # test runtime
   xvfb xauth dbus fonts-dejavu-core todoman khal
+  # printed pages read back as text (pdftotext)
+  poppler-utils
   # list icons
   breeze-icon-theme
 )

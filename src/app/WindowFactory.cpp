@@ -1,6 +1,7 @@
 #include "WindowFactory.h"
 
 #include "AboutWindow.h"
+#include "BoardPaneWidget.h"
 #include "HelpWindow.h"
 #include "IntroWindow.h"
 #include "MainWindowPaneWidgets.h"
@@ -27,7 +28,7 @@ MainWindowPanes WindowFactory::mainWindowPanes()
     MainWindowPanes panes;
     panes.sidebar = [] { return new SidebarPaneWidget; };
     panes.taskList = [] { return new TaskListPaneWidget; };
-    panes.board = [] { return emptyPage("board"); };
+    panes.board = [] { return new BoardPaneWidget; };
     panes.detail = [] { return emptyPage("detail"); };
     return panes;
 }

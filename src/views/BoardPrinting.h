@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/JVItem.h"
+#include "model/List.h"
+
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+class QPagedPaintDevice;
+class QPrinter;
+
+namespace jv {
+
+// The printed board: every item of the columns in column order (column titles are not
+// printed), after the list memo when it is shown. The page is HTML with every field escaped,
+// laid out by QTextDocument, so no text of a task can change the page.
+class BoardPrinting
+{
+public:
+    // The print options sheet's values, kept in the standard defaults after each print.
+    struct Options
+    {
+        double leftMargin = 50.0;
+        double rightMargin = 50.0;
+        double topMargin = 50.0;
+        double bottomMargin = 50.0;
+        bool showListMemo = true;
+        bool showSectionTitle = true;
+        bool showWatermark = true;
+        // "leftMarginPrint" ... (50.0 when absent), "showListMemoPrint" ... (on when absent); a
+        // value of another type counts as absent.
+        static Options fromDefaults();
+        void store() const;
+    };
+
+    // What the page shows of each item.
+    struct Display
+    {
+        bool showDates = true;
+        bool showSubtasks = true;
+        bool showListNames = false;
+        bool showNotes = true;
+        bool hideCompleted = false;
+    };
+    // From the list's board display options ("dateStatus" 2 hides dates, "subtasks" 0 hides
+    // subtasks, "notes" 0 hides notes, "listNameHidden" 1 hides list names, which show only
+    // for items of several lists).
+    static Display displayOptions(const std::optional<QMap<QString, qint64>> &boardOptions,
+                                  bool severalLists, bool showCompleted);
+    static bool itemsOfSeveralLists(const QList<JVItem> &items);
+
+    static QString html(const QString &title, const QString &subtitle,
+                        const std::optional<QString> &memo, const QList<JVItem> &items,
+                        const Options &options, const Display &display);
+
+    // Lays the page out on the device with the options' margins (points) and prints it.
+    static void print(const QString &html, const Options &options, QPrinter &printer);
+};
+
+} // namespace jv

@@ -1,0 +1,647 @@
+#include "BoardViewController.h"
+
+#include "BoardColumnHeader.h"
+#include "BoardColumnTable.h"
+#include "BoardColumnValue.h"
+#include "BoardColumnView.h"
+#include "BoardKeyNavigation.h"
+#include "BoardPrintOptionsSheet.h"
+
+#include "compute/BoardColumns.h"
+#include "compute/ListFilter.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "itemstore/NotificationServices.h"
+#include "itemstore/TagOrder.h"
+#include "model/ItemTags.h"
+#include "model/JVUser.h"
+#include "model/SettingsLookups.h"
+#include "model/ViewKind.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "window/JVMac.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace jv {
+
+namespace {
+
+void post(const char *name)
+{
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+}
+
+int currentViewCode()
+{
+    return viewCode(JVData::shared().currentView());
+}
+
+} // namespace
+
+BoardViewController::BoardViewController(QWidget *parent)
+    : QWidget(parent)
+    , m_theme(TaskListTheme::fromPalette(palette(), font()))
+    , m_scrollArea(new QScrollArea(this))
+    , m_strip(new QWidget)
+    , m_stripLayout(new QHBoxLayout(m_strip))
+    , m_bottomView(new QWidget(this))
+    , m_bottomLabel(new QLabel(m_bottomView))
+{
+    setObjectName(QStringLiteral("board"));
+    m_showCompleted = Defaults::standard().boolForKey(QStringLiteral("showCompleted"));
+    const QVariantMap appearance = JVUser::shared().dictionary(QStringLiteral("v3Appearance"));
+    for (auto it = appearance.cbegin(); it != appearance.cend(); ++it)
+        m_defaultAppearance.insert(it.key(), it.value().toLongLong());
+    m_stripLayout->setContentsMargins(BoardKeyNavigation::kMargin, 10, BoardKeyNavigation::kMargin,
+                                      10);
+    m_stripLayout->setSpacing(BoardKeyNavigation::kPitch - BoardKeyNavigation::kColumnWidth);
+    m_stripLayout->addStretch(1);
+    m_strip->setObjectName(QStringLiteral("boardStrip"));
+    m_scrollArea->setObjectName(QStringLiteral("boardScrollArea"));
+    m_scrollArea->setWidget(m_strip);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scrollArea->horizontalScrollBar()->setSingleStep(BoardKeyNavigation::kPitch);
+
+    m_bottomLabel->setObjectName(QStringLiteral("boardBottomLabel"));
+    m_bottomLabel->setAlignment(Qt::AlignCenter);
+    m_bottomLabel->installEventFilter(this);
+    auto *bottomLayout = new QHBoxLayout(m_bottomView);
+    bottomLayout->setContentsMargins(12, 0, 12, 0);
+    bottomLayout->addWidget(m_bottomLabel);
+    m_bottomView->setFixedHeight(20);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_scrollArea, 1);
+    layout->addWidget(m_bottomView);
+
+    m_observers << NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("CurrentSelectedItemChangedNotification"), this,
+        [this](const Notification &) { selectedItemChanged(); });
+    applyAppearance();
+}
+
+BoardViewController::~BoardViewController()
+{
+    NotificationCenter::defaultCenter().removeObservers(this);
+}
+
+void BoardViewController::setTheme(const TaskListTheme &theme)
+{
+    m_theme = theme;
+    applyAppearance();
+}
+
+void BoardViewController::applyAppearance()
+{
+    m_bottomLabel->setFont(m_theme.detailFont);
+    // The board lies on the window's colour; in the dark theme on a shade of the rows' one.
+    QPalette board = QWidget::palette();
+    if (m_theme.currentTheme == 1) {
+        board.setColor(QPalette::Window, m_theme.backgroundColor.darker(140));
+        board.setColor(QPalette::WindowText, m_theme.labelColor);
+    }
+    for (QWidget *widget :
+         {static_cast<QWidget *>(m_scrollArea->viewport()), m_strip, m_bottomView}) {
+        widget->setAutoFillBackground(true);
+        widget->setPalette(board);
+    }
+    for (BoardColumnView *column : std::as_const(m_columns))
+        column->applyTheme();
+    const bool hidden = Defaults::standard().boolForKey(QStringLiteral("hideListNameBottomBar"));
+    m_bottomView->setVisible(!hidden);
+    m_bottomView->setFixedHeight(hidden ? 0 : 20);
+}
+
+QScrollBar *BoardViewController::columnScrollBar() const
+{
+    return m_scrollArea->horizontalScrollBar();
+}
+
+void BoardViewController::refreshItems()
+{
+    JVData &data = JVData::shared();
+    const std::optional<List> list = data.currentList();
+    if (!list || !list->identifier)
+        return;
+    JVDB &store = JVDB::shared();
+    const std::optional<QList<JVItem>> listed = store.tasksForListIdentifier(*list->identifier);
+    const QList<JVItem> items =
+        listed ? *listed : ListFilter::tasksForList(*list, store.tasksArray());
+    m_showCompleted = Defaults::standard().boolForKey(QStringLiteral("showCompleted"));
+    const bool hideMemo = JVUser::shared().boolValue(QStringLiteral("boardHideListMemo"));
+    const int view = currentViewCode();
+    saveScrollOffsets();
+    m_boards = BoardContents::boards(
+        BoardColumns::boardColumns(items, *list, view, m_showCompleted), list, hideMemo);
+    m_memoString =
+        BoardContents::hasMemoColumn(list, hideMemo) ? std::optional(list->memo) : std::nullopt;
+    m_itemsArray = BoardContents::allItems(m_boards);
+    m_counts = BoardContents::counts(m_itemsArray);
+
+    JVData::ViewState state = data.viewState();
+    state.currentListItems.clear();
+    for (const JVItem &item : std::as_const(m_itemsArray)) {
+        if (item.isTask && !item.isFutureRecurring)
+            state.currentListItems.append(item);
+    }
+    state.currentListAllItems = m_itemsArray;
+    data.setViewState(state);
+
+    updateBottomLabel();
+    rebuildColumns();
+
+    const QList<JVItem> &selected = data.viewState().currentSelectedItems;
+    if (!selected.isEmpty()) {
+        const QString first = selected.first().identifier;
+        const bool stored =
+            std::any_of(store.tasksArray().cbegin(), store.tasksArray().cend(),
+                        [&first](const JVItem &task) { return task.identifier == first; });
+        if (!stored) {
+            JVData::ViewState cleared = data.viewState();
+            cleared.currentSelectedItems.clear();
+            data.setViewState(cleared);
+            post("CurrentSelectedItemChangedNotification");
+        }
+    }
+}
+
+BoardColumnView *BoardViewController::makeColumn()
+{
+    auto *column = new BoardColumnView(m_theme, m_strip);
+    column->setFixedWidth(BoardKeyNavigation::kColumnWidth);
+    column->tableView()->boardKey = [this](QKeyEvent *event) { return keyDown(event); };
+    connect(column, &BoardColumnView::openNewTaskWindowRequested, this,
+            &BoardViewController::openNewTaskWindowRequested);
+    connect(column, &BoardColumnView::openNewTaskWindowWithDateRequested, this,
+            &BoardViewController::openNewTaskWindowWithDateRequested);
+    connect(column, &BoardColumnView::openNewEventSheetRequested, this,
+            &BoardViewController::openNewEventSheetRequested);
+    connect(column, &BoardColumnView::focusDetailPaneRequested, this,
+            &BoardViewController::focusDetailPaneRequested);
+    connect(column, &BoardColumnView::openLinkRequested, this,
+            &BoardViewController::openLinkRequested);
+    connect(column, &BoardColumnView::openListRequested, this,
+            &BoardViewController::openListRequested);
+    return column;
+}
+
+void BoardViewController::rebuildColumns()
+{
+    while (m_columns.size() > m_boards.size()) {
+        // Later: a drag out of this column may still be running.
+        BoardColumnView *gone = m_columns.takeLast();
+        gone->hide();
+        m_stripLayout->removeWidget(gone);
+        gone->deleteLater();
+    }
+    while (m_columns.size() < m_boards.size()) {
+        BoardColumnView *column = makeColumn();
+        m_stripLayout->insertWidget(int(m_columns.size()), column);
+        m_columns << column;
+    }
+    const JVData &data = JVData::shared();
+    const std::optional<List> &list = data.currentList();
+    TaskListModel::RowSettings settings;
+    settings.appearance = m_defaultAppearance;
+    settings.tags = TagOrder::tagsForList(list ? &*list : nullptr);
+    settings.initialSort = SettingsLookups::primarySortKey(list ? &*list : nullptr);
+    settings.isSingleList = list && list->type == ListType::Single;
+    settings.showCompleted = m_showCompleted;
+    settings.currentView = currentViewCode();
+    settings.compact = JVMac::shared().isCompact;
+    const QMap<QString, double> offsets =
+        list && list->identifier ? data.viewState().savedBoardTableOffsetY.value(*list->identifier)
+                                 : QMap<QString, double>();
+    for (int i = 0; i < m_boards.size(); ++i) {
+        BoardColumnView *column = m_columns.at(i);
+        column->setUpColumn(m_boards.at(i), settings);
+        const auto offset = offsets.constFind(m_boards.at(i).title);
+        if (offset != offsets.cend())
+            column->restoreScrollOffset(*offset);
+        column->selectRowsOfCurrentSelection();
+    }
+    m_strip->setMinimumWidth(2 * BoardKeyNavigation::kMargin +
+                             BoardKeyNavigation::kPitch * int(m_columns.size()) -
+                             (m_columns.isEmpty() ? 0 : BoardKeyNavigation::kMargin));
+}
+
+void BoardViewController::saveScrollOffsets()
+{
+    JVData &data = JVData::shared();
+    const std::optional<List> &list = data.currentList();
+    if (!list || !list->identifier || m_columns.isEmpty())
+        return;
+    JVData::ViewState state = data.viewState();
+    QMap<QString, double> &offsets = state.savedBoardTableOffsetY[*list->identifier];
+    for (BoardColumnView *column : std::as_const(m_columns))
+        offsets.insert(column->titleString(), column->scrollOffset());
+    data.setViewState(state);
+}
+
+void BoardViewController::currentListChanged()
+{
+    JVData &data = JVData::shared();
+    JVData::ViewState state = data.viewState();
+    state.savedBoardTableOffsetY.clear();
+    data.setViewState(state);
+    // The old list's offsets must not be saved under the new list by the refresh.
+    for (BoardColumnView *column : std::as_const(m_columns))
+        column->scrollToTop();
+    refreshItems();
+    scrollColumnsToTop();
+}
+
+void BoardViewController::scrollColumnsToTop()
+{
+    for (BoardColumnView *column : std::as_const(m_columns))
+        column->scrollToTop();
+}
+
+void BoardViewController::updateBottomLabel()
+{
+    const std::optional<List> &list = JVData::shared().currentList();
+    if (list && list->title && m_bottomLabel->text() != *list->title)
+        m_bottomLabel->setText(*list->title);
+}
+
+bool BoardViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bottomLabel) {
+        if (event->type() == QEvent::Enter)
+            showCountsPopover();
+        else if (event->type() == QEvent::Leave)
+            hideCountsPopover();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BoardViewController::showCountsPopover()
+{
+    const QString text = BoardContents::countsText(m_counts);
+    if (text.isEmpty() || (m_popover && m_popover->isVisible()))
+        return;
+    if (!m_popover) {
+        m_popover = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
+        m_popover->setObjectName(QStringLiteral("boardCountsPopover"));
+        m_popover->setMargin(8);
+    }
+    m_popover->setText(text);
+    m_popover->adjustSize();
+    // Above the label, kept on its screen.
+    const QPoint anchor = m_bottomLabel->mapToGlobal(QPoint(m_bottomLabel->width() / 2, 0));
+    QPoint at(anchor.x() - m_popover->width() / 2, anchor.y() - m_popover->height() - 4);
+    if (const QScreen *screen = m_bottomLabel->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(),
+                           std::max(area.left(), area.right() - m_popover->width())));
+        at.setY(std::clamp(at.y(), area.top(),
+                           std::max(area.top(), area.bottom() - m_popover->height())));
+    }
+    m_popover->move(at);
+    m_popover->show();
+}
+
+void BoardViewController::hideCountsPopover()
+{
+    if (m_popover && m_popover->isVisible())
+        m_popover->hide();
+}
+
+// --- keys and focus
+
+int BoardViewController::selectedColumn() const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i)->hasSelectedRow())
+            return i;
+    }
+    return -1;
+}
+
+QList<JVItem> BoardViewController::firstColumnSelection() const
+{
+    const int index = selectedColumn();
+    return index >= 0 ? m_columns.at(index)->selectedItems() : QList<JVItem>();
+}
+
+QList<int> BoardViewController::itemCounts() const
+{
+    QList<int> counts;
+    for (const BoardColumnView *column : m_columns)
+        counts << int(column->itemsArray().size());
+    return counts;
+}
+
+bool BoardViewController::keyDown(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool control = modifiers & Qt::ControlModifier;
+    const int key = event->key();
+    JVMac &mac = JVMac::shared();
+    const int selected = selectedColumn();
+    if (event->matches(QKeySequence::Copy)) {
+        if (selected >= 0)
+            m_columns.at(selected)->copySelection();
+        return true;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        BoardColumnView *target = selected >= 0 ? m_columns.at(selected) : nullptr;
+        for (BoardColumnView *column : std::as_const(m_columns)) {
+            if (column->tableView()->hasFocus())
+                target = column;
+        }
+        if (target && !target->isMemo())
+            target->paste();
+        return true;
+    }
+    if (modifiers & Qt::AltModifier) {
+        switch (key) {
+        case Qt::Key_Up:
+            moveCurrentItemUp();
+            return true;
+        case Qt::Key_Down:
+            moveCurrentItemDown();
+            return true;
+        case Qt::Key_Left:
+            moveCurrentItemLeft();
+            return true;
+        case Qt::Key_Right:
+            moveCurrentItemRight();
+            return true;
+        default:
+            break;
+        }
+    }
+    switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        mac.deleteItemsWithConfirmation(JVData::shared().viewState().currentSelectedItems, window(),
+                                        control, true);
+        return true;
+    case Qt::Key_Space:
+        if (selected >= 0)
+            mac.toggleCompletionOfSelectedRows(JVData::shared().viewState().currentSelectedItems);
+        return true;
+    case Qt::Key_Left:
+        focusPreviousColumn();
+        return true;
+    case Qt::Key_Right:
+        focusNextColumn();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_O:
+        if (control) {
+            if (selected >= 0)
+                m_columns.at(selected)->showContextMenuForSelectedRow();
+            return true;
+        }
+        if (key == Qt::Key_O)
+            return false;
+        emit focusDetailPaneRequested();
+        return true;
+    case Qt::Key_Backtab:
+        emit focusListPaneRequested();
+        return true;
+    case Qt::Key_Tab:
+        if (modifiers & Qt::ShiftModifier)
+            emit focusListPaneRequested();
+        else
+            focusPaneAfterBoard();
+        return true;
+    case Qt::Key_Escape: {
+        JVData &data = JVData::shared();
+        if (!data.viewState().currentSelectedItems.isEmpty()) {
+            JVData::ViewState state = data.viewState();
+            state.currentSelectedItems.clear();
+            data.setViewState(state);
+            post("CurrentSelectedItemChangedNotification");
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void BoardViewController::selectedItemChanged()
+{
+    if (currentViewCode() < 10)
+        return;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i)->selectRowsOfCurrentSelection()) {
+            scrollToColumn(i);
+            m_columns.at(i)->scrollToSelected();
+        }
+    }
+}
+
+void BoardViewController::focusColumn(int index)
+{
+    BoardColumnView *column = m_columns.value(index);
+    if (!column)
+        return;
+    column->focusTable();
+    column->selectFirstRowIfNoneSelected();
+}
+
+void BoardViewController::focusBoard()
+{
+    BoardColumnView::lastShownIdentifier().clear();
+    const int selected = selectedColumn();
+    if (selected >= 0) {
+        m_columns.at(selected)->focusTable();
+        scrollToColumn(selected);
+        m_columns.at(selected)->scrollToSelected();
+        return;
+    }
+    const int first = BoardKeyNavigation::firstColumnWithItems(itemCounts());
+    if (first >= 0) {
+        focusColumn(first);
+        scrollToColumn(first);
+    }
+}
+
+void BoardViewController::focusNextColumn()
+{
+    JVMac::shared().focusOn = JVMac::FocusOnType::notDetermined;
+    const int selected = selectedColumn();
+    if (m_columns.isEmpty() || selected < 0) {
+        focusBoard();
+        return;
+    }
+    const int next = BoardKeyNavigation::nextColumn(itemCounts(), selected);
+    if (next >= 0)
+        focusColumn(next);
+}
+
+void BoardViewController::focusPreviousColumn()
+{
+    JVMac::shared().focusOn = JVMac::FocusOnType::notDetermined;
+    int selected = -1;
+    for (int i = int(m_columns.size()) - 1; i >= 0; --i) {
+        if (m_columns.at(i)->hasSelectedRow()) {
+            selected = i;
+            break;
+        }
+    }
+    if (m_columns.isEmpty() || selected < 0) {
+        focusBoard();
+        return;
+    }
+    const int previous = BoardKeyNavigation::previousColumn(itemCounts(), selected);
+    if (previous < 0)
+        emit focusListPaneRequested();
+    else
+        focusColumn(previous);
+}
+
+void BoardViewController::focusPaneAfterBoard()
+{
+    if (Defaults::standard().boolForKey(QStringLiteral("inWindowTaskDetail")))
+        emit focusDetailPaneRequested();
+    else
+        emit focusListPaneRequested();
+}
+
+void BoardViewController::scrollToColumn(int index)
+{
+    QScrollBar *bar = columnScrollBar();
+    const int width = m_scrollArea->viewport()->width();
+    if (BoardKeyNavigation::isFullyVisible(index, width, bar->value()))
+        return;
+    bar->setValue(BoardKeyNavigation::scrollTarget(index, width, bar->value()));
+}
+
+void BoardViewController::scrollToFirstColumn()
+{
+    columnScrollBar()->setValue(hasMemoColumn() ? BoardKeyNavigation::kPitch : 0);
+    JVMac::shared().focusOn = JVMac::FocusOnType::notDetermined;
+    if (JVData::shared().viewState().currentSelectedItems.isEmpty())
+        return;
+    const int index = hasMemoColumn() ? 1 : 0;
+    if (BoardColumnView *column = m_columns.value(index); column && !column->itemsArray().isEmpty())
+        focusColumn(index);
+}
+
+// --- moves
+
+void BoardViewController::moveCurrentItemLeft()
+{
+    const int i = selectedColumn();
+    if (i <= 0 || (i == 1 && hasMemoColumn()))
+        return;
+    const std::optional<List> &list = JVData::shared().currentList();
+    if (!list)
+        return;
+    const BoardColumnValue value =
+        BoardColumnValue::current(currentViewCode(), m_boards.at(i - 1).title);
+    for (JVItem item : JVData::shared().viewState().currentSelectedItems)
+        value.applyTo(item, list);
+    post("FetchFinishedNotification");
+    post("CurrentSelectedItemChangedNotification");
+}
+
+void BoardViewController::moveCurrentItemRight()
+{
+    const int i = selectedColumn();
+    if (i < 0 || i + 1 >= m_boards.size())
+        return;
+    const std::optional<List> &list = JVData::shared().currentList();
+    if (!list)
+        return;
+    const BoardColumnValue value =
+        BoardColumnValue::current(currentViewCode(), m_boards.at(i + 1).title);
+    for (JVItem item : JVData::shared().viewState().currentSelectedItems)
+        value.applyTo(item, list);
+    post("FetchFinishedNotification");
+    post("CurrentSelectedItemChangedNotification");
+}
+
+void BoardViewController::moveCurrentItemUp()
+{
+    const int i = selectedColumn();
+    if (i >= 0)
+        m_columns.at(i)->moveSelectedUp();
+}
+
+void BoardViewController::moveCurrentItemDown()
+{
+    const int i = selectedColumn();
+    if (i >= 0)
+        m_columns.at(i)->moveSelectedDown();
+}
+
+void BoardViewController::completeSubtask()
+{
+    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems;
+    if (selected.size() != 1)
+        return;
+    JVItem item = selected.first();
+    if (!item.isTask || item.isCompleted || !hasIncompleteSubtasks(item))
+        return;
+    completeFirstIncompleteSubtask(item);
+    JVUser &user = JVUser::shared();
+    if (user.boolValue(QStringLiteral("v3SubtasksCompleteTask")) && !hasIncompleteSubtasks(item)) {
+        if (selectedColumn() >= 0)
+            JVMac::shared().toggleCompletionOfSelectedRows({item});
+        return;
+    }
+    if (user.boolValue(QStringLiteral("sound1")))
+        NotificationServices::shared().soundEffect(3);
+    post("FetchFinishedNotification");
+}
+
+// --- printing
+
+QString BoardViewController::printHtml(const BoardPrinting::Options &options) const
+{
+    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<QMap<QString, qint64>> displayOptions =
+        list ? std::optional(SettingsLookups::taskDisplayOptions(*list, true)) : std::nullopt;
+    const BoardPrinting::Display display = BoardPrinting::displayOptions(
+        displayOptions, BoardPrinting::itemsOfSeveralLists(JVData::shared().currentListItems()),
+        m_showCompleted);
+    const QString title = list ? list->title.value_or(QString()) : QString();
+    return BoardPrinting::html(title, QString(), m_memoString, m_itemsArray, options, display);
+}
+
+void BoardViewController::printWithOptions(const BoardPrinting::Options &options, QPrinter &printer)
+{
+    options.store();
+    BoardPrinting::print(printHtml(options), options, printer);
+}
+
+void BoardViewController::openPrintOptions()
+{
+    auto *sheet = new BoardPrintOptionsSheet(BoardPrinting::Options::fromDefaults(), window());
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    connect(sheet, &BoardPrintOptionsSheet::printRequested, this,
+            [this](const BoardPrinting::Options &options) {
+                auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+                auto *dialog = new QPrintDialog(printer.get(), window());
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->setWindowModality(Qt::WindowModal);
+                connect(dialog, &QDialog::accepted, this,
+                        [this, options, printer] { printWithOptions(options, *printer); });
+                dialog->open();
+            });
+    sheet->open();
+}
+
+} // namespace jv

@@ -1,0 +1,390 @@
+#include "itemstore/ItemStoreTestSupport.h"
+
+#include "actions/JVAction.h"
+#include "model/JVUser.h"
+#include "platform/Defaults.h"
+#include "views/BoardColumnTable.h"
+#include "views/BoardColumnView.h"
+#include "views/BoardDropRules.h"
+#include "views/BoardViewController.h"
+#include "window/JVMac.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// Thursday 17 December 2026, mid-morning.
+const QDateTime kNow(QDate(2026, 12, 17), QTime(10, 30));
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList icsFiles(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
+}
+
+std::optional<List> listTitled(const QString &title)
+{
+    for (const List &list : JVDB::shared().listsArray()) {
+        if (list.title == title)
+            return list;
+    }
+    return std::nullopt;
+}
+
+void showList(const List &list, ViewKind view)
+{
+    JVData &data = JVData::shared();
+    JVData::ViewState state = data.viewState();
+    state.currentList = list;
+    state.currentView = view;
+    state.currentSelectedItems.clear();
+    data.setViewState(state);
+    data.setCurrentDate(data.today());
+}
+
+int rowTitled(const BoardColumnView &column, const QString &title)
+{
+    for (int row = 0; row < column.itemsArray().size(); ++row) {
+        if (column.itemsArray().at(row).title.startsWith(title))
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+// The board on a copied vdir: a drag between columns writes the column's value to the file,
+// the arrow keys step across columns, pasted lines become tasks with one commit, and the
+// printed board lists the items in column order with every field as text.
+class TestBoardView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::optional<FixtureCopy> m_fixture;
+    std::optional<StoreSession> m_session;
+    std::unique_ptr<BoardViewController> m_board;
+
+    void advance(double seconds)
+    {
+        settle();
+        m_session->advance(seconds);
+        settle();
+    }
+
+    QString folder(const char *name) const
+    {
+        return m_fixture->path(QStringLiteral("personal/") + QLatin1String(name));
+    }
+
+    BoardViewController &openBoard(const QString &listTitle, ViewKind view,
+                                   const QString &memo = {})
+    {
+        std::optional<List> list = listTitled(listTitle);
+        if (!list)
+            qFatal("no list %s", qPrintable(listTitle));
+        list->memo = memo;
+        showList(*list, view);
+        m_board = std::make_unique<BoardViewController>();
+        m_board->resize(1200, 700);
+        m_board->show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_board.get());
+        m_board->refreshItems();
+        return *m_board;
+    }
+
+    BoardColumnView *columnTitled(const QString &title) const
+    {
+        for (int i = 0; i < m_board->columnCount(); ++i) {
+            if (m_board->column(i)->titleString() == title)
+                return m_board->column(i);
+        }
+        return nullptr;
+    }
+
+private slots:
+    void init()
+    {
+        resetProcessState();
+        m_fixture.emplace(QStringLiteral("views/board"));
+        m_session.emplace(m_fixture->root(), kNow, Wiring::All);
+        clearStoredSettings();
+        JVUser::shared().registerDefaults();
+        JVAction::reset();
+        JVMac::shared().reset();
+        m_session->launch();
+        m_session->refresh();
+    }
+
+    void cleanup()
+    {
+        m_board.reset();
+        JVAction::reset();
+        m_session.reset();
+        m_fixture.reset();
+        resetProcessState();
+    }
+
+    // A task dragged from "High Priority" to "Low Priority" gets priority 9 in its own file,
+    // which keeps what it held besides.
+    void dragBetweenColumnsWritesTheColumnsValue()
+    {
+        BoardViewController &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
+        BoardColumnView *high = columnTitled(QStringLiteral("High Priority"));
+        BoardColumnView *low = columnTitled(QStringLiteral("Low Priority"));
+        QVERIFY(high && low);
+        const int row = rowTitled(*high, QStringLiteral("Call the plumber"));
+        QVERIFY(row >= 0);
+        std::unique_ptr<QMimeData> data(high->mimeDataForRows({row}));
+        QVERIFY(data);
+        const BoardDropRules::Place place{0, false};
+        QCOMPARE(low->validateDrop(*data, place, true), Qt::CopyAction);
+        // A drag from another program is never taken.
+        QCOMPARE(low->validateDrop(*data, place, false), Qt::IgnoreAction);
+        QVERIFY(!low->acceptDrop(*data, place, false));
+        QVERIFY(low->acceptDrop(*data, place, true));
+        advance(5);
+        m_session->refresh();
+        const QByteArray written = readFile(folder("inbox") + QStringLiteral("/plumber.ics"));
+        QVERIFY2(written.contains("PRIORITY:9"), written.constData());
+        QVERIFY(written.contains("X-FIXTURE-NOTE:kept as it is"));
+        QVERIFY(readFile(folder("inbox") + QStringLiteral("/invoice.ics")).contains("PRIORITY:1"));
+        board.refreshItems();
+        QVERIFY(rowTitled(*columnTitled(QStringLiteral("Low Priority")),
+                          QStringLiteral("Call the plumber")) >= 0);
+    }
+
+    // Right skips the empty columns; with a memo column, Left from the first task column goes
+    // to the lists sidebar.
+    void arrowKeysStepAcrossColumns()
+    {
+        // No Priority, High, Mid, Low: the two middle ones are empty for the errands.
+        JVUser::shared().defaults().setValue(QStringLiteral("boardPriorityType"), 2);
+        BoardViewController &board =
+            openBoard(QStringLiteral("Errands"), ViewKind::BoardByPriority, QStringLiteral("Memo"));
+        QVERIFY(board.hasMemoColumn());
+        QCOMPARE(board.column(0)->titleString(), QStringLiteral("List Memo"));
+        QCOMPARE(board.column(1)->titleString(), QStringLiteral("No Priority"));
+        QCOMPARE(board.column(4)->titleString(), QStringLiteral("Low Priority"));
+        QVERIFY(board.column(2)->itemsArray().isEmpty());
+        QVERIFY(board.column(3)->itemsArray().isEmpty());
+
+        board.focusBoard();
+        QCOMPARE(board.selectedColumn(), 1);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+        QTest::keyClick(board.column(1)->tableView(), Qt::Key_Right);
+        QCOMPARE(board.selectedColumn(), 4);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems.first().priority, 9);
+        QTest::keyClick(board.column(4)->tableView(), Qt::Key_Right);
+        QCOMPARE(board.selectedColumn(), 4);
+
+        QTest::keyClick(board.column(4)->tableView(), Qt::Key_Left);
+        QCOMPARE(board.selectedColumn(), 1);
+        int sidebar = 0;
+        connect(&board, &BoardViewController::focusListPaneRequested, this,
+                [&sidebar] { ++sidebar; });
+        QTest::keyClick(board.column(1)->tableView(), Qt::Key_Left);
+        QCOMPARE(sidebar, 1);
+
+        // Escape empties the selection and every column's table.
+        QTest::keyClick(board.column(1)->tableView(), Qt::Key_Escape);
+        QVERIFY(JVData::shared().viewState().currentSelectedItems.isEmpty());
+        QCOMPARE(board.selectedColumn(), -1);
+    }
+
+    // Lines of text pasted into a column become tasks of the list, a second apart, with one
+    // commit at the end; blank lines are left out and the others trimmed.
+    void pastedLinesBecomeTasksWithOneCommit()
+    {
+        BoardViewController &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
+        BoardColumnView *none = columnTitled(QStringLiteral("No Priority"));
+        QVERIFY(none);
+        const QStringList before = icsFiles(folder("inbox"));
+        QApplication::clipboard()->setText(QStringLiteral("a\n\n  b "));
+        none->paste();
+        advance(0.5);
+        QCOMPARE(icsFiles(folder("inbox")), before);
+        advance(1.0);
+        const QStringList after = icsFiles(folder("inbox"));
+        QCOMPARE(after.size(), before.size() + 2);
+        QStringList summaries;
+        for (const QString &name : after) {
+            if (before.contains(name))
+                continue;
+            const QString text = QString::fromUtf8(readFile(folder("inbox") + u'/' + name));
+            for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+                if (line.startsWith(QStringLiteral("SUMMARY:")))
+                    summaries << line.mid(8);
+            }
+        }
+        summaries.sort();
+        QCOMPARE(summaries, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        Q_UNUSED(board);
+    }
+
+    // More than twenty lines ask first; cancelling adds nothing.
+    void manyPastedLinesAskFirst()
+    {
+        openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
+        BoardColumnView *none = columnTitled(QStringLiteral("No Priority"));
+        QVERIFY(none);
+        QStringList lines;
+        for (int i = 0; i < 21; ++i)
+            lines << QStringLiteral("Line %1").arg(i);
+        const QStringList before = icsFiles(folder("inbox"));
+        QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')));
+        none->paste();
+        auto *ask = m_board->findChild<QMessageBox *>(QStringLiteral("pasteManyLines"));
+        QVERIFY(ask);
+        ask->button(QMessageBox::Cancel)->click();
+        advance(30);
+        QCOMPARE(icsFiles(folder("inbox")), before);
+    }
+
+    // The printed board lists the items column after column, and a title holding markup
+    // prints as its text.
+    void printedBoardListsItemsInColumnOrder()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        BoardViewController &board = openBoard(QStringLiteral("Errands"), ViewKind::BoardByDate);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("board.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        BoardPrinting::Options options;
+        options.leftMargin = 36.0;
+        board.printWithOptions(options, printer);
+        QCOMPARE(Defaults::standard().doubleForKey(QStringLiteral("leftMarginPrint")), 36.0);
+
+        QProcess run;
+        run.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(run.waitForFinished(30000));
+        // Compatibility forms undo the ligatures the PDF's fonts use ("ﬃ").
+        const QString text = QString::fromUtf8(run.readAllStandardOutput())
+                                 .normalized(QString::NormalizationForm_KC);
+        QVERIFY2(text.contains(QStringLiteral("<script>alert(1)</script>")), qPrintable(text));
+        qsizetype at = -1;
+        for (const JVItem &item : board.itemsArray()) {
+            const qsizetype found = text.indexOf(item.title, at + 1);
+            QVERIFY2(found > at, qPrintable(item.title + QStringLiteral(" in: ") + text));
+            at = found;
+        }
+        QCOMPARE(board.itemsArray().size(), 3);
+        QVERIFY(!text.contains(QStringLiteral("Tomorrow")));
+    }
+
+    // A task dropped onto another with the remembered choice "move" asks nothing: half a
+    // second later it is gone and the target holds it as an open subtask. With "copy" it
+    // stays. With no choice the question comes, and Return cancels.
+    void taskDroppedOntoTask_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<bool>("sourceKept");
+        QTest::addColumn<bool>("subtaskAdded");
+        QTest::newRow("move") << 2 << false << true;
+        QTest::newRow("copy") << 1 << true << true;
+        QTest::newRow("ask, Return cancels") << 0 << true << false;
+    }
+    void taskDroppedOntoTask()
+    {
+        QFETCH(int, option);
+        QFETCH(bool, sourceKept);
+        QFETCH(bool, subtaskAdded);
+        Defaults::standard().setInteger(QStringLiteral("dndTaskToTaskOption"), option);
+        openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
+        BoardColumnView *high = columnTitled(QStringLiteral("High Priority"));
+        QVERIFY(high);
+        const int source = rowTitled(*high, QStringLiteral("Send the invoice"));
+        const int target = rowTitled(*high, QStringLiteral("Call the plumber"));
+        QVERIFY(source >= 0 && target >= 0);
+        std::unique_ptr<QMimeData> data(high->mimeDataForRows({source}));
+        const BoardDropRules::Place place{target, true};
+        QCOMPARE(high->validateDrop(*data, place, true), Qt::LinkAction);
+        QVERIFY(high->acceptDrop(*data, place, true));
+        if (option == 0) {
+            QMessageBox *prompt = high->openPrompt();
+            QVERIFY(prompt);
+            QCOMPARE(prompt->informativeText(),
+                     QStringLiteral("Send the invoice \u2192 Call the plumber #home"));
+            QTest::keyClick(prompt, Qt::Key_Return);
+        } else {
+            QVERIFY(!high->openPrompt());
+        }
+        advance(0.6);
+        advance(5);
+        m_session->refresh();
+        QCOMPARE(QFile::exists(folder("inbox") + QStringLiteral("/invoice.ics")), sourceKept);
+        const QByteArray plumber = readFile(folder("inbox") + QStringLiteral("/plumber.ics"));
+        QCOMPARE(plumber.contains("Send the invoice"), subtaskAdded);
+        QVERIFY(plumber.contains("X-FIXTURE-NOTE:kept as it is"));
+    }
+
+    // "Complete" of the row menu completes every target task, also one scrolled out of view.
+    void menuCompletesEveryTarget()
+    {
+        JVUser::shared().defaults().setValue(QStringLiteral("v3DelayTimeAfterCompletion"), 0);
+        BoardViewController &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
+        BoardColumnView *high = columnTitled(QStringLiteral("High Priority"));
+        QVERIFY(high);
+        high->resize(350, 60); // one row in view
+        high->selectItemRows({0, 1});
+        QMenu menu;
+        high->buildContextMenu(&menu, 0, false);
+        QCOMPARE(menu.actions().first()->text(), QStringLiteral("Complete"));
+        high->runMenuEntry(QStringLiteral("complete"));
+        advance(5);
+        advance(5);
+        m_session->refresh();
+        QVERIFY(readFile(folder("inbox") + QStringLiteral("/plumber.ics"))
+                    .contains("STATUS:COMPLETED"));
+        QVERIFY(readFile(folder("inbox") + QStringLiteral("/invoice.ics"))
+                    .contains("STATUS:COMPLETED"));
+        QVERIFY(readFile(folder("inbox") + QStringLiteral("/book.ics")).contains("NEEDS-ACTION"));
+        Q_UNUSED(board);
+    }
+
+    // The memo column stands first, with one row and no count; the counts popover sums up
+    // the board.
+    void memoColumnAndCounts()
+    {
+        BoardViewController &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority,
+                                               QStringLiteral("Bins on Monday"));
+        QVERIFY(board.hasMemoColumn());
+        BoardColumnView *memo = board.column(0);
+        QVERIFY(memo->isMemo());
+        QCOMPARE(memo->countLabel()->text(), QString());
+        QCOMPARE(memo->model().rowCount(), 1);
+        QVERIFY(!memo->footer()->isVisible());
+        QCOMPARE(board.column(1)->countLabel()->text(),
+                 QString::number(board.column(1)->itemsArray().size()));
+        board.showCountsPopover();
+        QVERIFY(board.countsPopover());
+        QCOMPARE(board.countsPopover()->text(), QStringLiteral("Tasks: 5"));
+        board.hideCountsPopover();
+        QVERIFY(!board.countsPopover()->isVisible());
+    }
+};
+
+JV_TEST_MAIN(TestBoardView)
+#include "tst_boardview.moc"
