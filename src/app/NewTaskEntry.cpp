@@ -9,6 +9,7 @@
 #include "platform/Defaults.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 
