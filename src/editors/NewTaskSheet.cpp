@@ -261,8 +261,8 @@ void NewTaskSheet::buildControls()
     connect(m_list, &QComboBox::activated, this, &NewTaskSheet::listSelectionChanged);
     connect(m_title, &QLineEdit::textEdited, this, [this] { runSmartAdd(false); });
     // The notes grow with their wrapped text, from two lines up to eight.
-    connect(m_notes->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-            this, [this](const QSizeF &size) {
+    connect(m_notes->document()->documentLayout(),
+            &QAbstractTextDocumentLayout::documentSizeChanged, this, [this](const QSizeF &size) {
                 const int line = QFontMetrics(m_notes->font()).lineSpacing();
                 const int lines = std::clamp(int(size.height()), 2, 8);
                 m_notes->setFixedHeight(lines * line + 12);
@@ -1170,9 +1170,10 @@ void NewTaskSheet::closeSheetWindow()
 {
     m_adding = false;
     QWidget *window = this->window();
-    const int grown = window->height() - initialWindowSize.height();
-    if (window != this && grown > 0 && window->isVisible())
-        window->move(window->x(), window->y() - grown);
+    // A window that grew with its subtasks is saved at its first height, its top left where
+    // it was, so that the next one opens in the same place and size.
+    if (window != this && window->height() > initialWindowSize.height())
+        window->resize(window->width(), initialWindowSize.height());
     viewWillDisappear();
     if (window != this)
         window->close();
@@ -1257,7 +1258,7 @@ void NewTaskSheet::refreshSubtasksTable()
         height += m_table->sizeHintForRow(row) + 3;
     m_table->setFixedHeight(std::min(height + 4, 240));
     if (QWidget *w = window(); w && w != this && w->isVisible())
-        w->adjustSize();
+        w->resize(w->width(), std::max(w->height(), w->sizeHint().height()));
 }
 
 void NewTaskSheet::checkURLField()

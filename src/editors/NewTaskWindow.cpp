@@ -15,7 +15,6 @@ NewTaskWindow::NewTaskWindow(QWidget *parent)
     setObjectName(QStringLiteral("newTaskPanel"));
     setWindowTitle(tr("New Task"));
     setAttribute(Qt::WA_ShowWithoutActivating, false);
-    setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_sheet);

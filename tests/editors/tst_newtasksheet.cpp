@@ -137,7 +137,8 @@ private slots:
         QVERIFY(!sheet()->alarmButton()->isVisible());
         QVERIFY(!sheet()->urlTextField()->isVisible());
         QVERIFY(!sheet()->tableView()->isVisible());
-        QCOMPARE(sheet()->listSelectionButton()->count(), 3);
+        // Two reminder lists; "Family" holds events.
+        QCOMPARE(sheet()->listSelectionButton()->count(), 2);
         const std::shared_ptr<JVItem> item = sheet()->currentItem();
         QVERIFY(item);
         QCOMPARE(item->dueDateInt, 0);
@@ -287,7 +288,7 @@ private slots:
             QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Buy milk")},
                         {QStringLiteral("priority"), QStringLiteral("12")},
                         {QStringLiteral("listJVIdentifier"), QString()},
-                        {QStringLiteral("list"), QStringLiteral("Family")},
+                        {QStringLiteral("list"), QStringLiteral("Work Projects")},
                         {QStringLiteral("subtasks"), QStringLiteral("a\n\n  b \n")}});
         open();
         QVERIFY(!Defaults::standard().objectForKey(QStringLiteral("URLOpenAddDict")).isValid());
@@ -296,7 +297,7 @@ private slots:
         QCOMPARE(item->title, QStringLiteral("Buy milk"));
         QCOMPARE(item->priority, 9);
         QCOMPARE(sheet()->priorityButton()->text(), QStringLiteral("!"));
-        QVERIFY(item->calendarTitle != QStringLiteral("Family"));
+        QCOMPARE(item->calendarTitle, QStringLiteral("Groceries"));
         QCOMPARE(sheet()->subtasks().size(), 2);
         QVERIFY(sheet()->tableView()->isVisible());
     }
@@ -323,12 +324,14 @@ private slots:
                                      {QStringLiteral("resultType"), QStringLiteral("6")},
                                      {QStringLiteral("word"), QStringLiteral("/")}}});
         open();
-        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("buy !! milk /fam "));
+        QCOMPARE(sheet()->currentItem()->calendarTitle, QStringLiteral("Groceries"));
+        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("buy !! milk /WORK "));
         QCOMPARE(sheet()->titleTextField()->text(), QStringLiteral("buy milk "));
         QCOMPARE(sheet()->currentItem()->priority, 5);
         QCOMPARE(sheet()->priorityButton()->text(), QStringLiteral("!!"));
-        QCOMPARE(sheet()->currentItem()->calendarTitle, QStringLiteral("Family"));
-        QCOMPARE(sheet()->listSelectionButton()->currentText(), QStringLiteral("Family"));
+        // A list word finds the first list whose title starts with it, in any letter case.
+        QCOMPARE(sheet()->currentItem()->calendarTitle, QStringLiteral("Work Projects"));
+        QCOMPARE(sheet()->listSelectionButton()->currentText(), QStringLiteral("Work Projects"));
     }
 
     void subtaskKeys()
