@@ -9,9 +9,11 @@
 #include "platform/Defaults.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 
 namespace jv {
 
@@ -67,6 +69,11 @@ NewTaskWindow *openFresh()
     auto *window = new NewTaskWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
     windowHolder() = window;
+    // Centred on the screen until the user has moved it; then where it was last.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        window->move(available.center() - QPoint(window->width() / 2, window->height() / 2));
+    }
     FrameAutosave::install(window, QStringLiteral("newTaskPanel"));
     NewTaskSheet *sheet = window->sheet();
     bool noList = false;

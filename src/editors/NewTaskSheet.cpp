@@ -74,6 +74,28 @@ QIcon dotIcon(const QColor &color)
     return QIcon(pixmap);
 }
 
+// A small clock; with `other` a dot beside it: the alert is not at the due time.
+QIcon alarmIcon(const QColor &color, bool other)
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(color, 2.6));
+    painter.drawEllipse(QRectF(4, 5, 22, 22));
+    painter.drawLine(QPointF(15, 16), QPointF(15, 10));
+    painter.drawLine(QPointF(15, 16), QPointF(20, 19));
+    painter.drawLine(QPointF(5, 6), QPointF(9, 3));
+    painter.drawLine(QPointF(25, 6), QPointF(21, 3));
+    if (other) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 149, 0));
+        painter.drawEllipse(QRectF(23, 22, 8, 8));
+    }
+    painter.end();
+    return QIcon(pixmap);
+}
+
 QColor calendarColor(const calstore::Calendar &calendar)
 {
     const QColor color(calendar.color.value_or(QString()));
@@ -170,11 +192,8 @@ void NewTaskSheet::buildControls()
     m_alarm = new QToolButton(this);
     m_alarm->setObjectName(QStringLiteral("alarmButton"));
     m_alarm->setAutoRaise(true);
-    m_alarm->setIcon(QIcon::fromTheme(QStringLiteral("appointment-soon"),
-                                      QIcon::fromTheme(QStringLiteral("alarm-symbolic"))));
-    m_alarm->setText(QStringLiteral("\u23F0"));
-    m_alarm->setToolButtonStyle(m_alarm->icon().isNull() ? Qt::ToolButtonTextOnly
-                                                         : Qt::ToolButtonIconOnly);
+    m_alarm->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_alarm->setIconSize(QSize(16, 16));
     m_alarm->setGraphicsEffect(new QGraphicsOpacityEffect(m_alarm));
     m_priority = new QToolButton(this);
     m_priority->setObjectName(QStringLiteral("priorityButton"));
@@ -685,6 +704,7 @@ void NewTaskSheet::refreshAlarmButton()
     auto *effect = static_cast<QGraphicsOpacityEffect *>(m_alarm->graphicsEffect());
     effect->setOpacity(m_alarmOpaque ? 1.0 : 0.0);
     const bool atDue = m_currentItem->alertInt == m_currentItem->dueDateInt;
+    m_alarm->setIcon(alarmIcon(palette().color(QPalette::WindowText), !atDue));
     m_alarm->setProperty("imageName", m_alarmOpaque ? (atDue ? QStringLiteral("IconAlarm")
                                                              : QStringLiteral("IconAlarmDiff"))
                                                     : QString());

@@ -71,7 +71,9 @@ void PopoverDateField::buildPopover()
     layout->addWidget(m_calendar);
     auto *row = new QHBoxLayout;
     m_time = new QTimeEdit(m_popover);
-    m_time->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+    m_time->setDisplayFormat(
+        PopoverDateRules::displayFormat(PopoverDateRules::Elements::DateAndTime)
+            .mid(PopoverDateRules::displayFormat(PopoverDateRules::Elements::Date).size() + 1));
     row->addWidget(m_time);
     m_noTime = new QCheckBox(QStringLiteral("  ") + tr("No Time"), m_popover);
     m_noTime->setFocusPolicy(Qt::NoFocus);

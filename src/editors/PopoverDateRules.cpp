@@ -63,7 +63,10 @@ QString PopoverDateRules::displayFormat(Elements elements)
     const QString date = locale.dateFormat(QLocale::ShortFormat);
     if (elements == Elements::Date)
         return date;
-    return date + QLatin1Char(' ') + locale.timeFormat(QLocale::ShortFormat);
+    // Hours and minutes: a due time has no seconds.
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QStringLiteral(":ss")).remove(QStringLiteral(".ss"));
+    return date + QLatin1Char(' ') + time;
 }
 
 } // namespace jv

@@ -32,7 +32,6 @@ bool newTask(screenshots::Shooter &shooter)
         sheet->applyContextDate(QDateTime(now.date().addDays(1), QTime(17, 30)), true);
         sheet->priorityButtonAction();
         sheet->priorityButtonAction();
-        sheet->alarmButtonAction();
         for (const QString &subtask : {QObject::tr("Ten by fifteen"), QObject::tr("Frames")}) {
             sheet->subtasksTextField()->setText(subtask);
             sheet->subtasksTextField()->setFocus();
