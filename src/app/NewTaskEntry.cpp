@@ -60,9 +60,10 @@ bool bringForward()
 
 NewTaskWindow *openFresh()
 {
+    // A hidden window left over is closed: its pending task is discarded and it goes.
     if (NewTaskWindow *old = windowHolder()) {
         windowHolder() = nullptr;
-        old->deleteLater();
+        old->close();
     }
     if (JVUser::shared().boolValue(QStringLiteral("sound2")))
         NotificationServices::shared().soundEffect(1);
@@ -77,8 +78,10 @@ NewTaskWindow *openFresh()
     FrameAutosave::install(window, QStringLiteral("newTaskPanel"));
     NewTaskSheet *sheet = window->sheet();
     bool noList = false;
-    QObject::connect(sheet, &NewTaskSheet::noListFound, window, [&noList] { noList = true; });
+    const QMetaObject::Connection noListSeen =
+        QObject::connect(sheet, &NewTaskSheet::noListFound, window, [&noList] { noList = true; });
     sheet->setup();
+    QObject::disconnect(noListSeen);
     window->show();
     window->raise();
     window->activateWindow();
