@@ -10,6 +10,7 @@
 #include "LaunchNeighbours.h"
 #include "LinkOpener.h"
 #include "LuAnalytics.h"
+#include "NewTaskEntry.h"
 #include "SessionWatcher.h"
 #include "SettingsMigration.h"
 #include "SingleInstance.h"
@@ -17,6 +18,8 @@
 #include "StoreRoot.h"
 #include "WindowFactory.h"
 #include "actions/JVAction.h"
+#include "editors/NewTaskSheet.h"
+#include "editors/NewTaskWindow.h"
 #include "integration/CompositionRoot.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/CalendarColorCache.h"
@@ -358,6 +361,11 @@ void AppDelegate::reapplyAppearance()
 {
     if (auto *window = qobject_cast<MainWindow *>(m_mainWindow.data()))
         window->applyWindowAppearance();
+    // An open new-task window follows the theme at once; a closed one takes it when opened.
+    if (NewTaskWindow *newTask = NewTaskEntry::currentWindow(); newTask && newTask->isVisible()) {
+        newTask->applyAppearance();
+        newTask->sheet()->applyAppearance();
+    }
 }
 
 // --- menu commands

@@ -5,6 +5,7 @@
 #include "JVMain.h"
 #include "LinkOpener.h"
 #include "LuAnalytics.h"
+#include "NewTaskEntry.h"
 
 #include <QGuiApplication>
 
@@ -35,6 +36,11 @@ void AppWindowServices::openLink(const QUrl &url)
 {
     // The opener refuses every scheme that is not safe to open without asking.
     LinkOpener::open(url);
+}
+
+void AppWindowServices::openNewTaskWindow()
+{
+    NewTaskEntry::openNewTaskWindow();
 }
 
 QPalette AppWindowServices::windowPalette() const

@@ -4,6 +4,7 @@
 #include "Appearance.h"
 #include "LaunchTimer.h"
 #include "LinkOpener.h"
+#include "NewTaskEntry.h"
 #include "itemstore/JVDB.h"
 #include "lists/AddRemindersListMacViewController.h"
 #include "lists/AddSmartListViewController.h"
@@ -123,7 +124,7 @@ TaskListPaneWidget::TaskListPaneWidget(QWidget *parent) : TaskViewController(par
     connect(this, &TaskViewController::openNewTaskWindowRequested, this,
             [] { MainWindowServices::shared().openNewTaskWindow(); });
     connect(this, &TaskViewController::openNewTaskWindowWithDateRequested, this,
-            [] { MainWindowServices::shared().openNewTaskWindow(); });
+            [](const QDateTime &day) { NewTaskEntry::openNewTaskWindowWithDate(day, false); });
     connect(this, &TaskViewController::openNewEventSheetRequested, this,
             [] { MainWindowServices::shared().openNewEventSheet(); });
     connect(this, &TaskViewController::openLinkRequested, this, &TaskListPaneWidget::openLink);

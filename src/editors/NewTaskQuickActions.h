@@ -1,0 +1,42 @@
+#pragma once
+
+#include "model/JVItem.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace jv {
+
+// What the new-task sheet asks of the quick actions: the ones to offer in its menu and running
+// one on the task being entered. Each menu entry carries the quick action's identifier, which
+// is looked up again when it fires (a sync may have changed the list meanwhile). Until the
+// quick actions are built the default offers none.
+class NewTaskQuickActions
+{
+public:
+    struct Entry
+    {
+        QString identifier;
+        QString title;
+    };
+
+    virtual ~NewTaskQuickActions() = default;
+
+    static NewTaskQuickActions &shared();
+    // Installs the quick actions for the whole process; nullptr restores the default.
+    static void install(std::shared_ptr<NewTaskQuickActions> quickActions);
+
+    virtual QList<Entry> entries() const { return {}; }
+    // Runs the quick action with that identifier on the item through the edit transactions;
+    // false when there is no such quick action any more.
+    virtual bool run(const QString &identifier, JVItem &item)
+    {
+        (void)identifier;
+        (void)item;
+        return false;
+    }
+};
+
+} // namespace jv

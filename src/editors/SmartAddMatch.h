@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace jv {
+
+// What one Smart Add match does to the new-task sheet: the scan (SmartAddServices) reports the
+// first rule whose word stands in the title, and this decides the title after the word is cut
+// and the one change the rule asks for. Exactly one match per scan; a further word is applied
+// by the next scan.
+struct SmartAddMatch
+{
+    enum class Effect {
+        None,         // no rule matched, an unreadable rule, or a cut only
+        DueDate,      // `rule` gives the due date (SmartAddMatch::dueDate)
+        Priority,     // `priority`
+        AlertAtDue,   // an alert at the due date and time
+        AlertRemoved, // the alert goes
+        List,         // the list named `listName`
+        Tag,          // `tag` appended to the notes
+    };
+
+    Effect effect = Effect::None;
+    std::optional<QString> title; // the title after the cut; none leaves it as it is
+    QVariantMap rule;             // DueDate: the rule, a code's matched text in "value"
+    int priority = 0;
+    QString listName;
+    QString tag;
+
+    // The match the scan reported for `title`: the text to cut (with its spaces), the rule,
+    // whether one space stays in its place, the code's or prefix word's token, and whether any
+    // rule matched.
+    static SmartAddMatch apply(const QString &title, const QString &matched,
+                               const QVariantMap &rule, bool keepSpace, const QString &value,
+                               bool found);
+
+    // `title` without the first occurrence of `matched` (one space left with `keepSpace`); for
+    // a plain word the search ignores case. None when the text is not in the title.
+    static std::optional<QString> cut(const QString &title, const QString &matched, bool keepSpace,
+                                      bool ignoreCase);
+
+    // What the due date becomes by a date rule (result types 0 day, 1 time, 2 amount from
+    // today, 9 weekday), joined with the due date the sheet shows (its time of day) or, without
+    // one, with the default due time of the new-task settings.
+    struct DateContext
+    {
+        QDateTime now;
+        std::optional<QDateTime> shownDue;
+        qint64 defaultDueDays = -100;
+        QString defaultDueTime;
+        bool contextualTime = false;
+    };
+    static std::optional<QDateTime> dueDate(const QVariantMap &rule, const DateContext &context);
+};
+
+} // namespace jv

@@ -1,0 +1,386 @@
+#include "itemstore/ItemStoreTestSupport.h"
+
+#include "actions/JVAction.h"
+#include "editors/NewTaskSheet.h"
+#include "editors/NewTaskSubtasks.h"
+#include "editors/NewTaskWindow.h"
+#include "platform/DateConversion.h"
+
+#include <QComboBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// Every .ics file under the folder, by path.
+QMap<QString, QByteArray> allIcs(const QString &root)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.insert(path, file.readAll());
+    }
+    return files;
+}
+
+// The content lines of the first VTODO of an .ics text (alarms included), unfolded.
+QStringList todoLines(const QByteArray &ics)
+{
+    QString text = QString::fromUtf8(ics);
+    text.replace(QStringLiteral("\r\n "), QString());
+    QStringList lines;
+    bool inTodo = false;
+    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+        if (line == QStringLiteral("BEGIN:VTODO"))
+            inTodo = true;
+        if (inTodo)
+            lines << line;
+        if (line == QStringLiteral("END:VTODO"))
+            break;
+    }
+    return lines;
+}
+
+QStringList starting(const QStringList &lines, const QString &name)
+{
+    QStringList found;
+    for (const QString &line : lines)
+        if (line.startsWith(name))
+            found << line;
+    return found;
+}
+
+} // namespace
+
+// The new-task window on a copied vdir, worked as a user would.
+class TestNewTaskSheet : public QObject
+{
+    Q_OBJECT
+
+private:
+    ProcessStateGuard m_state{Wiring::All};
+    std::unique_ptr<FixtureCopy> m_vdir;
+    std::unique_ptr<StoreSession> m_session;
+    std::unique_ptr<NewTaskWindow> m_window;
+
+    NewTaskSheet *sheet() const { return m_window->sheet(); }
+
+    void open()
+    {
+        m_window = std::make_unique<NewTaskWindow>();
+        sheet()->setup();
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        sheet()->titleTextField()->setFocus();
+    }
+
+    void runEdits()
+    {
+        settle();
+        m_session->advance(20);
+        settle();
+    }
+
+    QMap<QString, QByteArray> files() const { return allIcs(m_vdir->root()); }
+
+    // The files added since `before`.
+    QMap<QString, QByteArray> added(const QMap<QString, QByteArray> &before) const
+    {
+        QMap<QString, QByteArray> result;
+        const QMap<QString, QByteArray> now = files();
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (!before.contains(it.key()))
+                result.insert(it.key(), it.value());
+        return result;
+    }
+
+private slots:
+    void init()
+    {
+        clearStoredSettings();
+        JVAction::reset();
+        m_vdir = std::make_unique<FixtureCopy>(QStringLiteral("app/vdir"));
+        m_session = std::make_unique<StoreSession>(
+            m_vdir->root(), QDateTime(QDate(2027, 1, 12), QTime(14, 20)), Wiring::All);
+        JVAction::shared();
+        m_session->launch();
+        m_session->refresh();
+        JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualList"), false);
+        JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualListSmart"), false);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        JVAction::reset();
+        m_session.reset();
+        m_vdir.reset();
+    }
+
+    void opensEmptyWithTheTitleFocused()
+    {
+        open();
+        QTRY_VERIFY(sheet()->titleTextField()->hasFocus());
+        QVERIFY(sheet()->noDueDateButton()->isVisible());
+        QCOMPARE(sheet()->noDueDateButton()->text(), QStringLiteral("No Due Date"));
+        QVERIFY(!sheet()->dueDatePicker()->isVisible());
+        QVERIFY(!sheet()->alarmButton()->isVisible());
+        QVERIFY(!sheet()->urlTextField()->isVisible());
+        QVERIFY(!sheet()->tableView()->isVisible());
+        // Two reminder lists; "Family" holds events.
+        QCOMPARE(sheet()->listSelectionButton()->count(), 2);
+        const std::shared_ptr<JVItem> item = sheet()->currentItem();
+        QVERIFY(item);
+        QCOMPARE(item->dueDateInt, 0);
+        QCOMPARE(item->startDateInt, 0);
+        QVERIFY(!item->hasTimeAlarm);
+        QVERIFY(!item->calendarJVIdentifier.isEmpty());
+        QCOMPARE(sheet()->listSelectionButton()->currentText(), item->calendarTitle);
+    }
+
+    void priorityButtonCycles()
+    {
+        open();
+        QToolButton *button = sheet()->priorityButton();
+        const QStringList titles{QStringLiteral("\u2022"), QStringLiteral("!"),
+                                 QStringLiteral("!!"), QStringLiteral("!!!"),
+                                 QStringLiteral("\u2022")};
+        const QList<int> priorities{0, 9, 5, 1, 0};
+        for (int i = 0; i < titles.size(); ++i) {
+            QCOMPARE(button->text(), titles.at(i));
+            QCOMPARE(sheet()->currentItem()->priority, priorities.at(i));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+    }
+
+    // Return in the title adds one task with the chosen dates and alert and selects it.
+    void returnAddsTheTask()
+    {
+        JVUser::shared().setValue(QStringLiteral("alertMatchDueDate"), true);
+        open();
+        const QMap<QString, QByteArray> before = files();
+        sheet()->applyContextDate(QDateTime(QDate(2027, 1, 14), QTime(16, 30)), true);
+        QVERIFY(sheet()->dueDatePicker()->isVisible());
+        QVERIFY(sheet()->alarmButton()->isVisible());
+        QVERIFY(sheet()->alarmButtonOpaque());
+        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("Buy oat milk"));
+        QTest::keyClick(sheet()->titleTextField(), Qt::Key_Return);
+        QTRY_VERIFY(!m_window->isVisible());
+        settle();
+
+        const QMap<QString, QByteArray> created = added(before);
+        QCOMPARE(created.size(), 1);
+        const QStringList lines = todoLines(created.first());
+        QCOMPARE(starting(lines, QStringLiteral("SUMMARY")),
+                 QStringList{QStringLiteral("SUMMARY:Buy oat milk")});
+        QCOMPARE(starting(lines, QStringLiteral("DUE")),
+                 QStringList{QStringLiteral("DUE;TZID=Europe/Berlin:20270114T163000")});
+        QCOMPARE(starting(lines, QStringLiteral("BEGIN:VALARM")).size(), 1);
+        const QList<JVItem> selected = JVData::shared().viewState().currentSelectedItems;
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().title, QStringLiteral("Buy oat milk"));
+        runEdits();
+        QCOMPARE(added(before).size(), 1);
+    }
+
+    // An all-day date from an opener's day gets its alert on that day, not today.
+    void allDayAlertOnTheDueDay()
+    {
+        JVUser::shared().setValue(QStringLiteral("alertMatchDueDate"), true);
+        JVUser::shared().setValue(QStringLiteral("alertTimeString"), QStringLiteral("08:15"));
+        open();
+        sheet()->applyContextDate(QDateTime(QDate(2027, 1, 20), QTime(0, 0)), false);
+        const std::shared_ptr<JVItem> item = sheet()->currentItem();
+        QVERIFY(item->isAllDay);
+        QCOMPARE(fromReferenceSeconds(item->alertInt), QDateTime(QDate(2027, 1, 20), QTime(8, 15)));
+        QVERIFY(sheet()->alarmButtonOpaque());
+        QCOMPARE(sheet()->alarmButton()->property("imageName").toString(),
+                 QStringLiteral("IconAlarmDiff"));
+        // A click removes the alert, a second puts it at the due date.
+        QTest::mouseClick(sheet()->alarmButton(), Qt::LeftButton);
+        QVERIFY(!item->hasTimeAlarm);
+        QVERIFY(sheet()->alarmButton()->isVisible());
+        QTest::mouseClick(sheet()->alarmButton(), Qt::LeftButton);
+        QCOMPARE(item->alertInt, item->dueDateInt);
+        QCOMPARE(sheet()->alarmButton()->property("imageName").toString(),
+                 QStringLiteral("IconAlarm"));
+        QTest::mouseClick(sheet()->clearDueDateButton(), Qt::LeftButton);
+        QCOMPARE(item->dueDateInt, 0);
+        QVERIFY(!sheet()->alarmButton()->isVisible());
+    }
+
+    void escapeDiscardsAndWritesNothing()
+    {
+        open();
+        const QMap<QString, QByteArray> before = files();
+        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("Never mind"));
+        sheet()->applyContextDate(QDateTime(QDate(2027, 1, 15), QTime(9, 0)), true);
+        const QString temporary = sheet()->currentItem()->identifier;
+        QTest::keyClick(sheet()->titleTextField(), Qt::Key_Escape);
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(!sheet()->currentItem());
+        runEdits();
+        QCOMPARE(files(), before);
+        for (const ActionItemPtr &snapshot : JVAction::shared().actionItems())
+            QVERIFY(snapshot->itemIdentifier != temporary);
+        QVERIFY(!JVAction::shared().undoManager().canUndo());
+    }
+
+    // Add More adds the task and starts the next one with the link, the dates and the
+    // per-item data of the one just added.
+    void addMoreKeepsTheLinkAndThePerItemData()
+    {
+        open();
+        const QMap<QString, QByteArray> before = files();
+        sheet()->urlTextField()->setText(QStringLiteral("https://example.org/recipe"));
+        sheet()->applyContextDate(QDateTime(QDate(2027, 1, 16), QTime(0, 0)), false);
+        const QString first = sheet()->currentItem()->externalIdentifier;
+        QVariantMap data = JVUser::shared().dictionary(QStringLiteral("jorvaneData"));
+        data.insert(first, QVariantMap{{QStringLiteral("ClearNotes"), 2}});
+        JVUser::shared().setValue(QStringLiteral("jorvaneData"), data);
+        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("Bake the bread"));
+        QTest::keyClicks(sheet()->subtasksTextField(), QStringLiteral("flour"));
+        sheet()->subtasksTextField()->setFocus();
+        QTest::mouseClick(sheet()->addMoreButton(), Qt::LeftButton);
+        settle();
+
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(sheet()->titleTextField()->text(), QString());
+        QCOMPARE(sheet()->urlTextField()->text(), QStringLiteral("https://example.org/recipe"));
+        const QMap<QString, QByteArray> created = added(before);
+        QCOMPARE(created.size(), 1);
+        QVERIFY(created.first().contains("SUMMARY:Bake the bread"));
+        QVERIFY(created.first().contains("flour"));
+        const std::shared_ptr<JVItem> next = sheet()->currentItem();
+        QVERIFY(next);
+        QVERIFY(next->externalIdentifier != first);
+        QCOMPARE(fromReferenceSeconds(next->dueDateInt),
+                 QDateTime(QDate(2027, 1, 16), QTime(0, 0)));
+        QCOMPARE(JVUser::shared()
+                     .dictionary(QStringLiteral("jorvaneData"))
+                     .value(next->externalIdentifier)
+                     .toMap()
+                     .value(QStringLiteral("ClearNotes"))
+                     .toInt(),
+                 2);
+        QCOMPARE(sheet()->subtasks().size(), 1);
+
+        // Cancel now discards only the fresh task.
+        QTest::mouseClick(sheet()->cancelButton(), Qt::LeftButton);
+        runEdits();
+        QCOMPARE(added(before).size(), 1);
+    }
+
+    void prefillFromTheRequest()
+    {
+        Defaults::standard().setValue(
+            QStringLiteral("URLOpenAddDict"),
+            QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Buy milk")},
+                        {QStringLiteral("priority"), QStringLiteral("12")},
+                        {QStringLiteral("listJVIdentifier"), QString()},
+                        {QStringLiteral("list"), QStringLiteral("Work Projects")},
+                        {QStringLiteral("subtasks"), QStringLiteral("a\n\n  b \n")}});
+        open();
+        QVERIFY(!Defaults::standard().objectForKey(QStringLiteral("URLOpenAddDict")).isValid());
+        QCOMPARE(sheet()->titleTextField()->text(), QStringLiteral("Buy milk "));
+        const std::shared_ptr<JVItem> item = sheet()->currentItem();
+        QCOMPARE(item->title, QStringLiteral("Buy milk"));
+        QCOMPARE(item->priority, 9);
+        QCOMPARE(sheet()->priorityButton()->text(), QStringLiteral("!"));
+        QCOMPARE(item->calendarTitle, QStringLiteral("Groceries"));
+        QCOMPARE(sheet()->subtasks().size(), 2);
+        QVERIFY(sheet()->tableView()->isVisible());
+    }
+
+    void aStringRequestIsLeftAlone()
+    {
+        Defaults::standard().setValue(QStringLiteral("URLOpenAddDict"), QStringLiteral("x"));
+        open();
+        QCOMPARE(Defaults::standard().objectForKey(QStringLiteral("URLOpenAddDict")).toString(),
+                 QStringLiteral("x"));
+        QCOMPARE(sheet()->titleTextField()->text(), QString());
+    }
+
+    // Smart Add words typed into the title: cut, and applied to the task.
+    void smartAddWhileTyping()
+    {
+        JVUser::shared().setValue(QStringLiteral("v3SmartAdd"), true);
+        JVUser::shared().setValue(
+            QStringLiteral("v3SmartAddRules"),
+            QVariantList{QVariantMap{{QStringLiteral("type"), QStringLiteral("0")},
+                                     {QStringLiteral("resultType"), QStringLiteral("4")},
+                                     {QStringLiteral("word"), QStringLiteral("!!")}},
+                         QVariantMap{{QStringLiteral("type"), QStringLiteral("2")},
+                                     {QStringLiteral("resultType"), QStringLiteral("6")},
+                                     {QStringLiteral("word"), QStringLiteral("/")}}});
+        open();
+        QCOMPARE(sheet()->currentItem()->calendarTitle, QStringLiteral("Groceries"));
+        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("buy !! milk /WORK "));
+        QCOMPARE(sheet()->titleTextField()->text(), QStringLiteral("buy milk "));
+        QCOMPARE(sheet()->currentItem()->priority, 5);
+        QCOMPARE(sheet()->priorityButton()->text(), QStringLiteral("!!"));
+        // A list word finds the first list whose title starts with it, in any letter case.
+        QCOMPARE(sheet()->currentItem()->calendarTitle, QStringLiteral("Work Projects"));
+        QCOMPARE(sheet()->listSelectionButton()->currentText(), QStringLiteral("Work Projects"));
+    }
+
+    void subtaskKeys()
+    {
+        open();
+        QLineEdit *line = sheet()->subtasksTextField();
+        line->setFocus();
+        for (const char *title : {"eggs", "milk", "eggs"}) {
+            QTest::keyClicks(line, QString::fromLatin1(title));
+            QTest::keyClick(line, Qt::Key_Return);
+        }
+        QCOMPARE(sheet()->subtasks().size(), 3);
+        QVERIFY(sheet()->tableView()->isVisible());
+        // Deleting the second "eggs" removes the first of that title.
+        QTest::keyClick(line, Qt::Key_Down);
+        QVERIFY(sheet()->tableView()->hasFocus());
+        sheet()->tableView()->selectionModel()->select(sheet()->tableView()->model()->index(2, 0),
+                                                       QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(sheet()->tableView(), Qt::Key_Delete);
+        QCOMPARE(sheet()->subtasks().size(), 2);
+        QCOMPARE(sheet()->subtasks().first().title, QStringLiteral("milk"));
+        QTest::keyClick(sheet()->tableView(), Qt::Key_Escape);
+        QVERIFY(line->hasFocus());
+    }
+
+    void subtaskRowsMove_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("row 0 between rows 2 and 3") << QList<int>{0} << 3 << "bcad";
+        QTest::newRow("row 3 above row 1") << QList<int>{3} << 1 << "adbc";
+        QTest::newRow("rows 0 and 1 above row 3") << QList<int>{0, 1} << 3 << "cabd";
+        QTest::newRow("to the end") << QList<int>{1} << 4 << "acdb";
+    }
+    void subtaskRowsMove()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(int, target);
+        QFETCH(QString, order);
+        QList<Subtask> subtasks;
+        for (const char *title : {"a", "b", "c", "d"})
+            subtasks << Subtask(QString::fromLatin1(title), false);
+        QString result;
+        for (const Subtask &subtask : NewTaskSubtasksModel::movedRows(subtasks, rows, target))
+            result += subtask.title;
+        QCOMPARE(result, order);
+    }
+};
+
+JV_TEST_MAIN(TestNewTaskSheet)
+#include "tst_newtasksheet.moc"
