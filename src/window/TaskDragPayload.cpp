@@ -115,12 +115,12 @@ QStringList subtaskTitlesFromText(const QStringList &texts)
     QStringList titles;
     for (const QString &text : texts) {
         for (const QString &line : text.split(lineBreak)) {
-            QString piece = trimmedSpacesAndTabs(line);
-            if (piece.isEmpty())
+            QString title = trimmedSpacesAndTabs(line);
+            if (title.isEmpty())
                 continue;
-            if (piece.startsWith(QStringLiteral("- ")) || piece.startsWith(QStringLiteral("◯ ")))
-                piece = piece.mid(2);
-            titles.append(piece);
+            if (title.startsWith(QStringLiteral("- ")) || title.startsWith(QStringLiteral("◯ ")))
+                title = title.mid(2);
+            titles.append(title);
         }
     }
     return titles;

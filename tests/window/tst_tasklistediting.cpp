@@ -232,9 +232,9 @@ private slots:
         TaskViewController &page = openPage();
         const int plants = row(QStringLiteral("Water plants"));
         QMimeData data;
-        data.setData(QString::fromLatin1(SidebarDropRules::kSubtaskMimeType),
-                     TaskDragPayload::encodeSubtasks(
-                         {{QStringLiteral("Find her number"), source}}, {0}));
+        data.setData(
+            QString::fromLatin1(SidebarDropRules::kSubtaskMimeType),
+            TaskDragPayload::encodeSubtasks({{QStringLiteral("Find her number"), source}}, {0}));
         QVERIFY(page.acceptDrop(data, true, plants, true));
         advance(6.0);
         QVERIFY(readFile(inbox() + QStringLiteral("/plants.ics")).contains("Find her number"));
@@ -260,6 +260,22 @@ private slots:
         QVERIFY2(written.contains("DUE:20261217T170000Z"), written.constData());
         QVERIFY(written.contains("PRIORITY:1"));
         QVERIFY(written.contains("SUMMARY:Pay rent"));
+    }
+
+    // Moving the first task of a section up puts it at the end of the section above, where it
+    // takes the date of the task above it and, under a task without priority, loses its own.
+    void moveUpCrossesIntoTheSectionAbove()
+    {
+        TaskViewController &page = openPage();
+        const int plants = row(QStringLiteral("Water plants"));
+        QVERIFY(plants >= 0);
+        select({plants});
+        page.moveCurrentItemUp();
+        advance(8.0);
+        const QByteArray written = readFile(inbox() + QStringLiteral("/plants.ics"));
+        QVERIFY2(written.contains("DUE:20261215T080000Z"), written.constData());
+        QVERIFY(!written.contains("PRIORITY:1"));
+        QVERIFY(readFile(inbox() + QStringLiteral("/rent.ics")).contains("DUE:20261215T080000Z"));
     }
 
     // Text dropped on a task (from any program) appends one open subtask per line, without
