@@ -1,6 +1,7 @@
 #include "WindowFactory.h"
 
 #include "AboutWindow.h"
+#include "CalendarStripHost.h"
 #include "HelpWindow.h"
 #include "IntroWindow.h"
 #include "MainWindowPaneWidgets.h"
@@ -26,7 +27,11 @@ MainWindowPanes WindowFactory::mainWindowPanes()
 {
     MainWindowPanes panes;
     panes.sidebar = [] { return new SidebarPaneWidget; };
-    panes.taskList = [] { return new TaskListPaneWidget; };
+    panes.taskList = [] {
+        auto *page = new TaskListPaneWidget;
+        CalendarStripHost::attach(page);
+        return page;
+    };
     panes.board = [] { return emptyPage("board"); };
     panes.detail = [] { return emptyPage("detail"); };
     return panes;
