@@ -84,7 +84,7 @@ bool writeFixture(const QString &root)
     todo(home, QStringLiteral("dentist"), QStringLiteral("Dentist"), at(9, 15));
     ok &=
         write(calendar, QStringLiteral("sync"), QStringLiteral("VEVENT"),
-              QStringLiteral("SUMMARY:Team sync\nDTSTART:%1\nDTEND:%2").arg(at(0, 10), at(0, 11)));
+              QStringLiteral("SUMMARY:Team sync\nDTSTART:%1\nDTEND:%2").arg(at(0, 16), at(0, 17)));
     ok &= write(calendar, QStringLiteral("dinner"), QStringLiteral("VEVENT"),
                 QStringLiteral("SUMMARY:Dinner\nDTSTART:%1\nDTEND:%2").arg(at(0, 20), at(1, 0)));
     ok &= write(calendar, QStringLiteral("offsite"), QStringLiteral("VEVENT"),
