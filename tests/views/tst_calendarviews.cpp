@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -162,6 +163,8 @@ private slots:
         QTest::addColumn<QDateTime>("due");
         QTest::newRow("week, Friday") << 2 << 4 << QDateTime(QDate(2026, 12, 18), QTime(14, 30));
         QTest::newRow("day, hour 9") << 1 << 9 << QDateTime(QDate(2026, 12, 17), QTime(9, 0));
+        QTest::newRow("day, hour 0 is the day itself")
+            << 1 << 0 << QDate(2026, 12, 17).startOfDay();
         QTest::newRow("month, first cell")
             << 3 << 0 << QDateTime(QDate(2026, 11, 30), QTime(14, 30));
     }
@@ -184,7 +187,65 @@ private slots:
         refreshAfterDrop();
         const QByteArray text = readFile(inbox() + QStringLiteral("/invoice.ics"));
         QTEST(dueInFile(text), "due");
+        QFETCH(QDateTime, due);
+        // A task due at 00:00 is a date-only task.
+        QCOMPARE(text.contains("\nDUE;VALUE=DATE:"), due.time() == QTime(0, 0));
         QVERIFY(text.contains("X-FIXTURE-NOTE:kept as it is"));
+    }
+
+    // The strip shows the page of the view state at that view's height; the list view has
+    // none. Until the shown date is known it draws nothing, then draws on the next look.
+    void stripFollowsTheViewState_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("height");
+        QTest::newRow("list") << 0 << 0;
+        QTest::newRow("day") << 1 << 152;
+        QTest::newRow("week") << 2 << 177;
+        QTest::newRow("month") << 3 << 337;
+    }
+
+    void stripFollowsTheViewState()
+    {
+        QFETCH(int, view);
+        open(viewKindFromCode(view));
+        QCOMPARE(m_strip->currentIndex(), view);
+        QTEST(m_strip->height(), "height");
+    }
+
+    void firstDrawingWaitsForTheShownDate()
+    {
+        open(ViewKind::Week);
+        JVData &data = JVData::shared();
+        const std::optional<QDateTime> today = data.today();
+        data.setCurrentDate(std::nullopt);
+        DateStrip strip;
+        QVERIFY(strip.weekView()->days().isEmpty());
+        QTest::qWait(250);
+        QVERIFY(strip.weekView()->days().isEmpty());
+        data.setCurrentDate(today);
+        QTRY_COMPARE_WITH_TIMEOUT(strip.weekView()->days().size(), 7, 2000);
+    }
+
+    // The back and forward buttons step a week; back in this week the shown day is today again.
+    // Today brings the selection back too.
+    void buttonsStepThroughWeeks()
+    {
+        open(ViewKind::Week);
+        WeekView *week = m_strip->weekView();
+        JVData &data = JVData::shared();
+        QTest::mouseClick(week->rightButton(), Qt::LeftButton);
+        QCOMPARE(week->days().first().date, QDate(2026, 12, 21));
+        QTest::mouseClick(week->leftButton(), Qt::LeftButton);
+        QCOMPARE(*data.currentDate(), *data.today());
+        QCOMPARE(week->days().first().date, QDate(2026, 12, 14));
+        QTest::mouseClick(week, Qt::LeftButton, {}, week->cellRect(0).center());
+        QTest::mouseClick(week->leftButton(), Qt::LeftButton);
+        QCOMPARE(week->days().first().date, QDate(2026, 12, 7));
+        QTest::mouseClick(week->todayButton(), Qt::LeftButton);
+        QCOMPARE(*data.currentDate(), *data.today());
+        QCOMPARE(*data.viewState().selectedDate, *data.today());
+        QVERIFY(week->days().at(3).disc);
     }
 
     // A completed task refuses the drop and its file stays as it was; so does a drag that
