@@ -2,6 +2,7 @@
 
 #include "AboutWindow.h"
 #include "BoardPaneWidget.h"
+#include "CalendarStripHost.h"
 #include "HelpWindow.h"
 #include "IntroWindow.h"
 #include "MainWindowPaneWidgets.h"
@@ -27,7 +28,11 @@ MainWindowPanes WindowFactory::mainWindowPanes()
 {
     MainWindowPanes panes;
     panes.sidebar = [] { return new SidebarPaneWidget; };
-    panes.taskList = [] { return new TaskListPaneWidget; };
+    panes.taskList = [] {
+        auto *page = new TaskListPaneWidget;
+        CalendarStripHost::attach(page);
+        return page;
+    };
     panes.board = [] { return new BoardPaneWidget; };
     panes.detail = [] { return emptyPage("detail"); };
     return panes;

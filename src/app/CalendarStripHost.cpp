@@ -1,0 +1,68 @@
+#include "CalendarStripHost.h"
+
+#include "Appearance.h"
+
+#include "editors/NewEventSheet.h"
+#include "platform/NotificationCenter.h"
+#include "views/DateStrip.h"
+#include "window/MainWindowServices.h"
+#include "window/WindowNotifications.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+
+namespace jv {
+
+CalendarTheme CalendarStripHost::themeFromAppearance()
+{
+    const Appearance &appearance = Appearance::sharedInstance();
+    CalendarTheme theme = CalendarTheme::fromPalette(QApplication::palette());
+    const auto take = [](QColor &target, const QColor &source) {
+        if (source.isValid())
+            target = source;
+    };
+    take(theme.textColor, appearance.textColor);
+    take(theme.subTextColor, appearance.subTextColor);
+    take(theme.backgroundColor, appearance.backgroundColor);
+    take(theme.subBackgroundLiteColor, appearance.subBackgroundLiteColor);
+    take(theme.subBackgroundDarkColor, appearance.subBackgroundDarkColor);
+    take(theme.subBackgroundBorderColor, appearance.subBackgroundBorderColor);
+    take(theme.weekendHighlightColor, appearance.weekendHighlightColor);
+    take(theme.todayCircleColor, appearance.todayCircleColor);
+    take(theme.todayNumberColor, appearance.todayNumberColor);
+    take(theme.todayNumberNotSelectedColor, appearance.todayNumberNotSelectedColor);
+    take(theme.notTodayCircleColor, appearance.notTodayCircleColor);
+    return theme;
+}
+
+DateStrip *CalendarStripHost::attach(QWidget *taskListPage)
+{
+    auto *layout = taskListPage ? qobject_cast<QBoxLayout *>(taskListPage->layout()) : nullptr;
+    if (!layout)
+        return nullptr;
+    auto *strip = new DateStrip(taskListPage);
+    layout->insertWidget(0, strip);
+    strip->setTheme(themeFromAppearance());
+    // A theme change redraws the strip through "RefreshTopViewNotification"; take the new
+    // colours then.
+    NotificationCenter::defaultCenter().addObserver(
+        WindowNotifications::RefreshTopView, strip,
+        [strip](const Notification &) { strip->setTheme(themeFromAppearance()); });
+    QObject::connect(
+        strip, &DateStrip::openNewTaskWindowWithDateRequested, strip,
+        [](const QDateTime &, bool) { MainWindowServices::shared().openNewTaskWindow(); });
+    QObject::connect(strip, &DateStrip::openNewEventSheetRequested, strip,
+                     [strip](const QDateTime &date, bool allDay, bool exactTime) {
+                         auto *sheet = new NewEventSheet(strip->window());
+                         sheet->setAttribute(Qt::WA_DeleteOnClose);
+                         sheet->setWindowModality(Qt::WindowModal);
+                         sheet->targetDate = date;
+                         sheet->targetAllDay = allDay;
+                         sheet->targetExactTime = exactTime;
+                         sheet->setup();
+                         sheet->open();
+                     });
+    return strip;
+}
+
+} // namespace jv

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "views/CalendarTheme.h"
+
+class QWidget;
+
+namespace jv {
+
+class DateStrip;
+
+// Hosts the date strip of the day, week and month views at the top of the task list page and
+// answers its requests: the new-task window and the new-event sheet for a right-clicked date.
+// The strip follows the application's theme.
+class CalendarStripHost
+{
+public:
+    // Puts a strip above the page's rows; nullptr when the page has no box layout to take it.
+    static DateStrip *attach(QWidget *taskListPage);
+    static CalendarTheme themeFromAppearance();
+};
+
+} // namespace jv

@@ -1,0 +1,104 @@
+#include "DateStripActions.h"
+
+#include "CalendarMonthGrid.h"
+#include "DateStripDrop.h"
+
+#include "itemstore/JVData.h"
+#include "model/JVFormatter.h"
+#include "model/JVUser.h"
+#include "platform/DateFormatter.h"
+#include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
+#include "window/PeriodStepping.h"
+#include "window/TaskTemplateRunner.h"
+#include "window/WindowNotifications.h"
+
+#include <QVariantList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace jv {
+
+std::optional<int> DateStripActions::column(double x, double width, int count)
+{
+    if (!(width > 0) || count <= 0 || !std::isfinite(x))
+        return std::nullopt;
+    const double value = std::floor(x / (width / count));
+    return int(std::clamp(value, 0.0, double(count - 1)));
+}
+
+std::optional<QDateTime> DateStripActions::rightClickDate(ViewKind view, int cell)
+{
+    const std::optional<QDateTime> date = DateStripDrop::targetMoment(view, cell);
+    if (!date || view != ViewKind::Month)
+        return date;
+    const std::optional<QDateTime> &anchor = JVData::shared().startingDateMonthViewNextConsidered();
+    const CalendarMonthGrid grid(anchor->toLocalTime().date(),
+                                 int(JVUser::shared().integer(QStringLiteral("v3StartWeek"))),
+                                 JVUser::shared().boolValue(QStringLiteral("next5Weeks")));
+    if (!grid.inPeriod(date->toLocalTime().date()))
+        return std::nullopt;
+    return date;
+}
+
+QString DateStripActions::menuDateText(ViewKind view, const QDateTime &date)
+{
+    const JVFormatter &formatter = JVFormatter::shared();
+    return view == ViewKind::Day ? formatter.dateTimeFormatter().string(date)
+                                 : formatter.dateOnlyFormatter().string(date);
+}
+
+QStringList DateStripActions::templateTitles()
+{
+    const QVariant stored = JVUser::shared().defaults().objectForKey(QStringLiteral("templates"));
+    QStringList titles;
+    if (stored.typeId() != QMetaType::QVariantList)
+        return titles;
+    for (const QVariant &entry : stored.toList()) {
+        const QVariant title = entry.toMap().value(QStringLiteral("title"));
+        titles.append(title.typeId() == QMetaType::QString ? title.toString() : QString());
+    }
+    return titles;
+}
+
+bool DateStripActions::addTemplateTasks(int index, const QDateTime &date)
+{
+    if (!date.isValid())
+        return false;
+    return TaskTemplateRunner::start(index, date, JVData::shared().currentList());
+}
+
+bool DateStripActions::shiftPeriod(int direction)
+{
+    if (!PeriodStepping::step(direction))
+        return false;
+    NotificationCenter::defaultCenter().post(WindowNotifications::RefreshItems);
+    return true;
+}
+
+void DateStripActions::goToToday()
+{
+    PeriodStepping::moveToToday();
+}
+
+void DateStripActions::selectDay(ViewKind view, QDate day)
+{
+    if (!day.isValid())
+        return;
+    JVData &data = JVData::shared();
+    const QDateTime moment = day.startOfDay();
+    JVData::ViewState state = data.viewState();
+    state.selectedDate = moment;
+    data.setViewState(state);
+    if (view != ViewKind::Month || !JVUser::shared().boolValue(QStringLiteral("next5Weeks")))
+        data.setCurrentDate(moment);
+}
+
+void DateStripActions::postDateSelected(QDate day)
+{
+    NotificationCenter::defaultCenter().post(WindowNotifications::DateSelected, nullptr,
+                                             {{QStringLiteral("date"), day.startOfDay()}});
+}
+
+} // namespace jv
