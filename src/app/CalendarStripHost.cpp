@@ -1,11 +1,11 @@
 #include "CalendarStripHost.h"
 
 #include "Appearance.h"
+#include "NewTaskEntry.h"
 
 #include "editors/NewEventSheet.h"
 #include "platform/NotificationCenter.h"
 #include "views/DateStrip.h"
-#include "window/MainWindowServices.h"
 #include "window/WindowNotifications.h"
 
 #include <QApplication>
@@ -50,7 +50,9 @@ DateStrip *CalendarStripHost::attach(QWidget *taskListPage)
         [strip](const Notification &) { strip->setTheme(themeFromAppearance()); });
     QObject::connect(
         strip, &DateStrip::openNewTaskWindowWithDateRequested, strip,
-        [](const QDateTime &, bool) { MainWindowServices::shared().openNewTaskWindow(); });
+        [](const QDateTime &date, bool timeCounts) {
+            NewTaskEntry::openNewTaskWindowWithDate(date, timeCounts);
+        });
     QObject::connect(strip, &DateStrip::openNewEventSheetRequested, strip,
                      [strip](const QDateTime &date, bool allDay, bool exactTime) {
                          auto *sheet = new NewEventSheet(strip->window());
