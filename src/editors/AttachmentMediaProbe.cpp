@@ -24,6 +24,15 @@ AttachmentMediaProbe::~AttachmentMediaProbe()
 
 void AttachmentMediaProbe::start(const QString &path, bool wantFrame)
 {
+    // Qt's GStreamer player crashes when GStreamer's playback elements are not installed; the
+    // FFmpeg backend ships in the same package and needs nothing more. A backend the user
+    // chose stays. This must happen before the first player is made.
+    static const bool backendChosen = [] {
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+        return true;
+    }();
+    (void)backendChosen;
     m_path = path;
     m_wantFrame = wantFrame;
     m_player = new QMediaPlayer(this);

@@ -59,6 +59,12 @@ LocationEditor::LocationEditor(QWidget *parent)
     m_more->setIcon(QIcon::fromTheme(QStringLiteral("view-more-horizontal-symbolic"),
                                      QIcon::fromTheme(QStringLiteral("document-edit"))));
     m_more->setToolTip(tr("Edit Favorites"));
+    // Without an icon theme the buttons still say what they do.
+    m_add->setText(QStringLiteral("+"));
+    m_more->setText(QStringLiteral("\u2026"));
+    for (QToolButton *button : {m_add, m_more})
+        if (button->icon().isNull())
+            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     m_map = new MapView(this);
     m_message = new QLabel(this);

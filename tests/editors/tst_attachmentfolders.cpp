@@ -3,6 +3,7 @@
 #include "actions/JVAction.h"
 #include "editors/AttachmentEditServices.h"
 #include "editors/AttachmentFolders.h"
+#include "editors/AttachmentMediaProbe.h"
 #include "editors/AttachmentStrip.h"
 #include "window/JVMac.h"
 
@@ -247,6 +248,32 @@ private slots:
         QCOMPARE(readAll(files.first()), QByteArray("fern"));
         QCOMPARE(JVData::shared().attachmentsData().value(restored.externalIdentifier), files);
         JVAction::reset();
+    }
+
+    // A film or sound the installed decoders cannot read (or no decoder at all, as on a bare
+    // test machine) still answers once, within the time limit, and the cell stays empty.
+    void mediaProbeAnswersForAnUnreadableFilm()
+    {
+        QTemporaryDir sandbox;
+        const QString film = sandbox.filePath(QStringLiteral("Clip.MOV"));
+        QVERIFY(writeFile(film, "not a film"));
+        AttachmentMediaProbe probe;
+        QSignalSpy finished(&probe, &AttachmentMediaProbe::finished);
+        probe.start(film, true);
+        // The answer may come at once (the file is refused while it is opened).
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, AttachmentMediaProbe::timeLimitMs + 2000);
+        QVERIFY(finished.first().at(1).value<QImage>().isNull());
+        QTest::qWait(50);
+        QCOMPARE(finished.size(), 1);
+
+        AttachmentStrip strip;
+        strip.setItem(QStringLiteral("t"), {film});
+        QCOMPARE(strip.kindAt(0), AttachmentCells::Kind::Video);
+        strip.setMediaInfo(0, QImage(), std::nan(""));
+        QCOMPARE(strip.captionAt(0), QString());
+        strip.setItem(QStringLiteral("t"), {sandbox.filePath(QStringLiteral("memo.m4a"))});
+        strip.setMediaInfo(0, QImage(), 75.4);
+        QCOMPARE(strip.captionAt(0), QStringLiteral("1:15"));
     }
 
     // Held folders of an earlier run can no longer be undone and go at the next start.
