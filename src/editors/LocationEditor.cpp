@@ -324,18 +324,29 @@ void LocationEditor::favMoreButtonAction()
 void LocationEditor::searchLocations(const QString &text)
 {
     if (text.isEmpty()) {
+        m_placeSearch->cancel();
         m_results.clear();
         m_strings.clear();
         refreshSearchList();
+        showMessage(QString());
         return;
     }
-    // The contacts are here at once; places follow when the geocoder answers.
+    // Contacts are matched while the user types. Places are asked for on Return only: the
+    // geocoders' usage rules forbid searching as one types.
     showResults(text, {});
-    if (PlaceSearch::isAgreed()) {
-        m_placeSearch->search(text, currentRegion());
+    showMessage(tr("Press Return to search places."));
+}
+
+void LocationEditor::searchPlaces(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    if (!PlaceSearch::isAgreed()) {
+        askForPlaceSearchAgreement([this] { searchPlaces(m_search->text()); });
         return;
     }
-    showMessage(tr("Places are searched online only after you allow it: press Return."));
+    showMessage(QString());
+    m_placeSearch->search(text, currentRegion());
 }
 
 void LocationEditor::askForPlaceSearchAgreement(std::function<void()> then)
@@ -393,9 +404,8 @@ void LocationEditor::checkValidLocation(const QString &text)
 {
     const qsizetype index = m_strings.indexOf(text);
     if (index < 0) {
-        // Return on text that is no result: the first online search needs the user's word.
-        if (!text.isEmpty() && !PlaceSearch::isAgreed())
-            askForPlaceSearchAgreement([this] { searchLocations(m_search->text()); });
+        // Return on text that is no result searches the places.
+        searchPlaces(text);
         return;
     }
     const Result &result = m_results.at(index);

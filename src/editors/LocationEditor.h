@@ -67,8 +67,11 @@ public:
     SavedLocations::AddResult addSavedLocation(const QString &name);
     void updateMap(bool keepZoom, double latitude, double longitude);
     void setArriving(bool arriving);
+    // Contacts as the user types.
     void searchLocations(const QString &text);
-    // Picks the result whose shown string equals `text`.
+    // Places for the text (Return), after the user agreed once to send it.
+    void searchPlaces(const QString &text);
+    // Picks the result whose shown string equals `text`; any other text searches places.
     void checkValidLocation(const QString &text);
     void loadAndPressCurrentLocation();
     void saveLocation();

@@ -121,6 +121,12 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QSignalSpy finished(editor.placeSearch(), &PlaceSearch::searchFinished);
         QTest::keyClicks(editor.searchField(), QStringLiteral("main st"));
+        // Contacts at once; places only on Return.
+        QTRY_COMPARE(editor.resultStrings(),
+                     QStringList{QStringLiteral("Main Street Bakery (Work)")});
+        QTest::qWait(100);
+        QVERIFY(m_geocoder->requests.isEmpty());
+        QTest::keyClick(editor.searchField(), Qt::Key_Return);
         QTRY_VERIFY(finished.size() >= 1);
         QTRY_COMPARE(editor.resultStrings(),
                      (QStringList{QStringLiteral("Main Street Bakery (Work)"),
@@ -159,6 +165,7 @@ private slots:
         QTRY_COMPARE(editor.resultStrings(),
                      QStringList{QStringLiteral("Main Street Bakery (Work)")});
         editor.checkValidLocation(editor.resultStrings().at(0));
+        editor.searchPlaces(QStringLiteral("bakery"));
         QTest::qWait(100);
         QVERIFY(m_geocoder->requests.isEmpty());
         QVERIFY(!editor.hasPin());
