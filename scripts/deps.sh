@@ -11,6 +11,8 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-layouts
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtqml
   qml6-module-qtqml-models qml6-module-qtqml-workerscript
+  # attachments' films and sounds; the current location of a location alarm
+  qt6-multimedia-dev qt6-positioning-dev
   # iCalendar, ICU, SQLite
   libical-dev tzdata libicu-dev libsqlite3-dev
   # translations (lupdate)

@@ -4,6 +4,7 @@
 #include "AppWindowServices.h"
 #include "Appearance.h"
 #include "JVMain.h"
+#include "editors/AttachmentEditServices.h"
 
 #include <QGuiApplication>
 
@@ -41,6 +42,8 @@ void installApplicationServices()
     AppLifecycleServices::install(std::make_shared<ApplicationLifecycleServices>());
     ComputeServices::install(std::make_shared<ApplicationComputeServices>());
     MainWindowServices::install(std::make_shared<AppWindowServices>());
+    // Deleted tasks' attachment folders are held for undo and follow new identifiers.
+    EditNeighbourServices::install(std::make_shared<AttachmentEditServices>());
 }
 
 } // namespace jv

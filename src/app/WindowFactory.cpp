@@ -8,6 +8,7 @@
 #include "MainWindowPaneWidgets.h"
 #include "WhatsNewWindow.h"
 #include "window/MainWindow.h"
+#include "window/PreviewDialog.h"
 
 namespace jv {
 
@@ -40,8 +41,12 @@ MainWindowPanes WindowFactory::mainWindowPanes()
 
 QWidget *WindowFactory::make(const QString &identifier)
 {
-    if (identifier == kMainWindow)
-        return new MainWindow(mainWindowPanes());
+    if (identifier == kMainWindow) {
+        auto *window = new MainWindow(mainWindowPanes());
+        // Attachment previews ("OpenQuickLookNotification") open over the main window.
+        PreviewDialog::observeQuickLookRequests(window);
+        return window;
+    }
     if (identifier == kIntroWindow)
         return new IntroWindow;
     if (identifier == kAboutWindow)

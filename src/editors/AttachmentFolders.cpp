@@ -1,0 +1,227 @@
+#include "editors/AttachmentFolders.h"
+
+#include "itemstore/JVData.h"
+#include "model/JVUser.h"
+#include "platform/Paths.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QVariantMap>
+
+namespace jv {
+
+namespace {
+
+bool isPlainComponent(const QString &name)
+{
+    if (name.isEmpty() || name.size() > 200 || name.startsWith(QLatin1Char('.')))
+        return false;
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
+                           (u >= '0' && u <= '9') || u == '-' || u == '_' || u == '.' || u == '@' ||
+                           u == '+';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    const QDir source(from);
+    for (const QFileInfo &entry :
+         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString target = to + QLatin1Char('/') + entry.fileName();
+        if (entry.isSymLink())
+            continue;
+        if (entry.isDir() ? !copyTree(entry.filePath(), target)
+                          : !QFile::copy(entry.filePath(), target))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+AttachmentFolders::AttachmentFolders()
+    : AttachmentFolders(defaultRoot(), defaultHoldRoot())
+{}
+
+AttachmentFolders::AttachmentFolders(QString root, QString holdRoot)
+    : m_root(std::move(root))
+    , m_holdRoot(std::move(holdRoot))
+{}
+
+QString AttachmentFolders::defaultRoot()
+{
+    return Paths::localDocumentsFolder() + QStringLiteral("/Attachments");
+}
+
+QString AttachmentFolders::defaultHoldRoot()
+{
+    return Paths::cacheFolder() + QStringLiteral("/held-attachments");
+}
+
+QString AttachmentFolders::folderName(const QString &identifier)
+{
+    if (isPlainComponent(identifier))
+        return identifier;
+    return QStringLiteral("x-") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(identifier.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool AttachmentFolders::liesInside(const QString &folder, const QString &path)
+{
+    const QString base = QFileInfo(folder).canonicalFilePath();
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (base.isEmpty() || target.isEmpty())
+        return false;
+    return target.startsWith(base + QLatin1Char('/'));
+}
+
+QString AttachmentFolders::folderFor(const QString &identifier) const
+{
+    return m_root + QLatin1Char('/') + folderName(identifier);
+}
+
+QString AttachmentFolders::heldFolderFor(const QString &identifier) const
+{
+    return m_holdRoot + QLatin1Char('/') + folderName(identifier);
+}
+
+QStringList AttachmentFolders::files(const QString &identifier) const
+{
+    const QString folder = folderFor(identifier);
+    if (!liesInside(m_root, folder))
+        return {};
+    QStringList result;
+    const QDir dir(folder);
+    for (const QFileInfo &entry : dir.entryInfoList(QDir::Files, QDir::Name))
+        result << entry.absoluteFilePath();
+    return result;
+}
+
+std::optional<QString> AttachmentFolders::add(const QString &identifier, const QString &source,
+                                              QString *error) const
+{
+    const QFileInfo info(source);
+    if (!info.isFile()) {
+        if (error)
+            *error = QCoreApplication::translate("AttachmentFolders", "The file %1 cannot be read.")
+                         .arg(source);
+        return std::nullopt;
+    }
+    const QString folder = folderFor(identifier);
+    if (!Paths::ensureFolder(folder) || !liesInside(m_root, folder)) {
+        if (error)
+            *error = QCoreApplication::translate("AttachmentFolders",
+                                                 "The attachments folder %1 cannot be written.")
+                         .arg(folder);
+        return std::nullopt;
+    }
+    // The file's own name, made one component again (a name cannot hold "/").
+    QString name = info.fileName();
+    if (name.startsWith(QLatin1Char('.')))
+        name.prepend(QLatin1Char('_'));
+    QString target = folder + QLatin1Char('/') + name;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = folder + QLatin1Char('/') + info.completeBaseName() + QLatin1Char(' ') +
+                 QString::number(n) +
+                 (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
+    if (!QFile::copy(source, target)) {
+        if (error)
+            *error = QCoreApplication::translate("AttachmentFolders",
+                                                 "The file %1 could not be copied to %2.")
+                         .arg(source, folder);
+        return std::nullopt;
+    }
+    return target;
+}
+
+bool AttachmentFolders::removeFile(const QString &identifier, const QString &path) const
+{
+    const QString folder = folderFor(identifier);
+    if (!liesInside(m_root, folder) || !liesInside(folder, path))
+        return false;
+    const QFileInfo info(QFileInfo(path).canonicalFilePath());
+    if (!info.isFile() || QFileInfo(path).isSymLink())
+        return false;
+    return QFile::remove(info.filePath());
+}
+
+bool AttachmentFolders::removeAll(const QString &identifier) const
+{
+    const QString folder = folderFor(identifier);
+    if (QFileInfo(folder).isSymLink() || !liesInside(m_root, folder) ||
+        QFileInfo(QFileInfo(folder).canonicalFilePath()).dir().canonicalPath() !=
+            QFileInfo(m_root).canonicalFilePath())
+        return false;
+    return QDir(QFileInfo(folder).canonicalFilePath()).removeRecursively();
+}
+
+bool AttachmentFolders::moveFolder(const QString &from, const QString &to) const
+{
+    if (QFileInfo(from).isSymLink() || !QFileInfo(from).isDir())
+        return false;
+    if (QFileInfo::exists(to) && !QDir(to).removeRecursively())
+        return false;
+    if (!Paths::ensureFolder(QFileInfo(to).absolutePath()))
+        return false;
+    if (QDir().rename(from, to))
+        return true;
+    // Another file system: copy, then remove the original.
+    if (!copyTree(from, to)) {
+        QDir(to).removeRecursively();
+        return false;
+    }
+    return QDir(from).removeRecursively();
+}
+
+bool AttachmentFolders::move(const QString &from, const QString &to) const
+{
+    if (folderName(from) == folderName(to) || !liesInside(m_root, folderFor(from)))
+        return false;
+    return moveFolder(folderFor(from), folderFor(to));
+}
+
+bool AttachmentFolders::hold(const QString &identifier) const
+{
+    if (!liesInside(m_root, folderFor(identifier)))
+        return false;
+    return moveFolder(folderFor(identifier), heldFolderFor(identifier));
+}
+
+bool AttachmentFolders::restore(const QString &heldIdentifier, const QString &identifier) const
+{
+    const QString held = heldFolderFor(heldIdentifier);
+    if (!liesInside(m_holdRoot, held))
+        return false;
+    return moveFolder(held, folderFor(identifier));
+}
+
+void AttachmentFolders::purgeHeld() const
+{
+    if (QFileInfo(m_holdRoot).isDir() && !QFileInfo(m_holdRoot).isSymLink())
+        QDir(m_holdRoot).removeRecursively();
+}
+
+void AttachmentFolders::publish(const QString &identifier) const
+{
+    const QStringList paths = files(identifier);
+    JVData::shared().setAttachments(identifier, paths);
+    QVariantMap stored;
+    const QMap<QString, QStringList> &all = JVData::shared().attachmentsData();
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        stored.insert(it.key(), it.value());
+    JVUser::shared().setValue(QStringLiteral("attachmentsData"), stored);
+}
+
+} // namespace jv

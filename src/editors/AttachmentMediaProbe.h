@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QMediaPlayer;
+class QVideoSink;
+
+namespace jv {
+
+// Reads a film's first frame and duration, or a sound file's duration, through Qt Multimedia,
+// without sound output. The answer comes once, `finished`, also when the file cannot be read,
+// no decoder is installed or nothing arrives within the time limit (then the frame is null and
+// the duration not a number).
+class AttachmentMediaProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int timeLimitMs = 5000;
+
+    explicit AttachmentMediaProbe(QObject *parent = nullptr);
+    ~AttachmentMediaProbe() override;
+
+    void start(const QString &path, bool wantFrame);
+
+signals:
+    void finished(const QString &path, const QImage &frame, double seconds);
+
+private:
+    void finish();
+    void maybeFinish();
+
+    QString m_path;
+    bool m_wantFrame = false;
+    bool m_done = false;
+    QImage m_frame;
+    double m_seconds;
+    QMediaPlayer *m_player = nullptr;
+    QVideoSink *m_sink = nullptr;
+};
+
+} // namespace jv
