@@ -3,8 +3,8 @@
 #include "AppDelegate.h"
 #include "AppWindowServices.h"
 #include "Appearance.h"
+#include "BoardNeighbourRules.h"
 #include "JVMain.h"
-#include "editors/AttachmentEditServices.h"
 
 #include <QGuiApplication>
 
@@ -42,8 +42,10 @@ void installApplicationServices()
     AppLifecycleServices::install(std::make_shared<ApplicationLifecycleServices>());
     ComputeServices::install(std::make_shared<ApplicationComputeServices>());
     MainWindowServices::install(std::make_shared<AppWindowServices>());
-    // Deleted tasks' attachment folders are held for undo and follow new identifiers.
-    EditNeighbourServices::install(std::make_shared<AttachmentEditServices>());
+    // Deleted tasks' attachment folders are held for undo and follow new identifiers; a task
+    // pasted into a board column takes the column's value.
+    EditNeighbourServices::install(std::make_shared<ApplicationEditServices>());
+    BoardNeighbourDrops::install(std::make_shared<BoardNeighbourRules>());
 }
 
 } // namespace jv

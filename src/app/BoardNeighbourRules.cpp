@@ -1,0 +1,38 @@
+#include "BoardNeighbourRules.h"
+
+#include "views/BoardColumnValue.h"
+#include "window/TaskDropRules.h"
+
+namespace jv {
+
+bool BoardNeighbourRules::dropItemByPriority(const List &list, JVItem &item, const JVItem *before,
+                                             const JVItem *after, const QString &columnTitle)
+{
+    return TaskDropRules::dropItemByPriority(&list, item, before, after, columnTitle);
+}
+
+bool BoardNeighbourRules::dropItemByList(const List &list, JVItem &item, const JVItem *before,
+                                         const JVItem *after, const QString &columnTitle)
+{
+    return TaskDropRules::dropItemByList(&list, item, before, after, columnTitle).stop;
+}
+
+bool BoardNeighbourRules::dropItemByDate(const List &list, JVItem &item, const JVItem *before,
+                                         const JVItem *after, bool descending)
+{
+    return TaskDropRules::dropItemByDate(&list, item, before, after, descending, std::nullopt);
+}
+
+bool BoardNeighbourRules::dropItemByTag(const List &list, JVItem &item, const JVItem *before,
+                                        const JVItem *after, const QString &columnTitle)
+{
+    return TaskDropRules::dropItemByTag(&list, item, before, after, columnTitle);
+}
+
+void ApplicationEditServices::dropItemOnBoardColumn(JVItem &item, const QString &columnTitle,
+                                                    int view, const List &list)
+{
+    BoardColumnValue::current(view, columnTitle).applyTo(item, list);
+}
+
+} // namespace jv
