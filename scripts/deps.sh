@@ -19,6 +19,8 @@ packages=(
   xvfb xauth dbus fonts-dejavu-core todoman khal
   # list icons
   breeze-icon-theme
+  # global hot keys (X11 key grabs) and their end-to-end test
+  libxcb1-dev libxcb-keysyms1-dev xdotool
 )
 
 missing=()

@@ -69,6 +69,8 @@ public:
     }
     void openPreviousDate() override { TaskViewController::openPreviousDate(); }
     void openNextDate() override { TaskViewController::openNextDate(); }
+    // The share menu of the list shown: copy, e-mail or save its tasks as text.
+    void shareList(QWidget *anchor, const QRect &rect) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

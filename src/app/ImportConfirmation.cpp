@@ -1,0 +1,110 @@
+#include "ImportConfirmation.h"
+
+#include "AppLog.h"
+#include "ImportStore.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QIcon>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace jv {
+
+ImportConfirmation::ImportConfirmation(ImportKind kind, QVariantMap payload, QWidget *parent)
+    : QDialog(parent)
+    , m_kind(kind)
+    , m_payload(std::move(payload))
+{
+    setObjectName(QStringLiteral("importConfirmation"));
+    setWindowTitle(tr("Import"));
+    const ImportSummary summary = ImportPayload::summary(m_payload, m_kind);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *header = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    header->addWidget(icon, 0, Qt::AlignTop);
+    m_message = new QLabel(this);
+    m_message->setObjectName(QStringLiteral("importMessage"));
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    QString text = tr("Import this %1?").arg(summary.kindTitle);
+    if (!summary.title.isEmpty())
+        text += QStringLiteral("\n\n") + summary.title.left(200);
+    m_message->setText(text);
+    QFont bold = m_message->font();
+    bold.setBold(true);
+    m_message->setFont(bold);
+    header->addWidget(m_message, 1);
+    layout->addLayout(header);
+
+    m_steps = new QListWidget(this);
+    m_steps->setObjectName(QStringLiteral("importSteps"));
+    m_steps->setSelectionMode(QAbstractItemView::NoSelection);
+    m_steps->setFocusPolicy(Qt::NoFocus);
+    bool anyMarked = false;
+    for (const ImportSummaryLine &line : summary.lines) {
+        QString shown = QString(line.depth * 4, QLatin1Char(' ')) + line.text;
+        auto *item = new QListWidgetItem(shown, m_steps);
+        if (line.marked) {
+            anyMarked = true;
+            item->setIcon(QIcon::fromTheme(QStringLiteral("dialog-warning")));
+            item->setForeground(QColor(0xc0, 0x1c, 0x28));
+            QFont font = item->font();
+            font.setBold(true);
+            item->setFont(font);
+            item->setData(Qt::UserRole, true);
+        }
+    }
+    m_steps->setVisible(!summary.lines.isEmpty());
+    layout->addWidget(m_steps, 1);
+    if (anyMarked) {
+        auto *warning = new QLabel(
+            tr("Marked steps delete tasks, open links or use your current location."), this);
+        warning->setObjectName(QStringLiteral("importWarning"));
+        warning->setWordWrap(true);
+        layout->addWidget(warning);
+    }
+
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *import = buttons->addButton(tr("Import"), QDialogButtonBox::AcceptRole);
+    import->setObjectName(QStringLiteral("importButton"));
+    QPushButton *cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    // Cancel is the default: an item that arrived by link is added only on purpose.
+    import->setAutoDefault(false);
+    cancel->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    connect(this, &QDialog::accepted, this, &ImportConfirmation::importConfirmed);
+    resize(420, summary.lines.isEmpty() ? 160 : 360);
+}
+
+void ImportConfirmation::importConfirmed()
+{
+    const QString error = ImportStore::importItem(m_kind, m_payload);
+    if (!error.isEmpty()) {
+        qCWarning(lcApp, "import refused: %s", qPrintable(error));
+        auto *box = new QMessageBox(QMessageBox::Warning, tr("Import"), error, QMessageBox::Ok,
+                                    parentWidget());
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    emit imported(error);
+}
+
+ImportConfirmation *ImportConfirmation::ask(ImportKind kind, const QVariantMap &payload,
+                                            QWidget *parent)
+{
+    auto *dialog = new ImportConfirmation(kind, payload, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace jv
