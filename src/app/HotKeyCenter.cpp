@@ -30,7 +30,7 @@ xcb_connection_t *connection()
 xcb_window_t rootWindow(xcb_connection_t *c)
 {
     const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    return screens.rem > 0 ? screens.data->root : XCB_WINDOW_NONE;
+    return screens.rem > 0 ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 #endif
 
@@ -71,7 +71,7 @@ bool HotKeyCenter::registerHotKey(const QString &identifier, const HotKeyCombina
     }
     const xcb_window_t root = rootWindow(c);
     xcb_key_symbols_t *symbols = xcb_key_symbols_alloc(c);
-    if (!symbols || root == XCB_WINDOW_NONE)
+    if (!symbols || root == xcb_window_t(XCB_WINDOW_NONE))
         return false;
     Grab grab{combination, {}};
     if (xcb_keycode_t *codes = xcb_key_symbols_get_keycode(symbols, combination.keysym)) {

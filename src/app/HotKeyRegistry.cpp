@@ -89,7 +89,9 @@ void HotKeyRegistry::toggle()
     if (!window)
         return;
     if (window->isVisible() && window->isActiveWindow()) {
-        window->close();
+        // Hidden, not closed: closing the last window would end the program, and the hot key
+        // is there to bring the window back.
+        window->hide();
         qCInfo(lcApp, "hot key: main window closed");
         return;
     }

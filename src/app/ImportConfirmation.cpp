@@ -4,6 +4,7 @@
 #include "ImportStore.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QDialogButtonBox>
 #include <QIcon>
 #include <QLabel>

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace jv::ImportPayload {
@@ -29,7 +31,7 @@ bool isInteger(const QJsonValue &value)
 // as deep as the formats go.
 QString checkShape(const QJsonValue &value, int depth)
 {
-    if (depth > 5)
+    if (depth > 8)
         return tr("The item is nested too deeply.");
     if (value.isString() && value.toString().size() > kMaxTextLength)
         return tr("A text of the item is longer than %1 characters.").arg(kMaxTextLength);

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace jv::ImportStore {
 
 namespace {

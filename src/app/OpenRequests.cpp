@@ -18,10 +18,14 @@
 #include "window/SidebarNotifications.h"
 #include "window/WindowNotifications.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace jv {
 

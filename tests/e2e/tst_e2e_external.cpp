@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <csignal>
 
@@ -73,8 +74,13 @@ private:
             other.setProcessEnvironment(env);
             other.setProcessChannelMode(QProcess::MergedChannels);
             other.start(program(), arguments);
-            return other.waitForFinished(30000) && other.exitStatus() == QProcess::NormalExit &&
-                   other.exitCode() == 0;
+            const bool ended = other.waitForFinished(30000);
+            if (!ended || other.exitStatus() != QProcess::NormalExit || other.exitCode() != 0) {
+                qWarning("second start: ended %d, code %d: %s", ended, other.exitCode(),
+                         other.readAll().constData());
+                return false;
+            }
+            return true;
         }
 
         bool xdotool(const QStringList &arguments)
@@ -217,10 +223,16 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(file.readAll());
             const QRegularExpressionMatch due =
-                QRegularExpression(QStringLiteral("\nDUE[^:]*:(\\d{8})T(\\d{4})")).match(text);
+                QRegularExpression(QStringLiteral("\nDUE[^:]*:(\\d{8}T\\d{6})(Z?)")).match(text);
             QVERIFY2(due.hasMatch(), qPrintable(text));
-            QCOMPARE(due.captured(1), dueDay.toString(QStringLiteral("yyyyMMdd")));
-            QCOMPARE(due.captured(2), QStringLiteral("1400"));
+            QDateTime moment =
+                QDateTime::fromString(due.captured(1), QStringLiteral("yyyyMMdd'T'HHmmss"));
+            if (!due.captured(2).isEmpty()) {
+                moment.setTimeZone(QTimeZone::utc());
+                moment = moment.toLocalTime();
+            }
+            QCOMPARE(moment.date(), dueDay);
+            QCOMPARE(moment.time(), QTime(14, 0));
         }
 
         const qsizetype before = run.output.size();
@@ -231,29 +243,26 @@ private slots:
         terminate(run);
     }
 
-    // The global hot key closes the main window when it is the active window and brings it
-    // back when pressed again.
+    // The global hot key closes the main window while it is the active window and brings it
+    // back when pressed again; the program keeps running in between.
     void hotKeyTogglesTheMainWindow()
     {
         jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
         Run run;
         start(run, vdir.root());
         QVERIFY2(run.output.contains("hot key Jorvane3 registered"), run.output.constData());
-        qsizetype mark = run.output.size();
-        // The first press may only make the window active (no window manager gives it focus).
-        for (int press = 0; press < 3; ++press) {
+        const QStringList expected = {QStringLiteral("closed"), QStringLiteral("shown"),
+                                      QStringLiteral("closed")};
+        for (const QString &state : expected) {
+            const qsizetype mark = run.output.size();
+            QTest::qWait(300);
             QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+j")}));
-            if (run.waitFor(QRegularExpression(QStringLiteral("hot key: main window closed")), 3000,
-                            mark))
-                break;
+            QVERIFY2(
+                run.waitFor(QRegularExpression(QStringLiteral("hot key: main window ") + state),
+                            10000, mark),
+                run.output.constData());
         }
-        QVERIFY2(run.output.mid(mark).contains("hot key: main window closed"),
-                 run.output.constData());
-        mark = run.output.size();
-        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+j")}));
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("hot key: main window shown")),
-                             10000, mark),
-                 run.output.constData());
+        QVERIFY(run.process.state() == QProcess::Running);
         terminate(run);
     }
 };
