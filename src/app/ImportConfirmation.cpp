@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,20 +28,26 @@ ImportConfirmation::ImportConfirmation(ImportKind kind, QVariantMap payload, QWi
     auto *layout = new QVBoxLayout(this);
     auto *header = new QHBoxLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    const QPixmap picture = QApplication::windowIcon().pixmap(48, 48);
+    icon->setPixmap(picture);
+    icon->setVisible(!picture.isNull());
     header->addWidget(icon, 0, Qt::AlignTop);
-    m_message = new QLabel(this);
+    auto *texts = new QVBoxLayout;
+    m_message = new QLabel(summary.kindTitle, this);
     m_message->setObjectName(QStringLiteral("importMessage"));
     m_message->setTextFormat(Qt::PlainText);
-    m_message->setWordWrap(true);
-    QString text = tr("Import this %1?").arg(summary.kindTitle);
-    if (!summary.title.isEmpty())
-        text += QStringLiteral("\n\n") + summary.title.left(200);
-    m_message->setText(text);
     QFont bold = m_message->font();
     bold.setBold(true);
     m_message->setFont(bold);
-    header->addWidget(m_message, 1);
+    texts->addWidget(m_message);
+    // The title comes from the link: shown as plain text, never as markup.
+    auto *title = new QLabel(summary.title.left(200), this);
+    title->setObjectName(QStringLiteral("importTitle"));
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
+    title->setVisible(!summary.title.isEmpty());
+    texts->addWidget(title);
+    header->addLayout(texts, 1);
     layout->addLayout(header);
 
     m_steps = new QListWidget(this);
@@ -48,17 +55,23 @@ ImportConfirmation::ImportConfirmation(ImportKind kind, QVariantMap payload, QWi
     m_steps->setSelectionMode(QAbstractItemView::NoSelection);
     m_steps->setFocusPolicy(Qt::NoFocus);
     bool anyMarked = false;
+    // Unmarked lines get an empty icon of the same size, so that every text starts in line.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    const QIcon warningIcon = QIcon::fromTheme(QStringLiteral("dialog-warning"));
     for (const ImportSummaryLine &line : summary.lines) {
         QString shown = QString(line.depth * 4, QLatin1Char(' ')) + line.text;
         auto *item = new QListWidgetItem(shown, m_steps);
         if (line.marked) {
             anyMarked = true;
-            item->setIcon(QIcon::fromTheme(QStringLiteral("dialog-warning")));
+            item->setIcon(warningIcon);
             item->setForeground(QColor(0xc0, 0x1c, 0x28));
             QFont font = item->font();
             font.setBold(true);
             item->setFont(font);
             item->setData(Qt::UserRole, true);
+        } else {
+            item->setIcon(QIcon(blank));
         }
     }
     m_steps->setVisible(!summary.lines.isEmpty());
