@@ -60,8 +60,13 @@ OpenRequests &OpenRequests::shared()
 
 void OpenRequests::handleURL(const QString &text)
 {
-    if (!UrlSchemeHandler::handle(text, *this))
+    if (!UrlGrammar::parse(text)) {
         qCInfo(lcApp, "not a request of this program; ignored");
+        return;
+    }
+    qCInfo(lcApp, "open request %s", qPrintable(text.left(200)));
+    if (!UrlSchemeHandler::handle(text, *this))
+        qCInfo(lcApp, "no such action; ignored");
 }
 
 QWidget *OpenRequests::mainWindow()
@@ -372,7 +377,7 @@ void OpenRequests::openListDescription(const QVariantMap &description)
         openList(description);
     else
         QTimer::singleShot(kRetryMilliseconds, this,
-                           [this, description] { openList(description, true); });
+                           [this, description] { openList(description); });
 }
 
 std::optional<UrlGrammar::SelectedTask> OpenRequests::selectedTask() const
