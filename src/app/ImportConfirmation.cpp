@@ -116,8 +116,14 @@ ImportConfirmation *ImportConfirmation::ask(ImportKind kind, const QVariantMap &
 {
     auto *dialog = new ImportConfirmation(kind, payload, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    dialog->open();
+    // A sheet on the window when there is one; otherwise a window of its own that waits
+    // for the answer before anything else.
+    if (parent) {
+        dialog->open();
+    } else {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+    }
     return dialog;
 }
 

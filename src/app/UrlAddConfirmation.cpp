@@ -71,9 +71,15 @@ void UrlAddConfirmation::ask(const QStringList &titles, QWidget *parent,
     qCInfo(lcApp, "asking before creating %lld tasks", qlonglong(titles.size()));
     auto *dialog = new UrlAddConfirmation(titles, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    // A sheet on the window when there is one; otherwise a window of its own that waits
+    // for the answer before anything else.
     connect(dialog, &QDialog::accepted, dialog, [create = std::move(create)] { create(); });
-    dialog->open();
+    if (parent) {
+        dialog->open();
+    } else {
+        dialog->setWindowModality(Qt::ApplicationModal);
+        dialog->show();
+    }
     dialog->raise();
     dialog->activateWindow();
 }

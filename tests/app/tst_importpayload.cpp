@@ -1,5 +1,6 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
+#include "app/ImportConfirmation.h"
 #include "app/ImportPayload.h"
 #include "app/ImportStore.h"
 #include "app/UrlSchemeHandler.h"
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QListWidget>
 
 using namespace jv;
 using namespace jv::test;
@@ -297,6 +299,32 @@ private slots:
         QVERIFY(JVData::shared().viewState().widgetStatusChanged);
         const QList<List> &lists = JVDB::shared().listsArray();
         QCOMPARE(lists.last().title, std::optional<QString>(QStringLiteral("Due at work")));
+    }
+
+    // Without a main window the question still comes, in a window of its own; Cancel stores
+    // nothing, Import stores the item.
+    void confirmationAlwaysAsks()
+    {
+        const ImportPayloadRead read =
+            ImportPayload::decode(base64(fixture("template.json")), ImportKind::Template);
+        QVERIFY(read.payload);
+        const QVariantMap before = stored();
+        QPointer<ImportConfirmation> dialog =
+            ImportConfirmation::ask(ImportKind::Template, *read.payload, nullptr);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::ApplicationModal);
+        QCOMPARE(dialog->stepList()->count(), 2);
+        dialog->reject();
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(stored(), before);
+
+        dialog = ImportConfirmation::ask(ImportKind::Template, *read.payload, nullptr);
+        QString outcome = QStringLiteral("none");
+        connect(dialog, &ImportConfirmation::imported, this,
+                [&outcome](const QString &error) { outcome = error; });
+        dialog->accept();
+        QCOMPARE(outcome, QString());
+        QCOMPARE(JVUser::shared().array(QStringLiteral("templates")).size(), 1);
     }
 
     // Stored themes of another form are never overwritten.
