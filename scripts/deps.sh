@@ -23,6 +23,8 @@ packages=(
   poppler-utils
   # list icons
   breeze-icon-theme
+  # global hot keys (X11 key grabs) and their end-to-end test
+  libxcb1-dev libxcb-keysyms1-dev xdotool
 )
 
 missing=()

@@ -3,7 +3,10 @@
 #include "AnalyticsClient.h"
 #include "AppKeys.h"
 #include "AppLog.h"
+#include "AppMenus.h"
 #include "Appearance.h"
+#include "HandoffActivity.h"
+#include "HotKeyRegistry.h"
 #include "ApplicationServices.h"
 #include "IntroWindow.h"
 #include "JVMain.h"
@@ -11,6 +14,9 @@
 #include "LinkOpener.h"
 #include "LuAnalytics.h"
 #include "NewTaskEntry.h"
+#include "OpenRequests.h"
+#include "PasteIntoList.h"
+#include "ServicesProvider.h"
 #include "SessionWatcher.h"
 #include "SettingsMigration.h"
 #include "SingleInstance.h"
@@ -39,6 +45,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QMainWindow>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QWidget>
@@ -177,14 +184,18 @@ void AppDelegate::applyLauncherIcon()
 
 void AppDelegate::handleOpenRequest(const QStringList &arguments)
 {
-    for (const QString &argument : arguments) {
-        const QUrl url(argument, QUrl::StrictMode);
-        if (!url.isValid() || url.scheme() != QLatin1String("jorvane3")) {
-            qCInfo(lcApp, "ignoring the argument %s", qPrintable(argument));
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--add-text") && i + 1 < arguments.size()) {
+            ServicesProvider::addTaskFromText(arguments.at(++i));
             continue;
         }
-        qCInfo(lcApp, "open request %s", qPrintable(url.toDisplayString()));
-        LaunchNeighbours::shared().openUrl(url);
+        if (argument == QLatin1String("--add-selection")) {
+            ServicesProvider::addTaskFromSelection();
+            continue;
+        }
+        // Only "jorvane3" URLs are answered; any other text is ignored, never opened.
+        OpenRequests::shared().handleURL(argument);
     }
     // A second start, with or without a URL, also brings the product's windows forward.
     bringProductWindowsToFront();
@@ -270,8 +281,19 @@ void AppDelegate::openMainWindow()
 {
     if (!openReusable(m_mainWindow, WindowFactory::kMainWindow))
         return;
-    // The hot keys and the dynamic menus come with the full main window; until then there is
-    // nothing to register or rebuild.
+    // A changed shortcut takes effect with the next main window: the caches are read again.
+    HotKeyRegistry &hotKeys = HotKeyRegistry::shared();
+    hotKeys.clearKeyCombo(2);
+    hotKeys.registerAddTaskHotKey();
+    hotKeys.clearKeyCombo(1);
+    hotKeys.registerAppActivationHotKey();
+    if (auto *window = qobject_cast<QMainWindow *>(m_mainWindow.data())) {
+        AppMenus::install(window);
+        PasteIntoList::install(window);
+    }
+    if (!m_handoff)
+        m_handoff = new HandoffAdvertiser(this);
+    m_handoff->setupUserActivity();
 }
 
 void AppDelegate::openIntroWindow()

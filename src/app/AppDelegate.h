@@ -10,6 +10,7 @@ class QWidget;
 
 namespace jv {
 
+class HandoffAdvertiser;
 class IntroWindow;
 class SessionWatcher;
 class SingleInstance;
@@ -84,6 +85,7 @@ private:
     QPointer<QWidget> m_updateWindow;
     QPointer<QWidget> m_helpWindow;
     SessionWatcher *m_sessionWatcher = nullptr;
+    HandoffAdvertiser *m_handoff = nullptr;
 };
 
 } // namespace jv

@@ -5,6 +5,9 @@
 #include "LaunchTimer.h"
 #include "LinkOpener.h"
 #include "NewTaskEntry.h"
+#include "ShareMenu.h"
+#include "compute/ViewTexts.h"
+#include "itemstore/JVData.h"
 #include "itemstore/JVDB.h"
 #include "lists/AddRemindersListMacViewController.h"
 #include "lists/AddSmartListViewController.h"
@@ -19,6 +22,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTreeView>
 
@@ -200,6 +204,19 @@ void TaskListPaneWidget::openLink(const ItemLink &link)
         }
     });
     ask->open();
+}
+
+void TaskListPaneWidget::shareList(QWidget *anchor, const QRect &rect)
+{
+    if (!anchor)
+        return;
+    const JVData &data = JVData::shared();
+    const QString subject = ViewTexts::currentViewTitle().value_or(
+        data.currentList() ? data.currentList()->title.value_or(QString()) : QString());
+    QMenu *menu = ShareMenu::shareMenuForText(
+        subject, ViewTexts::itemsPlainText(data.currentListItems()), anchor);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(anchor->mapToGlobal(rect.bottomLeft()));
 }
 
 } // namespace jv

@@ -71,6 +71,8 @@ public:
     void openNextDate() override { TaskViewController::openNextDate(); }
     void completeSubtask() override { TaskViewController::completeSubtask(); }
     void openPrintOptions() override { TaskViewController::openPrintOptions(); }
+    // The share menu of the list shown: copy, e-mail or save its tasks as text.
+    void shareList(QWidget *anchor, const QRect &rect) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

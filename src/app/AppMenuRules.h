@@ -1,0 +1,33 @@
+#pragma once
+
+#include "itemstore/CalendarSelection.h"
+#include "model/JVItem.h"
+
+#include <QKeySequence>
+#include <QMap>
+#include <QStringList>
+
+#include <optional>
+
+namespace jv {
+
+// The rules of the application's dynamic menus (Favorites, Lists, Quick Actions, Templates),
+// apart from the widgets.
+namespace AppMenuRules {
+
+// Alt+1 .. Alt+9 for the first nine favourites (Ctrl+1..4 are the view modes); none after.
+QKeySequence favouriteShortcut(int index);
+// The reminder lists in sidebar order: the selected lists (every list when the selection is
+// all of them) that the list order names through the identifier map; lists the order does not
+// name are left out.
+QList<calstore::Calendar> orderedLists(const std::optional<CalendarSelection> &selected,
+                                       const std::optional<QList<calstore::Calendar>> &every,
+                                       const QStringList &listOrder,
+                                       const QMap<QString, QString> &calendarIdentifiers);
+// Lists, Quick Actions and Copy Link need a selection whose first item is a task.
+bool needsTaskSelectionEnabled(const QList<JVItem> &selected);
+// The link Copy Link puts on the clipboard; none unless the first selected item is a task.
+std::optional<QString> taskLink(const QList<JVItem> &selected);
+
+} // namespace AppMenuRules
+} // namespace jv

@@ -1,0 +1,265 @@
+#include "AppMenus.h"
+
+#include "AppLog.h"
+#include "AppMenuRules.h"
+#include "actions/JVAction.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/Favourites.h"
+#include "model/JVUser.h"
+#include "model/NotificationNames.h"
+#include "platform/NotificationCenter.h"
+#include "window/TaskTemplateRunner.h"
+#include "window/WindowNotifications.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+
+namespace jv {
+
+namespace {
+
+std::shared_ptr<AppMenuServices> &installedServices()
+{
+    static std::shared_ptr<AppMenuServices> services;
+    return services;
+}
+
+QIcon dotIcon(const QColor &colour)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(4, 4, 8, 8));
+    return QIcon(pixmap);
+}
+
+void post(QLatin1StringView name, const QVariantMap &userInfo = {})
+{
+    NotificationCenter::defaultCenter().post(QString(name), nullptr, userInfo);
+}
+
+QList<calstore::Calendar> orderedLists()
+{
+    JVDB &store = JVDB::shared();
+    return AppMenuRules::orderedLists(store.selectedRemindersLists(), store.getAllRemindersLists(),
+                                      store.refreshListOrder(),
+                                      store.calendarMaps().calendarIdentifiers);
+}
+
+QList<JVItem> selectedTasks()
+{
+    QList<JVItem> tasks;
+    for (const JVItem &item : JVData::shared().viewState().currentSelectedItems)
+        if (item.isTask)
+            tasks.append(item);
+    return tasks;
+}
+
+} // namespace
+
+AppMenuServices &AppMenuServices::shared()
+{
+    static AppMenuServices fallback;
+    return installedServices() ? *installedServices() : fallback;
+}
+
+void AppMenuServices::install(std::shared_ptr<AppMenuServices> services)
+{
+    installedServices() = std::move(services);
+}
+
+QString AppMenuServices::quickActionTitle(const QVariantMap &quickAction) const
+{
+    const QString title = quickAction.value(QStringLiteral("title")).toString();
+    return title.isEmpty() ? QObject::tr("Quick Action") : title;
+}
+
+void AppMenuServices::runQuickAction(const QVariantMap &quickAction, const QList<JVItem> &,
+                                     QWidget *)
+{
+    qCInfo(lcApp, "no quick-action runner installed for %s",
+           qPrintable(quickAction.value(QStringLiteral("identifier")).toString()));
+}
+
+AppMenus::AppMenus(QMainWindow *window)
+    : QObject(window)
+    , m_window(window)
+{
+    QMenuBar *bar = window->menuBar();
+    QMenu *taskMenu = nullptr;
+    QAction *windowMenu = nullptr;
+    for (QAction *action : bar->actions()) {
+        if (action->menu() && action->text() == tr("&Task"))
+            taskMenu = action->menu();
+        if (action->menu() && action->text() == tr("&Window"))
+            windowMenu = action;
+    }
+
+    m_favorites = new QMenu(tr("Favorites"), window);
+    m_favorites->setObjectName(QStringLiteral("favoritesMenu"));
+    bar->insertMenu(windowMenu, m_favorites);
+    connect(m_favorites, &QMenu::aboutToShow, this, &AppMenus::buildFavoritesMenu);
+
+    if (!taskMenu)
+        taskMenu = bar->addMenu(tr("&Task"));
+    taskMenu->addSeparator();
+    m_lists = taskMenu->addMenu(tr("Lists"));
+    m_lists->setObjectName(QStringLiteral("listsMenu"));
+    m_quickActions = taskMenu->addMenu(tr("Quick Actions"));
+    m_quickActions->setObjectName(QStringLiteral("quickActionsMenu"));
+    m_templates = taskMenu->addMenu(tr("Templates"));
+    m_templates->setObjectName(QStringLiteral("templatesMenu"));
+    m_copyLink = taskMenu->addAction(tr("Copy Link"));
+    m_copyLink->setObjectName(QStringLiteral("copyLinkAction"));
+    connect(m_copyLink, &QAction::triggered, this, &AppMenus::copyLinkTask);
+    connect(taskMenu, &QMenu::aboutToShow, this, &AppMenus::validate);
+
+    // Opening one of these three first lets the views finish what they are doing.
+    const auto beforeRebuild = [this](void (AppMenus::*build)()) {
+        return [this, build] {
+            post(WindowNotifications::BeforeAction);
+            (this->*build)();
+        };
+    };
+    connect(m_lists, &QMenu::aboutToShow, this, beforeRebuild(&AppMenus::buildListsMenu));
+    connect(m_quickActions, &QMenu::aboutToShow, this,
+            beforeRebuild(&AppMenus::buildQuickActionsMenu));
+    connect(m_templates, &QMenu::aboutToShow, this, beforeRebuild(&AppMenus::buildTemplatesMenu));
+
+    buildFavoritesMenu();
+    buildListsMenu();
+    buildQuickActionsMenu();
+    buildTemplatesMenu();
+    validate();
+}
+
+AppMenus *AppMenus::install(QMainWindow *window)
+{
+    if (!window)
+        return nullptr;
+    if (auto *existing = window->findChild<AppMenus *>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new AppMenus(window);
+}
+
+void AppMenus::buildFavoritesMenu()
+{
+    m_favorites->clear();
+    const QList<QVariantMap> favourites = Favourites::favoriteItems();
+    for (int index = 0; index < favourites.size(); ++index) {
+        const QVariantMap &favourite = favourites.at(index);
+        QAction *action =
+            m_favorites->addAction(favourite.value(QStringLiteral("title")).toString());
+        action->setShortcut(AppMenuRules::favouriteShortcut(index));
+        action->setData(favourite);
+        connect(action, &QAction::triggered, this,
+                [favourite] { post(WindowNotifications::FavSelected, favourite); });
+    }
+}
+
+void AppMenus::buildListsMenu()
+{
+    m_lists->clear();
+    JVDB &store = JVDB::shared();
+    for (const calstore::Calendar &calendar : orderedLists()) {
+        const QString listIdentifier =
+            store.listIdentifierForCalendarIdentifier(calendar.calendarIdentifier)
+                .value_or(QString());
+        QAction *action = m_lists->addAction(calendar.title);
+        action->setData(calendar.calendarIdentifier);
+        action->setIcon(dotIcon(JVData::shared().calendarColorForIdentifier(listIdentifier, true)));
+        const QString calendarIdentifier = calendar.calendarIdentifier;
+        connect(action, &QAction::triggered, this, [calendarIdentifier] {
+            const QList<JVItem> tasks = selectedTasks();
+            if (tasks.isEmpty())
+                return;
+            for (const calstore::Calendar &target : orderedLists()) {
+                if (target.calendarIdentifier != calendarIdentifier)
+                    continue;
+                for (JVItem task : tasks)
+                    JVAction::shared().changeList(task, target);
+                post(NotificationNames::FetchFinished);
+                post(NotificationNames::CurrentSelectedItemChanged);
+                return;
+            }
+        });
+    }
+}
+
+void AppMenus::buildQuickActionsMenu()
+{
+    m_quickActions->clear();
+    for (const QVariantMap &quickAction : JVDB::shared().quickActions()) {
+        const QString identifier = quickAction.value(QStringLiteral("identifier")).toString();
+        QAction *action =
+            m_quickActions->addAction(AppMenuServices::shared().quickActionTitle(quickAction));
+        action->setData(identifier);
+        connect(action, &QAction::triggered, this, [this, identifier] {
+            const QList<JVItem> tasks = selectedTasks();
+            if (tasks.isEmpty() || !m_window)
+                return;
+            for (const QVariantMap &current : JVDB::shared().quickActions())
+                if (current.value(QStringLiteral("identifier")).toString() == identifier) {
+                    AppMenuServices::shared().runQuickAction(current, tasks, m_window);
+                    return;
+                }
+        });
+    }
+}
+
+void AppMenus::buildTemplatesMenu()
+{
+    m_templates->clear();
+    const QVariant stored = JVUser::shared().object(QStringLiteral("templates"));
+    if (stored.typeId() != QMetaType::QVariantList)
+        return;
+    const QVariantList templates = stored.toList();
+    for (int index = 0; index < templates.size(); ++index) {
+        const QVariantMap record = templates.at(index).toMap();
+        const QVariant titleValue = record.value(QStringLiteral("title"));
+        const QString title =
+            titleValue.typeId() == QMetaType::QString ? titleValue.toString() : QString();
+        QAction *action = m_templates->addAction(title);
+        action->setData(index);
+        connect(action, &QAction::triggered, this, [index, title] {
+            // The template must still be the one the menu showed.
+            const QVariantList now = JVUser::shared().array(QStringLiteral("templates"));
+            if (index >= now.size() ||
+                now.at(index).toMap().value(QStringLiteral("title")).toString() != title)
+                return;
+            const JVData &data = JVData::shared();
+            TaskTemplateRunner::start(index, data.today().value_or(QDateTime()),
+                                      data.currentList());
+        });
+    }
+}
+
+void AppMenus::validate()
+{
+    const bool enabled =
+        AppMenuRules::needsTaskSelectionEnabled(JVData::shared().viewState().currentSelectedItems);
+    m_lists->menuAction()->setEnabled(enabled);
+    m_quickActions->menuAction()->setEnabled(enabled);
+    m_copyLink->setEnabled(enabled);
+}
+
+void AppMenus::copyLinkTask()
+{
+    const std::optional<QString> link =
+        AppMenuRules::taskLink(JVData::shared().viewState().currentSelectedItems);
+    if (!link)
+        return;
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(*link);
+}
+
+} // namespace jv

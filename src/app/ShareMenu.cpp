@@ -1,0 +1,67 @@
+#include "ShareMenu.h"
+
+#include "AppLog.h"
+#include "LinkOpener.h"
+#include "UrlGrammar.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSaveFile>
+#include <QUrl>
+
+namespace jv::ShareMenu {
+
+QString mailLink(const QString &subject, const QString &text)
+{
+    return QStringLiteral("mailto:?subject=") + UrlGrammar::encodeQueryValue(subject) +
+           QStringLiteral("&body=") + UrlGrammar::encodeQueryValue(text);
+}
+
+QString fileNameFor(const QString &subject)
+{
+    QString name = subject.trimmed();
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    for (QChar &c : name)
+        if (refused.contains(c) || c.unicode() < 0x20)
+            c = QLatin1Char('-');
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QObject::tr("Tasks");
+    return name.left(120) + QStringLiteral(".txt");
+}
+
+QMenu *shareMenuForText(const QString &subject, const QString &text, QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("shareMenu"));
+    QAction *copy = menu->addAction(QObject::tr("Copy"));
+    copy->setObjectName(QStringLiteral("shareCopy"));
+    QObject::connect(copy, &QAction::triggered, menu, [text] {
+        if (QClipboard *clipboard = QGuiApplication::clipboard())
+            clipboard->setText(text);
+    });
+    QAction *mail = menu->addAction(QObject::tr("E-mail"));
+    mail->setObjectName(QStringLiteral("shareMail"));
+    QObject::connect(mail, &QAction::triggered, menu,
+                     [subject, text] { LinkOpener::open(QUrl(mailLink(subject, text))); });
+    QAction *save = menu->addAction(QObject::tr("Save as File..."));
+    save->setObjectName(QStringLiteral("shareSave"));
+    QObject::connect(save, &QAction::triggered, menu, [subject, text, parent] {
+        const QString path = QFileDialog::getSaveFileName(
+            parent, QObject::tr("Save as File"), QDir::home().filePath(fileNameFor(subject)),
+            QObject::tr("Text (*.txt)"));
+        if (path.isEmpty())
+            return;
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+            qCWarning(lcApp, "could not save %s: %s", qPrintable(path),
+                      qPrintable(file.errorString()));
+    });
+    return menu;
+}
+
+} // namespace jv::ShareMenu

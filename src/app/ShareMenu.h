@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+class QMenu;
+class QWidget;
+
+namespace jv {
+
+// The share menu of a list or of tasks: their text copied to the clipboard, put in a new
+// e-mail (a mailto link through the link opener) or saved as a text file the user names.
+namespace ShareMenu {
+
+// The menu for the text; `subject` titles the mail and suggests the file name. The menu is
+// the caller's (parented to `parent`).
+QMenu *shareMenuForText(const QString &subject, const QString &text, QWidget *parent);
+// The mail link for the text: subject and body percent-encoded as query values.
+QString mailLink(const QString &subject, const QString &text);
+// A file name from the subject, without the characters file systems refuse.
+QString fileNameFor(const QString &subject);
+
+} // namespace ShareMenu
+} // namespace jv

@@ -1,0 +1,164 @@
+#include "itemstore/ItemStoreTestSupport.h"
+
+#include "app/AppMenuRules.h"
+#include "app/AppMenus.h"
+#include "model/JVUser.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+calstore::Calendar calendar(const QString &identifier, const QString &title)
+{
+    calstore::Calendar made;
+    made.calendarIdentifier = identifier;
+    made.title = title;
+    return made;
+}
+
+JVItem item(bool isTask, const QString &external)
+{
+    JVItem made;
+    made.isTask = isTask;
+    made.externalIdentifier = external;
+    made.title = external;
+    return made;
+}
+
+} // namespace
+
+// The Favorites, Lists, Quick Actions and Templates menus and Copy Link.
+class TestAppMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { resetProcessState(); }
+    void cleanup() { resetProcessState(); }
+
+    void favouriteShortcuts_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("shortcut");
+        QTest::newRow("first") << 0 << "Alt+1";
+        QTest::newRow("ninth") << 8 << "Alt+9";
+        QTest::newRow("tenth") << 9 << "";
+    }
+
+    void favouriteShortcuts()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, shortcut);
+        QCOMPARE(AppMenuRules::favouriteShortcut(index).toString(QKeySequence::PortableText),
+                 shortcut);
+    }
+
+    // The Lists menu follows the sidebar's order; a selected list the order does not name is
+    // left out, and so is a list of the order that is not selected.
+    void listsInSidebarOrder()
+    {
+        const QList<calstore::Calendar> every = {
+            calendar("c-home", "Home"), calendar("c-work", "Work"), calendar("c-lost", "Lost")};
+        const QMap<QString, QString> map = {
+            {"l-home", "c-home"}, {"l-work", "c-work"}, {"l-old", "c-old"}};
+        const QStringList order = {"l-work", "l-old", "l-home"};
+        const auto titles = [](const QList<calstore::Calendar> &calendars) {
+            QStringList result;
+            for (const calstore::Calendar &c : calendars)
+                result << c.title;
+            return result;
+        };
+        QCOMPARE(titles(AppMenuRules::orderedLists(CalendarSelection::all(), every, order, map)),
+                 (QStringList{"Work", "Home"}));
+        QCOMPARE(
+            titles(AppMenuRules::orderedLists(
+                CalendarSelection::only({calendar("c-home", "Home"), calendar("c-lost", "Lost")}),
+                every, order, map)),
+            QStringList{"Home"});
+        QVERIFY(AppMenuRules::orderedLists(std::nullopt, every, order, map).isEmpty());
+    }
+
+    void taskSelectionRule_data()
+    {
+        QTest::addColumn<QList<JVItem>>("selected");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("none") << QList<JVItem>{} << false << "";
+        QTest::newRow("event first")
+            << QList<JVItem>{item(false, "E1"), item(true, "T1")} << false << "";
+        QTest::newRow("task first") << QList<JVItem>{item(true, "T1"), item(false, "E1")} << true
+                                    << "jorvane3://task?identifier=T1";
+    }
+
+    void taskSelectionRule()
+    {
+        QFETCH(QList<JVItem>, selected);
+        QFETCH(bool, enabled);
+        QFETCH(QString, link);
+        QCOMPARE(AppMenuRules::needsTaskSelectionEnabled(selected), enabled);
+        QCOMPARE(AppMenuRules::taskLink(selected).value_or(QString()), link);
+    }
+
+    // On a window: Favorites gets its own menu; opening Lists, Quick Actions or Templates
+    // posts "BeforeActionNotification" once first, Favorites does not; Copy Link with an event
+    // first leaves the clipboard as it was.
+    void menusOnTheWindow()
+    {
+        JVUser::shared().setValue(
+            QStringLiteral("templates"),
+            QVariantList{QVariantMap{{"title", "Trip"}}, QVariantMap{{"title", 4}}});
+        JVUser::shared().setValue(
+            QStringLiteral("jvFavs"),
+            QVariantList{QVariantMap{{"title", "Inbox"}, {"type", 0}, {"favID", "F1"}}});
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("&Task"));
+        window.menuBar()->addMenu(QStringLiteral("&Window"));
+        AppMenus *menus = AppMenus::install(&window);
+        QVERIFY(menus);
+        QCOMPARE(AppMenus::install(&window), menus);
+        int before = 0;
+        NotificationCenter::defaultCenter().addObserver(
+            QStringLiteral("BeforeActionNotification"), this,
+            [&before](const Notification &) { ++before; });
+        emit menus->favoritesMenu()->aboutToShow();
+        QCOMPARE(before, 0);
+        emit menus->templatesMenu()->aboutToShow();
+        QCOMPARE(before, 1);
+        QStringList templates;
+        for (QAction *action : menus->templatesMenu()->actions())
+            templates << action->text();
+        QCOMPARE(templates, (QStringList{"Trip", ""}));
+        emit menus->listsMenu()->aboutToShow();
+        emit menus->quickActionsMenu()->aboutToShow();
+        QCOMPARE(before, 3);
+
+        JVData::ViewState state = JVData::shared().viewState();
+        state.currentSelectedItems = {item(false, "E1")};
+        JVData::shared().setViewState(state);
+        menus->validate();
+        QVERIFY(!menus->copyLinkAction()->isEnabled());
+        QVERIFY(!menus->listsMenu()->menuAction()->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+        menus->copyLinkTask();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+
+        state.currentSelectedItems = {item(true, "T9")};
+        JVData::shared().setViewState(state);
+        menus->validate();
+        QVERIFY(menus->copyLinkAction()->isEnabled());
+        menus->copyLinkTask();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("jorvane3://task?identifier=T9"));
+        NotificationCenter::defaultCenter().removeObservers(this);
+    }
+};
+
+JV_TEST_MAIN(TestAppMenus)
+#include "tst_appmenus.moc"

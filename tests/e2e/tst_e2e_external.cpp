@@ -1,0 +1,271 @@
+#include "platform/Defaults.h"
+#include "testmain/FixtureCopy.h"
+#include "testmain/TestMain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <csignal>
+
+// The real `jorvane` in its own X server: "jorvane3" URLs handed over by a second start, URLs
+// of other schemes, and the global hot key pressed through the X server (xdotool).
+class TestE2eExternal : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+
+    struct Run
+    {
+        QTemporaryDir home;
+        QProcess xserver;
+        QProcess process;
+        QByteArray output;
+        QString display;
+        QProcessEnvironment env;
+
+        ~Run()
+        {
+            if (process.state() != QProcess::NotRunning) {
+                process.terminate();
+                if (!process.waitForFinished(30000))
+                    process.kill();
+            }
+            if (xserver.state() != QProcess::NotRunning) {
+                xserver.terminate();
+                if (!xserver.waitForFinished(10000))
+                    xserver.kill();
+            }
+        }
+
+        QString path(const char *folder) const
+        {
+            return home.filePath(QString::fromLatin1(folder));
+        }
+
+        bool waitFor(const QRegularExpression &pattern, int milliseconds, qsizetype from = 0)
+        {
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                output += process.readAll();
+                if (pattern.match(QString::fromUtf8(output.mid(from))).hasMatch())
+                    return true;
+                if (waited.elapsed() > milliseconds || process.state() != QProcess::Running)
+                    return false;
+                process.waitForReadyRead(100);
+            }
+        }
+
+        // A second start of the program with these arguments; true when it handed them over
+        // and ended.
+        bool second(const QStringList &arguments)
+        {
+            QProcess other;
+            other.setProcessEnvironment(env);
+            other.setProcessChannelMode(QProcess::MergedChannels);
+            other.start(program(), arguments);
+            const bool ended = other.waitForFinished(30000);
+            if (!ended || other.exitStatus() != QProcess::NormalExit || other.exitCode() != 0) {
+                qWarning("second start: ended %d, code %d: %s", ended, other.exitCode(),
+                         other.readAll().constData());
+                return false;
+            }
+            return true;
+        }
+
+        bool xdotool(const QStringList &arguments)
+        {
+            QProcess tool;
+            tool.setProcessEnvironment(env);
+            tool.start(QStringLiteral("xdotool"), arguments);
+            return tool.waitForFinished(20000) && tool.exitCode() == 0;
+        }
+    };
+
+    void start(Run &run, const QString &calendarRoot)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: bash scripts/deps.sh installs it");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                 "xdotool is missing: bash scripts/deps.sh installs it");
+        // The server picks a free display and tells its number.
+        run.xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                 QStringLiteral("-screen"), QStringLiteral("0"),
+                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp")});
+        QVERIFY(run.xserver.waitForStarted(10000));
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.contains('\n') && waited.elapsed() < 20000) {
+            run.xserver.waitForReadyRead(200);
+            number += run.xserver.readAllStandardOutput();
+        }
+        QVERIFY2(number.contains('\n'), "Xvfb did not start");
+        run.display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *folder : {"home", "data", "config/jorvane", "cache", "runtime"})
+            QDir(run.home.path()).mkpath(QString::fromLatin1(folder));
+        QFile::setPermissions(run.path("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("HOME"), run.path("home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), run.path("data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.path("config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
+        env.insert(QStringLiteral("DISPLAY"), run.display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("JORVANE_CONFIG_DIR"));
+        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
+        run.env = env;
+
+        // Hot key 1 is Ctrl+Alt+J, recorded as the preferences record it.
+        {
+            jv::Defaults standard(run.path("config") + QStringLiteral("/jorvane/defaults.sqlite"));
+            standard.setValue(QStringLiteral("shortcut"),
+                              QVariantMap{{QStringLiteral("keyCode"), qlonglong(Qt::Key_J)},
+                                          {QStringLiteral("modifierFlags"),
+                                           qlonglong(Qt::ControlModifier | Qt::AltModifier)}});
+        }
+
+        run.process.setProcessEnvironment(env);
+        run.process.setProcessChannelMode(QProcess::MergedChannels);
+        run.process.start(program(), {});
+        QVERIFY(run.process.waitForStarted(10000));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window painted after")), 60000),
+                 run.output.constData());
+    }
+
+    void terminate(Run &run)
+    {
+        QFile lock(run.path("runtime") + QStringLiteral("/jorvane/instance.lock"));
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        const qint64 pid = lock.readLine().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(run.process.waitForFinished(60000));
+        run.output += run.process.readAll();
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.process.exitCode() == 0, run.output.constData());
+    }
+
+    // The .ics files under the folder whose SUMMARY is one of the titles, by title.
+    static QMap<QString, QString> filesTitled(const QString &root, const QStringList &titles)
+    {
+        QMap<QString, QString> found;
+        QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QString &title : titles)
+                if (text.contains(QStringLiteral("\nSUMMARY:") + title + QStringLiteral("\r")) ||
+                    text.contains(QStringLiteral("\nSUMMARY:") + title + QStringLiteral("\n")))
+                    found.insert(title, path);
+        }
+        return found;
+    }
+
+private slots:
+    void init() { QVERIFY(QFile::exists(program())); }
+
+    // A URL handed over by a second start asks first; confirmed, it writes one task per line
+    // a second apart, due at the next 14:00. A URL of another scheme opens nothing.
+    void urlAddAsksThenWrites()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root());
+        const qsizetype mark = run.output.size();
+        const QDateTime asked = QDateTime::currentDateTime();
+        QVERIFY(run.second({QStringLiteral("jorvane3://add?title=a%0A%0Ab&multiple=1&due=14:00")}));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("asking before creating 2 tasks")),
+                             30000, mark),
+                 run.output.constData());
+        // Nothing is written before the answer.
+        QTest::qWait(500);
+        QVERIFY(filesTitled(vdir.root(), {QStringLiteral("a"), QStringLiteral("b")}).isEmpty());
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--name"), QStringLiteral("^New Tasks$"),
+                             QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                             QStringLiteral("key"), QStringLiteral("Return")}));
+        QMap<QString, QString> files;
+        QElapsedTimer waited;
+        waited.start();
+        while (files.size() < 2 && waited.elapsed() < 30000) {
+            QTest::qWait(100);
+            run.output += run.process.readAll();
+            files = filesTitled(vdir.root(), {QStringLiteral("a"), QStringLiteral("b")});
+        }
+        QVERIFY2(files.size() == 2, run.output.constData());
+        const qint64 apart =
+            QFileInfo(files.value(QStringLiteral("a")))
+                .lastModified()
+                .msecsTo(QFileInfo(files.value(QStringLiteral("b"))).lastModified());
+        QVERIFY2(apart >= 700 && apart <= 3000, qPrintable(QString::number(apart)));
+        const QDate dueDay = asked.time() < QTime(14, 0) ? asked.date() : asked.date().addDays(1);
+        for (const QString &path : files) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            const QRegularExpressionMatch due =
+                QRegularExpression(QStringLiteral("\nDUE[^:]*:(\\d{8}T\\d{6})(Z?)")).match(text);
+            QVERIFY2(due.hasMatch(), qPrintable(text));
+            QDateTime moment =
+                QDateTime::fromString(due.captured(1), QStringLiteral("yyyyMMdd'T'HHmmss"));
+            if (!due.captured(2).isEmpty()) {
+                moment.setTimeZone(QTimeZone::utc());
+                moment = moment.toLocalTime();
+            }
+            QCOMPARE(moment.date(), dueDay);
+            QCOMPARE(moment.time(), QTime(14, 0));
+        }
+
+        const qsizetype before = run.output.size();
+        QVERIFY(run.second({QStringLiteral("https://example.org")}));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("ignored")), 20000, before),
+                 run.output.constData());
+        QVERIFY(!run.output.mid(before).contains("open request"));
+        terminate(run);
+    }
+
+    // The global hot key closes the main window while it is the active window and brings it
+    // back when pressed again; the program keeps running in between.
+    void hotKeyTogglesTheMainWindow()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root());
+        QVERIFY2(run.output.contains("hot key Jorvane3 registered"), run.output.constData());
+        const QStringList expected = {QStringLiteral("closed"), QStringLiteral("shown"),
+                                      QStringLiteral("closed")};
+        for (const QString &state : expected) {
+            const qsizetype mark = run.output.size();
+            QTest::qWait(300);
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+alt+j")}));
+            QVERIFY2(
+                run.waitFor(QRegularExpression(QStringLiteral("hot key: main window ") + state),
+                            10000, mark),
+                run.output.constData());
+        }
+        QVERIFY(run.process.state() == QProcess::Running);
+        terminate(run);
+    }
+};
+
+JV_TEST_MAIN(TestE2eExternal)
+#include "tst_e2e_external.moc"
