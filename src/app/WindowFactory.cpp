@@ -1,6 +1,7 @@
 #include "WindowFactory.h"
 
 #include "AboutWindow.h"
+#include "DetailPaneWidget.h"
 #include "HelpWindow.h"
 #include "IntroWindow.h"
 #include "MainWindowPaneWidgets.h"
@@ -28,7 +29,7 @@ MainWindowPanes WindowFactory::mainWindowPanes()
     panes.sidebar = [] { return new SidebarPaneWidget; };
     panes.taskList = [] { return new TaskListPaneWidget; };
     panes.board = [] { return emptyPage("board"); };
-    panes.detail = [] { return emptyPage("detail"); };
+    panes.detail = [] { return new DetailPaneWidget; };
     return panes;
 }
 
