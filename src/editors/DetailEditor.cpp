@@ -168,6 +168,14 @@ DetailEditor::DetailEditor(QWidget *parent)
 
 DetailEditor::~DetailEditor()
 {
+    // A text being typed is saved; then the fields, which go after the editor, call it no more.
+    exitTextFieldIfFocused();
+    for (QObject *field : std::initializer_list<QObject *>{m_title, m_notes, m_newSubtask,
+                                                           m_subtaskTable, m_subtaskModel,
+                                                           m_strip})
+        field->disconnect(this);
+    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
     for (const auto id : std::as_const(m_observers))
         NotificationCenter::defaultCenter().removeObserver(id);
     PerformScheduler::shared().cancel(this, QStringLiteral("subtaskCompleteStatusChangeFinal:"));

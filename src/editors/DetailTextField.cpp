@@ -36,6 +36,7 @@ void DetailTextField::setFieldText(const QString &text)
 {
     m_settingText = true;
     m_showsLinks = false;
+    setFocusPolicy(Qt::StrongFocus);
     setPlainText(text);
     m_settingText = false;
     fitHeight();
@@ -52,6 +53,9 @@ void DetailTextField::setLinkedText(const QString &text, const QString &html)
     m_settingText = false;
     m_linkedPlain = text;
     m_showsLinks = true;
+    // A click must reach the links before it gives the field the focus (which shows the
+    // plain text); the press takes the focus itself when it is not on a link.
+    setFocusPolicy(Qt::TabFocus);
     fitHeight();
 }
 
@@ -123,6 +127,7 @@ void DetailTextField::mousePressEvent(QMouseEvent *event)
             event->accept();
             return;
         }
+        setFocus(Qt::MouseFocusReason);
     }
     QTextEdit::mousePressEvent(event);
 }
