@@ -105,16 +105,16 @@ QPushButton *barButton(const QString &iconName, const QString &fallback, const Q
     return button;
 }
 
-QToolButton *rowButton(const QString &name, QWidget *parent)
+QPushButton *rowButton(const QString &name, QWidget *parent)
 {
-    auto *row = new QToolButton(parent);
+    auto *row = new QPushButton(parent);
     row->setObjectName(name);
-    row->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    row->setAutoRaise(true);
+    row->setFlat(true);
     row->setFocusPolicy(Qt::NoFocus);
-    row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // A long date text must not widen the pane.
+    row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(QStringLiteral("QToolButton { text-align: left; }"));
+    row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 4px; }"));
     return row;
 }
 
@@ -331,11 +331,11 @@ QWidget *DetailEditor::buildGeneralSection()
     layout->addWidget(m_dateRow);
     layout->addWidget(m_alertRow);
     layout->addWidget(m_repeatRow);
-    connect(m_dateRow, &QToolButton::clicked, this, [this] {
+    connect(m_dateRow, &QPushButton::clicked, this, [this] {
         if (m_item && m_item->isTask)
             openDatePicker(int(DetailRows::Opener::DueDate), m_dateRow, true);
     });
-    connect(m_alertRow, &QToolButton::clicked, this, [this] {
+    connect(m_alertRow, &QPushButton::clicked, this, [this] {
         if (!m_item || m_item->isTask) {
             const bool completed = m_item && m_item->isCompleted;
             openDatePicker(int(completed ? DetailRows::Opener::CompletedDate
@@ -343,35 +343,48 @@ QWidget *DetailEditor::buildGeneralSection()
                            m_alertRow, true);
         }
     });
-    connect(m_repeatRow, &QToolButton::clicked, this, [this] {
+    connect(m_repeatRow, &QPushButton::clicked, this, [this] {
         if (!m_item || m_item->isTask)
             openRepeatPanel(m_repeatRow, true);
     });
 
     m_buttonBar = new QWidget(general);
     m_buttonBar->setObjectName(QStringLiteral("generalButtons"));
-    auto *bar = new QHBoxLayout(m_buttonBar);
+    auto *lines = new QVBoxLayout(m_buttonBar);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    auto *bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
-    m_completedDateButton = barButton(QStringLiteral("checkmark"), QStringLiteral("\u2713"),
+    lines->addLayout(bar);
+    m_completedDateButton = barButton(QStringLiteral("checkmark"), tr("Completed"),
                                       tr("Completed Date"), m_buttonBar);
-    m_startDateButton = barButton(QStringLiteral("media-playback-start"), QStringLiteral("\u25B7"),
+    m_startDateButton = barButton(QStringLiteral("media-playback-start"), tr("Start"),
                                   tr("Start Date"), m_buttonBar);
-    m_dueDateButton = barButton(QStringLiteral("view-calendar"), QStringLiteral("\u25A6"),
-                                tr("Due Date"), m_buttonBar);
-    m_alertButton = barButton(QStringLiteral("alarm-symbolic"), QStringLiteral("\u23F0"),
-                              tr("Alert"), m_buttonBar);
-    m_repeatButton = barButton(QStringLiteral("view-refresh"), QStringLiteral("\u21BB"),
-                               tr("Repeat"), m_buttonBar);
-    m_locationButton = barButton(QStringLiteral("mark-location"), QStringLiteral("\u2316"),
-                                 tr("Location"), m_buttonBar);
-    m_attachmentsButton = barButton(QStringLiteral("mail-attachment"), QStringLiteral("\u2398"),
+    m_dueDateButton = barButton(QStringLiteral("view-calendar"), tr("Due"), tr("Due Date"),
+                                m_buttonBar);
+    m_alertButton = barButton(QStringLiteral("alarm-symbolic"), tr("Alert"), tr("Alert"),
+                              m_buttonBar);
+    m_repeatButton = barButton(QStringLiteral("view-refresh"), tr("Repeat"), tr("Repeat"),
+                               m_buttonBar);
+    m_locationButton = barButton(QStringLiteral("mark-location"), tr("Place"), tr("Location"),
+                                 m_buttonBar);
+    m_attachmentsButton = barButton(QStringLiteral("mail-attachment"), tr("Files"),
                                     tr("Attachments"), m_buttonBar);
     for (QPushButton *button : {m_completedDateButton, m_startDateButton, m_dueDateButton,
                                 m_alertButton, m_repeatButton, m_locationButton,
-                                m_attachmentsButton})
-        bar->addWidget(button);
+                                m_attachmentsButton}) {
+        // The buttons share a narrow pane rather than widen it.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        button->setMinimumWidth(28);
+        bar->addWidget(button, 1);
+    }
     bar->addStretch(1);
+    // The priorities and the list on a line of their own.
+    bar = new QHBoxLayout;
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    lines->addLayout(bar);
     const QString titles[4] = {QStringLiteral("\u2022"), QStringLiteral("!"),
                                QStringLiteral("!!"), QStringLiteral("!!!")};
     const QString labels[4] = {tr("No Priority"), tr("Low Priority"), tr("Mid Priority"),
@@ -392,7 +405,11 @@ QWidget *DetailEditor::buildGeneralSection()
     m_listButton->setObjectName(QStringLiteral("listButton"));
     m_listButton->setAccessibleName(tr("Select List"));
     m_listButton->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(m_listButton);
+    m_listButton->setFlat(true);
+    m_listButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_listButton->setMinimumWidth(60);
+    bar->addSpacing(12);
+    bar->addWidget(m_listButton, 1);
     layout->addWidget(m_buttonBar);
 
     connect(m_completedDateButton, &QPushButton::clicked, this, [this] {
@@ -459,11 +476,11 @@ QWidget *DetailEditor::buildSubtasksSection()
     m_subtasksActions = new QWidget(section);
     auto *actions = new QHBoxLayout(m_subtasksActions);
     actions->setContentsMargins(0, 0, 0, 0);
-    m_showCompletedButton = barButton(QStringLiteral("checkbox"), QStringLiteral("\u2611"),
+    m_showCompletedButton = barButton(QStringLiteral("checkbox"), tr("Completed"),
                                       tr("Show/Hide Completed"), m_subtasksActions);
     m_showCompletedButton->setCheckable(true);
-    m_pasteButton = barButton(QStringLiteral("edit-paste"), QStringLiteral("\u2398"),
-                              tr("Clipboard"), m_subtasksActions);
+    m_pasteButton = barButton(QStringLiteral("edit-paste"), tr("Paste"), tr("Clipboard"),
+                              m_subtasksActions);
     actions->addWidget(m_showCompletedButton);
     actions->addStretch(1);
     actions->addWidget(m_pasteButton);
@@ -768,6 +785,7 @@ void DetailEditor::selectedItemChanged()
 
     if (!next.isTask) {
         m_sections[DetailLayout::QuickActions]->hide();
+        m_sections[DetailLayout::Subtasks]->hide();
         m_subtaskTable->hide();
         m_newSubtask->hide();
         m_subtasksActions->hide();

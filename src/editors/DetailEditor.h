@@ -108,9 +108,9 @@ public:
     SubtaskTableView *subtaskTable() const { return m_subtaskTable; }
     QuickActionStrip *quickActionStrip() const { return m_strip; }
     DetailLocationMap *locationMap() const { return m_locationMap; }
-    QToolButton *dateRow() const { return m_dateRow; }
-    QToolButton *alertRow() const { return m_alertRow; }
-    QToolButton *repeatRow() const { return m_repeatRow; }
+    QPushButton *dateRow() const { return m_dateRow; }
+    QPushButton *alertRow() const { return m_alertRow; }
+    QPushButton *repeatRow() const { return m_repeatRow; }
     QPushButton *completedDateButton() const { return m_completedDateButton; }
     QPushButton *startDateButton() const { return m_startDateButton; }
     QPushButton *dueDateButton() const { return m_dueDateButton; }
@@ -220,9 +220,9 @@ private:
     DetailTextField *m_title = nullptr;
     DetailTextField *m_notes = nullptr;
     QWidget *m_generalTop = nullptr;
-    QToolButton *m_dateRow = nullptr;
-    QToolButton *m_alertRow = nullptr;
-    QToolButton *m_repeatRow = nullptr;
+    QPushButton *m_dateRow = nullptr;
+    QPushButton *m_alertRow = nullptr;
+    QPushButton *m_repeatRow = nullptr;
     QWidget *m_buttonBar = nullptr;
     QPushButton *m_completedDateButton = nullptr;
     QPushButton *m_startDateButton = nullptr;

@@ -132,7 +132,13 @@ QuickActionStrip::QuickActionStrip(QWidget *parent)
 
 void QuickActionStrip::setQuickActions(const QList<QVariantMap> &quickActions)
 {
-    static_cast<StripModel *>(model())->setActions(quickActions);
+    // A quick action with nothing to show gets no button.
+    QList<QVariantMap> shown;
+    for (const QVariantMap &quickAction : quickActions) {
+        if (!titleOf(quickAction).isEmpty())
+            shown << quickAction;
+    }
+    static_cast<StripModel *>(model())->setActions(shown);
 }
 
 const QList<QVariantMap> &QuickActionStrip::quickActions() const

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 
 namespace jv {
 
@@ -182,6 +183,8 @@ void SubtaskTableView::resizeEvent(QResizeEvent *event)
     QListView::resizeEvent(event);
     // Wrapped titles are measured again at the new width.
     doItemsLayout();
+    if (event->size().width() != event->oldSize().width())
+        setFixedHeight(tableHeight());
 }
 
 void SubtaskTableView::startDrag(Qt::DropActions supportedActions)
