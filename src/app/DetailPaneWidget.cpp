@@ -80,10 +80,10 @@ void DetailPaneWidget::openLink(const ItemLink &link)
     }
     // Anything but the plain schemes opens only when the user says so, after seeing the whole
     // address; a file is shown in its folder, never run.
-    auto *ask = new QMessageBox(QMessageBox::Question, tr("Open Link"),
-                                tr("Open this link?\n\n%1")
-                                    .arg(link.url.toDisplayString(QUrl::PreferLocalFile)),
-                                QMessageBox::Open | QMessageBox::Cancel, window());
+    auto *ask = new QMessageBox(
+        QMessageBox::Question, tr("Open Link"),
+        tr("Open this link?\n\n%1").arg(link.url.toDisplayString(QUrl::PreferLocalFile)),
+        QMessageBox::Open | QMessageBox::Cancel, window());
     ask->setDefaultButton(QMessageBox::Cancel);
     ask->setWindowModality(Qt::WindowModal);
     ask->setAttribute(Qt::WA_DeleteOnClose);

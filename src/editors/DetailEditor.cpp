@@ -171,8 +171,7 @@ DetailEditor::~DetailEditor()
     // A text being typed is saved; then the fields, which go after the editor, call it no more.
     exitTextFieldIfFocused();
     for (QObject *field : std::initializer_list<QObject *>{m_title, m_notes, m_newSubtask,
-                                                           m_subtaskTable, m_subtaskModel,
-                                                           m_strip})
+                                                           m_subtaskTable, m_subtaskModel, m_strip})
         field->disconnect(this);
     disconnect(qApp, nullptr, this, nullptr);
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
@@ -296,9 +295,8 @@ void DetailEditor::buildUi()
         if (inWindowTaskDetail())
             emit focusMidPaneRequested();
     });
-    connect(m_notes, &DetailTextField::linkClicked, this, [this](const QUrl &url) {
-        emit openLinkRequested(EditorLinks::linkToOpen(url));
-    });
+    connect(m_notes, &DetailTextField::linkClicked, this,
+            [this](const QUrl &url) { emit openLinkRequested(EditorLinks::linkToOpen(url)); });
     connect(m_strip, &QuickActionStrip::quickActionClicked, this,
             [this](const QVariantMap &quickAction) {
                 exitTextFieldIfFocused();
@@ -338,9 +336,9 @@ QWidget *DetailEditor::buildGeneralSection()
     connect(m_alertRow, &QPushButton::clicked, this, [this] {
         if (!m_item || m_item->isTask) {
             const bool completed = m_item && m_item->isCompleted;
-            openDatePicker(int(completed ? DetailRows::Opener::CompletedDate
-                                         : DetailRows::Opener::Alert),
-                           m_alertRow, true);
+            openDatePicker(
+                int(completed ? DetailRows::Opener::CompletedDate : DetailRows::Opener::Alert),
+                m_alertRow, true);
         }
     });
     connect(m_repeatRow, &QPushButton::clicked, this, [this] {
@@ -357,23 +355,23 @@ QWidget *DetailEditor::buildGeneralSection()
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
     lines->addLayout(bar);
-    m_completedDateButton = barButton(QStringLiteral("checkmark"), tr("Completed"),
-                                      tr("Completed Date"), m_buttonBar);
+    m_completedDateButton =
+        barButton(QStringLiteral("checkmark"), tr("Completed"), tr("Completed Date"), m_buttonBar);
     m_startDateButton = barButton(QStringLiteral("media-playback-start"), tr("Start"),
                                   tr("Start Date"), m_buttonBar);
-    m_dueDateButton = barButton(QStringLiteral("view-calendar"), tr("Due"), tr("Due Date"),
-                                m_buttonBar);
-    m_alertButton = barButton(QStringLiteral("alarm-symbolic"), tr("Alert"), tr("Alert"),
-                              m_buttonBar);
-    m_repeatButton = barButton(QStringLiteral("view-refresh"), tr("Repeat"), tr("Repeat"),
-                               m_buttonBar);
-    m_locationButton = barButton(QStringLiteral("mark-location"), tr("Place"), tr("Location"),
-                                 m_buttonBar);
-    m_attachmentsButton = barButton(QStringLiteral("mail-attachment"), tr("Files"),
-                                    tr("Attachments"), m_buttonBar);
-    for (QPushButton *button : {m_completedDateButton, m_startDateButton, m_dueDateButton,
-                                m_alertButton, m_repeatButton, m_locationButton,
-                                m_attachmentsButton}) {
+    m_dueDateButton =
+        barButton(QStringLiteral("view-calendar"), tr("Due"), tr("Due Date"), m_buttonBar);
+    m_alertButton =
+        barButton(QStringLiteral("alarm-symbolic"), tr("Alert"), tr("Alert"), m_buttonBar);
+    m_repeatButton =
+        barButton(QStringLiteral("view-refresh"), tr("Repeat"), tr("Repeat"), m_buttonBar);
+    m_locationButton =
+        barButton(QStringLiteral("mark-location"), tr("Place"), tr("Location"), m_buttonBar);
+    m_attachmentsButton =
+        barButton(QStringLiteral("mail-attachment"), tr("Files"), tr("Attachments"), m_buttonBar);
+    for (QPushButton *button :
+         {m_completedDateButton, m_startDateButton, m_dueDateButton, m_alertButton, m_repeatButton,
+          m_locationButton, m_attachmentsButton}) {
         // The buttons share a narrow pane rather than widen it.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         button->setMinimumWidth(28);
@@ -385,8 +383,8 @@ QWidget *DetailEditor::buildGeneralSection()
     bar->setContentsMargins(0, 0, 0, 0);
     bar->setSpacing(0);
     lines->addLayout(bar);
-    const QString titles[4] = {QStringLiteral("\u2022"), QStringLiteral("!"),
-                               QStringLiteral("!!"), QStringLiteral("!!!")};
+    const QString titles[4] = {QStringLiteral("\u2022"), QStringLiteral("!"), QStringLiteral("!!"),
+                               QStringLiteral("!!!")};
     const QString labels[4] = {tr("No Priority"), tr("Low Priority"), tr("Mid Priority"),
                                tr("High Priority")};
     for (int i = 0; i < 4; ++i) {
@@ -418,12 +416,10 @@ QWidget *DetailEditor::buildGeneralSection()
     connect(m_startDateButton, &QPushButton::clicked, this, [this] {
         openDatePicker(int(DetailRows::Opener::StartDate), m_startDateButton, false);
     });
-    connect(m_dueDateButton, &QPushButton::clicked, this, [this] {
-        openDatePicker(int(DetailRows::Opener::DueDate), m_dueDateButton, false);
-    });
-    connect(m_alertButton, &QPushButton::clicked, this, [this] {
-        openDatePicker(int(DetailRows::Opener::Alert), m_alertButton, false);
-    });
+    connect(m_dueDateButton, &QPushButton::clicked, this,
+            [this] { openDatePicker(int(DetailRows::Opener::DueDate), m_dueDateButton, false); });
+    connect(m_alertButton, &QPushButton::clicked, this,
+            [this] { openDatePicker(int(DetailRows::Opener::Alert), m_alertButton, false); });
     connect(m_repeatButton, &QPushButton::clicked, this,
             [this] { openRepeatPanel(m_repeatButton, false); });
     connect(m_locationButton, &QPushButton::clicked, this, &DetailEditor::locationButtonAction);
@@ -439,8 +435,8 @@ QWidget *DetailEditor::buildGeneralSection()
     connect(m_locationMap, &DetailLocationMap::clicked, this, [this] {
         if (!m_item)
             return;
-        const QUrl url(DetailLocationMap::mapAddress(m_item->locationLatitude,
-                                                     m_item->locationLongitude));
+        const QUrl url(
+            DetailLocationMap::mapAddress(m_item->locationLatitude, m_item->locationLongitude));
         if (url.isValid())
             emit openLinkRequested(itemLink(url));
     });
@@ -479,8 +475,8 @@ QWidget *DetailEditor::buildSubtasksSection()
     m_showCompletedButton = barButton(QStringLiteral("checkbox"), tr("Completed"),
                                       tr("Show/Hide Completed"), m_subtasksActions);
     m_showCompletedButton->setCheckable(true);
-    m_pasteButton = barButton(QStringLiteral("edit-paste"), tr("Paste"), tr("Clipboard"),
-                              m_subtasksActions);
+    m_pasteButton =
+        barButton(QStringLiteral("edit-paste"), tr("Paste"), tr("Clipboard"), m_subtasksActions);
     actions->addWidget(m_showCompletedButton);
     actions->addStretch(1);
     actions->addWidget(m_pasteButton);
@@ -514,8 +510,7 @@ QWidget *DetailEditor::buildSubtasksSection()
         else
             emit closeWindowRequested();
     });
-    connect(m_newSubtask, &QLineEdit::editingFinished, this,
-            &DetailEditor::newSubtaskEditingEnded);
+    connect(m_newSubtask, &QLineEdit::editingFinished, this, &DetailEditor::newSubtaskEditingEnded);
     connect(m_showCompletedButton, &QPushButton::clicked, this,
             [this] { setHideCompletedSubtasks(!m_subtasks.hideCompleted()); });
     connect(m_pasteButton, &QPushButton::clicked, this,
@@ -559,8 +554,8 @@ QWidget *DetailEditor::buildBottomBar()
     m_bottomBar->setObjectName(QStringLiteral("detailBottomBar"));
     auto *layout = new QHBoxLayout(m_bottomBar);
     layout->setContentsMargins(8, 2, 8, 4);
-    m_focusButton = barButton(QStringLiteral("view-fullscreen"), tr("Focus"), tr("Focus"),
-                              m_bottomBar);
+    m_focusButton =
+        barButton(QStringLiteral("view-fullscreen"), tr("Focus"), tr("Focus"), m_bottomBar);
     m_focusButton->setCheckable(true);
     m_moreButton = barButton(QStringLiteral("overflow-menu"), tr("More"), tr("More"), m_bottomBar);
     layout->addWidget(m_focusButton);
@@ -574,8 +569,7 @@ QWidget *DetailEditor::buildBottomBar()
         post(WindowNotifications::BeforeAction);
         QMenu *menu = buildMoreMenu();
         menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_moreButton->mapToGlobal(QPoint(0, 0)) -
-                    QPoint(0, menu->sizeHint().height()));
+        menu->popup(m_moreButton->mapToGlobal(QPoint(0, 0)) - QPoint(0, menu->sizeHint().height()));
     });
     m_bottomBar->hide();
     return m_bottomBar;
@@ -586,8 +580,7 @@ void DetailEditor::observe()
     NotificationCenter &center = NotificationCenter::defaultCenter();
     m_observers << center.addObserver(QString(WindowNotifications::BeforeAction), this,
                                       [this](const Notification &) { exitTextFieldIfFocused(); });
-    m_observers << center.addObserver(QString(NotificationNames::CurrentSelectedItemChanged),
-                                      this,
+    m_observers << center.addObserver(QString(NotificationNames::CurrentSelectedItemChanged), this,
                                       [this](const Notification &) { selectedItemChanged(); });
     m_observers << center.addObserver(QStringLiteral("ItemDetailOrderChangedNotification"), this,
                                       [this](const Notification &) { adjustOrder(); });
@@ -679,15 +672,16 @@ void DetailEditor::adjustOrder()
 void DetailEditor::applyFonts()
 {
     QFont title = font();
-    title.setPointSize(DetailLayout::titleFontSize(integerSetting(SettingsKey::v3TitleFontSizeMac)));
+    title.setPointSize(
+        DetailLayout::titleFontSize(integerSetting(SettingsKey::v3TitleFontSizeMac)));
     title.setBold(true);
     m_title->setFont(title);
     QFont detail = font();
     detail.setPointSize(
         DetailLayout::detailFontSize(integerSetting(SettingsKey::v3DetailFontSizeMac)));
-    for (QWidget *widget : std::initializer_list<QWidget *>{
-             m_dateRow, m_alertRow, m_repeatRow, m_listButton, m_newSubtask, m_description,
-             m_notes, m_subtaskTable})
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_dateRow, m_alertRow, m_repeatRow, m_listButton,
+                                          m_newSubtask, m_description, m_notes, m_subtaskTable})
         widget->setFont(detail);
     m_subtaskTable->subtaskDelegate()->setLargeFont(
         integerSetting(SettingsKey::v3DetailFontSizeMac) >= 13);
@@ -745,9 +739,8 @@ void DetailEditor::selectedItemChanged()
     const bool f = m_focusMode;
     m_locationMap->hide();
     m_attachmentsHolder->hide();
-    for (QWidget *widget :
-         std::initializer_list<QWidget *>{m_buttonBar, m_repeatRow, m_alertRow, m_dateRow,
-                                          m_generalTop})
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_buttonBar, m_repeatRow, m_alertRow,
+                                                            m_dateRow, m_generalTop})
         widget->setHidden(f);
     const bool stripShown = rows != 0 && !f;
     for (int s = 0; s < 4; ++s)
@@ -765,11 +758,9 @@ void DetailEditor::selectedItemChanged()
         m_attachmentsHolder->setVisible(m_attachmentsLayout->count() > 0 && next.isTask);
     }
 
-    const DetailRows::Buttons buttons =
-        DetailRows::buttonsFor(next, boolSetting(SettingsKey::dateTypeSimple),
-                               boolSetting(SettingsKey::v3UseStartDate),
-                               next.isTask && JVData::shared().isExchangeCalendar(
-                                                  next.calendarJVIdentifier));
+    const DetailRows::Buttons buttons = DetailRows::buttonsFor(
+        next, boolSetting(SettingsKey::dateTypeSimple), boolSetting(SettingsKey::v3UseStartDate),
+        next.isTask && JVData::shared().isExchangeCalendar(next.calendarJVIdentifier));
     m_completedDateButton->setVisible(buttons.completedDate);
     m_startDateButton->setVisible(buttons.startDate);
     m_dueDateButton->setVisible(buttons.dueDate);
@@ -943,10 +934,9 @@ void DetailEditor::updateListButton()
     if (!m_item || !m_listButton)
         return;
     loadLists();
-    m_listButton->setIcon(dotIcon(JVData::shared().calendarColorForIdentifier(
-        m_item->calendarJVIdentifier, m_item->isTask)));
-    m_listButton->setText(QStringLiteral("  ") + m_item->calendarTitle +
-                          QStringLiteral("      "));
+    m_listButton->setIcon(dotIcon(
+        JVData::shared().calendarColorForIdentifier(m_item->calendarJVIdentifier, m_item->isTask)));
+    m_listButton->setText(QStringLiteral("  ") + m_item->calendarTitle + QStringLiteral("      "));
 }
 
 void DetailEditor::loadLists()
@@ -960,7 +950,8 @@ void DetailEditor::loadLists()
         if (!all && !selected)
             return;
         QList<calstore::Calendar> calendars =
-            selected ? selected->resolve(all.value_or(QList<calstore::Calendar>())) : QList<calstore::Calendar>();
+            selected ? selected->resolve(all.value_or(QList<calstore::Calendar>()))
+                     : QList<calstore::Calendar>();
         if (calendars.isEmpty() && all)
             calendars = *all;
         m_lists = calendars;
@@ -971,7 +962,8 @@ void DetailEditor::loadLists()
     if (!all && !selected)
         return;
     QList<calstore::Calendar> calendars =
-        selected ? selected->resolve(all.value_or(QList<calstore::Calendar>())) : QList<calstore::Calendar>();
+        selected ? selected->resolve(all.value_or(QList<calstore::Calendar>()))
+                 : QList<calstore::Calendar>();
     if (calendars.isEmpty() && all)
         calendars = *all;
     const QMap<QString, QString> &identifiers = store.calendarMaps().calendarIdentifiers;
@@ -1072,8 +1064,8 @@ void DetailEditor::locationButtonAction()
 void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date, int kind)
 {
     using Change = DetailPanelResults::DatePlan::Change;
-    const DetailPanelResults::DatePlan plan = DetailPanelResults::datePlan(
-        m_item ? &*m_item : nullptr, date, kind, m_rule.has_value());
+    const DetailPanelResults::DatePlan plan =
+        DetailPanelResults::datePlan(m_item ? &*m_item : nullptr, date, kind, m_rule.has_value());
     JVAction &engine = JVAction::shared();
     switch (plan.change) {
     case Change::None:
@@ -1343,17 +1335,17 @@ void DetailEditor::toggleSubtaskCompletion(int row)
     // then; quick ticks are each saved in turn.
     const JVItem task = *m_item;
     const QList<Subtask> list = m_subtasks.all();
-    PerformScheduler::shared().perform(
-        this, QStringLiteral("subtaskCompleteStatusChangeFinal:"), 0.3, [this, task, list] {
-            if (m_item && m_item->identifier == task.identifier) {
-                subtaskCompleteStatusChangeFinal(list);
-                return;
-            }
-            JVItem other = task;
-            JVAction::shared().changeSubtasks(other, list);
-            JVAction::shared().runActionForce(false);
-            postFetchFinished();
-        });
+    PerformScheduler::shared().perform(this, QStringLiteral("subtaskCompleteStatusChangeFinal:"),
+                                       0.3, [this, task, list] {
+                                           if (m_item && m_item->identifier == task.identifier) {
+                                               subtaskCompleteStatusChangeFinal(list);
+                                               return;
+                                           }
+                                           JVItem other = task;
+                                           JVAction::shared().changeSubtasks(other, list);
+                                           JVAction::shared().runActionForce(false);
+                                           postFetchFinished();
+                                       });
 }
 
 void DetailEditor::subtaskCompleteStatusChangeFinal(const QList<Subtask> &list)
@@ -1364,9 +1356,9 @@ void DetailEditor::subtaskCompleteStatusChangeFinal(const QList<Subtask> &list)
     engine.changeSubtasks(*m_item, list);
     engine.runActionForce(false);
     postFetchFinished();
-    const bool allDone = !list.isEmpty() &&
-                         std::all_of(list.cbegin(), list.cend(),
-                                     [](const Subtask &s) { return s.completed; });
+    const bool allDone =
+        !list.isEmpty() &&
+        std::all_of(list.cbegin(), list.cend(), [](const Subtask &s) { return s.completed; });
     if (!m_item->isCompleted && boolSetting(SettingsKey::v3SubtasksCompleteTask) && allDone) {
         engine.pendingCompleteAfterAction(std::make_shared<JVItem>(*m_item), true, false);
         post(WindowNotifications::RefreshItems);
@@ -1418,15 +1410,15 @@ void DetailEditor::setHideCompletedSubtasks(bool hide)
 void DetailEditor::updateShowCompletedButton()
 {
     m_showCompletedButton->setChecked(!m_subtasks.hideCompleted());
-    m_showCompletedButton->setProperty(
-        "iconName", m_subtasks.hideCompleted() ? QStringLiteral("CheckOff") : QStringLiteral("CheckOn"));
+    m_showCompletedButton->setProperty("iconName", m_subtasks.hideCompleted()
+                                                       ? QStringLiteral("CheckOff")
+                                                       : QStringLiteral("CheckOn"));
 }
 
 void DetailEditor::updatePasteButton()
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
-    m_pasteButton->setHidden(!clipboard ||
-                             SubtaskRows::pastedLines(clipboard->text()).isEmpty());
+    m_pasteButton->setHidden(!clipboard || SubtaskRows::pastedLines(clipboard->text()).isEmpty());
 }
 
 // --- links
@@ -1447,8 +1439,9 @@ void DetailEditor::updateActionView()
     m_linkRow->show();
     m_linkMoreButton->setVisible(m_itemLinks.size() >= 2);
     const QUrl url =
-        m_itemLinks.at(EditorLinks::shownIndex(int(m_itemLinks.size()),
-                                               user().boolValue(QStringLiteral("urlFromNotesLast"))))
+        m_itemLinks
+            .at(EditorLinks::shownIndex(int(m_itemLinks.size()),
+                                        user().boolValue(QStringLiteral("urlFromNotesLast"))))
             .url;
     if (const std::optional<QString> caption = EditorLinks::caption(url))
         m_linkButton->setText(*caption);
@@ -1463,8 +1456,9 @@ void DetailEditor::openShownLink()
         return;
     post(WindowNotifications::BeforeAction);
     const QUrl url =
-        m_itemLinks.at(EditorLinks::shownIndex(int(m_itemLinks.size()),
-                                               user().boolValue(QStringLiteral("urlFromNotesLast"))))
+        m_itemLinks
+            .at(EditorLinks::shownIndex(int(m_itemLinks.size()),
+                                        user().boolValue(QStringLiteral("urlFromNotesLast"))))
             .url;
     emit openLinkRequested(EditorLinks::linkToOpen(url));
 }

@@ -33,8 +33,8 @@ QList<DetailMoreMenu::Entry> DetailMoreMenu::entries(const JVItem *item, int par
              << Entry{Command::Share, tr("Share"), false};
     } else if (item) {
         list << Entry{Command::CopyLink, tr("Copy Link"), false}
-             << Entry{Command::TaskToList,
-                      tr("Task") + QStringLiteral(" \u2192 ") + tr("List"), false}
+             << Entry{Command::TaskToList, tr("Task") + QStringLiteral(" \u2192 ") + tr("List"),
+                      false}
              << Entry{Command::DuplicateAsEvent, tr("Duplicate as Event"), false}
              << Entry{Command::Share, tr("Share"), false};
     }

@@ -95,8 +95,8 @@ DetailRows::Opening DetailRows::opening(const JVItem *item, Opener opener, const
         o.opens = true;
         if (item->isTask) {
             o.kind = 1;
-            o.date = item->startDateInt != 0 ? dateOf(item->startDateInt)
-                                             : dateOf(item->dueDateInt);
+            o.date =
+                item->startDateInt != 0 ? dateOf(item->startDateInt) : dateOf(item->dueDateInt);
         } else {
             o.kind = item->isAllDay ? 8 : 7;
             o.date = dateOf(item->startDateInt);

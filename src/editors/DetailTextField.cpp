@@ -23,8 +23,8 @@ DetailTextField::DetailTextField(Kind kind, QWidget *parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     document()->setDocumentMargin(2);
     viewport()->setMouseTracking(true);
-    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
-            this, &DetailTextField::fitHeight);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &DetailTextField::fitHeight);
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!m_settingText)
             emit userEdited();

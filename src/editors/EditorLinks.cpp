@@ -134,9 +134,7 @@ QList<EditorLinks::NotesLink> EditorLinks::notesLinks(const QString &text)
 QString EditorLinks::notesHtml(const QString &text)
 {
     const QList<NotesLink> links = notesLinks(text);
-    const auto escaped = [](const QString &part) {
-        return part.toHtmlEscaped();
-    };
+    const auto escaped = [](const QString &part) { return part.toHtmlEscaped(); };
     QString html;
     qsizetype at = 0;
     for (const NotesLink &link : links) {

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QWheelEvent>
 
 namespace jv {
 
@@ -98,10 +99,9 @@ public:
             painter->drawText(QRect(left, text.top(), width, text.height()),
                               Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u25CF "));
             painter->setPen(option.palette.color(QPalette::Text));
-            painter->drawText(
-                QRect(left + metrics.horizontalAdvance(QStringLiteral("\u25CF ")), text.top(),
-                      width, text.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, elided);
+            painter->drawText(QRect(left + metrics.horizontalAdvance(QStringLiteral("\u25CF ")),
+                                    text.top(), width, text.height()),
+                              Qt::AlignLeft | Qt::AlignVCenter, elided);
         } else {
             painter->drawText(text, Qt::AlignCenter | Qt::TextWordWrap, title);
         }
@@ -188,6 +188,15 @@ void QuickActionStrip::resizeEvent(QResizeEvent *event)
 {
     QListView::resizeEvent(event);
     updateItemSize();
+}
+
+void QuickActionStrip::wheelEvent(QWheelEvent *event)
+{
+    if (m_vertical) {
+        event->ignore();
+        return;
+    }
+    QListView::wheelEvent(event);
 }
 
 void QuickActionStrip::updateItemSize()

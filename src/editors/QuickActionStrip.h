@@ -29,6 +29,8 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // The grid does not scroll: the pane behind it does.
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void activate(const QModelIndex &index);

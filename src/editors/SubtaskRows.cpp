@@ -92,12 +92,12 @@ QStringList SubtaskRows::pastedLines(const QString &text)
     normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (QString line : normalised.split(QLatin1Char('\n'))) {
         qsizetype first = 0;
-        while (first < line.size() && (line.at(first) == QLatin1Char(' ') ||
-                                       line.at(first) == QLatin1Char('\t')))
+        while (first < line.size() &&
+               (line.at(first) == QLatin1Char(' ') || line.at(first) == QLatin1Char('\t')))
             ++first;
         qsizetype last = line.size();
-        while (last > first && (line.at(last - 1) == QLatin1Char(' ') ||
-                                line.at(last - 1) == QLatin1Char('\t')))
+        while (last > first &&
+               (line.at(last - 1) == QLatin1Char(' ') || line.at(last - 1) == QLatin1Char('\t')))
             --last;
         line = line.mid(first, last - first);
         if (!line.isEmpty())
@@ -158,8 +158,8 @@ bool SubtaskRows::move(QList<int> rows, int target)
 
 bool SubtaskRows::allCompleted() const
 {
-    return !m_all.isEmpty() && std::all_of(m_all.cbegin(), m_all.cend(),
-                                           [](const Subtask &s) { return s.completed; });
+    return !m_all.isEmpty() &&
+           std::all_of(m_all.cbegin(), m_all.cend(), [](const Subtask &s) { return s.completed; });
 }
 
 } // namespace jv

@@ -22,7 +22,9 @@ int SubtaskDelegate::rowHeight(const QString &title, const QFont &font, int tabl
 {
     const QFontMetrics metrics(font);
     const QRect box(0, 0, std::max(20, tableWidth - kTextMargin), 20000);
-    const int text = metrics.boundingRect(box, Qt::TextWordWrap, title.isEmpty() ? QStringLiteral(" ") : title).height();
+    const int text =
+        metrics.boundingRect(box, Qt::TextWordWrap, title.isEmpty() ? QStringLiteral(" ") : title)
+            .height();
     return text + (m_large ? 18 : 14);
 }
 
@@ -53,9 +55,9 @@ void SubtaskDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->setBrush(m_checkColor);
         painter->drawEllipse(check);
         painter->setPen(QPen(palette.color(QPalette::Base), 1.8));
-        painter->drawPolyline(QPolygonF({check.topLeft() + QPointF(3.5, 7.5),
-                                          check.topLeft() + QPointF(6, 10),
-                                          check.topLeft() + QPointF(10.5, 4.5)}));
+        painter->drawPolyline(
+            QPolygonF({check.topLeft() + QPointF(3.5, 7.5), check.topLeft() + QPointF(6, 10),
+                       check.topLeft() + QPointF(10.5, 4.5)}));
     } else {
         painter->setBrush(Qt::NoBrush);
         painter->drawEllipse(check);
@@ -189,8 +191,8 @@ void SubtaskTableView::resizeEvent(QResizeEvent *event)
 
 void SubtaskTableView::startDrag(Qt::DropActions supportedActions)
 {
-    const QModelIndexList indexes = selectionModel() ? selectionModel()->selectedIndexes()
-                                                     : QModelIndexList();
+    const QModelIndexList indexes =
+        selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
     if (indexes.isEmpty() || !model())
         return;
     QMimeData *data = model()->mimeData(indexes);

@@ -63,7 +63,8 @@ void select(const QList<JVItem> &items)
     JVData::ViewState state = JVData::shared().viewState();
     state.currentSelectedItems = items;
     JVData::shared().setViewState(state);
-    NotificationCenter::defaultCenter().post(QString(NotificationNames::CurrentSelectedItemChanged));
+    NotificationCenter::defaultCenter().post(
+        QString(NotificationNames::CurrentSelectedItemChanged));
 }
 
 void typeInto(QWidget *field, const QString &text)
@@ -164,10 +165,14 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("completed task") << "File the taxes" << "completed";
-        QTest::newRow("open task with a due date") << "Water the plants" << "due alert repeat location attachments";
-        QTest::newRow("open task without dates") << "Shopping" << "due alert location attachments";
-        QTest::newRow("event") << "Dentist" << "start due";
+        QTest::newRow("completed task") << "File the taxes"
+                                        << "completed";
+        QTest::newRow("open task with a due date") << "Water the plants"
+                                                   << "due alert repeat location attachments";
+        QTest::newRow("open task without dates") << "Shopping"
+                                                 << "due alert location attachments";
+        QTest::newRow("event") << "Dentist"
+                               << "start due";
     }
     void buttonsByKind()
     {
@@ -176,9 +181,12 @@ private slots:
         JVUser::shared().defaults().setBool(QStringLiteral("v3UseStartDate"), false);
         DetailEditor &editor = open(title);
         const std::pair<QPushButton *, const char *> buttons[] = {
-            {editor.completedDateButton(), "completed"}, {editor.startDateButton(), "start"},
-            {editor.dueDateButton(), "due"},             {editor.alertButton(), "alert"},
-            {editor.repeatButton(), "repeat"},           {editor.locationButton(), "location"},
+            {editor.completedDateButton(), "completed"},
+            {editor.startDateButton(), "start"},
+            {editor.dueDateButton(), "due"},
+            {editor.alertButton(), "alert"},
+            {editor.repeatButton(), "repeat"},
+            {editor.locationButton(), "location"},
             {editor.attachmentsButton(), "attachments"}};
         QStringList seen;
         for (const auto &[button, name] : buttons) {
@@ -199,17 +207,18 @@ private slots:
         QCOMPARE(editor.titleField()->fieldText(), QStringLiteral("Shopping"));
         QVERIFY(!editor.isEditingTitle());
         // Not yet written: the queue waits for its pause.
-        QCOMPARE(lines(readFile(file(QStringLiteral("tasks/plants.ics"))), QStringLiteral("SUMMARY")),
-                 QStringList{QStringLiteral("SUMMARY:Water the plants")});
+        QCOMPARE(
+            lines(readFile(file(QStringLiteral("tasks/plants.ics"))), QStringLiteral("SUMMARY")),
+            QStringList{QStringLiteral("SUMMARY:Water the plants")});
         advance(3.5);
         const QByteArray plants = readFile(file(QStringLiteral("tasks/plants.ics")));
         QCOMPARE(lines(plants, QStringLiteral("SUMMARY")),
                  QStringList{QStringLiteral("SUMMARY:Water the plants daily")});
         QCOMPARE(lines(plants, QStringLiteral("X-UNKNOWN-PROP")),
                  QStringList{QStringLiteral("X-UNKNOWN-PROP:keep me")});
-        QCOMPARE(lines(readFile(file(QStringLiteral("tasks/shopping.ics"))),
-                       QStringLiteral("SUMMARY")),
-                 QStringList{QStringLiteral("SUMMARY:Shopping")});
+        QCOMPARE(
+            lines(readFile(file(QStringLiteral("tasks/shopping.ics"))), QStringLiteral("SUMMARY")),
+            QStringList{QStringLiteral("SUMMARY:Shopping")});
     }
 
     // A pending title is saved by the kind of the item it was typed for, whatever comes next.
@@ -265,21 +274,22 @@ private slots:
         typeInto(editor.titleField(), QStringLiteral(" list"));
         editor.exitTextFieldIfFocused();
         advance(3.5);
-        QCOMPARE(lines(readFile(file(QStringLiteral("tasks/shopping.ics"))),
-                       QStringLiteral("SUMMARY")),
-                 QStringList{QStringLiteral("SUMMARY:Shopping list")});
+        QCOMPARE(
+            lines(readFile(file(QStringLiteral("tasks/shopping.ics"))), QStringLiteral("SUMMARY")),
+            QStringList{QStringLiteral("SUMMARY:Shopping list")});
         QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
         advance(3.5);
-        QCOMPARE(lines(readFile(file(QStringLiteral("tasks/shopping.ics"))),
-                       QStringLiteral("SUMMARY")),
-                 QStringList{QStringLiteral("SUMMARY:Shopping")});
+        QCOMPARE(
+            lines(readFile(file(QStringLiteral("tasks/shopping.ics"))), QStringLiteral("SUMMARY")),
+            QStringList{QStringLiteral("SUMMARY:Shopping")});
     }
 
     void notesShowTheirLinks()
     {
         DetailEditor &editor = open(QStringLiteral("Water the plants"));
-        QCOMPARE(editor.notesField()->fieldText(),
-                 QStringLiteral("Balcony first. Shop: https://example.org/soil\nAsk +49 30 1234567"));
+        QCOMPARE(
+            editor.notesField()->fieldText(),
+            QStringLiteral("Balcony first. Shop: https://example.org/soil\nAsk +49 30 1234567"));
         QVERIFY(editor.notesField()->toHtml().contains(QStringLiteral("tel:%2B49%2030%201234567")));
         QSignalSpy opened(&editor, &DetailEditor::openLinkRequested);
         const QTextCursor found =
@@ -392,11 +402,13 @@ private slots:
         QVERIFY(accept);
         accept->trigger();
         settle();
-        const QStringList attendees =
-            lines(readFile(file(QStringLiteral("calendar/review.ics"))), QStringLiteral("ATTENDEE"));
+        const QStringList attendees = lines(readFile(file(QStringLiteral("calendar/review.ics"))),
+                                            QStringLiteral("ATTENDEE"));
         QCOMPARE(attendees.size(), 3);
-        QVERIFY(attendees.contains(QStringLiteral("ATTENDEE;CN=Kim;PARTSTAT=NEEDS-ACTION:mailto:kim@example.org")));
-        QVERIFY(attendees.contains(QStringLiteral("ATTENDEE;CN=Boss;PARTSTAT=ACCEPTED:mailto:boss@example.org")));
+        QVERIFY(attendees.contains(
+            QStringLiteral("ATTENDEE;CN=Kim;PARTSTAT=NEEDS-ACTION:mailto:kim@example.org")));
+        QVERIFY(attendees.contains(
+            QStringLiteral("ATTENDEE;CN=Boss;PARTSTAT=ACCEPTED:mailto:boss@example.org")));
         bool mine = false;
         for (const QString &line : attendees)
             mine |= line.contains(QStringLiteral("me@example.org")) &&
@@ -421,7 +433,8 @@ private slots:
         QVERIFY(JVAction::shared().undoManager().undo());
         advance(3.5);
         bool back = false;
-        for (const QString &name : QDir(file(QStringLiteral("tasks"))).entryList({QStringLiteral("*.ics")})) {
+        for (const QString &name :
+             QDir(file(QStringLiteral("tasks"))).entryList({QStringLiteral("*.ics")})) {
             const QByteArray ics = readFile(file(QStringLiteral("tasks/") + name));
             back |= ics.contains("SUMMARY:Shopping") && ics.contains("[ ] Bread");
         }
@@ -473,11 +486,21 @@ private slots:
         QTest::addColumn<QString>("typed"); // "<clear>" empties the text
         QTest::addColumn<QString>("result");
         QTest::addColumn<bool>("changed");
-        QTest::newRow("untouched") << "Plan the week" << "" << "Plan the week" << false;
-        QTest::newRow("edited") << "Plan" << " more" << "Plan more" << true;
-        QTest::newRow("edited and restored") << "Plan" << "x\b" << "Plan" << false;
-        QTest::newRow("cleared") << "Plan" << "<clear>" << "" << true;
-        QTest::newRow("empty given") << "" << "" << "" << false;
+        QTest::newRow("untouched") << "Plan the week"
+                                   << ""
+                                   << "Plan the week" << false;
+        QTest::newRow("edited") << "Plan"
+                                << " more"
+                                << "Plan more" << true;
+        QTest::newRow("edited and restored") << "Plan"
+                                             << "x\b"
+                                             << "Plan" << false;
+        QTest::newRow("cleared") << "Plan"
+                                 << "<clear>"
+                                 << "" << true;
+        QTest::newRow("empty given") << ""
+                                     << ""
+                                     << "" << false;
     }
     void textEditingSheet()
     {

@@ -193,15 +193,13 @@ private slots:
             << task() << due << late << qint64(0) << 0 << at(2027, 1, 13, 0);
         QTest::newRow("new due date at the start of today")
             << task() << due << late << qint64(1) << 0 << at(2027, 1, 12);
-        QTest::newRow("due date as it is")
-            << task(seconds(at(2027, 2, 1, 9))) << due << late << qint64(1) << 0
-            << at(2027, 2, 1, 9);
+        QTest::newRow("due date as it is") << task(seconds(at(2027, 2, 1, 9))) << due << late
+                                           << qint64(1) << 0 << at(2027, 2, 1, 9);
         QTest::newRow("all-day end shows its last day")
-            << calendarEvent(at(2027, 1, 12), at(2027, 1, 14), true) << due << late << qint64(0) << 6
-            << at(2027, 1, 13, 23, 59, 59);
-        QTest::newRow("timed end")
-            << calendarEvent(at(2027, 1, 12, 9, 30), at(2027, 1, 12, 10, 15)) << due << late << qint64(0)
-            << 5 << at(2027, 1, 12, 10, 15);
+            << calendarEvent(at(2027, 1, 12), at(2027, 1, 14), true) << due << late << qint64(0)
+            << 6 << at(2027, 1, 13, 23, 59, 59);
+        QTest::newRow("timed end") << calendarEvent(at(2027, 1, 12, 9, 30), at(2027, 1, 12, 10, 15))
+                                   << due << late << qint64(0) << 5 << at(2027, 1, 12, 10, 15);
         QTest::newRow("start of a task with start")
             << task(seconds(at(2027, 2, 1, 9)), seconds(at(2027, 1, 30, 8))) << start << late
             << qint64(0) << 1 << at(2027, 1, 30, 8);
@@ -210,9 +208,8 @@ private slots:
             << at(2027, 2, 1, 9);
         QTest::newRow("start of an undated task is empty")
             << task() << start << late << qint64(0) << 1 << QDateTime();
-        QTest::newRow("all-day start")
-            << calendarEvent(at(2027, 1, 12), at(2027, 1, 14), true) << start << late << qint64(0) << 8
-            << at(2027, 1, 12);
+        QTest::newRow("all-day start") << calendarEvent(at(2027, 1, 12), at(2027, 1, 14), true)
+                                       << start << late << qint64(0) << 8 << at(2027, 1, 12);
         QTest::newRow("alert without alarm at the due date")
             << task(seconds(at(2027, 2, 1, 9))) << alert << late << qint64(0) << 2
             << at(2027, 2, 1, 9);
@@ -222,8 +219,8 @@ private slots:
         JVItem done = task();
         done.isCompleted = true;
         done.completionDateInt = seconds(at(2027, 1, 11, 17, 5));
-        QTest::newRow("completion date") << done << completed << late << qint64(0) << 9
-                                         << at(2027, 1, 11, 17, 5);
+        QTest::newRow("completion date")
+            << done << completed << late << qint64(0) << 9 << at(2027, 1, 11, 17, 5);
     }
     void pickerOpening()
     {
@@ -298,13 +295,12 @@ private slots:
         const JVItem allDay = calendarEvent(at(2027, 1, 12), at(2027, 1, 14), true);
         const QDateTime none;
         QTest::newRow("0 none clears the due date")
-            << dated << 0 << none << false << Change::DueDate << none << qint64(0) << none
-            << none;
+            << dated << 0 << none << false << Change::DueDate << none << qint64(0) << none << none;
         QTest::newRow("0 a date") << dated << 0 << at(2027, 3, 1, 8) << false << Change::DueDate
                                   << at(2027, 3, 1, 8) << qint64(0) << none << none;
         QTest::newRow("0 a date for an event is ignored")
-            << timed << 0 << at(2027, 3, 1, 8) << false << Change::None << none << qint64(0)
-            << none << none;
+            << timed << 0 << at(2027, 3, 1, 8) << false << Change::None << none << qint64(0) << none
+            << none;
         QTest::newRow("1 none: start is the due date")
             << dated << 1 << none << false << Change::StartSeconds << none
             << seconds(at(2027, 2, 1, 9)) << none << none;
@@ -330,16 +326,16 @@ private slots:
         QTest::newRow("4 changes nothing") << dated << 4 << at(2027, 6, 1) << false << Change::None
                                            << none << qint64(0) << none << none;
         QTest::newRow("5 end before start moves the start an hour before")
-            << timed << 5 << at(2027, 1, 12, 9) << false << Change::EventDates << none
-            << qint64(0) << at(2027, 1, 12, 8) << at(2027, 1, 12, 9);
+            << timed << 5 << at(2027, 1, 12, 9) << false << Change::EventDates << none << qint64(0)
+            << at(2027, 1, 12, 8) << at(2027, 1, 12, 9);
         QTest::newRow("5 end equal to start moves the start")
             << timed << 5 << at(2027, 1, 12, 9, 30) << false << Change::EventDates << none
             << qint64(0) << at(2027, 1, 12, 8, 30) << at(2027, 1, 12, 9, 30);
         QTest::newRow("5 later end keeps the start")
-            << timed << 5 << at(2027, 1, 12, 11) << false << Change::EventDates << none
-            << qint64(0) << none << at(2027, 1, 12, 11);
-        QTest::newRow("5 none changes nothing") << timed << 5 << none << false << Change::None
-                                                << none << qint64(0) << none << none;
+            << timed << 5 << at(2027, 1, 12, 11) << false << Change::EventDates << none << qint64(0)
+            << none << at(2027, 1, 12, 11);
+        QTest::newRow("5 none changes nothing")
+            << timed << 5 << none << false << Change::None << none << qint64(0) << none << none;
         QTest::newRow("6 the event ends with the chosen day")
             << allDay << 6 << at(2027, 1, 15) << false << Change::EventDates << none << qint64(0)
             << none << at(2027, 1, 16);
@@ -347,16 +343,16 @@ private slots:
             << allDay << 6 << at(2027, 1, 10, 23, 59, 59) << false << Change::EventDates << none
             << qint64(0) << at(2027, 1, 10) << at(2027, 1, 11);
         QTest::newRow("7 start after the end moves the end")
-            << timed << 7 << at(2027, 1, 12, 11) << false << Change::EventDates << none
-            << qint64(0) << at(2027, 1, 12, 11) << at(2027, 1, 12, 12);
+            << timed << 7 << at(2027, 1, 12, 11) << false << Change::EventDates << none << qint64(0)
+            << at(2027, 1, 12, 11) << at(2027, 1, 12, 12);
         QTest::newRow("8 start on the end day moves the end")
             << allDay << 8 << at(2027, 1, 14) << false << Change::EventDates << none << qint64(0)
             << at(2027, 1, 14) << at(2027, 1, 15);
         QTest::newRow("9 a completion date")
             << dated << 9 << at(2027, 1, 3, 12) << false << Change::CompletionDate
             << at(2027, 1, 3, 12) << qint64(0) << none << none;
-        QTest::newRow("9 none") << dated << 9 << none << false << Change::None << none
-                                << qint64(0) << none << none;
+        QTest::newRow("9 none") << dated << 9 << none << false << Change::None << none << qint64(0)
+                                << none << none;
     }
     void datePlan()
     {
@@ -401,19 +397,34 @@ private slots:
         QTest::addColumn<QString>("caption"); // "-": none
         QTest::addColumn<QString>("menuTitle");
         QTest::addColumn<QString>("icon");
-        QTest::newRow("web") << "https://example.org/a?b=1" << "example.org"
-                             << "https://example.org/a?b=1" << "ButtonUrl";
-        QTest::newRow("mail") << "mailto:anna@example.org" << "anna@example.org"
-                              << "anna@example.org" << "IconEmail";
-        QTest::newRow("phone with a plus") << "tel:%2B123" << "+123" << "Call: +123"
+        QTest::newRow("web") << "https://example.org/a?b=1"
+                             << "example.org"
+                             << "https://example.org/a?b=1"
+                             << "ButtonUrl";
+        QTest::newRow("mail") << "mailto:anna@example.org"
+                              << "anna@example.org"
+                              << "anna@example.org"
+                              << "IconEmail";
+        QTest::newRow("phone with a plus") << "tel:%2B123"
+                                           << "+123"
+                                           << "Call: +123"
                                            << "IconCall";
-        QTest::newRow("text message") << "sms:%2B456" << "+456" << "SMS: +456" << "IconSms";
-        QTest::newRow("mail message") << "message:%3C1234@mail%3E" << "Mail Link" << "Mail Link"
+        QTest::newRow("text message") << "sms:%2B456"
+                                      << "+456"
+                                      << "SMS: +456"
+                                      << "IconSms";
+        QTest::newRow("mail message") << "message:%3C1234@mail%3E"
+                                      << "Mail Link"
+                                      << "Mail Link"
                                       << "IconEmail";
-        QTest::newRow("a number that is no text") << "tel:%FF%FE" << "-" << "tel:%FF%FE"
+        QTest::newRow("a number that is no text") << "tel:%FF%FE"
+                                                  << "-"
+                                                  << "tel:%FF%FE"
                                                   << "IconCall";
-        QTest::newRow("other") << "ftp://files.example.org/x" << "ftp://files.example.org/x"
-                               << "ftp://files.example.org/x" << "ButtonUrl";
+        QTest::newRow("other") << "ftp://files.example.org/x"
+                               << "ftp://files.example.org/x"
+                               << "ftp://files.example.org/x"
+                               << "ButtonUrl";
     }
     void linkCaptions()
     {
@@ -440,14 +451,14 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("opens");
         QTest::addColumn<bool>("asks");
-        QTest::newRow("web link as it is") << "https://example.org/x" << "https://example.org/x"
-                                           << false;
-        QTest::newRow("an address in text without a scheme")
-            << "see www.example.org for details" << "https://www.example.org" << false;
-        QTest::newRow("our own scheme asks first")
-            << "jorvane3://import?text=x" << "jorvane3://import?text=x" << true;
-        QTest::newRow("a file asks first") << "file:///tmp/a.desktop" << "file:///tmp/a.desktop"
-                                           << true;
+        QTest::newRow("web link as it is") << "https://example.org/x"
+                                           << "https://example.org/x" << false;
+        QTest::newRow("an address in text without a scheme") << "see www.example.org for details"
+                                                             << "https://www.example.org" << false;
+        QTest::newRow("our own scheme asks first") << "jorvane3://import?text=x"
+                                                   << "jorvane3://import?text=x" << true;
+        QTest::newRow("a file asks first") << "file:///tmp/a.desktop"
+                                           << "file:///tmp/a.desktop" << true;
     }
     void linkToOpen()
     {
@@ -513,14 +524,16 @@ private slots:
                               << "Copy Link|Task \u2192 List|Duplicate as Event|Share||Delete"
                               << "";
         QTest::newRow("event without invitation")
-            << timed << -1 << "Duplicate|Duplicate as Task|Share||Delete" << "";
+            << timed << -1 << "Duplicate|Duplicate as Task|Share||Delete"
+            << "";
         QTest::newRow("invitation answered maybe")
             << timed << 4 << "Accept|Maybe|Decline||Duplicate|Duplicate as Task|Share||Delete"
             << "Maybe";
         QTest::newRow("invitation not answered")
             << timed << 0 << "Accept|Maybe|Decline||Duplicate|Duplicate as Task|Share||Delete"
             << "";
-        QTest::newRow("birthday") << birthday << 2 << "Share" << "";
+        QTest::newRow("birthday") << birthday << 2 << "Share"
+                                  << "";
     }
     void moreMenu()
     {
@@ -562,7 +575,8 @@ private slots:
         QCOMPARE(DetailLocationMap::effectiveRadius(0), 100.0);
         QCOMPARE(DetailLocationMap::effectiveRadius(250), 250.0);
         QCOMPARE(DetailLocationMap::mapAddress(52.5, 13.25),
-                 QStringLiteral("https://www.openstreetmap.org/?mlat=52.5&mlon=13.25#map=18/52.5/13.25"));
+                 QStringLiteral(
+                     "https://www.openstreetmap.org/?mlat=52.5&mlon=13.25#map=18/52.5/13.25"));
     }
 };
 

@@ -1,5 +1,11 @@
 #include "editors/SubtaskRows.h"
+#include "editors/SubtaskTableModel.h"
 #include "testmain/TestMain.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QMimeData>
 
 using namespace jv;
 
@@ -77,8 +83,8 @@ private slots:
         QTest::newRow("new title") << 1 << "x" << int(SubtaskRows::Rename::Renamed) << "axc";
         QTest::newRow("same title") << 1 << "b" << int(SubtaskRows::Rename::Unchanged) << "abc";
         QTest::newRow("empty deletes") << 1 << "" << int(SubtaskRows::Rename::Deleted) << "ac";
-        QTest::newRow("row beyond the end") << 3 << "x" << int(SubtaskRows::Rename::Unchanged)
-                                            << "abc";
+        QTest::newRow("row beyond the end")
+            << 3 << "x" << int(SubtaskRows::Rename::Unchanged) << "abc";
     }
     void rename()
     {
@@ -102,8 +108,8 @@ private slots:
         QTest::addColumn<QString>("after");
         QTest::newRow("three rows") << "abcd" << false << QList<int>{0, 3, 1} << true << "c";
         QTest::newRow("hidden ones stay") << "aBcD" << true << QList<int>{1} << true << "aBD";
-        QTest::newRow("same titles: the row's own") << "Aa" << false << QList<int>{1} << true
-                                                    << "A";
+        QTest::newRow("same titles: the row's own")
+            << "Aa" << false << QList<int>{1} << true << "A";
         QTest::newRow("nothing there") << "ab" << false << QList<int>{5, -1} << false << "ab";
     }
     void removeRows()
@@ -124,12 +130,11 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("blank line and spaces") << "Milk\n\n  Eggs "
-                                               << QStringList{QStringLiteral("Milk"),
-                                                              QStringLiteral("Eggs")};
-        QTest::newRow("tabs and carriage returns") << "\tBread\r\nButter\t\r\n"
-                                                   << QStringList{QStringLiteral("Bread"),
-                                                                  QStringLiteral("Butter")};
+        QTest::newRow("blank line and spaces")
+            << "Milk\n\n  Eggs " << QStringList{QStringLiteral("Milk"), QStringLiteral("Eggs")};
+        QTest::newRow("tabs and carriage returns")
+            << "\tBread\r\nButter\t\r\n"
+            << QStringList{QStringLiteral("Bread"), QStringLiteral("Butter")};
         QTest::newRow("nothing") << " \n\t" << QStringList();
     }
     void paste()
@@ -172,8 +177,8 @@ private slots:
             << "aBcDe" << true << QList<int>{2} << 0 << "eBaDc";
         QTest::newRow("rows out of range are ignored")
             << "abc" << false << QList<int>{7, -2, 2} << 0 << "cab";
-        QTest::newRow("a drop in place changes nothing") << "abc" << false << QList<int>{1} << 1
-                                                         << "abc";
+        QTest::newRow("a drop in place changes nothing")
+            << "abc" << false << QList<int>{1} << 1 << "abc";
     }
     void move()
     {
@@ -197,6 +202,36 @@ private slots:
         QVERIFY(!list.move({0}, 4));
         QVERIFY(!list.move({0}, -1));
         QCOMPARE(written(list.all()), QStringLiteral("abc"));
+    }
+
+    // A drag names rows of the task it was made for; anything else in it names nothing.
+    void draggedRowsOfThisTaskOnly()
+    {
+        SubtaskTableModel model;
+        model.setRows(parse(QStringLiteral("abc")), QStringLiteral("task-1"));
+        std::unique_ptr<QMimeData> own(
+            model.mimeData({model.index(2, 0), model.index(0, 0), model.index(2, 0)}));
+        QCOMPARE(SubtaskTableModel::draggedRows(own.get(), QStringLiteral("task-1")),
+                 (QList<int>{0, 2}));
+        QVERIFY(SubtaskTableModel::draggedRows(own.get(), QStringLiteral("task-2")).isEmpty());
+
+        QCborArray entries;
+        QCborMap good;
+        good.insert(QStringLiteral("identifier"), QStringLiteral("task-1"));
+        good.insert(QStringLiteral("row"), QStringLiteral("1"));
+        QCborMap noRow;
+        noRow.insert(QStringLiteral("identifier"), QStringLiteral("task-1"));
+        noRow.insert(QStringLiteral("row"), QStringLiteral("x"));
+        QCborMap negative = good;
+        negative.insert(QStringLiteral("row"), QStringLiteral("-3"));
+        entries << good << noRow << negative << QCborValue(7);
+        QMimeData crafted;
+        crafted.setData(QString::fromLatin1(SubtaskTableModel::kMimeType),
+                        QCborValue(entries).toCbor());
+        QCOMPARE(SubtaskTableModel::draggedRows(&crafted, QStringLiteral("task-1")), QList<int>{1});
+        QMimeData garbage;
+        garbage.setData(QString::fromLatin1(SubtaskTableModel::kMimeType), "not cbor");
+        QVERIFY(SubtaskTableModel::draggedRows(&garbage, QStringLiteral("task-1")).isEmpty());
     }
 
     void allCompleted()

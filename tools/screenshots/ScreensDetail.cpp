@@ -30,12 +30,12 @@ bool write(const QString &folder, const QString &name, const QString &kind, cons
     QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".ics"));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    const QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//screens//EN\r\n"
-                                        "BEGIN:%1\r\nUID:screens-detail-%2\r\n"
-                                        "DTSTAMP:20260101T000000Z\r\n%3\r\nEND:%1\r\n"
-                                        "END:VCALENDAR\r\n")
-                             .arg(kind, name, QString(body).replace(QLatin1Char('\n'),
-                                                                     QStringLiteral("\r\n")));
+    const QString text =
+        QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//screens//EN\r\n"
+                       "BEGIN:%1\r\nUID:screens-detail-%2\r\n"
+                       "DTSTAMP:20260101T000000Z\r\n%3\r\nEND:%1\r\n"
+                       "END:VCALENDAR\r\n")
+            .arg(kind, name, QString(body).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     return file.write(text.toUtf8()) > 0;
 }
 
@@ -58,17 +58,17 @@ bool writeFixture(const QString &root)
     };
     meta(tasks, "Garden", "#3A9E5C");
     meta(events, "Office", "#8E44AD");
-    ok &= write(tasks, QStringLiteral("plants"), QStringLiteral("VTODO"),
-                QStringLiteral(
-                    "SUMMARY:Water the plants on the balcony\nDUE:%1\nPRIORITY:1\n"
-                    "RRULE:FREQ=WEEKLY;BYDAY=MO,TH\nURL:https://example.org/garden/watering\n"
-                    "DESCRIPTION:The fern by the window needs more than the others. Soil from "
-                    "https://shop.example.org/soil or call +49 30 1234567\\n\\n[ ] Fern\\n"
-                    "[x] Cactus\\n[ ] Basil and the mint by the door\\n[ ] Tomatoes\n"
-                    "CREATED:%2\nLAST-MODIFIED:%3\nSTATUS:NEEDS-ACTION\n"
-                    "BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER;VALUE=DATE-TIME:%4\n"
-                    "END:VALARM")
-                    .arg(at(1, 18), at(-10, 9), at(-1, 20), at(1, 17, 30)));
+    ok &= write(
+        tasks, QStringLiteral("plants"), QStringLiteral("VTODO"),
+        QStringLiteral("SUMMARY:Water the plants on the balcony\nDUE:%1\nPRIORITY:1\n"
+                       "RRULE:FREQ=WEEKLY;BYDAY=MO,TH\nURL:https://example.org/garden/watering\n"
+                       "DESCRIPTION:The fern by the window needs more than the others. Soil from "
+                       "https://shop.example.org/soil or call +49 30 1234567\\n\\n[ ] Fern\\n"
+                       "[x] Cactus\\n[ ] Basil and the mint by the door\\n[ ] Tomatoes\n"
+                       "CREATED:%2\nLAST-MODIFIED:%3\nSTATUS:NEEDS-ACTION\n"
+                       "BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER;VALUE=DATE-TIME:%4\n"
+                       "END:VALARM")
+            .arg(at(1, 18), at(-10, 9), at(-1, 20), at(1, 17, 30)));
     ok &= write(events, QStringLiteral("review"), QStringLiteral("VEVENT"),
                 QStringLiteral("SUMMARY:Budget review\nDTSTART:%1\nDTEND:%2\n"
                                "DESCRIPTION:Slides: https://example.org/budget\n"
