@@ -2,6 +2,7 @@
 
 #include "actions/JVAction.h"
 #include "editors/DetailEditor.h"
+#include "editors/DetailLocationMap.h"
 #include "editors/DetailTextField.h"
 #include "editors/QuickActionStrip.h"
 #include "editors/SubtaskTableView.h"
@@ -450,6 +451,35 @@ private slots:
         QVERIFY(lines(plants, QStringLiteral("DUE")).isEmpty());
         QVERIFY(lines(plants, QStringLiteral("BEGIN:VALARM")).isEmpty());
         QVERIFY(lines(plants, QStringLiteral("RRULE")).isEmpty());
+    }
+
+    // A location alarm chosen in the panel is written as the store's location alarm and read
+    // back as such; the location button then removes it.
+    void locationAlarmFromThePanel()
+    {
+        DetailEditor &editor = open(QStringLiteral("Shopping"));
+        QSignalSpy asked(&editor, &DetailEditor::locationPanelRequested);
+        QTest::mouseClick(editor.locationButton(), Qt::LeftButton);
+        QCOMPARE(asked.size(), 1);
+        calstore::Alarm alarm;
+        alarm.structuredLocation = calstore::StructuredLocation{
+            QStringLiteral("Market"), calstore::GeoLocation{52.52, 13.405}, 250};
+        alarm.proximity = calstore::AlarmProximity::Leave;
+        editor.didSelectLocationAlarm(alarm);
+        advance(3.5);
+        refreshAndReselect(QStringLiteral("Shopping"));
+        const JVItem shopping = *itemTitled(QStringLiteral("Shopping"));
+        QVERIFY(shopping.hasLocation);
+        QCOMPARE(shopping.locationTitle, QStringLiteral("Market"));
+        QCOMPARE(shopping.locationProximity, 2);
+        QCOMPARE(shopping.locationRadius, 250.0);
+        QVERIFY(editor.locationMap()->isVisibleTo(&editor));
+        QVERIFY(editor.locationMap()->leaving());
+        QTest::mouseClick(editor.locationButton(), Qt::LeftButton);
+        QCOMPARE(asked.size(), 1);
+        advance(3.5);
+        refreshAndReselect(QStringLiteral("Shopping"));
+        QVERIFY(!itemTitled(QStringLiteral("Shopping"))->hasLocation);
     }
 
     void sectionsFollowTheSettings()
