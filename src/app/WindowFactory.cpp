@@ -3,6 +3,7 @@
 #include "AboutWindow.h"
 #include "BoardPaneWidget.h"
 #include "CalendarStripHost.h"
+#include "DetailPaneWidget.h"
 #include "HelpWindow.h"
 #include "IntroWindow.h"
 #include "MainWindowPaneWidgets.h"
@@ -11,19 +12,6 @@
 #include "window/PreviewDialog.h"
 
 namespace jv {
-
-namespace {
-
-QWidget *emptyPage(const char *name)
-{
-    auto *page = new QWidget;
-    page->setObjectName(QString::fromLatin1(name));
-    page->setAutoFillBackground(true);
-    page->setBackgroundRole(QPalette::Base);
-    return page;
-}
-
-} // namespace
 
 MainWindowPanes WindowFactory::mainWindowPanes()
 {
@@ -35,7 +23,7 @@ MainWindowPanes WindowFactory::mainWindowPanes()
         return page;
     };
     panes.board = [] { return new BoardPaneWidget; };
-    panes.detail = [] { return emptyPage("detail"); };
+    panes.detail = [] { return new DetailPaneWidget; };
     return panes;
 }
 

@@ -1,0 +1,103 @@
+#include "DetailPaneWidget.h"
+
+#include "FrameAutosave.h"
+#include "LinkOpener.h"
+#include "window/SplitView.h"
+#include "window/WindowNotifications.h"
+
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace jv {
+
+DetailPaneWidget::DetailPaneWidget(QWidget *parent)
+    : DetailEditor(parent)
+{
+    connect(this, &DetailEditor::openLinkRequested, this, &DetailPaneWidget::openLink);
+    connect(this, &DetailEditor::focusMidPaneRequested, this, [this] {
+        if (SplitView *split = splitView())
+            split->focusMidPane();
+    });
+    connect(this, &DetailEditor::focusListPaneRequested, this, [this] {
+        if (SplitView *split = splitView())
+            split->focusListPane();
+    });
+    connect(this, &DetailEditor::closeWindowRequested, this, [this] {
+        if (m_ownWindow)
+            m_ownWindow->close();
+    });
+}
+
+SplitView *DetailPaneWidget::splitView() const
+{
+    for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *split = qobject_cast<SplitView *>(widget))
+            return split;
+        // The detail window is a child window of the main window.
+        if (widget->isWindow() && widget->parentWidget())
+            return widget->parentWidget()->window()->findChild<SplitView *>();
+    }
+    return nullptr;
+}
+
+void DetailPaneWidget::showEvent(QShowEvent *event)
+{
+    DetailEditor::showEvent(event);
+    QWidget *own = window();
+    if (m_ownWindow || own == this || own->objectName() != QLatin1String("detailWindow"))
+        return;
+    m_ownWindow = own;
+    FrameAutosave::install(own, QStringLiteral("ItemDetailWindow"));
+    own->installEventFilter(this);
+    installUndoShortcuts();
+}
+
+bool DetailPaneWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ownWindow) {
+        switch (event->type()) {
+        case QEvent::Close:
+        case QEvent::WindowDeactivate:
+            exitTextFieldIfFocused();
+            break;
+        case QEvent::Resize:
+            NotificationCenter::defaultCenter().post(QString(WindowNotifications::DateSelected));
+            break;
+        default:
+            break;
+        }
+    }
+    return DetailEditor::eventFilter(watched, event);
+}
+
+void DetailPaneWidget::openLink(const ItemLink &link)
+{
+    if (!link.needsConfirmation) {
+        LinkOpener::open(link.url);
+        return;
+    }
+    // Anything but the plain schemes opens only when the user says so, after seeing the whole
+    // address; a file is shown in its folder, never run.
+    auto *ask = new QMessageBox(
+        QMessageBox::Question, tr("Open Link"),
+        tr("Open this link?\n\n%1").arg(link.url.toDisplayString(QUrl::PreferLocalFile)),
+        QMessageBox::Open | QMessageBox::Cancel, window());
+    ask->setDefaultButton(QMessageBox::Cancel);
+    ask->setWindowModality(Qt::WindowModal);
+    ask->setAttribute(Qt::WA_DeleteOnClose);
+    const QUrl url = link.url;
+    connect(ask, &QMessageBox::finished, this, [url](int result) {
+        if (result != QMessageBox::Open)
+            return;
+        if (url.isLocalFile())
+            QDesktopServices::openUrl(
+                QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath()));
+        else
+            QDesktopServices::openUrl(url);
+    });
+    ask->open();
+}
+
+} // namespace jv

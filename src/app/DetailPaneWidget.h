@@ -1,0 +1,42 @@
+#pragma once
+
+#include "editors/DetailEditor.h"
+#include "window/DetailPane.h"
+
+namespace jv {
+
+class SplitView;
+
+// The task detail editor as the main window's detail pane, or as the content of the detail
+// window: the window's calls reach the editor, the editor's links go to the link opener and
+// its focus requests to the main window. In the detail window it keeps the window's frame
+// under "ItemDetailWindow", ends the text edit when the window closes or loses the focus,
+// re-lays the strip when it is resized and gives Undo and Redo to the edit transactions.
+class DetailPaneWidget : public DetailEditor, public DetailPane
+{
+    Q_OBJECT
+
+public:
+    explicit DetailPaneWidget(QWidget *parent = nullptr);
+
+    // --- DetailPane
+    void focusTitle() override { DetailEditor::focusTitle(); }
+    void focusNotesField() override { DetailEditor::focusNotesField(); }
+    void addSubtask() override { DetailEditor::addSubtask(); }
+    bool isItemFocusMode() const override { return DetailEditor::isItemFocusMode(); }
+    void setItemFocusMode(bool on) override { DetailEditor::setItemFocusMode(on); }
+    void adjustOrder() override { DetailEditor::adjustOrder(); }
+    void applyAppearance() override { DetailEditor::applyAppearance(); }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    SplitView *splitView() const;
+    void openLink(const ItemLink &link);
+
+    QWidget *m_ownWindow = nullptr;
+};
+
+} // namespace jv

@@ -1,0 +1,154 @@
+#include "DetailTextField.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace jv {
+
+DetailTextField::DetailTextField(Kind kind, QWidget *parent)
+    : QTextEdit(parent)
+    , m_kind(kind)
+{
+    setAcceptRichText(false);
+    setFrameShape(QFrame::NoFrame);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setTabChangesFocus(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    document()->setDocumentMargin(2);
+    viewport()->setMouseTracking(true);
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            &DetailTextField::fitHeight);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!m_settingText)
+            emit userEdited();
+    });
+    fitHeight();
+}
+
+void DetailTextField::setFieldText(const QString &text)
+{
+    m_settingText = true;
+    m_showsLinks = false;
+    setFocusPolicy(Qt::StrongFocus);
+    setPlainText(text);
+    m_settingText = false;
+    fitHeight();
+}
+
+void DetailTextField::setLinkedText(const QString &text, const QString &html)
+{
+    if (hasFocus()) {
+        setFieldText(text);
+        return;
+    }
+    m_settingText = true;
+    setHtml(html);
+    m_settingText = false;
+    m_linkedPlain = text;
+    m_showsLinks = true;
+    // A click must reach the links before it gives the field the focus (which shows the
+    // plain text); the press takes the focus itself when it is not on a link.
+    setFocusPolicy(Qt::TabFocus);
+    fitHeight();
+}
+
+QSize DetailTextField::sizeHint() const
+{
+    const int height = int(std::ceil(document()->size().height())) + 2 * frameWidth();
+    return {QTextEdit::sizeHint().width(), std::max(height, fontMetrics().height() + 6)};
+}
+
+QSize DetailTextField::minimumSizeHint() const
+{
+    return {50, sizeHint().height()};
+}
+
+void DetailTextField::fitHeight()
+{
+    const int height = sizeHint().height();
+    if (height != this->height())
+        setFixedHeight(height);
+    updateGeometry();
+}
+
+void DetailTextField::resizeEvent(QResizeEvent *event)
+{
+    QTextEdit::resizeEvent(event);
+    fitHeight();
+}
+
+void DetailTextField::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        emit escapePressed();
+        event->accept();
+        return;
+    }
+    if (m_kind == Kind::Title &&
+        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        emit returnPressed();
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+void DetailTextField::focusInEvent(QFocusEvent *event)
+{
+    // Editing shows the plain text; the links come back when editing ends.
+    if (m_showsLinks)
+        setFieldText(m_linkedPlain);
+    QTextEdit::focusInEvent(event);
+    emit editingStarted();
+}
+
+void DetailTextField::focusOutEvent(QFocusEvent *event)
+{
+    QTextEdit::focusOutEvent(event);
+    // A menu or a drag taking the focus for a moment does not end the edit.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
+    emit editingEnded();
+}
+
+void DetailTextField::mousePressEvent(QMouseEvent *event)
+{
+    if (m_showsLinks && !hasFocus() && event->button() == Qt::LeftButton) {
+        const QString anchor = anchorAt(event->position().toPoint());
+        if (!anchor.isEmpty()) {
+            emit linkClicked(QUrl(anchor, QUrl::StrictMode));
+            event->accept();
+            return;
+        }
+        setFocus(Qt::MouseFocusReason);
+    }
+    QTextEdit::mousePressEvent(event);
+}
+
+void DetailTextField::mouseMoveEvent(QMouseEvent *event)
+{
+    const bool overLink =
+        m_showsLinks && !hasFocus() && !anchorAt(event->position().toPoint()).isEmpty();
+    viewport()->setCursor(overLink ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    QTextEdit::mouseMoveEvent(event);
+}
+
+void DetailTextField::insertFromMimeData(const QMimeData *source)
+{
+    // Only text: pasted formatting would not be stored anyway.
+    if (source && source->hasText()) {
+        QString text = source->text();
+        if (m_kind == Kind::Title)
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        insertPlainText(text);
+    }
+}
+
+} // namespace jv

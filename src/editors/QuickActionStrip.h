@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QListView>
+#include <QVariantMap>
+
+namespace jv {
+
+// The detail editor's strip of quick actions: one button per quick action with its title (a
+// list step's title after a dot in the list's colour), as a horizontally scrolling band or a
+// grid of `rows` items a line. A click is handed on with the quick action; the button's
+// highlight goes 0.2 s later. Running it belongs to the quick actions themselves.
+class QuickActionStrip : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit QuickActionStrip(QWidget *parent = nullptr);
+
+    void setQuickActions(const QList<QVariantMap> &quickActions);
+    const QList<QVariantMap> &quickActions() const;
+    void setLayoutShape(bool vertical, int rows);
+    // The title a quick action shows: its own, else its steps described.
+    static QString titleOf(const QVariantMap &quickAction);
+    // The list a quick action's first step names, when that step is the list step (type 8).
+    static QString listStepTitle(const QVariantMap &quickAction);
+
+signals:
+    void quickActionClicked(const QVariantMap &quickAction);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    // The grid does not scroll: the pane behind it does.
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void activate(const QModelIndex &index);
+    void updateItemSize();
+
+    bool m_vertical = false;
+    int m_rows = 3;
+};
+
+} // namespace jv

@@ -1,0 +1,44 @@
+#include "TextEditingSheet.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace jv {
+
+TextEditingSheet::TextEditingSheet(QWidget *parent)
+    : QDialog(parent)
+    , m_text(new QPlainTextEdit(this))
+    , m_close(new QPushButton(tr("Close"), this))
+{
+    setObjectName(QStringLiteral("editTextSheet"));
+    setWindowModality(Qt::WindowModal);
+    QFont font = m_text->font();
+    font.setPointSize(std::max(font.pointSize(), 13));
+    m_text->setFont(font);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_text, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_close);
+    layout->addLayout(buttons);
+    resize(420, 300);
+    m_close->setAutoDefault(false);
+    connect(m_close, &QPushButton::clicked, this, &TextEditingSheet::finishEditing);
+}
+
+void TextEditingSheet::setPreText(const QString &text)
+{
+    m_preText = text;
+    m_text->setPlainText(text);
+}
+
+void TextEditingSheet::finishEditing()
+{
+    const QString text = m_text->toPlainText();
+    emit editTextDidFinish(text, text != m_preText);
+    accept();
+}
+
+} // namespace jv

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace jv {
+
+// A sheet that edits a piece of free text another window owns (a day's notes, a goal): the
+// opener sets the text and opens the sheet; Close hands back the text and whether it differs
+// from the text given; Escape closes without an answer. The sheet stores nothing.
+class TextEditingSheet : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TextEditingSheet(QWidget *parent = nullptr);
+
+    // The text to start with; set before the sheet is shown.
+    void setPreText(const QString &text);
+    const QString &preText() const { return m_preText; }
+
+    QPlainTextEdit *textView() const { return m_text; }
+    QPushButton *closeButton() const { return m_close; }
+
+    void finishEditing();
+
+signals:
+    void editTextDidFinish(const QString &text, bool changed);
+
+private:
+    QString m_preText;
+    QPlainTextEdit *m_text;
+    QPushButton *m_close;
+};
+
+} // namespace jv

@@ -1,0 +1,580 @@
+#include "itemstore/ItemStoreTestSupport.h"
+
+#include "actions/JVAction.h"
+#include "editors/DetailEditor.h"
+#include "editors/DetailLocationMap.h"
+#include "editors/DetailTextField.h"
+#include "editors/QuickActionStrip.h"
+#include "editors/SubtaskTableView.h"
+#include "editors/TextEditingSheet.h"
+#include "model/JVUser.h"
+#include "model/NotificationNames.h"
+#include "window/JVMac.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// Tuesday 12 January 2027, early morning.
+const QDateTime kNow(QDate(2027, 1, 12), QTime(8, 0));
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The unfolded content lines of an .ics text that start with `name`.
+QStringList lines(const QByteArray &ics, const QString &name)
+{
+    QStringList result;
+    const QString text = QString::fromUtf8(ics).replace(QStringLiteral("\r\n "), QString());
+    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+        if (line.startsWith(name))
+            result << line;
+    }
+    return result;
+}
+
+std::optional<JVItem> itemTitled(const QString &title)
+{
+    for (const JVItem &item : JVDB::shared().tasksArray()) {
+        if (item.title == title && !item.isFutureRecurring)
+            return item;
+    }
+    for (const JVItem &item : JVDB::shared().eventsArray()) {
+        if (item.title == title)
+            return item;
+    }
+    return std::nullopt;
+}
+
+void select(const QList<JVItem> &items)
+{
+    JVData::ViewState state = JVData::shared().viewState();
+    state.currentSelectedItems = items;
+    JVData::shared().setViewState(state);
+    NotificationCenter::defaultCenter().post(
+        QString(NotificationNames::CurrentSelectedItemChanged));
+}
+
+void typeInto(QWidget *field, const QString &text)
+{
+    field->setFocus(Qt::MouseFocusReason);
+    if (auto *edit = qobject_cast<QTextEdit *>(field))
+        edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+// The detail editor on a copied vdir: what it shows for the selection, and what its edits
+// write into the .ics files.
+class TestDetailEditor : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::optional<FixtureCopy> m_fixture;
+    std::optional<StoreSession> m_session;
+    std::unique_ptr<DetailEditor> m_editor;
+
+    void advance(double seconds)
+    {
+        settle();
+        m_session->advance(seconds);
+        settle();
+    }
+    QString file(const QString &relative) const
+    {
+        return m_fixture->path(QStringLiteral("home/") + relative);
+    }
+    DetailEditor &open(const QString &title)
+    {
+        if (!m_editor) {
+            m_editor = std::make_unique<DetailEditor>();
+            m_editor->resize(380, 760);
+            m_editor->show();
+            [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_editor.get());
+            m_editor->activateWindow();
+        }
+        const std::optional<JVItem> item = itemTitled(title);
+        if (!item)
+            qFatal("no item titled %s", qPrintable(title));
+        select({*item});
+        QCoreApplication::processEvents();
+        return *m_editor;
+    }
+    void refreshAndReselect(const QString &title)
+    {
+        m_session->refresh();
+        settle();
+        const std::optional<JVItem> item = itemTitled(title);
+        QVERIFY(item);
+        select({*item});
+    }
+
+private slots:
+    void init()
+    {
+        resetProcessState();
+        m_fixture.emplace(QStringLiteral("editors/detail"));
+        m_session.emplace(m_fixture->root(), kNow, Wiring::All);
+        calstore::CalendarStore::Options options = EKBridge::storeOptions();
+        options.currentUserAddresses = {QStringLiteral("me@example.org")};
+        EKBridge::setStoreOptions(options);
+        clearStoredSettings();
+        JVUser::shared().registerDefaults();
+        JVAction::reset();
+        JVMac::shared().reset();
+        m_session->launch();
+        m_session->refresh();
+    }
+
+    void cleanup()
+    {
+        m_editor.reset();
+        JVAction::reset();
+        m_session.reset();
+        m_fixture.reset();
+        resetProcessState();
+    }
+
+    void noneOrSeveralSelected()
+    {
+        DetailEditor &editor = open(QStringLiteral("Shopping"));
+        QVERIFY(editor.contentWidget()->isVisible());
+        select({*itemTitled(QStringLiteral("Shopping")), *itemTitled(QStringLiteral("Dentist"))});
+        QVERIFY(editor.descriptionLabel()->isVisible());
+        QCOMPARE(editor.descriptionLabel()->text(), QStringLiteral("Multiple Items Selected"));
+        QCOMPARE(editor.currentItem()->title, QStringLiteral("Shopping"));
+        select({});
+        QCOMPARE(editor.descriptionLabel()->text(), QStringLiteral("No Item Selected"));
+    }
+
+    void buttonsByKind_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("completed task") << "File the taxes"
+                                        << "completed";
+        QTest::newRow("open task with a due date") << "Water the plants"
+                                                   << "due alert repeat location attachments";
+        QTest::newRow("open task without dates") << "Shopping"
+                                                 << "due alert location attachments";
+        QTest::newRow("event") << "Dentist"
+                               << "start due";
+    }
+    void buttonsByKind()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, shown);
+        JVUser::shared().defaults().setBool(QStringLiteral("v3UseStartDate"), false);
+        DetailEditor &editor = open(title);
+        const std::pair<QPushButton *, const char *> buttons[] = {
+            {editor.completedDateButton(), "completed"},
+            {editor.startDateButton(), "start"},
+            {editor.dueDateButton(), "due"},
+            {editor.alertButton(), "alert"},
+            {editor.repeatButton(), "repeat"},
+            {editor.locationButton(), "location"},
+            {editor.attachmentsButton(), "attachments"}};
+        QStringList seen;
+        for (const auto &[button, name] : buttons) {
+            if (button->isVisibleTo(&editor))
+                seen << QString::fromLatin1(name);
+        }
+        QCOMPARE(seen.join(QLatin1Char(' ')), shown);
+    }
+
+    // The typed title goes to the task it was typed for, through the edit queue, and the field
+    // shows the next task.
+    void titleTypedThenAnotherTaskSelected()
+    {
+        DetailEditor &editor = open(QStringLiteral("Water the plants"));
+        typeInto(editor.titleField(), QStringLiteral(" daily"));
+        QVERIFY(editor.isEditingTitle());
+        select({*itemTitled(QStringLiteral("Shopping"))});
+        QCOMPARE(editor.titleField()->fieldText(), QStringLiteral("Shopping"));
+        QVERIFY(!editor.isEditingTitle());
+        // Not yet written: the queue waits for its pause.
+        QCOMPARE(
+            lines(readFile(file(QStringLiteral("tasks/plants.ics"))), QStringLiteral("SUMMARY")),
+            QStringList{QStringLiteral("SUMMARY:Water the plants")});
+        advance(3.5);
+        const QByteArray plants = readFile(file(QStringLiteral("tasks/plants.ics")));
+        QCOMPARE(lines(plants, QStringLiteral("SUMMARY")),
+                 QStringList{QStringLiteral("SUMMARY:Water the plants daily")});
+        QCOMPARE(lines(plants, QStringLiteral("X-UNKNOWN-PROP")),
+                 QStringList{QStringLiteral("X-UNKNOWN-PROP:keep me")});
+        QCOMPARE(
+            lines(readFile(file(QStringLiteral("tasks/shopping.ics"))), QStringLiteral("SUMMARY")),
+            QStringList{QStringLiteral("SUMMARY:Shopping")});
+    }
+
+    // A pending title is saved by the kind of the item it was typed for, whatever comes next.
+    void pendingEventTitleWhenATaskIsSelected()
+    {
+        DetailEditor &editor = open(QStringLiteral("Dentist"));
+        typeInto(editor.titleField(), QStringLiteral(" (moved)"));
+        select({*itemTitled(QStringLiteral("Shopping"))});
+        settle();
+        QCOMPARE(lines(readFile(file(QStringLiteral("calendar/dentist.ics"))),
+                       QStringLiteral("SUMMARY")),
+                 QStringList{QStringLiteral("SUMMARY:Dentist (moved)")});
+    }
+
+    void unchangedTitleWritesNothing()
+    {
+        DetailEditor &editor = open(QStringLiteral("Shopping"));
+        const QByteArray before = readFile(file(QStringLiteral("tasks/shopping.ics")));
+        typeInto(editor.titleField(), QStringLiteral("x"));
+        QTest::keyClick(editor.titleField(), Qt::Key_Backspace);
+        editor.exitTextFieldIfFocused();
+        advance(10);
+        QCOMPARE(readFile(file(QStringLiteral("tasks/shopping.ics"))), before);
+        QVERIFY(JVAction::shared().actionItems().isEmpty());
+    }
+
+    // Another program rewrites the event while its notes are typed: the typing stays, and is
+    // saved when the edit ends.
+    void eventNotesSurviveARefresh()
+    {
+        DetailEditor &editor = open(QStringLiteral("Dentist"));
+        QCOMPARE(editor.notesField()->fieldText(), QStringLiteral("Bring the card"));
+        editor.notesField()->setFocus(Qt::MouseFocusReason);
+        editor.notesField()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor.notesField(), QStringLiteral(" and the form"));
+        QByteArray ics = readFile(file(QStringLiteral("calendar/dentist.ics")));
+        ics.replace("SUMMARY:Dentist", "SUMMARY:Dentist Dr. Lee");
+        QVERIFY(m_fixture->write(QStringLiteral("home/calendar/dentist.ics"), ics));
+        refreshAndReselect(QStringLiteral("Dentist Dr. Lee"));
+        QCOMPARE(editor.titleField()->fieldText(), QStringLiteral("Dentist Dr. Lee"));
+        QCOMPARE(editor.notesField()->fieldText(), QStringLiteral("Bring the card and the form"));
+        editor.exitTextFieldIfFocused();
+        settle();
+        QCOMPARE(lines(readFile(file(QStringLiteral("calendar/dentist.ics"))),
+                       QStringLiteral("DESCRIPTION")),
+                 QStringList{QStringLiteral("DESCRIPTION:Bring the card and the form")});
+    }
+
+    void undoRestoresTheTitleOnDisk()
+    {
+        DetailEditor &editor = open(QStringLiteral("Shopping"));
+        editor.installUndoShortcuts();
+        typeInto(editor.titleField(), QStringLiteral(" list"));
+        editor.exitTextFieldIfFocused();
+        advance(3.5);
+        QCOMPARE(
+            lines(readFile(file(QStringLiteral("tasks/shopping.ics"))), QStringLiteral("SUMMARY")),
+            QStringList{QStringLiteral("SUMMARY:Shopping list")});
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        advance(3.5);
+        QCOMPARE(
+            lines(readFile(file(QStringLiteral("tasks/shopping.ics"))), QStringLiteral("SUMMARY")),
+            QStringList{QStringLiteral("SUMMARY:Shopping")});
+    }
+
+    void notesShowTheirLinks()
+    {
+        DetailEditor &editor = open(QStringLiteral("Water the plants"));
+        QCOMPARE(
+            editor.notesField()->fieldText(),
+            QStringLiteral("Balcony first. Shop: https://example.org/soil\nAsk +49 30 1234567"));
+        QVERIFY(editor.notesField()->toHtml().contains(QStringLiteral("tel:%2B49%2030%201234567")));
+        QSignalSpy opened(&editor, &DetailEditor::openLinkRequested);
+        const QTextCursor found =
+            editor.notesField()->document()->find(QStringLiteral("example.org/soil"));
+        QVERIFY(!found.isNull());
+        QTextCursor inside(editor.notesField()->document());
+        inside.setPosition(found.selectionStart() + 3);
+        const QRect at = editor.notesField()->cursorRect(inside);
+        QTest::mouseClick(editor.notesField()->viewport(), Qt::LeftButton, {}, at.center());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().value<ItemLink>().url.toString(),
+                 QStringLiteral("https://example.org/soil"));
+        QVERIFY(!editor.notesField()->hasFocus());
+        // A click beside the links edits the plain notes.
+        QTest::mouseClick(editor.notesField()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(editor.notesField()->hasFocus());
+        QVERIFY(!editor.notesField()->toHtml().contains(QStringLiteral("href")));
+    }
+
+    void ticksTheOpenOfTwoSameTitledSubtasks()
+    {
+        DetailEditor &editor = open(QStringLiteral("Shopping"));
+        SubtaskTableView *table = editor.subtaskTable();
+        QVERIFY(table->isVisible());
+        const QRect row = table->visualRect(table->model()->index(1, 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.topLeft() + QPoint(12, 12));
+        advance(0.5);
+        QCOMPARE(lines(readFile(file(QStringLiteral("tasks/shopping.ics"))),
+                       QStringLiteral("DESCRIPTION")),
+                 QStringList{QStringLiteral("DESCRIPTION:\\n[x] Eggs\\n[x] Eggs\\n[ ] Bread")});
+    }
+
+    void pasteAddsOneSubtaskALine()
+    {
+        DetailEditor &editor = open(QStringLiteral("Shopping"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("Milk\n\n  Eggs "));
+        QVERIFY(editor.pasteButton()->isVisibleTo(&editor));
+        QTest::mouseClick(editor.pasteButton(), Qt::LeftButton);
+        advance(0.1);
+        QCOMPARE(lines(readFile(file(QStringLiteral("tasks/shopping.ics"))),
+                       QStringLiteral("DESCRIPTION")),
+                 QStringList{QStringLiteral(
+                     "DESCRIPTION:\\n[x] Eggs\\n[ ] Eggs\\n[ ] Bread\\n[ ] Milk\\n[ ] Eggs")});
+        QCOMPARE(editor.subtasks().shownCount(), 5);
+    }
+
+    void newSubtaskFromTheField()
+    {
+        DetailEditor &editor = open(QStringLiteral("Shopping"));
+        typeInto(editor.newSubtaskField(), QStringLiteral("Cheese"));
+        QTest::keyClick(editor.newSubtaskField(), Qt::Key_Return);
+        advance(0.1);
+        QVERIFY(editor.newSubtaskField()->text().isEmpty());
+        QVERIFY(readFile(file(QStringLiteral("tasks/shopping.ics"))).contains("[ ] Cheese"));
+    }
+
+    void lastOpenSubtaskCompletesTheTask_data()
+    {
+        QTest::addColumn<bool>("setting");
+        QTest::newRow("setting on") << true;
+        QTest::newRow("setting off") << false;
+    }
+    void lastOpenSubtaskCompletesTheTask()
+    {
+        QFETCH(bool, setting);
+        JVUser::shared().defaults().setBool(QStringLiteral("v3SubtasksCompleteTask"), setting);
+        DetailEditor &editor = open(QStringLiteral("Post the letter"));
+        editor.toggleSubtaskCompletion(1);
+        advance(0.5);
+        advance(10);
+        const QByteArray letter = readFile(file(QStringLiteral("tasks/letter.ics")));
+        QCOMPARE(lines(letter, QStringLiteral("DESCRIPTION")),
+                 QStringList{QStringLiteral("DESCRIPTION:\\n[x] Stamp\\n[x] Envelope")});
+        QCOMPARE(lines(letter, QStringLiteral("STATUS:COMPLETED")).size(), setting ? 1 : 0);
+    }
+
+    // A tick saves into the task it was made on, also when another task is shown before the
+    // save.
+    void tickSavedToItsOwnTask()
+    {
+        DetailEditor &editor = open(QStringLiteral("Post the letter"));
+        editor.toggleSubtaskCompletion(1);
+        select({*itemTitled(QStringLiteral("Shopping"))});
+        advance(0.5);
+        QVERIFY(readFile(file(QStringLiteral("tasks/letter.ics"))).contains("[x] Envelope"));
+        QCOMPARE(lines(readFile(file(QStringLiteral("tasks/shopping.ics"))),
+                       QStringLiteral("DESCRIPTION")),
+                 QStringList{QStringLiteral("DESCRIPTION:[x] Eggs\\n[ ] Eggs\\n[ ] Bread")});
+    }
+
+    void moreMenuOffersRepliesOnlyToAttendees()
+    {
+        DetailEditor &editor = open(QStringLiteral("Dentist"));
+        const auto titles = [&editor] {
+            std::unique_ptr<QMenu> menu(editor.buildMoreMenu());
+            QStringList list;
+            for (QAction *action : menu->actions())
+                list << action->text();
+            return list;
+        };
+        QVERIFY(!titles().contains(QStringLiteral("Accept")));
+        QVERIFY(titles().contains(QStringLiteral("Duplicate as Task")));
+        open(QStringLiteral("Budget review"));
+        std::unique_ptr<QMenu> menu(editor.buildMoreMenu());
+        QAction *accept = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("Accept"))
+                accept = action;
+        }
+        QVERIFY(accept);
+        accept->trigger();
+        settle();
+        const QStringList attendees = lines(readFile(file(QStringLiteral("calendar/review.ics"))),
+                                            QStringLiteral("ATTENDEE"));
+        QCOMPARE(attendees.size(), 3);
+        QVERIFY(attendees.contains(
+            QStringLiteral("ATTENDEE;CN=Kim;PARTSTAT=NEEDS-ACTION:mailto:kim@example.org")));
+        QVERIFY(attendees.contains(
+            QStringLiteral("ATTENDEE;CN=Boss;PARTSTAT=ACCEPTED:mailto:boss@example.org")));
+        bool mine = false;
+        for (const QString &line : attendees)
+            mine |= line.contains(QStringLiteral("me@example.org")) &&
+                    line.contains(QStringLiteral("PARTSTAT=ACCEPTED"));
+        QVERIFY(mine);
+    }
+
+    void copyLinkAndDeleteWithUndo()
+    {
+        DetailEditor &editor = open(QStringLiteral("Shopping"));
+        std::unique_ptr<QMenu> menu(editor.buildMoreMenu());
+        for (QAction *action : menu->actions()) {
+            if (action->text() == QStringLiteral("Copy Link"))
+                action->trigger();
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("jorvane3://task?identifier=") +
+                     editor.currentItem()->externalIdentifier);
+        editor.deleteShownItem();
+        advance(3.5);
+        QVERIFY(!QFileInfo::exists(file(QStringLiteral("tasks/shopping.ics"))));
+        QVERIFY(JVAction::shared().undoManager().undo());
+        advance(3.5);
+        bool back = false;
+        for (const QString &name :
+             QDir(file(QStringLiteral("tasks"))).entryList({QStringLiteral("*.ics")})) {
+            const QByteArray ics = readFile(file(QStringLiteral("tasks/") + name));
+            back |= ics.contains("SUMMARY:Shopping") && ics.contains("[ ] Bread");
+        }
+        QVERIFY(back);
+    }
+
+    void dueDateSwitchedOffClearsDatesAndAlert()
+    {
+        DetailEditor &editor = open(QStringLiteral("Water the plants"));
+        editor.datePickerDidSelectDate(std::nullopt, 0);
+        advance(3.5);
+        const QByteArray plants = readFile(file(QStringLiteral("tasks/plants.ics")));
+        QVERIFY(lines(plants, QStringLiteral("DUE")).isEmpty());
+        QVERIFY(lines(plants, QStringLiteral("BEGIN:VALARM")).isEmpty());
+        QVERIFY(lines(plants, QStringLiteral("RRULE")).isEmpty());
+    }
+
+    // A location alarm chosen in the panel is written as the store's location alarm and read
+    // back as such; the location button then removes it.
+    void locationAlarmFromThePanel()
+    {
+        DetailEditor &editor = open(QStringLiteral("Shopping"));
+        QSignalSpy asked(&editor, &DetailEditor::locationPanelRequested);
+        QTest::mouseClick(editor.locationButton(), Qt::LeftButton);
+        QCOMPARE(asked.size(), 1);
+        calstore::Alarm alarm;
+        alarm.structuredLocation = calstore::StructuredLocation{
+            QStringLiteral("Market"), calstore::GeoLocation{52.52, 13.405}, 250};
+        alarm.proximity = calstore::AlarmProximity::Leave;
+        editor.didSelectLocationAlarm(alarm);
+        advance(3.5);
+        refreshAndReselect(QStringLiteral("Shopping"));
+        const JVItem shopping = *itemTitled(QStringLiteral("Shopping"));
+        QVERIFY(shopping.hasLocation);
+        QCOMPARE(shopping.locationTitle, QStringLiteral("Market"));
+        QCOMPARE(shopping.locationProximity, 2);
+        QCOMPARE(shopping.locationRadius, 250.0);
+        QVERIFY(editor.locationMap()->isVisibleTo(&editor));
+        QVERIFY(editor.locationMap()->leaving());
+        QTest::mouseClick(editor.locationButton(), Qt::LeftButton);
+        QCOMPARE(asked.size(), 1);
+        advance(3.5);
+        refreshAndReselect(QStringLiteral("Shopping"));
+        QVERIFY(!itemTitled(QStringLiteral("Shopping"))->hasLocation);
+    }
+
+    void sectionsFollowTheSettings()
+    {
+        JVUser::shared().defaults().setValue(QStringLiteral("taskDetailOrder"),
+                                             QVariantList{3, 2, 1, 0});
+        JVUser::shared().defaults().setValue(QStringLiteral("quickActionRows"), 9);
+        DetailEditor &editor = open(QStringLiteral("Shopping"));
+        editor.adjustOrder();
+        QCOMPARE(editor.sectionOrder(), (QList<int>{3, 2, 1, 0}));
+        QCOMPARE(editor.stripHeight().value_or(-1), 200);
+        editor.setItemFocusMode(true);
+        QCoreApplication::processEvents();
+        QVERIFY(!editor.quickActionStrip()->isVisibleTo(&editor));
+        QVERIFY(!editor.dueDateButton()->isVisibleTo(&editor));
+        editor.setItemFocusMode(false);
+        QCoreApplication::processEvents();
+        QVERIFY(editor.dueDateButton()->isVisibleTo(&editor));
+    }
+
+    void linkRowShowsTheFirstLink()
+    {
+        DetailEditor &editor = open(QStringLiteral("Water the plants"));
+        QVERIFY(editor.linkRow()->isVisibleTo(&editor));
+        QCOMPARE(editor.linkButton()->text(), QStringLiteral("example.org"));
+        QVERIFY(editor.linkMoreButton()->isVisibleTo(&editor));
+        open(QStringLiteral("Shopping"));
+        QVERIFY(!editor.linkRow()->isVisibleTo(&editor));
+    }
+
+    void textEditingSheet_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("typed"); // "<clear>" empties the text
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("untouched") << "Plan the week"
+                                   << ""
+                                   << "Plan the week" << false;
+        QTest::newRow("edited") << "Plan"
+                                << " more"
+                                << "Plan more" << true;
+        QTest::newRow("edited and restored") << "Plan"
+                                             << "x\b"
+                                             << "Plan" << false;
+        QTest::newRow("cleared") << "Plan"
+                                 << "<clear>"
+                                 << "" << true;
+        QTest::newRow("empty given") << ""
+                                     << ""
+                                     << "" << false;
+    }
+    void textEditingSheet()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        QFETCH(bool, changed);
+        QWidget owner;
+        owner.show();
+        TextEditingSheet sheet(&owner);
+        sheet.setPreText(given);
+        QSignalSpy finished(&sheet, &TextEditingSheet::editTextDidFinish);
+        sheet.open();
+        sheet.textView()->moveCursor(QTextCursor::End);
+        if (typed == QStringLiteral("<clear>")) {
+            sheet.textView()->clear();
+        } else {
+            for (const QChar c : typed) {
+                if (c == QLatin1Char('\b'))
+                    QTest::keyClick(sheet.textView(), Qt::Key_Backspace);
+                else
+                    QTest::keyClicks(sheet.textView(), QString(c));
+            }
+        }
+        QTest::mouseClick(sheet.closeButton(), Qt::LeftButton);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().at(0).toString(), result);
+        QCOMPARE(finished.first().at(1).toBool(), changed);
+        QVERIFY(!sheet.isVisible());
+    }
+
+    void textEditingSheetEscapeGivesNoAnswer()
+    {
+        QWidget owner;
+        owner.show();
+        TextEditingSheet sheet(&owner);
+        sheet.setPreText(QStringLiteral("Plan"));
+        QSignalSpy finished(&sheet, &TextEditingSheet::editTextDidFinish);
+        sheet.open();
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(!sheet.isVisible());
+    }
+};
+
+JV_TEST_MAIN(TestDetailEditor)
+#include "tst_detaileditor.moc"

@@ -1,0 +1,144 @@
+// The task detail editor: a repeating task with dates, an alert, subtasks and links, the same
+// in the dark theme, and an event with attendees.
+
+#include "ScreenSet.h"
+#include "app/DetailPaneWidget.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/NotificationNames.h"
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+namespace {
+
+const QString kFolder = QStringLiteral("screens-detail");
+
+QString stamp(const QDateTime &local)
+{
+    return local.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+bool write(const QString &folder, const QString &name, const QString &kind, const QString &body)
+{
+    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".ics"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString text =
+        QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//screens//EN\r\n"
+                       "BEGIN:%1\r\nUID:screens-detail-%2\r\n"
+                       "DTSTAMP:20260101T000000Z\r\n%3\r\nEND:%1\r\n"
+                       "END:VCALENDAR\r\n")
+            .arg(kind, name, QString(body).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    return file.write(text.toUtf8()) > 0;
+}
+
+bool writeFixture(const QString &root)
+{
+    const QDate today = jv::Clock::today();
+    const auto at = [&](int days, int hour, int minute = 0) {
+        return stamp(QDateTime(today.addDays(days), QTime(hour, minute)));
+    };
+    const QString tasks = root + QStringLiteral("/tasks");
+    const QString events = root + QStringLiteral("/events");
+    QDir().mkpath(tasks);
+    QDir().mkpath(events);
+    bool ok = true;
+    const auto meta = [&](const QString &folder, const char *title, const char *color) {
+        QFile name(folder + QStringLiteral("/displayname"));
+        QFile colour(folder + QStringLiteral("/color"));
+        ok &= name.open(QIODevice::WriteOnly) && name.write(title) > 0;
+        ok &= colour.open(QIODevice::WriteOnly) && colour.write(color) > 0;
+    };
+    meta(tasks, "Garden", "#3A9E5C");
+    meta(events, "Office", "#8E44AD");
+    ok &= write(
+        tasks, QStringLiteral("plants"), QStringLiteral("VTODO"),
+        QStringLiteral("SUMMARY:Water the plants on the balcony\nDUE:%1\nPRIORITY:1\n"
+                       "RRULE:FREQ=WEEKLY;BYDAY=MO,TH\nURL:https://example.org/garden/watering\n"
+                       "DESCRIPTION:The fern by the window needs more than the others. Soil from "
+                       "https://shop.example.org/soil or call +49 30 1234567\\n\\n[ ] Fern\\n"
+                       "[x] Cactus\\n[ ] Basil and the mint by the door\\n[ ] Tomatoes\n"
+                       "CREATED:%2\nLAST-MODIFIED:%3\nSTATUS:NEEDS-ACTION\n"
+                       "BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER;VALUE=DATE-TIME:%4\n"
+                       "END:VALARM")
+            .arg(at(1, 18), at(-10, 9), at(-1, 20), at(1, 17, 30)));
+    ok &= write(events, QStringLiteral("review"), QStringLiteral("VEVENT"),
+                QStringLiteral("SUMMARY:Budget review\nDTSTART:%1\nDTEND:%2\n"
+                               "DESCRIPTION:Slides: https://example.org/budget\n"
+                               "ORGANIZER;CN=Boss:mailto:boss@example.org\n"
+                               "ATTENDEE;CN=Boss;PARTSTAT=ACCEPTED:mailto:boss@example.org\n"
+                               "ATTENDEE;CN=Kim;PARTSTAT=TENTATIVE:mailto:kim@example.org\n"
+                               "ATTENDEE;CN=Me;PARTSTAT=NEEDS-ACTION:mailto:me@example.org")
+                    .arg(at(2, 14), at(2, 15)));
+    return ok;
+}
+
+void fetch()
+{
+    QEventLoop loop;
+    QObject::connect(&jv::JVDB::shared(), &jv::JVDB::tasksPublished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    jv::JVDB::shared().refreshData();
+    loop.exec();
+}
+
+std::optional<jv::JVItem> itemTitled(const QString &title)
+{
+    for (const jv::JVItem &item : jv::JVDB::shared().tasksArray()) {
+        if (item.title == title && !item.isFutureRecurring)
+            return item;
+    }
+    for (const jv::JVItem &item : jv::JVDB::shared().eventsArray()) {
+        if (item.title == title)
+            return item;
+    }
+    return std::nullopt;
+}
+
+bool shoot(screenshots::Shooter &shooter, const QString &title, int theme, const QString &name)
+{
+    const std::optional<jv::JVItem> item = itemTitled(title);
+    if (!item)
+        return false;
+    shooter.setTheme(theme);
+    jv::JVData::ViewState state = jv::JVData::shared().viewState();
+    state.currentSelectedItems = {*item};
+    jv::JVData::shared().setViewState(state);
+    jv::DetailPaneWidget editor;
+    editor.resize(380, 820);
+    editor.selectedItemChanged();
+    QApplication::processEvents();
+    return shooter.save(editor, name);
+}
+
+bool detailScreens(screenshots::Shooter &shooter)
+{
+    const QString root = jv::Paths::calendarStoreRoot() + QLatin1Char('/') + kFolder;
+    if (!writeFixture(root))
+        return false;
+    fetch();
+    jv::JVData &data = jv::JVData::shared();
+    const jv::JVData::ViewState saved = data.viewState();
+    bool ok = true;
+    ok &= shoot(shooter, QStringLiteral("Water the plants on the balcony"), 0,
+                QStringLiteral("detail-task"));
+    ok &= shoot(shooter, QStringLiteral("Water the plants on the balcony"), 1,
+                QStringLiteral("detail-task-dark"));
+    ok &= shoot(shooter, QStringLiteral("Budget review"), 0, QStringLiteral("detail-event"));
+    shooter.setTheme(0);
+    data.setViewState(saved);
+    QDir(root).removeRecursively();
+    fetch();
+    return ok;
+}
+
+} // namespace
+
+JV_SCREEN_SET(detailScreens);
