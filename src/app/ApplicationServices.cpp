@@ -5,6 +5,7 @@
 #include "Appearance.h"
 #include "BoardNeighbourRules.h"
 #include "JVMain.h"
+#include "NewTaskEntry.h"
 
 #include <QGuiApplication>
 
@@ -46,6 +47,7 @@ void installApplicationServices()
     // pasted into a board column takes the column's value.
     EditNeighbourServices::install(std::make_shared<ApplicationEditServices>());
     BoardNeighbourDrops::install(std::make_shared<BoardNeighbourRules>());
+    NewTaskOpener::install(std::make_shared<NewTaskEntryOpener>());
 }
 
 } // namespace jv

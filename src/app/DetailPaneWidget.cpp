@@ -2,6 +2,12 @@
 
 #include "FrameAutosave.h"
 #include "LinkOpener.h"
+#include "editors/AttachmentStrip.h"
+#include "editors/LocationPanel.h"
+#include "editors/MapTileSource.h"
+#include "itemstore/JVData.h"
+#include "model/NotificationNames.h"
+#include "platform/NotificationCenter.h"
 #include "window/SplitView.h"
 #include "window/WindowNotifications.h"
 
@@ -28,6 +34,54 @@ DetailPaneWidget::DetailPaneWidget(QWidget *parent)
         if (m_ownWindow)
             m_ownWindow->close();
     });
+    setUpAttachments();
+    connect(this, &DetailEditor::locationPanelRequested, this, &DetailPaneWidget::openLocationPanel);
+}
+
+void DetailPaneWidget::setUpAttachments()
+{
+    auto *strip = new AttachmentStrip;
+    m_attachments = strip;
+    setAttachmentsStrip(strip);
+    strip->hide();
+    const auto show = [strip](const QString &identifier) {
+        const QStringList paths =
+            identifier.isEmpty() ? QStringList() : JVData::shared().attachmentsData().value(identifier);
+        strip->setItem(identifier, paths);
+        strip->setVisible(!paths.isEmpty());
+    };
+    connect(this, &DetailEditor::shownItemChanged, strip, show);
+    connect(strip, &AttachmentStrip::attachmentsChanged, strip, show);
+    connect(this, &DetailEditor::attachmentsRequested, strip,
+            [strip, show](const QString &identifier) {
+                if (strip->itemIdentifier() != identifier)
+                    show(identifier);
+                strip->chooseFileToAdd();
+            });
+    connect(strip, &AttachmentStrip::previewRequested, this,
+            [](const QStringList &paths, int index) {
+                NotificationCenter::defaultCenter().post(
+                    QStringLiteral("OpenQuickLookNotification"), nullptr,
+                    QVariantMap{{QStringLiteral("index"), index},
+                                {QStringLiteral("paths"), paths}});
+            });
+    connect(strip, &AttachmentStrip::failed, this, [this](const QString &message) {
+        QMessageBox::warning(window(), tr("Attachments"), message);
+    });
+}
+
+void DetailPaneWidget::openLocationPanel(const QPoint &topLeft)
+{
+    if (m_locationPanel)
+        m_locationPanel->dismissPanel();
+    auto *panel = new LocationPanel;
+    m_locationPanel = panel;
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setTileSource(&MapTileSource::shared());
+    connect(panel, &LocationPanel::locationSelected, this,
+            [this](const calstore::Alarm &alarm) { didSelectLocationAlarm(alarm); });
+    connect(this, &DetailEditor::shownItemChanged, panel, &LocationPanel::dismissPanel);
+    panel->showAsChildWindow(window(), topLeft);
 }
 
 SplitView *DetailPaneWidget::splitView() const

@@ -3,8 +3,12 @@
 #include "editors/DetailEditor.h"
 #include "window/DetailPane.h"
 
+#include <QPointer>
+
 namespace jv {
 
+class AttachmentStrip;
+class LocationPanel;
 class SplitView;
 
 // The task detail editor as the main window's detail pane, or as the content of the detail
@@ -35,8 +39,14 @@ protected:
 private:
     SplitView *splitView() const;
     void openLink(const ItemLink &link);
+    // The attachments strip of the shown item, shown only when the item has attachments.
+    void setUpAttachments();
+    // The location-alarm panel beside the location button; its answer is the item's new alarm.
+    void openLocationPanel(const QPoint &topLeft);
 
     QWidget *m_ownWindow = nullptr;
+    AttachmentStrip *m_attachments = nullptr;
+    QPointer<LocationPanel> m_locationPanel;
 };
 
 } // namespace jv

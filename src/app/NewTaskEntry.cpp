@@ -139,4 +139,22 @@ NewTaskWindow *currentWindow()
 }
 
 } // namespace NewTaskEntry
+void NewTaskEntryOpener::openNewTaskWindow()
+{
+    Defaults &standard = Defaults::standard();
+    const QString key = QStringLiteral("URLOpenAddDict");
+    const QVariant stored = standard.objectForKey(key);
+    if (stored.typeId() != QMetaType::QVariantMap) {
+        NewTaskEntry::openNewTaskWindow();
+        return;
+    }
+    standard.removeObjectForKey(key);
+    NewTaskEntry::openNewTaskWindowWithURLOpenAddDict(stored.toMap());
+}
+
+void NewTaskEntryOpener::toggleNewTaskWindow()
+{
+    NewTaskEntry::toggleNewTaskWindowFromHotKey();
+}
+
 } // namespace jv

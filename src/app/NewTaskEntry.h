@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NewTaskOpener.h"
+
 #include <QDateTime>
 #include <QVariantMap>
 
@@ -26,4 +28,14 @@ void toggleNewTaskWindowFromHotKey();
 NewTaskWindow *currentWindow();
 
 } // namespace NewTaskEntry
+
+// The URL scheme's and the hot key's way to the window: a stored "URLOpenAddDict" is taken as
+// a URL's prefill request (known keys only).
+class NewTaskEntryOpener : public NewTaskOpener
+{
+public:
+    void openNewTaskWindow() override;
+    void toggleNewTaskWindow() override;
+};
+
 } // namespace jv
