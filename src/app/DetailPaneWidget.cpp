@@ -11,9 +11,7 @@
 #include "window/SplitView.h"
 #include "window/WindowNotifications.h"
 
-#include <QDesktopServices>
 #include <QEvent>
-#include <QFileInfo>
 #include <QMessageBox>
 
 namespace jv {
@@ -128,30 +126,7 @@ bool DetailPaneWidget::eventFilter(QObject *watched, QEvent *event)
 
 void DetailPaneWidget::openLink(const ItemLink &link)
 {
-    if (!link.needsConfirmation) {
-        LinkOpener::open(link.url);
-        return;
-    }
-    // Anything but the plain schemes opens only when the user says so, after seeing the whole
-    // address; a file is shown in its folder, never run.
-    auto *ask = new QMessageBox(
-        QMessageBox::Question, tr("Open Link"),
-        tr("Open this link?\n\n%1").arg(link.url.toDisplayString(QUrl::PreferLocalFile)),
-        QMessageBox::Open | QMessageBox::Cancel, window());
-    ask->setDefaultButton(QMessageBox::Cancel);
-    ask->setWindowModality(Qt::WindowModal);
-    ask->setAttribute(Qt::WA_DeleteOnClose);
-    const QUrl url = link.url;
-    connect(ask, &QMessageBox::finished, this, [url](int result) {
-        if (result != QMessageBox::Open)
-            return;
-        if (url.isLocalFile())
-            QDesktopServices::openUrl(
-                QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath()));
-        else
-            QDesktopServices::openUrl(url);
-    });
-    ask->open();
+    LinkOpener::openItemLink(window(), link);
 }
 
 } // namespace jv

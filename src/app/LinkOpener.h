@@ -2,7 +2,11 @@
 
 #include <QUrl>
 
+class QWidget;
+
 namespace jv {
+
+struct ItemLink;
 
 // Opens web pages, mail messages and the program's own documents with the desktop's handlers.
 // Only the schemes a link may safely carry open without asking (http, https, mailto, tel, sms,
@@ -15,6 +19,10 @@ public:
     static bool open(const QUrl &url);
     // A document shipped with the program (an absolute local path); false when it is missing.
     static bool openLocalDocument(const QString &path);
+    // A link found in an item (title, notes, URL, memo): the plain schemes open at once; anything
+    // else only after the user saw the whole address and said so, in a sheet on `window`, and a
+    // file is shown in its folder, never run.
+    static void openItemLink(QWidget *window, const ItemLink &link);
 };
 
 } // namespace jv

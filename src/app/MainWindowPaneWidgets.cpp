@@ -19,11 +19,8 @@
 #include "window/SplitView.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
-#include <QFileInfo>
 #include <QMenu>
-#include <QMessageBox>
 #include <QTreeView>
 
 namespace jv {
@@ -179,31 +176,7 @@ bool TaskListPaneWidget::eventFilter(QObject *watched, QEvent *event)
 
 void TaskListPaneWidget::openLink(const ItemLink &link)
 {
-    if (!link.needsConfirmation) {
-        LinkOpener::open(link.url);
-        return;
-    }
-    // Anything but the plain schemes is opened only when the user says so, after seeing the
-    // whole address; a file is shown in its folder, never run.
-    auto *ask = new QMessageBox(QMessageBox::Question, tr("Open Link"),
-                                tr("Open this link?\n\n%1")
-                                    .arg(link.url.toDisplayString(QUrl::PreferLocalFile)),
-                                QMessageBox::Open | QMessageBox::Cancel, window());
-    ask->setDefaultButton(QMessageBox::Cancel);
-    ask->setWindowModality(Qt::WindowModal);
-    ask->setAttribute(Qt::WA_DeleteOnClose);
-    const QUrl url = link.url;
-    connect(ask, &QMessageBox::finished, this, [url](int result) {
-        if (result != QMessageBox::Open)
-            return;
-        if (url.isLocalFile()) {
-            QDesktopServices::openUrl(
-                QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath()));
-        } else {
-            QDesktopServices::openUrl(url);
-        }
-    });
-    ask->open();
+    LinkOpener::openItemLink(window(), link);
 }
 
 void TaskListPaneWidget::shareList(QWidget *anchor, const QRect &rect)
