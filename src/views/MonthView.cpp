@@ -56,11 +56,10 @@ bool MonthView::redraw()
             formatter.weekdayDateFormatter().string(grid.dayAt(column).startOfDay()));
 
     const bool highlightWeekend = user.boolValue(QStringLiteral("highlightWeekend"));
-    const std::optional<QDate> today =
-        data.today() ? std::optional<QDate>(data.today()->toLocalTime().date()) : std::nullopt;
+    // Null dates when there is no today or no selection: they equal no cell's day.
+    const QDate today = data.today() ? data.today()->toLocalTime().date() : QDate();
     const std::optional<QDateTime> &selected = data.viewState().selectedDate;
-    const std::optional<QDate> selectedDay =
-        selected ? std::optional<QDate>(selected->toLocalTime().date()) : std::nullopt;
+    const QDate selectedDay = selected ? selected->toLocalTime().date() : QDate();
     const CalendarTheme &colors = theme();
 
     m_cells.clear();
@@ -72,13 +71,13 @@ bool MonthView::redraw()
         cell.number = formatter.dayNumberFormatter().string(cell.date.startOfDay());
         cell.numberShown = grid.numberShown(index);
         cell.numberColor =
-            today && *today == cell.date ? colors.todayNumberNotSelectedColor : colors.textColor;
+            today == cell.date ? colors.todayNumberNotSelectedColor : colors.textColor;
         if (cell.numberShown)
             cell.marks = DayMarks::marksForDay(sections(), cell.date);
-        if (grid.inPeriod(cell.date) && selectedDay && *selectedDay == cell.date) {
+        if (grid.inPeriod(cell.date) && selectedDay == cell.date) {
             cell.circle = true;
             cell.circleColor = colors.notTodayCircleColor;
-            if (today && *today == cell.date) {
+            if (today == cell.date) {
                 cell.circleColor = colors.todayCircleColor;
                 cell.numberColor = colors.todayNumberColor;
             }

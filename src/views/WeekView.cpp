@@ -47,11 +47,10 @@ bool WeekView::redraw()
     rebuildSections();
 
     const bool highlightWeekend = JVUser::shared().boolValue(QStringLiteral("highlightWeekend"));
-    const std::optional<QDate> today =
-        data.today() ? std::optional<QDate>(data.today()->toLocalTime().date()) : std::nullopt;
+    // Null dates when there is no today or no selection: they equal no cell's day.
+    const QDate today = data.today() ? data.today()->toLocalTime().date() : QDate();
     const std::optional<QDateTime> &selected = data.viewState().selectedDate;
-    const std::optional<QDate> selectedDay =
-        selected ? std::optional<QDate>(selected->toLocalTime().date()) : std::nullopt;
+    const QDate selectedDay = selected ? selected->toLocalTime().date() : QDate();
     const CalendarTheme &colors = theme();
 
     m_days.clear();
@@ -65,11 +64,11 @@ bool WeekView::redraw()
         day.number = formatter.dayNumberFormatter().string(moment);
         day.marks = DayMarks::marksForDay(sections(), day.date);
         day.numberColor =
-            today && *today == day.date ? colors.todayNumberNotSelectedColor : colors.textColor;
-        if (selectedDay && *selectedDay == day.date) {
+            today == day.date ? colors.todayNumberNotSelectedColor : colors.textColor;
+        if (selectedDay == day.date) {
             day.disc = true;
             day.discColor = colors.notTodayCircleColor;
-            if (today && *today == day.date) {
+            if (today == day.date) {
                 day.discColor = colors.todayCircleColor;
                 day.numberColor = colors.todayNumberColor;
             }
