@@ -1,6 +1,7 @@
 // The board by date, priority, list and tag: the tasks of two reminder lists and a calendar,
 // with a list memo in its first column on the board by date.
 
+#include "ScreenFixture.h"
 #include "ScreenSet.h"
 #include "app/BoardPaneWidget.h"
 #include "itemstore/JVDB.h"
@@ -21,15 +22,7 @@ const QString kFolder = QStringLiteral("screens-board");
 
 bool write(const QString &folder, const QString &name, const QString &kind, const QString &body)
 {
-    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".ics"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QString text =
-        QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//screens//EN\r\n"
-                       "BEGIN:%1\r\nUID:board-%2\r\nDTSTAMP:20260101T000000Z\r\n"
-                       "%3\r\nEND:%1\r\nEND:VCALENDAR\r\n")
-            .arg(kind, name, QString(body).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-    return file.write(text.toUtf8()) > 0;
+    return jv::screens::writeIcsObject(folder, QStringLiteral("board-"), name, kind, body);
 }
 
 bool writeFixture(const QString &root)

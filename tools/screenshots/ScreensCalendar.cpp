@@ -1,6 +1,7 @@
 // The date strip above the task list: the day, week and month views of a fortnight of tasks
 // and events, with the weekend tint and the selected day's disc, light and dark.
 
+#include "ScreenFixture.h"
 #include "ScreenSet.h"
 #include "app/CalendarStripHost.h"
 #include "app/MainWindowPaneWidgets.h"
@@ -25,21 +26,12 @@ const QString kFolder = QStringLiteral("screens-calendar");
 
 QString stamp(const QDateTime &local)
 {
-    return local.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    return jv::screens::icsStamp(local);
 }
 
 bool write(const QString &folder, const QString &name, const QString &kind, const QString &body)
 {
-    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".ics"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QString text =
-        QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//screens//EN\r\n"
-                       "BEGIN:%1\r\nUID:calendar-screens-%2\r\n"
-                       "DTSTAMP:20260101T000000Z\r\n%3\r\nEND:%1\r\n"
-                       "END:VCALENDAR\r\n")
-            .arg(kind, name, QString(body).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-    return file.write(text.toUtf8()) > 0;
+    return jv::screens::writeIcsObject(folder, QStringLiteral("calendar-screens-"), name, kind, body);
 }
 
 // Tasks and events around today, so the screens look alike any day.

@@ -1,6 +1,7 @@
 // The task detail editor: a repeating task with dates, an alert, subtasks and links, the same
 // in the dark theme, and an event with attendees.
 
+#include "ScreenFixture.h"
 #include "ScreenSet.h"
 #include "app/DetailPaneWidget.h"
 #include "itemstore/JVDB.h"
@@ -22,21 +23,12 @@ const QString kFolder = QStringLiteral("screens-detail");
 
 QString stamp(const QDateTime &local)
 {
-    return local.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    return jv::screens::icsStamp(local);
 }
 
 bool write(const QString &folder, const QString &name, const QString &kind, const QString &body)
 {
-    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".ics"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QString text =
-        QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//screens//EN\r\n"
-                       "BEGIN:%1\r\nUID:screens-detail-%2\r\n"
-                       "DTSTAMP:20260101T000000Z\r\n%3\r\nEND:%1\r\n"
-                       "END:VCALENDAR\r\n")
-            .arg(kind, name, QString(body).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-    return file.write(text.toUtf8()) > 0;
+    return jv::screens::writeIcsObject(folder, QStringLiteral("screens-detail-"), name, kind, body);
 }
 
 bool writeFixture(const QString &root)

@@ -1,6 +1,7 @@
 // The task list page: a week of overdue, open, completed and repeating tasks with a tentative
 // and an all-day event, in normal and compact rows, light and dark.
 
+#include "ScreenFixture.h"
 #include "ScreenSet.h"
 #include "app/Appearance.h"
 #include "app/MainWindowPaneWidgets.h"
@@ -25,21 +26,12 @@ const QString kFolder = QStringLiteral("screens-tasklist");
 
 QString stamp(const QDateTime &local)
 {
-    return local.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    return jv::screens::icsStamp(local);
 }
 
-// One calendar object; the dates are relative to today so the screens look the same any day.
 bool write(const QString &folder, const QString &name, const QString &kind, const QString &body)
 {
-    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".ics"));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    const QString text = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//screens//EN\r\n"
-                                        "BEGIN:%1\r\nUID:screens-%2\r\nDTSTAMP:20260101T000000Z\r\n"
-                                        "%3\r\nEND:%1\r\nEND:VCALENDAR\r\n")
-                             .arg(kind, name, QString(body).replace(QLatin1Char('\n'),
-                                                                     QStringLiteral("\r\n")));
-    return file.write(text.toUtf8()) > 0;
+    return jv::screens::writeIcsObject(folder, QStringLiteral("screens-"), name, kind, body);
 }
 
 bool writeFixture(const QString &root)

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the screens' own fixtures share: calendar objects written relative to today, so the
+// screens look the same any day.
+
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+
+namespace jv::screens {
+
+// A local time as an iCalendar UTC stamp.
+inline QString icsStamp(const QDateTime &local)
+{
+    return local.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+// FOLDER/NAME.ics holding one calendar object of `kind` (VTODO, VEVENT) with the UID
+// `uidPrefix` + NAME and the content lines of `body` (one a line).
+inline bool writeIcsObject(const QString &folder, const QString &uidPrefix, const QString &name,
+                           const QString &kind, const QString &body)
+{
+    QFile file(folder + QLatin1Char('/') + name + QStringLiteral(".ics"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QString text =
+        QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//screens//EN\r\n"
+                       "BEGIN:%1\r\nUID:%2%3\r\nDTSTAMP:20260101T000000Z\r\n"
+                       "%4\r\nEND:%1\r\nEND:VCALENDAR\r\n")
+            .arg(kind, uidPrefix, name,
+                 QString(body).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+    return file.write(text.toUtf8()) > 0;
+}
+
+} // namespace jv::screens
