@@ -3,7 +3,6 @@
 #include "window/RowTexts.h"
 
 #include "platform/DateConversion.h"
-#include "platform/Defaults.h"
 
 #include <QCoreApplication>
 #include <QMarginsF>
@@ -15,54 +14,12 @@ namespace jv {
 
 namespace {
 
-double marginFromDefaults(const Defaults &defaults, const char *key)
-{
-    const QVariant value = defaults.objectForKey(QString::fromLatin1(key));
-    const int type = value.typeId();
-    if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::Int ||
-        type == QMetaType::LongLong)
-        return value.toDouble();
-    return 50.0;
-}
-
-bool flagFromDefaults(const Defaults &defaults, const char *key)
-{
-    const QVariant value = defaults.objectForKey(QString::fromLatin1(key));
-    return value.typeId() == QMetaType::Bool ? value.toBool() : true;
-}
-
 QString escaped(const QString &text)
 {
     return text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 
 } // namespace
-
-BoardPrinting::Options BoardPrinting::Options::fromDefaults()
-{
-    const Defaults &defaults = Defaults::standard();
-    Options options;
-    options.leftMargin = marginFromDefaults(defaults, "leftMarginPrint");
-    options.rightMargin = marginFromDefaults(defaults, "rightMarginPrint");
-    options.topMargin = marginFromDefaults(defaults, "topMarginPrint");
-    options.bottomMargin = marginFromDefaults(defaults, "bottomMarginPrint");
-    options.showListMemo = flagFromDefaults(defaults, "showListMemoPrint");
-    options.showSectionTitle = flagFromDefaults(defaults, "showSectionTitlePrint");
-    options.showWatermark = flagFromDefaults(defaults, "showWatermarkPrint");
-    return options;
-}
-
-void BoardPrinting::Options::store() const
-{
-    Defaults &defaults = Defaults::standard();
-    defaults.setDouble(QStringLiteral("leftMarginPrint"), leftMargin);
-    defaults.setDouble(QStringLiteral("rightMarginPrint"), rightMargin);
-    defaults.setDouble(QStringLiteral("topMarginPrint"), topMargin);
-    defaults.setDouble(QStringLiteral("bottomMarginPrint"), bottomMargin);
-    defaults.setBool(QStringLiteral("showListMemoPrint"), showListMemo);
-    defaults.setBool(QStringLiteral("showSectionTitlePrint"), showSectionTitle);
-    defaults.setBool(QStringLiteral("showWatermarkPrint"), showWatermark);
-}
 
 BoardPrinting::Display
 BoardPrinting::displayOptions(const std::optional<QMap<QString, qint64>> &boardOptions,

@@ -2,6 +2,7 @@
 
 #include "model/JVItem.h"
 #include "model/List.h"
+#include "window/PrintOptions.h"
 
 #include <QMap>
 #include <QString>
@@ -19,21 +20,9 @@ namespace jv {
 class BoardPrinting
 {
 public:
-    // The print options sheet's values, kept in the standard defaults after each print.
-    struct Options
-    {
-        double leftMargin = 50.0;
-        double rightMargin = 50.0;
-        double topMargin = 50.0;
-        double bottomMargin = 50.0;
-        bool showListMemo = true;
-        bool showSectionTitle = true;
-        bool showWatermark = true;
-        // "leftMarginPrint" ... (50.0 when absent), "showListMemoPrint" ... (on when absent); a
-        // value of another type counts as absent.
-        static Options fromDefaults();
-        void store() const;
-    };
+    // The print options sheet's values (margins in points, memo, section titles, watermark),
+    // the task list's own.
+    using Options = PrintOptions;
 
     // What the page shows of each item.
     struct Display

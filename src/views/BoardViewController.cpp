@@ -5,7 +5,6 @@
 #include "BoardColumnValue.h"
 #include "BoardColumnView.h"
 #include "BoardKeyNavigation.h"
-#include "BoardPrintOptionsSheet.h"
 
 #include "compute/BoardColumns.h"
 #include "compute/ListFilter.h"
@@ -20,6 +19,7 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "window/JVMac.h"
+#include "window/PrintOptionsSheet.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -629,10 +629,11 @@ void BoardViewController::printWithOptions(const BoardPrinting::Options &options
 
 void BoardViewController::openPrintOptions()
 {
-    auto *sheet = new BoardPrintOptionsSheet(BoardPrinting::Options::fromDefaults(), window());
+    auto *sheet = new PrintOptionsSheet(PrintOptions::stored(), window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &BoardPrintOptionsSheet::printRequested, this,
-            [this](const BoardPrinting::Options &options) {
+    sheet->setWindowModality(Qt::WindowModal);
+    connect(sheet, &PrintOptionsSheet::printChosen, this,
+            [this](const PrintOptions &options) {
                 auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
                 auto *dialog = new QPrintDialog(printer.get(), window());
                 dialog->setAttribute(Qt::WA_DeleteOnClose);
