@@ -39,6 +39,11 @@ bool needsTaskSelectionEnabled(const QList<JVItem> &selected)
     return !selected.isEmpty() && selected.first().isTask;
 }
 
+bool generalRuleEnabled(bool hasMainWindow, bool datePanelOpen)
+{
+    return !hasMainWindow || !datePanelOpen;
+}
+
 std::optional<QString> taskLink(const QList<JVItem> &selected)
 {
     if (!needsTaskSelectionEnabled(selected))

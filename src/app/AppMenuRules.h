@@ -26,6 +26,9 @@ QList<calstore::Calendar> orderedLists(const std::optional<CalendarSelection> &s
                                        const QMap<QString, QString> &calendarIdentifiers);
 // Lists, Quick Actions and Copy Link need a selection whose first item is a task.
 bool needsTaskSelectionEnabled(const QList<JVItem> &selected);
+// Every other item (the Templates parent and the items built from the data): disabled while a
+// date panel is open over the main window; always enabled when there is no main window.
+bool generalRuleEnabled(bool hasMainWindow, bool datePanelOpen);
 // The link Copy Link puts on the clipboard; none unless the first selected item is a task.
 std::optional<QString> taskLink(const QList<JVItem> &selected);
 

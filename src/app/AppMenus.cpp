@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "AppMenuRules.h"
 #include "actions/JVAction.h"
+#include "editors/DatePickerPanel.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/Favourites.h"
@@ -19,6 +20,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+
+#include <algorithm>
 
 namespace jv {
 
@@ -164,6 +167,7 @@ void AppMenus::buildFavoritesMenu()
         connect(action, &QAction::triggered, this,
                 [favourite] { post(WindowNotifications::FavSelected, favourite); });
     }
+    applyGeneralRule(m_favorites);
 }
 
 void AppMenus::buildListsMenu()
@@ -193,6 +197,7 @@ void AppMenus::buildListsMenu()
             }
         });
     }
+    applyGeneralRule(m_lists);
 }
 
 void AppMenus::buildQuickActionsMenu()
@@ -214,6 +219,7 @@ void AppMenus::buildQuickActionsMenu()
                 }
         });
     }
+    applyGeneralRule(m_quickActions);
 }
 
 void AppMenus::buildTemplatesMenu()
@@ -241,6 +247,28 @@ void AppMenus::buildTemplatesMenu()
                                       data.currentList());
         });
     }
+    applyGeneralRule(m_templates);
+}
+
+bool AppMenus::isDatePanelOpen() const
+{
+    if (!m_window)
+        return false;
+    const QList<DatePickerPanel *> panels = m_window->findChildren<DatePickerPanel *>();
+    return std::any_of(panels.begin(), panels.end(),
+                       [](const DatePickerPanel *panel) { return panel->isVisible(); });
+}
+
+bool AppMenus::generalItemsEnabled() const
+{
+    return AppMenuRules::generalRuleEnabled(m_window != nullptr, isDatePanelOpen());
+}
+
+void AppMenus::applyGeneralRule(QMenu *menu) const
+{
+    const bool enabled = generalItemsEnabled();
+    for (QAction *action : menu->actions())
+        action->setEnabled(enabled);
 }
 
 void AppMenus::validate()
@@ -250,6 +278,9 @@ void AppMenus::validate()
     m_lists->menuAction()->setEnabled(enabled);
     m_quickActions->menuAction()->setEnabled(enabled);
     m_copyLink->setEnabled(enabled);
+    m_templates->menuAction()->setEnabled(generalItemsEnabled());
+    for (QMenu *menu : {m_favorites, m_lists, m_quickActions, m_templates})
+        applyGeneralRule(menu);
 }
 
 void AppMenus::copyLinkTask()

@@ -54,12 +54,18 @@ public:
     void buildListsMenu();
     void buildQuickActionsMenu();
     void buildTemplatesMenu();
-    // Enables Lists, Quick Actions and Copy Link by the selection.
+    // Enables Lists, Quick Actions and Copy Link by the selection, Templates by whether a
+    // date panel is open.
     void validate();
+    // A date panel (the detail editor's) is open over the window: the items built from the
+    // data and Templates are disabled meanwhile.
+    bool isDatePanelOpen() const;
     void copyLinkTask();
 
 private:
     explicit AppMenus(QMainWindow *window);
+    bool generalItemsEnabled() const;
+    void applyGeneralRule(QMenu *menu) const;
 
     QPointer<QMainWindow> m_window;
     QMenu *m_favorites = nullptr;

@@ -363,6 +363,9 @@ void OpenRequests::search(const QString &keyword, const QString &listTitle)
     const List *base = within ? &*within : nullptr;
     std::optional<List> shown = JVData::shared().addRecentSearchList(keyword, base);
     if (!shown) {
+        // A temporary search list is not among the sidebar's lists: the list counts of the
+        // refresh that follows are not worth a run.
+        JVDB::shared().setDoNotRunIfFromSearch(true);
         shown = textFilterList(keyword, base);
         JVData::ViewState state = JVData::shared().viewState();
         state.isSearching = true;

@@ -4,6 +4,7 @@
 #include "BoardPaneWidget.h"
 #include "CalendarStripHost.h"
 #include "DetailPaneWidget.h"
+#include "FoundItemSelection.h"
 #include "HelpWindow.h"
 #include "IntroWindow.h"
 #include "MainWindowPaneWidgets.h"
@@ -33,6 +34,8 @@ QWidget *WindowFactory::make(const QString &identifier)
         auto *window = new MainWindow(mainWindowPanes());
         // Attachment previews ("OpenQuickLookNotification") open over the main window.
         PreviewDialog::observeQuickLookRequests(window);
+        // Items found elsewhere are brought into view by the window.
+        FoundItemSelection::install(window);
         return window;
     }
     if (identifier == kIntroWindow)

@@ -139,6 +139,7 @@ public:
     const RefreshFlags &refreshFlags() const { return m_refresh; }
     // The next full cycle publishes even when nothing changed.
     void requestForceRefresh() { m_refresh.forceRefresh = true; }
+    void setDoNotRunIfFromSearch(bool skip) { m_refresh.doNotRunIfFromSearch = skip; }
     bool isRunning() const { return m_refresh.isRunning; }
     const CalendarMaps &calendarMaps() const { return m_calendars; }
     const PublishedItems &published() const { return m_published; }

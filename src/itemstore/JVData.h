@@ -102,6 +102,7 @@ public:
     const QList<JVItem> &currentListItems() const { return m_view.currentListItems; }
     // Where the last saved search was found among the lists; -1 for none.
     int searchedListIndex() const { return m_searchedListIndex; }
+    void setSearchedListIndex(int index) { m_searchedListIndex = index; }
     // Set while the item store posts a list refresh.
     bool blockListScrollingOnMac() const { return m_blockListScrollingOnMac; }
     void setBlockListScrollingOnMac(bool block) { m_blockListScrollingOnMac = block; }

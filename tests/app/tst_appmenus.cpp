@@ -2,6 +2,7 @@
 
 #include "app/AppMenuRules.h"
 #include "app/AppMenus.h"
+#include "editors/DatePickerPanel.h"
 #include "model/JVUser.h"
 
 #include <QClipboard>
@@ -157,6 +158,62 @@ private slots:
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  QStringLiteral("jorvane3://task?identifier=T9"));
         NotificationCenter::defaultCenter().removeObservers(this);
+    }
+    void generalRule_data()
+    {
+        QTest::addColumn<bool>("hasMainWindow");
+        QTest::addColumn<bool>("datePanelOpen");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("window, no panel") << true << false << true;
+        QTest::newRow("window, date panel open") << true << true << false;
+        QTest::newRow("no window") << false << true << true;
+    }
+
+    void generalRule()
+    {
+        QFETCH(bool, hasMainWindow);
+        QFETCH(bool, datePanelOpen);
+        QTEST(AppMenuRules::generalRuleEnabled(hasMainWindow, datePanelOpen), "enabled");
+    }
+
+    // While a date panel is open over the window, Templates and every item built from the data
+    // are disabled; the selection still decides Copy Link. Closing the panel enables them again.
+    void datePanelDisablesTheItemsBuiltFromData()
+    {
+        JVUser::shared().setValue(QStringLiteral("templates"),
+                                  QVariantList{QVariantMap{{"title", "Trip"}}});
+        JVUser::shared().setValue(
+            QStringLiteral("jvFavs"),
+            QVariantList{QVariantMap{{"title", "Inbox"}, {"type", 0}, {"favID", "F1"}}});
+        JVData::ViewState state = JVData::shared().viewState();
+        state.currentSelectedItems = {item(true, "T1")};
+        JVData::shared().setViewState(state);
+        QMainWindow window;
+        window.menuBar()->addMenu(QStringLiteral("&Task"));
+        AppMenus *menus = AppMenus::install(&window);
+        QVERIFY(menus);
+        QVERIFY(!menus->isDatePanelOpen());
+
+        auto *holder = new QWidget(&window);
+        auto *panel = new DatePickerPanel(holder);
+        panel->show();
+        QVERIFY(menus->isDatePanelOpen());
+        menus->validate();
+        QVERIFY(!menus->templatesMenu()->menuAction()->isEnabled());
+        QVERIFY(menus->copyLinkAction()->isEnabled());
+        emit menus->favoritesMenu()->aboutToShow();
+        emit menus->templatesMenu()->aboutToShow();
+        for (QMenu *menu : {menus->favoritesMenu(), menus->templatesMenu()}) {
+            QCOMPARE(menu->actions().size(), 1);
+            QVERIFY(!menu->actions().constFirst()->isEnabled());
+        }
+
+        panel->hide();
+        QVERIFY(!menus->isDatePanelOpen());
+        menus->validate();
+        QVERIFY(menus->templatesMenu()->menuAction()->isEnabled());
+        for (QMenu *menu : {menus->favoritesMenu(), menus->templatesMenu()})
+            QVERIFY(menu->actions().constFirst()->isEnabled());
     }
 };
 

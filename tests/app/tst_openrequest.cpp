@@ -2,6 +2,7 @@
 
 #include "app/HandoffActivity.h"
 #include "app/OpenRequests.h"
+#include "model/JVUser.h"
 #include "platform/NotificationCenter.h"
 
 using namespace jv;
@@ -140,6 +141,40 @@ private slots:
                  accepted ? userInfo : QVariantMap());
         QTRY_COMPARE(posted, accepted ? 1 : 0);
         NotificationCenter::defaultCenter().removeObservers(this);
+    }
+    // The URL search that shows a temporary list (the folder of recent searches was deleted,
+    // or the search is saved there already) lets the list counts skip exactly one run.
+    void urlSearchSkipsOneListCount_data()
+    {
+        QTest::addColumn<bool>("folderDeleted");
+        QTest::newRow("folder deleted by the user") << true;
+        QTest::newRow("search saved before") << false;
+    }
+
+    void urlSearchSkipsOneListCount()
+    {
+        QFETCH(bool, folderDeleted);
+        JVUser::shared().setValue(QStringLiteral("showListCount"), true);
+        JVDB &store = JVDB::shared();
+        if (folderDeleted) {
+            Defaults::standard().setBool(QStringLiteral("RecentSearches"), true);
+        } else {
+            List saved = listOf(QStringLiteral("SAVED"), QStringLiteral("milk"));
+            saved.type = ListType::All;
+            JVDBTestAccess(store).listsArray() = {List::folder(QStringLiteral("Recent Searches")),
+                                                  saved};
+        }
+        OpenRequests requests;
+        requests.search(QStringLiteral("milk"), QString());
+        QVERIFY(store.refreshFlags().doNotRunIfFromSearch);
+        QVERIFY(JVData::shared().viewState().isSearching);
+
+        store.refreshAllListCounts({});
+        QVERIFY(!store.refreshFlags().doNotRunIfFromSearch);
+        QVERIFY(!store.refreshFlags().refreshAllListRunning);
+        store.refreshAllListCounts({});
+        QVERIFY(store.refreshFlags().refreshAllListRunning);
+        settle();
     }
 };
 
