@@ -91,7 +91,10 @@ WindowBar::WindowBar(MainWindow *window)
     , m_layout(new QHBoxLayout(this))
 {
     setObjectName(QStringLiteral("windowBar"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_layout->setContentsMargins(8, 3, 8, 3);
+    // One height whatever the items, so the panes below do not move with the selection.
+    setFixedHeight(WindowBarStrip::stripHeight(style()) + 6);
     m_layout->setSpacing(6);
     NotificationCenter::defaultCenter().addObserver(NotificationNames::CurrentSelectedItemChanged,
                                                     this, [this](const Notification &) {
@@ -135,6 +138,7 @@ void WindowBar::rebuild()
         widget->setObjectName(WindowBarItems::name(item));
         m_widgets << widget;
         m_layout->addWidget(widget, item == Item::Favs ? 1 : 0);
+        widget->show();
     }
     if (!m_shown.contains(Item::Favs))
         m_layout->addStretch(1);

@@ -1,5 +1,9 @@
 #include "WindowBarServices.h"
 
+#include "itemstore/QuickActionTitles.h"
+
+#include <QObject>
+
 namespace jv {
 
 namespace {
@@ -24,7 +28,12 @@ void WindowBarServices::install(std::shared_ptr<WindowBarServices> services)
 
 QString WindowBarServices::quickActionTitle(const QVariantMap &quickAction, const JVItem *) const
 {
-    return quickAction.value(QStringLiteral("title")).toString();
+    const QString title = quickAction.value(QStringLiteral("title")).toString();
+    if (!title.isEmpty())
+        return title;
+    // Without a title of its own a quick action reads as the descriptions of its steps.
+    const QString steps = QuickActionTitles::shared().stepDescriptions(quickAction);
+    return steps.isEmpty() ? QObject::tr("Quick Action") : steps;
 }
 
 } // namespace jv

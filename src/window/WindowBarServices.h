@@ -14,7 +14,8 @@ namespace jv {
 
 // What the window's bar asks of the application: whether the new-task window is open, the
 // quick actions' display titles and running one. The application installs its own; the
-// default shows a quick action's "title", runs nothing and knows of no new-task window.
+// default shows a quick action's "title" (or its steps), runs nothing and knows of no new-task
+// window.
 class WindowBarServices
 {
 public:

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace jv {
@@ -37,7 +38,9 @@ public:
     {
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QRect chip = option.rect.adjusted(1, 1, -1, -1);
+        // The row may be taller than an item (room for the scroll bar): items keep their height.
+        QRect chip = option.rect.adjusted(1, 0, -1, 0);
+        chip.setHeight(std::min(chip.height(), WindowBarStrip::kItemHeight));
         QColor fill = kChipColor;
         if (option.state & QStyle::State_MouseOver)
             fill = fill.lighter(140);
@@ -84,7 +87,7 @@ WindowBarStrip::WindowBarStrip(QWidget *parent)
     setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedHeight(kItemHeight + 2 * kSpacing + horizontalScrollBar()->sizeHint().height());
+    setFixedHeight(stripHeight(style()));
     connect(this, &QListView::clicked, this, [this](const QModelIndex &index) {
         // Nothing stays highlighted after a touch.
         clearSelection();
@@ -103,6 +106,11 @@ void WindowBarStrip::setEntries(const QList<Entry> &entries)
         m_model->appendRow(item);
     }
     updateGeometry();
+}
+
+int WindowBarStrip::stripHeight(const QStyle *style)
+{
+    return kItemHeight + 2 * kSpacing + style->pixelMetric(QStyle::PM_ScrollBarExtent);
 }
 
 int WindowBarStrip::count() const

@@ -31,6 +31,8 @@ public:
     QSize sizeHint() const override;
 
     static constexpr int kItemHeight = 30;
+    // The strip's height: a row of items and room for its scroll bar.
+    static int stripHeight(const QStyle *style);
 
 signals:
     void chosen(int index);

@@ -36,6 +36,7 @@ bool windowBarScreens(screenshots::Shooter &shooter)
         jv::MainWindow window(jv::WindowFactory::mainWindowPanes());
         window.resize(1100, 680);
         window.applyWindowAppearance();
+        window.show();
         select({});
         ok &= shooter.save(window, QStringLiteral("window-bar"));
 
