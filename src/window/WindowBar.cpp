@@ -123,8 +123,12 @@ void WindowBar::rebuild()
 {
     if (m_popover)
         m_popover->close();
-    for (QWidget *widget : std::as_const(m_widgets))
-        delete widget;
+    // A strip may be rebuilt from inside its own click (a favourite that changes the selection):
+    // the old items go once that is over.
+    for (QWidget *widget : std::as_const(m_widgets)) {
+        widget->hide();
+        widget->deleteLater();
+    }
     m_widgets.clear();
     while (QLayoutItem *item = m_layout->takeAt(0))
         delete item;
