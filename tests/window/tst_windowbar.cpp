@@ -9,6 +9,7 @@
 #include "window/WindowNotifications.h"
 
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace jv;
 using namespace jv::test;
@@ -239,6 +240,45 @@ private slots:
         select({letter});
         QCOMPARE(names(bar->shownItems()), QStringList{"addButton"});
         WindowBarServices::install(nullptr);
+        NotificationCenter::defaultCenter().removeObservers(this);
+    }
+
+    // The open-link button hands an event's address to the link opener; a favourite whose
+    // choice changes the selection rebuilds the bar from inside the strip's own click.
+    void buttonsReachTheWindow()
+    {
+        WindowSession s(QStringLiteral("deletion"), thursdayMorning());
+        Defaults::standard().setBool(WindowBar::kShownKey, true);
+        JVUser::shared().setValue(QStringLiteral("jvFavs"),
+                                  QVariantList{QVariantMap{{"title", "Inbox"}, {"favID", "F1"}}});
+        RecordingPanes panes;
+        MainWindow window(panes.panes());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WindowBar *bar = window.windowBar();
+
+        JVItem dinner = WindowSession::event(QStringLiteral("Dinner with Ada"));
+        dinner.urlString = QStringLiteral("www.example.org/menu");
+        select({dinner});
+        QCOMPARE(names(bar->shownItems()),
+                 (QStringList{"addButton", "favButton", "openURLButton"}));
+        auto *open = qobject_cast<QToolButton *>(bar->itemWidget(Item::OpenURLButton));
+        QVERIFY(open);
+        open->click();
+        QCOMPARE(s.services->links, QStringList{"https://www.example.org/menu"});
+
+        select({});
+        auto *strip = qobject_cast<WindowBarStrip *>(bar->itemWidget(Item::Favs));
+        QVERIFY(strip);
+        NotificationCenter::defaultCenter().addObserver(
+            WindowNotifications::FavSelected, this,
+            [dinner](const Notification &) { select({dinner}); });
+        QTest::mouseClick(strip->viewport(), Qt::LeftButton, {},
+                          strip->visualRect(strip->model()->index(0, 0)).center());
+        QCOMPARE(names(bar->shownItems()),
+                 (QStringList{"addButton", "favButton", "openURLButton"}));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!bar->findChild<WindowBarStrip *>());
         NotificationCenter::defaultCenter().removeObservers(this);
     }
 };
