@@ -33,12 +33,17 @@ int MainWindowDropTarget::createTasks(const QMimeData &data)
 bool MainWindowDropTarget::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::DragEnter:
+    case QEvent::DragEnter: {
+        auto *drag = static_cast<QDropEvent *>(event);
+        // A drag of this program carries its own types and has its own targets. The drag's
+        // data are read once, when it enters.
+        m_takesDrag =
+            !drag->source() && drag->mimeData() && MainWindowDropRules::accepts(*drag->mimeData());
+        [[fallthrough]];
+    }
     case QEvent::DragMove: {
         auto *drag = static_cast<QDropEvent *>(event);
-        // A drag of this program carries its own types and has its own targets.
-        if (drag->source() || !drag->mimeData() ||
-            !MainWindowDropRules::accepts(*drag->mimeData())) {
+        if (!m_takesDrag) {
             drag->ignore();
             return true;
         }
@@ -47,6 +52,7 @@ bool MainWindowDropTarget::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::Drop: {
+        m_takesDrag = false;
         auto *drop = static_cast<QDropEvent *>(event);
         if (drop->source() || !drop->mimeData() || createTasks(*drop->mimeData()) == 0) {
             drop->ignore();
@@ -56,6 +62,9 @@ bool MainWindowDropTarget::eventFilter(QObject *watched, QEvent *event)
         drop->accept();
         return true;
     }
+    case QEvent::DragLeave:
+        m_takesDrag = false;
+        return QObject::eventFilter(watched, event);
     default:
         return QObject::eventFilter(watched, event);
     }

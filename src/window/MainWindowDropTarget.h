@@ -27,6 +27,8 @@ protected:
 
 private:
     explicit MainWindowDropTarget(QWidget *window);
+
+    bool m_takesDrag = false;
 };
 
 } // namespace jv
