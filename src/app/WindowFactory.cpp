@@ -9,6 +9,7 @@
 #include "IntroWindow.h"
 #include "MainWindowPaneWidgets.h"
 #include "WhatsNewWindow.h"
+#include "WindowBarAppServices.h"
 #include "window/MainWindow.h"
 #include "window/PreviewDialog.h"
 
@@ -31,6 +32,7 @@ MainWindowPanes WindowFactory::mainWindowPanes()
 QWidget *WindowFactory::make(const QString &identifier)
 {
     if (identifier == kMainWindow) {
+        WindowBarAppServices::installOnce();
         auto *window = new MainWindow(mainWindowPanes());
         // Attachment previews ("OpenQuickLookNotification") open over the main window.
         PreviewDialog::observeQuickLookRequests(window);

@@ -2,12 +2,14 @@
 
 #include "FetchIndicator.h"
 #include "JVMac.h"
+#include "MainWindowDropTarget.h"
 #include "MainWindowServices.h"
 #include "MiddlePane.h"
 #include "ModeControl.h"
 #include "SidebarPane.h"
 #include "SplitView.h"
 #include "ViewModes.h"
+#include "WindowBar.h"
 #include "WindowNotifications.h"
 #include "actions/JVAction.h"
 #include "itemstore/AppLifecycleServices.h"
@@ -127,6 +129,7 @@ MainWindow::MainWindow(MainWindowPanes panes, QWidget *parent)
 
     JVMac::shared().isCompact = standard().boolForKey(kCompactMode);
     buildToolbar();
+    buildWindowBar();
     buildMenus();
     applyWindowAppearance();
     setUpStartView();
@@ -134,6 +137,7 @@ MainWindow::MainWindow(MainWindowPanes panes, QWidget *parent)
     showSyncIndicator(JVDB::shared().isRunning());
     observe();
     applyKeepWindowInFront();
+    MainWindowDropTarget::install(this);
 
     if (standard().boolForKey(QStringLiteral("showUpdate"))) {
         standard().setBool(QStringLiteral("showUpdate"), false);
@@ -233,6 +237,23 @@ void MainWindow::buildToolbar()
     bar->addAction(m_addNewTask);
 }
 
+void MainWindow::buildWindowBar()
+{
+    addToolBarBreak();
+    QToolBar *holder = addToolBar(tr("Window Bar"));
+    holder->setObjectName(QStringLiteral("windowBarHolder"));
+    holder->setMovable(false);
+    holder->setFloatable(false);
+    m_windowBar = new WindowBar(this);
+    holder->addWidget(m_windowBar);
+    holder->setVisible(standard().boolForKey(WindowBar::kShownKey));
+    m_windowBarAction = holder->toggleViewAction();
+    m_windowBarAction->setObjectName(QStringLiteral("showWindowBar"));
+    m_windowBarAction->setText(tr("Show Window Bar"));
+    connect(m_windowBarAction, &QAction::triggered, this,
+            [](bool shown) { standard().setBool(WindowBar::kShownKey, shown); });
+}
+
 QAction *MainWindow::addCommand(QMenu *menu, const QString &text, const QKeySequence &shortcut,
                                 void (MainWindow::*slot)())
 {
@@ -328,6 +349,7 @@ void MainWindow::buildMenus()
     view->addSeparator();
     view->addAction(m_toggleListView);
     view->addAction(m_showHideCompleted);
+    view->addAction(m_windowBarAction);
 
     QMenu *window = menuBar()->addMenu(tr("&Window"));
     m_keepInFront = window->addAction(tr("Keep Window in Front"));

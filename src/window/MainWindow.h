@@ -15,6 +15,7 @@ namespace jv {
 class FetchIndicator;
 class ModeControl;
 class SplitView;
+class WindowBar;
 
 // The main window: toolbar, menus, the split view with its panes, the view state it shows, and
 // the cycle it runs when the application becomes active (refetch, settings sync, automations)
@@ -33,6 +34,9 @@ public:
     FetchIndicator *fetchIndicator() const { return m_indicator; }
     QAction *toggleMidViewAction() const { return m_toggleMidView; }
     QAction *showHideCompletedAction() const { return m_showHideCompleted; }
+    // The bar under the toolbar and the View menu's command that shows or hides it.
+    WindowBar *windowBar() const { return m_windowBar; }
+    QAction *windowBarAction() const { return m_windowBarAction; }
     // 0 when the middle pane shows the task list, 1 for the board.
     int middlePaneTabIndex() const;
     QWidget *middlePaneView() const;
@@ -80,6 +84,7 @@ protected:
 private:
     void buildToolbar();
     void buildMenus();
+    void buildWindowBar();
     void setUpStartView();
     void observe();
     void showSyncIndicator(bool running);
@@ -105,6 +110,8 @@ private:
     QAction *m_addNewTask = nullptr;
     QAction *m_keepInFront = nullptr;
     QAction *m_integratePanel = nullptr;
+    WindowBar *m_windowBar = nullptr;
+    QAction *m_windowBarAction = nullptr;
     QList<QAction *> m_dateAndListCommands;
     QTimer *m_stateDebounce = nullptr;
     int m_handledState = -1;
