@@ -1,12 +1,15 @@
 #include "TaskRowDelegate.h"
 
+#include "RowThumbnails.h"
 #include "TaskCheckAnimation.h"
 #include "TaskListModel.h"
 
 #include "model/ItemTags.h"
 #include "model/JVItem.h"
+#include "platform/NotificationCenter.h"
 
 #include <QAbstractItemView>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -23,6 +26,11 @@ constexpr int kRightPadding = 12;
 constexpr int kIconSize = 14;
 constexpr int kIconGap = 4;
 constexpr int kLinkHeight = 24;
+constexpr int kPreviewHeight = 110;
+constexpr int kPreviewMaxWidth = 360;
+constexpr qreal kPreviewRadius = 13;
+// The height asked of a thumbnail: a tall picture keeps its detail when it fills the box.
+constexpr int kThumbnailRequestHeight = 1200;
 
 // The text with its line breaks as the layout's own line separators.
 QString laidOut(QString text)
@@ -97,6 +105,7 @@ struct TaskRowDelegate::Layout
     qreal notesY = 0, notesHeight = 0;
     qreal subtasksY = 0, subtasksHeight = 0;
     qreal detailY = 0, detailHeight = 0;
+    qreal previewY = 0, previewHeight = 0;
     qreal linkY = 0;
     qreal height = 0;
 };
@@ -107,7 +116,45 @@ TaskRowDelegate::TaskRowDelegate(const TaskListModel &model, const TaskListTheme
     , m_model(model)
     , m_theme(theme)
     , m_animation(animation)
-{}
+    , m_thumbnails(new RowThumbnails(this))
+{
+    m_thumbnails->accept = [this](const QString &identifier, const QString &path) {
+        return !rowsShowing(identifier, path).isEmpty();
+    };
+    connect(m_thumbnails, &RowThumbnails::arrived, this, &TaskRowDelegate::thumbnailArrived);
+    // A reset fills every row anew: heights are measured again and thumbnails asked again.
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+        m_heights.clear();
+        m_thumbnailsAsked.clear();
+        m_scaledThumbnails.clear();
+    });
+}
+
+QList<int> TaskRowDelegate::rowsShowing(const QString &identifier, const QString &path) const
+{
+    QList<int> rows;
+    const int count = m_model.rowCount();
+    for (int row = 0; row < count; ++row) {
+        const JVItem *shown = m_model.item(row);
+        if (shown && shown->identifier == identifier &&
+            m_model.content(row).attachmentPaths.value(0) == path)
+            rows.append(row);
+    }
+    return rows;
+}
+
+void TaskRowDelegate::thumbnailArrived(const QString &identifier)
+{
+    if (!m_view)
+        return;
+    m_scaledThumbnails.remove(identifier);
+    const int count = m_model.rowCount();
+    for (int row = 0; row < count; ++row) {
+        const JVItem *shown = m_model.item(row);
+        if (shown && shown->identifier == identifier)
+            m_view->update(m_model.index(row));
+    }
+}
 
 TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content, int width) const
 {
@@ -145,6 +192,12 @@ TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content
         l.detailY = y;
         l.detailHeight = std::max<qreal>(detail.lineSpacing(), kIconSize);
         y += l.detailHeight;
+    }
+    if (!content.attachmentPaths.isEmpty()) {
+        y += m.spacing + 2;
+        l.previewY = y;
+        l.previewHeight = kPreviewHeight;
+        y += kPreviewHeight;
     }
     if (content.shownLink >= 0) {
         y += m.spacing + 2;
@@ -234,9 +287,9 @@ void TaskRowDelegate::drawCheckImage(QPainter *painter, const QRectF &rect, cons
         if (name == QLatin1String("CalEvent2"))
             painter->drawEllipse(box.adjusted(d * 0.3, d * 0.3, -d * 0.3, -d * 0.3));
         else
-            painter->drawRoundedRect(QRectF(box.center().x() - d * 0.09, box.top() + d * 0.1,
-                                            d * 0.18, d * 0.8),
-                                     d * 0.09, d * 0.09);
+            painter->drawRoundedRect(
+                QRectF(box.center().x() - d * 0.09, box.top() + d * 0.1, d * 0.18, d * 0.8),
+                d * 0.09, d * 0.09);
         painter->restore();
         return;
     }
@@ -246,8 +299,8 @@ void TaskRowDelegate::drawCheckImage(QPainter *painter, const QRectF &rect, cons
     QPen pen(color, thick ? d * 0.14 : d * 0.08);
     painter->setPen(pen);
     painter->setBrush(on ? QBrush(color) : QBrush(Qt::NoBrush));
-    const QRectF shape = box.adjusted(pen.widthF() / 2, pen.widthF() / 2, -pen.widthF() / 2,
-                                      -pen.widthF() / 2);
+    const QRectF shape =
+        box.adjusted(pen.widthF() / 2, pen.widthF() / 2, -pen.widthF() / 2, -pen.widthF() / 2);
     if (boxed)
         painter->drawRoundedRect(shape, d * 0.2, d * 0.2);
     else
@@ -281,9 +334,93 @@ QRect TaskRowDelegate::linkRect(const QRect &rowRect, int row) const
         return {};
     const Layout l = layoutFor(content, rowRect.width());
     const int textWidth = QFontMetrics(m_theme.detailFont).horizontalAdvance(content.linkText);
-    const int width = std::min<int>(int(l.textWidth), textWidth + 40 +
-                                                          (content.links.size() > 1 ? 20 : 0));
+    const int width =
+        std::min<int>(int(l.textWidth), textWidth + 40 + (content.links.size() > 1 ? 20 : 0));
     return {rowRect.left() + int(l.left), rowRect.top() + int(l.linkY), width, kLinkHeight};
+}
+
+QRect TaskRowDelegate::previewRect(const QRect &rowRect, int row) const
+{
+    const TaskRowContent &content = m_model.content(row);
+    if (content.attachmentPaths.isEmpty())
+        return {};
+    const Layout l = layoutFor(content, rowRect.width());
+    return {rowRect.left() + int(l.left), rowRect.top() + int(l.previewY),
+            std::min(int(l.textWidth), kPreviewMaxWidth), int(l.previewHeight)};
+}
+
+QImage TaskRowDelegate::thumbnailFor(int row) const
+{
+    const JVItem *item = m_model.item(row);
+    if (!item)
+        return {};
+    const TaskRowContent &content = m_model.content(row);
+    if (content.attachmentPaths.isEmpty())
+        return {};
+    return RowThumbnails::cached(item->identifier, content.attachmentPaths.first());
+}
+
+void TaskRowDelegate::paintPreview(QPainter *painter, const QStyleOptionViewItem &option,
+                                   const QRect &box, const JVItem &item,
+                                   const TaskRowContent &content) const
+{
+    const QString &path = content.attachmentPaths.first();
+    if (!m_thumbnailsAsked.contains(item.identifier)) {
+        m_thumbnailsAsked.insert(item.identifier);
+        const qreal scale = option.widget ? option.widget->devicePixelRatioF() : 2.0;
+        m_thumbnails->request(item.identifier, path, QSize(box.width(), kThumbnailRequestHeight),
+                              scale);
+    }
+    const QImage thumbnail = RowThumbnails::cached(item.identifier, path);
+    const RowThumbnails::Placement place =
+        thumbnail.isNull()
+            ? RowThumbnails::Placement{false, box.width() - 10}
+            : RowThumbnails::placement(thumbnail.deviceIndependentSize().toSize(), box.width());
+    const QRectF area(box.left() + 0.5, box.top() + 0.5, std::max(1, place.width) - 1.0,
+                      box.height() - 1.0);
+    QPainterPath outline;
+    outline.addRoundedRect(area, kPreviewRadius, kPreviewRadius);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (thumbnail.isNull()) {
+        // Until a thumbnail arrives (and for files that are no pictures) the box names the file.
+        QColor fill = m_theme.subBackgroundBorderColor;
+        fill.setAlphaF(0.2f);
+        painter->fillPath(outline, fill);
+        const QFontMetricsF detail(m_theme.detailFont);
+        painter->setFont(m_theme.detailFont);
+        painter->setPen(m_theme.secondaryLabelColor);
+        painter->drawText(
+            area.adjusted(10, 0, -10, 0), Qt::AlignCenter,
+            detail.elidedText(QFileInfo(path).fileName(), Qt::ElideMiddle, area.width() - 20));
+    } else {
+        const QSize target = area.size().toSize();
+        ScaledThumbnail &scaled = m_scaledThumbnails[item.identifier];
+        if (scaled.imageKey != thumbnail.cacheKey() || scaled.size != target) {
+            // Scaled once per thumbnail and box size, not at every paint.
+            const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+            const QSize pixels = (QSizeF(target) * dpr).toSize();
+            const QImage fitted = thumbnail.scaled(
+                pixels, place.center ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding,
+                Qt::SmoothTransformation);
+            scaled.pixmap = QPixmap::fromImage(fitted);
+            scaled.pixmap.setDevicePixelRatio(dpr);
+            scaled.imageKey = thumbnail.cacheKey();
+            scaled.size = target;
+        }
+        const QSizeF shown = scaled.pixmap.deviceIndependentSize();
+        painter->save();
+        painter->setClipPath(outline, Qt::IntersectClip);
+        painter->drawPixmap(
+            QPointF(area.center().x() - shown.width() / 2, area.center().y() - shown.height() / 2),
+            scaled.pixmap);
+        painter->restore();
+    }
+    painter->setPen(QPen(m_theme.subBackgroundBorderColor, 0.5));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(outline);
+    painter->restore();
 }
 
 void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -296,6 +433,8 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const TaskRowContent &content = m_model.content(row);
     const QRect rect = option.rect;
     const QColor listColor = calendarColor(*item);
+    if (!m_view)
+        m_view = qobject_cast<QAbstractItemView *>(const_cast<QWidget *>(option.widget));
     painter->save();
 
     // Selection, in the colour of the item's list (light theme) or grey (dark theme).
@@ -420,6 +559,8 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         drawPiece(content.detailText, content.detailColor);
         drawPiece(content.otherText, content.otherColor);
     }
+    if (l.previewHeight > 0)
+        paintPreview(painter, option, previewRect(rect, row), *item, content);
     if (content.shownLink >= 0) {
         const QRect strip = linkRect(rect, row);
         painter->setRenderHint(QPainter::Antialiasing);
@@ -430,9 +571,9 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->drawRoundedRect(strip, 12, 12);
         painter->setPen(m_theme.rawTextColor);
         const int more = content.links.size() > 1 ? 20 : 0;
-        painter->drawText(strip.adjusted(14, 0, -14 - more, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          detail.elidedText(content.linkText, Qt::ElideRight,
-                                            strip.width() - 28 - more));
+        painter->drawText(
+            strip.adjusted(14, 0, -14 - more, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            detail.elidedText(content.linkText, Qt::ElideRight, strip.width() - 28 - more));
         if (more)
             painter->drawText(strip.adjusted(strip.width() - 14 - more, 0, -8, 0),
                               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u2026"));
@@ -440,8 +581,8 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
-bool TaskRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
-                                  const QModelIndex &index)
+bool TaskRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *,
+                                  const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
@@ -453,6 +594,13 @@ bool TaskRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QSt
         return false;
     if (checkRect(option.rect, row).contains(mouse->position().toPoint())) {
         emit checkClicked(row);
+        return true;
+    }
+    const TaskRowContent &content = m_model.content(row);
+    if (previewRect(option.rect, row).contains(mouse->position().toPoint())) {
+        NotificationCenter::defaultCenter().post(
+            QStringLiteral("OpenQuickLookNotification"), nullptr,
+            {{QStringLiteral("index"), 0}, {QStringLiteral("paths"), content.attachmentPaths}});
         return true;
     }
     if (linkRect(option.rect, row).contains(mouse->position().toPoint())) {

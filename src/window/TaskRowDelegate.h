@@ -6,18 +6,28 @@
 #include <QHash>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
+#include <QSet>
 #include <QStyledItemDelegate>
+
+class QAbstractItemView;
 
 namespace jv {
 
+class RowThumbnails;
 class TaskCheckAnimation;
 class TaskListModel;
 
 // Paints the task and event rows of the task list from their TaskRowContent: the check image
 // (or the list-colour box), the title with its priority mark, notes, subtasks, the detail line
-// with date, icons, list name and counts, and the link strip. Heights are kept per row and
-// width until the rows change. Clicks on the check and on the link strip are reported as
-// signals; the page decides what they do.
+// with date, icons, list name and counts, the attachment preview and the link strip. Heights are
+// kept per row and width until the rows change. Clicks on the check and on the link strip are
+// reported as signals; the page decides what they do. A click on the preview asks the preview
+// window for the task's files ("OpenQuickLookNotification").
+//
+// The preview's thumbnail is asked for once each time the rows are filled (a model reset) and
+// drawn from the kept thumbnails; one that arrives is shown only where a row still shows its
+// item with that file.
 class TaskRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -35,6 +45,11 @@ public:
     // Where the row's check image and link strip stand inside the row's rectangle.
     QRect checkRect(const QRect &rowRect, int row) const;
     QRect linkRect(const QRect &rowRect, int row) const;
+    // The attachment preview box; empty when the row has none.
+    QRect previewRect(const QRect &rowRect, int row) const;
+    // The thumbnail the row's preview shows; null while there is none.
+    QImage thumbnailFor(int row) const;
+    RowThumbnails &thumbnails() const { return *m_thumbnails; }
     void forgetHeights() { m_heights.clear(); }
     // Draws a check image ("CheckOn", "CheckOffBox", "CalEvent" ...) centred in `rect`.
     static void drawCheckImage(QPainter *painter, const QRectF &rect, const QString &name,
@@ -49,12 +64,26 @@ private:
     Layout layoutFor(const TaskRowContent &content, int width) const;
     QColor colorOf(TaskRowContent::Color role, const QColor &listColor) const;
     QPixmap icon(const QString &name, const QColor &tint, int size) const;
+    void paintPreview(QPainter *painter, const QStyleOptionViewItem &option, const QRect &box,
+                      const JVItem &item, const TaskRowContent &content) const;
+    QList<int> rowsShowing(const QString &identifier, const QString &path) const;
+    void thumbnailArrived(const QString &identifier);
 
     const TaskListModel &m_model;
     const TaskListTheme &m_theme;
     const TaskCheckAnimation &m_animation;
     mutable QHash<int, QPair<int, int>> m_heights; // row -> (width, height)
     mutable QHash<QString, QPixmap> m_icons;
+    RowThumbnails *m_thumbnails;
+    mutable QSet<QString> m_thumbnailsAsked; // items whose thumbnail was asked for since the reset
+    mutable QPointer<QAbstractItemView> m_view;
+    struct ScaledThumbnail
+    {
+        qint64 imageKey = 0;
+        QSize size;
+        QPixmap pixmap;
+    };
+    mutable QHash<QString, ScaledThumbnail> m_scaledThumbnails;
 };
 
 } // namespace jv
