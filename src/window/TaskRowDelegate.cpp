@@ -15,8 +15,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QTextStream>
+#include <QTreeView>
 
 #include <cmath>
+#include <memory>
 
 namespace jv {
 
@@ -108,7 +111,39 @@ struct TaskRowDelegate::Layout
     qreal previewY = 0, previewHeight = 0;
     qreal linkY = 0;
     qreal height = 0;
+    int width = -1; // the row width it was made for
+    // The texts laid out, drawn as they are.
+    std::shared_ptr<QTextLayout> title, notes, subtasks;
 };
+
+namespace {
+
+// Layouts kept at most before they are dropped and made again on demand: a long scroll
+// through 10,000 tasks keeps no text layout of every row.
+constexpr int kKeptLayouts = 1024;
+
+// Everything a row's layout depends on. Rows that show the same at the same width share one
+// layout, also across reloads: a refresh or a switch back to a list lays out only what changed.
+QString layoutKey(const TaskRowContent &c, int width, const QColor &prefixColor,
+                  const QString &fonts)
+{
+    const TaskRowContent::Metrics &m = c.metrics;
+    const TaskRowContent::Icons &i = c.icons;
+    const int icons =
+        int(i.repeat) + int(i.alarm) + int(i.location) + int(i.notes) + int(i.attachments);
+    QString key;
+    QTextStream out(&key);
+    out << width << '|' << fonts << '|' << m.top << ',' << m.bottom << ',' << m.check << ','
+        << m.leftInset << ',' << m.spacing << '|' << int(c.datePlace) << ',' << int(c.iconPlace)
+        << ',' << icons << ',' << c.titleMaxLines << ',' << c.notesMaxLines << ','
+        << int(c.notesVisible) << ',' << int(c.detailLineVisible) << ','
+        << int(!c.attachmentPaths.isEmpty()) << ',' << int(c.shownLink >= 0) << '|'
+        << prefixColor.rgba() << '|' << c.dateText << '\x1f' << c.prefix << '\x1f' << c.title
+        << '\x1f' << c.notes << '\x1f' << c.subtasks;
+    return key;
+}
+
+} // namespace
 
 TaskRowDelegate::TaskRowDelegate(const TaskListModel &model, const TaskListTheme &theme,
                                  const TaskCheckAnimation &animation, QObject *parent)
@@ -124,10 +159,23 @@ TaskRowDelegate::TaskRowDelegate(const TaskListModel &model, const TaskListTheme
     connect(m_thumbnails, &RowThumbnails::arrived, this, &TaskRowDelegate::thumbnailArrived);
     // A reset fills every row anew: heights are measured again and thumbnails asked again.
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
-        m_heights.clear();
+        m_layouts.clear();
         m_thumbnailsAsked.clear();
         m_scaledThumbnails.clear();
     });
+}
+
+TaskRowDelegate::~TaskRowDelegate() = default;
+
+void TaskRowDelegate::forgetHeights()
+{
+    m_layouts.clear();
+}
+
+void TaskRowDelegate::forgetLayouts()
+{
+    m_layouts.clear();
+    m_sharedLayouts.clear();
 }
 
 QList<int> TaskRowDelegate::rowsShowing(const QString &identifier, const QString &path) const
@@ -156,7 +204,8 @@ void TaskRowDelegate::thumbnailArrived(const QString &identifier)
     }
 }
 
-TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content, int width) const
+TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content, int width,
+                                                   const QColor &prefixColor) const
 {
     Layout l;
     const TaskRowContent::Metrics &m = content.metrics;
@@ -169,22 +218,30 @@ TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content
     l.textWidth = std::max<qreal>(40, width - l.left - kRightPadding);
 
     qreal y = m.top;
-    QTextLayout title(laidOut(content.prefix + content.title), m_theme.titleFont);
+    l.title =
+        std::make_shared<QTextLayout>(laidOut(content.prefix + content.title), m_theme.titleFont);
+    if (!content.prefix.isEmpty()) {
+        QTextLayout::FormatRange range;
+        range.start = 0;
+        range.length = int(content.prefix.size());
+        range.format.setForeground(prefixColor);
+        l.title->setFormats({range});
+    }
     l.titleY = y;
-    l.titleHeight = layoutText(title, l.textWidth - l.rightWidth, content.titleMaxLines);
+    l.titleHeight = layoutText(*l.title, l.textWidth - l.rightWidth, content.titleMaxLines);
     y += l.titleHeight;
     if (content.notesVisible && !content.notes.isEmpty()) {
-        QTextLayout notes(laidOut(content.notes), m_theme.detailFont);
+        l.notes = std::make_shared<QTextLayout>(laidOut(content.notes), m_theme.detailFont);
         y += m.spacing;
         l.notesY = y;
-        l.notesHeight = layoutText(notes, l.textWidth, content.notesMaxLines);
+        l.notesHeight = layoutText(*l.notes, l.textWidth, content.notesMaxLines);
         y += l.notesHeight;
     }
     if (!content.subtasks.isEmpty()) {
-        QTextLayout subtasks(laidOut(content.subtasks), m_theme.detailFont);
+        l.subtasks = std::make_shared<QTextLayout>(laidOut(content.subtasks), m_theme.detailFont);
         y += m.spacing;
         l.subtasksY = y;
-        l.subtasksHeight = layoutText(subtasks, l.textWidth, 0);
+        l.subtasksHeight = layoutText(*l.subtasks, l.textWidth, 0);
         y += l.subtasksHeight;
     }
     if (content.detailLineVisible) {
@@ -212,13 +269,74 @@ TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content
 QSize TaskRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const int row = index.row();
-    const int width = option.rect.width() > 0 ? option.rect.width() : 400;
-    const auto it = m_heights.constFind(row);
-    if (it != m_heights.cend() && it->first == width)
-        return {width, it->second};
-    const int height = int(std::ceil(layoutFor(m_model.content(row), width).height));
-    m_heights.insert(row, {width, height});
-    return {width, height};
+    return {rowWidth(option), int(std::ceil(rowLayout(row, rowWidth(option)).height))};
+}
+
+int TaskRowDelegate::rowWidth(const QStyleOptionViewItem &option)
+{
+    if (option.rect.width() > 0)
+        return option.rect.width();
+    // A tree view asks for row heights without a width; the rows are as wide as its column, and
+    // are measured at the width they are painted at.
+    if (const auto *tree = qobject_cast<const QTreeView *>(option.widget)) {
+        if (tree->columnWidth(0) > 0)
+            return tree->columnWidth(0);
+    }
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget)) {
+        if (view->viewport()->width() > 0)
+            return view->viewport()->width();
+    }
+    return 400;
+}
+
+TaskRowDelegate::Layout TaskRowDelegate::rowLayout(int row, int width) const
+{
+    const auto it = m_layouts.constFind(row);
+    if (it != m_layouts.cend() && it->width == width)
+        return *it;
+    if (m_layouts.size() >= kKeptLayouts)
+        m_layouts.clear();
+    const TaskRowContent &content = m_model.content(row);
+    const JVItem *item = m_model.item(row);
+    const QColor listColor = item ? calendarColor(*item) : m_theme.labelColor;
+    const QColor prefixColor = colorOf(content.prefixColor, listColor);
+    const QString key =
+        layoutKey(content, width, prefixColor,
+                  m_theme.titleFont.key() + QLatin1Char(';') + m_theme.detailFont.key());
+    Layout l;
+    if (const auto shared = m_sharedLayouts.constFind(key); shared != m_sharedLayouts.cend()) {
+        l = *shared;
+    } else {
+        l = layoutFor(content, width, prefixColor);
+        l.width = width;
+        if (m_sharedLayouts.size() >= kKeptLayouts)
+            m_sharedLayouts.clear();
+        m_sharedLayouts.insert(key, l);
+    }
+    m_layouts.insert(row, l);
+    return l;
+}
+
+QPixmap TaskRowDelegate::checkPixmap(const QString &name, const QColor &color, qreal side,
+                                     qreal scale) const
+{
+    const QString key = name + QLatin1Char('/') + color.name(QColor::HexArgb) + QLatin1Char('/') +
+                        m_theme.backgroundColor.name(QColor::HexArgb) + QLatin1Char('/') +
+                        QString::number(side) + QLatin1Char('@') + QString::number(scale);
+    if (const auto it = m_checks.constFind(key); it != m_checks.cend())
+        return *it;
+    const int pixels = int(std::ceil(side * scale)) + 2;
+    QPixmap pixmap(pixels, pixels);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter p(&pixmap);
+        const qreal logical = pixels / scale;
+        drawCheckImage(&p, QRectF((logical - side) / 2, (logical - side) / 2, side, side), name,
+                       color, m_theme.backgroundColor);
+    }
+    m_checks.insert(key, pixmap);
+    return pixmap;
 }
 
 QColor TaskRowDelegate::colorOf(TaskRowContent::Color role, const QColor &listColor) const
@@ -332,7 +450,7 @@ QRect TaskRowDelegate::linkRect(const QRect &rowRect, int row) const
     const TaskRowContent &content = m_model.content(row);
     if (content.shownLink < 0)
         return {};
-    const Layout l = layoutFor(content, rowRect.width());
+    const Layout l = rowLayout(row, rowRect.width());
     const int textWidth = QFontMetrics(m_theme.detailFont).horizontalAdvance(content.linkText);
     const int width =
         std::min<int>(int(l.textWidth), textWidth + 40 + (content.links.size() > 1 ? 20 : 0));
@@ -344,7 +462,7 @@ QRect TaskRowDelegate::previewRect(const QRect &rowRect, int row) const
     const TaskRowContent &content = m_model.content(row);
     if (content.attachmentPaths.isEmpty())
         return {};
-    const Layout l = layoutFor(content, rowRect.width());
+    const Layout l = rowLayout(row, rowRect.width());
     return {rowRect.left() + int(l.left), rowRect.top() + int(l.previewY),
             std::min(int(l.textWidth), kPreviewMaxWidth), int(l.previewHeight)};
 }
@@ -451,7 +569,7 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->fillRect(rect, fill);
     }
 
-    const Layout l = layoutFor(content, rect.width());
+    const Layout l = rowLayout(row, rect.width());
     const QRect check = checkRect(rect, row);
     if (content.colorBox) {
         const qreal side = 12;
@@ -475,10 +593,19 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         const double scale = item->isTask ? m_animation.scale(item->identifier) : 1.0;
         const qreal side = content.metrics.check * 0.42 * scale;
         painter->setOpacity(content.checkOpacity);
-        drawCheckImage(painter,
-                       QRectF(check.center().x() - side / 2 + 0.5,
-                              check.center().y() - side / 2 + 0.5, side, side),
-                       image, listColor, m_theme.backgroundColor);
+        const QRectF target(check.center().x() - side / 2 + 0.5,
+                            check.center().y() - side / 2 + 0.5, side, side);
+        if (scale == 1.0) {
+            // The still check is drawn once per look and size; only the animation draws anew.
+            const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+            const QPixmap pixmap = checkPixmap(image, listColor, side, dpr);
+            const QSizeF size = pixmap.deviceIndependentSize();
+            painter->drawPixmap(QPointF(target.center().x() - size.width() / 2,
+                                        target.center().y() - size.height() / 2),
+                                pixmap);
+        } else {
+            drawCheckImage(painter, target, image, listColor, m_theme.backgroundColor);
+        }
         painter->setOpacity(1.0);
     }
 
@@ -486,17 +613,8 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const qreal top = rect.top();
     // Title with its priority mark.
     {
-        QTextLayout title(laidOut(content.prefix + content.title), m_theme.titleFont);
-        if (!content.prefix.isEmpty()) {
-            QTextLayout::FormatRange range;
-            range.start = 0;
-            range.length = int(content.prefix.size());
-            range.format.setForeground(colorOf(content.prefixColor, listColor));
-            title.setFormats({range});
-        }
-        layoutText(title, l.textWidth - l.rightWidth, content.titleMaxLines);
         painter->setPen(colorOf(content.titleColor, listColor));
-        title.draw(painter, QPointF(x, top + l.titleY));
+        l.title->draw(painter, QPointF(x, top + l.titleY));
     }
     // The "Right" placement: date and icons beside the title.
     painter->setFont(m_theme.detailFont);
@@ -519,16 +637,12 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                           Qt::AlignRight | Qt::AlignVCenter, content.dateText);
     }
     if (l.notesHeight > 0) {
-        QTextLayout notes(laidOut(content.notes), m_theme.detailFont);
-        layoutText(notes, l.textWidth, content.notesMaxLines);
         painter->setPen(colorOf(content.notesColor, listColor));
-        notes.draw(painter, QPointF(x, top + l.notesY));
+        l.notes->draw(painter, QPointF(x, top + l.notesY));
     }
     if (l.subtasksHeight > 0) {
-        QTextLayout subtasks(laidOut(content.subtasks), m_theme.detailFont);
-        layoutText(subtasks, l.textWidth, 0);
         painter->setPen(colorOf(content.subtasksColor, listColor));
-        subtasks.draw(painter, QPointF(x, top + l.subtasksY));
+        l.subtasks->draw(painter, QPointF(x, top + l.subtasksY));
     }
     if (l.detailHeight > 0) {
         qreal cx = x;

@@ -35,6 +35,7 @@ class TaskRowDelegate : public QStyledItemDelegate
 public:
     TaskRowDelegate(const TaskListModel &model, const TaskListTheme &theme,
                     const TaskCheckAnimation &animation, QObject *parent = nullptr);
+    ~TaskRowDelegate() override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -50,7 +51,11 @@ public:
     // The thumbnail the row's preview shows; null while there is none.
     QImage thumbnailFor(int row) const;
     RowThumbnails &thumbnails() const { return *m_thumbnails; }
-    void forgetHeights() { m_heights.clear(); }
+    // Forgets the measured rows; their layouts are made again, or found among those of rows
+    // that showed the same.
+    void forgetHeights();
+    // Forgets every layout made.
+    void forgetLayouts();
     // Draws a check image ("CheckOn", "CheckOffBox", "CalEvent" ...) centred in `rect`.
     static void drawCheckImage(QPainter *painter, const QRectF &rect, const QString &name,
                                const QColor &color, const QColor &background);
@@ -61,7 +66,12 @@ signals:
 
 private:
     struct Layout;
-    Layout layoutFor(const TaskRowContent &content, int width) const;
+    Layout layoutFor(const TaskRowContent &content, int width, const QColor &prefixColor) const;
+    // The width a row is laid out at: the option's, else the view's column.
+    static int rowWidth(const QStyleOptionViewItem &option);
+    // The row's layout at the width, made once and kept until the rows change.
+    Layout rowLayout(int row, int width) const;
+    QPixmap checkPixmap(const QString &name, const QColor &color, qreal side, qreal scale) const;
     QColor colorOf(TaskRowContent::Color role, const QColor &listColor) const;
     QPixmap icon(const QString &name, const QColor &tint, int size) const;
     void paintPreview(QPainter *painter, const QStyleOptionViewItem &option, const QRect &box,
@@ -72,7 +82,9 @@ private:
     const TaskListModel &m_model;
     const TaskListTheme &m_theme;
     const TaskCheckAnimation &m_animation;
-    mutable QHash<int, QPair<int, int>> m_heights; // row -> (width, height)
+    mutable QHash<int, Layout> m_layouts;           // row -> its layout at one width
+    mutable QHash<QString, Layout> m_sharedLayouts; // what a row shows -> its layout
+    mutable QHash<QString, QPixmap> m_checks;
     mutable QHash<QString, QPixmap> m_icons;
     RowThumbnails *m_thumbnails;
     mutable QSet<QString> m_thumbnailsAsked; // items whose thumbnail was asked for since the reset
