@@ -15,7 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
-#include <QTextStream>
 #include <QTreeView>
 
 #include <cmath>
@@ -131,15 +130,34 @@ QString layoutKey(const TaskRowContent &c, int width, const QColor &prefixColor,
     const TaskRowContent::Icons &i = c.icons;
     const int icons =
         int(i.repeat) + int(i.alarm) + int(i.location) + int(i.notes) + int(i.attachments);
-    QString key;
-    QTextStream out(&key);
-    out << width << '|' << fonts << '|' << m.top << ',' << m.bottom << ',' << m.check << ','
-        << m.leftInset << ',' << m.spacing << '|' << int(c.datePlace) << ',' << int(c.iconPlace)
-        << ',' << icons << ',' << c.titleMaxLines << ',' << c.notesMaxLines << ','
-        << int(c.notesVisible) << ',' << int(c.detailLineVisible) << ','
-        << int(!c.attachmentPaths.isEmpty()) << ',' << int(c.shownLink >= 0) << '|'
-        << prefixColor.rgba() << '|' << c.dateText << '\x1f' << c.prefix << '\x1f' << c.title
-        << '\x1f' << c.notes << '\x1f' << c.subtasks;
+    const int numbers[] = {width,
+                           m.top,
+                           m.bottom,
+                           m.check,
+                           m.leftInset,
+                           m.spacing,
+                           int(c.datePlace),
+                           int(c.iconPlace),
+                           icons,
+                           c.titleMaxLines,
+                           c.notesMaxLines,
+                           int(c.notesVisible),
+                           int(c.detailLineVisible),
+                           int(!c.attachmentPaths.isEmpty()),
+                           int(c.shownLink >= 0),
+                           int(prefixColor.rgba())};
+    const QChar separator(0x1f);
+    QString key = fonts;
+    key.reserve(fonts.size() + 100 + c.dateText.size() + c.prefix.size() + c.title.size() +
+                c.notes.size() + c.subtasks.size());
+    for (const int number : numbers) {
+        key += separator;
+        key += QString::number(number);
+    }
+    for (const QString *text : {&c.dateText, &c.prefix, &c.title, &c.notes, &c.subtasks}) {
+        key += separator;
+        key += *text;
+    }
     return key;
 }
 
@@ -300,9 +318,11 @@ TaskRowDelegate::Layout TaskRowDelegate::rowLayout(int row, int width) const
     const JVItem *item = m_model.item(row);
     const QColor listColor = item ? calendarColor(*item) : m_theme.labelColor;
     const QColor prefixColor = colorOf(content.prefixColor, listColor);
-    const QString key =
-        layoutKey(content, width, prefixColor,
-                  m_theme.titleFont.key() + QLatin1Char(';') + m_theme.detailFont.key());
+    if (m_keyFonts.first != m_theme.titleFont || m_keyFonts.second != m_theme.detailFont) {
+        m_keyFonts = {m_theme.titleFont, m_theme.detailFont};
+        m_fontsKey = m_theme.titleFont.key() + QLatin1Char(';') + m_theme.detailFont.key();
+    }
+    const QString key = layoutKey(content, width, prefixColor, m_fontsKey);
     Layout l;
     if (const auto shared = m_sharedLayouts.constFind(key); shared != m_sharedLayouts.cend()) {
         l = *shared;

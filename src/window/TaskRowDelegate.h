@@ -84,6 +84,8 @@ private:
     const TaskCheckAnimation &m_animation;
     mutable QHash<int, Layout> m_layouts;           // row -> its layout at one width
     mutable QHash<QString, Layout> m_sharedLayouts; // what a row shows -> its layout
+    mutable QPair<QFont, QFont> m_keyFonts;         // the fonts `m_fontsKey` names
+    mutable QString m_fontsKey;
     mutable QHash<QString, QPixmap> m_checks;
     mutable QHash<QString, QPixmap> m_icons;
     RowThumbnails *m_thumbnails;
