@@ -7,8 +7,9 @@
 // another list. Offscreen, in the process. With `--uncached` the second list is not one of the
 // store's, so its tasks are filtered and sorted at every switch.
 //
-// Prints "list_switch" (median over the runs, each run switching both ways) and the number of
-// rows each list shows.
+// Prints "list_switch" (median over the runs, each run switching both ways), "list_switch_cpu"
+// (the same switches in processor time of the main thread, which a busy machine disturbs less)
+// and the number of rows each list shows.
 
 #include "BenchRun.h"
 #include "VdirGenerator.h"
@@ -29,6 +30,8 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
+
+#include <ctime>
 
 using namespace jv;
 
@@ -109,29 +112,41 @@ int main(int argc, char *argv[])
     QApplication::processEvents();
 
     JVData &data = JVData::shared();
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    };
+    QList<double> cpuSamples;
     const auto show = [&](const List &list) {
         JVData::ViewState state = data.viewState();
         state.currentList = list;
         state.currentView = ViewKind::List;
         data.setViewState(state);
         QElapsedTimer timer;
+        const double cpuStart = threadMs();
         timer.start();
         page.currentListChanged();
         page.tableView()->viewport()->repaint();
-        return double(timer.nsecsElapsed()) / 1e6;
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        cpuSamples << threadMs() - cpuStart;
+        return elapsed;
     };
     // One switch each way to warm the caches of the store and the fonts.
     show(byPriority);
     show(*byDate);
+    cpuSamples.clear();
     const int dateRows = page.model().rowCount();
     QList<double> samples;
     for (int i = 0; i < run.runs; ++i) {
         samples << show(byPriority);
         samples << show(*byDate);
     }
+    const std::optional<double> cpu = bench::BenchRun::median(cpuSamples);
     show(byPriority);
     const int priorityRows = page.model().rowCount();
     bench::BenchRun::printFigure(out, "list_switch", bench::BenchRun::median(samples));
+    bench::BenchRun::printFigure(out, "list_switch_cpu", cpu);
     out << "rows_by_date: " << dateRows << "\nrows_by_priority: " << priorityRows
         << "\nopen_tasks: " << data.currentListItems().size() << '\n';
     return 0;

@@ -108,9 +108,13 @@ TaskListModel::Kind TaskListModel::kind(int row) const
 
 const JVItem *TaskListModel::item(int row) const
 {
-    if (kind(row) != Kind::Item)
+    // kind(), with the row's position found once: the view asks every row's flags at a reset.
+    if (!m_contents.loaded || m_rows.isMemoRow(row) ||
+        (m_contents.itemsEmpty && m_contents.sections.sections.size() < 2))
         return nullptr;
     const RowPosition position = m_rows.sectionAndRowForRow(row);
+    if (position.rowInSection <= 0)
+        return nullptr;
     const ItemRefs *items = m_sectionItems.value(position.section);
     if (!items || position.rowInSection - 1 >= items->size())
         return nullptr;
@@ -210,19 +214,14 @@ Qt::ItemFlags TaskListModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    // A flat list: no row has children, which spares the view asking each row for them.
     const int row = index.row();
-    switch (kind(row)) {
-    case Kind::Memo:
-        return Qt::ItemIsEnabled | Qt::ItemIsEditable;
-    case Kind::Item: {
-        const JVItem *shown = item(row);
-        if (shown && !shown->isFutureRecurring)
-            return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        return Qt::ItemIsEnabled;
-    }
-    default:
-        return Qt::ItemIsEnabled;
-    }
+    if (m_contents.loaded && m_rows.isMemoRow(row))
+        return Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
+    const JVItem *shown = item(row);
+    if (shown && !shown->isFutureRecurring)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
 
 } // namespace jv

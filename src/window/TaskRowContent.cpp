@@ -3,6 +3,7 @@
 #include "RowTexts.h"
 
 #include "model/DateTexts.h"
+#include "model/ItemStoreServices.h"
 #include "model/ItemTags.h"
 #include "model/JVItem.h"
 #include "model/JVUser.h"
@@ -160,7 +161,8 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
     if (notesOption == 0) {
         notesIconWanted = !notesText.isEmpty();
     } else if (!notesText.isEmpty()) {
-        row.notes = option(appearance, "notesLineBreak", 0) == 1 ? notesText : joinedLines(notesText);
+        row.notes =
+            option(appearance, "notesLineBreak", 0) == 1 ? notesText : joinedLines(notesText);
         notesShown = true;
     }
 
@@ -174,14 +176,14 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
         }
         row.birthday = item.isBirthday;
         const QDateTime start = fromReferenceSeconds(item.startDateInt);
-        const QDateTime end = fromReferenceSeconds(item.isAllDay ? item.dueDateInt - 1
-                                                                 : item.dueDateInt);
+        const QDateTime end =
+            fromReferenceSeconds(item.isAllDay ? item.dueDateInt - 1 : item.dueDateInt);
         row.checkImage = calendarEventImage();
         datePart = rowDateText(item, int(dateFormat), options.initialSort, options.currentView,
                                start, end, int(duration), options.subtitle);
         if (duration == 2)
-            row.otherText = QLatin1Char('(') + rowAbsoluteDateText(item, start, end) +
-                            QLatin1Char(')');
+            row.otherText =
+                QLatin1Char('(') + rowAbsoluteDateText(item, start, end) + QLatin1Char(')');
         if (end < now) {
             row.notesColor = row.dateColor = row.detailColor = row.otherColor = Color::Secondary;
             row.titleColor = row.iconTint = Color::Secondary;
@@ -256,23 +258,22 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
             }
             QString started;
             if (item.dueDateInt != 0) {
-                if (duration == 1 && item.startDateInt != 0 &&
-                    item.startDateInt != item.dueDateInt)
+                if (duration == 1 && item.startDateInt != 0 && item.startDateInt != item.dueDateInt)
                     started = QLatin1Char('(') +
                               shortDurationText(fromReferenceSeconds(item.startDateInt),
                                                 fromReferenceSeconds(item.dueDateInt));
                 else if (duration == 2)
-                    started = QLatin1Char('(') +
-                              rowAbsoluteDateText(item, std::nullopt, std::nullopt);
+                    started =
+                        QLatin1Char('(') + rowAbsoluteDateText(item, std::nullopt, std::nullopt);
             }
             row.otherText = otherTextFor(item, appearance, started);
             if (!future)
                 row.subtasks = subtaskLines(item, appearance, options.showCompleted);
         } else {
             const QString started =
-                duration == 2
-                    ? QString(QLatin1Char('(') + rowAbsoluteDateText(item, std::nullopt, std::nullopt))
-                    : QString();
+                duration == 2 ? QString(QLatin1Char('(') +
+                                        rowAbsoluteDateText(item, std::nullopt, std::nullopt))
+                              : QString();
             row.otherText = otherTextFor(item, appearance, started);
         }
 
@@ -281,7 +282,14 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
         icons.location = item.hasLocation && !future;
         icons.alarm = !setting("dateTypeSimple") && item.hasTimeAlarm && !future;
         icons.alarmDiff = item.alertInt != item.dueDateInt;
-        icons.attachments = !options.isSearchResult && hasAttachments(item);
+        if (!options.isSearchResult && hasAttachments(item)) {
+            // The preview replaces the icon unless the list asks for the icon alone.
+            if (option(appearance, "attachment", 0) == 10)
+                icons.attachments = true;
+            else
+                row.attachmentPaths =
+                    ItemStoreServices::shared().attachmentsData().value(item.externalIdentifier);
+        }
 
         if (!options.isSearchResult && option(appearance, "link", 0) != 10) {
             row.links = URLsCache(item);
@@ -310,8 +318,9 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
     icons.notes = notesIconWanted;
     if (!datePart.isEmpty()) {
         row.dateText = datePart;
-        row.datePlace = dateStatus == 0 ? Place::Bottom : dateStatus == 1 ? Place::Right
-                                                                          : Place::None;
+        row.datePlace = dateStatus == 0   ? Place::Bottom
+                        : dateStatus == 1 ? Place::Right
+                                          : Place::None;
         if (row.datePlace == Place::None)
             row.dateText.clear();
     }

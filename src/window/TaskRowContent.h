@@ -99,6 +99,10 @@ struct TaskRowContent
     bool detailLineVisible = false;
     bool overdue = false;
 
+    // The preview box: the task's attachment files, the first of them previewed; empty when the
+    // row shows no preview (no files, a search result, an event, or the list asks for the icon).
+    QStringList attachmentPaths;
+
     // The link strip: the shown link and whether there are more.
     QList<ItemLink> links;
     int shownLink = -1;

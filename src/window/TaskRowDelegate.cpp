@@ -1,19 +1,24 @@
 #include "TaskRowDelegate.h"
 
+#include "RowThumbnails.h"
 #include "TaskCheckAnimation.h"
 #include "TaskListModel.h"
 
 #include "model/ItemTags.h"
 #include "model/JVItem.h"
+#include "platform/NotificationCenter.h"
 
 #include <QAbstractItemView>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QTreeView>
 
 #include <cmath>
+#include <memory>
 
 namespace jv {
 
@@ -23,6 +28,11 @@ constexpr int kRightPadding = 12;
 constexpr int kIconSize = 14;
 constexpr int kIconGap = 4;
 constexpr int kLinkHeight = 24;
+constexpr int kPreviewHeight = 110;
+constexpr int kPreviewMaxWidth = 360;
+constexpr qreal kPreviewRadius = 13;
+// The height asked of a thumbnail: a tall picture keeps its detail when it fills the box.
+constexpr int kThumbnailRequestHeight = 1200;
 
 // The text with its line breaks as the layout's own line separators.
 QString laidOut(QString text)
@@ -97,9 +107,61 @@ struct TaskRowDelegate::Layout
     qreal notesY = 0, notesHeight = 0;
     qreal subtasksY = 0, subtasksHeight = 0;
     qreal detailY = 0, detailHeight = 0;
+    qreal previewY = 0, previewHeight = 0;
     qreal linkY = 0;
     qreal height = 0;
+    int width = -1; // the row width it was made for
+    // The texts laid out, drawn as they are.
+    std::shared_ptr<QTextLayout> title, notes, subtasks;
 };
+
+namespace {
+
+// Layouts kept at most before they are dropped and made again on demand: a long scroll
+// through 10,000 tasks keeps no text layout of every row.
+constexpr int kKeptLayouts = 1024;
+
+// Everything a row's layout depends on. Rows that show the same at the same width share one
+// layout, also across reloads: a refresh or a switch back to a list lays out only what changed.
+QString layoutKey(const TaskRowContent &c, int width, const QColor &prefixColor,
+                  const QString &fonts)
+{
+    const TaskRowContent::Metrics &m = c.metrics;
+    const TaskRowContent::Icons &i = c.icons;
+    const int icons =
+        int(i.repeat) + int(i.alarm) + int(i.location) + int(i.notes) + int(i.attachments);
+    const int numbers[] = {width,
+                           m.top,
+                           m.bottom,
+                           m.check,
+                           m.leftInset,
+                           m.spacing,
+                           int(c.datePlace),
+                           int(c.iconPlace),
+                           icons,
+                           c.titleMaxLines,
+                           c.notesMaxLines,
+                           int(c.notesVisible),
+                           int(c.detailLineVisible),
+                           int(!c.attachmentPaths.isEmpty()),
+                           int(c.shownLink >= 0),
+                           int(prefixColor.rgba())};
+    const QChar separator(0x1f);
+    QString key = fonts;
+    key.reserve(fonts.size() + 100 + c.dateText.size() + c.prefix.size() + c.title.size() +
+                c.notes.size() + c.subtasks.size());
+    for (const int number : numbers) {
+        key += separator;
+        key += QString::number(number);
+    }
+    for (const QString *text : {&c.dateText, &c.prefix, &c.title, &c.notes, &c.subtasks}) {
+        key += separator;
+        key += *text;
+    }
+    return key;
+}
+
+} // namespace
 
 TaskRowDelegate::TaskRowDelegate(const TaskListModel &model, const TaskListTheme &theme,
                                  const TaskCheckAnimation &animation, QObject *parent)
@@ -107,9 +169,61 @@ TaskRowDelegate::TaskRowDelegate(const TaskListModel &model, const TaskListTheme
     , m_model(model)
     , m_theme(theme)
     , m_animation(animation)
-{}
+    , m_thumbnails(new RowThumbnails(this))
+{
+    m_thumbnails->accept = [this](const QString &identifier, const QString &path) {
+        return !rowsShowing(identifier, path).isEmpty();
+    };
+    connect(m_thumbnails, &RowThumbnails::arrived, this, &TaskRowDelegate::thumbnailArrived);
+    // A reset fills every row anew: heights are measured again and thumbnails asked again.
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] {
+        m_layouts.clear();
+        m_thumbnailsAsked.clear();
+        m_scaledThumbnails.clear();
+    });
+}
 
-TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content, int width) const
+TaskRowDelegate::~TaskRowDelegate() = default;
+
+void TaskRowDelegate::forgetHeights()
+{
+    m_layouts.clear();
+}
+
+void TaskRowDelegate::forgetLayouts()
+{
+    m_layouts.clear();
+    m_sharedLayouts.clear();
+}
+
+QList<int> TaskRowDelegate::rowsShowing(const QString &identifier, const QString &path) const
+{
+    QList<int> rows;
+    const int count = m_model.rowCount();
+    for (int row = 0; row < count; ++row) {
+        const JVItem *shown = m_model.item(row);
+        if (shown && shown->identifier == identifier &&
+            m_model.content(row).attachmentPaths.value(0) == path)
+            rows.append(row);
+    }
+    return rows;
+}
+
+void TaskRowDelegate::thumbnailArrived(const QString &identifier)
+{
+    if (!m_view)
+        return;
+    m_scaledThumbnails.remove(identifier);
+    const int count = m_model.rowCount();
+    for (int row = 0; row < count; ++row) {
+        const JVItem *shown = m_model.item(row);
+        if (shown && shown->identifier == identifier)
+            m_view->update(m_model.index(row));
+    }
+}
+
+TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content, int width,
+                                                   const QColor &prefixColor) const
 {
     Layout l;
     const TaskRowContent::Metrics &m = content.metrics;
@@ -122,22 +236,30 @@ TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content
     l.textWidth = std::max<qreal>(40, width - l.left - kRightPadding);
 
     qreal y = m.top;
-    QTextLayout title(laidOut(content.prefix + content.title), m_theme.titleFont);
+    l.title =
+        std::make_shared<QTextLayout>(laidOut(content.prefix + content.title), m_theme.titleFont);
+    if (!content.prefix.isEmpty()) {
+        QTextLayout::FormatRange range;
+        range.start = 0;
+        range.length = int(content.prefix.size());
+        range.format.setForeground(prefixColor);
+        l.title->setFormats({range});
+    }
     l.titleY = y;
-    l.titleHeight = layoutText(title, l.textWidth - l.rightWidth, content.titleMaxLines);
+    l.titleHeight = layoutText(*l.title, l.textWidth - l.rightWidth, content.titleMaxLines);
     y += l.titleHeight;
     if (content.notesVisible && !content.notes.isEmpty()) {
-        QTextLayout notes(laidOut(content.notes), m_theme.detailFont);
+        l.notes = std::make_shared<QTextLayout>(laidOut(content.notes), m_theme.detailFont);
         y += m.spacing;
         l.notesY = y;
-        l.notesHeight = layoutText(notes, l.textWidth, content.notesMaxLines);
+        l.notesHeight = layoutText(*l.notes, l.textWidth, content.notesMaxLines);
         y += l.notesHeight;
     }
     if (!content.subtasks.isEmpty()) {
-        QTextLayout subtasks(laidOut(content.subtasks), m_theme.detailFont);
+        l.subtasks = std::make_shared<QTextLayout>(laidOut(content.subtasks), m_theme.detailFont);
         y += m.spacing;
         l.subtasksY = y;
-        l.subtasksHeight = layoutText(subtasks, l.textWidth, 0);
+        l.subtasksHeight = layoutText(*l.subtasks, l.textWidth, 0);
         y += l.subtasksHeight;
     }
     if (content.detailLineVisible) {
@@ -145,6 +267,12 @@ TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content
         l.detailY = y;
         l.detailHeight = std::max<qreal>(detail.lineSpacing(), kIconSize);
         y += l.detailHeight;
+    }
+    if (!content.attachmentPaths.isEmpty()) {
+        y += m.spacing + 2;
+        l.previewY = y;
+        l.previewHeight = kPreviewHeight;
+        y += kPreviewHeight;
     }
     if (content.shownLink >= 0) {
         y += m.spacing + 2;
@@ -159,13 +287,76 @@ TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content
 QSize TaskRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const int row = index.row();
-    const int width = option.rect.width() > 0 ? option.rect.width() : 400;
-    const auto it = m_heights.constFind(row);
-    if (it != m_heights.cend() && it->first == width)
-        return {width, it->second};
-    const int height = int(std::ceil(layoutFor(m_model.content(row), width).height));
-    m_heights.insert(row, {width, height});
-    return {width, height};
+    return {rowWidth(option), int(std::ceil(rowLayout(row, rowWidth(option)).height))};
+}
+
+int TaskRowDelegate::rowWidth(const QStyleOptionViewItem &option)
+{
+    if (option.rect.width() > 0)
+        return option.rect.width();
+    // A tree view asks for row heights without a width; the rows are as wide as its column, and
+    // are measured at the width they are painted at.
+    if (const auto *tree = qobject_cast<const QTreeView *>(option.widget)) {
+        if (tree->columnWidth(0) > 0)
+            return tree->columnWidth(0);
+    }
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget)) {
+        if (view->viewport()->width() > 0)
+            return view->viewport()->width();
+    }
+    return 400;
+}
+
+TaskRowDelegate::Layout TaskRowDelegate::rowLayout(int row, int width) const
+{
+    const auto it = m_layouts.constFind(row);
+    if (it != m_layouts.cend() && it->width == width)
+        return *it;
+    if (m_layouts.size() >= kKeptLayouts)
+        m_layouts.clear();
+    const TaskRowContent &content = m_model.content(row);
+    const JVItem *item = m_model.item(row);
+    const QColor listColor = item ? calendarColor(*item) : m_theme.labelColor;
+    const QColor prefixColor = colorOf(content.prefixColor, listColor);
+    if (m_keyFonts.first != m_theme.titleFont || m_keyFonts.second != m_theme.detailFont) {
+        m_keyFonts = {m_theme.titleFont, m_theme.detailFont};
+        m_fontsKey = m_theme.titleFont.key() + QLatin1Char(';') + m_theme.detailFont.key();
+    }
+    const QString key = layoutKey(content, width, prefixColor, m_fontsKey);
+    Layout l;
+    if (const auto shared = m_sharedLayouts.constFind(key); shared != m_sharedLayouts.cend()) {
+        l = *shared;
+    } else {
+        l = layoutFor(content, width, prefixColor);
+        l.width = width;
+        if (m_sharedLayouts.size() >= kKeptLayouts)
+            m_sharedLayouts.clear();
+        m_sharedLayouts.insert(key, l);
+    }
+    m_layouts.insert(row, l);
+    return l;
+}
+
+QPixmap TaskRowDelegate::checkPixmap(const QString &name, const QColor &color, qreal side,
+                                     qreal scale) const
+{
+    const QString key = name + QLatin1Char('/') + color.name(QColor::HexArgb) + QLatin1Char('/') +
+                        m_theme.backgroundColor.name(QColor::HexArgb) + QLatin1Char('/') +
+                        QString::number(side) + QLatin1Char('@') + QString::number(scale);
+    if (const auto it = m_checks.constFind(key); it != m_checks.cend())
+        return *it;
+    const int pixels = int(std::ceil(side * scale)) + 2;
+    QPixmap pixmap(pixels, pixels);
+    pixmap.setDevicePixelRatio(scale);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter p(&pixmap);
+        const qreal logical = pixels / scale;
+        drawCheckImage(&p, QRectF((logical - side) / 2, (logical - side) / 2, side, side), name,
+                       color, m_theme.backgroundColor);
+    }
+    m_checks.insert(key, pixmap);
+    return pixmap;
 }
 
 QColor TaskRowDelegate::colorOf(TaskRowContent::Color role, const QColor &listColor) const
@@ -234,9 +425,9 @@ void TaskRowDelegate::drawCheckImage(QPainter *painter, const QRectF &rect, cons
         if (name == QLatin1String("CalEvent2"))
             painter->drawEllipse(box.adjusted(d * 0.3, d * 0.3, -d * 0.3, -d * 0.3));
         else
-            painter->drawRoundedRect(QRectF(box.center().x() - d * 0.09, box.top() + d * 0.1,
-                                            d * 0.18, d * 0.8),
-                                     d * 0.09, d * 0.09);
+            painter->drawRoundedRect(
+                QRectF(box.center().x() - d * 0.09, box.top() + d * 0.1, d * 0.18, d * 0.8),
+                d * 0.09, d * 0.09);
         painter->restore();
         return;
     }
@@ -246,8 +437,8 @@ void TaskRowDelegate::drawCheckImage(QPainter *painter, const QRectF &rect, cons
     QPen pen(color, thick ? d * 0.14 : d * 0.08);
     painter->setPen(pen);
     painter->setBrush(on ? QBrush(color) : QBrush(Qt::NoBrush));
-    const QRectF shape = box.adjusted(pen.widthF() / 2, pen.widthF() / 2, -pen.widthF() / 2,
-                                      -pen.widthF() / 2);
+    const QRectF shape =
+        box.adjusted(pen.widthF() / 2, pen.widthF() / 2, -pen.widthF() / 2, -pen.widthF() / 2);
     if (boxed)
         painter->drawRoundedRect(shape, d * 0.2, d * 0.2);
     else
@@ -279,11 +470,95 @@ QRect TaskRowDelegate::linkRect(const QRect &rowRect, int row) const
     const TaskRowContent &content = m_model.content(row);
     if (content.shownLink < 0)
         return {};
-    const Layout l = layoutFor(content, rowRect.width());
+    const Layout l = rowLayout(row, rowRect.width());
     const int textWidth = QFontMetrics(m_theme.detailFont).horizontalAdvance(content.linkText);
-    const int width = std::min<int>(int(l.textWidth), textWidth + 40 +
-                                                          (content.links.size() > 1 ? 20 : 0));
+    const int width =
+        std::min<int>(int(l.textWidth), textWidth + 40 + (content.links.size() > 1 ? 20 : 0));
     return {rowRect.left() + int(l.left), rowRect.top() + int(l.linkY), width, kLinkHeight};
+}
+
+QRect TaskRowDelegate::previewRect(const QRect &rowRect, int row) const
+{
+    const TaskRowContent &content = m_model.content(row);
+    if (content.attachmentPaths.isEmpty())
+        return {};
+    const Layout l = rowLayout(row, rowRect.width());
+    return {rowRect.left() + int(l.left), rowRect.top() + int(l.previewY),
+            std::min(int(l.textWidth), kPreviewMaxWidth), int(l.previewHeight)};
+}
+
+QImage TaskRowDelegate::thumbnailFor(int row) const
+{
+    const JVItem *item = m_model.item(row);
+    if (!item)
+        return {};
+    const TaskRowContent &content = m_model.content(row);
+    if (content.attachmentPaths.isEmpty())
+        return {};
+    return RowThumbnails::cached(item->identifier, content.attachmentPaths.first());
+}
+
+void TaskRowDelegate::paintPreview(QPainter *painter, const QStyleOptionViewItem &option,
+                                   const QRect &box, const JVItem &item,
+                                   const TaskRowContent &content) const
+{
+    const QString &path = content.attachmentPaths.first();
+    if (!m_thumbnailsAsked.contains(item.identifier)) {
+        m_thumbnailsAsked.insert(item.identifier);
+        const qreal scale = option.widget ? option.widget->devicePixelRatioF() : 2.0;
+        m_thumbnails->request(item.identifier, path, QSize(box.width(), kThumbnailRequestHeight),
+                              scale);
+    }
+    const QImage thumbnail = RowThumbnails::cached(item.identifier, path);
+    const RowThumbnails::Placement place =
+        thumbnail.isNull()
+            ? RowThumbnails::Placement{false, box.width() - 10}
+            : RowThumbnails::placement(thumbnail.deviceIndependentSize().toSize(), box.width());
+    const QRectF area(box.left() + 0.5, box.top() + 0.5, std::max(1, place.width) - 1.0,
+                      box.height() - 1.0);
+    QPainterPath outline;
+    outline.addRoundedRect(area, kPreviewRadius, kPreviewRadius);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (thumbnail.isNull()) {
+        // Until a thumbnail arrives (and for files that are no pictures) the box names the file.
+        QColor fill = m_theme.subBackgroundBorderColor;
+        fill.setAlphaF(0.2f);
+        painter->fillPath(outline, fill);
+        const QFontMetricsF detail(m_theme.detailFont);
+        painter->setFont(m_theme.detailFont);
+        painter->setPen(m_theme.secondaryLabelColor);
+        painter->drawText(
+            area.adjusted(10, 0, -10, 0), Qt::AlignCenter,
+            detail.elidedText(QFileInfo(path).fileName(), Qt::ElideMiddle, area.width() - 20));
+    } else {
+        const QSize target = area.size().toSize();
+        ScaledThumbnail &scaled = m_scaledThumbnails[item.identifier];
+        if (scaled.imageKey != thumbnail.cacheKey() || scaled.size != target) {
+            // Scaled once per thumbnail and box size, not at every paint.
+            const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+            const QSize pixels = (QSizeF(target) * dpr).toSize();
+            const QImage fitted = thumbnail.scaled(
+                pixels, place.center ? Qt::KeepAspectRatio : Qt::KeepAspectRatioByExpanding,
+                Qt::SmoothTransformation);
+            scaled.pixmap = QPixmap::fromImage(fitted);
+            scaled.pixmap.setDevicePixelRatio(dpr);
+            scaled.imageKey = thumbnail.cacheKey();
+            scaled.size = target;
+        }
+        const QSizeF shown = scaled.pixmap.deviceIndependentSize();
+        painter->save();
+        painter->setClipPath(outline, Qt::IntersectClip);
+        painter->drawPixmap(
+            QPointF(area.center().x() - shown.width() / 2, area.center().y() - shown.height() / 2),
+            scaled.pixmap);
+        painter->restore();
+    }
+    painter->setPen(QPen(m_theme.subBackgroundBorderColor, 0.5));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(outline);
+    painter->restore();
 }
 
 void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -296,6 +571,8 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const TaskRowContent &content = m_model.content(row);
     const QRect rect = option.rect;
     const QColor listColor = calendarColor(*item);
+    if (!m_view)
+        m_view = qobject_cast<QAbstractItemView *>(const_cast<QWidget *>(option.widget));
     painter->save();
 
     // Selection, in the colour of the item's list (light theme) or grey (dark theme).
@@ -312,7 +589,7 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->fillRect(rect, fill);
     }
 
-    const Layout l = layoutFor(content, rect.width());
+    const Layout l = rowLayout(row, rect.width());
     const QRect check = checkRect(rect, row);
     if (content.colorBox) {
         const qreal side = 12;
@@ -336,10 +613,19 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         const double scale = item->isTask ? m_animation.scale(item->identifier) : 1.0;
         const qreal side = content.metrics.check * 0.42 * scale;
         painter->setOpacity(content.checkOpacity);
-        drawCheckImage(painter,
-                       QRectF(check.center().x() - side / 2 + 0.5,
-                              check.center().y() - side / 2 + 0.5, side, side),
-                       image, listColor, m_theme.backgroundColor);
+        const QRectF target(check.center().x() - side / 2 + 0.5,
+                            check.center().y() - side / 2 + 0.5, side, side);
+        if (scale == 1.0) {
+            // The still check is drawn once per look and size; only the animation draws anew.
+            const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+            const QPixmap pixmap = checkPixmap(image, listColor, side, dpr);
+            const QSizeF size = pixmap.deviceIndependentSize();
+            painter->drawPixmap(QPointF(target.center().x() - size.width() / 2,
+                                        target.center().y() - size.height() / 2),
+                                pixmap);
+        } else {
+            drawCheckImage(painter, target, image, listColor, m_theme.backgroundColor);
+        }
         painter->setOpacity(1.0);
     }
 
@@ -347,17 +633,8 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const qreal top = rect.top();
     // Title with its priority mark.
     {
-        QTextLayout title(laidOut(content.prefix + content.title), m_theme.titleFont);
-        if (!content.prefix.isEmpty()) {
-            QTextLayout::FormatRange range;
-            range.start = 0;
-            range.length = int(content.prefix.size());
-            range.format.setForeground(colorOf(content.prefixColor, listColor));
-            title.setFormats({range});
-        }
-        layoutText(title, l.textWidth - l.rightWidth, content.titleMaxLines);
         painter->setPen(colorOf(content.titleColor, listColor));
-        title.draw(painter, QPointF(x, top + l.titleY));
+        l.title->draw(painter, QPointF(x, top + l.titleY));
     }
     // The "Right" placement: date and icons beside the title.
     painter->setFont(m_theme.detailFont);
@@ -380,16 +657,12 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
                           Qt::AlignRight | Qt::AlignVCenter, content.dateText);
     }
     if (l.notesHeight > 0) {
-        QTextLayout notes(laidOut(content.notes), m_theme.detailFont);
-        layoutText(notes, l.textWidth, content.notesMaxLines);
         painter->setPen(colorOf(content.notesColor, listColor));
-        notes.draw(painter, QPointF(x, top + l.notesY));
+        l.notes->draw(painter, QPointF(x, top + l.notesY));
     }
     if (l.subtasksHeight > 0) {
-        QTextLayout subtasks(laidOut(content.subtasks), m_theme.detailFont);
-        layoutText(subtasks, l.textWidth, 0);
         painter->setPen(colorOf(content.subtasksColor, listColor));
-        subtasks.draw(painter, QPointF(x, top + l.subtasksY));
+        l.subtasks->draw(painter, QPointF(x, top + l.subtasksY));
     }
     if (l.detailHeight > 0) {
         qreal cx = x;
@@ -420,6 +693,8 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         drawPiece(content.detailText, content.detailColor);
         drawPiece(content.otherText, content.otherColor);
     }
+    if (l.previewHeight > 0)
+        paintPreview(painter, option, previewRect(rect, row), *item, content);
     if (content.shownLink >= 0) {
         const QRect strip = linkRect(rect, row);
         painter->setRenderHint(QPainter::Antialiasing);
@@ -430,9 +705,9 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->drawRoundedRect(strip, 12, 12);
         painter->setPen(m_theme.rawTextColor);
         const int more = content.links.size() > 1 ? 20 : 0;
-        painter->drawText(strip.adjusted(14, 0, -14 - more, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                          detail.elidedText(content.linkText, Qt::ElideRight,
-                                            strip.width() - 28 - more));
+        painter->drawText(
+            strip.adjusted(14, 0, -14 - more, 0), Qt::AlignLeft | Qt::AlignVCenter,
+            detail.elidedText(content.linkText, Qt::ElideRight, strip.width() - 28 - more));
         if (more)
             painter->drawText(strip.adjusted(strip.width() - 14 - more, 0, -8, 0),
                               Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u2026"));
@@ -440,8 +715,8 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->restore();
 }
 
-bool TaskRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
-                                  const QModelIndex &index)
+bool TaskRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *,
+                                  const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     if (event->type() != QEvent::MouseButtonPress)
         return false;
@@ -453,6 +728,13 @@ bool TaskRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *, const QSt
         return false;
     if (checkRect(option.rect, row).contains(mouse->position().toPoint())) {
         emit checkClicked(row);
+        return true;
+    }
+    const TaskRowContent &content = m_model.content(row);
+    if (previewRect(option.rect, row).contains(mouse->position().toPoint())) {
+        NotificationCenter::defaultCenter().post(
+            QStringLiteral("OpenQuickLookNotification"), nullptr,
+            {{QStringLiteral("index"), 0}, {QStringLiteral("paths"), content.attachmentPaths}});
         return true;
     }
     if (linkRect(option.rect, row).contains(mouse->position().toPoint())) {

@@ -6,18 +6,28 @@
 #include <QHash>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
+#include <QSet>
 #include <QStyledItemDelegate>
+
+class QAbstractItemView;
 
 namespace jv {
 
+class RowThumbnails;
 class TaskCheckAnimation;
 class TaskListModel;
 
 // Paints the task and event rows of the task list from their TaskRowContent: the check image
 // (or the list-colour box), the title with its priority mark, notes, subtasks, the detail line
-// with date, icons, list name and counts, and the link strip. Heights are kept per row and
-// width until the rows change. Clicks on the check and on the link strip are reported as
-// signals; the page decides what they do.
+// with date, icons, list name and counts, the attachment preview and the link strip. Heights are
+// kept per row and width until the rows change. Clicks on the check and on the link strip are
+// reported as signals; the page decides what they do. A click on the preview asks the preview
+// window for the task's files ("OpenQuickLookNotification").
+//
+// The preview's thumbnail is asked for once each time the rows are filled (a model reset) and
+// drawn from the kept thumbnails; one that arrives is shown only where a row still shows its
+// item with that file.
 class TaskRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -25,6 +35,7 @@ class TaskRowDelegate : public QStyledItemDelegate
 public:
     TaskRowDelegate(const TaskListModel &model, const TaskListTheme &theme,
                     const TaskCheckAnimation &animation, QObject *parent = nullptr);
+    ~TaskRowDelegate() override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
@@ -35,7 +46,16 @@ public:
     // Where the row's check image and link strip stand inside the row's rectangle.
     QRect checkRect(const QRect &rowRect, int row) const;
     QRect linkRect(const QRect &rowRect, int row) const;
-    void forgetHeights() { m_heights.clear(); }
+    // The attachment preview box; empty when the row has none.
+    QRect previewRect(const QRect &rowRect, int row) const;
+    // The thumbnail the row's preview shows; null while there is none.
+    QImage thumbnailFor(int row) const;
+    RowThumbnails &thumbnails() const { return *m_thumbnails; }
+    // Forgets the measured rows; their layouts are made again, or found among those of rows
+    // that showed the same.
+    void forgetHeights();
+    // Forgets every layout made.
+    void forgetLayouts();
     // Draws a check image ("CheckOn", "CheckOffBox", "CalEvent" ...) centred in `rect`.
     static void drawCheckImage(QPainter *painter, const QRectF &rect, const QString &name,
                                const QColor &color, const QColor &background);
@@ -46,15 +66,38 @@ signals:
 
 private:
     struct Layout;
-    Layout layoutFor(const TaskRowContent &content, int width) const;
+    Layout layoutFor(const TaskRowContent &content, int width, const QColor &prefixColor) const;
+    // The width a row is laid out at: the option's, else the view's column.
+    static int rowWidth(const QStyleOptionViewItem &option);
+    // The row's layout at the width, made once and kept until the rows change.
+    Layout rowLayout(int row, int width) const;
+    QPixmap checkPixmap(const QString &name, const QColor &color, qreal side, qreal scale) const;
     QColor colorOf(TaskRowContent::Color role, const QColor &listColor) const;
     QPixmap icon(const QString &name, const QColor &tint, int size) const;
+    void paintPreview(QPainter *painter, const QStyleOptionViewItem &option, const QRect &box,
+                      const JVItem &item, const TaskRowContent &content) const;
+    QList<int> rowsShowing(const QString &identifier, const QString &path) const;
+    void thumbnailArrived(const QString &identifier);
 
     const TaskListModel &m_model;
     const TaskListTheme &m_theme;
     const TaskCheckAnimation &m_animation;
-    mutable QHash<int, QPair<int, int>> m_heights; // row -> (width, height)
+    mutable QHash<int, Layout> m_layouts;           // row -> its layout at one width
+    mutable QHash<QString, Layout> m_sharedLayouts; // what a row shows -> its layout
+    mutable QPair<QFont, QFont> m_keyFonts;         // the fonts `m_fontsKey` names
+    mutable QString m_fontsKey;
+    mutable QHash<QString, QPixmap> m_checks;
     mutable QHash<QString, QPixmap> m_icons;
+    RowThumbnails *m_thumbnails;
+    mutable QSet<QString> m_thumbnailsAsked; // items whose thumbnail was asked for since the reset
+    mutable QPointer<QAbstractItemView> m_view;
+    struct ScaledThumbnail
+    {
+        qint64 imageKey = 0;
+        QSize size;
+        QPixmap pixmap;
+    };
+    mutable QHash<QString, ScaledThumbnail> m_scaledThumbnails;
 };
 
 } // namespace jv

@@ -7,6 +7,7 @@
 #include "SectionHeaderDelegate.h"
 #include "TaskCheckAnimation.h"
 #include "TaskListDelegate.h"
+#include "TaskListItems.h"
 #include "TaskRowDelegate.h"
 #include "TaskSimpleCellDelegate.h"
 #include "TaskTemplateRunner.h"
@@ -55,8 +56,8 @@ TaskViewController::TaskViewController(QWidget *parent)
     , m_rowDelegate(new TaskRowDelegate(*m_model, m_theme, *m_animation, this))
     , m_headerDelegate(new SectionHeaderDelegate(*m_model, m_theme, this))
     , m_cellDelegate(new TaskSimpleCellDelegate(*m_model, m_theme, this))
-    , m_delegate(new TaskListDelegate(*m_model, *m_rowDelegate, *m_headerDelegate, *m_cellDelegate,
-                                      this))
+    , m_delegate(
+          new TaskListDelegate(*m_model, *m_rowDelegate, *m_headerDelegate, *m_cellDelegate, this))
     , m_table(new TaskDragTable(this))
     , m_bottomView(new QWidget(this))
     , m_bottomLabel(new QLabel(m_bottomView))
@@ -127,10 +128,9 @@ TaskViewController::TaskViewController(QWidget *parent)
     });
 
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    m_observers << center.addObserver(QStringLiteral("RemindersSelectedNotification"), this,
-                                      [this](const Notification &n) {
-                                          remindersSelectedFromSearch(n);
-                                      });
+    m_observers << center.addObserver(
+        QStringLiteral("RemindersSelectedNotification"), this,
+        [this](const Notification &n) { remindersSelectedFromSearch(n); });
     m_observers << center.addObserver(QStringLiteral("DateSelectedNotification"), this,
                                       [this](const Notification &n) { moveToDateSection(n); });
     setFollowsStore(true);
@@ -150,11 +150,9 @@ void TaskViewController::setFollowsStore(bool follows)
         return;
     m_storeConnections << connect(&JVDB::shared(), &JVDB::tasksPublished, this,
                                   &TaskViewController::refreshItems);
-    NotificationCenter::defaultCenter().addObserver(QStringLiteral("RefreshItemsNotification"),
-                                                    this,
-                                                    [this](const Notification &) {
-                                                        currentListChanged();
-                                                    });
+    NotificationCenter::defaultCenter().addObserver(
+        QStringLiteral("RefreshItemsNotification"), this,
+        [this](const Notification &) { currentListChanged(); });
 }
 
 void TaskViewController::setTheme(const TaskListTheme &theme)
@@ -197,7 +195,8 @@ void TaskViewController::refreshItems()
 
     JVDB &store = JVDB::shared();
     const std::optional<QList<JVItem>> listed = store.tasksForListIdentifier(*list->identifier);
-    const QList<JVItem> tasks = listed ? *listed : ListFilter::tasksForList(*list, store.tasksArray());
+    const QList<JVItem> tasks =
+        listed ? *listed : ListFilter::tasksForList(*list, store.tasksArray());
     m_showCompleted = Defaults::standard().boolForKey(QStringLiteral("showCompleted"));
     updateBottomViewLabel();
     if (JVMac::shared().isMoving)
@@ -220,7 +219,7 @@ void TaskViewController::refreshItems()
 
     ViewSections sections = JVDBCalculate::shared().sectionsForCurrentView(
         tasks, *list, view, data.currentDate(), *date, m_showCompleted, 0);
-    const QList<JVItem> allItems = copiesOf(sections.itemsArray);
+    const QList<JVItem> allItems = TaskListItems::itemsOf(sections.itemsArray, tasks);
     m_itemsArray = JVAction::shared().itemsWithPendingEdits(allItems, *list);
     m_tasksCount = sections.tasksCount;
     m_completedCount = sections.completedCount;
@@ -360,9 +359,8 @@ void TaskViewController::reloadKeepingScroll(bool reselect)
     m_table->verticalScrollBar()->setValue(scroll);
     if (reselect) {
         for (const int row : rows)
-            m_table->selectionModel()->select(m_model->index(row),
-                                              QItemSelectionModel::Select |
-                                                  QItemSelectionModel::Rows);
+            m_table->selectionModel()->select(m_model->index(row), QItemSelectionModel::Select |
+                                                                       QItemSelectionModel::Rows);
     }
     m_updatingSelection = false;
 }
@@ -578,7 +576,8 @@ void TaskViewController::openAddMenu(const QDateTime &day, const QPoint &globalP
     connect(task, &QAction::triggered, this,
             [this, day] { emit openNewTaskWindowWithDateRequested(day); });
     QAction *event = menu->addAction(tr("Add New Event") + QStringLiteral(": ") + dayText);
-    connect(event, &QAction::triggered, this, [this, day] { emit openNewEventSheetRequested(day); });
+    connect(event, &QAction::triggered, this,
+            [this, day] { emit openNewEventSheetRequested(day); });
     QMenu *templates = menu->addMenu(tr("Templates") + QStringLiteral(": ") + dayText);
     const QVariant stored = JVUser::shared().defaults().objectForKey(QStringLiteral("templates"));
     if (stored.typeId() == QMetaType::QVariantList) {
@@ -618,7 +617,8 @@ void TaskViewController::linkClicked(int row)
         else if (s.startsWith(QLatin1String("mailto:")))
             title = s.mid(7);
         else if (s.startsWith(QLatin1String("tel://")))
-            title = tr("Call") + QStringLiteral(": ") + QUrl::fromPercentEncoding(s.mid(6).toUtf8());
+            title =
+                tr("Call") + QStringLiteral(": ") + QUrl::fromPercentEncoding(s.mid(6).toUtf8());
         else if (s.startsWith(QLatin1String("sms://")))
             title = QStringLiteral("SMS: ") + QUrl::fromPercentEncoding(s.mid(6).toUtf8());
         QAction *action = menu->addAction(title);

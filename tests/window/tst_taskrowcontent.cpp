@@ -320,6 +320,102 @@ private slots:
         if (row.notesVisible)
             QCOMPARE(row.notes, QStringLiteral("first second"));
     }
+    void attachments_data()
+    {
+        QTest::addColumn<bool>("isTask");
+        QTest::addColumn<bool>("searchResult");
+        QTest::addColumn<int>("attachment"); // the display option; -1: not set
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("icon");
+        QTest::addColumn<QStringList>("previewed");
+        const QStringList two{QStringLiteral("/att/leaf.png"), QStringLiteral("/att/list.pdf")};
+        QTest::newRow("preview by default") << true << false << -1 << two << false << two;
+        QTest::newRow("preview with 0") << true << false << 0 << two << false << two;
+        QTest::newRow("icon only with 10") << true << false << 10 << two << true << QStringList();
+        QTest::newRow("search result") << true << true << -1 << two << false << QStringList();
+        QTest::newRow("search result, 10") << true << true << 10 << two << false << QStringList();
+        QTest::newRow("event") << false << false << -1 << two << false << QStringList();
+        QTest::newRow("no files") << true << false << -1 << QStringList() << false << QStringList();
+    }
+
+    // A task with attachment files shows a preview of them in place of the attachment icon,
+    // or the icon alone when the list asks for it; search results and events show neither.
+    void attachments()
+    {
+        QFETCH(bool, isTask);
+        QFETCH(bool, searchResult);
+        QFETCH(int, attachment);
+        QFETCH(QStringList, files);
+        JVItem item;
+        item.isTask = isTask;
+        item.identifier = item.externalIdentifier = QStringLiteral("with-files");
+        item.title = QStringLiteral("Pot the fern");
+        JVData::shared().setAttachments(item.externalIdentifier, files);
+        TaskRowContent::Options o = baseOptions();
+        o.isSearchResult = searchResult;
+        if (attachment >= 0)
+            o.appearance.insert(QStringLiteral("attachment"), attachment);
+        const TaskRowContent row = TaskRowContent::make(item, o);
+        JVData::shared().setAttachments(item.externalIdentifier, {});
+        QTEST(row.icons.attachments, "icon");
+        QTEST(row.attachmentPaths, "previewed");
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<bool>("lastLink");
+        QTest::addColumn<bool>("searchResult");
+        QTest::addColumn<int>("link"); // the display option; -1: not set
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text"); // empty: no strip
+        QTest::newRow("mailto") << "mailto:ann@example.org" << "" << false << false << -1 << 1
+                                << "ann@example.org";
+        QTest::newRow("web host") << "https://www.example.org/a/b?c=d" << "" << false << false
+                                  << -1 << 1 << "www.example.org";
+        QTest::newRow("mail message") << "message:%3C1234@mail.example.org%3E" << "" << false
+                                      << false << -1 << 1 << "Mail Link";
+        const QString notes =
+            QStringLiteral("see https://two.example.org and https://three.example.org");
+        QTest::newRow("three links, first") << "https://one.example.org" << notes << false
+                                            << false << -1 << 3 << "one.example.org";
+        QTest::newRow("three links, last") << "https://one.example.org" << notes << true << false
+                                           << -1 << 3 << "three.example.org";
+        QTest::newRow("search result") << "https://one.example.org" << "" << false << true << -1
+                                       << 0 << "";
+        QTest::newRow("strip off with 10") << "https://one.example.org" << "" << false << false
+                                           << 10 << 0 << "";
+    }
+
+    // The link strip: the label by the link's kind, the first or the last link, none for
+    // search results or when the list turns the strip off.
+    void links()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, notes);
+        QFETCH(bool, lastLink);
+        QFETCH(bool, searchResult);
+        QFETCH(int, link);
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        JVUser::shared().defaults().setBool(QStringLiteral("urlFromNotesLast"), lastLink);
+        JVItem item;
+        item.isTask = true;
+        item.identifier = QString::fromLatin1(QTest::currentDataTag());
+        item.title = QStringLiteral("Read up");
+        item.urlString = url;
+        item.notes = item.realNotes = notes;
+        TaskRowContent::Options o = baseOptions();
+        o.isSearchResult = searchResult;
+        if (link >= 0)
+            o.appearance.insert(QStringLiteral("link"), link);
+        const TaskRowContent row = TaskRowContent::make(item, o);
+        JVUser::shared().defaults().removeObjectForKey(QStringLiteral("urlFromNotesLast"));
+        QCOMPARE(row.links.size(), count);
+        QCOMPARE(row.linkText, text);
+        QCOMPARE(row.shownLink, count == 0 ? -1 : lastLink ? count - 1 : 0);
+    }
 };
 
 JV_TEST_MAIN(TestTaskRowContent)

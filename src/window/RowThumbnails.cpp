@@ -1,0 +1,99 @@
+#include "RowThumbnails.h"
+
+#include "PreviewContent.h"
+
+#include "itemstore/JVData.h"
+
+#include <QMetaObject>
+
+#include <cmath>
+
+namespace jv {
+
+namespace {
+
+// The file a kept thumbnail was made from travels with the image.
+const QString kPathKey = QStringLiteral("jorvane-path");
+
+QString flightKey(const QString &identifier, const QString &path)
+{
+    return identifier + QLatin1Char('\n') + path;
+}
+
+} // namespace
+
+RowThumbnails::Placement RowThumbnails::placement(const QSize &thumbnailSize, int boxWidth)
+{
+    const int w = thumbnailSize.width();
+    if (w == thumbnailSize.height() && (w == 64 || w == 128 || w == 256 || w == 512))
+        return {true, 110};
+    return {false, std::max(0, boxWidth - 10)};
+}
+
+RowThumbnails::RowThumbnails(QObject *parent)
+    : QObject(parent)
+{
+    m_pool.setMaxThreadCount(2);
+}
+
+RowThumbnails::~RowThumbnails()
+{
+    // The workers answer through queued calls to this object; none may outlive it.
+    m_pool.clear();
+    m_pool.waitForDone();
+}
+
+QImage RowThumbnails::cached(const QString &identifier, const QString &path)
+{
+    const std::optional<QImage> image = JVData::shared().attachmentThumbnail(identifier);
+    if (!image || image->text(kPathKey) != path)
+        return {};
+    return *image;
+}
+
+QImage RowThumbnails::decode(const QString &path, const QSize &size, qreal scale)
+{
+    const qreal factor = scale > 0 ? scale : 1.0;
+    const QSize bounds(int(std::ceil(size.width() * factor)),
+                       int(std::ceil(size.height() * factor)));
+    QImage image = PreviewContent::readImage(path, bounds);
+    if (!image.isNull())
+        image.setDevicePixelRatio(factor);
+    return image;
+}
+
+void RowThumbnails::request(const QString &identifier, const QString &path, const QSize &size,
+                            qreal scale)
+{
+    if (identifier.isEmpty() || path.isEmpty() || !size.isValid())
+        return;
+    const QString key = flightKey(identifier, path);
+    if (m_inFlight.contains(key))
+        return;
+    m_inFlight.insert(key);
+    m_pool.start([this, identifier, path, size, scale] {
+        const QImage image = decode(path, size, scale);
+        QMetaObject::invokeMethod(
+            this,
+            [this, identifier, path, image] {
+                m_inFlight.remove(flightKey(identifier, path));
+                deliver(identifier, path, image);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void RowThumbnails::deliver(const QString &identifier, const QString &path, const QImage &image)
+{
+    if (image.isNull())
+        return;
+    // A late answer for a row that shows another item (or another file) by now is dropped.
+    if (!accept || !accept(identifier, path))
+        return;
+    QImage kept = image;
+    kept.setText(kPathKey, path);
+    JVData::shared().cachedAttachmentThumbnails().insert(identifier, kept);
+    emit arrived(identifier);
+}
+
+} // namespace jv

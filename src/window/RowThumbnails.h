@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QThreadPool>
+
+#include <functional>
+
+namespace jv {
+
+// The thumbnails of the task rows' attachment previews. A picture is decoded on a worker thread
+// through QImageReader with an allocation limit (a file that claims a huge size is refused before
+// anything is decoded), at most the requested size; the answer comes back on the main thread,
+// where `accept` decides whether a row still shows that item with that file. Only then is the
+// thumbnail kept in `JVData::cachedAttachmentThumbnails` under the item's identifier, so that a
+// row scrolled back into view shows it at once, and `arrived` is emitted.
+class RowThumbnails : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Where the thumbnail stands in the preview box: fitted whole into a square area 110 wide
+    // (icon-sized square pictures), or filling the box less 10 pixels, keeping its aspect.
+    struct Placement
+    {
+        bool center = false;
+        int width = 0;
+        friend bool operator==(const Placement &, const Placement &) = default;
+    };
+    static Placement placement(const QSize &thumbnailSize, int boxWidth);
+
+    explicit RowThumbnails(QObject *parent = nullptr);
+    ~RowThumbnails() override;
+
+    // The kept thumbnail of the item when it was made from `path`; null otherwise.
+    static QImage cached(const QString &identifier, const QString &path);
+    // Reads the picture at `path` no larger than `size` points at `scale` (any thread); null
+    // when the file is missing, no picture, or too large to decode.
+    static QImage decode(const QString &path, const QSize &size, qreal scale);
+
+    // Starts a decode for the item's file unless one for the same file is under way.
+    void request(const QString &identifier, const QString &path, const QSize &size, qreal scale);
+    // A decoded thumbnail arrives (main thread): kept and announced when `accept` takes it,
+    // dropped otherwise. A null image changes nothing.
+    void deliver(const QString &identifier, const QString &path, const QImage &image);
+    // Waits for the decodes under way (tests, shutdown).
+    bool waitForDone(int msecs = -1) { return m_pool.waitForDone(msecs); }
+    int pending() const { return int(m_inFlight.size()); }
+
+    // Whether a row still shows the item with that file as its preview.
+    std::function<bool(const QString &identifier, const QString &path)> accept;
+
+signals:
+    void arrived(const QString &identifier);
+
+private:
+    QThreadPool m_pool;
+    QSet<QString> m_inFlight; // identifier + '\n' + path
+};
+
+} // namespace jv
