@@ -20,10 +20,10 @@
 #include "platform/Clock.h"
 #include "platform/LocalZone.h"
 #include "platform/calstore/CalendarStore.h"
+#include "ReminderListing.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTextStream>
 #include <QTimeZone>
 
@@ -107,18 +107,6 @@ QString localZoneId()
     return QString::fromUtf8(QTimeZone::systemTimeZoneId());
 }
 
-std::optional<QList<Reminder>> fetchAllReminders(CalendarStore &store)
-{
-    std::optional<QList<Reminder>> result;
-    QEventLoop loop;
-    store.fetchReminders({}, [&](std::optional<QList<Reminder>> reminders) {
-        result = std::move(reminders);
-        loop.quit();
-    });
-    loop.exec();
-    return result;
-}
-
 int listCalendars(CalendarStore &store)
 {
     for (EntityType kind : {EntityType::Reminder, EntityType::Event}) {
@@ -131,18 +119,23 @@ int listCalendars(CalendarStore &store)
     return 0;
 }
 
-int listReminders(CalendarStore &store, bool all)
+// What the store's reminder fetch lists, read through the index kept between runs, without
+// opening a connection; the index is brought up to date after the output.
+int listReminders(const CalendarStore &store, bool all)
 {
-    const auto reminders = fetchAllReminders(store);
-    if (!reminders)
+    const ReminderListing listing(store.rootPath());
+    if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the reminders"));
-    for (const Reminder &reminder : *reminders) {
+    for (const ListedReminder &listed : listing.reminders()) {
+        const Reminder &reminder = *listed.record;
         if (reminder.isCompleted && !all)
             continue;
-        printLine({reminder.calendarItemIdentifier,
+        printLine({listed.identifier,
                    reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"),
                    formatComponents(reminder.dueDateComponents), reminder.title});
     }
+    standardOutput().flush();
+    listing.saveIndex();
     return 0;
 }
 
