@@ -11,6 +11,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <numeric>
 #include <unistd.h>
 
@@ -39,7 +40,8 @@ IndexedFilePtr readAndParse(const QString &path, const FileStamp &statStamp)
     if (!content) {
         if (!FileStamp::of(path))
             return nullptr;
-        qCWarning(lcCalstore, "calstore: cannot read “%s”: %s", qPrintable(path), qPrintable(error));
+        qCWarning(lcCalstore, "calstore: cannot read “%s”: %s", qPrintable(path),
+                  qPrintable(error));
         entry->stamp = statStamp;
         return entry;
     }
@@ -63,6 +65,7 @@ struct FileJob
     qsizetype collection = 0;
     std::optional<FileStamp> stamp;
     IndexedFilePtr file;
+    bool recorded = false; // the file is as the index records it
 };
 
 } // namespace
@@ -74,8 +77,8 @@ ReminderListing::ReminderListing(QString root)
         return;
     m_ok = true;
     // The index is read and checked while the folders are listed and their files stat'ed.
-    QFuture<std::optional<QList<IndexFile::Entry>>> saved =
-        QtConcurrent::run([root = m_root] { return IndexFile::load(root, true); });
+    QFuture<std::optional<QList<IndexFile::Entry>>> saved = QtConcurrent::run(
+        [root = m_root] { return IndexFile::load(root, true, IndexFile::Detail::Listing); });
 
     const QList<VdirLayout::Account> accounts = VdirLayout(m_root).accounts();
     QList<const VdirLayout::Collection *> collections;
@@ -91,12 +94,31 @@ ReminderListing::ReminderListing(QString root)
         // The store keeps a folder's files in path order (as strings, not as bytes).
         std::sort(listed[i].begin(), listed[i].end());
     });
+    // Each file is stat'ed by its name in its open folder: no path to resolve again and again.
+    QList<int> folders(collections.size());
+    for (qsizetype i = 0; i < collections.size(); ++i)
+        folders[i] = ::open(QFile::encodeName(collections[i]->path).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     QList<FileJob> jobs;
     for (qsizetype i = 0; i < listed.size(); ++i) {
         for (QString &path : listed[i])
-            jobs.append({std::move(path), i, std::nullopt, nullptr});
+            jobs.append({std::move(path), i, std::nullopt, nullptr, false});
     }
-    QtConcurrent::blockingMap(jobs, [](FileJob &job) { job.stamp = FileStamp::of(job.path); });
+    QtConcurrent::blockingMap(jobs, [&](FileJob &job) {
+        const int folder = folders[job.collection];
+        if (folder < 0) {
+            job.stamp = FileStamp::of(job.path);
+            return;
+        }
+        // The name as QFile::encodeName makes it (UTF-8).
+        const QStringView name =
+            QStringView(job.path).mid(job.path.lastIndexOf(QLatin1Char('/')) + 1);
+        job.stamp = FileStamp::of(folder, name.toLocal8Bit());
+    });
+    for (int folder : std::as_const(folders)) {
+        if (folder >= 0)
+            ::close(folder);
+    }
 
     const auto entries = saved.result();
     QHash<QString, IndexedFilePtr> recorded;
@@ -113,14 +135,14 @@ ReminderListing::ReminderListing(QString root)
         const IndexedFilePtr known = recorded.value(job.path);
         if (known && sameFile(known->stamp, *job.stamp)) {
             job.file = known;
+            job.recorded = true;
             ++used;
         } else {
             toParse.append(&job);
         }
     }
-    QtConcurrent::blockingMap(toParse, [](FileJob *job) {
-        job->file = readAndParse(job->path, *job->stamp);
-    });
+    QtConcurrent::blockingMap(
+        toParse, [](FileJob *job) { job->file = readAndParse(job->path, *job->stamp); });
     m_indexOutdated = !entries || used != entries->size() ||
                       std::any_of(toParse.cbegin(), toParse.cend(),
                                   [](const FileJob *job) { return recordable(job->file); });
@@ -153,9 +175,12 @@ ReminderListing::ReminderListing(QString root)
     for (const FileJob &job : std::as_const(jobs)) {
         if (!job.file)
             continue;
-        m_files.append({job.path, job.file});
-        if (!remindersShown[job.collection] || !job.file->kinds.reminders ||
-            !job.file->file || !job.file->file->isValid())
+        if (job.recorded)
+            m_recorded.append({job.path, *job.stamp});
+        else
+            m_parsed.append({job.path, job.file});
+        if (!remindersShown[job.collection] || !job.file->kinds.reminders || !job.file->file ||
+            !job.file->file->isValid())
             continue;
         for (const Reminder &reminder : job.file->file->reminders) {
             if (!reminder.calendarItemExternalIdentifier.isEmpty())
@@ -186,18 +211,33 @@ ReminderListing::ReminderListing(QString root)
     for (const Found &one : std::as_const(found)) {
         const QString &uid = one.reminder->calendarItemExternalIdentifier;
         const auto paths = holders.constFind(uid);
-        m_reminders.append(
-            {paths == holders.cend()
-                 ? uid
-                 : StoreIndex::identifierFor(m_root, uid, one.job->path, *paths),
-             std::shared_ptr<const Reminder>(one.job->file->file, one.reminder)});
+        m_reminders.append({paths == holders.cend()
+                                ? uid
+                                : StoreIndex::identifierFor(m_root, uid, one.job->path, *paths),
+                            std::shared_ptr<const Reminder>(one.job->file->file, one.reminder)});
     }
 }
 
 void ReminderListing::saveIndex() const
 {
-    if (m_indexOutdated)
-        IndexFile::save(m_root, m_files);
+    if (!m_indexOutdated)
+        return;
+    // The records read for the listing are not whole: the unchanged files' records come from a
+    // whole reading of the index. A file it no longer records as it was is left out (and parsed
+    // by the next reading).
+    QList<IndexFile::Entry> files = m_parsed;
+    if (!m_recorded.isEmpty()) {
+        const auto saved = IndexFile::load(m_root, true);
+        QHash<QString, IndexedFilePtr> whole;
+        for (const IndexFile::Entry &entry : saved.value_or(QList<IndexFile::Entry>()))
+            whole.insert(entry.path, entry.file);
+        for (const auto &[path, stamp] : std::as_const(m_recorded)) {
+            const IndexedFilePtr file = whole.value(path);
+            if (file && sameFile(file->stamp, stamp))
+                files.append({path, file});
+        }
+    }
+    IndexFile::save(m_root, files);
 }
 
 } // namespace jv::calstore

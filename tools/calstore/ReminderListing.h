@@ -36,7 +36,8 @@ public:
 private:
     QString m_root;
     QList<ListedReminder> m_reminders;
-    QList<IndexFile::Entry> m_files;
+    QList<IndexFile::Entry> m_parsed;                // files read and parsed now
+    QList<std::pair<QString, FileStamp>> m_recorded; // files taken from the index
     bool m_ok = false;
     bool m_indexOutdated = false;
 };

@@ -17,10 +17,10 @@
 // for a wrong command line, 3 when another program changed what `edit` changes since it was
 // read (nothing is written), with one line on stderr.
 
+#include "ReminderListing.h"
 #include "platform/Clock.h"
 #include "platform/LocalZone.h"
 #include "platform/calstore/CalendarStore.h"
-#include "ReminderListing.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,6 +28,7 @@
 #include <QTimeZone>
 
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 
 using namespace jv;
@@ -45,32 +46,89 @@ int fail(int code, const QString &message)
     return code;
 }
 
-// One buffered stream for every line (flushed when the program ends), not a write per line.
-QTextStream &standardOutput()
+// Every line goes into one buffer, written out in large blocks of whole lines (a line is never
+// split, so neither is a character), not a write per line.
+class Output
 {
-    static QTextStream stream(stdout);
-    return stream;
+public:
+    ~Output() { flush(); }
+
+    void line(std::initializer_list<QStringView> fields)
+    {
+        bool first = true;
+        for (const QStringView field : fields) {
+            if (!first)
+                m_buffer += QLatin1Char('\t');
+            first = false;
+            const qsizetype at = m_buffer.size();
+            m_buffer += field;
+            // A field never spans a separator: tabs and line breaks in it become spaces.
+            for (QChar *c = m_buffer.data() + at, *end = m_buffer.data() + m_buffer.size();
+                 c != end; ++c) {
+                if (*c == QLatin1Char('\t') || *c == QLatin1Char('\n') || *c == QLatin1Char('\r'))
+                    *c = QLatin1Char(' ');
+            }
+        }
+        m_buffer += QLatin1Char('\n');
+        if (m_buffer.size() >= kBlock)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_buffer.isEmpty())
+            return;
+        const QByteArray bytes = m_buffer.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+        m_buffer.truncate(0);
+    }
+
+private:
+    static constexpr qsizetype kBlock = 1 << 16;
+    QString m_buffer;
+};
+
+Output &standardOutput()
+{
+    static Output output;
+    return output;
 }
 
-void printLine(const QStringList &fields)
+void printLine(std::initializer_list<QStringView> fields)
 {
-    QStringList cleaned;
-    for (QString field : fields)
-        cleaned.append(field.replace(QLatin1Char('\t'), QLatin1Char(' '))
-                           .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                           .replace(QLatin1Char('\r'), QLatin1Char(' ')));
-    standardOutput() << cleaned.join(QLatin1Char('\t')) << '\n';
+    standardOutput().line(fields);
+}
+
+// The fixed-width forms by hand (Qt parses the format string on every call); years outside
+// four digits go through Qt, which knows how to write them.
+bool fourDigitYear(const QDate &date)
+{
+    return date.isValid() && date.year() >= 1000 && date.year() <= 9999;
 }
 
 QString formatDate(const QDate &date)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!fourDigitYear(date))
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(text);
 }
 
 QString formatMoment(const QDateTime &moment)
 {
-    return moment.isValid() ? moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm"))
-                            : QString();
+    if (!moment.isValid())
+        return {};
+    const QDateTime local = moment.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    if (!fourDigitYear(date))
+        return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
+    char text[24];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d", date.year(), date.month(),
+                  date.day(), time.hour(), time.minute());
+    return QString::fromLatin1(text);
 }
 
 QString formatComponents(const std::optional<DateComponents> &components)
@@ -123,7 +181,10 @@ int listCalendars(CalendarStore &store)
 // opening a connection; the index is brought up to date after the output.
 int listReminders(const CalendarStore &store, bool all)
 {
-    const ReminderListing listing(store.rootPath());
+    // Kept to the end of the process on purpose: freeing tens of thousands of records takes
+    // longer than the listing, and the process ends right after it.
+    static const ReminderListing *const kept = new ReminderListing(store.rootPath());
+    const ReminderListing &listing = *kept;
     if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the reminders"));
     for (const ListedReminder &listed : listing.reminders()) {
@@ -263,9 +324,9 @@ int editItem(CalendarStore &store, const QString &identifier, const Edits &edits
             if (!due)
                 return fail(kUsage, QStringLiteral("--due must be a date like 2026-05-01, "
                                                    "2026-05-01T09:30 or none"));
-            reminder->dueDateComponents =
-                due->time ? DateComponents::zoned(due->moment(), localZoneId())
-                          : DateComponents::fromDate(due->date);
+            reminder->dueDateComponents = due->time
+                                              ? DateComponents::zoned(due->moment(), localZoneId())
+                                              : DateComponents::fromDate(due->date);
         }
     }
     if (edits.priority) {
@@ -303,12 +364,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption dueOption(QStringLiteral("due"),
                                        QStringLiteral("add-reminder: the due date."),
                                        QStringLiteral("DATE"));
-    const QCommandLineOption titleOption(QStringLiteral("title"),
-                                         QStringLiteral("edit: the new title."),
-                                         QStringLiteral("T"));
-    const QCommandLineOption notesOption(QStringLiteral("notes"),
-                                         QStringLiteral("edit: the new notes."),
-                                         QStringLiteral("N"));
+    const QCommandLineOption titleOption(
+        QStringLiteral("title"), QStringLiteral("edit: the new title."), QStringLiteral("T"));
+    const QCommandLineOption notesOption(
+        QStringLiteral("notes"), QStringLiteral("edit: the new notes."), QStringLiteral("N"));
     const QCommandLineOption appendNotesOption(QStringLiteral("append-notes"),
                                                QStringLiteral("edit: text added to the notes."),
                                                QStringLiteral("N"));

@@ -343,7 +343,7 @@ public:
         value = std::move(inner);
     }
 
-    bool reminder(Reminder &reminder)
+    bool reminder(Reminder &reminder, IndexFile::Detail detail)
     {
         const quint32 length = count(1);
         const char *end = m_at + length;
@@ -352,6 +352,13 @@ public:
         reminder.title = string();
         reminder.isCompleted = flag();
         optional(reminder.dueDateComponents);
+        if (detail == IndexFile::Detail::Listing) {
+            if (!m_ok || m_at > end)
+                fail();
+            else
+                m_at = end;
+            return m_ok;
+        }
         optional(reminder.notes);
         reminder.url = url();
         optional(reminder.creationDate);
@@ -540,7 +547,7 @@ QByteArray IndexFile::serialize(const QString &root, const QList<Entry> &entries
 }
 
 std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, const QString &root,
-                                                        QString *why)
+                                                        QString *why, Detail detail)
 {
     const auto refuse = [why](const char *reason) {
         if (why)
@@ -585,7 +592,7 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
             return refuse("damaged");
         ics->reminders.resize(reminders);
         for (Reminder &reminder : ics->reminders) {
-            if (!in.reminder(reminder))
+            if (!in.reminder(reminder, detail))
                 return refuse("damaged");
         }
         ics->document = document;
@@ -597,14 +604,15 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
     return entries;
 }
 
-std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root, bool withEventFiles)
+std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root, bool withEventFiles,
+                                                       Detail detail)
 {
     const QString path = pathFor(root);
     const auto content = AtomicFile::read(path);
     if (!content)
         return std::nullopt;
     QString why;
-    auto entries = parse(content->data, root, &why);
+    auto entries = parse(content->data, root, &why, detail);
     if (!entries) {
         qCWarning(lcCalstore, "calstore: the index “%s” is not used (%s); the store is read again",
                   qPrintable(path), qPrintable(why));

@@ -22,6 +22,11 @@ public:
     static constexpr quint32 kVersion = 2;
     static constexpr int kChecksumSize = 32;
 
+    // How much of each reminder record a reading decodes: all of it, or only what a listing
+    // shows (identifiers, title, completed, due date; the rest left empty). Records read for a
+    // listing are never written back.
+    enum class Detail { Whole, Listing };
+
     // CACHE/calstore-index-HASH, the hash taken from the root's path.
     static QString pathFor(const QString &root);
 
@@ -40,7 +45,7 @@ public:
     // The recorded files, or nullopt with `why` when the data cannot be trusted. A file with
     // events comes with its reminders only.
     static std::optional<QList<Entry>> parse(const QByteArray &data, const QString &root,
-                                             QString *why);
+                                             QString *why, Detail detail = Detail::Whole);
 
     // What guards the file against damage (not a cryptographic hash: the file is our own
     // cache, and a start must not spend its time hashing), kChecksumSize bytes.
@@ -49,7 +54,8 @@ public:
     // Reads and writes the root's index file; a failure is logged, never fatal. Records of files
     // changed within two seconds of the index's own writing are left out of a load, and so are
     // files with events unless `withEventFiles` (for readers that want only the reminders).
-    static std::optional<QList<Entry>> load(const QString &root, bool withEventFiles = false);
+    static std::optional<QList<Entry>> load(const QString &root, bool withEventFiles = false,
+                                            Detail detail = Detail::Whole);
     static void save(const QString &root, const IndexState &state);
     static void save(const QString &root, const QList<Entry> &entries);
 };
