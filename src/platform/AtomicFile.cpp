@@ -104,10 +104,10 @@ std::optional<FileStamp> FileStamp::of(const QString &path)
     return stampOf(st);
 }
 
-std::optional<FileStamp> FileStamp::of(int folderDescriptor, const QByteArray &name)
+std::optional<FileStamp> FileStamp::of(int folderDescriptor, const char *name)
 {
     struct stat st;
-    if (::fstatat(folderDescriptor, name.constData(), &st, 0) != 0 || !S_ISREG(st.st_mode))
+    if (::fstatat(folderDescriptor, name, &st, 0) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
     return stampOf(st);
 }

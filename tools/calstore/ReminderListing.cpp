@@ -11,7 +11,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
-#include <fcntl.h>
+#include <cstring>
+#include <dirent.h>
 #include <numeric>
 #include <unistd.h>
 
@@ -59,7 +60,9 @@ bool recordable(const IndexedFilePtr &file)
     return file && file->file && file->file->isValid();
 }
 
-struct FileJob
+} // namespace
+
+struct ReminderListing::FileJob
 {
     QString path;
     qsizetype collection = 0;
@@ -68,17 +71,75 @@ struct FileJob
     bool recorded = false; // the file is as the index records it
 };
 
-} // namespace
+struct ReminderListing::Reading
+{
+    std::optional<QList<IndexFile::Entry>> entries;
+    QHash<QString, IndexedFilePtr> recorded;
+    QList<FileJob> jobs;
+    QHash<QString, qsizetype> firstWith;
+    QHash<QString, QStringList> holders;
+};
+
+// The item files of a collection folder with their stamps, in path order: what
+// VdirLayout::itemFiles lists, each stat'ed by its name in the open folder. A folder with a
+// name that is not ASCII is listed by VdirLayout itself, which knows which names to leave out
+// (and says so).
+QList<ReminderListing::FileJob> ReminderListing::listFolder(const QString &folder,
+                                                            qsizetype collection)
+{
+    QList<FileJob> files;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return files;
+    const int descriptor = ::dirfd(dir);
+    const QString prefix = folder + QLatin1Char('/');
+    static const QByteArray suffix = VdirLayout::kItemSuffix.toLatin1();
+    bool ascii = true;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        if (entry->d_type == DT_DIR)
+            continue;
+        const QByteArrayView name(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+        if (name.size() <= suffix.size() || !name.endsWith(suffix))
+            continue;
+        if (!std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; })) {
+            ascii = false;
+            break;
+        }
+        files.append({prefix + QLatin1String(name.data(), name.size()), collection,
+                      FileStamp::of(descriptor, entry->d_name), nullptr, false});
+    }
+    if (!ascii) {
+        files.clear();
+        for (QString &path : VdirLayout::itemFiles(folder)) {
+            const QByteArray name =
+                QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+            std::optional<FileStamp> stamp = FileStamp::of(descriptor, name.constData());
+            files.append({std::move(path), collection, stamp, nullptr, false});
+        }
+    }
+    ::closedir(dir);
+    // The store keeps a folder's files in path order (as strings, not as bytes).
+    std::sort(files.begin(), files.end(),
+              [](const FileJob &a, const FileJob &b) { return a.path < b.path; });
+    return files;
+}
 
 ReminderListing::ReminderListing(QString root)
     : m_root(std::move(root))
+    , m_reading(std::make_shared<Reading>())
 {
     if (!readableFolder(m_root))
         return;
     m_ok = true;
     // The index is read and checked while the folders are listed and their files stat'ed.
-    QFuture<std::optional<QList<IndexFile::Entry>>> saved = QtConcurrent::run(
-        [root = m_root] { return IndexFile::load(root, true, IndexFile::Detail::Listing); });
+    QFuture<void> saved = QtConcurrent::run([root = m_root, reading = m_reading.get()] {
+        reading->entries = IndexFile::load(root, true, IndexFile::Detail::Listing);
+        if (!reading->entries)
+            return;
+        reading->recorded.reserve(reading->entries->size());
+        for (const IndexFile::Entry &entry : std::as_const(*reading->entries))
+            reading->recorded.insert(entry.path, entry.file);
+    });
 
     const QList<VdirLayout::Account> accounts = VdirLayout(m_root).accounts();
     QList<const VdirLayout::Collection *> collections;
@@ -86,47 +147,18 @@ ReminderListing::ReminderListing(QString root)
         for (const VdirLayout::Collection &collection : account.collections)
             collections.append(&collection);
     }
-    QList<QStringList> listed(collections.size());
+    QList<QList<FileJob>> listed(collections.size());
     QList<qsizetype> indexes(collections.size());
     std::iota(indexes.begin(), indexes.end(), 0);
-    QtConcurrent::blockingMap(indexes, [&](qsizetype i) {
-        listed[i] = VdirLayout::itemFiles(collections[i]->path);
-        // The store keeps a folder's files in path order (as strings, not as bytes).
-        std::sort(listed[i].begin(), listed[i].end());
-    });
-    // Each file is stat'ed by its name in its open folder: no path to resolve again and again.
-    QList<int> folders(collections.size());
-    for (qsizetype i = 0; i < collections.size(); ++i)
-        folders[i] = ::open(QFile::encodeName(collections[i]->path).constData(),
-                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    QList<FileJob> jobs;
-    for (qsizetype i = 0; i < listed.size(); ++i) {
-        for (QString &path : listed[i])
-            jobs.append({std::move(path), i, std::nullopt, nullptr, false});
-    }
-    QtConcurrent::blockingMap(jobs, [&](FileJob &job) {
-        const int folder = folders[job.collection];
-        if (folder < 0) {
-            job.stamp = FileStamp::of(job.path);
-            return;
-        }
-        // The name as QFile::encodeName makes it (UTF-8).
-        const QStringView name =
-            QStringView(job.path).mid(job.path.lastIndexOf(QLatin1Char('/')) + 1);
-        job.stamp = FileStamp::of(folder, name.toLocal8Bit());
-    });
-    for (int folder : std::as_const(folders)) {
-        if (folder >= 0)
-            ::close(folder);
-    }
+    QtConcurrent::blockingMap(
+        indexes, [&](qsizetype i) { listed[i] = listFolder(collections[i]->path, i); });
+    QList<FileJob> &jobs = m_reading->jobs;
+    for (QList<FileJob> &files : listed)
+        jobs.append(std::move(files));
 
-    const auto entries = saved.result();
-    QHash<QString, IndexedFilePtr> recorded;
-    if (entries) {
-        recorded.reserve(entries->size());
-        for (const IndexFile::Entry &entry : *entries)
-            recorded.insert(entry.path, entry.file);
-    }
+    saved.waitForFinished();
+    const auto &entries = m_reading->entries;
+    const QHash<QString, IndexedFilePtr> &recorded = m_reading->recorded;
     QList<FileJob *> toParse;
     qsizetype used = 0;
     for (FileJob &job : jobs) {
@@ -175,10 +207,6 @@ ReminderListing::ReminderListing(QString root)
     for (const FileJob &job : std::as_const(jobs)) {
         if (!job.file)
             continue;
-        if (job.recorded)
-            m_recorded.append({job.path, *job.stamp});
-        else
-            m_parsed.append({job.path, job.file});
         if (!remindersShown[job.collection] || !job.file->kinds.reminders || !job.file->file ||
             !job.file->file->isValid())
             continue;
@@ -190,9 +218,9 @@ ReminderListing::ReminderListing(QString root)
 
     // A UID found more than once is kept by the file first in path order; the others get an
     // identifier of their own (StoreIndex::identifierFor).
-    QHash<QString, qsizetype> firstWith;
+    QHash<QString, qsizetype> &firstWith = m_reading->firstWith;
     firstWith.reserve(found.size());
-    QHash<QString, QStringList> holders;
+    QHash<QString, QStringList> &holders = m_reading->holders;
     for (qsizetype i = 0; i < found.size(); ++i) {
         const QString &uid = found[i].reminder->calendarItemExternalIdentifier;
         const auto first = firstWith.constFind(uid);
@@ -214,7 +242,7 @@ ReminderListing::ReminderListing(QString root)
         m_reminders.append({paths == holders.cend()
                                 ? uid
                                 : StoreIndex::identifierFor(m_root, uid, one.job->path, *paths),
-                            std::shared_ptr<const Reminder>(one.job->file->file, one.reminder)});
+                            one.reminder});
     }
 }
 
@@ -225,16 +253,20 @@ void ReminderListing::saveIndex() const
     // The records read for the listing are not whole: the unchanged files' records come from a
     // whole reading of the index. A file it no longer records as it was is left out (and parsed
     // by the next reading).
-    QList<IndexFile::Entry> files = m_parsed;
-    if (!m_recorded.isEmpty()) {
-        const auto saved = IndexFile::load(m_root, true);
-        QHash<QString, IndexedFilePtr> whole;
-        for (const IndexFile::Entry &entry : saved.value_or(QList<IndexFile::Entry>()))
-            whole.insert(entry.path, entry.file);
-        for (const auto &[path, stamp] : std::as_const(m_recorded)) {
-            const IndexedFilePtr file = whole.value(path);
-            if (file && sameFile(file->stamp, stamp))
-                files.append({path, file});
+    const auto saved = IndexFile::load(m_root, true);
+    QHash<QString, IndexedFilePtr> whole;
+    for (const IndexFile::Entry &entry : saved.value_or(QList<IndexFile::Entry>()))
+        whole.insert(entry.path, entry.file);
+    QList<IndexFile::Entry> files;
+    for (const FileJob &job : std::as_const(m_reading->jobs)) {
+        if (!job.file) {
+            continue;
+        } else if (!job.recorded) {
+            files.append({job.path, job.file});
+        } else {
+            const IndexedFilePtr file = whole.value(job.path);
+            if (file && sameFile(file->stamp, *job.stamp))
+                files.append({job.path, file});
         }
     }
     IndexFile::save(m_root, files);

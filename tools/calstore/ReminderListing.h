@@ -12,14 +12,14 @@ namespace jv::calstore {
 struct ListedReminder
 {
     QString identifier;
-    std::shared_ptr<const Reminder> record; // shares the file it was read from
+    const Reminder *record; // kept by the listing
 };
 
 // The reminders of a store for a one-shot listing, read the way a store connection reads them
 // but without one: the index kept between runs supplies the records of every file whose stamp
 // is unchanged, and only the other files are read and parsed. The list is what
-// CalendarStore::fetchReminders gives (same order, same identifiers), without calendar
-// identifiers and without what it was read as.
+// CalendarStore::fetchReminders gives (same order, same identifiers); a record taken from the
+// index holds only what a listing shows (identifiers, title, completed, due date).
 class ReminderListing
 {
 public:
@@ -34,10 +34,15 @@ public:
     void saveIndex() const;
 
 private:
+    struct FileJob;
+    // What the reading found, kept with the listing (a listing that is never freed costs
+    // nothing to free).
+    struct Reading;
+    static QList<FileJob> listFolder(const QString &folder, qsizetype collection);
+
     QString m_root;
+    std::shared_ptr<Reading> m_reading;
     QList<ListedReminder> m_reminders;
-    QList<IndexFile::Entry> m_parsed;                // files read and parsed now
-    QList<std::pair<QString, FileStamp>> m_recorded; // files taken from the index
     bool m_ok = false;
     bool m_indexOutdated = false;
 };

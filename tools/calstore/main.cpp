@@ -26,9 +26,12 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QTimeZone>
+#include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <numeric>
 #include <optional>
 
 using namespace jv;
@@ -46,58 +49,65 @@ int fail(int code, const QString &message)
     return code;
 }
 
-// Every line goes into one buffer, written out in large blocks of whole lines (a line is never
-// split, so neither is a character), not a write per line.
-class Output
+// Lines of TAB-separated fields. A field never spans a separator: tabs and line breaks in it
+// become spaces.
+class Lines
 {
 public:
-    ~Output() { flush(); }
-
-    void line(std::initializer_list<QStringView> fields)
+    void add(std::initializer_list<QStringView> fields)
     {
         bool first = true;
         for (const QStringView field : fields) {
             if (!first)
-                m_buffer += QLatin1Char('\t');
+                m_text += QLatin1Char('\t');
             first = false;
-            const qsizetype at = m_buffer.size();
-            m_buffer += field;
-            // A field never spans a separator: tabs and line breaks in it become spaces.
-            for (QChar *c = m_buffer.data() + at, *end = m_buffer.data() + m_buffer.size();
-                 c != end; ++c) {
+            const qsizetype at = m_text.size();
+            m_text += field;
+            for (QChar *c = m_text.data() + at, *end = m_text.data() + m_text.size(); c != end;
+                 ++c) {
                 if (*c == QLatin1Char('\t') || *c == QLatin1Char('\n') || *c == QLatin1Char('\r'))
                     *c = QLatin1Char(' ');
             }
         }
-        m_buffer += QLatin1Char('\n');
-        if (m_buffer.size() >= kBlock)
-            flush();
+        m_text += QLatin1Char('\n');
     }
-
-    void flush()
+    qsizetype size() const { return m_text.size(); }
+    // Whole lines only, so that no character is split.
+    QByteArray takeUtf8()
     {
-        if (m_buffer.isEmpty())
-            return;
-        const QByteArray bytes = m_buffer.toUtf8();
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-        std::fflush(stdout);
-        m_buffer.truncate(0);
+        const QByteArray bytes = m_text.toUtf8();
+        m_text.truncate(0);
+        return bytes;
     }
 
 private:
-    static constexpr qsizetype kBlock = 1 << 16;
-    QString m_buffer;
+    QString m_text;
 };
 
-Output &standardOutput()
+void writeOut(const QByteArray &bytes)
 {
-    static Output output;
-    return output;
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+}
+
+// The program's output, written in large blocks of whole lines, not a write per line.
+Lines &standardOutput()
+{
+    static Lines lines;
+    return lines;
+}
+
+void flushOutput()
+{
+    writeOut(standardOutput().takeUtf8());
+    std::fflush(stdout);
 }
 
 void printLine(std::initializer_list<QStringView> fields)
 {
-    standardOutput().line(fields);
+    Lines &lines = standardOutput();
+    lines.add(fields);
+    if (lines.size() >= 1 << 16)
+        flushOutput();
 }
 
 // The fixed-width forms by hand (Qt parses the format string on every call); years outside
@@ -187,15 +197,30 @@ int listReminders(const CalendarStore &store, bool all)
     const ReminderListing &listing = *kept;
     if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the reminders"));
-    for (const ListedReminder &listed : listing.reminders()) {
-        const Reminder &reminder = *listed.record;
-        if (reminder.isCompleted && !all)
-            continue;
-        printLine({listed.identifier,
-                   reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"),
-                   formatComponents(reminder.dueDateComponents), reminder.title});
-    }
-    standardOutput().flush();
+    // Formatted in blocks on several threads (a due date in local time takes a zone
+    // conversion), written in order.
+    const QList<ListedReminder> &reminders = listing.reminders();
+    constexpr qsizetype kBlock = 256;
+    QList<QByteArray> blocks((reminders.size() + kBlock - 1) / kBlock);
+    QList<qsizetype> indexes(blocks.size());
+    std::iota(indexes.begin(), indexes.end(), 0);
+    QtConcurrent::blockingMap(indexes, [&](qsizetype block) {
+        Lines lines;
+        const qsizetype end = std::min(reminders.size(), (block + 1) * kBlock);
+        for (qsizetype i = block * kBlock; i < end; ++i) {
+            const Reminder &reminder = *reminders[i].record;
+            if (reminder.isCompleted && !all)
+                continue;
+            lines.add({reminders[i].identifier,
+                       reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"),
+                       formatComponents(reminder.dueDateComponents), reminder.title});
+        }
+        blocks[block] = lines.takeUtf8();
+    });
+    flushOutput();
+    for (const QByteArray &block : std::as_const(blocks))
+        writeOut(block);
+    std::fflush(stdout);
     listing.saveIndex();
     return 0;
 }
@@ -351,7 +376,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("calstore"));
     struct FlushAtExit
     {
-        ~FlushAtExit() { standardOutput().flush(); }
+        ~FlushAtExit() { flushOutput(); }
     } flushAtExit;
 
     QCommandLineParser parser;
