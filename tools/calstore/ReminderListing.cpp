@@ -94,6 +94,15 @@ QList<ReminderListing::FileJob> ReminderListing::listFolder(const QString &folde
     const int descriptor = ::dirfd(dir);
     const QString prefix = folder + QLatin1Char('/');
     static const QByteArray suffix = VdirLayout::kItemSuffix.toLatin1();
+    // ASCII names, all in one buffer; they sort as bytes as the store sorts them as strings.
+    QByteArray names;
+    struct Name
+    {
+        qsizetype at;
+        qsizetype size;
+        std::optional<FileStamp> stamp;
+    };
+    QList<Name> found;
     bool ascii = true;
     while (const struct dirent *entry = ::readdir(dir)) {
         if (entry->d_type == DT_DIR)
@@ -105,22 +114,31 @@ QList<ReminderListing::FileJob> ReminderListing::listFolder(const QString &folde
             ascii = false;
             break;
         }
-        files.append({prefix + QLatin1String(name.data(), name.size()), collection,
-                      FileStamp::of(descriptor, entry->d_name), nullptr, false});
+        found.append({names.size(), name.size(), FileStamp::of(descriptor, entry->d_name)});
+        names.append(name);
     }
-    if (!ascii) {
-        files.clear();
+    if (ascii) {
+        const auto nameOf = [&](const Name &n) {
+            return QByteArrayView(names).sliced(n.at, n.size);
+        };
+        std::sort(found.begin(), found.end(),
+                  [&](const Name &a, const Name &b) { return nameOf(a) < nameOf(b); });
+        files.reserve(found.size());
+        for (const Name &n : std::as_const(found))
+            files.append({prefix + QLatin1String(nameOf(n).data(), n.size), collection, n.stamp,
+                          nullptr, false});
+    } else {
         for (QString &path : VdirLayout::itemFiles(folder)) {
             const QByteArray name =
                 QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
             std::optional<FileStamp> stamp = FileStamp::of(descriptor, name.constData());
             files.append({std::move(path), collection, stamp, nullptr, false});
         }
+        // The store keeps a folder's files in path order (as strings, not as bytes).
+        std::sort(files.begin(), files.end(),
+                  [](const FileJob &a, const FileJob &b) { return a.path < b.path; });
     }
     ::closedir(dir);
-    // The store keeps a folder's files in path order (as strings, not as bytes).
-    std::sort(files.begin(), files.end(),
-              [](const FileJob &a, const FileJob &b) { return a.path < b.path; });
     return files;
 }
 

@@ -117,13 +117,35 @@ bool fourDigitYear(const QDate &date)
     return date.isValid() && date.year() >= 1000 && date.year() <= 9999;
 }
 
+// "yyyy-MM-dd", and with `time` "yyyy-MM-ddTHH:mm".
+QString fixedWidth(const QDate &date, const QTime *time)
+{
+    QString text(time ? 16 : 10, Qt::Uninitialized);
+    QChar *c = text.data();
+    const auto put = [&c](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            c[i] = QLatin1Char(char('0' + value % 10));
+        c += digits;
+    };
+    put(date.year(), 4);
+    *c++ = QLatin1Char('-');
+    put(date.month(), 2);
+    *c++ = QLatin1Char('-');
+    put(date.day(), 2);
+    if (time) {
+        *c++ = QLatin1Char('T');
+        put(time->hour(), 2);
+        *c++ = QLatin1Char(':');
+        put(time->minute(), 2);
+    }
+    return text;
+}
+
 QString formatDate(const QDate &date)
 {
     if (!fourDigitYear(date))
         return date.toString(QStringLiteral("yyyy-MM-dd"));
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
-    return QString::fromLatin1(text);
+    return fixedWidth(date, nullptr);
 }
 
 QString formatMoment(const QDateTime &moment)
@@ -135,10 +157,7 @@ QString formatMoment(const QDateTime &moment)
     const QTime time = local.time();
     if (!fourDigitYear(date))
         return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
-    char text[24];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d", date.year(), date.month(),
-                  date.day(), time.hour(), time.minute());
-    return QString::fromLatin1(text);
+    return fixedWidth(date, &time);
 }
 
 QString formatComponents(const std::optional<DateComponents> &components)

@@ -7,11 +7,16 @@
 #include <QCryptographicHash>
 #include <QHash>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtEndian>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 
 namespace jv::calstore {
 
@@ -411,7 +416,51 @@ public:
         return m_ok;
     }
 
+    // Steps over one file's record.
+    void skipFile()
+    {
+        view();          // the path
+        skip(5 * 8 + 1); // the stamp and the kinds
+        const quint32 reminders = count(8);
+        for (quint32 i = 0; m_ok && i < reminders; ++i)
+            skip(count(1));
+    }
+
+    bool file(const QString &prefix, const std::shared_ptr<const IcsDocument> &document,
+              IndexFile::Detail detail, IndexFile::Entry &entry)
+    {
+        auto file = std::make_shared<IndexedFile>();
+        auto ics = std::make_shared<IcsFile>();
+        QString path = string();
+        FileStamp &s = file->stamp;
+        s.modifiedNs = number<qint64>();
+        s.changedNs = number<qint64>();
+        s.size = number<qint64>();
+        s.inode = number<quint64>();
+        s.device = number<quint64>();
+        const quint8 kinds = number<quint8>();
+        file->kinds.reminders = kinds & kHoldsReminders;
+        file->kinds.events = kinds & kHoldsEvents;
+        const quint32 reminders = count(8);
+        if (!m_ok || kinds > (kHoldsReminders | kHoldsEvents) || !path.startsWith(prefix))
+            return false;
+        ics->reminders.resize(reminders);
+        for (Reminder &reminder : ics->reminders) {
+            if (!this->reminder(reminder, detail))
+                return false;
+        }
+        ics->document = document;
+        file->file = std::move(ics);
+        entry = {std::move(path), std::move(file)};
+        return true;
+    }
+
 private:
+    void skip(qint64 size)
+    {
+        if (need(size))
+            m_at += size;
+    }
     bool need(qint64 size)
     {
         if (m_ok && m_end - m_at >= size)
@@ -569,37 +618,50 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
     const quint32 count = in.count(40);
     if (!in.ok())
         return refuse("damaged");
+    // Where each file's record starts, found by the lengths alone: the records are then decoded
+    // on several threads, each a run of files that must end where the next one starts.
+    QList<const char *> starts;
+    starts.reserve(count);
+    Reader skim = in;
+    for (quint32 i = 0; i < count && skim.ok(); ++i) {
+        starts.append(skim.position());
+        skim.skipFile();
+    }
+    if (!skim.ok() || !skim.atEnd())
+        return refuse("damaged");
+    const char *const end = skim.position();
+
     const QString prefix = root + QLatin1Char('/');
     // Every recorded file stands for a parsed one; they share one empty document.
-    const auto document = std::make_shared<IcsDocument>();
-    QList<Entry> entries;
-    entries.reserve(count);
-    for (quint32 i = 0; i < count; ++i) {
-        auto file = std::make_shared<IndexedFile>();
-        auto ics = std::make_shared<IcsFile>();
-        QString path = in.string();
-        FileStamp &s = file->stamp;
-        s.modifiedNs = in.number<qint64>();
-        s.changedNs = in.number<qint64>();
-        s.size = in.number<qint64>();
-        s.inode = in.number<quint64>();
-        s.device = in.number<quint64>();
-        const quint8 kinds = in.number<quint8>();
-        file->kinds.reminders = kinds & kHoldsReminders;
-        file->kinds.events = kinds & kHoldsEvents;
-        const quint32 reminders = in.count(8);
-        if (!in.ok() || kinds > (kHoldsReminders | kHoldsEvents) || !path.startsWith(prefix))
-            return refuse("damaged");
-        ics->reminders.resize(reminders);
-        for (Reminder &reminder : ics->reminders) {
-            if (!in.reminder(reminder, detail))
-                return refuse("damaged");
+    const std::shared_ptr<const IcsDocument> document = std::make_shared<IcsDocument>();
+    QList<Entry> entries(count);
+    Entry *const out = entries.data();
+    constexpr qsizetype kFilesPerRun = 1024;
+    const qsizetype runs =
+        std::clamp<qsizetype>(count / kFilesPerRun, 1, std::max(1, QThread::idealThreadCount()));
+    QList<qsizetype> indexes(runs);
+    std::iota(indexes.begin(), indexes.end(), 0);
+    std::atomic<bool> damaged{false};
+    const auto decodeRun = [&](qsizetype run) {
+        const qsizetype first = count * run / runs;
+        const qsizetype last = count * (run + 1) / runs;
+        if (first == last)
+            return;
+        Reader reader(starts[first], last < qsizetype(count) ? starts[last] : end);
+        for (qsizetype i = first; i < last; ++i) {
+            if (!reader.file(prefix, document, detail, out[i])) {
+                damaged = true;
+                return;
+            }
         }
-        ics->document = document;
-        file->file = std::move(ics);
-        entries.append({std::move(path), std::move(file)});
-    }
-    if (!in.atEnd())
+        if (!reader.atEnd())
+            damaged = true;
+    };
+    if (runs == 1)
+        decodeRun(0);
+    else
+        QtConcurrent::blockingMap(indexes, decodeRun);
+    if (damaged)
         return refuse("damaged");
     return entries;
 }
