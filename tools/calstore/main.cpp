@@ -24,6 +24,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QStringEncoder>
 #include <QTextStream>
 #include <QTimeZone>
 #include <QtConcurrent/QtConcurrentMap>
@@ -72,10 +73,12 @@ public:
         m_text += QLatin1Char('\n');
     }
     qsizetype size() const { return m_text.size(); }
-    // Whole lines only, so that no character is split.
+    // Whole lines only, so that no character is split; encoded as QTextStream encodes (a lone
+    // surrogate becomes U+FFFD, where QString::toUtf8 would write "?").
     QByteArray takeUtf8()
     {
-        const QByteArray bytes = m_text.toUtf8();
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        const QByteArray bytes = encoder.encode(m_text);
         m_text.truncate(0);
         return bytes;
     }
