@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QTemporaryFile>
 #include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtEndian>
 
@@ -508,6 +509,19 @@ quint64 word(const char *at)
     return qFromLittleEndian(value);
 }
 
+// Decoding runs only decode: on a pool of their own they never wait behind tasks that wait
+// (a reading may itself run on a pool thread, as the calstore tool's does).
+QThreadPool *decodePool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        p->setExpiryTimeout(10000);
+        return p;
+    }();
+    return pool;
+}
+
 QList<IndexFile::Entry> entriesOf(const IndexState &state)
 {
     QList<IndexFile::Entry> entries;
@@ -660,7 +674,7 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
     if (runs == 1)
         decodeRun(0);
     else
-        QtConcurrent::blockingMap(indexes, decodeRun);
+        QtConcurrent::blockingMap(decodePool(), indexes, decodeRun);
     if (damaged)
         return refuse("damaged");
     return entries;
