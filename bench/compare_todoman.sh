@@ -50,6 +50,10 @@ if [ -z "$vdir" ]; then
     [ -x "$bench" ] || { echo "compare_todoman.sh: give --vdir or --bench-calstore" >&2; exit 2; }
     vdir="$work/calendars"
     "$bench" --write-vdir "$vdir" --reminders "$reminders" --events "$events" >&2
+    # An index trusts a file's record only once the file is a little older than the index
+    # (a file changed within the clock tick it was read in keeps its stamp): files this fresh
+    # would be read again by the first runs, which is not a warm listing.
+    sleep 3
 fi
 [ -d "$vdir" ] || { echo "compare_todoman.sh: no such folder: $vdir" >&2; exit 2; }
 vdir="$(cd "$vdir" && pwd)"

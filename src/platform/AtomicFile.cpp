@@ -104,6 +104,14 @@ std::optional<FileStamp> FileStamp::of(const QString &path)
     return stampOf(st);
 }
 
+std::optional<FileStamp> FileStamp::of(int folderDescriptor, const char *name)
+{
+    struct stat st;
+    if (::fstatat(folderDescriptor, name, &st, 0) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return stampOf(st);
+}
+
 std::optional<FileContent> AtomicFile::read(const QString &path, QString *error)
 {
     const QByteArray native = QFile::encodeName(path);

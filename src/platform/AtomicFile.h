@@ -19,6 +19,8 @@ struct FileStamp
 
     // The stamp of a regular file; nullopt when there is none at that path.
     static std::optional<FileStamp> of(const QString &path);
+    // The same for `name` in the folder open as `folderDescriptor` (no path to resolve).
+    static std::optional<FileStamp> of(int folderDescriptor, const char *name);
 
     // The conflict rule: same inode, modification time and size. The status-change time is
     // left out so that a chmod or a hard link by another program is no conflict.

@@ -17,17 +17,22 @@
 // for a wrong command line, 3 when another program changed what `edit` changes since it was
 // read (nothing is written), with one line on stderr.
 
+#include "ReminderListing.h"
 #include "platform/Clock.h"
 #include "platform/LocalZone.h"
 #include "platform/calstore/CalendarStore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QEventLoop>
+#include <QStringEncoder>
 #include <QTextStream>
 #include <QTimeZone>
+#include <QtConcurrent/QtConcurrentMap>
 
+#include <algorithm>
 #include <cstdio>
+#include <initializer_list>
+#include <numeric>
 #include <optional>
 
 using namespace jv;
@@ -45,32 +50,117 @@ int fail(int code, const QString &message)
     return code;
 }
 
-// One buffered stream for every line (flushed when the program ends), not a write per line.
-QTextStream &standardOutput()
+// Lines of TAB-separated fields. A field never spans a separator: tabs and line breaks in it
+// become spaces.
+class Lines
 {
-    static QTextStream stream(stdout);
-    return stream;
+public:
+    void add(std::initializer_list<QStringView> fields)
+    {
+        bool first = true;
+        for (const QStringView field : fields) {
+            if (!first)
+                m_text += QLatin1Char('\t');
+            first = false;
+            const qsizetype at = m_text.size();
+            m_text += field;
+            for (QChar *c = m_text.data() + at, *end = m_text.data() + m_text.size(); c != end;
+                 ++c) {
+                if (*c == QLatin1Char('\t') || *c == QLatin1Char('\n') || *c == QLatin1Char('\r'))
+                    *c = QLatin1Char(' ');
+            }
+        }
+        m_text += QLatin1Char('\n');
+    }
+    qsizetype size() const { return m_text.size(); }
+    // Whole lines only, so that no character is split; encoded as QTextStream encodes (a lone
+    // surrogate becomes U+FFFD, where QString::toUtf8 would write "?").
+    QByteArray takeUtf8()
+    {
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        const QByteArray bytes = encoder.encode(m_text);
+        m_text.truncate(0);
+        return bytes;
+    }
+
+private:
+    QString m_text;
+};
+
+void writeOut(const QByteArray &bytes)
+{
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
 }
 
-void printLine(const QStringList &fields)
+// The program's output, written in large blocks of whole lines, not a write per line.
+Lines &standardOutput()
 {
-    QStringList cleaned;
-    for (QString field : fields)
-        cleaned.append(field.replace(QLatin1Char('\t'), QLatin1Char(' '))
-                           .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                           .replace(QLatin1Char('\r'), QLatin1Char(' ')));
-    standardOutput() << cleaned.join(QLatin1Char('\t')) << '\n';
+    static Lines lines;
+    return lines;
+}
+
+void flushOutput()
+{
+    writeOut(standardOutput().takeUtf8());
+    std::fflush(stdout);
+}
+
+void printLine(std::initializer_list<QStringView> fields)
+{
+    Lines &lines = standardOutput();
+    lines.add(fields);
+    if (lines.size() >= 1 << 16)
+        flushOutput();
+}
+
+// The fixed-width forms by hand (Qt parses the format string on every call); years outside
+// four digits go through Qt, which knows how to write them.
+bool fourDigitYear(const QDate &date)
+{
+    return date.isValid() && date.year() >= 1000 && date.year() <= 9999;
+}
+
+// "yyyy-MM-dd", and with `time` "yyyy-MM-ddTHH:mm".
+QString fixedWidth(const QDate &date, const QTime *time)
+{
+    QString text(time ? 16 : 10, Qt::Uninitialized);
+    QChar *c = text.data();
+    const auto put = [&c](int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            c[i] = QLatin1Char(char('0' + value % 10));
+        c += digits;
+    };
+    put(date.year(), 4);
+    *c++ = QLatin1Char('-');
+    put(date.month(), 2);
+    *c++ = QLatin1Char('-');
+    put(date.day(), 2);
+    if (time) {
+        *c++ = QLatin1Char('T');
+        put(time->hour(), 2);
+        *c++ = QLatin1Char(':');
+        put(time->minute(), 2);
+    }
+    return text;
 }
 
 QString formatDate(const QDate &date)
 {
-    return date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!fourDigitYear(date))
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    return fixedWidth(date, nullptr);
 }
 
 QString formatMoment(const QDateTime &moment)
 {
-    return moment.isValid() ? moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm"))
-                            : QString();
+    if (!moment.isValid())
+        return {};
+    const QDateTime local = moment.toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    if (!fourDigitYear(date))
+        return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
+    return fixedWidth(date, &time);
 }
 
 QString formatComponents(const std::optional<DateComponents> &components)
@@ -107,18 +197,6 @@ QString localZoneId()
     return QString::fromUtf8(QTimeZone::systemTimeZoneId());
 }
 
-std::optional<QList<Reminder>> fetchAllReminders(CalendarStore &store)
-{
-    std::optional<QList<Reminder>> result;
-    QEventLoop loop;
-    store.fetchReminders({}, [&](std::optional<QList<Reminder>> reminders) {
-        result = std::move(reminders);
-        loop.quit();
-    });
-    loop.exec();
-    return result;
-}
-
 int listCalendars(CalendarStore &store)
 {
     for (EntityType kind : {EntityType::Reminder, EntityType::Event}) {
@@ -131,18 +209,41 @@ int listCalendars(CalendarStore &store)
     return 0;
 }
 
-int listReminders(CalendarStore &store, bool all)
+// What the store's reminder fetch lists, read through the index kept between runs, without
+// opening a connection; the index is brought up to date after the output.
+int listReminders(const CalendarStore &store, bool all)
 {
-    const auto reminders = fetchAllReminders(store);
-    if (!reminders)
+    // Kept to the end of the process on purpose: freeing tens of thousands of records takes
+    // longer than the listing, and the process ends right after it.
+    static const ReminderListing *const kept = new ReminderListing(store.rootPath());
+    const ReminderListing &listing = *kept;
+    if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the reminders"));
-    for (const Reminder &reminder : *reminders) {
-        if (reminder.isCompleted && !all)
-            continue;
-        printLine({reminder.calendarItemIdentifier,
-                   reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"),
-                   formatComponents(reminder.dueDateComponents), reminder.title});
-    }
+    // Formatted in blocks on several threads (a due date in local time takes a zone
+    // conversion), written in order.
+    const QList<ListedReminder> &reminders = listing.reminders();
+    constexpr qsizetype kBlock = 256;
+    QList<QByteArray> blocks((reminders.size() + kBlock - 1) / kBlock);
+    QList<qsizetype> indexes(blocks.size());
+    std::iota(indexes.begin(), indexes.end(), 0);
+    QtConcurrent::blockingMap(indexes, [&](qsizetype block) {
+        Lines lines;
+        const qsizetype end = std::min(reminders.size(), (block + 1) * kBlock);
+        for (qsizetype i = block * kBlock; i < end; ++i) {
+            const Reminder &reminder = *reminders[i].record;
+            if (reminder.isCompleted && !all)
+                continue;
+            lines.add({reminders[i].identifier,
+                       reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"),
+                       formatComponents(reminder.dueDateComponents), reminder.title});
+        }
+        blocks[block] = lines.takeUtf8();
+    });
+    flushOutput();
+    for (const QByteArray &block : std::as_const(blocks))
+        writeOut(block);
+    std::fflush(stdout);
+    listing.saveIndex();
     return 0;
 }
 
@@ -270,9 +371,9 @@ int editItem(CalendarStore &store, const QString &identifier, const Edits &edits
             if (!due)
                 return fail(kUsage, QStringLiteral("--due must be a date like 2026-05-01, "
                                                    "2026-05-01T09:30 or none"));
-            reminder->dueDateComponents =
-                due->time ? DateComponents::zoned(due->moment(), localZoneId())
-                          : DateComponents::fromDate(due->date);
+            reminder->dueDateComponents = due->time
+                                              ? DateComponents::zoned(due->moment(), localZoneId())
+                                              : DateComponents::fromDate(due->date);
         }
     }
     if (edits.priority) {
@@ -297,7 +398,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("calstore"));
     struct FlushAtExit
     {
-        ~FlushAtExit() { standardOutput().flush(); }
+        ~FlushAtExit() { flushOutput(); }
     } flushAtExit;
 
     QCommandLineParser parser;
@@ -310,12 +411,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption dueOption(QStringLiteral("due"),
                                        QStringLiteral("add-reminder: the due date."),
                                        QStringLiteral("DATE"));
-    const QCommandLineOption titleOption(QStringLiteral("title"),
-                                         QStringLiteral("edit: the new title."),
-                                         QStringLiteral("T"));
-    const QCommandLineOption notesOption(QStringLiteral("notes"),
-                                         QStringLiteral("edit: the new notes."),
-                                         QStringLiteral("N"));
+    const QCommandLineOption titleOption(
+        QStringLiteral("title"), QStringLiteral("edit: the new title."), QStringLiteral("T"));
+    const QCommandLineOption notesOption(
+        QStringLiteral("notes"), QStringLiteral("edit: the new notes."), QStringLiteral("N"));
     const QCommandLineOption appendNotesOption(QStringLiteral("append-notes"),
                                                QStringLiteral("edit: text added to the notes."),
                                                QStringLiteral("N"));

@@ -5,302 +5,557 @@
 #include "platform/calstore/IcsDocument_p.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
-#include <QIODevice>
+#include <QHash>
 #include <QTemporaryFile>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtEndian>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <numeric>
 
 namespace jv::calstore {
 
 namespace {
 
+// Layout: the magic, the version (big-endian, so that it reads the same in every version), then
+// little-endian fields: the root, the number of files, per file its path, stamp, kinds and
+// reminders (each a length and the record), and at the end the checksum of all before it.
+// Strings are UTF-8 with their byte length (kNull for a null string).
 const QByteArray kMagic = QByteArrayLiteral("JVCALIDX");
-constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
-constexpr int kChecksumSize = 32; // SHA-256
-constexpr QCryptographicHash::Algorithm kChecksum = QCryptographicHash::Sha256;
+constexpr quint32 kNull = 0xffffffff;
+constexpr quint8 kHoldsReminders = 1;
+constexpr quint8 kHoldsEvents = 2;
 
 // --- writing ---
 
-template<typename T>
-void put(QDataStream &out, const std::optional<T> &value);
-
-void put(QDataStream &out, const DateComponents &value)
+class Writer
 {
-    out << qint32(value.year) << qint32(value.month) << qint32(value.day);
-    put(out, value.hour);
-    put(out, value.minute);
-    put(out, value.second);
-    put(out, value.timeZone);
-}
+public:
+    explicit Writer(QByteArray &out)
+        : m_out(out)
+    {}
 
-void put(QDataStream &out, const StructuredLocation &value)
-{
-    out << value.title << value.geoLocation.has_value();
-    if (value.geoLocation)
-        out << value.geoLocation->latitude << value.geoLocation->longitude;
-    out << value.radius;
-}
-
-void put(QDataStream &out, int value)
-{
-    out << qint32(value);
-}
-
-void put(QDataStream &out, const QString &value)
-{
-    out << value;
-}
-
-void put(QDataStream &out, const QDateTime &value)
-{
-    out << value;
-}
-
-void put(QDataStream &out, const QList<int> &values)
-{
-    out << quint32(values.size());
-    for (int value : values)
-        out << qint32(value);
-}
-
-void put(QDataStream &out, const QList<RecurrenceDayOfWeek> &values)
-{
-    out << quint32(values.size());
-    for (const RecurrenceDayOfWeek &day : values)
-        out << qint32(day.dayOfTheWeek) << qint32(day.weekNumber);
-}
-
-void put(QDataStream &out, const RecurrenceEnd &value)
-{
-    put(out, value.endDate);
-    out << qint32(value.occurrenceCount);
-}
-
-template<typename T>
-void put(QDataStream &out, const std::optional<T> &value)
-{
-    out << value.has_value();
-    if (value)
-        put(out, *value);
-}
-
-void put(QDataStream &out, const Reminder &reminder)
-{
-    out << reminder.calendarItemExternalIdentifier << reminder.title;
-    put(out, reminder.notes);
-    out << reminder.url;
-    put(out, reminder.creationDate);
-    put(out, reminder.lastModifiedDate);
-    out << quint32(reminder.alarms.size());
-    for (const Alarm &alarm : reminder.alarms) {
-        put(out, alarm.absoluteDate);
-        out << alarm.relativeOffset;
-        put(out, alarm.structuredLocation);
-        out << qint32(alarm.proximity) << alarm.sourceText;
-    }
-    out << quint32(reminder.recurrenceRules.size());
-    for (const RecurrenceRule &rule : reminder.recurrenceRules) {
-        out << qint32(rule.frequency) << qint32(rule.interval);
-        put(out, rule.daysOfTheWeek);
-        put(out, rule.daysOfTheMonth);
-        put(out, rule.monthsOfTheYear);
-        put(out, rule.weeksOfTheYear);
-        put(out, rule.daysOfTheYear);
-        put(out, rule.setPositions);
-        put(out, rule.recurrenceEnd);
-        out << rule.sourceText;
-    }
-    put(out, reminder.timeZone);
-    out << reminder.attachments;
-    out << reminder.isCompleted;
-    put(out, reminder.completionDate);
-    out << qint32(reminder.priority);
-    put(out, reminder.startDateComponents);
-    put(out, reminder.dueDateComponents);
-    out << reminder.tags;
-}
-
-// --- reading: every count is checked against what is left, so a bad count cannot allocate ---
-
-struct Reader
-{
-    QDataStream &in;
-    qint64 size;
-
-    bool ok() const { return in.status() == QDataStream::Ok; }
-    bool count(quint32 *value, int minimumItemSize)
+    template<typename T>
+    void number(T value)
     {
-        in >> *value;
-        return ok() && qint64(*value) * minimumItemSize <= size - in.device()->pos();
+        const T little = qToLittleEndian(value);
+        m_out.append(reinterpret_cast<const char *>(&little), sizeof little);
     }
+    void real(double value)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        number(bits);
+    }
+    void flag(bool value) { number(quint8(value)); }
+    void bytes(const QByteArray &value)
+    {
+        if (value.isNull()) {
+            number(kNull);
+            return;
+        }
+        number(quint32(value.size()));
+        m_out.append(value);
+    }
+    void string(const QString &value) { bytes(value.isNull() ? QByteArray() : value.toUtf8()); }
+    void url(const QUrl &value) { bytes(value.isValid() ? value.toEncoded() : QByteArray("")); }
+    void dateTime(const QDateTime &value)
+    {
+        // The date and time as the value shows them, in its own zone, as a reader rebuilds it.
+        number(quint8(value.timeSpec()));
+        number(qint64(value.date().toJulianDay()));
+        number(qint32(value.time().isValid() ? value.time().msecsSinceStartOfDay() : -1));
+        if (value.timeSpec() == Qt::OffsetFromUTC)
+            number(qint32(value.offsetFromUtc()));
+        else if (value.timeSpec() == Qt::TimeZone)
+            bytes(value.timeZone().id());
+    }
+    void components(const DateComponents &value)
+    {
+        number(qint32(value.year));
+        number(qint32(value.month));
+        number(qint32(value.day));
+        optional(value.hour);
+        optional(value.minute);
+        optional(value.second);
+        optional(value.timeZone);
+    }
+    void location(const StructuredLocation &value)
+    {
+        string(value.title);
+        flag(value.geoLocation.has_value());
+        if (value.geoLocation) {
+            real(value.geoLocation->latitude);
+            real(value.geoLocation->longitude);
+        }
+        real(value.radius);
+    }
+    void numbers(const QList<int> &values)
+    {
+        number(quint32(values.size()));
+        for (int value : values)
+            number(qint32(value));
+    }
+    void days(const QList<RecurrenceDayOfWeek> &values)
+    {
+        number(quint32(values.size()));
+        for (const RecurrenceDayOfWeek &day : values) {
+            number(qint32(day.dayOfTheWeek));
+            number(qint32(day.weekNumber));
+        }
+    }
+    void end(const RecurrenceEnd &value)
+    {
+        optional(value.endDate);
+        number(qint32(value.occurrenceCount));
+    }
+    void put(int value) { number(qint32(value)); }
+    void put(const QString &value) { string(value); }
+    void put(const QDateTime &value) { dateTime(value); }
+    void put(const DateComponents &value) { components(value); }
+    void put(const StructuredLocation &value) { location(value); }
+    void put(const QList<int> &value) { numbers(value); }
+    void put(const QList<RecurrenceDayOfWeek> &value) { days(value); }
+    void put(const RecurrenceEnd &value) { end(value); }
+    template<typename T>
+    void optional(const std::optional<T> &value)
+    {
+        flag(value.has_value());
+        if (value)
+            put(*value);
+    }
+
+    // The fields a listing shows come first.
+    void reminder(const Reminder &reminder)
+    {
+        const qsizetype lengthAt = m_out.size();
+        number(quint32(0));
+        string(reminder.calendarItemExternalIdentifier);
+        string(reminder.title);
+        flag(reminder.isCompleted);
+        optional(reminder.dueDateComponents);
+        optional(reminder.notes);
+        url(reminder.url);
+        optional(reminder.creationDate);
+        optional(reminder.lastModifiedDate);
+        number(quint32(reminder.alarms.size()));
+        for (const Alarm &alarm : reminder.alarms) {
+            optional(alarm.absoluteDate);
+            real(alarm.relativeOffset);
+            optional(alarm.structuredLocation);
+            number(qint32(alarm.proximity));
+            bytes(alarm.sourceText);
+        }
+        number(quint32(reminder.recurrenceRules.size()));
+        for (const RecurrenceRule &rule : reminder.recurrenceRules) {
+            number(qint32(rule.frequency));
+            number(qint32(rule.interval));
+            optional(rule.daysOfTheWeek);
+            optional(rule.daysOfTheMonth);
+            optional(rule.monthsOfTheYear);
+            optional(rule.weeksOfTheYear);
+            optional(rule.daysOfTheYear);
+            optional(rule.setPositions);
+            optional(rule.recurrenceEnd);
+            string(rule.sourceText);
+        }
+        optional(reminder.timeZone);
+        number(quint32(reminder.attachments.size()));
+        for (const QUrl &attachment : reminder.attachments)
+            url(attachment);
+        optional(reminder.completionDate);
+        number(qint32(reminder.priority));
+        optional(reminder.startDateComponents);
+        number(quint32(reminder.tags.size()));
+        for (const QString &tag : reminder.tags)
+            string(tag);
+        const quint32 length = qToLittleEndian(quint32(m_out.size() - lengthAt - 4));
+        std::memcpy(m_out.data() + lengthAt, &length, sizeof length);
+    }
+
+private:
+    QByteArray &m_out;
 };
 
-template<typename T>
-bool get(Reader &r, std::optional<T> &value);
+// --- reading: every length and count is checked against what is left, so a damaged file can
+// neither read past its end nor make a large allocation ---
 
-bool get(Reader &r, int &value)
+class Reader
 {
-    qint32 v = 0;
-    r.in >> v;
-    value = v;
-    return r.ok();
-}
+public:
+    Reader(const char *begin, const char *end)
+        : m_at(begin)
+        , m_end(end)
+    {}
 
-bool get(Reader &r, QString &value)
-{
-    r.in >> value;
-    return r.ok();
-}
+    bool ok() const { return m_ok; }
+    bool atEnd() const { return m_at == m_end; }
+    const char *position() const { return m_at; }
+    void fail() { m_ok = false; }
 
-bool get(Reader &r, QDateTime &value)
-{
-    r.in >> value;
-    return r.ok();
-}
-
-bool get(Reader &r, DateComponents &value)
-{
-    qint32 year = 0, month = 0, day = 0;
-    r.in >> year >> month >> day;
-    value.year = year;
-    value.month = month;
-    value.day = day;
-    return get(r, value.hour) && get(r, value.minute) && get(r, value.second) &&
-           get(r, value.timeZone);
-}
-
-bool get(Reader &r, StructuredLocation &value)
-{
-    bool geo = false;
-    r.in >> value.title >> geo;
-    if (geo) {
-        GeoLocation location;
-        r.in >> location.latitude >> location.longitude;
-        value.geoLocation = location;
+    template<typename T>
+    T number()
+    {
+        T value{};
+        if (!need(sizeof value))
+            return value;
+        std::memcpy(&value, m_at, sizeof value);
+        m_at += sizeof value;
+        return qFromLittleEndian(value);
     }
-    r.in >> value.radius;
-    return r.ok();
-}
-
-bool get(Reader &r, QList<int> &values)
-{
-    quint32 n = 0;
-    if (!r.count(&n, 4))
-        return false;
-    for (quint32 i = 0; i < n; ++i) {
-        qint32 v = 0;
-        r.in >> v;
-        values.append(v);
+    double real()
+    {
+        const quint64 bits = number<quint64>();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
     }
-    return r.ok();
-}
-
-bool get(Reader &r, QList<RecurrenceDayOfWeek> &values)
-{
-    quint32 n = 0;
-    if (!r.count(&n, 8))
-        return false;
-    for (quint32 i = 0; i < n; ++i) {
-        qint32 day = 0, week = 0;
-        r.in >> day >> week;
-        values.append({day, week});
+    bool flag()
+    {
+        const quint8 value = number<quint8>();
+        if (value > 1)
+            fail();
+        return value == 1;
     }
-    return r.ok();
-}
+    // A count of items that take at least `itemSize` bytes each.
+    quint32 count(int itemSize)
+    {
+        const quint32 n = number<quint32>();
+        if (!m_ok || qint64(n) * itemSize > m_end - m_at) {
+            fail();
+            return 0;
+        }
+        return n;
+    }
+    // Null when absent; the view is into the data.
+    std::optional<QByteArrayView> view()
+    {
+        const quint32 n = number<quint32>();
+        if (n == kNull || !need(n))
+            return std::nullopt;
+        const QByteArrayView value(m_at, n);
+        m_at += n;
+        return value;
+    }
+    QByteArray bytes()
+    {
+        const auto value = view();
+        return value ? value->toByteArray() : QByteArray();
+    }
+    QString string()
+    {
+        const auto value = view();
+        return value ? QString::fromUtf8(*value) : QString();
+    }
+    QUrl url()
+    {
+        const auto value = view();
+        QUrl url;
+        if (value && !value->isEmpty())
+            url.setUrl(QString::fromUtf8(*value));
+        return url;
+    }
+    QDateTime dateTime()
+    {
+        const quint8 spec = number<quint8>();
+        const qint64 day = number<qint64>();
+        const qint32 msecs = number<qint32>();
+        const QDate date = QDate::fromJulianDay(day);
+        const QTime time = msecs >= 0 ? QTime::fromMSecsSinceStartOfDay(msecs) : QTime();
+        switch (spec) {
+        case Qt::UTC:
+            return QDateTime(date, time, Qt::UTC);
+        case Qt::LocalTime:
+            return QDateTime(date, time, Qt::LocalTime);
+        case Qt::OffsetFromUTC:
+            return QDateTime(date, time, Qt::OffsetFromUTC, number<qint32>());
+        case Qt::TimeZone: {
+            const auto id = view();
+            if (!id)
+                break;
+            // Zones are few and costly to look up: one lookup per zone and file.
+            const QByteArray name = id->toByteArray();
+            auto zone = m_zones.constFind(name);
+            if (zone == m_zones.cend())
+                zone = m_zones.insert(name, QTimeZone(name));
+            return QDateTime(date, time, *zone);
+        }
+        }
+        fail();
+        return {};
+    }
+    void get(int &value) { value = number<qint32>(); }
+    void get(QString &value) { value = string(); }
+    void get(QDateTime &value) { value = dateTime(); }
+    void get(DateComponents &value)
+    {
+        value.year = number<qint32>();
+        value.month = number<qint32>();
+        value.day = number<qint32>();
+        optional(value.hour);
+        optional(value.minute);
+        optional(value.second);
+        optional(value.timeZone);
+    }
+    void get(StructuredLocation &value)
+    {
+        value.title = string();
+        if (flag()) {
+            GeoLocation location;
+            location.latitude = real();
+            location.longitude = real();
+            value.geoLocation = location;
+        }
+        value.radius = real();
+    }
+    void get(QList<int> &values)
+    {
+        const quint32 n = count(4);
+        values.reserve(n);
+        for (quint32 i = 0; i < n; ++i)
+            values.append(number<qint32>());
+    }
+    void get(QList<RecurrenceDayOfWeek> &values)
+    {
+        const quint32 n = count(8);
+        values.reserve(n);
+        for (quint32 i = 0; i < n; ++i) {
+            RecurrenceDayOfWeek day;
+            day.dayOfTheWeek = number<qint32>();
+            day.weekNumber = number<qint32>();
+            values.append(day);
+        }
+    }
+    void get(RecurrenceEnd &value)
+    {
+        optional(value.endDate);
+        value.occurrenceCount = number<qint32>();
+    }
+    template<typename T>
+    void optional(std::optional<T> &value)
+    {
+        if (!flag()) {
+            value.reset();
+            return;
+        }
+        T inner{};
+        get(inner);
+        value = std::move(inner);
+    }
 
-bool get(Reader &r, RecurrenceEnd &value)
-{
-    qint32 count = 0;
-    if (!get(r, value.endDate))
-        return false;
-    r.in >> count;
-    value.occurrenceCount = count;
-    return r.ok();
-}
+    bool reminder(Reminder &reminder, IndexFile::Detail detail)
+    {
+        const quint32 length = count(1);
+        const char *end = m_at + length;
+        reminder.calendarItemExternalIdentifier = string();
+        reminder.calendarItemIdentifier = reminder.calendarItemExternalIdentifier;
+        reminder.title = string();
+        reminder.isCompleted = flag();
+        optional(reminder.dueDateComponents);
+        if (detail == IndexFile::Detail::Listing) {
+            if (!m_ok || m_at > end)
+                fail();
+            else
+                m_at = end;
+            return m_ok;
+        }
+        optional(reminder.notes);
+        reminder.url = url();
+        optional(reminder.creationDate);
+        optional(reminder.lastModifiedDate);
+        const quint32 alarms = count(16);
+        reminder.alarms.reserve(alarms);
+        for (quint32 i = 0; m_ok && i < alarms; ++i) {
+            Alarm alarm;
+            optional(alarm.absoluteDate);
+            alarm.relativeOffset = real();
+            optional(alarm.structuredLocation);
+            const qint32 proximity = number<qint32>();
+            if (proximity < 0 || proximity > 2)
+                fail();
+            alarm.proximity = AlarmProximity(proximity);
+            alarm.sourceText = bytes();
+            reminder.alarms.append(std::move(alarm));
+        }
+        const quint32 rules = count(16);
+        reminder.recurrenceRules.reserve(rules);
+        for (quint32 i = 0; m_ok && i < rules; ++i) {
+            RecurrenceRule rule;
+            rule.frequency = number<qint32>();
+            rule.interval = number<qint32>();
+            optional(rule.daysOfTheWeek);
+            optional(rule.daysOfTheMonth);
+            optional(rule.monthsOfTheYear);
+            optional(rule.weeksOfTheYear);
+            optional(rule.daysOfTheYear);
+            optional(rule.setPositions);
+            optional(rule.recurrenceEnd);
+            rule.sourceText = string();
+            reminder.recurrenceRules.append(std::move(rule));
+        }
+        optional(reminder.timeZone);
+        const quint32 attachments = count(4);
+        reminder.attachments.reserve(attachments);
+        for (quint32 i = 0; m_ok && i < attachments; ++i)
+            reminder.attachments.append(url());
+        optional(reminder.completionDate);
+        reminder.priority = number<qint32>();
+        optional(reminder.startDateComponents);
+        const quint32 tags = count(4);
+        reminder.tags.reserve(tags);
+        for (quint32 i = 0; m_ok && i < tags; ++i)
+            reminder.tags.append(string());
+        // A record must end where its length says.
+        if (m_at != end)
+            fail();
+        return m_ok;
+    }
 
-template<typename T>
-bool get(Reader &r, std::optional<T> &value)
-{
-    bool present = false;
-    r.in >> present;
-    if (!r.ok())
-        return false;
-    if (!present) {
-        value.reset();
+    // Steps over one file's record.
+    void skipFile()
+    {
+        view();          // the path
+        skip(5 * 8 + 1); // the stamp and the kinds
+        const quint32 reminders = count(8);
+        for (quint32 i = 0; m_ok && i < reminders; ++i)
+            skip(count(1));
+    }
+
+    bool file(const QString &prefix, const std::shared_ptr<const IcsDocument> &document,
+              IndexFile::Detail detail, IndexFile::Entry &entry)
+    {
+        auto file = std::make_shared<IndexedFile>();
+        auto ics = std::make_shared<IcsFile>();
+        QString path = string();
+        FileStamp &s = file->stamp;
+        s.modifiedNs = number<qint64>();
+        s.changedNs = number<qint64>();
+        s.size = number<qint64>();
+        s.inode = number<quint64>();
+        s.device = number<quint64>();
+        const quint8 kinds = number<quint8>();
+        file->kinds.reminders = kinds & kHoldsReminders;
+        file->kinds.events = kinds & kHoldsEvents;
+        const quint32 reminders = count(8);
+        if (!m_ok || kinds > (kHoldsReminders | kHoldsEvents) || !path.startsWith(prefix))
+            return false;
+        ics->reminders.resize(reminders);
+        for (Reminder &reminder : ics->reminders) {
+            if (!this->reminder(reminder, detail))
+                return false;
+        }
+        ics->document = document;
+        file->file = std::move(ics);
+        entry = {std::move(path), std::move(file)};
         return true;
     }
-    T inner{};
-    if (!get(r, inner))
+
+private:
+    void skip(qint64 size)
+    {
+        if (need(size))
+            m_at += size;
+    }
+    bool need(qint64 size)
+    {
+        if (m_ok && m_end - m_at >= size)
+            return true;
+        m_ok = false;
         return false;
-    value = std::move(inner);
-    return true;
+    }
+
+    const char *m_at;
+    const char *m_end;
+    bool m_ok = true;
+    QHash<QByteArray, QTimeZone> m_zones;
+};
+
+// Four interleaved lanes of multiply-rotate rounds (the scheme of the well-known fast
+// non-cryptographic hashes): several gigabytes a second, and any damage changes it.
+constexpr quint64 kPrime1 = 0x9E3779B185EBCA87ULL;
+constexpr quint64 kPrime2 = 0xC2B2AE3D27D4EB4FULL;
+constexpr quint64 kPrime3 = 0x165667B19E3779F9ULL;
+
+quint64 rotate(quint64 value, int bits)
+{
+    return (value << bits) | (value >> (64 - bits));
 }
 
-bool get(Reader &r, Reminder &reminder)
+quint64 mixRound(quint64 lane, quint64 word)
 {
-    r.in >> reminder.calendarItemExternalIdentifier >> reminder.title;
-    if (!get(r, reminder.notes))
-        return false;
-    r.in >> reminder.url;
-    if (!get(r, reminder.creationDate) || !get(r, reminder.lastModifiedDate))
-        return false;
-    quint32 alarms = 0;
-    if (!r.count(&alarms, 8))
-        return false;
-    for (quint32 i = 0; i < alarms; ++i) {
-        Alarm alarm;
-        qint32 proximity = 0;
-        if (!get(r, alarm.absoluteDate))
-            return false;
-        r.in >> alarm.relativeOffset;
-        if (!get(r, alarm.structuredLocation))
-            return false;
-        r.in >> proximity >> alarm.sourceText;
-        if (proximity < 0 || proximity > 2)
-            return false;
-        alarm.proximity = AlarmProximity(proximity);
-        reminder.alarms.append(std::move(alarm));
-    }
-    quint32 rules = 0;
-    if (!r.count(&rules, 16))
-        return false;
-    for (quint32 i = 0; i < rules; ++i) {
-        RecurrenceRule rule;
-        qint32 frequency = 0, interval = 0;
-        r.in >> frequency >> interval;
-        rule.frequency = frequency;
-        rule.interval = interval;
-        if (!get(r, rule.daysOfTheWeek) || !get(r, rule.daysOfTheMonth) ||
-            !get(r, rule.monthsOfTheYear) || !get(r, rule.weeksOfTheYear) ||
-            !get(r, rule.daysOfTheYear) || !get(r, rule.setPositions) ||
-            !get(r, rule.recurrenceEnd))
-            return false;
-        r.in >> rule.sourceText;
-        reminder.recurrenceRules.append(std::move(rule));
-    }
-    if (!get(r, reminder.timeZone))
-        return false;
-    r.in >> reminder.attachments >> reminder.isCompleted;
-    if (!get(r, reminder.completionDate))
-        return false;
-    qint32 priority = 0;
-    r.in >> priority;
-    reminder.priority = priority;
-    if (!get(r, reminder.startDateComponents) || !get(r, reminder.dueDateComponents))
-        return false;
-    r.in >> reminder.tags;
-    reminder.calendarItemIdentifier = reminder.calendarItemExternalIdentifier;
-    return r.ok();
+    return rotate(lane + word * kPrime2, 31) * kPrime1;
 }
 
-QByteArray checksumOf(const QByteArray &data, qsizetype length)
+quint64 avalanche(quint64 value)
 {
-    return QCryptographicHash::hash(QByteArrayView(data.constData(), length), kChecksum);
+    value ^= value >> 33;
+    value *= kPrime2;
+    value ^= value >> 29;
+    value *= kPrime3;
+    value ^= value >> 32;
+    return value;
+}
+
+quint64 word(const char *at)
+{
+    quint64 value = 0;
+    std::memcpy(&value, at, sizeof value);
+    return qFromLittleEndian(value);
+}
+
+// Decoding runs only decode: on a pool of their own they never wait behind tasks that wait
+// (a reading may itself run on a pool thread, as the calstore tool's does).
+QThreadPool *decodePool()
+{
+    static QThreadPool *pool = [] {
+        auto *p = new QThreadPool;
+        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        p->setExpiryTimeout(10000);
+        return p;
+    }();
+    return pool;
+}
+
+QList<IndexFile::Entry> entriesOf(const IndexState &state)
+{
+    QList<IndexFile::Entry> entries;
+    for (const IndexedCollection &collection : state.collections) {
+        for (auto it = collection.files.cbegin(); it != collection.files.cend(); ++it)
+            entries.append({it.key(), it.value()});
+    }
+    return entries;
 }
 
 } // namespace
+
+QByteArray IndexFile::checksum(QByteArrayView data)
+{
+    quint64 lanes[4] = {kPrime1 + kPrime2, kPrime2, 0, quint64(0) - kPrime1};
+    const char *at = data.data();
+    const char *const end = at + data.size();
+    for (; end - at >= 32; at += 32) {
+        for (int i = 0; i < 4; ++i)
+            lanes[i] = mixRound(lanes[i], word(at + 8 * i));
+    }
+    quint64 tail = quint64(data.size()) * kPrime3;
+    for (; end - at >= 8; at += 8)
+        tail = rotate(tail ^ mixRound(0, word(at)), 27) * kPrime1 + kPrime3;
+    for (; at < end; ++at)
+        tail = rotate(tail ^ (quint64(quint8(*at)) * kPrime3), 11) * kPrime1;
+    QByteArray sum(kChecksumSize, Qt::Uninitialized);
+    for (int i = 0; i < 4; ++i) {
+        const quint64 value =
+            qToLittleEndian(avalanche(lanes[i] ^ rotate(tail, 8 * i + 1) ^ (kPrime3 * (i + 1))));
+        std::memcpy(sum.data() + 8 * i, &value, sizeof value);
+    }
+    return sum;
+}
 
 QString IndexFile::pathFor(const QString &root)
 {
@@ -311,40 +566,51 @@ QString IndexFile::pathFor(const QString &root)
 
 bool IndexFile::records(const IndexedFilePtr &file)
 {
-    // Events need the parsed document for their occurrences: their files are parsed at start.
     return file && file->file && file->file->isValid() && !file->kinds.events;
 }
 
 QByteArray IndexFile::serialize(const QString &root, const IndexState &state)
 {
-    QByteArray data;
-    {
-        QDataStream out(&data, QIODevice::WriteOnly);
-        out.setVersion(kStreamVersion);
-        out.writeRawData(kMagic.constData(), int(kMagic.size()));
-        out << kVersion << root;
-        QList<std::pair<QString, IndexedFilePtr>> files;
-        for (const IndexedCollection &collection : state.collections) {
-            for (auto it = collection.files.cbegin(); it != collection.files.cend(); ++it) {
-                if (records(it.value()))
-                    files.append({it.key(), it.value()});
-            }
-        }
-        out << quint32(files.size());
-        for (const auto &[path, file] : std::as_const(files)) {
-            const FileStamp &s = file->stamp;
-            out << path << s.modifiedNs << s.changedNs << s.size << s.inode << s.device
-                << file->kinds.reminders << quint32(file->file->reminders.size());
-            for (const Reminder &reminder : file->file->reminders)
-                put(out, reminder);
-        }
+    return serialize(root, entriesOf(state));
+}
+
+QByteArray IndexFile::serialize(const QString &root, const QList<Entry> &entries)
+{
+    QList<const Entry *> recorded;
+    recorded.reserve(entries.size());
+    for (const Entry &entry : entries) {
+        if (entry.file && entry.file->file && entry.file->file->isValid())
+            recorded.append(&entry);
     }
-    data += checksumOf(data, data.size());
+    QByteArray data;
+    data.reserve(4096 + recorded.size() * 512);
+    data += kMagic;
+    const quint32 version = qToBigEndian(kVersion);
+    data.append(reinterpret_cast<const char *>(&version), sizeof version);
+    Writer out(data);
+    out.string(root);
+    out.number(quint32(recorded.size()));
+    for (const Entry *entry : std::as_const(recorded)) {
+        const IndexedFile &file = *entry->file;
+        const FileStamp &s = file.stamp;
+        out.string(entry->path);
+        out.number(qint64(s.modifiedNs));
+        out.number(qint64(s.changedNs));
+        out.number(qint64(s.size));
+        out.number(quint64(s.inode));
+        out.number(quint64(s.device));
+        out.number(quint8((file.kinds.reminders ? kHoldsReminders : 0) |
+                          (file.kinds.events ? kHoldsEvents : 0)));
+        out.number(quint32(file.file->reminders.size()));
+        for (const Reminder &reminder : file.file->reminders)
+            out.reminder(reminder);
+    }
+    data += checksum(data);
     return data;
 }
 
 std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, const QString &root,
-                                                        QString *why)
+                                                        QString *why, Detail detail)
 {
     const auto refuse = [why](const char *reason) {
         if (why)
@@ -354,59 +620,75 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
     if (data.size() < kMagic.size() + 4 + kChecksumSize || !data.startsWith(kMagic))
         return refuse("not an index file");
     const qsizetype payload = data.size() - kChecksumSize;
-    if (checksumOf(data, payload) != data.mid(payload))
+    if (checksum(QByteArrayView(data.constData(), payload)) != data.mid(payload))
         return refuse("the checksum does not match");
-    const QByteArray body = data.left(payload);
-    QDataStream in(body);
-    in.setVersion(kStreamVersion);
-    in.skipRawData(int(kMagic.size()));
     quint32 version = 0;
-    in >> version;
-    if (version != kVersion)
+    std::memcpy(&version, data.constData() + kMagic.size(), sizeof version);
+    if (qFromBigEndian(version) != kVersion)
         return refuse("another version");
-    QString recordedRoot;
-    in >> recordedRoot;
-    if (in.status() != QDataStream::Ok || recordedRoot != root)
+    Reader in(data.constData() + kMagic.size() + 4, data.constData() + payload);
+    if (in.string() != root || !in.ok())
         return refuse("another root");
-    Reader reader{in, body.size()};
-    quint32 count = 0;
-    if (!reader.count(&count, 40))
+    const quint32 count = in.count(40);
+    if (!in.ok())
         return refuse("damaged");
-    QList<Entry> entries;
-    entries.reserve(count);
-    for (quint32 i = 0; i < count; ++i) {
-        auto file = std::make_shared<IndexedFile>();
-        auto ics = std::make_shared<IcsFile>();
-        QString path;
-        quint32 reminders = 0;
-        FileStamp &s = file->stamp;
-        in >> path >> s.modifiedNs >> s.changedNs >> s.size >> s.inode >> s.device >>
-            file->kinds.reminders;
-        if (!reader.count(&reminders, 8) || !path.startsWith(root + QLatin1Char('/')))
-            return refuse("damaged");
-        for (quint32 r = 0; r < reminders; ++r) {
-            Reminder reminder;
-            if (!get(reader, reminder))
-                return refuse("damaged");
-            ics->reminders.append(std::move(reminder));
-        }
-        ics->document = std::make_shared<IcsDocument>();
-        file->file = std::move(ics);
-        entries.append({path, std::move(file)});
+    // Where each file's record starts, found by the lengths alone: the records are then decoded
+    // on several threads, each a run of files that must end where the next one starts.
+    QList<const char *> starts;
+    starts.reserve(count);
+    Reader skim = in;
+    for (quint32 i = 0; i < count && skim.ok(); ++i) {
+        starts.append(skim.position());
+        skim.skipFile();
     }
-    if (!in.atEnd())
+    if (!skim.ok() || !skim.atEnd())
+        return refuse("damaged");
+    const char *const end = skim.position();
+
+    const QString prefix = root + QLatin1Char('/');
+    // Every recorded file stands for a parsed one; they share one empty document.
+    const std::shared_ptr<const IcsDocument> document = std::make_shared<IcsDocument>();
+    QList<Entry> entries(count);
+    Entry *const out = entries.data();
+    constexpr qsizetype kFilesPerRun = 1024;
+    const qsizetype runs =
+        std::clamp<qsizetype>(count / kFilesPerRun, 1, std::max(1, QThread::idealThreadCount()));
+    QList<qsizetype> indexes(runs);
+    std::iota(indexes.begin(), indexes.end(), 0);
+    std::atomic<bool> damaged{false};
+    const auto decodeRun = [&](qsizetype run) {
+        const qsizetype first = count * run / runs;
+        const qsizetype last = count * (run + 1) / runs;
+        if (first == last)
+            return;
+        Reader reader(starts[first], last < qsizetype(count) ? starts[last] : end);
+        for (qsizetype i = first; i < last; ++i) {
+            if (!reader.file(prefix, document, detail, out[i])) {
+                damaged = true;
+                return;
+            }
+        }
+        if (!reader.atEnd())
+            damaged = true;
+    };
+    if (runs == 1)
+        decodeRun(0);
+    else
+        QtConcurrent::blockingMap(decodePool(), indexes, decodeRun);
+    if (damaged)
         return refuse("damaged");
     return entries;
 }
 
-std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root)
+std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root, bool withEventFiles,
+                                                       Detail detail)
 {
     const QString path = pathFor(root);
     const auto content = AtomicFile::read(path);
     if (!content)
         return std::nullopt;
     QString why;
-    auto entries = parse(content->data, root, &why);
+    auto entries = parse(content->data, root, &why, detail);
     if (!entries) {
         qCWarning(lcCalstore, "calstore: the index “%s” is not used (%s); the store is read again",
                   qPrintable(path), qPrintable(why));
@@ -417,18 +699,24 @@ std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root)
     // was written are therefore not trusted; those files are parsed again.
     constexpr qint64 kRacyWindowNs = 2'000'000'000;
     const qint64 trustedBefore = content->stamp.modifiedNs - kRacyWindowNs;
-    entries->removeIf([trustedBefore](const Entry &entry) {
-        return entry.file->stamp.modifiedNs >= trustedBefore;
+    entries->removeIf([trustedBefore, withEventFiles](const Entry &entry) {
+        return entry.file->stamp.modifiedNs >= trustedBefore ||
+               (!withEventFiles && entry.file->kinds.events);
     });
     return entries;
 }
 
 void IndexFile::save(const QString &root, const IndexState &state)
 {
+    save(root, entriesOf(state));
+}
+
+void IndexFile::save(const QString &root, const QList<Entry> &entries)
+{
     const QString path = pathFor(root);
     if (!Paths::ensureFolder(Paths::cacheFolder()))
         return;
-    const QByteArray data = serialize(root, state);
+    const QByteArray data = serialize(root, entries);
     // A fresh temporary file renamed over the old one: a reader sees one whole version, and two
     // connections writing at once leave the last complete one. It is a cache guarded by its
     // checksum, so it is not flushed to disk (a file lost in a crash is rebuilt).

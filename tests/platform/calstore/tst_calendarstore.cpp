@@ -1556,8 +1556,7 @@ private slots:
             writeFile(indexPath, bytes);
         };
         const auto withChecksum = [](QByteArray body) {
-            const QByteArray checksum = QCryptographicHash::hash(body, QCryptographicHash::Sha256);
-            body.append(checksum);
+            body.append(IndexFile::checksum(body));
             return body;
         };
         if (damage == "edit") {
@@ -1572,7 +1571,7 @@ private slots:
             data[data.size() / 2] = char(data[data.size() / 2] ^ 0x20);
             rewrite(data);
         } else if (damage == "version") {
-            QByteArray body = data.left(data.size() - 32);
+            QByteArray body = data.left(data.size() - IndexFile::kChecksumSize);
             body[11] = char(body[11] + 1); // the last byte of the big-endian version after the magic
             rewrite(withChecksum(body));
         } else if (damage == "root") {

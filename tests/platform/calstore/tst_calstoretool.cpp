@@ -1,0 +1,363 @@
+// The `calstore reminders` command reads through the index kept between runs: its output must
+// be exactly what a store connection lists, after any change another program made, with or
+// without a usable index.
+
+#include "testmain/TestMain.h"
+
+#include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/IndexFile.h"
+#include "platform/calstore/VdirLayout.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <sys/time.h>
+
+using namespace jv;
+using namespace jv::calstore;
+
+namespace {
+
+QByteArray crlf(QByteArray lines)
+{
+    return lines.replace("\r\n", "\n").replace("\n", "\r\n");
+}
+
+QByteArray vtodo(const QByteArray &uid, const QByteArray &summary, const QByteArray &extra = {})
+{
+    const QByteArray uidLine = uid.isEmpty() ? QByteArray() : "UID:" + uid + "\n";
+    return crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Another client//EN\nBEGIN:VTODO\n" +
+                uidLine + "DTSTAMP:20260101T090000Z\nSUMMARY:" + summary + "\n" + extra +
+                "END:VTODO\nEND:VCALENDAR\n");
+}
+
+QByteArray vevent(const QByteArray &uid, const QByteArray &summary)
+{
+    return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260101T090000Z\r\nSUMMARY:" + summary +
+           "\r\nDTSTART;TZID=Europe/Berlin:20260310T100000\r\n"
+           "DTEND;TZID=Europe/Berlin:20260310T110000\r\nEND:VEVENT\r\n";
+}
+
+QByteArray calendarOf(const QByteArray &components)
+{
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another client//EN\r\n" + components +
+           "END:VCALENDAR\r\n";
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(data), data.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Sets a file's times back, so that an index written now trusts its record (records of files
+// changed in the seconds before the index was written are parsed again anyway).
+void age(const QString &path)
+{
+    const struct timeval past[2] = {{1700000000, 0}, {1700000000, 0}};
+    QVERIFY2(::utimes(QFile::encodeName(path).constData(), past) == 0, qPrintable(path));
+}
+
+// The line the command prints for a reminder the store lists, with Qt's own date formatting.
+QString lineFor(const Reminder &reminder)
+{
+    QString due;
+    if (reminder.dueDateComponents && reminder.dueDateComponents->isValid()) {
+        const DateComponents &c = *reminder.dueDateComponents;
+        due = c.isDateOnly()
+                  ? c.date().toString(QStringLiteral("yyyy-MM-dd"))
+                  : c.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
+    }
+    QString title = reminder.title;
+    for (QChar &c : title) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    }
+    return QStringList({reminder.calendarItemIdentifier,
+                        reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"), due,
+                        title})
+        .join(QLatin1Char('\t'));
+}
+
+} // namespace
+
+class TestCalstoreTool : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+    QString m_toolCache; // the command's cache folder: its index lives there
+    QString m_referenceCache;
+
+    QString tasks() const { return m_root + "/acc/tasks"; }
+    QString meetings() const { return m_root + "/acc/meetings"; }
+
+    // Runs `body` with the cache folder of this process pointed at `folder`.
+    template<typename Body>
+    auto withCache(const QString &folder, Body body) const
+    {
+        const QByteArray before = qgetenv("JORVANE_CACHE_DIR");
+        qputenv("JORVANE_CACHE_DIR", QFile::encodeName(folder));
+        struct Restore
+        {
+            QByteArray value;
+            ~Restore() { qputenv("JORVANE_CACHE_DIR", value); }
+        } restore{before};
+        return body();
+    }
+
+    QString indexPath() const
+    {
+        return withCache(m_toolCache, [&] { return IndexFile::pathFor(m_root); });
+    }
+
+    struct Run
+    {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    Run calstore(const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("JORVANE_CACHE_DIR", m_toolCache);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore"),
+                      QStringList({"--root", m_root}) + arguments);
+        Run run;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    }
+
+    // What a store connection of its own lists (it reads every file: its cache is elsewhere).
+    QByteArray expected(bool all) const
+    {
+        return withCache(m_referenceCache, [&] {
+            QDir(m_referenceCache).removeRecursively();
+            CalendarStore::Options options;
+            options.root = m_root;
+            options.watch = false;
+            CalendarStore store(options);
+            std::optional<QList<Reminder>> result;
+            bool done = false;
+            store.fetchReminders({}, [&](std::optional<QList<Reminder>> reminders) {
+                result = std::move(reminders);
+                done = true;
+            });
+            if (!QTest::qWaitFor([&] { return done; }, 20000))
+                qWarning("the fetch did not complete");
+            QByteArray text;
+            for (const Reminder &reminder : result.value_or(QList<Reminder>())) {
+                if (all || !reminder.isCompleted)
+                    text += lineFor(reminder).toUtf8() + '\n';
+            }
+            return text;
+        });
+    }
+
+    void compareListings()
+    {
+        for (bool all : {true, false}) {
+            const Run run =
+                calstore(all ? QStringList({"reminders", "--all"}) : QStringList({"reminders"}));
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, expected(all));
+        }
+    }
+
+    // Two accounts; UIDs found twice, within a list and across accounts; due dates of every
+    // form; titles with line breaks, tabs and characters outside the BMP; a file with a task and
+    // an event; an event calendar; an empty list; a file without UID and one that is no
+    // calendar at all.
+    void writeFixture()
+    {
+        writeFile(tasks() + "/displayname", "Tasks");
+        writeFile(tasks() + "/order", "2");
+        writeFile(tasks() + "/a.ics", vtodo("dup", "First holder", "DUE;VALUE=DATE:20260310\n"));
+        writeFile(tasks() + "/b.ics",
+                  vtodo("dup", "Second holder", "STATUS:COMPLETED\nCOMPLETED:20260301T080000Z\n"));
+        writeFile(tasks() + "/c.ics", vtodo("c-1", "Line one\\nLine two\tTabbed \xf0\x9f\x98\x80"));
+        writeFile(tasks() + "/d.ics",
+                  vtodo("d-1", "Zoned", "DUE;TZID=America/New_York:20260310T170000\n"));
+        writeFile(tasks() + "/e.ics", vtodo("e-1", "Floating", "DUE:20261025T023000\n"));
+        writeFile(tasks() + "/f.ics", vtodo("f-1", "In UTC", "DUE:20260312T080000Z\n"));
+        writeFile(tasks() + "/g.ics", vtodo("", "Without UID"));
+        writeFile(tasks() + "/h.ics", "this is not a calendar\n");
+        writeFile(m_root + "/acc/mixed/m.ics",
+                  calendarOf(crlf("BEGIN:VTODO\nUID:m-1\nSUMMARY:Task beside an event\n"
+                                  "DUE;VALUE=DATE:20260401\nEND:VTODO\n") +
+                             vevent("m-2", "Event beside a task")));
+        writeFile(meetings() + "/x.ics", calendarOf(vevent("x-1", "Meeting")));
+        QDir().mkpath(m_root + "/acc/empty");
+        writeFile(m_root + "/other/list/order", "1");
+        writeFile(m_root + "/other/list/o.ics", vtodo("dup", "Third holder"));
+        writeFile(m_root + "/other/list/p.ics", vtodo("o-1", "Other"));
+        for (const QString &folder :
+             QStringList({tasks(), meetings(), m_root + "/acc/mixed", m_root + "/other/list"})) {
+            for (const QString &path : VdirLayout::itemFiles(folder))
+                age(path);
+        }
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_root = m_dir->path() + "/calendars";
+        m_toolCache = m_dir->path() + "/toolcache";
+        m_referenceCache = m_dir->path() + "/referencecache";
+        QVERIFY(QFile::exists(QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore")));
+        writeFixture();
+    }
+
+    // Every row lists once to write the index, changes something, and lists again.
+    void listsWhatTheStoreLists_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("rewritten"); // the second listing writes the index again
+
+        QTest::newRow("nothing changed") << "" << false;
+        QTest::newRow("no index") << "no index" << true;
+        QTest::newRow("file replaced by another program") << "replace" << true;
+        QTest::newRow("file changed in place, its times put back") << "in place" << true;
+        QTest::newRow("file removed") << "remove" << true;
+        QTest::newRow("file added") << "add" << true;
+        QTest::newRow("event calendar gains a task") << "kind" << true;
+        QTest::newRow("list added") << "new list" << true;
+        QTest::newRow("list removed") << "remove list" << true;
+        QTest::newRow("index with a flipped bit") << "flip" << true;
+        QTest::newRow("index cut short") << "truncate" << true;
+        QTest::newRow("index of another version") << "version" << true;
+        QTest::newRow("index of another root") << "root" << true;
+        QTest::newRow("not an index") << "garbage" << true;
+    }
+
+    void listsWhatTheStoreLists()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, rewritten);
+        QVERIFY(!QFile::exists(indexPath()));
+        compareListings();
+        QVERIFY(QFile::exists(indexPath()));
+        // Put the index's own time back a little, to see whether the next listing writes it.
+        const struct timeval earlier[2] = {{1800000000, 0}, {1800000000, 0}};
+        const auto setIndexTime = [&] {
+            QVERIFY(::utimes(QFile::encodeName(indexPath()).constData(), earlier) == 0);
+        };
+        setIndexTime();
+
+        QByteArray index = readFile(indexPath());
+        const auto rewrite = [&](const QByteArray &bytes) {
+            writeFile(indexPath(), bytes);
+            setIndexTime();
+        };
+        if (change == "no index") {
+            QVERIFY(QFile::remove(indexPath()));
+        } else if (change == "replace") {
+            writeFile(tasks() + "/a.ics.new", vtodo("dup", "First holder, renamed"));
+            QVERIFY(QFile::rename(tasks() + "/a.ics.new", tasks() + "/a.ics") ||
+                    (QFile::remove(tasks() + "/a.ics") &&
+                     QFile::rename(tasks() + "/a.ics.new", tasks() + "/a.ics")));
+        } else if (change == "in place") {
+            // Same size, same modification time: only the status-change time tells.
+            const QByteArray before = readFile(tasks() + "/f.ics");
+            QByteArray after = before;
+            after.replace("In UTC", "In utc");
+            QCOMPARE(after.size(), before.size());
+            writeFile(tasks() + "/f.ics", after);
+            age(tasks() + "/f.ics");
+        } else if (change == "remove") {
+            QVERIFY(QFile::remove(tasks() + "/d.ics"));
+        } else if (change == "add") {
+            writeFile(tasks() + "/0.ics", vtodo("dup", "Now first in path order"));
+        } else if (change == "kind") {
+            writeFile(meetings() + "/y.ics", vtodo("y-1", "Task among meetings"));
+        } else if (change == "new list") {
+            writeFile(m_root + "/acc/added/n.ics", vtodo("n-1", "In a new list"));
+        } else if (change == "remove list") {
+            QVERIFY(QDir(m_root + "/other/list").removeRecursively());
+        } else if (change == "flip") {
+            index[index.size() / 2] = char(index[index.size() / 2] ^ 0x20);
+            rewrite(index);
+        } else if (change == "truncate") {
+            rewrite(index.left(index.size() / 2));
+        } else if (change == "version") {
+            QByteArray body = index.left(index.size() - IndexFile::kChecksumSize);
+            body[11] = char(body[11] - 1); // the low byte of the big-endian version
+            rewrite(body + IndexFile::checksum(body));
+        } else if (change == "root") {
+            // A good index of another root, under this root's name.
+            const QString savedRoot = m_root;
+            m_root = m_dir->path() + "/elsewhere";
+            writeFile(m_root + "/acc/list/z.ics", vtodo("z-1", "Elsewhere"));
+            age(m_root + "/acc/list/z.ics");
+            QCOMPARE(calstore({"reminders"}).exitCode, 0);
+            const QByteArray other = readFile(indexPath());
+            m_root = savedRoot;
+            QVERIFY(!other.isEmpty());
+            rewrite(other);
+        } else if (change == "garbage") {
+            rewrite(QByteArray(4096, 'x'));
+        }
+
+        const Run run = calstore({"reminders", "--all"});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, expected(true));
+        QCOMPARE(QFileInfo(indexPath()).lastModified().toSecsSinceEpoch() != 1800000000, rewritten);
+        // And again, from the index just written.
+        compareListings();
+    }
+
+    // The index the command writes serves the store as well as its own: the store parses only
+    // the files the index does not record as they are.
+    void storeStartsFromTheCommandsIndex()
+    {
+        QCOMPARE(calstore({"reminders"}).exitCode, 0);
+        const auto recorded = withCache(m_toolCache, [&] { return IndexFile::load(m_root); });
+        QVERIFY(recorded);
+        QCOMPARE(recorded->size(), 9); // the files without events that parse
+        withCache(m_toolCache, [&] {
+            CalendarStore::Options options;
+            options.root = m_root;
+            options.watch = false;
+            CalendarStore store(options);
+            QVERIFY(store.reminderWithIdentifier("o-1"));
+            // The two files with events, and the one that is not a calendar.
+            QCOMPARE(int(store.parseCount()), 3);
+        });
+    }
+
+    void unreadableRootFails()
+    {
+        const Run run = calstore({"--root", m_dir->path() + "/missing", "reminders"});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY(!run.err.isEmpty());
+    }
+};
+
+JV_TEST_MAIN(TestCalstoreTool)
+#include "tst_calstoretool.moc"

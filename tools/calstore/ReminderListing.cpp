@@ -1,0 +1,293 @@
+#include "ReminderListing.h"
+
+#include "platform/AtomicFile.h"
+#include "platform/calstore/CalstoreLog.h"
+#include "platform/calstore/VdirLayout.h"
+
+#include <QFileInfo>
+#include <QFuture>
+#include <QHash>
+#include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cstring>
+#include <dirent.h>
+#include <numeric>
+#include <unistd.h>
+
+namespace jv::calstore {
+
+namespace {
+
+bool readableFolder(const QString &path)
+{
+    return QFileInfo(path).isDir() &&
+           ::access(QFile::encodeName(path).constData(), R_OK | X_OK) == 0;
+}
+
+bool sameFile(const FileStamp &a, const FileStamp &b)
+{
+    return a.sameVersion(b) && a.changedNs == b.changedNs;
+}
+
+// As the store reads a file it has no current record of: null when it went meanwhile, without
+// a parsed file when it cannot be read.
+IndexedFilePtr readAndParse(const QString &path, const FileStamp &statStamp)
+{
+    QString error;
+    const auto content = AtomicFile::read(path, &error);
+    auto entry = std::make_shared<IndexedFile>();
+    if (!content) {
+        if (!FileStamp::of(path))
+            return nullptr;
+        qCWarning(lcCalstore, "calstore: cannot read “%s”: %s", qPrintable(path),
+                  qPrintable(error));
+        entry->stamp = statStamp;
+        return entry;
+    }
+    entry->stamp = content->stamp;
+    entry->kinds = VdirLayout::sniffKinds(content->data);
+    auto file = std::make_shared<IcsFile>(parseIcs(content->data, path));
+    for (const QString &line : std::as_const(file->errors))
+        qCWarning(lcCalstore, "calstore: %s", qPrintable(line));
+    entry->file = std::move(file);
+    return entry;
+}
+
+bool recordable(const IndexedFilePtr &file)
+{
+    return file && file->file && file->file->isValid();
+}
+
+} // namespace
+
+struct ReminderListing::FileJob
+{
+    QString path;
+    qsizetype collection = 0;
+    std::optional<FileStamp> stamp;
+    IndexedFilePtr file;
+    bool recorded = false; // the file is as the index records it
+};
+
+struct ReminderListing::Reading
+{
+    std::optional<QList<IndexFile::Entry>> entries;
+    QHash<QString, IndexedFilePtr> recorded;
+    QList<FileJob> jobs;
+    QHash<QString, qsizetype> firstWith;
+    QHash<QString, QStringList> holders;
+};
+
+// The item files of a collection folder with their stamps, in path order: what
+// VdirLayout::itemFiles lists, each stat'ed by its name in the open folder. A folder with a
+// name that is not ASCII is listed by VdirLayout itself, which knows which names to leave out
+// (and says so).
+QList<ReminderListing::FileJob> ReminderListing::listFolder(const QString &folder,
+                                                            qsizetype collection)
+{
+    QList<FileJob> files;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return files;
+    const int descriptor = ::dirfd(dir);
+    const QString prefix = folder + QLatin1Char('/');
+    static const QByteArray suffix = VdirLayout::kItemSuffix.toLatin1();
+    // ASCII names, all in one buffer; they sort as bytes as the store sorts them as strings.
+    QByteArray names;
+    struct Name
+    {
+        qsizetype at;
+        qsizetype size;
+        std::optional<FileStamp> stamp;
+    };
+    QList<Name> found;
+    bool ascii = true;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        if (entry->d_type == DT_DIR)
+            continue;
+        const QByteArrayView name(entry->d_name, qsizetype(std::strlen(entry->d_name)));
+        if (name.size() <= suffix.size() || !name.endsWith(suffix))
+            continue;
+        if (!std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; })) {
+            ascii = false;
+            break;
+        }
+        found.append({names.size(), name.size(), FileStamp::of(descriptor, entry->d_name)});
+        names.append(name);
+    }
+    if (ascii) {
+        const auto nameOf = [&](const Name &n) {
+            return QByteArrayView(names).sliced(n.at, n.size);
+        };
+        std::sort(found.begin(), found.end(),
+                  [&](const Name &a, const Name &b) { return nameOf(a) < nameOf(b); });
+        files.reserve(found.size());
+        for (const Name &n : std::as_const(found))
+            files.append({prefix + QLatin1String(nameOf(n).data(), n.size), collection, n.stamp,
+                          nullptr, false});
+    } else {
+        for (QString &path : VdirLayout::itemFiles(folder)) {
+            const QByteArray name =
+                QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+            std::optional<FileStamp> stamp = FileStamp::of(descriptor, name.constData());
+            files.append({std::move(path), collection, stamp, nullptr, false});
+        }
+        // The store keeps a folder's files in path order (as strings, not as bytes).
+        std::sort(files.begin(), files.end(),
+                  [](const FileJob &a, const FileJob &b) { return a.path < b.path; });
+    }
+    ::closedir(dir);
+    return files;
+}
+
+ReminderListing::ReminderListing(QString root)
+    : m_root(std::move(root))
+    , m_reading(std::make_shared<Reading>())
+{
+    if (!readableFolder(m_root))
+        return;
+    m_ok = true;
+    // The index is read and checked while the folders are listed and their files stat'ed.
+    QFuture<void> saved = QtConcurrent::run([root = m_root, reading = m_reading.get()] {
+        reading->entries = IndexFile::load(root, true, IndexFile::Detail::Listing);
+        if (!reading->entries)
+            return;
+        reading->recorded.reserve(reading->entries->size());
+        for (const IndexFile::Entry &entry : std::as_const(*reading->entries))
+            reading->recorded.insert(entry.path, entry.file);
+    });
+
+    const QList<VdirLayout::Account> accounts = VdirLayout(m_root).accounts();
+    QList<const VdirLayout::Collection *> collections;
+    for (const VdirLayout::Account &account : accounts) {
+        for (const VdirLayout::Collection &collection : account.collections)
+            collections.append(&collection);
+    }
+    QList<QList<FileJob>> listed(collections.size());
+    QList<qsizetype> indexes(collections.size());
+    std::iota(indexes.begin(), indexes.end(), 0);
+    QtConcurrent::blockingMap(
+        indexes, [&](qsizetype i) { listed[i] = listFolder(collections[i]->path, i); });
+    QList<FileJob> &jobs = m_reading->jobs;
+    for (QList<FileJob> &files : listed)
+        jobs.append(std::move(files));
+
+    saved.waitForFinished();
+    const auto &entries = m_reading->entries;
+    const QHash<QString, IndexedFilePtr> &recorded = m_reading->recorded;
+    QList<FileJob *> toParse;
+    qsizetype used = 0;
+    for (FileJob &job : jobs) {
+        if (!job.stamp)
+            continue; // gone, or not a regular file
+        const IndexedFilePtr known = recorded.value(job.path);
+        if (known && sameFile(known->stamp, *job.stamp)) {
+            job.file = known;
+            job.recorded = true;
+            ++used;
+        } else {
+            toParse.append(&job);
+        }
+    }
+    QtConcurrent::blockingMap(
+        toParse, [](FileJob *job) { job->file = readAndParse(job->path, *job->stamp); });
+    m_indexOutdated = !entries || used != entries->size() ||
+                      std::any_of(toParse.cbegin(), toParse.cend(),
+                                  [](const FileJob *job) { return recordable(job->file); });
+
+    // A collection shows reminders when our mark says so, when a file holds one, or when it
+    // shows nothing else; its files follow in path order, calendar after calendar.
+    QList<bool> remindersShown(collections.size(), false);
+    QList<bool> eventsFound(collections.size(), false);
+    for (const FileJob &job : std::as_const(jobs)) {
+        if (job.file) {
+            remindersShown[job.collection] |= job.file->kinds.reminders;
+            eventsFound[job.collection] |= job.file->kinds.events;
+        }
+    }
+    for (qsizetype i = 0; i < collections.size(); ++i) {
+        const auto &marks = collections[i]->marks;
+        const bool markedReminders = marks && marks->kind == EntityType::Reminder;
+        const bool markedEvents = marks && marks->kind == EntityType::Event;
+        remindersShown[i] =
+            remindersShown[i] || markedReminders || (!eventsFound[i] && !markedEvents);
+    }
+
+    struct Found
+    {
+        const Reminder *reminder;
+        const FileJob *job;
+    };
+    QList<Found> found;
+    found.reserve(jobs.size());
+    for (const FileJob &job : std::as_const(jobs)) {
+        if (!job.file)
+            continue;
+        if (!remindersShown[job.collection] || !job.file->kinds.reminders || !job.file->file ||
+            !job.file->file->isValid())
+            continue;
+        for (const Reminder &reminder : job.file->file->reminders) {
+            if (!reminder.calendarItemExternalIdentifier.isEmpty())
+                found.append({&reminder, &job});
+        }
+    }
+
+    // A UID found more than once is kept by the file first in path order; the others get an
+    // identifier of their own (StoreIndex::identifierFor).
+    QHash<QString, qsizetype> &firstWith = m_reading->firstWith;
+    firstWith.reserve(found.size());
+    QHash<QString, QStringList> &holders = m_reading->holders;
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        const QString &uid = found[i].reminder->calendarItemExternalIdentifier;
+        const auto first = firstWith.constFind(uid);
+        if (first == firstWith.cend()) {
+            firstWith.insert(uid, i);
+            continue;
+        }
+        QStringList &paths = holders[uid];
+        if (paths.isEmpty())
+            paths.append(found[*first].job->path);
+        paths.append(found[i].job->path);
+    }
+    for (QStringList &paths : holders)
+        std::sort(paths.begin(), paths.end());
+    m_reminders.reserve(found.size());
+    for (const Found &one : std::as_const(found)) {
+        const QString &uid = one.reminder->calendarItemExternalIdentifier;
+        const auto paths = holders.constFind(uid);
+        m_reminders.append({paths == holders.cend()
+                                ? uid
+                                : StoreIndex::identifierFor(m_root, uid, one.job->path, *paths),
+                            one.reminder});
+    }
+}
+
+void ReminderListing::saveIndex() const
+{
+    if (!m_indexOutdated)
+        return;
+    // The records read for the listing are not whole: the unchanged files' records come from a
+    // whole reading of the index. A file it no longer records as it was is left out (and parsed
+    // by the next reading).
+    const auto saved = IndexFile::load(m_root, true);
+    QHash<QString, IndexedFilePtr> whole;
+    for (const IndexFile::Entry &entry : saved.value_or(QList<IndexFile::Entry>()))
+        whole.insert(entry.path, entry.file);
+    QList<IndexFile::Entry> files;
+    for (const FileJob &job : std::as_const(m_reading->jobs)) {
+        if (!job.file) {
+            continue;
+        } else if (!job.recorded) {
+            files.append({job.path, job.file});
+        } else {
+            const IndexedFilePtr file = whole.value(job.path);
+            if (file && sameFile(file->stamp, *job.stamp))
+                files.append({job.path, file});
+        }
+    }
+    IndexFile::save(m_root, files);
+}
+
+} // namespace jv::calstore
