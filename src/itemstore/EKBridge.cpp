@@ -103,6 +103,7 @@ void EKBridge::ensureEventStore()
         return;
     m_eventStore = new CalendarStore(storeOptions());
     m_fullFetchRequired = true;
+    m_eventStoreLoadAsked = false;
     connect(m_eventStore, &CalendarStore::changed, this, &EKBridge::storeChanged);
     connect(m_eventStore, &CalendarStore::changed, this, &EKBridge::eventStoreChanged);
 }
@@ -186,6 +187,18 @@ EKBridge::matchCalendarDescription(const QString &identifier,
         *recordedType == QLatin1String("1") && !hash.isEmpty())
         return {hexColorsSimilar(description.value(kColorHash), hash), false};
     return {true, false};
+}
+
+bool EKBridge::loadEventStoreFirst(std::function<void()> then)
+{
+    ensureEventStore();
+    if (!m_eventStore || m_eventStoreLoadAsked)
+        return false;
+    m_eventStoreLoadAsked = true;
+    if (m_eventStore->isLoaded())
+        return false;
+    m_eventStore->load(std::move(then));
+    return true;
 }
 
 bool EKBridge::validateConnection()

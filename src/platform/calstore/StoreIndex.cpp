@@ -9,6 +9,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <future>
 #include <numeric>
 #include <unistd.h>
 
@@ -161,8 +162,33 @@ IndexedFilePtr StoreIndex::readAndParse(const QString &path, const FileStamp &st
     return entry;
 }
 
+struct StoreIndex::SavedRecords
+{
+    std::future<std::optional<QList<IndexFile::Entry>>> reading;
+    bool found = false; // the file was there and trusted
+    QHash<QString, IndexedFilePtr> files;
+    // Records taken unchanged, with the stamp the file has now.
+    qsizetype current = 0;
+    // A file the index file would hold was parsed: the file lags the disk.
+    bool lagging = false;
+
+    void wait()
+    {
+        if (!reading.valid())
+            return;
+        std::optional<QList<IndexFile::Entry>> entries = reading.get();
+        if (!entries)
+            return;
+        found = true;
+        files.reserve(entries->size());
+        for (IndexFile::Entry &entry : *entries)
+            files.insert(entry.path, std::move(entry.file));
+    }
+};
+
 QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
-                                                      const IndexState &current)
+                                                      const IndexState &current,
+                                                      SavedRecords *saved)
 {
     struct Job
     {
@@ -170,6 +196,7 @@ QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
         IndexedFilePtr known;
         std::optional<FileStamp> stamp;
         bool changed = false;
+        bool recorded = false; // `known` is a record of the index file, not yet in the state
         IndexedFilePtr parsed;
     };
     QList<Job> jobs;
@@ -187,6 +214,22 @@ QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
         job.changed = job.stamp ? !job.known || !sameFile(job.known->stamp, *job.stamp)
                                 : job.known != nullptr;
     });
+    if (saved) {
+        // A file the picture does not know yet keeps its record when its stamp is the same.
+        saved->wait();
+        for (Job &job : jobs) {
+            if (job.known || !job.stamp)
+                continue;
+            const IndexedFilePtr record = saved->files.value(job.path);
+            if (!record || !sameFile(record->stamp, *job.stamp))
+                continue;
+            job.known = record;
+            job.recorded = true;
+            job.changed = false;
+            if (record->stamp == *job.stamp)
+                ++saved->current;
+        }
+    }
     QList<Job *> toParse;
     for (Job &job : jobs) {
         if (job.changed && job.stamp)
@@ -197,8 +240,12 @@ QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
     });
     QList<FileUpdate> updates;
     for (const Job &job : std::as_const(jobs)) {
-        if (job.changed && (job.parsed || job.known))
+        if (job.recorded)
+            updates.append({job.path, job.known});
+        else if (job.changed && (job.parsed || job.known))
             updates.append({job.path, job.parsed});
+        if (saved && job.parsed && IndexFile::records(job.parsed))
+            saved->lagging = true;
     }
     return updates;
 }
@@ -271,32 +318,31 @@ void StoreIndex::reportItems(const IndexState &before, IndexState &after, const 
                              IndexChanges &changes) const
 {
     IndexState &state = after;
+    // A UID is held by one file, rarely a few: the lists are searched, not hashed.
     for (int kind : {0, 1}) {
         for (const QString &uid : touched.uids[kind]) {
             const QStringList was = before.holders[kind].value(uid);
             const QStringList now = after.holders[kind].value(uid);
-            QHash<QString, QString> wasIds;
-            for (const QString &path : was)
-                wasIds.insert(path, identifierFor(m_root, uid, path, was));
-            QHash<QString, QString> nowIds;
-            for (const QString &path : now)
-                nowIds.insert(path, identifierFor(m_root, uid, path, now));
-            for (auto it = wasIds.cbegin(); it != wasIds.cend(); ++it) {
-                const auto still = nowIds.constFind(it.key());
-                if (still == nowIds.cend() || *still != it.value() ||
-                    touched.paths.contains(it.key())) {
-                    changes.items[kind].insert(it.value());
-                    if (state.items[kind].value(it.value()).path == it.key())
-                        state.items[kind].remove(it.value());
-                }
+            for (const QString &path : was) {
+                const QString id = identifierFor(m_root, uid, path, was);
+                const bool kept = now.contains(path) &&
+                                  identifierFor(m_root, uid, path, now) == id &&
+                                  !touched.paths.contains(path);
+                if (kept)
+                    continue;
+                changes.items[kind].insert(id);
+                if (state.items[kind].value(id).path == path)
+                    state.items[kind].remove(id);
             }
-            for (auto it = nowIds.cbegin(); it != nowIds.cend(); ++it) {
-                const auto earlier = wasIds.constFind(it.key());
-                if (earlier == wasIds.cend() || *earlier != it.value() ||
-                    touched.paths.contains(it.key())) {
-                    changes.items[kind].insert(it.value());
-                    state.items[kind].insert(it.value(), {it.key(), uid});
-                }
+            for (const QString &path : now) {
+                const QString id = identifierFor(m_root, uid, path, now);
+                const bool kept = was.contains(path) &&
+                                  identifierFor(m_root, uid, path, was) == id &&
+                                  !touched.paths.contains(path);
+                if (kept)
+                    continue;
+                changes.items[kind].insert(id);
+                state.items[kind].insert(id, {path, uid});
             }
         }
     }
@@ -372,45 +418,20 @@ void StoreIndex::ensureLoaded()
     QMutexLocker lock(&m_updateMutex);
     if (m_loaded.load())
         return;
-    QHash<QString, FileStamp> recorded;
-    bool fromFile = false;
-    if (m_persistent) {
-        if (const auto saved = IndexFile::load(m_root)) {
-            fromFile = true;
-            // The recorded files stand in for the disk until the stat pass below checks them.
-            const IndexStatePtr empty = state();
-            IndexState seeded = *empty;
-            IndexChanges ignored;
-            Touched touched;
-            for (const IndexFile::Entry &entry : *saved) {
-                const QString folder = folderOf(entry.path);
-                if (!seeded.collections.contains(folder))
-                    seeded.collections.insert(folder, IndexedCollection());
-                applyFile(seeded, entry.path, entry.file, ignored, touched);
-                recorded.insert(entry.path, entry.file->stamp);
-            }
-            reportItems(*empty, seeded, touched, ignored);
-            publish(std::move(seeded), IndexChanges());
-        }
+    if (!m_persistent) {
+        rescanLocked();
+        return;
     }
-    rescanLocked();
-    if (fromFile) {
-        // The file is current when it records every file it would record now, as it is now.
-        qsizetype wanted = 0;
-        bool current = true;
-        const IndexStatePtr loaded = state();
-        for (const IndexedCollection &collection : loaded->collections) {
-            for (auto it = collection.files.cbegin(); current && it != collection.files.cend();
-                 ++it) {
-                if (!IndexFile::records(it.value()))
-                    continue;
-                ++wanted;
-                const auto stamp = recorded.constFind(it.key());
-                current = stamp != recorded.cend() && *stamp == it.value()->stamp;
-            }
-        }
-        m_loadedFromCurrentFile = current && wanted == recorded.size();
-    }
+    // The index file is read and checked while the folders are listed and every file is
+    // statted; its records then stand in for the files whose stamp they carry, and only the
+    // others are parsed. The records are taken as they are, never trusted further than that.
+    SavedRecords saved;
+    saved.reading =
+        std::async(std::launch::async, [root = m_root] { return IndexFile::load(root); });
+    rescanLocked(&saved);
+    saved.wait();
+    // The file is current when it records exactly the files it would record now, as they are.
+    m_loadedFromCurrentFile = saved.found && !saved.lagging && saved.current == saved.files.size();
 }
 
 void StoreIndex::save() const
@@ -434,7 +455,7 @@ QList<VdirLayout::Account> StoreIndex::readAccounts()
     return accounts;
 }
 
-void StoreIndex::rescanLocked()
+void StoreIndex::rescanLocked(SavedRecords *saved)
 {
     // What the first pass finds is the starting point, not a change.
     const bool first = !m_loaded.load();
@@ -461,7 +482,7 @@ void StoreIndex::rescanLocked()
         }
         paths += listed[i];
     }
-    applyUpdates(next, statAndParse(paths, next), changes, touched);
+    applyUpdates(next, statAndParse(paths, next, saved), changes, touched);
     reportItems(*before, next, touched, changes);
     publish(std::move(next), first ? IndexChanges() : changes);
     m_loaded = true;
