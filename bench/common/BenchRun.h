@@ -47,7 +47,8 @@ struct BenchRun
     // The process's resident memory now and at its peak (VmRSS and VmHWM), in MB.
     static double residentMegabytes();
     // With JV_BENCH_MEMORY set: "memory at STAGE: X MB now, Y MB peak" on stderr, to see
-    // where the peak is reached.
+    // where the peak is reached; with JV_BENCH_MALLOC_STATS set as well, the allocator's own
+    // figures (in use against held from the system).
     static void traceMemory(const char *stage);
 };
 

@@ -311,8 +311,6 @@ int main(int argc, char *argv[])
                 return fail(QStringLiteral("the first publication did not come"));
             samples->append(ms);
             waitUntilIdle();
-            if (qEnvironmentVariableIsSet("JV_BENCH_STOP_AFTER_START"))
-                std::exit(0);
             BenchRun::traceMemory(samples == &cold        ? "a cold start"
                                   : samples == &withIndex ? "a start with the index"
                                                           : "a second start");

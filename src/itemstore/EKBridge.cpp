@@ -579,7 +579,10 @@ void EKBridge::joinReminderParts()
     if (!m_fetch.tasksFetched || !m_fetch.completedTasksFetched)
         return;
     if (!m_fetch.tasksFetchedFailed) {
-        m_fetch.remindersArray = m_fetch.tempRemindersArray + m_fetch.tempCompletedRemindersArray;
+        // The open part's array is taken over, not copied: at ten thousand reminders a copy
+        // is megabytes.
+        m_fetch.remindersArray = std::move(m_fetch.tempRemindersArray);
+        m_fetch.remindersArray.append(m_fetch.tempCompletedRemindersArray);
         m_fetch.tempRemindersArray.clear();
         m_fetch.tempCompletedRemindersArray.clear();
     }
