@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <future>
+
 namespace jv {
 
 namespace {
@@ -71,17 +73,24 @@ struct JVDB::LoadedFiles
 
 JVDB::LoadedFiles JVDB::readFiles(const QString &folder)
 {
+    // The three files are decoded side by side: each holds thousands of items.
+    const auto items = [folder](const QString &name) {
+        return std::async(std::launch::async, [path = QString(folder + QLatin1Char('/') + name)] {
+            const auto data = readReporting(path);
+            return data ? itemsFromArchive(*data) : std::nullopt;
+        });
+    };
     LoadedFiles loaded;
     const QString tasksPath = folder + QLatin1Char('/') + kTasks;
     loaded.tasksFileExists = QFileInfo::exists(tasksPath);
-    if (loaded.tasksFileExists) {
-        if (const auto data = readReporting(tasksPath))
-            loaded.tasks = itemsFromArchive(*data);
-    }
+    auto tasks =
+        loaded.tasksFileExists ? items(kTasks) : std::future<std::optional<QList<JVItem>>>();
+    auto events = items(kEvents);
     if (const auto data = readReporting(folder + QLatin1Char('/') + kTasksInList))
         loaded.tasksInList = itemsByListFromArchive(*data);
-    if (const auto data = readReporting(folder + QLatin1Char('/') + kEvents))
-        loaded.events = itemsFromArchive(*data);
+    if (tasks.valid())
+        loaded.tasks = tasks.get();
+    loaded.events = events.get();
     return loaded;
 }
 

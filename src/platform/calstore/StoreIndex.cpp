@@ -9,7 +9,6 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
-#include <future>
 #include <numeric>
 #include <unistd.h>
 
@@ -162,33 +161,8 @@ IndexedFilePtr StoreIndex::readAndParse(const QString &path, const FileStamp &st
     return entry;
 }
 
-struct StoreIndex::SavedRecords
-{
-    std::future<std::optional<QList<IndexFile::Entry>>> reading;
-    bool found = false; // the file was there and trusted
-    QHash<QString, IndexedFilePtr> files;
-    // Records taken unchanged, with the stamp the file has now.
-    qsizetype current = 0;
-    // A file the index file would hold was parsed: the file lags the disk.
-    bool lagging = false;
-
-    void wait()
-    {
-        if (!reading.valid())
-            return;
-        std::optional<QList<IndexFile::Entry>> entries = reading.get();
-        if (!entries)
-            return;
-        found = true;
-        files.reserve(entries->size());
-        for (IndexFile::Entry &entry : *entries)
-            files.insert(entry.path, std::move(entry.file));
-    }
-};
-
 QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
-                                                      const IndexState &current,
-                                                      SavedRecords *saved)
+                                                      const IndexState &current)
 {
     struct Job
     {
@@ -196,7 +170,6 @@ QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
         IndexedFilePtr known;
         std::optional<FileStamp> stamp;
         bool changed = false;
-        bool recorded = false; // `known` is a record of the index file, not yet in the state
         IndexedFilePtr parsed;
     };
     QList<Job> jobs;
@@ -214,22 +187,6 @@ QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
         job.changed = job.stamp ? !job.known || !sameFile(job.known->stamp, *job.stamp)
                                 : job.known != nullptr;
     });
-    if (saved) {
-        // A file the picture does not know yet keeps its record when its stamp is the same.
-        saved->wait();
-        for (Job &job : jobs) {
-            if (job.known || !job.stamp)
-                continue;
-            const IndexedFilePtr record = saved->files.value(job.path);
-            if (!record || !sameFile(record->stamp, *job.stamp))
-                continue;
-            job.known = record;
-            job.recorded = true;
-            job.changed = false;
-            if (record->stamp == *job.stamp)
-                ++saved->current;
-        }
-    }
     QList<Job *> toParse;
     for (Job &job : jobs) {
         if (job.changed && job.stamp)
@@ -240,12 +197,8 @@ QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
     });
     QList<FileUpdate> updates;
     for (const Job &job : std::as_const(jobs)) {
-        if (job.recorded)
-            updates.append({job.path, job.known});
-        else if (job.changed && (job.parsed || job.known))
+        if (job.changed && (job.parsed || job.known))
             updates.append({job.path, job.parsed});
-        if (saved && job.parsed && IndexFile::records(job.parsed))
-            saved->lagging = true;
     }
     return updates;
 }
@@ -418,20 +371,45 @@ void StoreIndex::ensureLoaded()
     QMutexLocker lock(&m_updateMutex);
     if (m_loaded.load())
         return;
-    if (!m_persistent) {
-        rescanLocked();
-        return;
+    QHash<QString, FileStamp> recorded;
+    bool fromFile = false;
+    if (m_persistent) {
+        if (const auto saved = IndexFile::load(m_root)) {
+            fromFile = true;
+            // The recorded files stand in for the disk until the stat pass below checks them.
+            const IndexStatePtr empty = state();
+            IndexState seeded = *empty;
+            IndexChanges ignored;
+            Touched touched;
+            for (const IndexFile::Entry &entry : *saved) {
+                const QString folder = folderOf(entry.path);
+                if (!seeded.collections.contains(folder))
+                    seeded.collections.insert(folder, IndexedCollection());
+                applyFile(seeded, entry.path, entry.file, ignored, touched);
+                recorded.insert(entry.path, entry.file->stamp);
+            }
+            reportItems(*empty, seeded, touched, ignored);
+            publish(std::move(seeded), IndexChanges());
+        }
     }
-    // The index file is read and checked while the folders are listed and every file is
-    // statted; its records then stand in for the files whose stamp they carry, and only the
-    // others are parsed. The records are taken as they are, never trusted further than that.
-    SavedRecords saved;
-    saved.reading =
-        std::async(std::launch::async, [root = m_root] { return IndexFile::load(root); });
-    rescanLocked(&saved);
-    saved.wait();
-    // The file is current when it records exactly the files it would record now, as they are.
-    m_loadedFromCurrentFile = saved.found && !saved.lagging && saved.current == saved.files.size();
+    rescanLocked();
+    if (fromFile) {
+        // The file is current when it records every file it would record now, as it is now.
+        qsizetype wanted = 0;
+        bool current = true;
+        const IndexStatePtr loaded = state();
+        for (const IndexedCollection &collection : loaded->collections) {
+            for (auto it = collection.files.cbegin(); current && it != collection.files.cend();
+                 ++it) {
+                if (!IndexFile::records(it.value()))
+                    continue;
+                ++wanted;
+                const auto stamp = recorded.constFind(it.key());
+                current = stamp != recorded.cend() && *stamp == it.value()->stamp;
+            }
+        }
+        m_loadedFromCurrentFile = current && wanted == recorded.size();
+    }
 }
 
 void StoreIndex::save() const
@@ -455,7 +433,7 @@ QList<VdirLayout::Account> StoreIndex::readAccounts()
     return accounts;
 }
 
-void StoreIndex::rescanLocked(SavedRecords *saved)
+void StoreIndex::rescanLocked()
 {
     // What the first pass finds is the starting point, not a change.
     const bool first = !m_loaded.load();
@@ -482,7 +460,7 @@ void StoreIndex::rescanLocked(SavedRecords *saved)
         }
         paths += listed[i];
     }
-    applyUpdates(next, statAndParse(paths, next, saved), changes, touched);
+    applyUpdates(next, statAndParse(paths, next), changes, touched);
     reportItems(*before, next, touched, changes);
     publish(std::move(next), first ? IndexChanges() : changes);
     m_loaded = true;

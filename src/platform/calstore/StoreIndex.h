@@ -134,18 +134,12 @@ private:
         IndexedFilePtr file; // null: the file is gone
     };
 
-    // The index file's records, read on a thread of their own while the first pass lists and
-    // stats the files; taken when the stats are done.
-    struct SavedRecords;
-    // `saved`: the first pass of a persistent index (see ensureLoaded).
-    void rescanLocked(SavedRecords *saved = nullptr);
+    void rescanLocked();
     // The accounts and collections on disk now; our leftover temporary files are removed once.
     QList<VdirLayout::Account> readAccounts();
     IndexedFilePtr readAndParse(const QString &path, const FileStamp &statStamp);
-    // Stats `paths` (known: their current records, else those of `saved`) and parses the
-    // changed ones.
-    QList<FileUpdate> statAndParse(const QStringList &paths, const IndexState &current,
-                                   SavedRecords *saved = nullptr);
+    // Stats `paths` (known: their current records) and parses the changed ones.
+    QList<FileUpdate> statAndParse(const QStringList &paths, const IndexState &current);
     // Which UIDs (per kind) and paths an update touched: what changesSince must report.
     struct Touched
     {
