@@ -2,7 +2,14 @@
 
 #include "platform/LocalZone.h"
 
+#include <QFile>
+
 #include <sys/resource.h>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <algorithm>
 
@@ -69,15 +76,38 @@ void BenchRun::printFigure(QTextStream &out, const char *name, std::optional<dou
 }
 
 void BenchRun::printRefreshFigures(QTextStream &out, const QList<double> &cold,
+                                   const QList<double> &coldWithIndex,
                                    const QList<std::pair<const char *, QList<double>>> &changes,
                                    const QList<double> &debounce)
 {
     printFigure(out, "cold start", median(cold));
-    printFigure(out, "cold start with index", std::nullopt);
+    printFigure(out, "cold start with index", median(coldWithIndex));
     for (const auto &[name, samples] : changes)
         printFigure(out, name, median(samples));
     printFigure(out, "debounce", median(debounce));
     printFigure(out, "peak RSS", peakRssMegabytes(), "MB");
+}
+
+double BenchRun::residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return -1;
+}
+
+void BenchRun::traceMemory(const char *stage)
+{
+    if (!std::getenv("JV_BENCH_MEMORY"))
+        return;
+    if (std::getenv("JV_BENCH_MALLOC_STATS"))
+        malloc_stats();
+    std::fprintf(stderr, "memory at %s: %.1f MB now, %.1f MB peak\n", stage, residentMegabytes(),
+                 peakRssMegabytes());
 }
 
 QString BenchRun::medianText(const QList<double> &samples)

@@ -34,14 +34,22 @@ struct BenchRun
     static void printFigure(QTextStream &out, const char *name, std::optional<double> value,
                             const char *unit = "ms");
 
-    // The figures every refresh benchmark prints, in this order: the cold starts (none yet with
-    // an index), each named change, the debounce and the peak memory.
+    // The figures every refresh benchmark prints, in this order: the cold starts without and
+    // with the store's index, each named change, the debounce and the peak memory.
     static void printRefreshFigures(QTextStream &out, const QList<double> &cold,
+                                    const QList<double> &coldWithIndex,
                                     const QList<std::pair<const char *, QList<double>>> &changes,
                                     const QList<double> &debounce);
 
     // The median with one decimal, for the extra lines; "-1.0" when there are no samples.
     static QString medianText(const QList<double> &samples);
+
+    // The process's resident memory now and at its peak (VmRSS and VmHWM), in MB.
+    static double residentMegabytes();
+    // With JV_BENCH_MEMORY set: "memory at STAGE: X MB now, Y MB peak" on stderr, to see
+    // where the peak is reached; with JV_BENCH_MALLOC_STATS set as well, the allocator's own
+    // figures (in use against held from the system).
+    static void traceMemory(const char *stage);
 };
 
 } // namespace jv::bench

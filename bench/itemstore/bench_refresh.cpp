@@ -27,6 +27,7 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -134,11 +135,17 @@ void prepareEnvironment(const QString &home)
         qunsetenv(name);
 }
 
+// The container files a start leaves behind for the widgets and the next start.
+void removeContainerFiles(const QString &home)
+{
+    QDir(home + QStringLiteral("/data/jorvane/group/data")).removeRecursively();
+}
+
 // What a start leaves behind for the next one: the container files and the caches (the
 // settings stay, as they do between two starts of the application).
 void removeSavedFiles(const QString &home)
 {
-    QDir(home + QStringLiteral("/data/jorvane/group/data")).removeRecursively();
+    removeContainerFiles(home);
     QDir(home + QStringLiteral("/cache")).removeRecursively();
     QDir(home).mkpath(QStringLiteral("cache"));
 }
@@ -275,19 +282,38 @@ int main(int argc, char *argv[])
     options.watch = true;
     EKBridge::setStoreOptions(options);
 
-    // Cold starts: nothing saved by an earlier start. Then starts that find what the one
-    // before saved.
-    QList<double> cold, second;
-    for (QList<double> *samples : {&cold, &second}) {
+    // Cold starts: nothing saved by an earlier start. Then starts with the store's index that
+    // an earlier start left in the cache folder, without the container files. Then starts that
+    // find everything the one before saved.
+    QList<double> cold, withIndex, second;
+    BenchRun::traceMemory("the vdir built");
+    for (QList<double> *samples : {&cold, &withIndex, &second}) {
+        if (samples == &withIndex) {
+            // The index does not trust records of files changed in the two seconds before it
+            // was written: one written well after the vdir was built is trusted whole.
+            const qint64 wait = 3000 - timer.elapsed() + qint64(buildMs);
+            if (wait > 0)
+                QThread::msleep(wait);
+            ItemStoreInstances::reset();
+            removeSavedFiles(home);
+            if (start() < 0)
+                return fail(QStringLiteral("the first publication did not come"));
+            waitUntilIdle();
+        }
         for (int i = 0; i < run.runs; ++i) {
             ItemStoreInstances::reset();
             if (samples == &cold)
                 removeSavedFiles(home);
+            else if (samples == &withIndex)
+                removeContainerFiles(home);
             const double ms = start();
             if (ms < 0)
                 return fail(QStringLiteral("the first publication did not come"));
             samples->append(ms);
             waitUntilIdle();
+            BenchRun::traceMemory(samples == &cold        ? "a cold start"
+                                  : samples == &withIndex ? "a start with the index"
+                                                          : "a second start");
         }
     }
     JVDB &store = JVDB::shared();
@@ -339,6 +365,7 @@ int main(int argc, char *argv[])
             if (!timing->published)
                 ++c.unpublished;
         }
+        BenchRun::traceMemory(c.name);
     }
 
     // The same change made directly followed by a refresh request, without the watch.
@@ -355,6 +382,7 @@ int main(int argc, char *argv[])
         waitUntilIdle();
     }
 
+    BenchRun::traceMemory("the direct changes");
     // The item store's part of a change alone: one fetched reminder changed, handed over as
     // the bridge delivers it, to the publication.
     QList<double> itemStoreNamed, itemStoreCompared;
@@ -377,10 +405,11 @@ int main(int argc, char *argv[])
         }
     }
 
+    BenchRun::traceMemory("the changes");
     QList<std::pair<const char *, QList<double>>> changes;
     for (const Case &c : std::as_const(cases))
         changes.append({c.name, c.samples});
-    BenchRun::printRefreshFigures(out, cold, changes, debounce);
+    BenchRun::printRefreshFigures(out, cold, withIndex, changes, debounce);
     const auto ms = &BenchRun::medianText;
     for (const Case &c : std::as_const(cases)) {
         if (c.unpublished)
@@ -437,6 +466,7 @@ int main(int argc, char *argv[])
         << " ms, comparing " << fixed(comparison) << " ms" << (same ? "" : " (arrays differ)")
         << "\n";
 
+    BenchRun::traceMemory("the parts");
     waitUntilIdle();
     ItemStoreInstances::reset();
     return 0;

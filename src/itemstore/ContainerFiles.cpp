@@ -4,10 +4,13 @@
 #include "platform/Paths.h"
 #include "platform/AtomicFile.h"
 
+#include <QCborStreamWriter>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace jv::ContainerFiles {
 
@@ -78,7 +81,15 @@ std::optional<QByteArray> read(const QString &path, QString *error)
             *error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileSize);
         return std::nullopt;
     }
-    QByteArray data = file.read(kMaxFileSize + 1);
+    // As much as the file holds (and one byte more, to see that it grew past the limit): a read
+    // of the limit itself would reserve the limit's size for every file.
+    QByteArray data = file.read(std::min(file.size(), kMaxFileSize) + 1);
+    while (data.size() <= kMaxFileSize && !file.atEnd()) {
+        const QByteArray more = file.read(kMaxFileSize + 1 - data.size());
+        if (more.isEmpty())
+            break;
+        data += more;
+    }
     if (data.size() > kMaxFileSize) {
         if (error)
             *error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileSize);
@@ -119,15 +130,19 @@ std::optional<QList<JVItem>> itemsFromArchive(const QByteArray &data)
 
 QByteArray archiveItemsByList(const ItemsByList &map)
 {
-    QList<KeyedArchiver> records;
-    records.reserve(map.size());
+    // One list's record is encoded and written at a time: the encoded values of every list at
+    // once would be several times the size of the tasks.
+    QByteArray data;
+    QCborStreamWriter writer(&data);
+    writer.startArray(quint64(map.size()));
     for (auto it = map.cbegin(); it != map.cend(); ++it) {
         KeyedArchiver record(kListItemsClass);
         record.encodeString(kIdentifier, it.key());
         record.encodeRecordArray(kItems, it.value());
-        records.append(record);
+        record.writeTo(writer);
     }
-    return KeyedArchiver::archiveArray(records);
+    writer.endArray();
+    return data;
 }
 
 std::optional<ItemsByList> itemsByListFromArchive(const QByteArray &data)

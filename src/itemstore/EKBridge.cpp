@@ -103,6 +103,7 @@ void EKBridge::ensureEventStore()
         return;
     m_eventStore = new CalendarStore(storeOptions());
     m_fullFetchRequired = true;
+    m_eventStoreLoadAsked = false;
     connect(m_eventStore, &CalendarStore::changed, this, &EKBridge::storeChanged);
     connect(m_eventStore, &CalendarStore::changed, this, &EKBridge::eventStoreChanged);
 }
@@ -186,6 +187,18 @@ EKBridge::matchCalendarDescription(const QString &identifier,
         *recordedType == QLatin1String("1") && !hash.isEmpty())
         return {hexColorsSimilar(description.value(kColorHash), hash), false};
     return {true, false};
+}
+
+bool EKBridge::loadEventStoreFirst(std::function<void()> then)
+{
+    ensureEventStore();
+    if (!m_eventStore || m_eventStoreLoadAsked)
+        return false;
+    m_eventStoreLoadAsked = true;
+    if (m_eventStore->isLoaded())
+        return false;
+    m_eventStore->load(std::move(then));
+    return true;
 }
 
 bool EKBridge::validateConnection()
@@ -566,7 +579,10 @@ void EKBridge::joinReminderParts()
     if (!m_fetch.tasksFetched || !m_fetch.completedTasksFetched)
         return;
     if (!m_fetch.tasksFetchedFailed) {
-        m_fetch.remindersArray = m_fetch.tempRemindersArray + m_fetch.tempCompletedRemindersArray;
+        // The open part's array is taken over, not copied: at ten thousand reminders a copy
+        // is megabytes.
+        m_fetch.remindersArray = std::move(m_fetch.tempRemindersArray);
+        m_fetch.remindersArray.append(m_fetch.tempCompletedRemindersArray);
         m_fetch.tempRemindersArray.clear();
         m_fetch.tempCompletedRemindersArray.clear();
     }

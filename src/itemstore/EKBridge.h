@@ -60,6 +60,9 @@ public:
     // Ties each reminder list and event calendar of the store to the system's identifier for
     // it, giving new calendars new identifiers; true when the refresh may fetch.
     bool validateConnection();
+    // Opens the connection and has the store read its files on its own thread, once per
+    // connection; true when `then` will run on the main thread when that is done.
+    bool loadEventStoreFirst(std::function<void()> then);
     DescriptionMatch matchCalendarDescription(const QString &identifier,
                                               const QMap<QString, QString> &description,
                                               const calstore::Calendar &calendar);
@@ -188,6 +191,7 @@ private:
     quint64 m_pendingStoreGeneration = 0;
     bool m_pendingChangesOnly = false;
     bool m_fullFetchRequired = true;
+    bool m_eventStoreLoadAsked = false; // loadEventStoreFirst ran for this connection
     FetchDelta m_delta;
     // The store's generation when the calendars were last found unchanged.
     quint64 m_calendarsGeneration = 0;

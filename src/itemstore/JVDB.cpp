@@ -102,7 +102,7 @@ void JVDB::setup()
     else
         loadLists();
     loadCalendarColorCache();
-    loadFiles();
+    loadFilesInBackground();
     loadQuickActions();
 
     EKBridgeNotification &changes = EKBridgeNotification::shared();

@@ -305,6 +305,9 @@ public:
     // --- the container files the widgets read (ContainerFiles.h)
     // Reads "tasks", "tasksInList" and "events" at start-up and announces them.
     void loadFiles();
+    // The same, read and decoded on another thread; what they hold is taken and announced on
+    // the main thread unless the store's items were published meanwhile.
+    void loadFilesInBackground();
     // Saves the lists, then, when the files are stale, rewrites the six item files; true when
     // it wrote them.
     bool saveFiles();
@@ -379,6 +382,9 @@ signals:
 private:
     friend class JVDBTestAccess; // defined by the tests only
     struct Comparison;
+    struct LoadedFiles;
+    static LoadedFiles readFiles(const QString &folder);
+    void takeLoadedFiles(const LoadedFiles &loaded);
 
     void postTasksPublished();
     void postSyncIndicator(bool running);

@@ -12,8 +12,13 @@
 #include "model/JVUser.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
+#include "platform/DelayedPerform.h"
 
 #include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <future>
 
 namespace jv {
 
@@ -57,44 +62,66 @@ QList<JVItem> openTasks(const QList<JVItem> &tasks)
 
 } // namespace
 
-void JVDB::loadFiles()
+// What the container files held at start-up; nullopt where a file was missing or unreadable.
+struct JVDB::LoadedFiles
 {
-    const std::optional<QString> folder = dataFolder();
-    if (!folder)
-        return;
-    const QString tasksPath = *folder + QLatin1Char('/') + kTasks;
-    if (!QFileInfo::exists(tasksPath)) {
-        m_refresh.needFileSave = true;
-    } else if (const auto data = readReporting(tasksPath)) {
-        if (const auto items = itemsFromArchive(*data))
-            setTasksArray(*items);
-    }
+    bool tasksFileExists = false;
+    std::optional<QList<JVItem>> tasks;
+    std::optional<ItemsByList> tasksInList;
+    std::optional<QList<JVItem>> events;
+};
 
-    if (const auto data = readReporting(*folder + QLatin1Char('/') + kTasksInList)) {
-        if (const auto map = itemsByListFromArchive(*data)) {
-            m_published.tasksInList = *map;
-            for (List &list : m_listsArray) {
-                int open = 0;
-                int completed = 0;
-                if (list.identifier) {
-                    const QList<JVItem> items = map->value(*list.identifier);
-                    for (const JVItem &item : items) {
-                        if (item.isTask && !item.isCompleted)
-                            ++open;
-                        else if (item.isTask)
-                            ++completed;
-                    }
+JVDB::LoadedFiles JVDB::readFiles(const QString &folder)
+{
+    // The three files are decoded side by side: each holds thousands of items.
+    const auto items = [folder](const QString &name) {
+        return std::async(std::launch::async, [path = QString(folder + QLatin1Char('/') + name)] {
+            const auto data = readReporting(path);
+            return data ? itemsFromArchive(*data) : std::nullopt;
+        });
+    };
+    LoadedFiles loaded;
+    const QString tasksPath = folder + QLatin1Char('/') + kTasks;
+    loaded.tasksFileExists = QFileInfo::exists(tasksPath);
+    auto tasks =
+        loaded.tasksFileExists ? items(kTasks) : std::future<std::optional<QList<JVItem>>>();
+    auto events = items(kEvents);
+    if (const auto data = readReporting(folder + QLatin1Char('/') + kTasksInList))
+        loaded.tasksInList = itemsByListFromArchive(*data);
+    if (tasks.valid())
+        loaded.tasks = tasks.get();
+    loaded.events = events.get();
+    return loaded;
+}
+
+void JVDB::takeLoadedFiles(const LoadedFiles &loaded)
+{
+    if (!loaded.tasksFileExists)
+        m_refresh.needFileSave = true;
+    else if (loaded.tasks)
+        setTasksArray(*loaded.tasks);
+
+    if (const auto &map = loaded.tasksInList) {
+        m_published.tasksInList = *map;
+        for (List &list : m_listsArray) {
+            int open = 0;
+            int completed = 0;
+            if (list.identifier) {
+                const QList<JVItem> items = map->value(*list.identifier);
+                for (const JVItem &item : items) {
+                    if (item.isTask && !item.isCompleted)
+                        ++open;
+                    else if (item.isTask)
+                        ++completed;
                 }
-                list.count = open;
-                list.completedCount = completed;
             }
+            list.count = open;
+            list.completedCount = completed;
         }
     }
 
-    if (const auto data = readReporting(*folder + QLatin1Char('/') + kEvents)) {
-        if (const auto items = itemsFromArchive(*data))
-            m_published.eventsArray = *items;
-    }
+    if (loaded.events)
+        m_published.eventsArray = *loaded.events;
 
     if (!m_refresh.isRunning) {
         // Jobs that wait for a delivered fetch go ahead with what was loaded.
@@ -102,6 +129,32 @@ void JVDB::loadFiles()
     }
     postTasksPublished();
     postListsRefreshed();
+}
+
+void JVDB::loadFiles()
+{
+    const std::optional<QString> folder = dataFolder();
+    if (!folder)
+        return;
+    takeLoadedFiles(readFiles(*folder));
+}
+
+void JVDB::loadFilesInBackground()
+{
+    const std::optional<QString> folder = dataFolder();
+    if (!folder)
+        return;
+    // Decoding ten thousand tasks takes a good part of a second; the main thread goes on.
+    QPointer<JVDB> self(this);
+    const quint64 generation = m_tasksGeneration;
+    QThreadPool::globalInstance()->start([self, folder = *folder, generation] {
+        LoadedFiles loaded = readFiles(folder);
+        MainQueue::async([self, generation, loaded = std::move(loaded)] {
+            // The store's items published meanwhile are newer than what the files hold.
+            if (self && self->m_tasksGeneration == generation)
+                self->takeLoadedFiles(loaded);
+        });
+    });
 }
 
 // The open tasks for "tasks-w", the per-list open tasks for "tasksInList-w" and the per-list

@@ -125,6 +125,13 @@ void JVDB::checkCalendarsAndFetch()
     EKBridge &bridge = EKBridge::shared();
     if (bridge.fetchState().needEventStoreRefresh)
         resetEventStore();
+    // A new connection reads the store on its own thread first; the cycle goes on here then.
+    QPointer<JVDB> self(this);
+    if (bridge.loadEventStoreFirst([self] {
+            if (self)
+                self->checkCalendarsAndFetch();
+        }))
+        return;
     // The calendar check runs on the first cycle and after the calendars may have changed.
     if (m_refresh.needCalendarCheck || !bridge.eventStore()) {
         if (!bridge.validateConnection()) {

@@ -236,11 +236,15 @@ void KeyedArchiver::encodeRecordArray(const QString &key, const QList<T> &record
 template<ArchivableRecord T>
 QByteArray KeyedArchiver::archiveArray(const QList<T> &records)
 {
-    QList<KeyedArchiver> archivers;
-    archivers.reserve(records.size());
+    // Each record is written as soon as it is encoded: the encoded values of one record are
+    // alive at a time, not those of the whole array.
+    QByteArray data;
+    QCborStreamWriter writer(&data);
+    writer.startArray(quint64(records.size()));
     for (const T &record : records)
-        archivers.append(archiverFor(record));
-    return archiveArray(archivers);
+        archiverFor(record).writeTo(writer);
+    writer.endArray();
+    return data;
 }
 
 template<typename T>

@@ -56,6 +56,8 @@ public:
     bool &isFocusFilterOn() { return m_store.m_isFocusFilterOn; }
     // Forgets the last conversion, so that the next fetch converts everything anew.
     void forgetConversion() { m_store.m_converted.valid = false; }
+    // Publishes tasks as a fetch does.
+    void publishTasks(const QList<JVItem> &tasks) { m_store.setTasksArray(tasks); }
 
 private:
     JVDB &m_store;

@@ -10,6 +10,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThreadPool>
 
 Q_DECLARE_METATYPE(jv::JVItem)
 
@@ -300,6 +301,52 @@ private slots:
         QCOMPARE(identifiers(store.tasksArray()), QStringList{"KEEP"});
         QCOMPARE(identifiers(store.eventsArray()), QStringList{"KEPT"});
         QCOMPARE(store.listsArray().at(0).count, std::optional(7));
+    }
+
+    // At start-up the files are read off the main thread; what they hold is taken then, unless
+    // the store's items were published meanwhile: those are newer.
+    void backgroundLoad_data()
+    {
+        QTest::addColumn<bool>("publishedMeanwhile");
+        QTest::newRow("nothing published meanwhile") << false;
+        QTest::newRow("the store published first") << true;
+    }
+
+    void backgroundLoad()
+    {
+        QFETCH(bool, publishedMeanwhile);
+        {
+            JVDB writer;
+            JVDBTestAccess(writer).listsArray() = {listOf("L1", ListType::Single)};
+            JVDBTestAccess(writer).published().tasksArray = {task("A", "L1"), task("B", "L1")};
+            JVDBTestAccess(writer).published().eventsArray = {eventItem("E", "C1")};
+            JVDBTestAccess(writer).published().tasksInList = {
+                {"L1", {task("A", "L1"), task("B", "L1"), task("C", "L1", true, 1)}}};
+            JVDBTestAccess(writer).refresh().needFileSave = true;
+            QVERIFY(writer.saveFiles());
+        }
+        JVDB store;
+        JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single)};
+        NotificationLog log;
+        store.loadFilesInBackground();
+        QVERIFY(store.tasksArray().isEmpty()); // nothing is decoded on this thread
+        if (publishedMeanwhile)
+            JVDBTestAccess(store).publishTasks({task("FETCHED", "L1")});
+        // The read ends on the pool; what it brings waits in the main thread's queue.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
+        if (publishedMeanwhile) {
+            QVERIFY(log.entries().isEmpty());
+            QCOMPARE(identifiers(store.tasksArray()), QStringList{"FETCHED"});
+            QVERIFY(store.eventsArray().isEmpty());
+            return;
+        }
+        QCOMPARE(log.entries(),
+                 (QStringList{"FetchFinishedNotification", "RefreshListsNotification"}));
+        QCOMPARE(identifiers(store.tasksArray()), (QStringList{"A", "B"}));
+        QCOMPARE(identifiers(store.eventsArray()), QStringList{"E"});
+        QCOMPARE(store.listsArray().at(0).count, std::optional(2));
+        QCOMPARE(store.listsArray().at(0).completedCount, std::optional(1));
     }
 
     // --- save

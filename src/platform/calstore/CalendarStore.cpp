@@ -12,6 +12,7 @@
 #include "platform/calstore/VdirLayout.h"
 #include "platform/calstore/WriteLock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -1447,6 +1448,23 @@ std::optional<Calendar> CalendarStore::defaultCalendarForNewEvents() const
             return calendar;
     }
     return std::nullopt;
+}
+
+void CalendarStore::load(std::function<void()> done)
+{
+    d->worker.start([this, done = std::move(done)]() mutable {
+        if (d->readable())
+            d->load();
+        // Not tied to this object: a caller that waits for `done` must hear of it even when
+        // the connection is closed meanwhile.
+        QObject *context = QCoreApplication::instance();
+        QMetaObject::invokeMethod(context ? context : this, std::move(done), Qt::QueuedConnection);
+    });
+}
+
+bool CalendarStore::isLoaded() const
+{
+    return d->index.isLoaded();
 }
 
 void CalendarStore::fetchReminders(const QStringList &calendarIdentifiers,

@@ -123,6 +123,12 @@ public:
                                  const QStringList &calendarIdentifiers,
                                  RemindersCompletion completion);
 
+    // Reads the store (its index file, or every file) on the worker thread unless that was
+    // done; `done` runs on the main thread afterwards, so that the first query there does not
+    // wait for the disk.
+    void load(std::function<void()> done);
+    bool isLoaded() const;
+
     // Blocks until the reminder fetches started so far have run; their completions are then
     // waiting on the main thread's queue. For tests that wait for a quiet store.
     void waitForFetches();

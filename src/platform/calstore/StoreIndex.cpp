@@ -271,32 +271,31 @@ void StoreIndex::reportItems(const IndexState &before, IndexState &after, const 
                              IndexChanges &changes) const
 {
     IndexState &state = after;
+    // A UID is held by one file, rarely a few: the lists are searched, not hashed.
     for (int kind : {0, 1}) {
         for (const QString &uid : touched.uids[kind]) {
             const QStringList was = before.holders[kind].value(uid);
             const QStringList now = after.holders[kind].value(uid);
-            QHash<QString, QString> wasIds;
-            for (const QString &path : was)
-                wasIds.insert(path, identifierFor(m_root, uid, path, was));
-            QHash<QString, QString> nowIds;
-            for (const QString &path : now)
-                nowIds.insert(path, identifierFor(m_root, uid, path, now));
-            for (auto it = wasIds.cbegin(); it != wasIds.cend(); ++it) {
-                const auto still = nowIds.constFind(it.key());
-                if (still == nowIds.cend() || *still != it.value() ||
-                    touched.paths.contains(it.key())) {
-                    changes.items[kind].insert(it.value());
-                    if (state.items[kind].value(it.value()).path == it.key())
-                        state.items[kind].remove(it.value());
-                }
+            for (const QString &path : was) {
+                const QString id = identifierFor(m_root, uid, path, was);
+                const bool kept = now.contains(path) &&
+                                  identifierFor(m_root, uid, path, now) == id &&
+                                  !touched.paths.contains(path);
+                if (kept)
+                    continue;
+                changes.items[kind].insert(id);
+                if (state.items[kind].value(id).path == path)
+                    state.items[kind].remove(id);
             }
-            for (auto it = nowIds.cbegin(); it != nowIds.cend(); ++it) {
-                const auto earlier = wasIds.constFind(it.key());
-                if (earlier == wasIds.cend() || *earlier != it.value() ||
-                    touched.paths.contains(it.key())) {
-                    changes.items[kind].insert(it.value());
-                    state.items[kind].insert(it.value(), {it.key(), uid});
-                }
+            for (const QString &path : now) {
+                const QString id = identifierFor(m_root, uid, path, now);
+                const bool kept = was.contains(path) &&
+                                  identifierFor(m_root, uid, path, was) == id &&
+                                  !touched.paths.contains(path);
+                if (kept)
+                    continue;
+                changes.items[kind].insert(id);
+                state.items[kind].insert(id, {path, uid});
             }
         }
     }
