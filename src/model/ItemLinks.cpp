@@ -15,7 +15,14 @@ namespace {
 
 QUrl parsedUrl(const QString &text)
 {
-    const QUrl url(text, QUrl::StrictMode);
+    // "tel://0301234567" would make the number a host, which QUrl reads as an IPv4 address
+    // ("0.12.20.229"): phone and message links carry the number as the path instead.
+    static const QRegularExpression phoneWithSlashes(
+        QStringLiteral("^(tel|sms)://"), QRegularExpression::CaseInsensitiveOption);
+    QString normalized = text;
+    if (const QRegularExpressionMatch m = phoneWithSlashes.match(text); m.hasMatch())
+        normalized = m.captured(1) + QLatin1Char(':') + text.mid(m.capturedEnd());
+    const QUrl url(normalized, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
         return {};
     return url;

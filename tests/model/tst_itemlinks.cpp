@@ -93,6 +93,10 @@ private slots:
             << "call +49 30 1234567 or visit https://a.example.com and app://x" << true << false
             << QStringList{"!app://x", "tel:+49301234567", "sms:+49301234567",
                            "https://a.example.com"};
+        QTest::newRow("phone link with slashes keeps its number")
+            << "call tel://03012345678" << false << false << QStringList{"tel:03012345678"};
+        QTest::newRow("message link with slashes keeps its number")
+            << "text SMS://5551234567" << false << false << QStringList{"sms:5551234567"};
         QTest::newRow("a long run of digits")
             << QString(5000, QLatin1Char('7')) << true << false << QStringList();
     }
