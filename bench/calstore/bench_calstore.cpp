@@ -12,6 +12,7 @@
 #include "VdirGenerator.h"
 
 #include "platform/Clock.h"
+#include "platform/MemoryTuning.h"
 #include "platform/calstore/CalendarStore.h"
 #include "platform/calstore/IndexFile.h"
 
@@ -171,6 +172,8 @@ int fail(const QString &message)
 
 int main(int argc, char *argv[])
 {
+    // The program\'s own allocator settings, so the memory figures are the program\'s.
+    jv::MemoryTuning::applyForLargeArrays();
     QCoreApplication app(argc, argv);
     const BenchRun run = BenchRun::parse(app.arguments(), true);
     if (!run.error.isEmpty()) {

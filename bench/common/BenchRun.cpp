@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-#include <sys/resource.h>
 
 #include <malloc.h>
 
@@ -60,11 +59,29 @@ std::optional<double> BenchRun::median(QList<double> samples)
                               : (samples.at(middle - 1) + samples.at(middle)) / 2.0;
 }
 
+namespace {
+
+// One "NAME:   N kB" line of /proc/self/status, in MB; -1 when it cannot be read.
+double statusMegabytes(const char *name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(qsizetype(qstrlen(name))).trimmed().split(' ').value(0).toDouble() /
+                   1024.0;
+    }
+    return -1;
+}
+
+} // namespace
+
+// VmHWM rather than the resource usage's maximum: a process started by another one inherits
+// that maximum from its parent across the exec, and then reports the parent's peak.
 double BenchRun::peakRssMegabytes()
 {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    return statusMegabytes("VmHWM:");
 }
 
 void BenchRun::printFigure(QTextStream &out, const char *name, std::optional<double> value,
@@ -78,26 +95,20 @@ void BenchRun::printFigure(QTextStream &out, const char *name, std::optional<dou
 void BenchRun::printRefreshFigures(QTextStream &out, const QList<double> &cold,
                                    const QList<double> &coldWithIndex,
                                    const QList<std::pair<const char *, QList<double>>> &changes,
-                                   const QList<double> &debounce)
+                                   const QList<double> &debounce,
+                                   std::optional<double> peakMb)
 {
     printFigure(out, "cold start", median(cold));
     printFigure(out, "cold start with index", median(coldWithIndex));
     for (const auto &[name, samples] : changes)
         printFigure(out, name, median(samples));
     printFigure(out, "debounce", median(debounce));
-    printFigure(out, "peak RSS", peakRssMegabytes(), "MB");
+    printFigure(out, "peak RSS", peakMb, "MB");
 }
 
 double BenchRun::residentMegabytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
+    return statusMegabytes("VmRSS:");
 }
 
 void BenchRun::traceMemory(const char *stage)

@@ -35,11 +35,13 @@ struct BenchRun
                             const char *unit = "ms");
 
     // The figures every refresh benchmark prints, in this order: the cold starts without and
-    // with the store's index, each named change, the debounce and the peak memory.
+    // with the store's index, each named change, the debounce and the peak memory (this
+    // process's unless another figure is given).
     static void printRefreshFigures(QTextStream &out, const QList<double> &cold,
                                     const QList<double> &coldWithIndex,
                                     const QList<std::pair<const char *, QList<double>>> &changes,
-                                    const QList<double> &debounce);
+                                    const QList<double> &debounce,
+                                    std::optional<double> peakMb = peakRssMegabytes());
 
     // The median with one decimal, for the extra lines; "-1.0" when there are no samples.
     static QString medianText(const QList<double> &samples);

@@ -6,6 +6,11 @@
 // caches go to a temporary folder.
 //
 //   bench_refresh [--reminders N] [--events M] [--runs R] [--keep]
+//
+// The figures run many starts in one process, and the allocator keeps what each of them freed,
+// so the process's own peak says little about the program's. "peak RSS" is therefore measured
+// in a second process of this bench (--session) that lives like one run of the program: one
+// cold start, then each named change once.
 
 #include "BenchRun.h"
 #include "VdirGenerator.h"
@@ -19,18 +24,22 @@
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
+#include "platform/MemoryTuning.h"
 #include "platform/NotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace jv {
 
@@ -236,6 +245,26 @@ std::optional<ChangeTiming> changeAndWait(const GeneratedItem &item, const QByte
     return timing;
 }
 
+// Runs this bench again as one session of the program (--session) and reads its "peak RSS".
+std::optional<double> sessionPeak(QStringList arguments)
+{
+    const QString program = arguments.takeFirst();
+    arguments.removeAll(QStringLiteral("--keep"));
+    arguments << QStringLiteral("--session");
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(program, arguments);
+    if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit ||
+        child.exitCode() != 0)
+        return std::nullopt;
+    static const QRegularExpression line(QStringLiteral("^peak RSS: ([0-9.]+) MB$"),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(child.readAllStandardOutput()));
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toDouble();
+}
+
 int fail(const QString &message)
 {
     QTextStream(stderr) << "bench_refresh: " << message << Qt::endl;
@@ -246,11 +275,15 @@ int fail(const QString &message)
 
 int main(int argc, char *argv[])
 {
+    // The program\'s own allocator settings, so the memory figures are the program\'s.
+    jv::MemoryTuning::applyForLargeArrays();
     QTemporaryDir temporary;
     const QString home = temporary.path() + QStringLiteral("/home");
     prepareEnvironment(home);
     QCoreApplication app(argc, argv);
-    const BenchRun run = BenchRun::parse(app.arguments(), false);
+    QStringList arguments = app.arguments();
+    const bool session = arguments.removeAll(QStringLiteral("--session")) > 0;
+    const BenchRun run = BenchRun::parse(arguments, false);
     if (!run.error.isEmpty()) {
         QTextStream(stderr) << "bench_refresh: " << run.error
                             << "\nusage: bench_refresh [--reminders N] [--events M] [--runs R] "
@@ -287,7 +320,16 @@ int main(int argc, char *argv[])
     // find everything the one before saved.
     QList<double> cold, withIndex, second;
     BenchRun::traceMemory("the vdir built");
+    if (session) {
+        removeSavedFiles(home);
+        if (start() < 0)
+            return fail(QStringLiteral("the first publication did not come"));
+        waitUntilIdle();
+        BenchRun::traceMemory("a cold start");
+    }
     for (QList<double> *samples : {&cold, &withIndex, &second}) {
+        if (session)
+            break;
         if (samples == &withIndex) {
             // The index does not trust records of files changed in the two seconds before it
             // was written: one written well after the vdir was built is trusted whole.
@@ -351,7 +393,7 @@ int main(int argc, char *argv[])
                          {"one event series changed", eventSeries, {}, 0}};
     QList<double> debounce;
     for (Case &c : cases) {
-        for (int i = 0; i < run.runs; ++i) {
+        for (int i = 0; i < (session ? 1 : run.runs); ++i) {
             const std::optional<GeneratedItem> item = generator.find(c.match, i);
             if (!item)
                 return fail(QStringLiteral("the vdir has no item for \"%1\"")
@@ -366,6 +408,10 @@ int main(int argc, char *argv[])
                 ++c.unpublished;
         }
         BenchRun::traceMemory(c.name);
+    }
+    if (session) {
+        BenchRun::printFigure(out, "peak RSS", BenchRun::peakRssMegabytes(), "MB");
+        return 0;
     }
 
     // The same change made directly followed by a refresh request, without the watch.
@@ -409,7 +455,9 @@ int main(int argc, char *argv[])
     QList<std::pair<const char *, QList<double>>> changes;
     for (const Case &c : std::as_const(cases))
         changes.append({c.name, c.samples});
-    BenchRun::printRefreshFigures(out, cold, withIndex, changes, debounce);
+    const double benchPeakMb = BenchRun::peakRssMegabytes();
+    const std::optional<double> sessionPeakMb = sessionPeak(arguments);
+    BenchRun::printRefreshFigures(out, cold, withIndex, changes, debounce, sessionPeakMb);
     const auto ms = &BenchRun::medianText;
     for (const Case &c : std::as_const(cases)) {
         if (c.unpublished)
@@ -430,6 +478,8 @@ int main(int argc, char *argv[])
         << " ms\n";
     out << "peak memory before opening the store: " << QString::number(baselineMb, 'f', 1)
         << " MB\n";
+    out << "peak memory of this process, all its starts and changes: "
+        << QString::number(benchPeakMb, 'f', 1) << " MB\n";
 
     // Where a refresh spends its time: the store's two queries, and the conversion and
     // comparison on the work queue.

@@ -6,12 +6,14 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "platform/LocalZone.h"
+#include "platform/MemoryTuning.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     jv::LaunchTimer::start();
+    jv::MemoryTuning::applyForLargeArrays();
     jv::LocalZone::pin();
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(JV_VERSION));

@@ -67,7 +67,9 @@ QList<JVItem> JVDB::addCachedCompletedTasks(const QList<JVItem> &items, const QL
         cutOff = *todayStart;
     else
         return items;
-    QList<JVItem> merged = items;
+    // The cached tasks to add are chosen first, so the merged array is made once at its size
+    // rather than grown (and copied) step by step past the thousands of fetched items.
+    QList<const JVItem *> added;
     for (const JVItem &item : cached) {
         if (!item.isCompleted || item.completionDateInt >= cutOff)
             continue;
@@ -77,8 +79,15 @@ QList<JVItem> JVDB::addCachedCompletedTasks(const QList<JVItem> &items, const QL
             continue;
         if (belongs && !belongs(item))
             continue;
-        merged.append(current ? current(item) : item);
+        added.append(&item);
     }
+    if (added.isEmpty())
+        return items;
+    QList<JVItem> merged;
+    merged.reserve(items.size() + added.size());
+    merged.append(items);
+    for (const JVItem *item : std::as_const(added))
+        merged.append(current ? current(*item) : *item);
     return merged;
 }
 

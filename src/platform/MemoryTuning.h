@@ -1,0 +1,16 @@
+#pragma once
+
+namespace jv {
+
+// The allocator's settings for a process that holds arrays of thousands of items and replaces
+// them whole on each refresh.
+namespace MemoryTuning {
+
+// Large blocks (from 256 KiB) are given their own mappings and handed back to the system when
+// freed. By default the C library raises that limit each time such a block is freed, after
+// which every replaced item array lands in the heap of whichever thread freed it, and those
+// heaps keep the memory: at 10,000 reminders a session held a third more than it used.
+void applyForLargeArrays();
+
+} // namespace MemoryTuning
+} // namespace jv
