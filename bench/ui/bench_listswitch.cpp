@@ -77,7 +77,12 @@ int main(int argc, char *argv[])
     JVData::shared().setup();
     {
         QEventLoop loop;
-        QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &loop, &QEventLoop::quit);
+        // The container files are read in the background and may publish first (nothing, on
+        // a fresh folder): wait for the fetch's tasks.
+        QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &loop, [&loop] {
+            if (!JVDB::shared().tasksArray().isEmpty())
+                loop.quit();
+        });
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         JVDB::shared().refreshData();
         loop.exec();
