@@ -1,4 +1,5 @@
 #include "itemstore/ItemStoreTestSupport.h"
+#include "window/TaskListTestSupport.h"
 
 #include "actions/JVAction.h"
 #include "model/JVUser.h"
@@ -62,25 +63,6 @@ QString writeClaimingPng(const QString &path, quint32 width, quint32 height)
     png.replace(29, 4, reinterpret_cast<const char *>(&crc), 4);
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(png) == png.size() ? path : QString();
-}
-
-List listOfType(ListType type)
-{
-    for (const List &list : JVDB::shared().listsArray()) {
-        if (list.type == type)
-            return list;
-    }
-    return {};
-}
-
-int rowTitled(const TaskListModel &model, const QString &title)
-{
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const JVItem *item = model.item(row);
-        if (item && item->title.startsWith(title) && !item->isFutureRecurring)
-            return row;
-    }
-    return -1;
 }
 
 } // namespace

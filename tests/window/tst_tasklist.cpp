@@ -1,4 +1,5 @@
 #include "itemstore/ItemStoreTestSupport.h"
+#include "window/TaskListTestSupport.h"
 
 #include "actions/JVAction.h"
 #include "itemstore/ItemStoreInstances.h"
@@ -33,36 +34,6 @@ QByteArray readFile(const QString &path)
 QStringList icsFiles(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name);
-}
-
-List listOfType(ListType type)
-{
-    for (const List &list : JVDB::shared().listsArray()) {
-        if (list.type == type)
-            return list;
-    }
-    return {};
-}
-
-void showList(const List &list, ViewKind view)
-{
-    JVData &data = JVData::shared();
-    JVData::ViewState state = data.viewState();
-    state.currentList = list;
-    state.currentView = view;
-    state.currentSelectedItems.clear();
-    data.setViewState(state);
-    data.setCurrentDate(data.today());
-}
-
-int rowTitled(const TaskListModel &model, const QString &title)
-{
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const JVItem *item = model.item(row);
-        if (item && item->title.startsWith(title) && !item->isFutureRecurring)
-            return row;
-    }
-    return -1;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "itemstore/ItemStoreTestSupport.h"
+#include "window/TaskListTestSupport.h"
 
 #include "actions/JVAction.h"
 #include "model/JVUser.h"
@@ -18,25 +19,6 @@ const QDateTime kNow(QDate(2026, 12, 17), QTime(10, 30));
 const QString kLongTitle =
     QStringLiteral("Sort the winter clothes into the boxes under the stairs and take the rest "
                    "to the collection point before the end of the month");
-
-List listOfType(ListType type)
-{
-    for (const List &list : JVDB::shared().listsArray()) {
-        if (list.type == type)
-            return list;
-    }
-    return {};
-}
-
-int rowTitled(const TaskListModel &model, const QString &title)
-{
-    for (int row = 0; row < model.rowCount(); ++row) {
-        const JVItem *item = model.item(row);
-        if (item && item->title.startsWith(title) && !item->isFutureRecurring)
-            return row;
-    }
-    return -1;
-}
 
 } // namespace
 
