@@ -3,9 +3,13 @@
 // What the screens' own fixtures share: calendar objects written relative to today, so the
 // screens look the same any day.
 
+#include "itemstore/JVDB.h"
+
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFile>
 #include <QString>
+#include <QTimer>
 
 namespace jv::screens {
 
@@ -30,6 +34,21 @@ inline bool writeIcsObject(const QString &folder, const QString &uidPrefix, cons
             .arg(kind, uidPrefix, name,
                  QString(body).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
     return file.write(text.toUtf8()) > 0;
+}
+
+// Refreshes the item store and waits (10 s at most) for it to publish the fixture's tasks. The
+// saved files are read in the background at start and may publish first, with nothing on a
+// fresh fixture: that publication is not the one the screens wait for.
+inline void fetch()
+{
+    QEventLoop loop;
+    QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &loop, [&loop] {
+        if (!JVDB::shared().tasksArray().isEmpty())
+            loop.quit();
+    });
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    JVDB::shared().refreshData();
+    loop.exec();
 }
 
 } // namespace jv::screens

@@ -18,6 +18,8 @@
 
 namespace {
 
+using jv::screens::fetch;
+
 const QString kFolder = QStringLiteral("screens-board");
 
 bool write(const QString &folder, const QString &name, const QString &kind, const QString &body)
@@ -71,15 +73,6 @@ bool writeFixture(const QString &root)
                 QStringLiteral("SUMMARY:Winter picnic\nDTSTART;VALUE=DATE:%1\nDTEND;VALUE=DATE:%2")
                     .arg(day(1), day(2)));
     return ok;
-}
-
-void fetch()
-{
-    QEventLoop loop;
-    QObject::connect(&jv::JVDB::shared(), &jv::JVDB::tasksPublished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    jv::JVDB::shared().refreshData();
-    loop.exec();
 }
 
 bool shoot(screenshots::Shooter &shooter, jv::ViewKind view, int theme, const QString &name)

@@ -22,6 +22,8 @@
 
 namespace {
 
+using jv::screens::fetch;
+
 const QString kFolder = QStringLiteral("screens-calendar");
 
 QString stamp(const QDateTime &local)
@@ -85,15 +87,6 @@ bool writeFixture(const QString &root)
                 QStringLiteral("SUMMARY:Winter fair\nDTSTART;VALUE=DATE:%1\nDTEND;VALUE=DATE:%2")
                     .arg(day(0), day(1)));
     return ok;
-}
-
-void fetch()
-{
-    QEventLoop loop;
-    QObject::connect(&jv::JVDB::shared(), &jv::JVDB::tasksPublished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    jv::JVDB::shared().refreshData();
-    loop.exec();
 }
 
 bool shoot(screenshots::Shooter &shooter, jv::ViewKind view, int theme, const QString &name)

@@ -19,6 +19,8 @@
 
 namespace {
 
+using jv::screens::fetch;
+
 const QString kFolder = QStringLiteral("screens-detail");
 
 QString stamp(const QDateTime &local)
@@ -70,15 +72,6 @@ bool writeFixture(const QString &root)
                                "ATTENDEE;CN=Me;PARTSTAT=NEEDS-ACTION:mailto:me@example.org")
                     .arg(at(2, 14), at(2, 15)));
     return ok;
-}
-
-void fetch()
-{
-    QEventLoop loop;
-    QObject::connect(&jv::JVDB::shared(), &jv::JVDB::tasksPublished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    jv::JVDB::shared().refreshData();
-    loop.exec();
 }
 
 std::optional<jv::JVItem> itemTitled(const QString &title)

@@ -27,6 +27,8 @@
 
 namespace {
 
+using jv::screens::fetch;
+
 const QString kFolder = QStringLiteral("screens-rowattachments");
 
 bool write(const QString &folder, const QString &name, const QString &body)
@@ -70,15 +72,6 @@ bool writeIcon(const QString &path)
     p.drawEllipse(QPointF(64, 64), 26, 26);
     p.end();
     return image.save(path);
-}
-
-void fetch()
-{
-    QEventLoop loop;
-    QObject::connect(&jv::JVDB::shared(), &jv::JVDB::tasksPublished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    jv::JVDB::shared().refreshData();
-    loop.exec();
 }
 
 QString externalIdentifierOf(const QString &title)

@@ -22,6 +22,8 @@
 
 namespace {
 
+using jv::screens::fetch;
+
 const QString kFolder = QStringLiteral("screens-tasklist");
 
 QString stamp(const QDateTime &local)
@@ -88,15 +90,6 @@ bool writeFixture(const QString &root)
                              .addDays(3)
                              .toString(QStringLiteral("yyyyMMdd"))));
     return ok;
-}
-
-void fetch()
-{
-    QEventLoop loop;
-    QObject::connect(&jv::JVDB::shared(), &jv::JVDB::tasksPublished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    jv::JVDB::shared().refreshData();
-    loop.exec();
 }
 
 bool shoot(screenshots::Shooter &shooter, bool compact, int theme, const QString &name)
