@@ -3,6 +3,7 @@
 #include "actions/JVAction.h"
 #include "editors/DefaultDates.h"
 #include "editors/NewTaskContextualRules.h"
+#include "editors/NewTaskListBar.h"
 #include "editors/NewTaskQuickActions.h"
 #include "editors/NewTaskSubtasks.h"
 #include "editors/SmartAddMatch.h"
@@ -264,6 +265,9 @@ void NewTaskSheet::buildControls()
     outer->setSpacing(0);
     outer->addLayout(top, 1);
     outer->addWidget(m_bottomBar);
+    m_listBar = new NewTaskListBar(this);
+    m_listBar->setVisible(JVUser::shared().boolValue(QStringLiteral("showWindowBar")));
+    outer->addWidget(m_listBar);
 
     for (QWidget *field : {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_url),
                            static_cast<QWidget *>(m_notes), static_cast<QWidget *>(m_subtaskLine)})
@@ -278,6 +282,9 @@ void NewTaskSheet::buildControls()
     connect(m_alarm, &QToolButton::clicked, this, &NewTaskSheet::alarmButtonAction);
     connect(m_quickAction, &QToolButton::clicked, this, &NewTaskSheet::quickActionButtonAction);
     connect(m_list, &QComboBox::activated, this, &NewTaskSheet::listSelectionChanged);
+    connect(m_list, &QComboBox::currentIndexChanged, this, &NewTaskSheet::rebuildListBar);
+    connect(m_listBar, &NewTaskListBar::listPicked, this,
+            &NewTaskSheet::listSelectedFromTouchBar);
     connect(m_title, &QLineEdit::textEdited, this, [this] { runSmartAdd(false); });
     // The notes grow with their wrapped text, from two lines up to eight.
     connect(m_notes->document()->documentLayout(),
@@ -493,6 +500,32 @@ void NewTaskSheet::listSelectionChanged(int index)
         edits().changeList(*m_currentItem, chosen);
         refreshIcons();
     }
+}
+
+void NewTaskSheet::listSelectedFromTouchBar(int index)
+{
+    if (index < 0 || index >= m_listArray.size())
+        return;
+    if (m_currentItem) {
+        const calstore::Calendar picked = m_listArray.at(index);
+        const std::optional<calstore::Calendar> present =
+            JVDB::shared().calendarForListIdentifier(m_currentItem->calendarJVIdentifier);
+        if (present && present->calendarIdentifier != picked.calendarIdentifier) {
+            edits().changeList(*m_currentItem, picked);
+            m_list->setCurrentIndex(index);
+            refreshIcons();
+        }
+    }
+    rebuildListBar();
+}
+
+void NewTaskSheet::rebuildListBar()
+{
+    QList<WindowBarStrip::Entry> lists;
+    lists.reserve(m_listArray.size());
+    for (const calstore::Calendar &calendar : std::as_const(m_listArray))
+        lists.append({calendar.title, dotIcon(calendarColor(calendar))});
+    m_listBar->setLists(lists, m_list->currentIndex());
 }
 
 bool NewTaskSheet::isExchangeList() const

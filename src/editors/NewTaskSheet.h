@@ -23,6 +23,7 @@ class QToolButton;
 
 namespace jv {
 
+class NewTaskListBar;
 class NewTaskSubtasksModel;
 class NewTaskSubtaskTableView;
 struct URLOpenAddPrefill;
@@ -98,6 +99,12 @@ public:
     QMenu *quickActionMenu() const { return m_quickActionMenu; }
     QLabel *notiTextField() const { return m_notice; }
     QPushButton *doneButton() const { return m_done; }
+    // The list button of the window bar, shown while the bar is on ("showWindowBar").
+    NewTaskListBar *listBar() const { return m_listBar; }
+
+    // A list picked in the bar's lists popover, by its index in `listArray`: the task moves
+    // to it unless it is already there.
+    void listSelectedFromTouchBar(int index);
     QPushButton *addMoreButton() const { return m_addMore; }
     QPushButton *cancelButton() const { return m_cancel; }
     // Whether the alarm button shows a time alert (it stays clickable while invisible).
@@ -126,6 +133,7 @@ private:
     void selectList(const calstore::Calendar &calendar);
     void takeList(const calstore::Calendar &calendar);
     void listSelectionChanged(int index);
+    void rebuildListBar();
     void applyDefaultAlert(const std::optional<QDateTime> &day, bool contextualTime);
     void applyDefaultDates();
     bool applyURLOpenAddDict();
@@ -181,6 +189,7 @@ private:
     QMenu *m_quickActionMenu;
     QLabel *m_notice;
     QWidget *m_bottomBar;
+    NewTaskListBar *m_listBar;
     QPushButton *m_cancel;
     QPushButton *m_addMore;
     QPushButton *m_done;

@@ -1,13 +1,16 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
 #include "actions/JVAction.h"
+#include "editors/NewTaskListBar.h"
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskSubtasks.h"
 #include "editors/NewTaskWindow.h"
 #include "platform/DateConversion.h"
+#include "window/WindowBarPopover.h"
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -191,6 +194,51 @@ private slots:
         QCOMPARE(selected.first().title, QStringLiteral("Buy oat milk"));
         runEdits();
         QCOMPARE(added(before).size(), 1);
+    }
+
+    // With the window bar on, the sheet's list button opens a strip of its lists; a pick moves
+    // the task there a moment later and closes the strip, and the task is added to that list.
+    // Picking the list the task is in changes nothing.
+    void listButtonOfTheWindowBar()
+    {
+        JVUser::shared().setValue(QStringLiteral("showWindowBar"), true);
+        open();
+        NewTaskListBar *bar = sheet()->listBar();
+        QVERIFY(bar->isVisible());
+        const std::shared_ptr<JVItem> item = sheet()->currentItem();
+        QVERIFY(item);
+        QCOMPARE(bar->listButton()->text(), item->calendarTitle);
+        const QString firstList = item->calendarJVIdentifier;
+
+        const int current = sheet()->listSelectionButton()->currentIndex();
+        sheet()->listSelectedFromTouchBar(current);
+        QCOMPARE(item->calendarJVIdentifier, firstList);
+
+        QTest::mouseClick(bar->listButton(), Qt::LeftButton);
+        QTRY_VERIFY(bar->popover() && bar->popover()->isVisible());
+        WindowBarStrip *strip = bar->popover()->strip();
+        QCOMPARE(strip->count(), 2);
+        const int other = current == 0 ? 1 : 0;
+        const QString otherTitle = strip->title(other);
+        QVERIFY(otherTitle != item->calendarTitle);
+        const QRect cell = strip->visualRect(strip->model()->index(other, 0));
+        QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(!bar->popover());
+        QVERIFY(item->calendarJVIdentifier != firstList);
+        QCOMPARE(sheet()->listSelectionButton()->currentText(), otherTitle);
+        QCOMPARE(bar->listButton()->text(), otherTitle);
+
+        const QMap<QString, QByteArray> before = files();
+        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("Return the library books"));
+        QTest::keyClick(sheet()->titleTextField(), Qt::Key_Return);
+        QTRY_VERIFY(!m_window->isVisible());
+        settle();
+        const QMap<QString, QByteArray> created = added(before);
+        QCOMPARE(created.size(), 1);
+        const QString folder = QFileInfo(created.firstKey()).absolutePath();
+        QFile name(folder + QStringLiteral("/displayname"));
+        QVERIFY(name.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(name.readAll()).trimmed(), otherTitle);
     }
 
     // An all-day date from an opener's day gets its alert on that day, not today.

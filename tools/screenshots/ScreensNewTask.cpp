@@ -1,9 +1,11 @@
-// The new-task window: empty as it opens, and filled in with a date, an alert, a priority,
-// notes and subtasks. The pending tasks are discarded afterwards; nothing is written.
+// The new-task window: empty as it opens, filled in with a date, an alert, a priority, notes
+// and subtasks, and with the window bar's list button. The pending tasks are discarded
+// afterwards; nothing is written.
 
 #include "ScreenSet.h"
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
+#include "model/JVUser.h"
 #include "platform/Clock.h"
 
 #include <QCoreApplication>
@@ -40,6 +42,17 @@ bool newTask(screenshots::Shooter &shooter)
         }
         ok &= shooter.save(window, QStringLiteral("new-task-panel-filled"));
         window.sheet()->closeWindow();
+    }
+    {
+        const QString barKey = QStringLiteral("showWindowBar");
+        const bool barShown = jv::JVUser::shared().boolValue(barKey);
+        jv::JVUser::shared().setValue(barKey, true);
+        jv::NewTaskWindow window;
+        window.sheet()->setup();
+        window.sheet()->titleTextField()->setText(QObject::tr("Return the library books"));
+        ok &= shooter.save(window, QStringLiteral("new-task-panel-window-bar"));
+        window.sheet()->closeWindow();
+        jv::JVUser::shared().setValue(barKey, barShown);
     }
     return ok;
 }
