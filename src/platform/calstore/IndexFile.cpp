@@ -263,12 +263,12 @@ public:
     }
     QDateTime dateTime()
     {
-        const quint8 spec = number<quint8>();
+        const quint8 timeKind = number<quint8>();
         const qint64 day = number<qint64>();
         const qint32 msecs = number<qint32>();
         const QDate date = QDate::fromJulianDay(day);
         const QTime time = msecs >= 0 ? QTime::fromMSecsSinceStartOfDay(msecs) : QTime();
-        switch (spec) {
+        switch (timeKind) {
         case Qt::UTC:
             return QDateTime(date, time, Qt::UTC);
         case Qt::LocalTime:
