@@ -22,49 +22,6 @@ std::optional<int> ruleNumber(const QVariantMap &rule, const char *key)
     return ok ? std::optional<int>(number) : std::nullopt;
 }
 
-// The time of day a time code's matched text names ("9pm", "10:30am", "14:05", ...).
-std::optional<QTime> timeOfCode(const QString &code, const QString &value)
-{
-    if (code == QLatin1String("h:m"))
-        return JVFormatter::timeFromHourString(value);
-    if (code == QLatin1String("h")) {
-        bool ok = false;
-        const int hour = value.toInt(&ok, 10);
-        return ok && hour >= 0 && hour < 24 ? std::optional<QTime>(QTime(hour, 0)) : std::nullopt;
-    }
-    struct Shape
-    {
-        int dropped;
-        bool withMinutes;
-        const char *marker;
-    };
-    static const QMap<QString, Shape> shapes{
-        {QStringLiteral("h:map"), {1, true, "p"}},     {QStringLiteral("h:mampm"), {2, true, "pm"}},
-        {QStringLiteral("h:msampm"), {3, true, "pm"}}, {QStringLiteral("hap"), {1, false, "p"}},
-        {QStringLiteral("hampm"), {2, false, "pm"}},   {QStringLiteral("hsampm"), {3, false, "pm"}},
-    };
-    if (!shapes.contains(code))
-        return std::nullopt;
-    const Shape shape = shapes.value(code);
-    const QString rest = value.left(value.size() - shape.dropped).trimmed();
-    const qsizetype colon = rest.indexOf(QLatin1Char(':'));
-    const QString hourText = shape.withMinutes && colon >= 0 ? rest.left(colon) : rest;
-    const QString minuteText =
-        shape.withMinutes && colon >= 0 ? rest.mid(colon + 1, 2) : QStringLiteral("0");
-    bool hourOk = false;
-    bool minuteOk = false;
-    int hour = hourText.toInt(&hourOk, 10);
-    const int minute = minuteText.toInt(&minuteOk, 10);
-    if (!hourOk || !minuteOk)
-        return std::nullopt;
-    if (hour > 11)
-        hour %= 12;
-    if (value.endsWith(QLatin1String(shape.marker), Qt::CaseInsensitive))
-        hour += 12;
-    const QTime time(hour, minute);
-    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
-}
-
 // A found day joined with the shown due date's time, else with the default due time.
 QDateTime onDay(const QDate &day, const SmartAddMatch::DateContext &context)
 {
@@ -191,7 +148,7 @@ std::optional<QDateTime> SmartAddMatch::dueDate(const QVariantMap &rule, const D
     }
     case 1: {
         const std::optional<QTime> time =
-            type == 1 ? timeOfCode(word, value) : JVFormatter::timeFromHourString(result);
+            type == 1 ? JVFormatter::timeFromSmartAddCode(word, value) : JVFormatter::timeFromHourString(result);
         if (!time)
             return std::nullopt;
         const QDate day = context.shownDue ? context.shownDue->toLocalTime().date() : today;

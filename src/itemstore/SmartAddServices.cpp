@@ -99,54 +99,6 @@ std::optional<QString> firstMatch(const QStringList &expressions, const QString 
     return std::nullopt;
 }
 
-// The hour and minute of a time code's matched text.
-std::optional<QTime> timeOfCode(const QString &code, const QString &value)
-{
-    if (code == QLatin1String("h:m"))
-        return JVFormatter::timeFromHourString(value);
-    if (code == QLatin1String("h")) {
-        bool ok = false;
-        const int hour = value.toInt(&ok, 10);
-        return ok && hour >= 0 && hour < 24 ? std::optional<QTime>(QTime(hour, 0)) : std::nullopt;
-    }
-    struct Shape
-    {
-        int dropped;
-        bool withMinutes;
-        const char *marker;
-    };
-    const QMap<QString, Shape> shapes{
-        {QStringLiteral("h:map"), {1, true, "p"}},     {QStringLiteral("h:mampm"), {2, true, "pm"}},
-        {QStringLiteral("h:msampm"), {3, true, "pm"}}, {QStringLiteral("hap"), {1, false, "p"}},
-        {QStringLiteral("hampm"), {2, false, "pm"}},   {QStringLiteral("hsampm"), {3, false, "pm"}},
-    };
-    if (!shapes.contains(code))
-        return std::nullopt;
-    const Shape shape = shapes.value(code);
-    const QString rest = value.left(value.size() - shape.dropped);
-    QString hourText;
-    QString minuteText = QStringLiteral("0");
-    if (shape.withMinutes) {
-        const bool twoDigits = rest.size() == 5;
-        hourText = rest.left(twoDigits ? 2 : 1);
-        minuteText = rest.mid(twoDigits ? 3 : 2, 2);
-    } else {
-        hourText = rest.left(rest.size() == 2 ? 2 : 1);
-    }
-    bool hourOk = false;
-    bool minuteOk = false;
-    int hour = hourText.toInt(&hourOk, 10);
-    const int minute = minuteText.toInt(&minuteOk, 10);
-    if (!hourOk || !minuteOk)
-        return std::nullopt;
-    if (hour > 11)
-        hour %= 12;
-    if (value.endsWith(QLatin1String(shape.marker), Qt::CaseInsensitive))
-        hour += 12;
-    const QTime time(hour, minute);
-    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
-}
-
 QDateTime todayOrNow()
 {
     return JVData::shared().today().value_or(Clock::currentDateTime());
@@ -291,7 +243,7 @@ void DefaultSmartAddServices::applySmartAddResults(const QVariantMap &rule, JVIt
         if (type == 0)
             time = JVFormatter::timeFromHourString(result);
         else if (type == 1)
-            time = timeOfCode(word, value);
+            time = JVFormatter::timeFromSmartAddCode(word, value);
         if (!time)
             return;
         const QDateTime day = item.dueDateInt != 0

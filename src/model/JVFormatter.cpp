@@ -229,4 +229,46 @@ std::optional<QTime> JVFormatter::timeFromHourString(const QString &text)
     return time;
 }
 
+std::optional<QTime> JVFormatter::timeFromSmartAddCode(const QString &code, const QString &value)
+{
+    if (code == QLatin1String("h:m"))
+        return timeFromHourString(value);
+    if (code == QLatin1String("h")) {
+        bool ok = false;
+        const int hour = value.toInt(&ok, 10);
+        return ok && hour >= 0 && hour < 24 ? std::optional<QTime>(QTime(hour, 0)) : std::nullopt;
+    }
+    struct Shape
+    {
+        int dropped;
+        bool withMinutes;
+        const char *marker;
+    };
+    static const QMap<QString, Shape> shapes{
+        {QStringLiteral("h:map"), {1, true, "p"}},     {QStringLiteral("h:mampm"), {2, true, "pm"}},
+        {QStringLiteral("h:msampm"), {3, true, "pm"}}, {QStringLiteral("hap"), {1, false, "p"}},
+        {QStringLiteral("hampm"), {2, false, "pm"}},   {QStringLiteral("hsampm"), {3, false, "pm"}},
+    };
+    if (!shapes.contains(code))
+        return std::nullopt;
+    const Shape shape = shapes.value(code);
+    const QString rest = value.left(value.size() - shape.dropped).trimmed();
+    const qsizetype colon = rest.indexOf(QLatin1Char(':'));
+    const QString hourText = shape.withMinutes && colon >= 0 ? rest.left(colon) : rest;
+    const QString minuteText =
+        shape.withMinutes && colon >= 0 ? rest.mid(colon + 1, 2) : QStringLiteral("0");
+    bool hourOk = false;
+    bool minuteOk = false;
+    int hour = hourText.toInt(&hourOk, 10);
+    const int minute = minuteText.toInt(&minuteOk, 10);
+    if (!hourOk || !minuteOk)
+        return std::nullopt;
+    if (hour > 11)
+        hour %= 12;
+    if (value.endsWith(QLatin1String(shape.marker), Qt::CaseInsensitive))
+        hour += 12;
+    const QTime time(hour, minute);
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
+}
+
 } // namespace jv

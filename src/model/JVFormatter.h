@@ -74,6 +74,10 @@ public:
     // also with a one-digit hour ("9:00"), which some stored defaults use.
     static QString hourTimeString(const QTime &time);
     static std::optional<QTime> timeFromHourString(const QString &text);
+    // The time of day a Smart Add time code's matched text names: "h:m" ("14:05"), "h" ("14"),
+    // and the 12-hour forms with "am"/"pm" or "a"/"p", with or without a space ("9pm",
+    // "10:30 am"); none when the text does not fit the code.
+    static std::optional<QTime> timeFromSmartAddCode(const QString &code, const QString &value);
 
 private:
     struct Members;
