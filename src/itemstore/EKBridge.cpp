@@ -8,6 +8,7 @@
 #include "model/ColorUtils.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/DelayedPerform.h"
@@ -508,11 +509,11 @@ void EKBridge::changesFetched(const CalendarStore::Changes &changes,
                               std::optional<QList<calstore::Event>> events, int completedCount)
 {
     if (reminders)
-        m_fetch.remindersArray = std::move(*reminders);
+        BackgroundRelease::replace(m_fetch.remindersArray, std::move(*reminders));
     if (completedCount >= 0)
         JVData::shared().setCompletedTasksCount(completedCount);
     if (events)
-        m_fetch.calendarEventsArray = std::move(*events);
+        BackgroundRelease::replace(m_fetch.calendarEventsArray, std::move(*events));
     m_delta.reminders.unite(changes.reminders);
     m_delta.events.unite(changes.events);
     m_fetch.tasksFetched = true;
@@ -581,7 +582,7 @@ void EKBridge::joinReminderParts()
     if (!m_fetch.tasksFetchedFailed) {
         // The open part's array is taken over, not copied: at ten thousand reminders a copy
         // is megabytes.
-        m_fetch.remindersArray = std::move(m_fetch.tempRemindersArray);
+        BackgroundRelease::replace(m_fetch.remindersArray, std::move(m_fetch.tempRemindersArray));
         m_fetch.remindersArray.append(m_fetch.tempCompletedRemindersArray);
         m_fetch.tempRemindersArray.clear();
         m_fetch.tempCompletedRemindersArray.clear();
@@ -616,7 +617,7 @@ void EKBridge::fetchEvents(const EventsQuery &query)
 
 void EKBridge::eventsFetched(const QList<calstore::Event> &events)
 {
-    m_fetch.calendarEventsArray = events;
+    BackgroundRelease::replace(m_fetch.calendarEventsArray, events);
     partFetched(Part::Events);
 }
 

@@ -75,8 +75,10 @@ void reset()
     if (slot<JVDB>())
         slot<JVDB>()->workQueue().waitForIdle();
     QThreadPool::globalInstance()->waitForDone();
-    if (slot<JVDB>())
+    if (slot<JVDB>()) {
         slot<JVDB>()->workQueue().waitForIdle();
+        slot<JVDB>()->fileQueue().waitForIdle();
+    }
     std::unique_ptr<EKBridgeNotification> notification;
     std::unique_ptr<JVDB> store;
     std::unique_ptr<EKBridge> bridge;

@@ -52,11 +52,14 @@ JVDB &JVDB::shared()
 JVDB::JVDB()
     : m_listsArray(defaultLists())
     , m_workQueue(QStringLiteral("JVDB.Work"))
+    , m_fileQueue(QStringLiteral("JVDB.Files"))
 {}
 
 JVDB::~JVDB()
 {
+    // The refresh's jobs may still hand a write to the file queue.
     m_workQueue.shutdown();
+    m_fileQueue.shutdown();
 }
 
 QList<List> JVDB::defaultLists()

@@ -19,6 +19,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 namespace jv {
@@ -134,6 +135,9 @@ public:
     // Lays the queued edits over the tasks of a fetch (main thread).
     QList<JVItem> applyPendingActions(QList<JVItem> items);
     WorkQueue &workQueue() { return m_workQueue; }
+    // Writes the completed-task cache in the background, so that a large one never holds up
+    // the next refresh on `workQueue()`.
+    WorkQueue &fileQueue() { return m_fileQueue; }
 
     // --- the state, read-only; each part changes through the functions below
     const RefreshFlags &refreshFlags() const { return m_refresh; }
@@ -319,7 +323,11 @@ public:
     void deleteCacheFiles();
 
     // --- the completed-task cache ("completedTasks")
-    // Whether completed tasks are cached (read from the file on first use).
+    // Whether completed tasks are cached. The first call with the file present starts decoding
+    // it on another thread and answers true; the refresh waits for the decode on its worker,
+    // and `published().fileLoadedCompletedTasks` holds the tasks once the main thread took
+    // them. A file that cannot be decoded is deleted (it is rewritten from the next fetch of
+    // everything) and the answer is false from then on.
     bool loadCompletedTasksFile();
     // The fetched items with the cached tasks completed before the cut-off appended: the
     // earliest completion the fetch brought, or the start of today when that is earlier or
@@ -394,15 +402,31 @@ private:
     void startOrDeferRefresh();
     void startFetch();
     void checkCalendarsAndFetch();
+    // The cached completed tasks for a conversion: the loaded ones, or those of the decode
+    // under way (waited for on the worker).
+    struct CachedCompletedTasks
+    {
+        QList<JVItem> loaded;
+        std::shared_future<std::optional<QList<JVItem>>> decode;
+        bool useDecode = false;
+        // Neither loaded nor being decoded: the file is gone or could not be decoded.
+        bool missing = false;
+        // On the worker: the tasks; none when the file could not be decoded, or when it is
+        // missing and the fetch (`reliedOnCache`) left the older completed tasks to it.
+        std::optional<QList<JVItem>> take(bool reliedOnCache) const;
+    };
     struct Conversion;
     // Everything converted anew; what the fetch says changed; what differs from the records
     // converted last.
     enum class ConversionMode { Everything, Changes, Compare };
     void processFetchedReminders(const ItemConversionContext &context,
-                                 const QList<JVItem> &cachedCompleted, bool hidePastCompleted,
+                                 const CachedCompletedTasks &cachedCompleted,
+                                 bool hidePastCompleted,
                                  ConversionMode mode, const QSet<QString> &changedReminders,
                                  const QSet<QString> &changedEvents);
     void overlayPendingEdits(Conversion conversion);
+    CachedCompletedTasks cachedCompletedTasks() const;
+    void completedTasksFileUnusable();
     void finishUnchangedRefresh();
     void publishItems(const QList<JVItem> &tasks, const QList<JVItem> &events);
     void publishChangedItems(const Comparison &comparison);
@@ -450,6 +474,14 @@ private:
     bool m_isFocusFilterOn = true;
 
     WorkQueue m_workQueue;
+    WorkQueue m_fileQueue;
+    // The "completedTasks" file as decoded on another thread (none: unreadable), while that
+    // decode is under way or its tasks are loaded.
+    std::shared_future<std::optional<QList<JVItem>>> m_completedTasksDecode;
+    // `m_published.fileLoadedCompletedTasks` holds the file's tasks (possibly none).
+    bool m_completedTasksLoaded = false;
+    // Counts the cache's resets, so a decode finished after one is not taken.
+    quint64 m_completedTasksGeneration = 0;
     // Counts the replacements of `tasksArray`, so an in-place update can tell whether a
     // publication came in between.
     quint64 m_tasksGeneration = 0;

@@ -6,6 +6,13 @@
 #include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "platform/DateConversion.h"
+#include "platform/DelayedPerform.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace jv {
 
@@ -21,24 +28,70 @@ void report(const std::optional<QString> &error)
 
 bool JVDB::loadCompletedTasksFile()
 {
-    if (!m_published.fileLoadedCompletedTasks.isEmpty())
+    if (m_completedTasksLoaded || m_completedTasksDecode.valid() ||
+        !m_published.fileLoadedCompletedTasks.isEmpty())
         return true;
     const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kCompletedTasks);
-    if (!path)
+    if (!path || !QFileInfo::exists(*path))
         return false;
-    m_published.fileLoadedCompletedTasks.clear();
-    QString error;
-    const std::optional<QByteArray> data = ContainerFiles::read(*path, &error);
-    if (!data) {
-        if (!error.isEmpty())
-            report(error);
-        return false;
-    }
-    const std::optional<QList<JVItem>> items = ContainerFiles::itemsFromArchive(*data);
-    if (!items)
-        return false;
-    m_published.fileLoadedCompletedTasks = *items;
+    // Decoding the completed tasks of years takes a good part of a second: the main thread
+    // goes on, and the refresh that needs them waits on its worker.
+    auto decoded = std::make_shared<std::promise<std::optional<QList<JVItem>>>>();
+    m_completedTasksDecode = decoded->get_future().share();
+    QPointer<JVDB> self(this);
+    QThreadPool::globalInstance()->start(
+        [self, decoded, path = *path, generation = m_completedTasksGeneration] {
+            std::optional<QList<JVItem>> items;
+            QString error;
+            const std::optional<QByteArray> data = ContainerFiles::read(path, &error);
+            if (data)
+                items = ContainerFiles::itemsFromArchive(*data);
+            else if (!error.isEmpty())
+                report(error);
+            // Handed to the main thread before the waiting worker goes on, so that what that
+            // worker sends the main thread afterwards finds the tasks taken.
+            MainQueue::async([self, generation, items] {
+                if (!self || self->m_completedTasksGeneration != generation)
+                    return;
+                if (!items) {
+                    self->completedTasksFileUnusable();
+                    return;
+                }
+                self->m_published.fileLoadedCompletedTasks = *items;
+                self->m_completedTasksLoaded = true;
+            });
+            decoded->set_value(std::move(items));
+        });
     return true;
+}
+
+JVDB::CachedCompletedTasks JVDB::cachedCompletedTasks() const
+{
+    CachedCompletedTasks cached;
+    cached.loaded = m_published.fileLoadedCompletedTasks;
+    cached.useDecode = !m_completedTasksLoaded && cached.loaded.isEmpty() &&
+                       m_completedTasksDecode.valid();
+    if (cached.useDecode)
+        cached.decode = m_completedTasksDecode;
+    cached.missing = !m_completedTasksLoaded && cached.loaded.isEmpty() && !cached.useDecode;
+    return cached;
+}
+
+std::optional<QList<JVItem>> JVDB::CachedCompletedTasks::take(bool reliedOnCache) const
+{
+    if (useDecode)
+        return decode.get();
+    if (missing && reliedOnCache)
+        return std::nullopt;
+    return loaded;
+}
+
+void JVDB::completedTasksFileUnusable()
+{
+    // The fetch that counted on the file left the older completed tasks out: the file goes,
+    // and the next fetch asks the store for every completed task and writes it anew.
+    qCWarning(lcItemStore) << "the completed-task cache could not be read; it is made anew";
+    clearCompletedTasksCache();
 }
 
 QList<JVItem> JVDB::addCachedCompletedTasks(const QList<JVItem> &items, const QList<JVItem> &cached,
@@ -48,15 +101,10 @@ QList<JVItem> JVDB::addCachedCompletedTasks(const QList<JVItem> &items, const QL
                                             const std::function<JVItem(const JVItem &)> &current)
 {
     std::optional<qint64> earliest;
-    QSet<QString> fetched;
-    fetched.reserve(items.size());
     for (const JVItem &item : items) {
         if (item.isCompleted && (!earliest || item.completionDateInt < *earliest) &&
             (!fetchedSince || item.completionDateInt >= *fetchedSince))
             earliest = item.completionDateInt;
-        fetched.insert(item.identifier);
-        if (!item.externalIdentifier.isEmpty())
-            fetched.insert(item.externalIdentifier);
     }
     const std::optional<qint64> todayStart =
         today ? std::optional<qint64>(toReferenceSeconds(*today)) : std::nullopt;
@@ -67,19 +115,42 @@ QList<JVItem> JVDB::addCachedCompletedTasks(const QList<JVItem> &items, const QL
         cutOff = *todayStart;
     else
         return items;
-    // The cached tasks to add are chosen first, so the merged array is made once at its size
-    // rather than grown (and copied) step by step past the thousands of fetched items.
-    QList<const JVItem *> added;
+    // The cached tasks completed before the cut-off, found by both their identifiers. The
+    // fetched items are looked up in that small table rather than the other way round: a
+    // table of every fetched identifier is tens of thousands of insertions at each refresh.
+    QList<const JVItem *> candidates;
+    QMultiHash<QString, qsizetype> candidateKeys;
     for (const JVItem &item : cached) {
         if (!item.isCompleted || item.completionDateInt >= cutOff)
             continue;
-        // Reopened, completed again or moved elsewhere: the fetch has the task as it is now.
-        if (fetched.contains(item.identifier) ||
-            (!item.externalIdentifier.isEmpty() && fetched.contains(item.externalIdentifier)))
+        candidateKeys.insert(item.identifier, candidates.size());
+        if (!item.externalIdentifier.isEmpty())
+            candidateKeys.insert(item.externalIdentifier, candidates.size());
+        candidates.append(&item);
+    }
+    if (candidates.isEmpty())
+        return items;
+    // Reopened, completed again or moved elsewhere: the fetch has the task as it is now.
+    QList<bool> fetched(candidates.size(), false);
+    const auto markFetched = [&](const QString &key) {
+        for (auto it = candidateKeys.constFind(key); it != candidateKeys.cend() && it.key() == key;
+             ++it)
+            fetched[it.value()] = true;
+    };
+    for (const JVItem &item : items) {
+        markFetched(item.identifier);
+        if (!item.externalIdentifier.isEmpty())
+            markFetched(item.externalIdentifier);
+    }
+    // The tasks to add are chosen first, so the merged array is made once at its size rather
+    // than grown (and copied) step by step past the thousands of fetched items.
+    QList<const JVItem *> added;
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        if (fetched.at(i))
             continue;
-        if (belongs && !belongs(item))
+        if (belongs && !belongs(*candidates.at(i)))
             continue;
-        added.append(&item);
+        added.append(candidates.at(i));
     }
     if (added.isEmpty())
         return items;
@@ -114,6 +185,9 @@ void JVDB::writeCompletedTasks(const QList<JVItem> &completed, const QList<JVIte
 void JVDB::clearCompletedTasksCache()
 {
     m_published.fileLoadedCompletedTasks.clear();
+    m_completedTasksLoaded = false;
+    m_completedTasksDecode = {};
+    ++m_completedTasksGeneration;
     const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kCompletedTasks);
     if (path)
         report(ContainerFiles::remove(*path));

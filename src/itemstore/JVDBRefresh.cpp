@@ -9,6 +9,7 @@
 #include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "platform/BackgroundRelease.h"
 #include "platform/DateConversion.h"
 #include "platform/DelayedPerform.h"
 #include "platform/NotificationCenter.h"
@@ -162,8 +163,8 @@ ItemConversionContext JVDB::conversionContext()
 void JVDB::fetchDoneFromEKBridge()
 {
     EKBridge &bridge = EKBridge::shared();
-    m_published.remindersArray = bridge.remindersArray();
-    m_published.calendarEventsArray = bridge.calendarEventsArray();
+    BackgroundRelease::replace(m_published.remindersArray, bridge.remindersArray());
+    BackgroundRelease::replace(m_published.calendarEventsArray, bridge.calendarEventsArray());
     const EKBridge::FetchDelta delta = bridge.takeFetchDelta();
     const bool hidePastCompleted =
         JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks"));
@@ -181,7 +182,7 @@ void JVDB::fetchDoneFromEKBridge()
         finishUnchangedRefresh();
         return;
     }
-    processFetchedReminders(context, m_published.fileLoadedCompletedTasks, hidePastCompleted,
+    processFetchedReminders(context, cachedCompletedTasks(), hidePastCompleted,
                             mode, delta.reminders, delta.events);
 }
 
@@ -385,7 +386,8 @@ bool anyCompleted(const QList<JVItem> &items)
 } // namespace
 
 void JVDB::processFetchedReminders(const ItemConversionContext &context,
-                                   const QList<JVItem> &cachedCompleted, bool hidePastCompleted,
+                                   const CachedCompletedTasks &cachedCompletedTasks,
+                                   bool hidePastCompleted,
                                    ConversionMode mode, const QSet<QString> &changedReminders,
                                    const QSet<QString> &changedEvents)
 {
@@ -395,10 +397,29 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
     const EKBridge::FetchState &fetch = EKBridge::shared().fetchState();
     m_workQueue.async([self, store, reminders = m_published.remindersArray,
                        events = m_published.calendarEventsArray, converted = m_converted,
-                       context, cachedCompleted, hidePastCompleted, fetchedCalendars, mode,
+                       context, cachedCompletedTasks, hidePastCompleted, fetchedCalendars, mode,
                        changedReminders, changedEvents,
                        completedSince = fetch.completedSince, querySerial = fetch.querySerial,
                        today = JVData::shared().today()] {
+        QList<JVItem> cachedCompleted;
+        if (!hidePastCompleted) {
+            // A fetch with a completion window left the older completed tasks to the cache.
+            std::optional<QList<JVItem>> cached =
+                cachedCompletedTasks.take(completedSince.isValid());
+            if (!cached) {
+                // They are not to be had (the file could not be decoded, or the cache was
+                // cleared since the fetch): this cycle ends unpublished, and the next one
+                // fetches every completed task and writes the cache anew from them.
+                MainQueue::async([self] {
+                    if (!self)
+                        return;
+                    self->finishRefresh(true);
+                    self->refreshData();
+                });
+                return;
+            }
+            cachedCompleted = std::move(*cached);
+        }
         Conversion conversion;
         conversion.context = context;
         conversion.reminders = reminders;
@@ -506,10 +527,12 @@ void JVDB::overlayPendingEdits(Conversion conversion)
     m_converted.valid = true;
     m_converted.context = conversion.context;
     m_converted.querySerial = conversion.querySerial;
-    m_converted.reminders = std::move(conversion.reminders);
-    m_converted.fetchedEvents = std::move(conversion.fetchedEvents);
-    m_converted.tasks = conversion.converted;
-    m_converted.events = conversion.events;
+    // The arrays replaced here are the last copies of the last conversion's: they go on the
+    // release thread, as do those of the publication.
+    BackgroundRelease::replace(m_converted.reminders, std::move(conversion.reminders));
+    BackgroundRelease::replace(m_converted.fetchedEvents, std::move(conversion.fetchedEvents));
+    BackgroundRelease::replace(m_converted.tasks, conversion.converted);
+    BackgroundRelease::replace(m_converted.events, conversion.events);
     if (conversion.unchanged() && !m_compactList && !m_refresh.needDataRefresh &&
         !m_refresh.forceRefresh) {
         finishUnchangedRefresh();
@@ -535,7 +558,8 @@ void JVDB::overlayPendingEdits(Conversion conversion)
     // After a change of a cached task the file is written whatever the loaded copy holds.
     const QList<JVItem> loadedCompleted =
         conversion.cacheChanged ? QList<JVItem>() : m_published.fileLoadedCompletedTasks;
-    m_workQueue.async([self, items = std::move(items), compact, dataRefresh, force,
+    // The queue is shut down before the store goes, so `this` outlives the job.
+    m_workQueue.async([this, self, items = std::move(items), compact, dataRefresh, force,
                        hidePastCompleted, loadedCompleted, cacheChanged = conversion.cacheChanged,
                        publishedTasks = m_published.tasksArray,
                        publishedEvents = m_published.eventsArray,
@@ -591,12 +615,14 @@ void JVDB::overlayPendingEdits(Conversion conversion)
             if (!hidePastCompleted &&
                 (!changedReminders || !counts || cacheChanged || anyCompleted(counts->before) ||
                  anyCompleted(counts->after))) {
-                QList<JVItem> completed;
-                for (const JVItem &task : std::as_const(comparison.tasks)) {
-                    if (task.isCompleted)
-                        completed.append(task);
-                }
-                writeCompletedTasks(completed, loadedCompleted);
+                m_fileQueue.async([tasks = comparison.tasks, loadedCompleted] {
+                    QList<JVItem> completed;
+                    for (const JVItem &task : tasks) {
+                        if (task.isCompleted)
+                            completed.append(task);
+                    }
+                    writeCompletedTasks(completed, loadedCompleted);
+                });
             }
             return;
         }
@@ -609,7 +635,7 @@ void JVDB::overlayPendingEdits(Conversion conversion)
 
 void JVDB::setTasksArray(const QList<JVItem> &tasks)
 {
-    m_published.tasksArray = tasks;
+    BackgroundRelease::replace(m_published.tasksArray, tasks);
     ++m_tasksGeneration;
 }
 
@@ -617,7 +643,7 @@ void JVDB::publishItems(const QList<JVItem> &tasks, const QList<JVItem> &events)
 {
     m_refresh.needFileSave = true;
     setTasksArray(tasks);
-    m_published.eventsArray = events;
+    BackgroundRelease::replace(m_published.eventsArray, events);
     postTasksPublished();
     JVData &data = JVData::shared();
     data.setBlockListScrollingOnMac(true);
@@ -635,7 +661,7 @@ void JVDB::publishChangedItems(const Comparison &comparison)
     if (comparison.tasksChanged)
         setTasksArray(comparison.tasks);
     if (comparison.eventsChanged)
-        m_published.eventsArray = comparison.events;
+        BackgroundRelease::replace(m_published.eventsArray, comparison.events);
     postTasksPublished();
     postListsRefreshed();
     finishRefresh(false);

@@ -54,6 +54,8 @@ public:
     std::optional<List> &compactList() { return m_store.m_compactList; }
     QSet<QString> &missingLists() { return m_store.m_missingLists; }
     bool &isFocusFilterOn() { return m_store.m_isFocusFilterOn; }
+    // Whether the completed-task file's decode has handed its tasks to the main thread.
+    bool completedTasksLoaded() const { return m_store.m_completedTasksLoaded; }
     // Forgets the last conversion, so that the next fetch converts everything anew.
     void forgetConversion() { m_store.m_converted.valid = false; }
     // Publishes tasks as a fetch does.
@@ -289,6 +291,7 @@ inline void settle()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         JVDB::shared().workQueue().waitForIdle();
+        JVDB::shared().fileQueue().waitForIdle();
         // Reminder fetches run on the store's own thread, which a loaded machine can keep
         // busy for longer than the quiet rounds below.
         if (calstore::CalendarStore *store = EKBridge::shared().eventStore())

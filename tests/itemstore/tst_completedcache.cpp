@@ -145,8 +145,9 @@ private slots:
         QVERIFY(QFileInfo::exists(cacheFile()));
         // Saving does not count as loading.
         QVERIFY(store.published().fileLoadedCompletedTasks.isEmpty());
+        // Decoded on another thread, taken on this one.
         QVERIFY(store.loadCompletedTasksFile());
-        QCOMPARE(store.published().fileLoadedCompletedTasks, completed);
+        QTRY_COMPARE(store.published().fileLoadedCompletedTasks, completed);
 
         // Equal to the loaded copy: not written.
         QFile::remove(cacheFile());
@@ -166,13 +167,52 @@ private slots:
 
     void anEmptyOrBrokenFile()
     {
-        JVDB store;
-        store.saveCompletedTasks({task("x", true, 1)});
-        QVERIFY(!ContainerFiles::writeAtomically(cacheFile(), ContainerFiles::archiveItems({})));
-        QVERIFY(store.loadCompletedTasksFile());
-        QVERIFY(store.published().fileLoadedCompletedTasks.isEmpty());
+        {
+            // No completed task to cache is a cache all the same, and read once.
+            JVDB store;
+            store.saveCompletedTasks({task("x", true, 1)});
+            QVERIFY(!ContainerFiles::writeAtomically(cacheFile(), ContainerFiles::archiveItems({})));
+            QVERIFY(store.loadCompletedTasksFile());
+            QTRY_VERIFY(JVDBTestAccess(store).completedTasksLoaded());
+            QVERIFY(store.published().fileLoadedCompletedTasks.isEmpty());
+            QVERIFY(store.loadCompletedTasksFile());
+        }
+        {
+            // Undecodable: under way at first, then gone, so the next fetch asks for everything.
+            JVDB store;
+            QVERIFY(!ContainerFiles::writeAtomically(cacheFile(), "broken"));
+            QVERIFY(store.loadCompletedTasksFile());
+            QTRY_VERIFY(!QFileInfo::exists(cacheFile()));
+            QVERIFY(!store.loadCompletedTasksFile());
+            QVERIFY(!JVDBTestAccess(store).completedTasksLoaded());
+        }
+    }
+
+    // A cache file damaged between two starts: the older completed tasks are fetched from the
+    // store instead, and the file is written anew with them.
+    void aBrokenFileLosesNoCompletedTask()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        vdir.write(QStringLiteral("home/errands/old.ics"),
+                   todo("task-old", "Done last year",
+                        "STATUS:COMPLETED\r\nCOMPLETED:20250501T080000Z\r\n"));
+        {
+            StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+            session.launch();
+            session.refresh();
+            QVERIFY(titles(JVDB::shared().tasksArray()).contains("Done last year"));
+        }
         QVERIFY(!ContainerFiles::writeAtomically(cacheFile(), "broken"));
-        QVERIFY(!store.loadCompletedTasksFile());
+
+        StoreSession session(vdir.root(), localTime(2026, 3, 16, 9, 0));
+        session.launch();
+        session.refresh();
+        QTRY_VERIFY(titles(JVDB::shared().tasksArray()).contains("Done last year"));
+        QTRY_VERIFY(QFileInfo::exists(cacheFile()));
+        JVDB store;
+        QVERIFY(store.loadCompletedTasksFile());
+        QTRY_VERIFY(JVDBTestAccess(store).completedTasksLoaded());
+        QVERIFY(titles(store.published().fileLoadedCompletedTasks).contains("Done last year"));
     }
 
     void olderCompletedTasksComeFromTheCacheAfterARestart()
