@@ -21,6 +21,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <span>
 
 namespace jv {
 
@@ -337,11 +338,16 @@ public:
     // move the cut-off: such a task was read on its own because it changed. `current` (when
     // given) gives a cached task as the store has it now.
     static QList<JVItem>
-    addCachedCompletedTasks(const QList<JVItem> &items, const QList<JVItem> &cached,
+    addCachedCompletedTasks(QList<JVItem> items, const QList<JVItem> &cached,
                             const std::optional<QDateTime> &today,
                             const std::function<bool(const JVItem &)> &belongs = {},
                             const std::optional<qint64> &fetchedSince = std::nullopt,
                             const std::function<JVItem(const JVItem &)> &current = {});
+    // The cut-off `addCachedCompletedTasks` takes for these fetched items; none: no cached
+    // task is added.
+    static std::optional<qint64> cachedTasksCutOff(std::span<const JVItem> items,
+                                                   const std::optional<QDateTime> &today,
+                                                   const std::optional<qint64> &fetchedSince);
     // Writes the tasks to the file unless they equal the loaded copy.
     void saveCompletedTasks(const QList<JVItem> &completed);
     static void writeCompletedTasks(const QList<JVItem> &completed, const QList<JVItem> &loaded);
@@ -446,6 +452,17 @@ private:
 
     // The items converted from the last fetch, before the cached completed tasks and the
     // pending edits are added: a fetch of changes converts only what changed and splices it in.
+    // What chose the cached completed tasks added to a conversion's tasks. The same cache
+    // (the very array), day, completion window and cut-off choose the same tasks again, unless
+    // a reminder that changed names one of them.
+    struct CachedTaskChoice
+    {
+        bool valid = false;
+        QList<JVItem> cached;
+        std::optional<QDateTime> today;
+        std::optional<qint64> fetchedSince;
+        std::optional<qint64> cutOff;
+    };
     struct ConvertedItems
     {
         bool valid = false;
@@ -453,7 +470,10 @@ private:
         quint64 querySerial = 0; // EKBridge::FetchState::querySerial of the fetch
         QList<calstore::Reminder> reminders;
         QList<calstore::Event> fetchedEvents;
+        // The tasks converted from the fetch, then the cached completed ones added to them.
         QList<JVItem> tasks;
+        qsizetype convertedCount = 0;
+        CachedTaskChoice cachedChoice;
         QList<JVItem> events;
     };
 

@@ -94,11 +94,9 @@ void JVDB::completedTasksFileUnusable()
     clearCompletedTasksCache();
 }
 
-QList<JVItem> JVDB::addCachedCompletedTasks(const QList<JVItem> &items, const QList<JVItem> &cached,
-                                            const std::optional<QDateTime> &today,
-                                            const std::function<bool(const JVItem &)> &belongs,
-                                            const std::optional<qint64> &fetchedSince,
-                                            const std::function<JVItem(const JVItem &)> &current)
+std::optional<qint64> JVDB::cachedTasksCutOff(std::span<const JVItem> items,
+                                              const std::optional<QDateTime> &today,
+                                              const std::optional<qint64> &fetchedSince)
 {
     std::optional<qint64> earliest;
     for (const JVItem &item : items) {
@@ -108,13 +106,22 @@ QList<JVItem> JVDB::addCachedCompletedTasks(const QList<JVItem> &items, const QL
     }
     const std::optional<qint64> todayStart =
         today ? std::optional<qint64>(toReferenceSeconds(*today)) : std::nullopt;
-    qint64 cutOff = 0;
     if (earliest)
-        cutOff = todayStart ? std::min(*earliest, *todayStart) : *earliest;
-    else if (todayStart)
-        cutOff = *todayStart;
-    else
+        return todayStart ? std::min(*earliest, *todayStart) : *earliest;
+    return todayStart;
+}
+
+QList<JVItem> JVDB::addCachedCompletedTasks(QList<JVItem> items, const QList<JVItem> &cached,
+                                            const std::optional<QDateTime> &today,
+                                            const std::function<bool(const JVItem &)> &belongs,
+                                            const std::optional<qint64> &fetchedSince,
+                                            const std::function<JVItem(const JVItem &)> &current)
+{
+    const std::optional<qint64> found = cachedTasksCutOff(
+        std::span(items.constData(), size_t(items.size())), today, fetchedSince);
+    if (!found)
         return items;
+    const qint64 cutOff = *found;
     // The cached tasks completed before the cut-off, found by both their identifiers. The
     // fetched items are looked up in that small table rather than the other way round: a
     // table of every fetched identifier is tens of thousands of insertions at each refresh.
@@ -154,12 +161,11 @@ QList<JVItem> JVDB::addCachedCompletedTasks(const QList<JVItem> &items, const QL
     }
     if (added.isEmpty())
         return items;
-    QList<JVItem> merged;
-    merged.reserve(items.size() + added.size());
-    merged.append(items);
+    // Grown once, and in place when the caller left room and holds no other copy.
+    items.reserve(items.size() + added.size());
     for (const JVItem *item : std::as_const(added))
-        merged.append(current ? current(*item) : *item);
-    return merged;
+        items.append(current ? current(*item) : *item);
+    return items;
 }
 
 void JVDB::saveCompletedTasks(const QList<JVItem> &completed)

@@ -61,8 +61,9 @@ struct JVDB::Comparison
 // fetch brought only those records anew and everything else is as the last one had it.
 struct JVDB::Conversion
 {
-    QList<JVItem> items;     // the tasks, with the cached completed ones
-    QList<JVItem> converted; // the tasks as converted, without them
+    QList<JVItem> items;          // the tasks: those converted, then the cached completed ones
+    qsizetype convertedCount = 0; // how many of `items` were converted from the fetch
+    CachedTaskChoice cachedChoice;
     QList<JVItem> events;
     QSet<QString> seenTags;
     ItemConversionContext context;
@@ -221,33 +222,43 @@ const QString &reminderIdentifierOf(const JVItem &item)
 }
 
 // The converted tasks with those of the changed reminders converted anew: each in the place
-// of its earlier items, new ones at the end in the fetch's order.
-QList<JVItem> spliceTasks(const QList<JVItem> &converted,
+// of its earlier items, new ones at the end in the fetch's order. The array has room for
+// `room` more. `touched` gets the identifiers of the changed reminders and of their items,
+// earlier and new.
+QList<JVItem> spliceTasks(std::span<const JVItem> converted,
                           const QList<calstore::Reminder> &reminders,
                           const QSet<QString> &changed, const ItemConversionContext &context,
-                          QSet<QString> *seenTags)
+                          QSet<QString> *seenTags, qsizetype room, QSet<QString> *touched)
 {
     QList<calstore::Reminder> records;
     for (const calstore::Reminder &reminder : reminders) {
         if (changed.contains(reminder.calendarItemIdentifier))
             records.append(reminder);
     }
+    *touched = changed;
+    const auto touch = [touched](const JVItem &item) {
+        touched->insert(item.identifier);
+        if (!item.externalIdentifier.isEmpty())
+            touched->insert(item.externalIdentifier);
+    };
     QHash<QString, QList<JVItem>> fresh;
     QStringList order;
     for (JVItem &item : ItemConversion::itemsFromReminders(records, context, seenTags)) {
+        touch(item);
         const QString identifier = reminderIdentifierOf(item);
         if (!fresh.contains(identifier))
             order.append(identifier);
         fresh[identifier].append(std::move(item));
     }
     QList<JVItem> tasks;
-    tasks.reserve(converted.size() + records.size());
+    tasks.reserve(qsizetype(converted.size()) + records.size() + room);
     for (const JVItem &item : converted) {
         const QString &identifier = reminderIdentifierOf(item);
         if (!changed.contains(identifier)) {
             tasks.append(item);
             continue;
         }
+        touch(item);
         const auto it = fresh.find(identifier);
         if (it == fresh.end())
             continue;
@@ -260,6 +271,23 @@ QList<JVItem> spliceTasks(const QList<JVItem> &converted,
             tasks.append(std::move(*it));
     }
     return tasks;
+}
+
+// Whether one of the tasks carries one of the identifiers.
+bool namesAnyOf(const QList<JVItem> &tasks, const QSet<QString> &identifiers)
+{
+    if (identifiers.isEmpty())
+        return false;
+    return std::any_of(tasks.cbegin(), tasks.cend(), [&identifiers](const JVItem &item) {
+        return identifiers.contains(item.identifier) ||
+               (!item.externalIdentifier.isEmpty() &&
+                identifiers.contains(item.externalIdentifier));
+    });
+}
+
+std::span<const JVItem> spanOf(const QList<JVItem> &items, qsizetype count)
+{
+    return std::span(items.constData(), size_t(count));
 }
 
 // The converted events with the occurrences of the changed series converted anew, all in the
@@ -433,25 +461,63 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
             conversion.changedEvents = changedEvents;
         }
         if (conversion.changedReminders) {
-            conversion.converted =
-                conversion.changedReminders->isEmpty()
-                    ? converted.tasks
-                    : spliceTasks(converted.tasks, reminders, *conversion.changedReminders,
-                                  context, &conversion.seenTags);
             conversion.events =
                 conversion.changedEvents->isEmpty()
                     ? converted.events
                     : spliceEvents(converted.events, events, *conversion.changedEvents, context);
         } else {
-            conversion.converted =
-                ItemConversion::itemsFromReminders(reminders, context, &conversion.seenTags);
             conversion.events = ItemConversion::itemsFromEvents(events, context);
+        }
+
+        // The tasks converted from the fetch: the last conversion's when no reminder changed,
+        // those with the changed reminders converted anew, or all anew; then the cached
+        // completed tasks. Room is left for them, so they are added without another copy.
+        const bool addCached = !hidePastCompleted && !cachedCompleted.isEmpty();
+        const std::optional<qint64> fetchedSince =
+            completedSince.isValid() ? std::optional(toReferenceSeconds(completedSince))
+                                     : std::nullopt;
+        const bool sameTasks =
+            conversion.changedReminders && conversion.changedReminders->isEmpty();
+        const std::span<const JVItem> lastConverted =
+            spanOf(converted.tasks, converted.convertedCount);
+        QList<JVItem> items;
+        QSet<QString> touched;
+        if (!conversion.changedReminders)
+            items = ItemConversion::itemsFromReminders(reminders, context, &conversion.seenTags);
+        else if (!sameTasks)
+            items = spliceTasks(lastConverted, reminders, *conversion.changedReminders, context,
+                                &conversion.seenTags, addCached ? cachedCompleted.size() : 0,
+                                &touched);
+        conversion.convertedCount = sameTasks ? converted.convertedCount : items.size();
+        const std::span<const JVItem> nowConverted =
+            sameTasks ? lastConverted : spanOf(items, items.size());
+
+        // After a fetch of changes the cached tasks chosen last time stand when nothing that
+        // chose them changed: at fifty thousand tasks choosing them again is most of a refresh.
+        const CachedTaskChoice &last = converted.cachedChoice;
+        bool keepCached = false;
+        if (addCached) {
+            const std::optional<qint64> cutOff =
+                cachedTasksCutOff(nowConverted, today, fetchedSince);
+            keepCached = mode == ConversionMode::Changes && last.valid &&
+                         last.cached.isSharedWith(cachedCompleted) && last.today == today &&
+                         last.fetchedSince == fetchedSince && last.cutOff == cutOff &&
+                         !namesAnyOf(cachedCompleted, touched);
+            conversion.cachedChoice = {true, cachedCompleted, today, fetchedSince, cutOff};
+        }
+        const bool lastAddedNone = converted.tasks.size() == converted.convertedCount;
+        if (sameTasks && (keepCached || (!addCached && lastAddedNone))) {
+            items = converted.tasks;
+        } else if (sameTasks) {
+            items = QList<JVItem>(lastConverted.begin(), lastConverted.end());
+        } else if (keepCached) {
+            for (qsizetype i = converted.convertedCount; i < converted.tasks.size(); ++i)
+                items.append(converted.tasks.at(i));
         }
 
         QSet<QString> deleted;
         QList<JVItem> refreshed;
-        QList<JVItem> items = conversion.converted;
-        if (!hidePastCompleted && !cachedCompleted.isEmpty()) {
+        if (addCached && !keepCached) {
             // Unless the store named what changed, each cached task is looked up: one whose
             // reminder was deleted is left out, one another program changed is shown as it
             // is now.
@@ -490,11 +556,8 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
                 refreshed.append(fresh.first());
                 return fresh.first();
             };
-            const std::optional<qint64> fetchedSince =
-                completedSince.isValid() ? std::optional(toReferenceSeconds(completedSince))
-                                         : std::nullopt;
-            items = addCachedCompletedTasks(items, cachedCompleted, today, belongs, fetchedSince,
-                                            current);
+            items = addCachedCompletedTasks(std::move(items), cachedCompleted, today, belongs,
+                                            fetchedSince, current);
             if (conversion.changedReminders)
                 conversion.changedReminders->unite(changedCached);
         }
@@ -531,7 +594,9 @@ void JVDB::overlayPendingEdits(Conversion conversion)
     // release thread, as do those of the publication.
     BackgroundRelease::replace(m_converted.reminders, std::move(conversion.reminders));
     BackgroundRelease::replace(m_converted.fetchedEvents, std::move(conversion.fetchedEvents));
-    BackgroundRelease::replace(m_converted.tasks, conversion.converted);
+    BackgroundRelease::replace(m_converted.tasks, conversion.items);
+    m_converted.convertedCount = conversion.convertedCount;
+    BackgroundRelease::replace(m_converted.cachedChoice, std::move(conversion.cachedChoice));
     BackgroundRelease::replace(m_converted.events, conversion.events);
     if (conversion.unchanged() && !m_compactList && !m_refresh.needDataRefresh &&
         !m_refresh.forceRefresh) {

@@ -349,6 +349,82 @@ private slots:
         QCOMPARE(log.publications(), 1);
     }
 
+    // Changes the store's watch reports while the tasks completed long ago come from the
+    // completed-task cache: each task is shown once, as a fetch of everything shows it.
+    void watchedChangesBesideCachedCompletedTasks_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("content"); // empty: the file is removed
+        QTest::addColumn<QString>("shownTitle");
+        QTest::addColumn<QString>("goneTitle");
+        QTest::addColumn<bool>("isEvent");
+        const QByteArray longAgo = "STATUS:COMPLETED\r\nCOMPLETED:20250501T080000Z\r\n";
+        QTest::newRow("an open task renamed")
+            << "home/work/report.ics"
+            << todo("task-report", "Quarterly report, final", "PRIORITY:5\r\n")
+            << "Quarterly report, final" << "Quarterly report" << false;
+        QTest::newRow("a task completed long ago renamed")
+            << "home/errands/old.ics" << todo("task-old", "Done last year, with a note", longAgo)
+            << "Done last year, with a note" << "Done last year" << false;
+        QTest::newRow("a task completed long ago reopened")
+            << "home/errands/old.ics"
+            << todo("task-old", "Done last year, reopened", "STATUS:NEEDS-ACTION\r\n")
+            << "Done last year, reopened" << "Done last year" << false;
+        QTest::newRow("a task completed long ago removed")
+            << "home/errands/old.ics" << QByteArray() << QString() << "Done last year" << false;
+        QTest::newRow("an event added")
+            << "home/family/concert.ics"
+            << vevent("event-concert", "Concert", "20260319T200000", "20260319T220000")
+            << "Concert" << QString() << true;
+    }
+
+    void watchedChangesBesideCachedCompletedTasks()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, shownTitle);
+        QFETCH(QString, goneTitle);
+        QFETCH(bool, isEvent);
+        FixtureVdir vdir(QStringLiteral("golden"));
+        vdir.write(QStringLiteral("home/errands/old.ics"),
+                   todo("task-old", "Done last year",
+                        "STATUS:COMPLETED\r\nCOMPLETED:20250501T080000Z\r\n"));
+        vdir.write(QStringLiteral("home/errands/older.ics"),
+                   todo("task-older", "Done two years ago",
+                        "STATUS:COMPLETED\r\nCOMPLETED:20240501T080000Z\r\n"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        calstore::CalendarStore::Options options = EKBridge::storeOptions();
+        options.watch = true;
+        EKBridge::setStoreOptions(options);
+        session.launch();
+        session.refresh();
+        // From the second fetch on the tasks completed long ago come from the cache.
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        QVERIFY(titles(store.published().fileLoadedCompletedTasks).contains("Done two years ago"));
+
+        QVERIFY(content.isEmpty() ? vdir.remove(path) : vdir.write(path, content));
+        const auto changeShown = [&] {
+            const QStringList shown = titles(isEvent ? store.eventsArray() : store.tasksArray());
+            return (shownTitle.isEmpty() || shown.contains(shownTitle)) &&
+                   (goneTitle.isEmpty() || !shown.contains(goneTitle));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(changeShown(), 15000);
+        settle();
+        const QList<JVItem> tasks = store.tasksArray();
+        QStringList identifiers;
+        for (const JVItem &item : tasks)
+            identifiers << item.identifier;
+        QCOMPARE(QSet<QString>(identifiers.cbegin(), identifiers.cend()).size(), tasks.size());
+        QCOMPARE(titles(tasks).count("Done two years ago"), 1);
+
+        // Everything converted anew gives the same tasks.
+        JVDBTestAccess(store).forgetConversion();
+        JVDBTestAccess(store).refresh().forceRefresh = true;
+        session.refresh();
+        QCOMPARE(byIdentifier(store.tasksArray()), byIdentifier(tasks));
+    }
+
     void flagsForcePublication()
     {
         // No list counts, whose recount announces the lists as well.
