@@ -106,6 +106,9 @@ void JVDB::setup()
         loadLists();
     loadCalendarColorCache();
     loadFilesInBackground();
+    // The completed-task cache is decoded while the store is read, not after it.
+    if (!JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks")))
+        loadCompletedTasksFile();
     loadQuickActions();
 
     EKBridgeNotification &changes = EKBridgeNotification::shared();

@@ -2,11 +2,13 @@
 
 #include "platform/DateConversion.h"
 #include "platform/DefaultsPropertyList.h"
+#include "platform/ParallelParts.h"
 
 #include <QCborArray>
 #include <QCborMap>
 
 #include <limits>
+#include <vector>
 
 namespace jv {
 
@@ -17,7 +19,8 @@ constexpr QCborTag kRecordTag = QCborTag(27);
 
 // Walks the whole input without recursion before anything is built from it: well-formed CBOR,
 // one top-level item and nothing after it, containers no deeper than the limit, no tag on a tag.
-KeyedArchiveRefusal scan(const QByteArray &data, int maxDepth)
+// `starts` (when given) gets where each item of the top-level container starts, then the end.
+KeyedArchiveRefusal scan(const QByteArray &data, int maxDepth, QList<qsizetype> *starts = nullptr)
 {
     QCborStreamReader reader(data);
     int depth = 0;
@@ -25,6 +28,8 @@ KeyedArchiveRefusal scan(const QByteArray &data, int maxDepth)
     for (;;) {
         if (reader.lastError() != QCborError::NoError)
             return KeyedArchiveRefusal::Malformed;
+        if (starts && depth == 1 && !afterTag && reader.hasNext())
+            starts->append(reader.currentOffset());
         if (depth > 0 && !reader.hasNext()) {
             if (afterTag || !reader.leaveContainer())
                 return KeyedArchiveRefusal::Malformed;
@@ -53,13 +58,17 @@ KeyedArchiveRefusal scan(const QByteArray &data, int maxDepth)
     }
     if (reader.lastError() != QCborError::NoError || reader.currentOffset() != data.size())
         return KeyedArchiveRefusal::Malformed;
+    if (starts)
+        starts->append(data.size());
     return KeyedArchiveRefusal::None;
 }
 
-bool check(const QByteArray &data, const KeyedArchiveLimits &limits, KeyedArchiveRefusal *refusal)
+bool check(const QByteArray &data, const KeyedArchiveLimits &limits, KeyedArchiveRefusal *refusal,
+           QList<qsizetype> *starts = nullptr)
 {
-    const KeyedArchiveRefusal reason =
-        data.size() > limits.maxBytes ? KeyedArchiveRefusal::TooLarge : scan(data, limits.maxDepth);
+    const KeyedArchiveRefusal reason = data.size() > limits.maxBytes
+                                           ? KeyedArchiveRefusal::TooLarge
+                                           : scan(data, limits.maxDepth, starts);
     if (refusal)
         *refusal = reason;
     return reason == KeyedArchiveRefusal::None;
@@ -420,10 +429,19 @@ std::optional<QList<KeyedUnarchiver>>
 KeyedUnarchiver::openArray(const QByteArray &data, const QSet<QString> &allowedClasses,
                            const KeyedArchiveLimits &limits, KeyedArchiveRefusal *refusal)
 {
-    if (!check(data, limits, refusal))
+    // Where each record starts comes with the check: thousands of records (a few megabytes)
+    // are then read in parts side by side, as reading one is tens of small allocations.
+    QList<qsizetype> starts;
+    if (!check(data, limits, refusal, &starts))
         return std::nullopt;
     QCborStreamReader reader(data);
-    if (!reader.isArray() || !reader.enterContainer()) {
+    if (!reader.isArray()) {
+        refuse(refusal, KeyedArchiveRefusal::NotAnArchive);
+        return std::nullopt;
+    }
+    if (starts.size() > kLeastRecordsInParts)
+        return openArrayInParts(data, starts, allowedClasses, refusal);
+    if (!reader.enterContainer()) {
         refuse(refusal, KeyedArchiveRefusal::NotAnArchive);
         return std::nullopt;
     }
@@ -439,6 +457,62 @@ KeyedUnarchiver::openArray(const QByteArray &data, const QSet<QString> &allowedC
             return std::nullopt;
         }
         records.append(std::move(*record));
+    }
+    return records;
+}
+
+std::optional<QList<KeyedUnarchiver>>
+KeyedUnarchiver::openArrayInParts(const QByteArray &data, const QList<qsizetype> &starts,
+                                  const QSet<QString> &allowedClasses,
+                                  KeyedArchiveRefusal *refusal)
+{
+    struct Part
+    {
+        QList<KeyedUnarchiver> records;
+        // The first record this part could not take, and why.
+        qsizetype failedAt = -1;
+        KeyedArchiveRefusal failure = KeyedArchiveRefusal::NotAnArchive;
+    };
+    const qsizetype count = starts.size() - 1;
+    constexpr qsizetype kLeastPerPart = 128;
+    constexpr int kMostParts = 4;
+    std::vector<Part> parts(static_cast<size_t>(
+        ParallelParts::partsFor(count, kLeastPerPart, kMostParts)));
+    ParallelParts::run(count, kLeastPerPart, kMostParts,
+                       [&](int index, qsizetype begin, qsizetype end) {
+        Part &part = parts[size_t(index)];
+        part.records.reserve(end - begin);
+        for (qsizetype i = begin; i < end; ++i) {
+            QCborStreamReader reader(QByteArray::fromRawData(data.constData() + starts.at(i),
+                                                             starts.at(i + 1) - starts.at(i)));
+            std::optional<KeyedUnarchiver> record = readRecord(reader);
+            if (!record) {
+                part.failedAt = i;
+                return;
+            }
+            if (!allowedClasses.contains(record->className())) {
+                part.failedAt = i;
+                part.failure = KeyedArchiveRefusal::ClassNotAllowed;
+                return;
+            }
+            part.records.append(std::move(*record));
+        }
+    });
+    // As the reading in one go would: refused for the first record that cannot be taken.
+    const Part *failed = nullptr;
+    for (const Part &part : parts) {
+        if (part.failedAt >= 0 && (!failed || part.failedAt < failed->failedAt))
+            failed = &part;
+    }
+    if (failed) {
+        refuse(refusal, failed->failure);
+        return std::nullopt;
+    }
+    QList<KeyedUnarchiver> records;
+    records.reserve(count);
+    for (Part &part : parts) {
+        for (KeyedUnarchiver &record : part.records)
+            records.append(std::move(record));
     }
     return records;
 }

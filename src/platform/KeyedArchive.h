@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ParallelParts.h"
+
 #include <QByteArray>
 #include <QCborStreamReader>
 #include <QCborStreamWriter>
@@ -207,11 +209,31 @@ private:
     KeyedUnarchiver(QString className, Values values);
     static std::optional<KeyedUnarchiver> recordFrom(const QCborValue &value);
     static std::optional<KeyedUnarchiver> readRecord(QCborStreamReader &reader);
+    // Arrays of at least this many records are read in parts side by side.
+    static constexpr qsizetype kLeastRecordsInParts = 512;
+    // The records starting at `starts` (the last entry is where the last one ends).
+    static std::optional<QList<KeyedUnarchiver>>
+    openArrayInParts(const QByteArray &data, const QList<qsizetype> &starts,
+                     const QSet<QString> &allowedClasses, KeyedArchiveRefusal *refusal);
     QVariant valueOf(const QString &key) const { return m_values.value(key); }
     QCborValue cborOf(const QString &key) const;
     template<ArchivableRecord T>
     static QList<T> decodeAll(const QList<KeyedUnarchiver> &records)
     {
+        constexpr qsizetype kLeastPerPart = 256;
+        if constexpr (std::is_default_constructible_v<T>) {
+            if (records.size() >= 2 * kLeastPerPart) {
+                // Thousands of records are decoded in parts side by side.
+                QList<T> result(records.size());
+                T *out = result.data();
+                ParallelParts::run(records.size(), kLeastPerPart, 4,
+                                   [out, &records](int, qsizetype begin, qsizetype end) {
+                                       for (qsizetype i = begin; i < end; ++i)
+                                           out[i] = T::decode(records.at(i));
+                                   });
+                return result;
+            }
+        }
         QList<T> result;
         result.reserve(records.size());
         for (const KeyedUnarchiver &record : records)

@@ -184,6 +184,54 @@ private slots:
         QVERIFY(empty->isEmpty());
     }
 
+    // Thousands of records are read in parts side by side: the same records in the same
+    // order, and a bad element anywhere refuses the whole array as a reading in one go does.
+    void longArraysReadInParts_data()
+    {
+        QTest::addColumn<int>("badAt"); // -1: none
+        QTest::addColumn<bool>("foreign"); // the bad element: another class, or no record
+        QTest::addColumn<KeyedArchiveRefusal>("refusal");
+        using R = KeyedArchiveRefusal;
+        QTest::newRow("all good") << -1 << false << R::None;
+        QTest::newRow("another class in the first part") << 3 << true << R::ClassNotAllowed;
+        QTest::newRow("another class in the last part") << 2990 << true << R::ClassNotAllowed;
+        QTest::newRow("no record in a middle part") << 1700 << false << R::NotAnArchive;
+        QTest::newRow("the very last element no record") << 2999 << false << R::NotAnArchive;
+    }
+
+    void longArraysReadInParts()
+    {
+        QFETCH(int, badAt);
+        QFETCH(bool, foreign);
+        QFETCH(KeyedArchiveRefusal, refusal);
+        QList<Sample> samples;
+        QCborArray elements;
+        for (int i = 0; i < 3000; ++i) {
+            Sample sample = i % 2 ? fullSample() : Sample();
+            sample.count = i;
+            sample.title = QStringLiteral("sample %1").arg(i);
+            samples.append(sample);
+            if (i != badAt)
+                elements.append(KeyedArchiver::archiverFor(sample).toCborValue());
+            else if (foreign)
+                elements.append(record(QStringLiteral("Evil"), {}));
+            else
+                elements.append(QStringLiteral("not a record"));
+        }
+        KeyedArchiveRefusal reason = KeyedArchiveRefusal::None;
+        const auto decoded = KeyedUnarchiver::unarchiveArray<Sample>(
+            QCborValue(elements).toCbor(), {}, &reason);
+        QCOMPARE(reason, refusal);
+        if (refusal != KeyedArchiveRefusal::None) {
+            QVERIFY(!decoded);
+            return;
+        }
+        QVERIFY(decoded);
+        QVERIFY(*decoded == samples);
+        QVERIFY(*KeyedUnarchiver::unarchiveArray<Sample>(KeyedArchiver::archiveArray(samples)) ==
+                samples);
+    }
+
     void numbersReadAcrossKinds()
     {
         KeyedArchiver archiver(QStringLiteral("TestSample"));
