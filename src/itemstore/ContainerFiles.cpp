@@ -123,9 +123,11 @@ QByteArray archiveItems(const QList<JVItem> &items)
     return KeyedArchiver::archiveArray(items);
 }
 
-std::optional<QList<JVItem>> itemsFromArchive(const QByteArray &data)
+std::optional<QList<JVItem>> itemsFromArchive(const QByteArray &data, bool inParts)
 {
-    return KeyedUnarchiver::unarchiveArray<JVItem>(data, limits());
+    KeyedArchiveLimits readLimits = limits();
+    readLimits.readInParts = inParts;
+    return KeyedUnarchiver::unarchiveArray<JVItem>(data, readLimits);
 }
 
 QByteArray archiveItemsByList(const ItemsByList &map)

@@ -53,7 +53,8 @@ std::optional<QString> remove(const QString &path);
 
 // An item array: the items as an archived array of "JVItem" records.
 QByteArray archiveItems(const QList<JVItem> &items);
-std::optional<QList<JVItem>> itemsFromArchive(const QByteArray &data);
+// `inParts`: read side by side on several cores, for a caller that waits for the items.
+std::optional<QList<JVItem>> itemsFromArchive(const QByteArray &data, bool inParts = false);
 
 // A list map: list identifier to that list's items, as an archived array of "ListItems"
 // records (its "identifier" and its "items").

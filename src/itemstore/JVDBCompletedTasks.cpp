@@ -44,8 +44,9 @@ bool JVDB::loadCompletedTasksFile()
             std::optional<QList<JVItem>> items;
             QString error;
             const std::optional<QByteArray> data = ContainerFiles::read(path, &error);
+            // The first refresh waits for these: read on several cores.
             if (data)
-                items = ContainerFiles::itemsFromArchive(*data);
+                items = ContainerFiles::itemsFromArchive(*data, true);
             else if (!error.isEmpty())
                 report(error);
             // Handed to the main thread before the waiting worker goes on, so that what that

@@ -430,7 +430,7 @@ KeyedUnarchiver::openArray(const QByteArray &data, const QSet<QString> &allowedC
                            const KeyedArchiveLimits &limits, KeyedArchiveRefusal *refusal)
 {
     // Where each record starts comes with the check: thousands of records (a few megabytes)
-    // are then read in parts side by side, as reading one is tens of small allocations.
+    // can then be read in parts side by side, as reading one is tens of small allocations.
     QList<qsizetype> starts;
     if (!check(data, limits, refusal, &starts))
         return std::nullopt;
@@ -439,7 +439,7 @@ KeyedUnarchiver::openArray(const QByteArray &data, const QSet<QString> &allowedC
         refuse(refusal, KeyedArchiveRefusal::NotAnArchive);
         return std::nullopt;
     }
-    if (starts.size() > kLeastRecordsInParts)
+    if (limits.readInParts && starts.size() > kLeastRecordsInParts)
         return openArrayInParts(data, starts, allowedClasses, refusal);
     if (!reader.enterContainer()) {
         refuse(refusal, KeyedArchiveRefusal::NotAnArchive);

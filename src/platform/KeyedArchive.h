@@ -120,6 +120,9 @@ struct KeyedArchiveLimits
     qsizetype maxBytes = 64 * 1024 * 1024;
     // Arrays and maps inside one another; a record counts two (its array and its map).
     int maxDepth = 32;
+    // Thousands of records of an array are read and decoded in parts side by side, for a
+    // caller that waits for them; a reading in the background leaves the cores to others.
+    bool readInParts = false;
 };
 
 // Why an archive was not opened.
@@ -218,11 +221,11 @@ private:
     QVariant valueOf(const QString &key) const { return m_values.value(key); }
     QCborValue cborOf(const QString &key) const;
     template<ArchivableRecord T>
-    static QList<T> decodeAll(const QList<KeyedUnarchiver> &records)
+    static QList<T> decodeAll(const QList<KeyedUnarchiver> &records, bool inParts = false)
     {
         constexpr qsizetype kLeastPerPart = 256;
         if constexpr (std::is_default_constructible_v<T>) {
-            if (records.size() >= 2 * kLeastPerPart) {
+            if (inParts && records.size() >= 2 * kLeastPerPart) {
                 // Thousands of records are decoded in parts side by side.
                 QList<T> result(records.size());
                 T *out = result.data();
@@ -310,7 +313,7 @@ std::optional<QList<T>> KeyedUnarchiver::unarchiveArray(const QByteArray &data,
         openArray(data, {QString::fromLatin1(T::archiveClassName)}, limits, refusal);
     if (!records)
         return std::nullopt;
-    return decodeAll<T>(*records);
+    return decodeAll<T>(*records, limits.readInParts);
 }
 
 } // namespace jv

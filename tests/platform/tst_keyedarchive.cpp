@@ -184,8 +184,8 @@ private slots:
         QVERIFY(empty->isEmpty());
     }
 
-    // Thousands of records are read in parts side by side: the same records in the same
-    // order, and a bad element anywhere refuses the whole array as a reading in one go does.
+    // Thousands of records read in parts side by side: the same records in the same order,
+    // and a bad element anywhere refuses the whole array as a reading in one go does.
     void longArraysReadInParts_data()
     {
         QTest::addColumn<int>("badAt"); // -1: none
@@ -218,9 +218,11 @@ private slots:
             else
                 elements.append(QStringLiteral("not a record"));
         }
+        KeyedArchiveLimits inParts;
+        inParts.readInParts = true;
         KeyedArchiveRefusal reason = KeyedArchiveRefusal::None;
         const auto decoded = KeyedUnarchiver::unarchiveArray<Sample>(
-            QCborValue(elements).toCbor(), {}, &reason);
+            QCborValue(elements).toCbor(), inParts, &reason);
         QCOMPARE(reason, refusal);
         if (refusal != KeyedArchiveRefusal::None) {
             QVERIFY(!decoded);
@@ -228,6 +230,9 @@ private slots:
         }
         QVERIFY(decoded);
         QVERIFY(*decoded == samples);
+        QVERIFY(*KeyedUnarchiver::unarchiveArray<Sample>(KeyedArchiver::archiveArray(samples),
+                                                         inParts) == samples);
+        // Read in one go: the same.
         QVERIFY(*KeyedUnarchiver::unarchiveArray<Sample>(KeyedArchiver::archiveArray(samples)) ==
                 samples);
     }
