@@ -481,10 +481,13 @@ bool EKBridge::fetchChanges(const FetchQuery &query)
             for (auto it = found.begin(); it != found.end(); ++it)
                 spliced.append(std::move(*it));
             if (wanted.monthsBack > 0) {
+                // Compared as instants: comparing with the local start of the window would
+                // convert that local time again for each of thousands of completed reminders.
+                const qint64 since = wanted.completedSince.toMSecsSinceEpoch();
                 completedCount = 0;
                 for (const calstore::Reminder &reminder : std::as_const(spliced)) {
                     if (reminder.isCompleted && reminder.completionDate &&
-                        *reminder.completionDate >= wanted.completedSince)
+                        reminder.completionDate->toMSecsSinceEpoch() >= since)
                         ++completedCount;
                 }
             }

@@ -335,14 +335,12 @@ public:
     // the fetch brought none. A cached task that the fetch brought again is left out, so no
     // task is listed twice, and so is one `belongs` (when given) rejects: deleted since, or of
     // a list the fetch left out. Fetched completions before `fetchedSince` (when given) do not
-    // move the cut-off: such a task was read on its own because it changed. `current` (when
-    // given) gives a cached task as the store has it now.
+    // move the cut-off: such a task was read on its own because it changed.
     static QList<JVItem>
     addCachedCompletedTasks(QList<JVItem> items, const QList<JVItem> &cached,
                             const std::optional<QDateTime> &today,
                             const std::function<bool(const JVItem &)> &belongs = {},
-                            const std::optional<qint64> &fetchedSince = std::nullopt,
-                            const std::function<JVItem(const JVItem &)> &current = {});
+                            const std::optional<qint64> &fetchedSince = std::nullopt);
     // The cut-off `addCachedCompletedTasks` takes for these fetched items; none: no cached
     // task is added.
     static std::optional<qint64> cachedTasksCutOff(std::span<const JVItem> items,

@@ -115,8 +115,7 @@ std::optional<qint64> JVDB::cachedTasksCutOff(std::span<const JVItem> items,
 QList<JVItem> JVDB::addCachedCompletedTasks(QList<JVItem> items, const QList<JVItem> &cached,
                                             const std::optional<QDateTime> &today,
                                             const std::function<bool(const JVItem &)> &belongs,
-                                            const std::optional<qint64> &fetchedSince,
-                                            const std::function<JVItem(const JVItem &)> &current)
+                                            const std::optional<qint64> &fetchedSince)
 {
     const std::optional<qint64> found = cachedTasksCutOff(
         std::span(items.constData(), size_t(items.size())), today, fetchedSince);
@@ -165,7 +164,7 @@ QList<JVItem> JVDB::addCachedCompletedTasks(QList<JVItem> items, const QList<JVI
     // Grown once, and in place when the caller left room and holds no other copy.
     items.reserve(items.size() + added.size());
     for (const JVItem *item : std::as_const(added))
-        items.append(current ? current(*item) : *item);
+        items.append(*item);
     return items;
 }
 

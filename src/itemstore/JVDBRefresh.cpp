@@ -316,6 +316,37 @@ QList<JVItem> spliceEvents(const QList<JVItem> &converted, const QList<calstore:
     return result;
 }
 
+// The cached tasks at the end of `tasks` (from `first` on) as the store has them now, where it
+// was asked for them (`lookedUp`): each one another program changed is replaced, and named in
+// `changed` and `refreshed`. Converted together: at a start they are thousands.
+void refreshCachedTasks(QList<JVItem> &tasks, qsizetype first,
+                        const QHash<QString, calstore::Reminder> &lookedUp,
+                        const ItemConversionContext &context, QSet<QString> *changed,
+                        QList<JVItem> *refreshed)
+{
+    QList<calstore::Reminder> reminders;
+    for (qsizetype i = first; i < tasks.size(); ++i) {
+        const auto reminder = lookedUp.constFind(tasks.at(i).identifier);
+        if (reminder != lookedUp.cend())
+            reminders.append(*reminder);
+    }
+    if (reminders.isEmpty())
+        return;
+    QHash<QString, JVItem> current;
+    for (JVItem &item : ItemConversion::itemsFromReminders(reminders, context)) {
+        if (!item.isFutureRecurring && !current.contains(item.identifier))
+            current.insert(item.identifier, std::move(item));
+    }
+    for (qsizetype i = first; i < tasks.size(); ++i) {
+        const auto now = current.constFind(tasks.at(i).identifier);
+        if (now == current.cend() || *now == tasks.at(i))
+            continue;
+        changed->insert(now->identifier);
+        refreshed->append(*now);
+        tasks[i] = *now;
+    }
+}
+
 bool sameRecord(const calstore::Reminder &a, const calstore::Reminder &b)
 {
     // Read from the same parse of the same file: equal without comparing the fields.
@@ -544,20 +575,10 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
                 changedCached.insert(item.identifier);
                 return false;
             };
-            const auto current = [&](const JVItem &item) {
-                const auto reminder = lookedUp.constFind(item.identifier);
-                if (reminder == lookedUp.cend())
-                    return item;
-                const QList<JVItem> fresh =
-                    ItemConversion::itemsFromReminders({*reminder}, context);
-                if (fresh.isEmpty() || fresh.first() == item)
-                    return item;
-                changedCached.insert(item.identifier);
-                refreshed.append(fresh.first());
-                return fresh.first();
-            };
             items = addCachedCompletedTasks(std::move(items), cachedCompleted, today, belongs,
-                                            fetchedSince, current);
+                                            fetchedSince);
+            refreshCachedTasks(items, conversion.convertedCount, lookedUp, context,
+                               &changedCached, &refreshed);
             if (conversion.changedReminders)
                 conversion.changedReminders->unite(changedCached);
         }
