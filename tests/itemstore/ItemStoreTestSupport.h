@@ -368,6 +368,13 @@ public:
         EKBridge::setStoreOptions({});
     }
 
+    // The store watches the vdir, so another program's changes reach it as they do in life.
+    void watchTheVdir()
+    {
+        calstore::CalendarStore::Options options = EKBridge::storeOptions();
+        options.watch = true;
+        EKBridge::setStoreOptions(options);
+    }
     void launch()
     {
         JVData::shared().setup();

@@ -136,9 +136,7 @@ private slots:
     {
         FixtureVdir vdir(QStringLiteral("golden"));
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
-        calstore::CalendarStore::Options options = EKBridge::storeOptions();
-        options.watch = true;
-        EKBridge::setStoreOptions(options);
+        session.watchTheVdir();
         session.launch();
         session.refresh();
         JVDB &store = JVDB::shared();

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace jv;
 using namespace jv::test;
@@ -386,16 +387,15 @@ private slots:
         QFETCH(QString, goneTitle);
         QFETCH(bool, isEvent);
         FixtureVdir vdir(QStringLiteral("golden"));
-        vdir.write(QStringLiteral("home/errands/old.ics"),
-                   todo("task-old", "Done last year",
-                        "STATUS:COMPLETED\r\nCOMPLETED:20250501T080000Z\r\n"));
-        vdir.write(QStringLiteral("home/errands/older.ics"),
-                   todo("task-older", "Done two years ago",
-                        "STATUS:COMPLETED\r\nCOMPLETED:20240501T080000Z\r\n"));
+        for (const auto &[file, uid, title, year] :
+             {std::tuple("old", "task-old", "Done last year", "2025"),
+              std::tuple("older", "task-older", "Done two years ago", "2024")})
+            vdir.write(QStringLiteral("home/errands/%1.ics").arg(QLatin1String(file)),
+                       todo(uid, title,
+                            QByteArray("STATUS:COMPLETED\r\nCOMPLETED:") + year +
+                                "0501T080000Z\r\n"));
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
-        calstore::CalendarStore::Options options = EKBridge::storeOptions();
-        options.watch = true;
-        EKBridge::setStoreOptions(options);
+        session.watchTheVdir();
         session.launch();
         session.refresh();
         // From the second fetch on the tasks completed long ago come from the cache.
