@@ -13,6 +13,7 @@
 #include "platform/DateConversion.h"
 #include "platform/DelayedPerform.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ParallelParts.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
@@ -465,19 +466,26 @@ bool EKBridge::fetchChanges(const FetchQuery &query)
                     continue;
                 found.insert(identifier, std::move(*reminder));
             }
+            // Where the changed ones stand is found first; the others are copied as they are.
+            const QList<qsizetype> changedAt =
+                ParallelParts::positionsWhere(reminders.size(), [&](qsizetype i) {
+                    return changes.reminders.contains(reminders.at(i).calendarItemIdentifier);
+                });
             QList<calstore::Reminder> spliced;
             spliced.reserve(reminders.size() + found.size());
-            for (const calstore::Reminder &reminder : reminders) {
-                if (!changes.reminders.contains(reminder.calendarItemIdentifier)) {
-                    spliced.append(reminder);
-                    continue;
-                }
-                const auto it = found.find(reminder.calendarItemIdentifier);
+            qsizetype next = 0;
+            for (const qsizetype position : changedAt) {
+                for (; next < position; ++next)
+                    spliced.append(reminders.at(next));
+                next = position + 1;
+                const auto it = found.find(reminders.at(position).calendarItemIdentifier);
                 if (it == found.end())
                     continue;
                 spliced.append(std::move(*it));
                 found.erase(it);
             }
+            for (; next < reminders.size(); ++next)
+                spliced.append(reminders.at(next));
             for (auto it = found.begin(); it != found.end(); ++it)
                 spliced.append(std::move(*it));
             if (wanted.monthsBack > 0) {

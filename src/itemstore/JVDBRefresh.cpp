@@ -13,6 +13,7 @@
 #include "platform/DateConversion.h"
 #include "platform/DelayedPerform.h"
 #include "platform/NotificationCenter.h"
+#include "platform/ParallelParts.h"
 
 #include <QPointer>
 
@@ -231,10 +232,11 @@ QList<JVItem> spliceTasks(std::span<const JVItem> converted,
                           QSet<QString> *seenTags, qsizetype room, QSet<QString> *touched)
 {
     QList<calstore::Reminder> records;
-    for (const calstore::Reminder &reminder : reminders) {
-        if (changed.contains(reminder.calendarItemIdentifier))
-            records.append(reminder);
-    }
+    for (const qsizetype position : ParallelParts::positionsWhere(
+             reminders.size(), [&](qsizetype i) {
+                 return changed.contains(reminders.at(i).calendarItemIdentifier);
+             }))
+        records.append(reminders.at(position));
     *touched = changed;
     const auto touch = [touched](const JVItem &item) {
         touched->insert(item.identifier);
@@ -250,21 +252,28 @@ QList<JVItem> spliceTasks(std::span<const JVItem> converted,
             order.append(identifier);
         fresh[identifier].append(std::move(item));
     }
+    // The earlier items of the changed reminders are found first; the rest are copied as
+    // they stand.
+    const QList<qsizetype> earlier = ParallelParts::positionsWhere(
+        qsizetype(converted.size()),
+        [&](qsizetype i) { return changed.contains(reminderIdentifierOf(converted[size_t(i)])); });
     QList<JVItem> tasks;
     tasks.reserve(qsizetype(converted.size()) + records.size() + room);
-    for (const JVItem &item : converted) {
-        const QString &identifier = reminderIdentifierOf(item);
-        if (!changed.contains(identifier)) {
-            tasks.append(item);
-            continue;
-        }
+    qsizetype next = 0;
+    for (const qsizetype position : earlier) {
+        for (; next < position; ++next)
+            tasks.append(converted[size_t(next)]);
+        next = position + 1;
+        const JVItem &item = converted[size_t(position)];
         touch(item);
-        const auto it = fresh.find(identifier);
+        const auto it = fresh.find(reminderIdentifierOf(item));
         if (it == fresh.end())
             continue;
         tasks.append(std::move(*it));
         fresh.erase(it);
     }
+    for (; next < qsizetype(converted.size()); ++next)
+        tasks.append(converted[size_t(next)]);
     for (const QString &identifier : std::as_const(order)) {
         const auto it = fresh.find(identifier);
         if (it != fresh.end())
@@ -429,10 +438,10 @@ QList<JVItem> tasksOfReminders(const QList<JVItem> &items, const QSet<QString> &
     QList<JVItem> result;
     if (reminders.isEmpty())
         return result;
-    for (const JVItem &item : items) {
-        if (reminders.contains(reminderIdentifierOf(item)))
-            result.append(item);
-    }
+    for (const qsizetype position : ParallelParts::positionsWhere(items.size(), [&](qsizetype i) {
+             return reminders.contains(reminderIdentifierOf(items.at(i)));
+         }))
+        result.append(items.at(position));
     return result;
 }
 
