@@ -1,11 +1,7 @@
 #include "TaskListItems.h"
 
 #include "model/JVItem.h"
-
-#include <QSemaphore>
-#include <QThreadPool>
-
-#include <algorithm>
+#include "platform/ParallelParts.h"
 
 namespace jv {
 
@@ -28,30 +24,13 @@ QList<JVItem> TaskListItems::itemsOf(const ItemRefs &refs, const QList<JVItem> &
     constexpr int kMostParts = 4;
     if (count < 2 * kPartSize)
         return copiesOf(refs);
-    static QThreadPool *const pool = [] {
-        auto *made = new QThreadPool;
-        made->setMaxThreadCount(kMostParts - 1);
-        return made;
-    }();
-    const int parts = int(std::min<qsizetype>(kMostParts, count / kPartSize));
     QList<JVItem> items(count);
     JVItem *out = items.data();
     const JVItem *const *in = refs.constData();
-    const auto copyPart = [out, in, count, parts](int part) {
-        const qsizetype begin = count * part / parts;
-        const qsizetype end = count * (part + 1) / parts;
+    ParallelParts::run(count, kPartSize, kMostParts, [out, in](int, qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i)
             out[i] = *in[i];
-    };
-    QSemaphore done;
-    for (int part = 1; part < parts; ++part) {
-        pool->start([&copyPart, &done, part] {
-            copyPart(part);
-            done.release();
-        });
-    }
-    copyPart(0);
-    done.acquire(parts - 1);
+    });
     return items;
 }
 
