@@ -1,4 +1,5 @@
 #include "itemstore/ItemStoreTestSupport.h"
+#include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
 #include "app/PasteIntoList.h"
@@ -79,12 +80,7 @@ private slots:
     {
         resetProcessState();
         m_fixture.emplace(QStringLiteral("app/vdir"));
-        m_session.emplace(m_fixture->root(), kNow, Wiring::All);
-        clearStoredSettings();
-        JVUser::shared().registerDefaults();
-        JVAction::reset();
-        m_session->launch();
-        m_session->refresh();
+        launchWiredSession(m_session, m_fixture->root(), kNow);
         showAllTasks();
     }
 

@@ -1,4 +1,5 @@
 #include "itemstore/ItemStoreTestSupport.h"
+#include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
 #include "editors/DetailEditor.h"
@@ -129,16 +130,11 @@ private slots:
     {
         resetProcessState();
         m_fixture.emplace(QStringLiteral("editors/detail"));
-        m_session.emplace(m_fixture->root(), kNow, Wiring::All);
-        calstore::CalendarStore::Options options = EKBridge::storeOptions();
-        options.currentUserAddresses = {QStringLiteral("me@example.org")};
-        EKBridge::setStoreOptions(options);
-        clearStoredSettings();
-        JVUser::shared().registerDefaults();
-        JVAction::reset();
-        JVMac::shared().reset();
-        m_session->launch();
-        m_session->refresh();
+        launchWiredSession(m_session, m_fixture->root(), kNow, [] {
+            calstore::CalendarStore::Options options = EKBridge::storeOptions();
+            options.currentUserAddresses = {QStringLiteral("me@example.org")};
+            EKBridge::setStoreOptions(options);
+        });
     }
 
     void cleanup()

@@ -1,4 +1,5 @@
 #include "itemstore/ItemStoreTestSupport.h"
+#include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
 #include "model/JVUser.h"
@@ -125,13 +126,7 @@ private slots:
     {
         resetProcessState();
         m_fixture.emplace(QStringLiteral("views/board"));
-        m_session.emplace(m_fixture->root(), kNow, Wiring::All);
-        clearStoredSettings();
-        JVUser::shared().registerDefaults();
-        JVAction::reset();
-        JVMac::shared().reset();
-        m_session->launch();
-        m_session->refresh();
+        launchWiredSession(m_session, m_fixture->root(), kNow);
     }
 
     void cleanup()

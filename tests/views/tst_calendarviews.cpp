@@ -1,4 +1,5 @@
 #include "itemstore/ItemStoreTestSupport.h"
+#include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
 #include "model/JVUser.h"
@@ -133,14 +134,9 @@ private slots:
     {
         resetProcessState();
         m_fixture.emplace(QStringLiteral("views/calendar"));
-        m_session.emplace(m_fixture->root(), kNow, Wiring::All);
-        clearStoredSettings();
-        JVUser::shared().registerDefaults();
-        JVUser::shared().defaults().setValue(QStringLiteral("v3StartWeek"), 2);
-        JVAction::reset();
-        JVMac::shared().reset();
-        m_session->launch();
-        m_session->refresh();
+        launchWiredSession(m_session, m_fixture->root(), kNow, [] {
+            JVUser::shared().defaults().setValue(QStringLiteral("v3StartWeek"), 2);
+        });
     }
 
     void cleanup()

@@ -1,4 +1,5 @@
 #include "itemstore/ItemStoreTestSupport.h"
+#include "window/WiredSession.h"
 #include "window/TaskListTestSupport.h"
 
 #include "actions/JVAction.h"
@@ -110,13 +111,7 @@ private slots:
     {
         resetProcessState();
         m_fixture.emplace(QStringLiteral("window/tasklistediting"));
-        m_session.emplace(m_fixture->root(), kNow, Wiring::All);
-        clearStoredSettings();
-        JVUser::shared().registerDefaults();
-        JVAction::reset();
-        JVMac::shared().reset();
-        m_session->launch();
-        m_session->refresh();
+        launchWiredSession(m_session, m_fixture->root(), kNow);
     }
 
     void cleanup()

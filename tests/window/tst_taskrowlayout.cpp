@@ -1,4 +1,5 @@
 #include "itemstore/ItemStoreTestSupport.h"
+#include "window/WiredSession.h"
 #include "window/TaskListTestSupport.h"
 
 #include "actions/JVAction.h"
@@ -45,13 +46,7 @@ private slots:
                    "\r\nDUE:20261218T170000Z\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\n"
                    "END:VCALENDAR\r\n");
         file.close();
-        m_session.emplace(m_fixture->root(), kNow, Wiring::All);
-        clearStoredSettings();
-        JVUser::shared().registerDefaults();
-        JVAction::reset();
-        JVMac::shared().reset();
-        m_session->launch();
-        m_session->refresh();
+        launchWiredSession(m_session, m_fixture->root(), kNow);
     }
 
     void cleanup()
