@@ -1,4 +1,5 @@
 #include "itemstore/ItemStoreTestSupport.h"
+#include "window/TaskListTestSupport.h"
 #include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
@@ -48,17 +49,6 @@ std::optional<List> listTitled(const QString &title)
             return list;
     }
     return std::nullopt;
-}
-
-void showList(const List &list, ViewKind view)
-{
-    JVData &data = JVData::shared();
-    JVData::ViewState state = data.viewState();
-    state.currentList = list;
-    state.currentView = view;
-    state.currentSelectedItems.clear();
-    data.setViewState(state);
-    data.setCurrentDate(data.today());
 }
 
 int rowTitled(const BoardColumnView &column, const QString &title)

@@ -76,7 +76,6 @@ struct ReminderListing::Reading
     std::optional<QList<IndexFile::Entry>> entries;
     QHash<QString, IndexedFilePtr> recorded;
     QList<FileJob> jobs;
-    QHash<QString, qsizetype> firstWith;
     QHash<QString, QStringList> holders;
 };
 
@@ -236,23 +235,13 @@ ReminderListing::ReminderListing(QString root)
 
     // A UID found more than once is kept by the file first in path order; the others get an
     // identifier of their own (StoreIndex::identifierFor).
-    QHash<QString, qsizetype> &firstWith = m_reading->firstWith;
-    firstWith.reserve(found.size());
     QHash<QString, QStringList> &holders = m_reading->holders;
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        const QString &uid = found[i].reminder->calendarItemExternalIdentifier;
-        const auto first = firstWith.constFind(uid);
-        if (first == firstWith.cend()) {
-            firstWith.insert(uid, i);
-            continue;
-        }
-        QStringList &paths = holders[uid];
-        if (paths.isEmpty())
-            paths.append(found[*first].job->path);
-        paths.append(found[i].job->path);
-    }
-    for (QStringList &paths : holders)
-        std::sort(paths.begin(), paths.end());
+    holders = StoreIndex::pathsOfRepeatedUids(
+        found.size(),
+        [&found](qsizetype i) -> const QString & {
+            return found.at(i).reminder->calendarItemExternalIdentifier;
+        },
+        [&found](qsizetype i) -> const QString & { return found.at(i).job->path; });
     m_reminders.reserve(found.size());
     for (const Found &one : std::as_const(found)) {
         const QString &uid = one.reminder->calendarItemExternalIdentifier;

@@ -246,24 +246,12 @@ QList<Found<Item>> scanItems(const Snapshot &snapshot)
     }
 
     // The file first in path order keeps a UID that occurs more than once.
-    // Only UIDs found more than once get the list of their paths.
-    QHash<QString, qsizetype> firstWith;
-    firstWith.reserve(found.size());
-    QHash<QString, QStringList> holders;
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        const QString &uid = found[i].item.calendarItemExternalIdentifier;
-        const auto first = firstWith.constFind(uid);
-        if (first == firstWith.cend()) {
-            firstWith.insert(uid, i);
-            continue;
-        }
-        QStringList &paths = holders[uid];
-        if (paths.isEmpty())
-            paths.append(found[*first].path);
-        paths.append(found[i].path);
-    }
-    for (QStringList &paths : holders)
-        std::sort(paths.begin(), paths.end());
+    const QHash<QString, QStringList> holders = StoreIndex::pathsOfRepeatedUids(
+        found.size(),
+        [&found](qsizetype i) -> const QString & {
+            return found.at(i).item.calendarItemExternalIdentifier;
+        },
+        [&found](qsizetype i) -> const QString & { return found.at(i).path; });
     for (Found<Item> &one : found) {
         const QString &uid = one.item.calendarItemExternalIdentifier;
         const auto paths = holders.constFind(uid);

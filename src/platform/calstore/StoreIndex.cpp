@@ -128,6 +128,32 @@ IndexChanges StoreIndex::takeChanges()
     return std::exchange(m_changes, IndexChanges());
 }
 
+QHash<QString, QStringList>
+StoreIndex::pathsOfRepeatedUids(qsizetype count,
+                                const std::function<const QString &(qsizetype)> &uidAt,
+                                const std::function<const QString &(qsizetype)> &pathAt)
+{
+    // Only UIDs found more than once get the list of their paths.
+    QHash<QString, qsizetype> firstWith;
+    firstWith.reserve(count);
+    QHash<QString, QStringList> holders;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QString &uid = uidAt(i);
+        const auto first = firstWith.constFind(uid);
+        if (first == firstWith.cend()) {
+            firstWith.insert(uid, i);
+            continue;
+        }
+        QStringList &paths = holders[uid];
+        if (paths.isEmpty())
+            paths.append(pathAt(*first));
+        paths.append(pathAt(i));
+    }
+    for (QStringList &paths : holders)
+        std::sort(paths.begin(), paths.end());
+    return holders;
+}
+
 QString StoreIndex::identifierFor(const QString &root, const QString &uid, const QString &path,
                                   const QStringList &holders)
 {

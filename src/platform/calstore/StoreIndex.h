@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 namespace jv::calstore {
@@ -126,6 +127,11 @@ public:
     // The identifier of the item with `uid` in `path`, given the paths that hold that UID.
     static QString identifierFor(const QString &root, const QString &uid, const QString &path,
                                  const QStringList &holders);
+    // The paths, sorted, of each UID that more than one of `count` items holds: the holders
+    // `identifierFor` takes. `uidAt` and `pathAt` give an item's UID and file.
+    static QHash<QString, QStringList>
+    pathsOfRepeatedUids(qsizetype count, const std::function<const QString &(qsizetype)> &uidAt,
+                        const std::function<const QString &(qsizetype)> &pathAt);
 
 private:
     struct FileUpdate
