@@ -36,18 +36,26 @@ inline bool writeIcsObject(const QString &folder, const QString &uidPrefix, cons
     return file.write(text.toUtf8()) > 0;
 }
 
-// Refreshes the item store and waits (10 s at most) for it to publish the fixture's tasks. The
-// saved files are read in the background at start and may publish first, with nothing on a
-// fresh fixture: that publication is not the one the screens wait for.
+// Refreshes the item store and waits (10 s at most) for the refresh cycle to end with the
+// fixture's tasks published. The saved files are read in the background at start and may publish
+// first, with nothing on a fresh fixture, and a cycle may still be running from an earlier
+// screen: neither is what the screens wait for. The store does not watch the vdir here, so it is opened anew to
+// read what an earlier screen's fixture added.
 inline void fetch()
 {
+    JVDB &store = JVDB::shared();
     QEventLoop loop;
-    QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &loop, [&loop] {
-        if (!JVDB::shared().tasksArray().isEmpty())
-            loop.quit();
-    });
+    // A cycle that was running when asked ends first; the one asked for starts after it.
+    bool started = false;
+    QObject::connect(&store, &JVDB::syncIndicatorChanged, &loop,
+                     [&loop, &store, &started](bool running) {
+                         started = started || running;
+                         if (started && !running && !store.tasksArray().isEmpty())
+                             loop.quit();
+                     });
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    JVDB::shared().refreshData();
+    store.resetEventStore();
+    store.refreshData();
     loop.exec();
 }
 
