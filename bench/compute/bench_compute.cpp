@@ -43,8 +43,8 @@ public:
     QList<JVItem> events;
     std::optional<QDateTime> anchor;
 
-    QList<JVItem> tasksArray() const override { return tasks; }
-    QList<JVItem> eventsArray() const override { return events; }
+    ItemArray tasksArray() const override { return tasks; }
+    ItemArray eventsArray() const override { return events; }
     QList<List> listsArray() const override { return {}; }
     std::optional<QDateTime> standardEventsDate() const override { return anchor; }
     void setStandardEventsDate(const std::optional<QDateTime> &date) override { anchor = date; }

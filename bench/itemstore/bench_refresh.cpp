@@ -234,7 +234,7 @@ std::optional<ChangeTiming> changeAndWait(const GeneratedItem &item, const QByte
     timing.publishedMs = double(endAt - noticeAt) / 1e6;
     if (timing.published) {
         const JVDB &store = JVDB::shared();
-        const QList<JVItem> &items =
+        const ItemArray &items =
             item.kind == GeneratedItem::Kind::Reminder ? store.tasksArray() : store.eventsArray();
         const QString title = QString::fromUtf8(summary);
         timing.published = std::any_of(items.cbegin(), items.cend(), [&](const JVItem &shown) {

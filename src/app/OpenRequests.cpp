@@ -38,7 +38,7 @@ void postNamed(QLatin1StringView name, const QVariantMap &userInfo = {})
     NotificationCenter::defaultCenter().post(QString(name), nullptr, userInfo);
 }
 
-std::optional<JVItem> findItem(const QList<JVItem> &items, const QString &identifier, bool external)
+std::optional<JVItem> findItem(const ItemArray &items, const QString &identifier, bool external)
 {
     for (const JVItem &item : items)
         if ((external ? item.externalIdentifier : item.identifier) == identifier)

@@ -48,12 +48,12 @@ void ComputeServices::install(std::shared_ptr<ComputeServices> services)
     registry().install(std::move(services));
 }
 
-QList<JVItem> StoreComputeServices::tasksArray() const
+ItemArray StoreComputeServices::tasksArray() const
 {
     return JVDB::shared().tasksArray();
 }
 
-QList<JVItem> StoreComputeServices::eventsArray() const
+ItemArray StoreComputeServices::eventsArray() const
 {
     return JVDB::shared().eventsArray();
 }

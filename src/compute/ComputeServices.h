@@ -30,8 +30,8 @@ public:
     static void install(std::shared_ptr<ComputeServices> services);
 
     // --- the item store ---
-    virtual QList<JVItem> tasksArray() const = 0;  // published tasks
-    virtual QList<JVItem> eventsArray() const = 0; // published calendar events
+    virtual ItemArray tasksArray() const = 0;  // published tasks
+    virtual ItemArray eventsArray() const = 0; // published calendar events
     virtual QList<List> listsArray() const = 0;
     // The anchor of the event fetch (events from 3 months before to 9 months after it).
     virtual std::optional<QDateTime> standardEventsDate() const = 0;
@@ -91,8 +91,8 @@ public:
 class StoreComputeServices : public ComputeServices
 {
 public:
-    QList<JVItem> tasksArray() const override;
-    QList<JVItem> eventsArray() const override;
+    ItemArray tasksArray() const override;
+    ItemArray eventsArray() const override;
     QList<List> listsArray() const override;
     std::optional<QDateTime> standardEventsDate() const override;
     void setStandardEventsDate(const std::optional<QDateTime> &date) override;

@@ -11,7 +11,7 @@ Selection allPositions(qsizetype size)
     return positions;
 }
 
-QList<JVItem> itemsAt(const QList<JVItem> &items, const Selection &positions)
+QList<JVItem> itemsAt(const ItemArray &items, const Selection &positions)
 {
     QList<JVItem> result;
     result.reserve(positions.size());

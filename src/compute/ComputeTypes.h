@@ -61,6 +61,6 @@ using Selection = QList<qsizetype>;
 // Every position of an array, in order.
 Selection allPositions(qsizetype size);
 // The items at the positions.
-QList<JVItem> itemsAt(const QList<JVItem> &items, const Selection &positions);
+QList<JVItem> itemsAt(const ItemArray &items, const Selection &positions);
 
 } // namespace jv

@@ -21,7 +21,7 @@ using RuleValue::flag;
 using RuleValue::integer;
 
 // The positions of the events of the list's calendars.
-Selection eventsOfCalendars(const List &list, const QList<JVItem> &events)
+Selection eventsOfCalendars(const List &list, const ItemArray &events)
 {
     const Selection all = allPositions(events.size());
     if (!list.showCalendars)
@@ -60,7 +60,7 @@ void moveEventFetch(const QDateTime &anchor)
     services.refreshData();
 }
 
-Selection overlapping(const QList<JVItem> &events, const Selection &input, qint64 start, qint64 end,
+Selection overlapping(const ItemArray &events, const Selection &input, qint64 start, qint64 end,
                       bool keep)
 {
     Selection result;
@@ -76,7 +76,7 @@ Selection overlapping(const QList<JVItem> &events, const Selection &input, qint6
 
 QList<JVItem> EventConditions::eventsForList(const List &list, bool ignoreDateConditions)
 {
-    const QList<JVItem> events = ComputeServices::shared().eventsArray();
+    const ItemArray events = ComputeServices::shared().eventsArray();
     const Selection calendarEvents = eventsOfCalendars(list, events);
     Selection dated = calendarEvents;
     if (!ignoreDateConditions && hasDateRangeCondition(list)) {
@@ -105,7 +105,7 @@ QList<JVItem> EventConditions::eventsForList(const List &list, bool ignoreDateCo
     return itemsAt(events, result);
 }
 
-Selection EventConditions::selectMatchingText(const QVariantMap &rule, const QList<JVItem> &events,
+Selection EventConditions::selectMatchingText(const QVariantMap &rule, const ItemArray &events,
                                               const Selection &input)
 {
     if (integer(rule, "type") != 6)
@@ -124,7 +124,7 @@ Selection EventConditions::selectMatchingText(const QVariantMap &rule, const QLi
 }
 
 QList<JVItem> EventConditions::eventsMatchingTextCondition(const QVariantMap &rule,
-                                                           const QList<JVItem> &events)
+                                                           const ItemArray &events)
 {
     return itemsAt(events, selectMatchingText(rule, events, allPositions(events.size())));
 }
@@ -139,7 +139,7 @@ bool EventConditions::isDateRangeCondition(const QVariantMap &rule)
 }
 
 Selection EventConditions::selectInDateCondition(const QVariantMap &rule,
-                                                 const QList<JVItem> &events,
+                                                 const ItemArray &events,
                                                  const Selection &input)
 {
     ComputeServices &services = ComputeServices::shared();
@@ -185,7 +185,7 @@ Selection EventConditions::selectInDateCondition(const QVariantMap &rule,
 }
 
 QList<JVItem> EventConditions::eventsInDateCondition(const QVariantMap &rule,
-                                                     const QList<JVItem> &events)
+                                                     const ItemArray &events)
 {
     return itemsAt(events, selectInDateCondition(rule, events, allPositions(events.size())));
 }

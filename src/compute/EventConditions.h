@@ -25,7 +25,7 @@ public:
     // An event rule: a text rule (type 6) keeps the events whose title or notes hold the text
     // (or, with "not", those that do not); rules of other types keep every event.
     static QList<JVItem> eventsMatchingTextCondition(const QVariantMap &rule,
-                                                     const QList<JVItem> &events);
+                                                     const ItemArray &events);
 
     // A scheduled rule naming a forward period: "today", "tomorrow", "ndays" other than 0 or
     // any "nweeks". "overdue" alone is no date-range condition.
@@ -34,12 +34,12 @@ public:
     // The events that overlap the period the scheduled rule names (or, with "not", those
     // that do not); empty for a rule that names no period.
     static QList<JVItem> eventsInDateCondition(const QVariantMap &rule,
-                                               const QList<JVItem> &events);
+                                               const ItemArray &events);
 
     // The same on positions in `events`.
-    static Selection selectMatchingText(const QVariantMap &rule, const QList<JVItem> &events,
+    static Selection selectMatchingText(const QVariantMap &rule, const ItemArray &events,
                                         const Selection &input);
-    static Selection selectInDateCondition(const QVariantMap &rule, const QList<JVItem> &events,
+    static Selection selectInDateCondition(const QVariantMap &rule, const ItemArray &events,
                                            const Selection &input);
 
     // Whether a date lies strictly within six months either side of the event fetch's anchor.

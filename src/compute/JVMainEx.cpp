@@ -199,7 +199,7 @@ void JVMainEx::firstUpcomingDueDate()
             found = true;
         }
     };
-    const QList<JVItem> tasks = services.tasksArray();
+    const ItemArray tasks = services.tasksArray();
     for (const JVItem &task : tasks) {
         if (task.isCompleted || task.dueDateInt == 0)
             continue;

@@ -17,7 +17,7 @@ namespace jv {
 namespace {
 
 template<class Test>
-Selection select(const QList<JVItem> &items, const Selection &positions, Test test)
+Selection select(const ItemArray &items, const Selection &positions, Test test)
 {
     Selection result;
     for (qsizetype position : positions) {
@@ -27,7 +27,7 @@ Selection select(const QList<JVItem> &items, const Selection &positions, Test te
     return result;
 }
 
-Selection membership(const List &list, const QList<JVItem> &items)
+Selection membership(const List &list, const ItemArray &items)
 {
     const Selection all = allPositions(items.size());
     if (list.type == ListType::Single) {
@@ -53,7 +53,7 @@ Selection membership(const List &list, const QList<JVItem> &items)
                   [&](const JVItem &item) { return named.contains(item.calendarJVIdentifier); });
 }
 
-Selection ruleTasks(const List &list, const QList<JVItem> &items, const Selection &base)
+Selection ruleTasks(const List &list, const ItemArray &items, const Selection &base)
 {
     if (list.filters.isEmpty())
         return base;
@@ -65,7 +65,7 @@ Selection ruleTasks(const List &list, const QList<JVItem> &items, const Selectio
                                      });
 }
 
-Selection builtInSelection(const List &list, const QList<JVItem> &items, const Selection &base)
+Selection builtInSelection(const List &list, const ItemArray &items, const Selection &base)
 {
     switch (list.type.value_or(ListType::Default)) {
     case ListType::Overdue: {
@@ -109,7 +109,7 @@ bool matchesText(const JVItem &item, const QString &text)
     return containsIgnoringCase(item.title, text) || containsIgnoringCase(item.notes, text);
 }
 
-Selection olderFields(const List &list, const QList<JVItem> &items, Selection tasks)
+Selection olderFields(const List &list, const ItemArray &items, Selection tasks)
 {
     const bool isOr = list.isOr.value_or(false);
     if (list.includedStringArray) {
@@ -142,7 +142,7 @@ Selection olderFields(const List &list, const QList<JVItem> &items, Selection ta
     return tasks;
 }
 
-void setCounts(List &list, const QList<JVItem> &tasks)
+void setCounts(List &list, const ItemArray &tasks)
 {
     int open = 0;
     int completed = 0;
@@ -160,7 +160,7 @@ void setCounts(List &list, const QList<JVItem> &tasks)
 
 } // namespace
 
-QList<JVItem> ListFilter::tasksForList(List &list, const QList<JVItem> &items, bool updateCounts)
+QList<JVItem> ListFilter::tasksForList(List &list, const ItemArray &items, bool updateCounts)
 {
     const Selection base = membership(list, items);
     Selection picked;
@@ -178,7 +178,7 @@ QList<JVItem> ListFilter::tasksForList(List &list, const QList<JVItem> &items, b
     return result;
 }
 
-QList<JVItem> ListFilter::tasksForList(const List &list, const QList<JVItem> &items)
+QList<JVItem> ListFilter::tasksForList(const List &list, const ItemArray &items)
 {
     List copy = list;
     return tasksForList(copy, items, false);

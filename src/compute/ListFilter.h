@@ -16,8 +16,8 @@ class ListFilter
 public:
     // With `updateCounts` the list's `count` (open) and `completedCount` are set from the
     // result, future occurrences of repeating tasks left out of both.
-    static QList<JVItem> tasksForList(List &list, const QList<JVItem> &items, bool updateCounts);
-    static QList<JVItem> tasksForList(const List &list, const QList<JVItem> &items);
+    static QList<JVItem> tasksForList(List &list, const ItemArray &items, bool updateCounts);
+    static QList<JVItem> tasksForList(const List &list, const ItemArray &items);
 };
 
 } // namespace jv

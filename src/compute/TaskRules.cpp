@@ -26,12 +26,12 @@ using RuleValue::integer;
 // The tasks a rule works on: the array and the positions it was handed.
 struct Input
 {
-    const QList<JVItem> &tasks;
+    const ItemArray &tasks;
     const Selection &positions;
 };
 
 template<class Test>
-Selection pick(const QList<JVItem> &tasks, const Selection &positions, Test test)
+Selection pick(const ItemArray &tasks, const Selection &positions, Test test)
 {
     Selection result;
     for (qsizetype position : positions) {
@@ -54,7 +54,7 @@ Selection firstN(Selection positions, qint64 n)
 }
 
 template<class Before>
-void stableSort(Selection &positions, const QList<JVItem> &tasks, Before before)
+void stableSort(Selection &positions, const ItemArray &tasks, Before before)
 {
     std::stable_sort(positions.begin(), positions.end(),
                      [&](qsizetype a, qsizetype b) { return before(tasks.at(a), tasks.at(b)); });
@@ -438,7 +438,7 @@ Selection completedRule(const QVariantMap &rule, const Input &in)
 
 } // namespace
 
-Selection TaskRules::select(const QVariantMap &rule, const QList<JVItem> &tasks,
+Selection TaskRules::select(const QVariantMap &rule, const ItemArray &tasks,
                             const Selection &positions)
 {
     const std::optional<qint64> type = integer(rule, "type");
@@ -475,7 +475,7 @@ Selection TaskRules::select(const QVariantMap &rule, const QList<JVItem> &tasks,
     }
 }
 
-QList<JVItem> TaskRules::tasksForRule(const QVariantMap &rule, const QList<JVItem> &tasks)
+QList<JVItem> TaskRules::tasksForRule(const QVariantMap &rule, const ItemArray &tasks)
 {
     return itemsAt(tasks, select(rule, tasks, allPositions(tasks.size())));
 }

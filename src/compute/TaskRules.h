@@ -16,10 +16,10 @@ namespace jv {
 class TaskRules
 {
 public:
-    static QList<JVItem> tasksForRule(const QVariantMap &rule, const QList<JVItem> &tasks);
+    static QList<JVItem> tasksForRule(const QVariantMap &rule, const ItemArray &tasks);
 
     // The same on positions: picks from `input` (positions in `tasks`).
-    static Selection select(const QVariantMap &rule, const QList<JVItem> &tasks,
+    static Selection select(const QVariantMap &rule, const ItemArray &tasks,
                             const Selection &input);
 };
 

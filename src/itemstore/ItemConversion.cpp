@@ -239,10 +239,17 @@ namespace ItemConversion {
 QList<JVItem> itemsFromReminders(const QList<Reminder> &reminders,
                                  const ItemConversionContext &context, QSet<QString> *seenTags)
 {
+    return itemsFromReminders(reminders, 0, reminders.size(), context, seenTags);
+}
+
+QList<JVItem> itemsFromReminders(const QList<Reminder> &reminders, qsizetype from, qsizetype to,
+                                 const ItemConversionContext &context, QSet<QString> *seenTags)
+{
     const ListIdentifiers listIdentifiers(context.calendarIdentifiers);
     QList<JVItem> items;
-    items.reserve(reminders.size());
-    for (const Reminder &reminder : reminders) {
+    items.reserve(to - from);
+    for (qsizetype position = from; position < to; ++position) {
+        const Reminder &reminder = reminders.at(position);
         const auto calendarIt = context.calendars.constFind(reminder.calendarIdentifier);
         if (calendarIt == context.calendars.cend())
             continue;

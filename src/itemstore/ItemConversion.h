@@ -49,6 +49,10 @@ namespace ItemConversion {
 QList<JVItem> itemsFromReminders(const QList<calstore::Reminder> &reminders,
                                  const ItemConversionContext &context,
                                  QSet<QString> *seenTags = nullptr);
+// The same for the reminders in [from, to).
+QList<JVItem> itemsFromReminders(const QList<calstore::Reminder> &reminders, qsizetype from,
+                                 qsizetype to, const ItemConversionContext &context,
+                                 QSet<QString> *seenTags);
 
 // One item per event that is neither hidden nor without a known calendar, in input order.
 QList<JVItem> itemsFromEvents(const QList<calstore::Event> &events,

@@ -73,8 +73,8 @@ public:
     // What the last fetch brought and what the views show of it.
     struct PublishedItems
     {
-        QList<JVItem> tasksArray;                    // replaced whole on the main thread
-        QList<JVItem> eventsArray;                   // replaced whole on the main thread
+        ItemArray tasksArray;                        // replaced whole on the main thread
+        ItemArray eventsArray;                       // replaced whole on the main thread
         std::optional<QDateTime> standardEventsDate; // centre of the event window
         QList<calstore::Reminder> remindersArray;
         QList<calstore::Event> calendarEventsArray;
@@ -132,9 +132,9 @@ public:
     // Empties the per-list cache, recounts the lists and announces the published arrays again.
     void resetListCacheAndNotify();
     // The sorted tasks of every list, by list identifier.
-    QHash<QString, QList<JVItem>> tasksInListForAllLists(const QList<JVItem> &tasks);
+    QHash<QString, QList<JVItem>> tasksInListForAllLists(const ItemArray &tasks);
     // Lays the queued edits over the tasks of a fetch (main thread).
-    QList<JVItem> applyPendingActions(QList<JVItem> items);
+    ItemArray applyPendingActions(ItemArray items);
     WorkQueue &workQueue() { return m_workQueue; }
     // Writes the completed-task cache in the background, so that a large one never holds up
     // the next refresh on `workQueue()`.
@@ -148,8 +148,8 @@ public:
     bool isRunning() const { return m_refresh.isRunning; }
     const CalendarMaps &calendarMaps() const { return m_calendars; }
     const PublishedItems &published() const { return m_published; }
-    const QList<JVItem> &tasksArray() const { return m_published.tasksArray; }
-    const QList<JVItem> &eventsArray() const { return m_published.eventsArray; }
+    const ItemArray &tasksArray() const { return m_published.tasksArray; }
+    const ItemArray &eventsArray() const { return m_published.eventsArray; }
     const QList<calstore::Reminder> &remindersArray() const { return m_published.remindersArray; }
     const std::optional<QDateTime> &standardEventsDate() const
     {
@@ -222,7 +222,7 @@ public:
     // The tasks of a list, filtered, sorted and with queued edits laid over; none for an
     // identifier no list has.
     std::optional<QList<JVItem>> tasksForListIdentifier(const QString &identifier);
-    void refreshAllListCounts(const QList<JVItem> &tasks);
+    void refreshAllListCounts(const ItemArray &tasks);
     // The tasks of changed reminders before and after a refresh: lists whose counts follow
     // from each task alone are counted by the difference, the others anew.
     struct CountDelta
@@ -230,7 +230,7 @@ public:
         QList<JVItem> before;
         QList<JVItem> after;
     };
-    void refreshListCounts(const QList<JVItem> &tasks, const std::optional<CountDelta> &delta);
+    void refreshListCounts(const ItemArray &tasks, const std::optional<CountDelta> &delta);
 
     // --- lookups and in-place updates (main thread)
     std::optional<calstore::Reminder>
@@ -336,14 +336,14 @@ public:
     // task is listed twice, and so is one `belongs` (when given) rejects: deleted since, or of
     // a list the fetch left out. Fetched completions before `fetchedSince` (when given) do not
     // move the cut-off: such a task was read on its own because it changed.
-    static QList<JVItem>
-    addCachedCompletedTasks(QList<JVItem> items, const QList<JVItem> &cached,
+    static ItemArray
+    addCachedCompletedTasks(ItemArray items, const QList<JVItem> &cached,
                             const std::optional<QDateTime> &today,
                             const std::function<bool(const JVItem &)> &belongs = {},
                             const std::optional<qint64> &fetchedSince = std::nullopt);
-    // The cut-off `addCachedCompletedTasks` takes for these fetched items; none: no cached
-    // task is added.
-    static std::optional<qint64> cachedTasksCutOff(std::span<const JVItem> items,
+    // The cut-off `addCachedCompletedTasks` takes for the first `count` of these fetched items;
+    // none: no cached task is added.
+    static std::optional<qint64> cachedTasksCutOff(const ItemArray &items, qsizetype count,
                                                    const std::optional<QDateTime> &today,
                                                    const std::optional<qint64> &fetchedSince);
     // Writes the tasks to the file unless they equal the loaded copy.
@@ -432,10 +432,10 @@ private:
     CachedCompletedTasks cachedCompletedTasks() const;
     void completedTasksFileUnusable();
     void finishUnchangedRefresh();
-    void publishItems(const QList<JVItem> &tasks, const QList<JVItem> &events);
+    void publishItems(const ItemArray &tasks, const ItemArray &events);
     void publishChangedItems(const Comparison &comparison);
-    void setTasksArray(const QList<JVItem> &tasks);
-    void startListCountRun(const QList<JVItem> &tasks, const std::optional<CountDelta> &delta);
+    void setTasksArray(const ItemArray &tasks);
+    void startListCountRun(const ItemArray &tasks, const std::optional<CountDelta> &delta);
     std::optional<QList<calstore::Calendar>> workingRemindersLists();
     std::optional<QList<calstore::Calendar>> workingEventCalendars();
     CalendarSelection applyFocusFilter(const CalendarSelection &given, const QString &key,
@@ -469,10 +469,10 @@ private:
         QList<calstore::Reminder> reminders;
         QList<calstore::Event> fetchedEvents;
         // The tasks converted from the fetch, then the cached completed ones added to them.
-        QList<JVItem> tasks;
+        ItemArray tasks;
         qsizetype convertedCount = 0;
         CachedTaskChoice cachedChoice;
-        QList<JVItem> events;
+        ItemArray events;
     };
 
     RefreshFlags m_refresh;

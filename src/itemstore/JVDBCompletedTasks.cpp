@@ -95,12 +95,13 @@ void JVDB::completedTasksFileUnusable()
     clearCompletedTasksCache();
 }
 
-std::optional<qint64> JVDB::cachedTasksCutOff(std::span<const JVItem> items,
+std::optional<qint64> JVDB::cachedTasksCutOff(const ItemArray &items, qsizetype count,
                                               const std::optional<QDateTime> &today,
                                               const std::optional<qint64> &fetchedSince)
 {
     std::optional<qint64> earliest;
-    for (const JVItem &item : items) {
+    for (auto it = items.cbegin(), end = items.cbegin() + count; it != end; ++it) {
+        const JVItem &item = *it;
         if (item.isCompleted && (!earliest || item.completionDateInt < *earliest) &&
             (!fetchedSince || item.completionDateInt >= *fetchedSince))
             earliest = item.completionDateInt;
@@ -112,13 +113,13 @@ std::optional<qint64> JVDB::cachedTasksCutOff(std::span<const JVItem> items,
     return todayStart;
 }
 
-QList<JVItem> JVDB::addCachedCompletedTasks(QList<JVItem> items, const QList<JVItem> &cached,
+ItemArray JVDB::addCachedCompletedTasks(ItemArray items, const QList<JVItem> &cached,
                                             const std::optional<QDateTime> &today,
                                             const std::function<bool(const JVItem &)> &belongs,
                                             const std::optional<qint64> &fetchedSince)
 {
-    const std::optional<qint64> found = cachedTasksCutOff(
-        std::span(items.constData(), size_t(items.size())), today, fetchedSince);
+    const std::optional<qint64> found =
+        cachedTasksCutOff(items, items.size(), today, fetchedSince);
     if (!found)
         return items;
     const qint64 cutOff = *found;
@@ -149,8 +150,7 @@ QList<JVItem> JVDB::addCachedCompletedTasks(QList<JVItem> items, const QList<JVI
         if (!item.externalIdentifier.isEmpty())
             markFetched(item.externalIdentifier);
     }
-    // The tasks to add are chosen first, so the merged array is made once at its size rather
-    // than grown (and copied) step by step past the thousands of fetched items.
+    // The tasks to add are chosen first: the fetched items are not copied when none is.
     QList<const JVItem *> added;
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         if (fetched.at(i))
@@ -161,8 +161,6 @@ QList<JVItem> JVDB::addCachedCompletedTasks(QList<JVItem> items, const QList<JVI
     }
     if (added.isEmpty())
         return items;
-    // Grown once, and in place when the caller left room and holds no other copy.
-    items.reserve(items.size() + added.size());
     for (const JVItem *item : std::as_const(added))
         items.append(*item);
     return items;

@@ -50,7 +50,7 @@ void writeReporting(const QString &folder, const QString &name, const QByteArray
     report(writeAtomically(folder + QLatin1Char('/') + name, archive));
 }
 
-QList<JVItem> openTasks(const QList<JVItem> &tasks)
+QList<JVItem> openTasks(const ItemArray &tasks)
 {
     QList<JVItem> open;
     for (const JVItem &task : tasks) {
@@ -195,9 +195,9 @@ bool JVDB::saveFiles()
         return false;
     report(makeFolder(*folder));
     prepareWidgetFiles();
-    writeReporting(*folder, kTasks, archiveItems(m_published.tasksArray));
+    writeReporting(*folder, kTasks, archiveItems(m_published.tasksArray.toList()));
     writeReporting(*folder, kTasksInList, archiveItemsByList(m_published.tasksInList));
-    writeReporting(*folder, kEvents, archiveItems(m_published.eventsArray));
+    writeReporting(*folder, kEvents, archiveItems(m_published.eventsArray.toList()));
     writeReporting(*folder, kTasksWidget, archiveItems(m_widgetFiles.tasksArray));
     writeReporting(*folder, kTasksInListWidget, archiveItemsByList(m_widgetFiles.tasksInList));
     writeReporting(*folder, kTasksInListWidgetCompleted,

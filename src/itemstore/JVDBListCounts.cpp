@@ -31,12 +31,12 @@ std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identif
     return std::nullopt;
 }
 
-void JVDB::refreshAllListCounts(const QList<JVItem> &tasks)
+void JVDB::refreshAllListCounts(const ItemArray &tasks)
 {
     refreshListCounts(tasks, std::nullopt);
 }
 
-void JVDB::refreshListCounts(const QList<JVItem> &tasks, const std::optional<CountDelta> &delta)
+void JVDB::refreshListCounts(const ItemArray &tasks, const std::optional<CountDelta> &delta)
 {
     if (m_refresh.doNotRunIfFromSearch) {
         m_refresh.doNotRunIfFromSearch = false;
@@ -53,7 +53,7 @@ void JVDB::refreshListCounts(const QList<JVItem> &tasks, const std::optional<Cou
     startListCountRun(tasks, delta);
 }
 
-void JVDB::startListCountRun(const QList<JVItem> &tasks, const std::optional<CountDelta> &delta)
+void JVDB::startListCountRun(const ItemArray &tasks, const std::optional<CountDelta> &delta)
 {
     // The counts are computed on copies of the lists off the main thread and written into
     // the lists on the main thread, so no list is written while a view reads it.

@@ -19,16 +19,19 @@ qint64 wholeSeconds(const std::optional<QDateTime> &date)
 }
 
 // `items` with `item` in place of the items of its identifier, or appended.
-QList<JVItem> withItem(QList<JVItem> items, const JVItem &item)
+ItemArray withItem(ItemArray items, const JVItem &item)
 {
-    bool replaced = false;
-    for (JVItem &existing : items) {
-        if (existing.identifier == item.identifier) {
-            existing = item;
-            replaced = true;
-        }
+    QList<qsizetype> positions;
+    qsizetype position = 0;
+    for (const JVItem &existing : std::as_const(items)) {
+        if (existing.identifier == item.identifier)
+            positions.append(position);
+        ++position;
     }
-    if (!replaced)
+    // Only the chunks that hold the item are copied.
+    for (const qsizetype at : std::as_const(positions))
+        items[at] = item;
+    if (positions.isEmpty())
         items.append(item);
     return items;
 }
@@ -170,12 +173,12 @@ void JVDB::upsertItem(const JVItem &item)
     QPointer<JVDB> self(this);
     const quint64 generation = m_tasksGeneration;
     QThreadPool::globalInstance()->start([self, item, tasks = m_published.tasksArray, generation] {
-        QList<JVItem> updated = withItem(tasks, item);
+        ItemArray updated = withItem(tasks, item);
         MainQueue::async([self, item, generation, updated = std::move(updated)] {
             if (!self)
                 return;
             // A publication since the copy was taken stays: the item goes into it instead.
-            const QList<JVItem> tasks = self->m_tasksGeneration == generation
+            const ItemArray tasks = self->m_tasksGeneration == generation
                                             ? updated
                                             : withItem(self->tasksArray(), item);
             self->setTasksArray(tasks);

@@ -7,7 +7,7 @@
 
 namespace jv {
 
-QList<JVItem> JVDB::applyPendingActions(QList<JVItem> items)
+ItemArray JVDB::applyPendingActions(ItemArray fetched)
 {
     EditTransactionServices &edits = EditTransactionServices::shared();
 
@@ -27,8 +27,11 @@ QList<JVItem> JVDB::applyPendingActions(QList<JVItem> items)
     const ActionItemQueue queue = edits.actionItems();
     if (queue.isEmpty()) {
         edits.setActionItems({});
-        return items;
+        return fetched;
     }
+    // Edits wait: the tasks are laid out in one list to be overlaid.
+    QList<JVItem> items = fetched.toList();
+    fetched.clear();
     QSet<QString> fetchedIdentifiers;
     for (const JVItem &item : std::as_const(items))
         fetchedIdentifiers.insert(item.identifier);

@@ -50,8 +50,8 @@ void JVDB::postSyncIndicator(bool running)
 // What the comparison step found.
 struct JVDB::Comparison
 {
-    QList<JVItem> tasks;
-    QList<JVItem> events;
+    ItemArray tasks;
+    ItemArray events;
     bool tasksChanged = false;
     bool eventsChanged = false;
     std::optional<int> compactCount;
@@ -62,10 +62,10 @@ struct JVDB::Comparison
 // fetch brought only those records anew and everything else is as the last one had it.
 struct JVDB::Conversion
 {
-    QList<JVItem> items;          // the tasks: those converted, then the cached completed ones
+    ItemArray items;              // the tasks: those converted, then the cached completed ones
     qsizetype convertedCount = 0; // how many of `items` were converted from the fetch
     CachedTaskChoice cachedChoice;
-    QList<JVItem> events;
+    ItemArray events;
     QSet<QString> seenTags;
     ItemConversionContext context;
     QList<calstore::Reminder> reminders; // what was converted
@@ -222,14 +222,14 @@ const QString &reminderIdentifierOf(const JVItem &item)
     return item.isFutureRecurring ? item.externalIdentifier : item.identifier;
 }
 
-// The converted tasks with those of the changed reminders converted anew: each in the place
-// of its earlier items, new ones at the end in the fetch's order. The array has room for
-// `room` more. `touched` gets the identifiers of the changed reminders and of their items,
-// earlier and new.
-QList<JVItem> spliceTasks(std::span<const JVItem> converted,
-                          const QList<calstore::Reminder> &reminders,
-                          const QSet<QString> &changed, const ItemConversionContext &context,
-                          QSet<QString> *seenTags, qsizetype room, QSet<QString> *touched)
+// The first `count` of the converted tasks with those of the changed reminders converted anew:
+// each in the place of its earlier items, new ones at the end in the fetch's order. The tasks
+// around them are shared with `converted`, chunk by chunk. `touched` gets the identifiers of
+// the changed reminders and of their items, earlier and new.
+ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
+                      const QList<calstore::Reminder> &reminders, const QSet<QString> &changed,
+                      const ItemConversionContext &context, QSet<QString> *seenTags,
+                      QSet<QString> *touched)
 {
     QList<calstore::Reminder> records;
     for (const qsizetype position : ParallelParts::positionsWhere(
@@ -252,32 +252,45 @@ QList<JVItem> spliceTasks(std::span<const JVItem> converted,
             order.append(identifier);
         fresh[identifier].append(std::move(item));
     }
-    // The earlier items of the changed reminders are found first; the rest are copied as
-    // they stand.
-    const QList<qsizetype> earlier = ParallelParts::positionsWhere(
-        qsizetype(converted.size()),
-        [&](qsizetype i) { return changed.contains(reminderIdentifierOf(converted[size_t(i)])); });
-    QList<JVItem> tasks;
-    tasks.reserve(qsizetype(converted.size()) + records.size() + room);
+    // The earlier items of the changed reminders are found first; the rest stand as they are.
+    const QList<qsizetype> earlier =
+        ParallelParts::positionsOf(converted.cbegin(), count, [&](const JVItem &item) {
+            return changed.contains(reminderIdentifierOf(item));
+        });
+    ItemArray tasks;
     qsizetype next = 0;
     for (const qsizetype position : earlier) {
-        for (; next < position; ++next)
-            tasks.append(converted[size_t(next)]);
+        tasks.append(converted, next, position);
         next = position + 1;
-        const JVItem &item = converted[size_t(position)];
+        const JVItem &item = converted.at(position);
         touch(item);
         const auto it = fresh.find(reminderIdentifierOf(item));
         if (it == fresh.end())
             continue;
-        tasks.append(std::move(*it));
+        for (JVItem &task : *it)
+            tasks.append(std::move(task));
         fresh.erase(it);
     }
-    for (; next < qsizetype(converted.size()); ++next)
-        tasks.append(converted[size_t(next)]);
+    tasks.append(converted, next, count);
     for (const QString &identifier : std::as_const(order)) {
         const auto it = fresh.find(identifier);
-        if (it != fresh.end())
-            tasks.append(std::move(*it));
+        if (it == fresh.end())
+            continue;
+        for (JVItem &task : *it)
+            tasks.append(std::move(task));
+    }
+    return tasks;
+}
+
+// The reminders converted a chunk's worth at a time into the array's chunks, so the items are
+// never held twice over, as a whole list cut into chunks would be for a moment.
+ItemArray tasksFromReminders(const QList<calstore::Reminder> &reminders,
+                             const ItemConversionContext &context, QSet<QString> *seenTags)
+{
+    ItemArray tasks;
+    for (qsizetype from = 0; from < reminders.size(); from += ItemArray::kChunkSize) {
+        const qsizetype to = std::min(reminders.size(), from + ItemArray::kChunkSize);
+        tasks.appendChunk(ItemConversion::itemsFromReminders(reminders, from, to, context, seenTags));
     }
     return tasks;
 }
@@ -294,15 +307,10 @@ bool namesAnyOf(const QList<JVItem> &tasks, const QSet<QString> &identifiers)
     });
 }
 
-std::span<const JVItem> spanOf(const QList<JVItem> &items, qsizetype count)
-{
-    return std::span(items.constData(), size_t(count));
-}
-
 // The converted events with the occurrences of the changed series converted anew, all in the
 // order of their start.
-QList<JVItem> spliceEvents(const QList<JVItem> &converted, const QList<calstore::Event> &events,
-                           const QSet<QString> &changed, const ItemConversionContext &context)
+ItemArray spliceEvents(const ItemArray &converted, const QList<calstore::Event> &events,
+                       const QSet<QString> &changed, const ItemConversionContext &context)
 {
     QList<calstore::Event> records;
     for (const calstore::Event &event : events) {
@@ -310,8 +318,7 @@ QList<JVItem> spliceEvents(const QList<JVItem> &converted, const QList<calstore:
             records.append(event);
     }
     const QList<JVItem> fresh = ItemConversion::itemsFromEvents(records, context);
-    QList<JVItem> result;
-    result.reserve(converted.size() + fresh.size());
+    ItemArray result;
     auto next = fresh.cbegin();
     for (const JVItem &item : converted) {
         if (changed.contains(item.identifier))
@@ -328,7 +335,7 @@ QList<JVItem> spliceEvents(const QList<JVItem> &converted, const QList<calstore:
 // The cached tasks at the end of `tasks` (from `first` on) as the store has them now, where it
 // was asked for them (`lookedUp`): each one another program changed is replaced, and named in
 // `changed` and `refreshed`. Converted together: at a start they are thousands.
-void refreshCachedTasks(QList<JVItem> &tasks, qsizetype first,
+void refreshCachedTasks(ItemArray &tasks, qsizetype first,
                         const QHash<QString, calstore::Reminder> &lookedUp,
                         const ItemConversionContext &context, QSet<QString> *changed,
                         QList<JVItem> *refreshed)
@@ -411,7 +418,7 @@ QSet<QString> changedSeries(const QList<calstore::Event> &before,
 }
 
 // Whether both hold the same items, in any order.
-bool sameItems(const QList<JVItem> &a, const QList<JVItem> &b)
+bool sameItems(const ItemArray &a, const ItemArray &b)
 {
     if (a.size() != b.size())
         return false;
@@ -433,13 +440,14 @@ bool sameItems(const QList<JVItem> &a, const QList<JVItem> &b)
 }
 
 // The tasks among `items` that stand for one of the reminders.
-QList<JVItem> tasksOfReminders(const QList<JVItem> &items, const QSet<QString> &reminders)
+QList<JVItem> tasksOfReminders(const ItemArray &items, const QSet<QString> &reminders)
 {
     QList<JVItem> result;
     if (reminders.isEmpty())
         return result;
-    for (const qsizetype position : ParallelParts::positionsWhere(items.size(), [&](qsizetype i) {
-             return reminders.contains(reminderIdentifierOf(items.at(i)));
+    for (const qsizetype position :
+         ParallelParts::positionsOf(items.cbegin(), items.size(), [&](const JVItem &item) {
+             return reminders.contains(reminderIdentifierOf(item));
          }))
         result.append(items.at(position));
     return result;
@@ -511,48 +519,45 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
 
         // The tasks converted from the fetch: the last conversion's when no reminder changed,
         // those with the changed reminders converted anew, or all anew; then the cached
-        // completed tasks. Room is left for them, so they are added without another copy.
+        // completed tasks.
         const bool addCached = !hidePastCompleted && !cachedCompleted.isEmpty();
         const std::optional<qint64> fetchedSince =
             completedSince.isValid() ? std::optional(toReferenceSeconds(completedSince))
                                      : std::nullopt;
         const bool sameTasks =
             conversion.changedReminders && conversion.changedReminders->isEmpty();
-        const std::span<const JVItem> lastConverted =
-            spanOf(converted.tasks, converted.convertedCount);
-        QList<JVItem> items;
+        ItemArray items;
         QSet<QString> touched;
         if (!conversion.changedReminders)
-            items = ItemConversion::itemsFromReminders(reminders, context, &conversion.seenTags);
+            items = tasksFromReminders(reminders, context, &conversion.seenTags);
         else if (!sameTasks)
-            items = spliceTasks(lastConverted, reminders, *conversion.changedReminders, context,
-                                &conversion.seenTags, addCached ? cachedCompleted.size() : 0,
+            items = spliceTasks(converted.tasks, converted.convertedCount, reminders,
+                                *conversion.changedReminders, context, &conversion.seenTags,
                                 &touched);
         conversion.convertedCount = sameTasks ? converted.convertedCount : items.size();
-        const std::span<const JVItem> nowConverted =
-            sameTasks ? lastConverted : spanOf(items, items.size());
+        const ItemArray &nowConverted = sameTasks ? converted.tasks : items;
 
         // After a fetch of changes the cached tasks chosen last time stand when nothing that
         // chose them changed: at fifty thousand tasks choosing them again is most of a refresh.
         const CachedTaskChoice &last = converted.cachedChoice;
         bool keepCached = false;
         if (addCached) {
-            const std::optional<qint64> cutOff =
-                cachedTasksCutOff(nowConverted, today, fetchedSince);
+            const std::optional<qint64> cutOff = cachedTasksCutOff(
+                nowConverted, conversion.convertedCount, today, fetchedSince);
             keepCached = mode == ConversionMode::Changes && last.valid &&
                          last.cached.isSharedWith(cachedCompleted) && last.today == today &&
                          last.fetchedSince == fetchedSince && last.cutOff == cutOff &&
                          !namesAnyOf(cachedCompleted, touched);
             conversion.cachedChoice = {true, cachedCompleted, today, fetchedSince, cutOff};
         }
+        // The cached tasks chosen last time follow the converted ones, shared chunk by chunk.
         const bool lastAddedNone = converted.tasks.size() == converted.convertedCount;
         if (sameTasks && (keepCached || (!addCached && lastAddedNone))) {
             items = converted.tasks;
         } else if (sameTasks) {
-            items = QList<JVItem>(lastConverted.begin(), lastConverted.end());
+            items.append(converted.tasks, 0, converted.convertedCount);
         } else if (keepCached) {
-            for (qsizetype i = converted.convertedCount; i < converted.tasks.size(); ++i)
-                items.append(converted.tasks.at(i));
+            items.append(converted.tasks, converted.convertedCount, converted.tasks.size());
         }
 
         QSet<QString> deleted;
@@ -633,7 +638,7 @@ void JVDB::overlayPendingEdits(Conversion conversion)
         finishUnchangedRefresh();
         return;
     }
-    QList<JVItem> items = applyPendingActions(std::move(conversion.items));
+    ItemArray items = applyPendingActions(std::move(conversion.items));
 
     const std::optional<List> compact = m_compactList;
     bool dataRefresh = false;
@@ -728,13 +733,13 @@ void JVDB::overlayPendingEdits(Conversion conversion)
     });
 }
 
-void JVDB::setTasksArray(const QList<JVItem> &tasks)
+void JVDB::setTasksArray(const ItemArray &tasks)
 {
     BackgroundRelease::replace(m_published.tasksArray, tasks);
     ++m_tasksGeneration;
 }
 
-void JVDB::publishItems(const QList<JVItem> &tasks, const QList<JVItem> &events)
+void JVDB::publishItems(const ItemArray &tasks, const ItemArray &events)
 {
     m_refresh.needFileSave = true;
     setTasksArray(tasks);
@@ -792,7 +797,7 @@ void JVDB::resetListCacheAndNotify()
     postListsRefreshed();
 }
 
-QHash<QString, QList<JVItem>> JVDB::tasksInListForAllLists(const QList<JVItem> &tasks)
+QHash<QString, QList<JVItem>> JVDB::tasksInListForAllLists(const ItemArray &tasks)
 {
     QHash<QString, QList<JVItem>> result;
     if (m_compactList)

@@ -51,12 +51,12 @@ bool DefaultListComputationServices::countsFollowFromEachTask(const List &list) 
     return list.type == ListType::All || list.type == ListType::Single;
 }
 
-QList<JVItem> DefaultListComputationServices::tasksForList(List &list, const QList<JVItem> &items,
+QList<JVItem> DefaultListComputationServices::tasksForList(List &list, const ItemArray &items,
                                                            bool updateCounts) const
 {
     QList<JVItem> result;
     if (list.type == ListType::All) {
-        result = items;
+        result = items.toList();
     } else if (list.type == ListType::Single && list.identifier) {
         for (const JVItem &item : items) {
             if (item.calendarJVIdentifier == *list.identifier)

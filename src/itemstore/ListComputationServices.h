@@ -28,7 +28,7 @@ public:
     // The items that belong to the list. With `updateCounts` it also sets the list's `count`
     // (items neither completed nor future occurrences) and `completedCount` (completed ones
     // among the rest).
-    virtual QList<JVItem> tasksForList(List &list, const QList<JVItem> &items,
+    virtual QList<JVItem> tasksForList(List &list, const ItemArray &items,
                                        bool updateCounts) const = 0;
     // Finds the earliest upcoming due date among the item store's tasks and arms the due-date
     // timer of the local notifications for it.
@@ -45,7 +45,7 @@ protected:
 class DefaultListComputationServices : public ListComputationServices
 {
 public:
-    QList<JVItem> tasksForList(List &list, const QList<JVItem> &items,
+    QList<JVItem> tasksForList(List &list, const ItemArray &items,
                                bool updateCounts) const override;
     void firstUpcomingDueDate() override {}
     // The list of all tasks and a single reminder list.

@@ -2,6 +2,8 @@
 
 #include "Subtask.h"
 
+#include "platform/ChunkedList.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -85,5 +87,9 @@ public:
     void encode(KeyedArchiver &archiver) const;
     static JVItem decode(const KeyedUnarchiver &unarchiver);
 };
+
+// The item store's published arrays: shared in chunks, so that a change of a few items
+// publishes a new array without copying the others.
+using ItemArray = ChunkedList<JVItem>;
 
 } // namespace jv

@@ -482,7 +482,7 @@ void MainWindow::applicationBecameInactive()
     JVAction &engine = JVAction::shared();
     if (!engine.actionItems().isEmpty()) {
         JVDB &store = JVDB::shared();
-        const QList<JVItem> shown = store.tasksArray();
+        const QList<JVItem> shown = store.tasksArray().toList();
         const QList<JVItem> overlaid = engine.overlayActionItems(shown);
         for (qsizetype index = 0; index < overlaid.size() && index < shown.size(); ++index) {
             if (!(overlaid.at(index) == shown.at(index)))

@@ -17,8 +17,8 @@ namespace jv {
 struct SearchSources
 {
     QList<List> lists;
-    QList<JVItem> tasks;
-    QList<JVItem> events;
+    ItemArray tasks;
+    ItemArray events;
     std::optional<qint64> todaySeconds;   // the start of today, seconds since 2001; none unknown
     QList<SortDescriptor> openOrder;      // the open tasks with the upcoming events
     QList<SortDescriptor> completedOrder; // the completed tasks

@@ -589,7 +589,7 @@ void SidebarWidget::openTask(const QString &identifier)
 {
     const JVDB &store = JVDB::shared();
     std::optional<JVItem> found;
-    for (const QList<JVItem> *items : {&store.tasksArray(), &store.eventsArray()}) {
+    for (const ItemArray *items : {&store.tasksArray(), &store.eventsArray()}) {
         for (const JVItem &item : *items) {
             if (item.identifier == identifier) {
                 found = item;

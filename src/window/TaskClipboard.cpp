@@ -176,7 +176,7 @@ void TaskViewController::paste()
     const JVData &data = JVData::shared();
     if (!identifiers.isEmpty()) {
         for (const QString &identifier : identifiers) {
-            const QList<JVItem> &tasks = JVDB::shared().tasksArray();
+            const ItemArray &tasks = JVDB::shared().tasksArray();
             const auto found = std::find_if(tasks.cbegin(), tasks.cend(), [&](const JVItem &task) {
                 return task.identifier == identifier && !task.isFutureRecurring;
             });

@@ -71,7 +71,7 @@ private slots:
 
         // A fetch that does not have the reminder yet still shows the task.
         const QList<JVItem> shown =
-            JVDB::shared().applyPendingActions({s.task(QStringLiteral("Bake bread"))});
+            JVDB::shared().applyPendingActions({s.task(QStringLiteral("Bake bread"))}).toList();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.last().identifier, pending->identifier);
 

@@ -22,7 +22,7 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 12, 17), QTime(10, 30));
 
-std::optional<JVItem> itemTitled(const QList<JVItem> &items, const QString &title)
+std::optional<JVItem> itemTitled(const ItemArray &items, const QString &title)
 {
     for (const JVItem &item : items)
         if (item.title == title)

@@ -84,8 +84,8 @@ public:
     QList<QDateTime> timers;
     mutable QList<std::pair<QList<JVItem>, bool>> shared; // what was handed to the share text
 
-    QList<JVItem> tasksArray() const override { return tasks; }
-    QList<JVItem> eventsArray() const override { return events; }
+    ItemArray tasksArray() const override { return tasks; }
+    ItemArray eventsArray() const override { return events; }
     QList<List> listsArray() const override { return m_store->lists; }
     std::optional<QDateTime> standardEventsDate() const override { return anchor; }
     void setStandardEventsDate(const std::optional<QDateTime> &date) override { anchor = date; }

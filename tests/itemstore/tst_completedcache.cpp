@@ -28,7 +28,7 @@ JVItem task(const QString &identifier, bool completed, qint64 completion)
     return item;
 }
 
-QStringList identifiers(const QList<JVItem> &items)
+QStringList identifiers(const ItemArray &items)
 {
     QStringList result;
     for (const JVItem &item : items)
@@ -36,7 +36,7 @@ QStringList identifiers(const QList<JVItem> &items)
     return result;
 }
 
-QStringList titles(const QList<JVItem> &items)
+QStringList titles(const ItemArray &items)
 {
     QStringList result;
     for (const JVItem &item : items)

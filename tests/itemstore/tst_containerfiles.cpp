@@ -58,7 +58,7 @@ List listOf(const QString &identifier, ListType type)
     return list;
 }
 
-QStringList identifiers(const QList<JVItem> &items)
+QStringList identifiers(const ItemArray &items)
 {
     QStringList result;
     for (const JVItem &item : items)

@@ -193,7 +193,7 @@ private slots:
              it != store.calendarMaps().connectedCalendars.cend(); ++it)
             listTitles.insert(it.key(), it.value().value(QStringLiteral("title")));
 
-        QList<JVItem> items = store.tasksArray() + store.eventsArray();
+        QList<JVItem> items = store.tasksArray().toList() + store.eventsArray().toList();
         std::stable_sort(items.begin(), items.end(), [](const JVItem &a, const JVItem &b) {
             return std::pair(a.identifier, a.startDateInt) <
                    std::pair(b.identifier, b.startDateInt);

@@ -22,7 +22,7 @@ JVItem task(const QString &identifier, const QString &title, const QString &list
     return item;
 }
 
-QStringList identifiers(const QList<JVItem> &items)
+QStringList identifiers(const ItemArray &items)
 {
     QStringList result;
     for (const JVItem &item : items)
@@ -34,7 +34,7 @@ QStringList identifiers(const QList<JVItem> &items)
 class CountingComputations : public DefaultListComputationServices
 {
 public:
-    QList<JVItem> tasksForList(List &list, const QList<JVItem> &items,
+    QList<JVItem> tasksForList(List &list, const ItemArray &items,
                                bool updateCounts) const override
     {
         ++calls;

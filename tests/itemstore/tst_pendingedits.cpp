@@ -157,7 +157,7 @@ private slots:
             items << task(QStringLiteral("T-7"), fetchedTitle);
         const ActionItemPtr queued = shared(snapshot);
         m_edits->setActionItems({queued});
-        const QList<JVItem> result = JVDB::shared().applyPendingActions(items);
+        const QList<JVItem> result = JVDB::shared().applyPendingActions(items).toList();
 
         QStringList expected = {QStringLiteral("T-1:Untouched")};
         if (!shownTitle.isEmpty())
@@ -193,16 +193,19 @@ private slots:
         carryingC.item = sharedTask(QStringLiteral("C"), QStringLiteral("C carried"));
         JVActionItem carryingD = titleEdit(QStringLiteral("D"), QStringLiteral("D edited"));
         carryingD.item = sharedTask(QStringLiteral("D"), QStringLiteral("D carried"));
-        JVActionItem unwrittenEvent(QStringLiteral("EV"));
-        unwrittenEvent.isTask = false;
-        unwrittenEvent.title = QStringLiteral("Event edited");
+        const JVActionItem unwrittenEvent = [] {
+            JVActionItem edit(QStringLiteral("EV"));
+            edit.isTask = false;
+            edit.title = QStringLiteral("Event edited");
+            return edit;
+        }();
         m_edits->setActionItems({shared(carryingD), shared(unwrittenEvent),
                                  shared(titleEdit(QStringLiteral("B"), QStringLiteral("B2"))),
                                  shared(addition), shared(carryingC),
                                  shared(titleEdit(QStringLiteral("A"), QStringLiteral("A2")))});
         const QList<JVItem> result =
             JVDB::shared().applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1")),
-                                                task(QStringLiteral("B"), QStringLiteral("B1"))});
+                                                task(QStringLiteral("B"), QStringLiteral("B1"))}).toList();
         // Fetched order, then the missing edited tasks in queue order.
         QCOMPARE(titles(result), (QStringList{"A:A2", "B:B2", "D:D edited", "C:C edited"}));
         QStringList queued;
@@ -224,7 +227,7 @@ private slots:
                                  shared(deletion)});
         const QList<JVItem> result =
             JVDB::shared().applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1")),
-                                                task(QStringLiteral("B"), QStringLiteral("B1"))});
+                                                task(QStringLiteral("B"), QStringLiteral("B1"))}).toList();
         QCOMPARE(titles(result), QStringList{"B:B3"});
         QCOMPARE(m_edits->actionItems().size(), 4);
     }
@@ -247,7 +250,7 @@ private slots:
         JVDBTestAccess().compactList() = List();
         m_edits->setActionItems({shared(titleEdit(QStringLiteral("A"), QStringLiteral("A2")))});
         const QList<JVItem> result =
-            JVDB::shared().applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1"))});
+            JVDB::shared().applyPendingActions({task(QStringLiteral("A"), QStringLiteral("A1"))}).toList();
         QCOMPARE(titles(result), QStringList{"A:A2"});
         QCOMPARE(m_edits->actionItems().size(), 1);
         QCOMPARE(m_edits->runs, 0);

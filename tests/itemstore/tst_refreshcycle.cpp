@@ -27,7 +27,7 @@ QString identifierOf(const QString &calendarIdentifier)
         .value_or(QString());
 }
 
-QStringList titles(const QList<JVItem> &items)
+QStringList titles(const ItemArray &items)
 {
     QStringList result;
     for (const JVItem &item : items)
@@ -54,8 +54,9 @@ QByteArray vevent(const QByteArray &uid, const QByteArray &summary, const QByteA
 
 // The items sorted by identifier, so that arrays holding the same items in another order
 // compare equal.
-QList<JVItem> byIdentifier(QList<JVItem> items)
+QList<JVItem> byIdentifier(const ItemArray &array)
 {
+    QList<JVItem> items = array.toList();
     std::sort(items.begin(), items.end(), [](const JVItem &a, const JVItem &b) {
         return a.identifier < b.identifier ||
                (a.identifier == b.identifier && a.dueDateInt < b.dueDateInt);
@@ -157,7 +158,7 @@ private slots:
         session.advance(0.5);
 
         // The same fetch again: nothing published, the cycle still ends and follows up.
-        const QList<JVItem> published = store.tasksArray();
+        const ItemArray published = store.tasksArray();
         JVDBTestAccess(store).published().tasksInList.insert(QStringLiteral("any"), {});
         log.clear();
         session.refresh();
@@ -255,8 +256,8 @@ private slots:
         store.resetEventStore();
         session.refresh();
         QCOMPARE(log.publications(), 1);
-        const QList<JVItem> tasks = store.tasksArray();
-        const QList<JVItem> events = store.eventsArray();
+        const ItemArray tasks = store.tasksArray();
+        const ItemArray events = store.eventsArray();
         const QStringList shown = titles(isEvent ? events : tasks);
         if (!shownTitle.isEmpty())
             QVERIFY(shown.contains(shownTitle));
@@ -411,7 +412,7 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(changeShown(), 15000);
         settle();
-        const QList<JVItem> tasks = store.tasksArray();
+        const ItemArray tasks = store.tasksArray();
         QStringList identifiers;
         for (const JVItem &item : tasks)
             identifiers << item.identifier;
@@ -510,7 +511,7 @@ private slots:
         session.launch();
         session.refresh();
         JVDB &store = JVDB::shared();
-        const QList<JVItem> published = store.tasksArray();
+        const ItemArray published = store.tasksArray();
         NotificationLog log;
 
         // The store becomes unreadable while the cycle is already under way.

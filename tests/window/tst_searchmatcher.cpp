@@ -166,7 +166,7 @@ private slots:
                       makeEvent(QStringLiteral("x undated event"), 0),
                       makeEvent(QStringLiteral("x last week"), kToday - 86400 * 7)};
         JVItem taskAmongEvents = task(QStringLiteral("x task among events"));
-        all.events << taskAmongEvents;
+        all.events.append(taskAmongEvents);
         QCOMPARE(titlesOf(SearchMatcher::search(QStringLiteral("x"), all)),
                  (QStringList{"x tonight", "x tomorrow", "x undated", "x done late", "x done early",
                               "x yesterday", "x undated event", "x last week"}));

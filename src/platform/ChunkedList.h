@@ -1,0 +1,279 @@
+#pragma once
+
+// A list kept in chunks that are shared between copies: a copy of a list costs two reference
+// counts, and a copy with a few elements replaced, added or left out costs the chunks those
+// elements lie in, not the whole list. Arrays of tens of thousands of records that are published
+// again after each small change are kept this way.
+//
+// Reading is as with a QList: size(), at(), range-for, random-access iterators. A QList converts
+// into a one-chunk list without copying. Chunks have any size; an element is found by a binary
+// search over the chunks' ends (a list of one chunk reads it directly), so a walk through the
+// whole list should use the iterators or `chunk()` rather than `at()`.
+
+#include <QList>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
+#include <span>
+#include <utility>
+
+namespace jv {
+
+template<typename T>
+class ChunkedList
+{
+public:
+    // The size up to which elements added one by one go into the last chunk.
+    static constexpr qsizetype kChunkSize = 1024;
+
+    using value_type = T;
+    using size_type = qsizetype;
+    using difference_type = qsizetype;
+    using const_reference = const T &;
+    using reference = T &;
+
+    template<bool Const>
+    class Iterator
+    {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = T;
+        using difference_type = qsizetype;
+        using reference = std::conditional_t<Const, const T &, T &>;
+        using pointer = std::conditional_t<Const, const T *, T *>;
+        using List = std::conditional_t<Const, const ChunkedList, ChunkedList>;
+
+        Iterator() = default;
+        Iterator(List *list, qsizetype index) : m_list(list), m_index(index) {}
+        // A mutable iterator reads as a const one.
+        operator Iterator<true>() const { return Iterator<true>(m_list, m_index); }
+
+        reference operator*() const
+        {
+            if (m_index < m_begin || m_index >= m_end)
+                locate();
+            return m_base[m_index - m_begin];
+        }
+        pointer operator->() const { return &**this; }
+        reference operator[](qsizetype n) const { return *(*this + n); }
+
+        Iterator &operator++() { ++m_index; return *this; }
+        Iterator operator++(int) { Iterator it = *this; ++m_index; return it; }
+        Iterator &operator--() { --m_index; return *this; }
+        Iterator operator--(int) { Iterator it = *this; --m_index; return it; }
+        Iterator &operator+=(qsizetype n) { m_index += n; return *this; }
+        Iterator &operator-=(qsizetype n) { m_index -= n; return *this; }
+        friend Iterator operator+(Iterator it, qsizetype n) { return it += n; }
+        friend Iterator operator+(qsizetype n, Iterator it) { return it += n; }
+        friend Iterator operator-(Iterator it, qsizetype n) { return it -= n; }
+        friend qsizetype operator-(const Iterator &a, const Iterator &b)
+        {
+            return a.m_index - b.m_index;
+        }
+        friend bool operator==(const Iterator &a, const Iterator &b)
+        {
+            return a.m_index == b.m_index;
+        }
+        friend auto operator<=>(const Iterator &a, const Iterator &b)
+        {
+            return a.m_index <=> b.m_index;
+        }
+
+    private:
+        void locate() const
+        {
+            const qsizetype c = m_list->chunkAt(m_index);
+            m_begin = m_list->chunkStart(c);
+            m_end = m_list->m_ends.at(c);
+            if constexpr (Const)
+                m_base = m_list->m_chunks.at(c).constData();
+            else
+                m_base = m_list->m_chunks[c].data();
+        }
+
+        List *m_list = nullptr;
+        qsizetype m_index = 0;
+        // The chunk last read: [m_begin, m_end) of the list's positions, from m_base.
+        mutable pointer m_base = nullptr;
+        mutable qsizetype m_begin = 0;
+        mutable qsizetype m_end = 0;
+    };
+    using const_iterator = Iterator<true>;
+    using iterator = Iterator<false>;
+
+    ChunkedList() = default;
+    // The list becomes the one chunk, shared with `items`.
+    ChunkedList(const QList<T> &items) { appendChunk(items); }
+    ChunkedList(QList<T> &&items) { appendChunk(std::move(items)); }
+    ChunkedList(std::initializer_list<T> items) { appendChunk(QList<T>(items)); }
+
+    qsizetype size() const { return m_size; }
+    qsizetype count() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    bool empty() const { return m_size == 0; }
+
+    const T &at(qsizetype i) const
+    {
+        Q_ASSERT(i >= 0 && i < m_size);
+        const qsizetype c = chunkAt(i);
+        return m_chunks.at(c).at(i - chunkStart(c));
+    }
+    const T &operator[](qsizetype i) const { return at(i); }
+    // Detaches the one chunk that holds the element.
+    T &operator[](qsizetype i)
+    {
+        Q_ASSERT(i >= 0 && i < m_size);
+        const qsizetype c = chunkAt(i);
+        return m_chunks[c][i - chunkStart(c)];
+    }
+    const T &first() const { return at(0); }
+    const T &last() const { return at(m_size - 1); }
+    const T &constFirst() const { return at(0); }
+    const T &constLast() const { return at(m_size - 1); }
+
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_size); }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+    const_iterator constBegin() const { return begin(); }
+    const_iterator constEnd() const { return end(); }
+    // Writing through these detaches the chunks written to.
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, m_size); }
+
+    // The chunks, to walk the list part by part (also side by side).
+    qsizetype chunkCount() const { return m_chunks.size(); }
+    std::span<const T> chunk(qsizetype c) const
+    {
+        return std::span<const T>(m_chunks.at(c).constData(), size_t(m_chunks.at(c).size()));
+    }
+    qsizetype chunkStart(qsizetype c) const { return c == 0 ? 0 : m_ends.at(c - 1); }
+
+    // The elements in one list: the chunk itself when there is one.
+    QList<T> toList() const
+    {
+        if (m_chunks.size() == 1)
+            return m_chunks.first();
+        QList<T> items;
+        items.reserve(m_size);
+        for (const QList<T> &c : m_chunks)
+            items.append(c);
+        return items;
+    }
+
+    void clear() { *this = ChunkedList(); }
+
+    void append(const T &item)
+    {
+        if (m_chunks.isEmpty() || m_chunks.last().size() >= kChunkSize)
+            pushChunk(QList<T>());
+        m_chunks.last().append(item);
+        ++m_ends.last();
+        ++m_size;
+    }
+    void append(T &&item)
+    {
+        if (m_chunks.isEmpty() || m_chunks.last().size() >= kChunkSize)
+            pushChunk(QList<T>());
+        m_chunks.last().append(std::move(item));
+        ++m_ends.last();
+        ++m_size;
+    }
+    // Appends [from, to) of `other`: its chunks that lie wholly inside and are at least half
+    // the chunk size are shared, the other elements copied.
+    void append(const ChunkedList &other, qsizetype from, qsizetype to)
+    {
+        from = std::max<qsizetype>(from, 0);
+        to = std::min(to, other.m_size);
+        if (from >= to)
+            return;
+        for (qsizetype c = other.chunkAt(from); c < other.m_chunks.size(); ++c) {
+            const qsizetype start = other.chunkStart(c);
+            if (start >= to)
+                break;
+            const qsizetype begin = std::max(from, start);
+            const qsizetype end = std::min(to, other.m_ends.at(c));
+            const QList<T> &source = other.m_chunks.at(c);
+            if (begin == start && end - begin == source.size() &&
+                source.size() >= kChunkSize / 2) {
+                appendChunk(source);
+                continue;
+            }
+            for (qsizetype i = begin; i < end; ++i)
+                append(source.at(i - start));
+        }
+    }
+    void append(const ChunkedList &other) { append(other, 0, other.m_size); }
+    // Adds `items` as a chunk of their own when they are many; else one by one.
+    void appendChunk(QList<T> items)
+    {
+        if (items.isEmpty())
+            return;
+        if (items.size() < kChunkSize / 2) {
+            for (T &item : items)
+                append(std::move(item));
+            return;
+        }
+        m_size += items.size();
+        pushChunk(std::move(items));
+        m_ends.last() = m_size;
+    }
+
+    // The elements for which `remove` does not hold; a chunk without any to remove is kept.
+    template<typename Predicate>
+    qsizetype removeIf(Predicate remove)
+    {
+        ChunkedList kept;
+        for (const QList<T> &c : std::as_const(m_chunks)) {
+            if (std::none_of(c.cbegin(), c.cend(), remove)) {
+                kept.appendChunk(c);
+                continue;
+            }
+            for (const T &item : c) {
+                if (!remove(item))
+                    kept.append(item);
+            }
+        }
+        const qsizetype removed = m_size - kept.m_size;
+        *this = std::move(kept);
+        return removed;
+    }
+
+    bool isSharedWith(const ChunkedList &other) const
+    {
+        return m_size == other.m_size && m_chunks.isSharedWith(other.m_chunks);
+    }
+
+    friend bool operator==(const ChunkedList &a, const ChunkedList &b)
+    {
+        if (a.m_size != b.m_size)
+            return false;
+        if (a.m_chunks.isSharedWith(b.m_chunks))
+            return true;
+        return std::equal(a.begin(), a.end(), b.begin());
+    }
+    friend bool operator!=(const ChunkedList &a, const ChunkedList &b) { return !(a == b); }
+
+private:
+    void pushChunk(QList<T> items)
+    {
+        m_chunks.append(std::move(items));
+        m_ends.append(m_size);
+    }
+
+    // The chunk that holds position i (0 <= i < size).
+    qsizetype chunkAt(qsizetype i) const
+    {
+        if (m_chunks.size() <= 1)
+            return 0;
+        return qsizetype(std::upper_bound(m_ends.cbegin(), m_ends.cend(), i) - m_ends.cbegin());
+    }
+
+    QList<QList<T>> m_chunks;
+    QList<qsizetype> m_ends; // the position after each chunk's last element
+    qsizetype m_size = 0;
+};
+
+} // namespace jv
