@@ -28,6 +28,7 @@
 #include <atomic>
 #include <numeric>
 #include <unistd.h>
+#include <vector>
 
 namespace jv::calstore {
 
@@ -259,6 +260,129 @@ QList<Found<Item>> scanItems(const Snapshot &snapshot)
             paths == holders.cend()
                 ? uid
                 : StoreIndex::identifierFor(snapshot.root, uid, one.path, *paths);
+    }
+    return found;
+}
+
+// The items scanItems lists whose identifier is in `identifiers`, in its order and with the
+// identifiers and calendars it gives them, found through the index's holders of each UID and
+// the staged files instead of by reading every file.
+template<typename Item>
+QList<Found<Item>> scanNamedItems(const Snapshot &snapshot, EntityType kind,
+                                  const QSet<QString> &identifiers)
+{
+    constexpr bool reminders = std::is_same_v<Item, Reminder>;
+    // An identifier is its item's UID, or, for a UID held by several files, the UID with "#"
+    // and a hash of the path. A UID may contain "#" itself, so both readings are tried.
+    QSet<QString> uids;
+    for (const QString &identifier : identifiers) {
+        if (identifier.isEmpty())
+            continue;
+        uids.insert(identifier);
+        const qsizetype hash = identifier.lastIndexOf(QLatin1Char('#'));
+        if (hash > 0)
+            uids.insert(identifier.left(hash));
+    }
+    if (uids.isEmpty())
+        return {};
+
+    QHash<QString, int> calendarOfFolder;
+    for (int c = 0; c < snapshot.calendars.size(); ++c)
+        calendarOfFolder.insert(snapshot.calendars[c].folder, c);
+    // The file scanItems reads at `path` (staged version first) and its calendar, if it reads
+    // one there at all.
+    const auto fileAt = [&](const QString &path, int *calendar) -> std::shared_ptr<const IcsFile> {
+        const auto c = calendarOfFolder.constFind(folderOf(path));
+        if (c == calendarOfFolder.cend())
+            return nullptr;
+        const CalendarEntry &entry = snapshot.calendars[*c];
+        const IndexedFilePtr *indexed = nullptr;
+        const auto known = snapshot.state->collections.constFind(entry.folder);
+        if (!entry.pending && known != snapshot.state->collections.cend())
+            indexed = known->files.find(path);
+        if (!indexed) {
+            const auto stagedNew = snapshot.stagedNew.constFind(entry.folder);
+            if (stagedNew == snapshot.stagedNew.cend() || !stagedNew->contains(path))
+                return nullptr;
+        }
+        *calendar = *c;
+        const auto staged = snapshot.staged.constFind(path);
+        if (staged != snapshot.staged.cend())
+            return staged->removed ? nullptr : staged->parsed;
+        const IndexedFilePtr &file = *indexed;
+        if (!file || !(reminders ? file->kinds.reminders : file->kinds.events))
+            return nullptr;
+        return file->file;
+    };
+
+    // The paths that may hold each UID: the indexed holders and the staged files holding it.
+    QHash<QString, QStringList> candidates;
+    for (const QString &uid : std::as_const(uids)) {
+        if (const QStringList *held = snapshot.state->holders[kindIndex(kind)].find(uid))
+            candidates[uid] = *held;
+    }
+    for (auto it = snapshot.staged.cbegin(); it != snapshot.staged.cend(); ++it) {
+        if (it->removed || !it->parsed || !it->parsed->isValid())
+            continue;
+        for (const Item &item : itemsOf<Item>(*it->parsed)) {
+            if (uids.contains(item.calendarItemExternalIdentifier))
+                candidates[item.calendarItemExternalIdentifier].append(it.key());
+        }
+    }
+
+    struct Placed
+    {
+        Found<Item> found;
+        int calendar;
+        qsizetype position; // of the item in its file
+    };
+    std::vector<Placed> placed;
+    for (auto it = candidates.begin(); it != candidates.end(); ++it) {
+        const QString &uid = it.key();
+        QStringList &paths = it.value();
+        std::sort(paths.begin(), paths.end());
+        paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+        const size_t first = placed.size();
+        // One path per item that holds the UID, as scanItems counts repeated UIDs.
+        QStringList holders;
+        for (const QString &path : std::as_const(paths)) {
+            int calendar = -1;
+            const std::shared_ptr<const IcsFile> file = fileAt(path, &calendar);
+            if (!file || !file->isValid())
+                continue;
+            const QList<Item> &items = itemsOf<Item>(*file);
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const Item &item = items[i];
+                if (item.calendarItemExternalIdentifier != uid)
+                    continue;
+                holders.append(path);
+                Placed &one = placed.emplace_back(Placed{{item, path, file}, calendar, i});
+                one.found.item.readAs.record = std::shared_ptr<const Item>(file, &item);
+                one.found.item.calendarIdentifier =
+                    snapshot.calendars[calendar].calendar.calendarIdentifier;
+            }
+        }
+        if (holders.size() < 2)
+            holders.clear();
+        for (size_t i = first; i < placed.size(); ++i) {
+            Found<Item> &one = placed[i].found;
+            one.item.calendarItemIdentifier =
+                StoreIndex::identifierFor(snapshot.root, uid, one.path, holders);
+        }
+    }
+    // scanItems' order: listed calendar, file name, place in the file.
+    std::sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) {
+        if (a.calendar != b.calendar)
+            return a.calendar < b.calendar;
+        if (a.found.path != b.found.path)
+            return a.found.path < b.found.path;
+        return a.position < b.position;
+    });
+    QList<Found<Item>> found;
+    found.reserve(qsizetype(placed.size()));
+    for (Placed &one : placed) {
+        if (identifiers.contains(one.found.item.calendarItemIdentifier))
+            found.append(std::move(one.found));
     }
     return found;
 }
@@ -649,6 +773,22 @@ struct CalendarStore::Private
         }
         completeSnapshot(snapshot, kind, staged);
         return scanItems<Item>(snapshot);
+    }
+
+    // The items of `kind` with these identifiers, as `scan` lists them.
+    template<typename Item>
+    QList<Found<Item>> scanNamed(EntityType kind, const QSet<QString> &identifiers) const
+    {
+        prepare(true);
+        Snapshot snapshot;
+        QList<Change> staged;
+        {
+            QMutexLocker lock(&mutex);
+            snapshot = stagedSnapshotLocked();
+            staged = changes;
+        }
+        completeSnapshot(snapshot, kind, staged);
+        return scanNamedItems<Item>(snapshot, kind, identifiers);
     }
 
     // Where the item with this identifier lives: a staged new or moved item, else the index.
@@ -1495,6 +1635,25 @@ QList<Event> CalendarStore::events(const QDateTime &start, const QDateTime &end,
     const QSet<QString> wanted(calendarIdentifiers.cbegin(), calendarIdentifiers.cend());
     const auto found = d->scan<Event>(EntityType::Event);
     OccurrenceCache::Query query(d->occurrences, start, end);
+    for (const auto &series : found) {
+        if (!wanted.isEmpty() && !wanted.contains(series.item.calendarIdentifier))
+            continue;
+        query.add(series.file, series.item);
+    }
+    return query.occurrences();
+}
+
+QList<Event> CalendarStore::eventsOfSeries(const QDateTime &start, const QDateTime &end,
+                                           const QSet<QString> &identifiers,
+                                           const QStringList &calendarIdentifiers) const
+{
+    if (!d->readable() || !start.isValid() || !end.isValid() || !(start < end) ||
+        identifiers.isEmpty())
+        return {};
+    const QSet<QString> wanted(calendarIdentifiers.cbegin(), calendarIdentifiers.cend());
+    const auto found = d->scanNamed<Event>(EntityType::Event, identifiers);
+    OccurrenceCache::Query query(d->occurrences, start, end,
+                                 OccurrenceCache::Query::Extent::NamedSeries);
     for (const auto &series : found) {
         if (!wanted.isEmpty() && !wanted.contains(series.item.calendarIdentifier))
             continue;

@@ -141,6 +141,15 @@ public:
     QList<Event> events(const QDateTime &start, const QDateTime &end,
                         const QStringList &calendarIdentifiers = {}) const;
 
+    // What `events` answers, restricted to the occurrences whose item identifier is in
+    // `identifiers`, in the same order and with the same fields. The series are found by their
+    // identifiers (staged changes seen as `events` sees them), so the cost follows how many are
+    // named, not the size of the store. An identifier of no event, or of a series outside the
+    // calendars asked for, adds nothing.
+    QList<Event> eventsOfSeries(const QDateTime &start, const QDateTime &end,
+                                const QSet<QString> &identifiers,
+                                const QStringList &calendarIdentifiers = {}) const;
+
     std::optional<Reminder> reminderWithIdentifier(const QString &identifier) const;
     // The series (or single event) with this identifier.
     std::optional<Event> eventWithIdentifier(const QString &identifier) const;

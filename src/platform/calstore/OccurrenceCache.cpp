@@ -97,16 +97,19 @@ std::shared_ptr<OccurrenceCache::Window> OccurrenceCache::windowLocked(qint64 st
     return window;
 }
 
-OccurrenceCache::Query::Query(OccurrenceCache &cache, const QDateTime &start, const QDateTime &end)
+OccurrenceCache::Query::Query(OccurrenceCache &cache, const QDateTime &start, const QDateTime &end,
+                              Extent extent)
     : m_cache(cache)
     , m_start(start)
     , m_end(end)
+    , m_extent(extent)
 {
     // The device's zone is part of the key: floating times and dates follow it.
     const QByteArray zoneId = QTimeZone::systemTimeZoneId();
     QMutexLocker lock(&m_cache.m_mutex);
     m_window = m_cache.windowLocked(start.toMSecsSinceEpoch(), end.toMSecsSinceEpoch(), zoneId);
-    m_number = ++m_window->queries;
+    // Only queries of every series count towards the age of the entries they leave out.
+    m_number = extent == Extent::AllSeries ? ++m_window->queries : m_window->queries;
 }
 
 void OccurrenceCache::Query::add(const std::shared_ptr<const IcsFile> &file, const Event &series)
@@ -139,7 +142,8 @@ QList<Event> OccurrenceCache::Query::occurrences()
         if (!part.entry && part.file)
             misses.push_back(&part);
     }
-    if (misses.empty()) {
+    const bool allSeries = m_extent == Extent::AllSeries;
+    if (misses.empty() && allSeries) {
         QMutexLocker lock(&m_cache.m_mutex);
         if (m_window->lastEntries == entries)
             return m_window->lastAnswer;
@@ -190,7 +194,7 @@ QList<Event> OccurrenceCache::Query::occurrences()
     // A fresh block for the answer costs a page fault per few occurrences; the last answer's
     // block is taken over when its readers are done with it.
     QList<Event> result;
-    {
+    if (allSeries) {
         QMutexLocker lock(&m_cache.m_mutex);
         if (m_window->lastAnswer.isDetached()) {
             result.swap(m_window->lastAnswer);
@@ -202,6 +206,8 @@ QList<Event> OccurrenceCache::Query::occurrences()
     for (const Start &one : order)
         result.append(*one.event);
 
+    if (!allSeries)
+        return result;
     entries.clear();
     for (const Part &part : m_parts)
         entries.push_back(part.entry);

@@ -36,7 +36,14 @@ public:
     class Query
     {
     public:
-        Query(OccurrenceCache &cache, const QDateTime &start, const QDateTime &end);
+        // A query of every series the store holds ages the entries it does not ask for and is
+        // kept as the window's last answer. A query of a few named series (after one file
+        // changed) does neither, so the entries of the series it leaves out stay for the next
+        // query of them all.
+        enum class Extent { AllSeries, NamedSeries };
+
+        Query(OccurrenceCache &cache, const QDateTime &start, const QDateTime &end,
+              Extent extent = Extent::AllSeries);
 
         // `series` is a record of `file->events` as the store hands it out: its `readAs` points
         // into `file`, its identifiers are the store's. Any other record is expanded each time.
@@ -60,6 +67,7 @@ public:
         OccurrenceCache &m_cache;
         QDateTime m_start;
         QDateTime m_end;
+        Extent m_extent = Extent::AllSeries;
         std::shared_ptr<OccurrenceCache::Window> m_window;
         quint64 m_number = 0; // of this query among those over the window
         std::vector<Part> m_parts;
