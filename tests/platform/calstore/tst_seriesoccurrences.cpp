@@ -174,6 +174,9 @@ private slots:
         // A second file with the lunch's UID: "acc/events/lunch.ics" comes first and keeps it.
         writeFile(work() + "/dup.ics", calendar(component("lunch", "Lunch at work",
                                                           "20260505T120000", "20260505T130000")));
+        // A UID that looks like an identifier of a repeated UID.
+        writeFile(work() + "/party.ics",
+                  calendar(component("party#2026", "Party", "20260516T190000", "20260516T230000")));
         writeFile(m_root + "/acc/tasks/task.ics",
                   crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Another client//EN\n"
                        "BEGIN:VTODO\nUID:task-1\nDTSTAMP:20260101T090000Z\nSUMMARY:Task\n"
@@ -199,6 +202,7 @@ private slots:
         QTest::newRow("the file that keeps a repeated UID")
             << QStringList{"lunch"} << all << "" << true;
         QTest::newRow("the other file with that UID") << QStringList{"lunch#"} << all << "" << true;
+        QTest::newRow("a UID with a hash sign") << QStringList{"party#2026"} << all << "" << true;
         QTest::newRow("an unknown identifier")
             << QStringList{"no-such-event"} << all << "" << false;
         QTest::newRow("a reminder's identifier") << QStringList{"task-1"} << all << "" << false;
