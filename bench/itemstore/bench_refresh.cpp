@@ -435,7 +435,7 @@ int main(int argc, char *argv[])
     for (QList<double> *samples : {&itemStoreNamed, &itemStoreCompared}) {
         for (int i = 0; i < run.runs; ++i) {
             EKBridge &bridge = EKBridge::shared();
-            const QList<calstore::Reminder> &fetched = bridge.remindersArray();
+            const ReminderArray &fetched = bridge.remindersArray();
             qsizetype index = (qsizetype(i) * 7919) % fetched.size();
             while (index + 1 < fetched.size() && fetched.at(index).isCompleted)
                 ++index;
@@ -501,7 +501,7 @@ int main(int argc, char *argv[])
     context.setCalendars(store.getAllEventCalendars().value_or(QList<calstore::Calendar>()));
     context.calendarIdentifiers = store.calendarMaps().calendarIdentifiers;
     timer.restart();
-    const QList<JVItem> tasks = ItemConversion::itemsFromReminders(store.remindersArray(), context);
+    const QList<JVItem> tasks = ItemConversion::itemsFromReminders(store.remindersArray().toList(), context);
     const double reminderConversion = msSince(timer);
     timer.restart();
     const QList<JVItem> eventItems = ItemConversion::itemsFromEvents(events, context);

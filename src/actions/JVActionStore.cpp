@@ -64,7 +64,7 @@ void applyRules(const JVActionItem &s, calstore::CalendarItem &object)
         object.recurrenceRules.append(*rule);
 }
 
-int indexOfReminder(const QList<calstore::Reminder> &reminders, const QString &identifier)
+int indexOfReminder(const ReminderArray &reminders, const QString &identifier)
 {
     for (qsizetype i = 0; i < reminders.size(); ++i) {
         if (reminders.at(i).calendarItemIdentifier == identifier)

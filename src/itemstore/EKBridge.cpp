@@ -1,6 +1,7 @@
 #include "itemstore/EKBridge.h"
 
 #include "itemstore/CalendarDescription.h"
+#include "itemstore/IdentifierMatch.h"
 #include "itemstore/ItemStoreInstances.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -443,10 +444,12 @@ bool EKBridge::fetchChanges(const FetchQuery &query)
     // fetch; the events are asked for again only when a series changed.
     QPointer<CalendarStore> eventStore(m_eventStore);
     QThreadPool::globalInstance()->start([self, eventStore, generation, query, changes,
-                                          reminders = m_fetch.remindersArray] {
+                                          reminders = m_fetch.remindersArray,
+                                          fetchedEvents = m_fetch.calendarEventsArray,
+                                          countBefore = m_fetch.completedCount] {
         if (!eventStore)
             return;
-        std::optional<QList<calstore::Reminder>> updated;
+        std::optional<ReminderArray> updated;
         int completedCount = -1;
         if (!changes.reminders.isEmpty() && query.reminders && !query.reminders->none) {
             const RemindersQuery &wanted = *query.reminders;
@@ -466,45 +469,66 @@ bool EKBridge::fetchChanges(const FetchQuery &query)
                     continue;
                 found.insert(identifier, std::move(*reminder));
             }
-            // Where the changed ones stand is found first; the others are copied as they are.
-            const QList<qsizetype> changedAt =
-                ParallelParts::positionsWhere(reminders.size(), [&](qsizetype i) {
-                    return changes.reminders.contains(reminders.at(i).calendarItemIdentifier);
+            // Compared as instants: comparing with the local start of the window would convert
+            // that local time again for each reminder.
+            const qint64 since = wanted.completedSince.toMSecsSinceEpoch();
+            const auto counted = [since](const calstore::Reminder &reminder) {
+                return reminder.isCompleted && reminder.completionDate &&
+                       reminder.completionDate->toMSecsSinceEpoch() >= since;
+            };
+            // Where the changed ones stand is found first; the chunks around them are shared.
+            const IdentifierMatch isChanged(changes.reminders);
+            const QList<qsizetype> changedAt = ParallelParts::positionsOf(
+                reminders.cbegin(), reminders.size(), [&](const calstore::Reminder &reminder) {
+                    return isChanged(reminder.calendarItemIdentifier);
                 });
-            QList<calstore::Reminder> spliced;
-            spliced.reserve(reminders.size() + found.size());
+            // The count of completed reminders follows from those that went and came.
+            int countChange = 0;
+            ReminderArray spliced;
             qsizetype next = 0;
             for (const qsizetype position : changedAt) {
-                for (; next < position; ++next)
-                    spliced.append(reminders.at(next));
+                spliced.append(reminders, next, position);
                 next = position + 1;
-                const auto it = found.find(reminders.at(position).calendarItemIdentifier);
+                const calstore::Reminder &before = reminders.at(position);
+                countChange -= counted(before) ? 1 : 0;
+                const auto it = found.find(before.calendarItemIdentifier);
                 if (it == found.end())
                     continue;
+                countChange += counted(*it) ? 1 : 0;
                 spliced.append(std::move(*it));
                 found.erase(it);
             }
-            for (; next < reminders.size(); ++next)
-                spliced.append(reminders.at(next));
-            for (auto it = found.begin(); it != found.end(); ++it)
+            spliced.append(reminders, next, reminders.size());
+            for (auto it = found.begin(); it != found.end(); ++it) {
+                countChange += counted(*it) ? 1 : 0;
                 spliced.append(std::move(*it));
+            }
             if (wanted.monthsBack > 0) {
-                // Compared as instants: comparing with the local start of the window would
-                // convert that local time again for each of thousands of completed reminders.
-                const qint64 since = wanted.completedSince.toMSecsSinceEpoch();
-                completedCount = 0;
-                for (const calstore::Reminder &reminder : std::as_const(spliced)) {
-                    if (reminder.isCompleted && reminder.completionDate &&
-                        reminder.completionDate->toMSecsSinceEpoch() >= since)
-                        ++completedCount;
+                if (countBefore >= 0) {
+                    completedCount = countBefore + countChange;
+                } else {
+                    completedCount = int(std::count_if(spliced.cbegin(), spliced.cend(), counted));
                 }
             }
             updated = std::move(spliced);
         }
-        std::optional<QList<calstore::Event>> events;
-        if (!changes.events.isEmpty() && query.events.query)
-            events = eventStore->events(query.events.from, query.events.to,
-                                        query.events.calendars);
+        std::optional<EventArray> events;
+        if (!changes.events.isEmpty() && query.events.query) {
+            // Only the changed series are read again: their occurrences take the places of the
+            // earlier ones in the order of their start, the chunks around them shared.
+            const IdentifierMatch isChanged(changes.events);
+            const QList<qsizetype> earlier = ParallelParts::positionsOf(
+                fetchedEvents.cbegin(), fetchedEvents.size(), [&](const calstore::Event &event) {
+                    return isChanged(event.calendarItemIdentifier);
+                });
+            events = mergedChunks(fetchedEvents, earlier,
+                                  eventStore->eventsOfSeries(query.events.from, query.events.to,
+                                                             changes.events,
+                                                             query.events.calendars),
+                                  [](const calstore::Event &event) {
+                                      return event.startDate.toMSecsSinceEpoch();
+                                  });
+        }
         MainQueue::async([self, generation, changes, updated = std::move(updated),
                           events = std::move(events), completedCount]() mutable {
             if (self && self->m_fetchGeneration == generation)
@@ -516,13 +540,15 @@ bool EKBridge::fetchChanges(const FetchQuery &query)
 }
 
 void EKBridge::changesFetched(const CalendarStore::Changes &changes,
-                              std::optional<QList<calstore::Reminder>> reminders,
-                              std::optional<QList<calstore::Event>> events, int completedCount)
+                              std::optional<ReminderArray> reminders,
+                              std::optional<EventArray> events, int completedCount)
 {
     if (reminders)
         BackgroundRelease::replace(m_fetch.remindersArray, std::move(*reminders));
-    if (completedCount >= 0)
+    if (completedCount >= 0) {
+        m_fetch.completedCount = completedCount;
         JVData::shared().setCompletedTasksCount(completedCount);
+    }
     if (events)
         BackgroundRelease::replace(m_fetch.calendarEventsArray, std::move(*events));
     m_delta.reminders.unite(changes.reminders);
@@ -573,6 +599,7 @@ void EKBridge::remindersFetched(const std::optional<QList<calstore::Reminder>> &
     } else if (kind == ReminderKind::All) {
         m_fetch.tempRemindersArray = *reminders;
         m_fetch.tempCompletedRemindersArray.clear();
+        m_fetch.completedCount = -1;
         m_fetch.completedTasksFetched = true;
         m_fetch.tasksFetched = true;
     } else if (kind == ReminderKind::Open) {
@@ -580,7 +607,8 @@ void EKBridge::remindersFetched(const std::optional<QList<calstore::Reminder>> &
         m_fetch.tasksFetched = true;
     } else {
         m_fetch.tempCompletedRemindersArray = *reminders;
-        JVData::shared().setCompletedTasksCount(int(reminders->size()));
+        m_fetch.completedCount = int(reminders->size());
+        JVData::shared().setCompletedTasksCount(m_fetch.completedCount);
         m_fetch.completedTasksFetched = true;
     }
     joinReminderParts();
@@ -593,8 +621,9 @@ void EKBridge::joinReminderParts()
     if (!m_fetch.tasksFetchedFailed) {
         // The open part's array is taken over, not copied: at ten thousand reminders a copy
         // is megabytes.
-        BackgroundRelease::replace(m_fetch.remindersArray, std::move(m_fetch.tempRemindersArray));
-        m_fetch.remindersArray.append(m_fetch.tempCompletedRemindersArray);
+        ReminderArray fetched(std::move(m_fetch.tempRemindersArray));
+        fetched.appendChunk(std::move(m_fetch.tempCompletedRemindersArray));
+        BackgroundRelease::replace(m_fetch.remindersArray, std::move(fetched));
         m_fetch.tempRemindersArray.clear();
         m_fetch.tempCompletedRemindersArray.clear();
     }
@@ -628,7 +657,7 @@ void EKBridge::fetchEvents(const EventsQuery &query)
 
 void EKBridge::eventsFetched(const QList<calstore::Event> &events)
 {
-    BackgroundRelease::replace(m_fetch.calendarEventsArray, events);
+    BackgroundRelease::replace(m_fetch.calendarEventsArray, EventArray(events));
     partFetched(Part::Events);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "itemstore/ItemConversion.h"
 #include "platform/calstore/CalendarStore.h"
 #include "platform/calstore/CalendarTypes.h"
 
@@ -85,8 +86,10 @@ public:
         QList<calstore::Reminder> tempRemindersArray;
         QList<calstore::Reminder> tempCompletedRemindersArray;
         // The reminders of the last successful fetch and the events of the last fetch.
-        QList<calstore::Reminder> remindersArray;
-        QList<calstore::Event> calendarEventsArray;
+        ReminderArray remindersArray;
+        // How many of the reminders were completed since `completedSince`; -1 when not counted.
+        int completedCount = -1;
+        EventArray calendarEventsArray;
         // Completed reminders were fetched from this moment on; invalid: all of them.
         QDateTime completedSince;
         // Changes whenever a delivered fetch asked otherwise than the one before.
@@ -97,8 +100,8 @@ public:
     const FetchState &fetchState() const { return m_fetch; }
     bool tasksUpdated() const { return m_fetch.tasksUpdated; }
     bool eventsUpdated() const { return m_fetch.eventsUpdated; }
-    const QList<calstore::Reminder> &remindersArray() const { return m_fetch.remindersArray; }
-    const QList<calstore::Event> &calendarEventsArray() const
+    const ReminderArray &remindersArray() const { return m_fetch.remindersArray; }
+    const EventArray &calendarEventsArray() const
     {
         return m_fetch.calendarEventsArray;
     }
@@ -169,8 +172,8 @@ private:
     // Reads only what changed since the last delivered fetch; false when that cannot be done.
     bool fetchChanges(const FetchQuery &query);
     void changesFetched(const calstore::CalendarStore::Changes &changes,
-                        std::optional<QList<calstore::Reminder>> reminders,
-                        std::optional<QList<calstore::Event>> events, int completedCount);
+                        std::optional<ReminderArray> reminders,
+                        std::optional<EventArray> events, int completedCount);
     void storeChanged();
     void remindersFetched(const std::optional<QList<calstore::Reminder>> &reminders,
                           ReminderKind kind);

@@ -236,20 +236,13 @@ void ItemConversionContext::setCalendars(const QList<calstore::Calendar> &list)
 
 namespace ItemConversion {
 
-QList<JVItem> itemsFromReminders(const QList<Reminder> &reminders,
-                                 const ItemConversionContext &context, QSet<QString> *seenTags)
-{
-    return itemsFromReminders(reminders, 0, reminders.size(), context, seenTags);
-}
-
-QList<JVItem> itemsFromReminders(const QList<Reminder> &reminders, qsizetype from, qsizetype to,
+QList<JVItem> itemsFromReminders(std::span<const Reminder> reminders,
                                  const ItemConversionContext &context, QSet<QString> *seenTags)
 {
     const ListIdentifiers listIdentifiers(context.calendarIdentifiers);
     QList<JVItem> items;
-    items.reserve(to - from);
-    for (qsizetype position = from; position < to; ++position) {
-        const Reminder &reminder = reminders.at(position);
+    items.reserve(qsizetype(reminders.size()));
+    for (const Reminder &reminder : reminders) {
         const auto calendarIt = context.calendars.constFind(reminder.calendarIdentifier);
         if (calendarIt == context.calendars.cend())
             continue;
@@ -322,11 +315,11 @@ QList<JVItem> itemsFromReminders(const QList<Reminder> &reminders, qsizetype fro
     return items;
 }
 
-QList<JVItem> itemsFromEvents(const QList<Event> &events, const ItemConversionContext &context)
+QList<JVItem> itemsFromEvents(std::span<const Event> events, const ItemConversionContext &context)
 {
     const ListIdentifiers listIdentifiers(context.calendarIdentifiers);
     QList<JVItem> items;
-    items.reserve(events.size());
+    items.reserve(qsizetype(events.size()));
     for (const Event &event : events) {
         const bool repeats = event.hasRecurrenceRules();
         const qint64 end = event.endDate.isValid() ? toReferenceSeconds(event.endDate) : 0;

@@ -12,8 +12,15 @@
 #include <QStringList>
 
 #include <optional>
+#include <span>
 
 namespace jv {
+
+// The reminders of a fetch: shared in chunks like the items made of them, so that a fetch of
+// a few changed reminders copies only the chunks they lie in.
+using ReminderArray = ChunkedList<calstore::Reminder>;
+// The occurrences of events of a fetch, in the order of their start.
+using EventArray = ChunkedList<calstore::Event>;
 
 // What converting fetched reminders and events into items reads besides the objects
 // themselves. Taken on the main thread when a refresh cycle starts, so the conversion on the
@@ -46,17 +53,25 @@ namespace ItemConversion {
 // followed by items for its coming occurrences when "recurringTasksFuture" asks for them,
 // each identified by the reminder and its date (see futureOccurrenceIdentifier).
 // The tags read (with "readRemindersTags" on) are added to `seenTags` when given.
-QList<JVItem> itemsFromReminders(const QList<calstore::Reminder> &reminders,
+QList<JVItem> itemsFromReminders(std::span<const calstore::Reminder> reminders,
                                  const ItemConversionContext &context,
                                  QSet<QString> *seenTags = nullptr);
-// The same for the reminders in [from, to).
-QList<JVItem> itemsFromReminders(const QList<calstore::Reminder> &reminders, qsizetype from,
-                                 qsizetype to, const ItemConversionContext &context,
-                                 QSet<QString> *seenTags);
+inline QList<JVItem> itemsFromReminders(const QList<calstore::Reminder> &reminders,
+                                        const ItemConversionContext &context,
+                                        QSet<QString> *seenTags = nullptr)
+{
+    return itemsFromReminders(std::span(reminders.constData(), size_t(reminders.size())),
+                              context, seenTags);
+}
 
 // One item per event that is neither hidden nor without a known calendar, in input order.
-QList<JVItem> itemsFromEvents(const QList<calstore::Event> &events,
+QList<JVItem> itemsFromEvents(std::span<const calstore::Event> events,
                               const ItemConversionContext &context);
+inline QList<JVItem> itemsFromEvents(const QList<calstore::Event> &events,
+                                     const ItemConversionContext &context)
+{
+    return itemsFromEvents(std::span(events.constData(), size_t(events.size())), context);
+}
 
 // The identifier of a coming occurrence of a repeating reminder: a name-based UUID of the
 // reminder's identifier and the occurrence's date by the rule (seconds since 2001), the same

@@ -42,7 +42,7 @@ QMap<QString, QVariantMap> ItemStoreServicesAdapter::connectedCalendars() const
     return asVariantMaps(JVDB::shared().calendarMaps().connectedCalendars);
 }
 
-QList<calstore::Reminder> ItemStoreServicesAdapter::remindersArray() const
+ChunkedList<calstore::Reminder> ItemStoreServicesAdapter::remindersArray() const
 {
     return JVDB::shared().remindersArray();
 }

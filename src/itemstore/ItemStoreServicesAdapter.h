@@ -13,7 +13,7 @@ public:
     QStringList listOrder() const override;
     QMap<QString, QVariantMap> connectedLists() const override;
     QMap<QString, QVariantMap> connectedCalendars() const override;
-    QList<calstore::Reminder> remindersArray() const override;
+    ChunkedList<calstore::Reminder> remindersArray() const override;
     bool isRunning() const override;
     std::optional<QString> defaultCalendarForNewTasks() const override;
     std::optional<QString> listIdentifierForCalendarIdentifier(

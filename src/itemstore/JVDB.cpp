@@ -17,6 +17,8 @@
 #include <QColor>
 #include <QUuid>
 
+#include <algorithm>
+
 namespace jv {
 
 namespace {
@@ -204,22 +206,28 @@ void JVDB::removeFetchedReminder(qsizetype index)
 void JVDB::updatePublishedTasks(const QString &identifier,
                                 const std::function<void(JVItem &)> &change)
 {
-    for (JVItem &task : m_published.tasksArray) {
-        if (task.identifier == identifier)
-            change(task);
+    // Found first, so only the chunks that hold the task are copied.
+    const ItemArray &tasks = m_published.tasksArray;
+    QList<qsizetype> positions;
+    for (auto it = tasks.cbegin(); it != tasks.cend(); ++it) {
+        if (it->identifier == identifier)
+            positions.append(it - tasks.cbegin());
     }
+    for (const qsizetype position : std::as_const(positions))
+        change(m_published.tasksArray[position]);
 }
 
 bool JVDB::updateFirstPublishedTask(const QString &identifier,
                                     const std::function<void(JVItem &)> &change)
 {
-    for (JVItem &task : m_published.tasksArray) {
-        if (task.identifier == identifier) {
-            change(task);
-            return true;
-        }
-    }
-    return false;
+    const ItemArray &tasks = m_published.tasksArray;
+    const auto found = std::find_if(tasks.cbegin(), tasks.cend(), [&](const JVItem &task) {
+        return task.identifier == identifier;
+    });
+    if (found == tasks.cend())
+        return false;
+    change(m_published.tasksArray[found - tasks.cbegin()]);
+    return true;
 }
 
 void JVDB::setStandardEventsDate(const std::optional<QDateTime> &date)

@@ -76,8 +76,8 @@ public:
         ItemArray tasksArray;                        // replaced whole on the main thread
         ItemArray eventsArray;                       // replaced whole on the main thread
         std::optional<QDateTime> standardEventsDate; // centre of the event window
-        QList<calstore::Reminder> remindersArray;
-        QList<calstore::Event> calendarEventsArray;
+        ReminderArray remindersArray;
+        EventArray calendarEventsArray;
         QList<JVItem> fileLoadedCompletedTasks;
         QHash<QString, QList<JVItem>> tasksInList; // per-list cache
     };
@@ -150,7 +150,7 @@ public:
     const PublishedItems &published() const { return m_published; }
     const ItemArray &tasksArray() const { return m_published.tasksArray; }
     const ItemArray &eventsArray() const { return m_published.eventsArray; }
-    const QList<calstore::Reminder> &remindersArray() const { return m_published.remindersArray; }
+    const ReminderArray &remindersArray() const { return m_published.remindersArray; }
     const std::optional<QDateTime> &standardEventsDate() const
     {
         return m_published.standardEventsDate;
@@ -335,12 +335,14 @@ public:
     // the fetch brought none. A cached task that the fetch brought again is left out, so no
     // task is listed twice, and so is one `belongs` (when given) rejects: deleted since, or of
     // a list the fetch left out. Fetched completions before `fetchedSince` (when given) do not
-    // move the cut-off: such a task was read on its own because it changed.
+    // move the cut-off: such a task was read on its own because it changed. `chosen` gets the
+    // positions in `cached` of the tasks appended.
     static ItemArray
     addCachedCompletedTasks(ItemArray items, const QList<JVItem> &cached,
                             const std::optional<QDateTime> &today,
                             const std::function<bool(const JVItem &)> &belongs = {},
-                            const std::optional<qint64> &fetchedSince = std::nullopt);
+                            const std::optional<qint64> &fetchedSince = std::nullopt,
+                            QList<qsizetype> *chosen = nullptr);
     // The cut-off `addCachedCompletedTasks` takes for the first `count` of these fetched items;
     // none: no cached task is added.
     static std::optional<qint64> cachedTasksCutOff(const ItemArray &items, qsizetype count,
@@ -460,14 +462,16 @@ private:
         std::optional<QDateTime> today;
         std::optional<qint64> fetchedSince;
         std::optional<qint64> cutOff;
+        // The positions in `cached` of the tasks added, in order; none when unknown.
+        std::optional<QList<qsizetype>> chosen;
     };
     struct ConvertedItems
     {
         bool valid = false;
         ItemConversionContext context;
         quint64 querySerial = 0; // EKBridge::FetchState::querySerial of the fetch
-        QList<calstore::Reminder> reminders;
-        QList<calstore::Event> fetchedEvents;
+        ReminderArray reminders;
+        EventArray fetchedEvents;
         // The tasks converted from the fetch, then the cached completed ones added to them.
         ItemArray tasks;
         qsizetype convertedCount = 0;

@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
+#include <span>
 
 namespace jv {
 
@@ -99,12 +101,17 @@ std::optional<qint64> JVDB::cachedTasksCutOff(const ItemArray &items, qsizetype 
                                               const std::optional<QDateTime> &today,
                                               const std::optional<qint64> &fetchedSince)
 {
+    // Read chunk by chunk: at every refresh this looks at each fetched task.
     std::optional<qint64> earliest;
-    for (auto it = items.cbegin(), end = items.cbegin() + count; it != end; ++it) {
-        const JVItem &item = *it;
-        if (item.isCompleted && (!earliest || item.completionDateInt < *earliest) &&
-            (!fetchedSince || item.completionDateInt >= *fetchedSince))
-            earliest = item.completionDateInt;
+    for (qsizetype c = 0; c < items.chunkCount() && items.chunkStart(c) < count; ++c) {
+        const std::span<const JVItem> chunk =
+            items.chunk(c).first(size_t(std::min(items.chunk(c).size(),
+                                                 size_t(count - items.chunkStart(c)))));
+        for (const JVItem &item : chunk) {
+            if (item.isCompleted && (!earliest || item.completionDateInt < *earliest) &&
+                (!fetchedSince || item.completionDateInt >= *fetchedSince))
+                earliest = item.completionDateInt;
+        }
     }
     const std::optional<qint64> todayStart =
         today ? std::optional<qint64>(toReferenceSeconds(*today)) : std::nullopt;
@@ -114,10 +121,13 @@ std::optional<qint64> JVDB::cachedTasksCutOff(const ItemArray &items, qsizetype 
 }
 
 ItemArray JVDB::addCachedCompletedTasks(ItemArray items, const QList<JVItem> &cached,
-                                            const std::optional<QDateTime> &today,
-                                            const std::function<bool(const JVItem &)> &belongs,
-                                            const std::optional<qint64> &fetchedSince)
+                                        const std::optional<QDateTime> &today,
+                                        const std::function<bool(const JVItem &)> &belongs,
+                                        const std::optional<qint64> &fetchedSince,
+                                        QList<qsizetype> *chosen)
 {
+    if (chosen)
+        chosen->clear();
     const std::optional<qint64> found =
         cachedTasksCutOff(items, items.size(), today, fetchedSince);
     if (!found)
@@ -126,15 +136,16 @@ ItemArray JVDB::addCachedCompletedTasks(ItemArray items, const QList<JVItem> &ca
     // The cached tasks completed before the cut-off, found by both their identifiers. The
     // fetched items are looked up in that small table rather than the other way round: a
     // table of every fetched identifier is tens of thousands of insertions at each refresh.
-    QList<const JVItem *> candidates;
+    QList<qsizetype> candidates; // positions in `cached`
     QMultiHash<QString, qsizetype> candidateKeys;
-    for (const JVItem &item : cached) {
+    for (qsizetype position = 0; position < cached.size(); ++position) {
+        const JVItem &item = cached.at(position);
         if (!item.isCompleted || item.completionDateInt >= cutOff)
             continue;
         candidateKeys.insert(item.identifier, candidates.size());
         if (!item.externalIdentifier.isEmpty())
             candidateKeys.insert(item.externalIdentifier, candidates.size());
-        candidates.append(&item);
+        candidates.append(position);
     }
     if (candidates.isEmpty())
         return items;
@@ -151,18 +162,18 @@ ItemArray JVDB::addCachedCompletedTasks(ItemArray items, const QList<JVItem> &ca
             markFetched(item.externalIdentifier);
     }
     // The tasks to add are chosen first: the fetched items are not copied when none is.
-    QList<const JVItem *> added;
+    QList<qsizetype> added;
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         if (fetched.at(i))
             continue;
-        if (belongs && !belongs(*candidates.at(i)))
+        if (belongs && !belongs(cached.at(candidates.at(i))))
             continue;
         added.append(candidates.at(i));
     }
-    if (added.isEmpty())
-        return items;
-    for (const JVItem *item : std::as_const(added))
-        items.append(*item);
+    for (const qsizetype position : std::as_const(added))
+        items.append(cached.at(position));
+    if (chosen)
+        *chosen = std::move(added);
     return items;
 }
 

@@ -2,6 +2,7 @@
 
 #include "itemstore/EKBridge.h"
 #include "itemstore/EditTransactionServices.h"
+#include "itemstore/IdentifierMatch.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/ListComputationServices.h"
@@ -68,8 +69,8 @@ struct JVDB::Conversion
     ItemArray events;
     QSet<QString> seenTags;
     ItemConversionContext context;
-    QList<calstore::Reminder> reminders; // what was converted
-    QList<calstore::Event> fetchedEvents;
+    ReminderArray reminders; // what was converted
+    EventArray fetchedEvents;
     quint64 querySerial = 0;
     // Set for a conversion of changes: the reminders and event series converted anew.
     std::optional<QSet<QString>> changedReminders;
@@ -227,14 +228,15 @@ const QString &reminderIdentifierOf(const JVItem &item)
 // around them are shared with `converted`, chunk by chunk. `touched` gets the identifiers of
 // the changed reminders and of their items, earlier and new.
 ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
-                      const QList<calstore::Reminder> &reminders, const QSet<QString> &changed,
+                      const ReminderArray &reminders, const QSet<QString> &changed,
                       const ItemConversionContext &context, QSet<QString> *seenTags,
                       QSet<QString> *touched)
 {
+    const IdentifierMatch isChanged(changed);
     QList<calstore::Reminder> records;
-    for (const qsizetype position : ParallelParts::positionsWhere(
-             reminders.size(), [&](qsizetype i) {
-                 return changed.contains(reminders.at(i).calendarItemIdentifier);
+    for (const qsizetype position : ParallelParts::positionsOf(
+             reminders.cbegin(), reminders.size(), [&](const calstore::Reminder &reminder) {
+                 return isChanged(reminder.calendarItemIdentifier);
              }))
         records.append(reminders.at(position));
     *touched = changed;
@@ -255,7 +257,7 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
     // The earlier items of the changed reminders are found first; the rest stand as they are.
     const QList<qsizetype> earlier =
         ParallelParts::positionsOf(converted.cbegin(), count, [&](const JVItem &item) {
-            return changed.contains(reminderIdentifierOf(item));
+            return isChanged(reminderIdentifierOf(item));
         });
     ItemArray tasks;
     qsizetype next = 0;
@@ -282,17 +284,106 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
     return tasks;
 }
 
-// The reminders converted a chunk's worth at a time into the array's chunks, so the items are
+// The records converted a chunk's worth at a time into the array's chunks, so the items are
 // never held twice over, as a whole list cut into chunks would be for a moment.
-ItemArray tasksFromReminders(const QList<calstore::Reminder> &reminders,
+template<typename Record, typename Convert>
+ItemArray convertedInChunks(const ChunkedList<Record> &records, const Convert &convert)
+{
+    ItemArray items;
+    for (qsizetype c = 0; c < records.chunkCount(); ++c) {
+        const std::span<const Record> chunk = records.chunk(c);
+        for (size_t from = 0; from < chunk.size(); from += size_t(ItemArray::kChunkSize)) {
+            const size_t count = std::min(chunk.size() - from, size_t(ItemArray::kChunkSize));
+            items.appendChunk(convert(chunk.subspan(from, count)));
+        }
+    }
+    return items;
+}
+
+ItemArray tasksFromReminders(const ReminderArray &reminders,
                              const ItemConversionContext &context, QSet<QString> *seenTags)
 {
-    ItemArray tasks;
-    for (qsizetype from = 0; from < reminders.size(); from += ItemArray::kChunkSize) {
-        const qsizetype to = std::min(reminders.size(), from + ItemArray::kChunkSize);
-        tasks.appendChunk(ItemConversion::itemsFromReminders(reminders, from, to, context, seenTags));
+    return convertedInChunks(reminders, [&](std::span<const calstore::Reminder> part) {
+        return ItemConversion::itemsFromReminders(part, context, seenTags);
+    });
+}
+
+ItemArray itemsFromEvents(const EventArray &events, const ItemConversionContext &context)
+{
+    return convertedInChunks(events, [&](std::span<const calstore::Event> part) {
+        return ItemConversion::itemsFromEvents(part, context);
+    });
+}
+
+// The cached tasks added last time (`lastAdded`, chosen from `cached` at the positions in
+// `chosen`) with those that a changed reminder names (`touched`) chosen again as a full choice
+// would: a candidate (completed before the cut-off) is added unless a fetched item carries one
+// of its identifiers, or `belongs` rejects it. `chosen` is brought up to date. The others stand
+// as they were: a change names none of their identifiers, so none of them is chosen otherwise.
+ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &chosen,
+                                 const QList<JVItem> &cached, const ItemArray &fetched,
+                                 qint64 cutOff, const QSet<QString> &touched,
+                                 const std::function<bool(const JVItem &)> &belongs)
+{
+    const IdentifierMatch isTouched(touched);
+    const auto namedBy = [](const IdentifierMatch &match, const JVItem &item) {
+        return match(item.identifier) ||
+               (!item.externalIdentifier.isEmpty() && match(item.externalIdentifier));
+    };
+    QList<qsizetype> candidates;
+    QSet<QString> candidateNames;
+    for (qsizetype position = 0; position < cached.size(); ++position) {
+        const JVItem &item = cached.at(position);
+        if (!item.isCompleted || item.completionDateInt >= cutOff || !namedBy(isTouched, item))
+            continue;
+        candidates.append(position);
+        candidateNames.insert(item.identifier);
+        if (!item.externalIdentifier.isEmpty())
+            candidateNames.insert(item.externalIdentifier);
     }
-    return tasks;
+    // The names the fetched items share with the candidates.
+    const IdentifierMatch isCandidateName(candidateNames);
+    QSet<QString> fetchedNames;
+    for (const qsizetype position :
+         ParallelParts::positionsOf(fetched.cbegin(), fetched.size(), [&](const JVItem &item) {
+             return namedBy(isCandidateName, item);
+         })) {
+        fetchedNames.insert(fetched.at(position).identifier);
+        fetchedNames.insert(fetched.at(position).externalIdentifier);
+    }
+    const IdentifierMatch isFetched(fetchedNames);
+
+    QList<qsizetype> removed; // positions in `lastAdded`
+    QList<std::pair<qsizetype, JVItem>> inserted;
+    QList<qsizetype> insertedFrom; // the positions in `cached` of those inserted
+    for (const qsizetype position : std::as_const(candidates)) {
+        const auto at = std::lower_bound(chosen.cbegin(), chosen.cend(), position);
+        const qsizetype index = at - chosen.cbegin();
+        if (at != chosen.cend() && *at == position)
+            removed.append(index);
+        const JVItem &item = cached.at(position);
+        if (!namedBy(isFetched, item) && belongs(item)) {
+            inserted.append({index, item});
+            insertedFrom.append(position);
+        }
+    }
+    QList<qsizetype> chosenNow;
+    chosenNow.reserve(chosen.size() + inserted.size());
+    qsizetype r = 0;
+    qsizetype i = 0;
+    for (qsizetype index = 0; index <= chosen.size(); ++index) {
+        for (; i < inserted.size() && inserted.at(i).first == index; ++i)
+            chosenNow.append(insertedFrom.at(i));
+        if (index == chosen.size())
+            break;
+        if (r < removed.size() && removed.at(r) == index) {
+            ++r;
+            continue;
+        }
+        chosenNow.append(chosen.at(index));
+    }
+    chosen = std::move(chosenNow);
+    return splicedChunks(lastAdded, removed, std::move(inserted));
 }
 
 // Whether one of the tasks carries one of the identifiers.
@@ -300,36 +391,34 @@ bool namesAnyOf(const QList<JVItem> &tasks, const QSet<QString> &identifiers)
 {
     if (identifiers.isEmpty())
         return false;
-    return std::any_of(tasks.cbegin(), tasks.cend(), [&identifiers](const JVItem &item) {
-        return identifiers.contains(item.identifier) ||
-               (!item.externalIdentifier.isEmpty() &&
-                identifiers.contains(item.externalIdentifier));
+    const IdentifierMatch isOneOf(identifiers);
+    return std::any_of(tasks.cbegin(), tasks.cend(), [&isOneOf](const JVItem &item) {
+        return isOneOf(item.identifier) ||
+               (!item.externalIdentifier.isEmpty() && isOneOf(item.externalIdentifier));
     });
 }
 
 // The converted events with the occurrences of the changed series converted anew, all in the
-// order of their start.
-ItemArray spliceEvents(const ItemArray &converted, const QList<calstore::Event> &events,
+// order of their start; the chunks without a changed occurrence stay shared.
+ItemArray spliceEvents(const ItemArray &converted, const EventArray &events,
                        const QSet<QString> &changed, const ItemConversionContext &context)
 {
+    const IdentifierMatch isChanged(changed);
     QList<calstore::Event> records;
-    for (const calstore::Event &event : events) {
-        if (changed.contains(event.calendarItemIdentifier))
-            records.append(event);
-    }
-    const QList<JVItem> fresh = ItemConversion::itemsFromEvents(records, context);
-    ItemArray result;
-    auto next = fresh.cbegin();
-    for (const JVItem &item : converted) {
-        if (changed.contains(item.identifier))
-            continue;
-        for (; next != fresh.cend() && next->startDateInt < item.startDateInt; ++next)
-            result.append(*next);
-        result.append(item);
-    }
-    for (; next != fresh.cend(); ++next)
-        result.append(*next);
-    return result;
+    for (const qsizetype position : ParallelParts::positionsOf(
+             events.cbegin(), events.size(), [&](const calstore::Event &event) {
+                 return isChanged(event.calendarItemIdentifier);
+             }))
+        records.append(events.at(position));
+    QList<JVItem> fresh = ItemConversion::itemsFromEvents(records, context);
+    std::stable_sort(fresh.begin(), fresh.end(), [](const JVItem &a, const JVItem &b) {
+        return a.startDateInt < b.startDateInt;
+    });
+    const QList<qsizetype> earlier = ParallelParts::positionsOf(
+        converted.cbegin(), converted.size(),
+        [&](const JVItem &item) { return isChanged(item.identifier); });
+    return mergedChunks(converted, earlier, std::move(fresh),
+                        [](const JVItem &item) { return item.startDateInt; });
 }
 
 // The cached tasks at the end of `tasks` (from `first` on) as the store has them now, where it
@@ -374,8 +463,7 @@ bool sameRecord(const calstore::Reminder &a, const calstore::Reminder &b)
 }
 
 // The identifiers of the reminders added, removed or changed from one fetch to the next.
-QSet<QString> changedRecords(const QList<calstore::Reminder> &before,
-                             const QList<calstore::Reminder> &after)
+QSet<QString> changedRecords(const ReminderArray &before, const ReminderArray &after)
 {
     QHash<QString, const calstore::Reminder *> earlier;
     earlier.reserve(before.size());
@@ -393,8 +481,7 @@ QSet<QString> changedRecords(const QList<calstore::Reminder> &before,
 }
 
 // The identifiers of the event series whose occurrences differ from one fetch to the next.
-QSet<QString> changedSeries(const QList<calstore::Event> &before,
-                            const QList<calstore::Event> &after)
+QSet<QString> changedSeries(const EventArray &before, const EventArray &after)
 {
     QHash<QString, QList<const calstore::Event *>> earlier;
     for (const calstore::Event &event : before)
@@ -445,9 +532,10 @@ QList<JVItem> tasksOfReminders(const ItemArray &items, const QSet<QString> &remi
     QList<JVItem> result;
     if (reminders.isEmpty())
         return result;
+    const IdentifierMatch isOneOf(reminders);
     for (const qsizetype position :
          ParallelParts::positionsOf(items.cbegin(), items.size(), [&](const JVItem &item) {
-             return reminders.contains(reminderIdentifierOf(item));
+             return isOneOf(reminderIdentifierOf(item));
          }))
         result.append(items.at(position));
     return result;
@@ -514,7 +602,7 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
                     ? converted.events
                     : spliceEvents(converted.events, events, *conversion.changedEvents, context);
         } else {
-            conversion.events = ItemConversion::itemsFromEvents(events, context);
+            conversion.events = itemsFromEvents(events, context);
         }
 
         // The tasks converted from the fetch: the last conversion's when no reminder changed,
@@ -537,18 +625,53 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
         conversion.convertedCount = sameTasks ? converted.convertedCount : items.size();
         const ItemArray &nowConverted = sameTasks ? converted.tasks : items;
 
+        QSet<QString> deleted;
+        QList<JVItem> refreshed;
+        // Unless the store named what changed, each cached task is looked up: one whose
+        // reminder was deleted is left out, one another program changed is shown as it is now.
+        const bool lookUpEach = mode != ConversionMode::Changes;
+        QSet<QString> changedCached;
+        QHash<QString, calstore::Reminder> lookedUp;
+        // A cached task of a list the fetch left out (hidden, or outside the focus filter) is
+        // not shown either.
+        const auto belongs = [&](const JVItem &item) {
+            if (fetchedCalendars &&
+                !fetchedCalendars->contains(
+                    context.calendarIdentifiers.value(item.calendarJVIdentifier)))
+                return false;
+            if (!store || (!lookUpEach && !changedReminders.contains(item.identifier)))
+                return true;
+            std::optional<calstore::Reminder> reminder =
+                store->reminderWithIdentifier(item.identifier);
+            if (reminder) {
+                if (lookUpEach)
+                    lookedUp.insert(item.identifier, std::move(*reminder));
+                return true;
+            }
+            deleted.insert(item.identifier);
+            changedCached.insert(item.identifier);
+            return false;
+        };
+
         // After a fetch of changes the cached tasks chosen last time stand when nothing that
-        // chose them changed: at fifty thousand tasks choosing them again is most of a refresh.
+        // chose them changed, and only those a changed reminder names are chosen again when
+        // that is all that changed: at fifty thousand tasks choosing them all again is most of
+        // a refresh.
         const CachedTaskChoice &last = converted.cachedChoice;
         bool keepCached = false;
+        bool chooseNamedAgain = false;
         if (addCached) {
             const std::optional<qint64> cutOff = cachedTasksCutOff(
                 nowConverted, conversion.convertedCount, today, fetchedSince);
-            keepCached = mode == ConversionMode::Changes && last.valid &&
-                         last.cached.isSharedWith(cachedCompleted) && last.today == today &&
-                         last.fetchedSince == fetchedSince && last.cutOff == cutOff &&
-                         !namesAnyOf(cachedCompleted, touched);
-            conversion.cachedChoice = {true, cachedCompleted, today, fetchedSince, cutOff};
+            const bool sameChoice = mode == ConversionMode::Changes && last.valid &&
+                                    last.cached.isSharedWith(cachedCompleted) &&
+                                    last.today == today && last.fetchedSince == fetchedSince &&
+                                    last.cutOff == cutOff;
+            keepCached = sameChoice && !namesAnyOf(cachedCompleted, touched);
+            chooseNamedAgain =
+                sameChoice && !keepCached && cutOff.has_value() && last.chosen.has_value();
+            conversion.cachedChoice = {true, cachedCompleted, today, fetchedSince, cutOff,
+                                       keepCached ? last.chosen : std::nullopt};
         }
         // The cached tasks chosen last time follow the converted ones, shared chunk by chunk.
         const bool lastAddedNone = converted.tasks.size() == converted.convertedCount;
@@ -558,39 +681,23 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
             items.append(converted.tasks, 0, converted.convertedCount);
         } else if (keepCached) {
             items.append(converted.tasks, converted.convertedCount, converted.tasks.size());
+        } else if (chooseNamedAgain) {
+            ItemArray lastAdded;
+            lastAdded.append(converted.tasks, converted.convertedCount, converted.tasks.size());
+            QList<qsizetype> chosen = *last.chosen;
+            items.append(chooseNamedCachedTasks(lastAdded, chosen, cachedCompleted, items,
+                                                *conversion.cachedChoice.cutOff, touched,
+                                                belongs));
+            conversion.cachedChoice.chosen = std::move(chosen);
+            if (conversion.changedReminders)
+                conversion.changedReminders->unite(changedCached);
         }
 
-        QSet<QString> deleted;
-        QList<JVItem> refreshed;
-        if (addCached && !keepCached) {
-            // Unless the store named what changed, each cached task is looked up: one whose
-            // reminder was deleted is left out, one another program changed is shown as it
-            // is now.
-            const bool lookUpEach = mode != ConversionMode::Changes;
-            QSet<QString> changedCached;
-            QHash<QString, calstore::Reminder> lookedUp;
-            // A cached task of a list the fetch left out (hidden, or outside the focus filter)
-            // is not shown either.
-            const auto belongs = [&](const JVItem &item) {
-                if (fetchedCalendars &&
-                    !fetchedCalendars->contains(
-                        context.calendarIdentifiers.value(item.calendarJVIdentifier)))
-                    return false;
-                if (!store || (!lookUpEach && !changedReminders.contains(item.identifier)))
-                    return true;
-                std::optional<calstore::Reminder> reminder =
-                    store->reminderWithIdentifier(item.identifier);
-                if (reminder) {
-                    if (lookUpEach)
-                        lookedUp.insert(item.identifier, std::move(*reminder));
-                    return true;
-                }
-                deleted.insert(item.identifier);
-                changedCached.insert(item.identifier);
-                return false;
-            };
+        if (addCached && !keepCached && !chooseNamedAgain) {
+            QList<qsizetype> chosen;
             items = addCachedCompletedTasks(std::move(items), cachedCompleted, today, belongs,
-                                            fetchedSince);
+                                            fetchedSince, &chosen);
+            conversion.cachedChoice.chosen = std::move(chosen);
             refreshCachedTasks(items, conversion.convertedCount, lookedUp, context,
                                &changedCached, &refreshed);
             if (conversion.changedReminders)

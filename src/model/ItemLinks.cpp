@@ -226,7 +226,8 @@ QList<ItemLink> linksInText(const QString &text, bool phoneNumbers)
     return links;
 }
 
-GatheredLinks reminderAttachmentURLs(const JVItem *item, const QList<calstore::Reminder> &reminders)
+GatheredLinks reminderAttachmentURLs(const JVItem *item,
+                                     const ChunkedList<calstore::Reminder> &reminders)
 {
     GatheredLinks result;
     if (!item)

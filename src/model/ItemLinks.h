@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ChunkedList.h"
 #include "platform/calstore/CalendarTypes.h"
 
 #include <QList>
@@ -47,7 +48,7 @@ struct GatheredLinks
 // title and of its whole notes (phone numbers only while the item is open). Callers cache the
 // list only when the reminder was found.
 GatheredLinks reminderAttachmentURLs(const JVItem *item,
-                                     const QList<calstore::Reminder> &reminders);
+                                     const ChunkedList<calstore::Reminder> &reminders);
 // The same over the item store's fetched reminders.
 GatheredLinks reminderAttachmentURLs(const JVItem *item);
 

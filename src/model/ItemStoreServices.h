@@ -1,6 +1,7 @@
 #pragma once
 
 #include "List.h"
+#include "platform/ChunkedList.h"
 #include "platform/calstore/CalendarTypes.h"
 
 #include <QColor>
@@ -44,7 +45,7 @@ public:
     virtual QMap<QString, QVariantMap> connectedLists() const = 0;
     virtual QMap<QString, QVariantMap> connectedCalendars() const = 0;
     // The reminders of the last completed fetch, in fetch order; empty before the first one.
-    virtual QList<calstore::Reminder> remindersArray() const = 0;
+    virtual ChunkedList<calstore::Reminder> remindersArray() const = 0;
     // True while a fetch of the calendar store runs.
     virtual bool isRunning() const = 0;
     // The identifier of the reminder calendar that receives new tasks, or none.
@@ -93,7 +94,7 @@ public:
     QStringList listOrder() const override { return {}; }
     QMap<QString, QVariantMap> connectedLists() const override { return {}; }
     QMap<QString, QVariantMap> connectedCalendars() const override { return {}; }
-    QList<calstore::Reminder> remindersArray() const override { return {}; }
+    ChunkedList<calstore::Reminder> remindersArray() const override { return {}; }
     bool isRunning() const override { return false; }
     std::optional<QString> defaultCalendarForNewTasks() const override { return std::nullopt; }
     std::optional<QString> listIdentifierForCalendarIdentifier(

@@ -221,6 +221,16 @@ public:
         m_ends.last() = m_size;
     }
 
+    // Leaves out the element at i; the chunks before and after it stay shared.
+    void removeAt(qsizetype i)
+    {
+        Q_ASSERT(i >= 0 && i < m_size);
+        ChunkedList kept;
+        kept.append(*this, 0, i);
+        kept.append(*this, i + 1, m_size);
+        *this = std::move(kept);
+    }
+
     // The elements for which `remove` does not hold; a chunk without any to remove is kept.
     template<typename Predicate>
     qsizetype removeIf(Predicate remove)
@@ -275,5 +285,53 @@ private:
     QList<qsizetype> m_ends; // the position after each chunk's last element
     qsizetype m_size = 0;
 };
+
+// `list` without the elements at the `removed` positions and with the `inserted` elements,
+// each put before the element at its position (or at the end); both in ascending positions.
+// The chunks that neither lose nor gain an element are shared with `list`.
+template<typename T>
+ChunkedList<T> splicedChunks(const ChunkedList<T> &list, const QList<qsizetype> &removed,
+                             QList<std::pair<qsizetype, T>> inserted)
+{
+    ChunkedList<T> result;
+    qsizetype next = 0;
+    qsizetype r = 0;
+    const auto copyUpTo = [&](qsizetype position) {
+        for (; r < removed.size() && removed.at(r) < position; ++r) {
+            result.append(list, next, removed.at(r));
+            next = removed.at(r) + 1;
+        }
+        if (next < position) {
+            result.append(list, next, position);
+            next = position;
+        }
+    };
+    for (auto &[position, item] : inserted) {
+        copyUpTo(position);
+        result.append(std::move(item));
+    }
+    copyUpTo(list.size());
+    return result;
+}
+
+// `sorted` (in the order of `key`) without the elements at the `removed` positions (ascending)
+// and with `added` (in the order of `key`) merged in, each after every element whose key is not
+// greater. The chunks that neither lose nor gain an element are shared with `sorted`.
+template<typename T, typename Key>
+ChunkedList<T> mergedChunks(const ChunkedList<T> &sorted, const QList<qsizetype> &removed,
+                            QList<T> added, const Key &key)
+{
+    QList<std::pair<qsizetype, T>> inserted;
+    inserted.reserve(added.size());
+    for (T &item : added) {
+        const auto itemKey = key(item);
+        const qsizetype at =
+            std::upper_bound(sorted.cbegin(), sorted.cend(), itemKey,
+                             [&key](const auto &k, const T &element) { return k < key(element); }) -
+            sorted.cbegin();
+        inserted.append({at, std::move(item)});
+    }
+    return splicedChunks(sorted, removed, std::move(inserted));
+}
 
 } // namespace jv

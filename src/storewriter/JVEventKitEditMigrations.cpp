@@ -21,7 +21,7 @@ JVEventKitEdit::JobEnd JVEventKitEdit::convertLegacyFields()
     if (!connection)
         return JobEnd::NoStore;
     scheduleEventStoreRefresh();
-    const QList<calstore::Reminder> reminders = JVDB::shared().remindersArray();
+    const ReminderArray reminders = JVDB::shared().remindersArray();
     if (reminders.isEmpty())
         return JobEnd::NoReminders;
     bool saved = false;
@@ -50,7 +50,7 @@ JVEventKitEdit::UrlMoveResult JVEventKitEdit::moveURLFields()
     if (!connection)
         return {JobEnd::NoStore, QString()};
     scheduleEventStoreRefresh();
-    const QList<calstore::Reminder> reminders = JVDB::shared().remindersArray();
+    const ReminderArray reminders = JVDB::shared().remindersArray();
     if (reminders.isEmpty())
         return {JobEnd::NoReminders, QString()};
     UrlMoveResult result{JobEnd::NothingSaved, QString()};

@@ -27,7 +27,7 @@ bool moveURLToNotes(calstore::Reminder &reminder, QString &summary)
     return true;
 }
 
-bool needsLegacyConversion(const QList<calstore::Reminder> &reminders)
+bool needsLegacyConversion(const ChunkedList<calstore::Reminder> &reminders)
 {
     for (const calstore::Reminder &reminder : reminders) {
         if (reminder.notes && !legacyDataBlock(reminder).isEmpty())
@@ -36,7 +36,7 @@ bool needsLegacyConversion(const QList<calstore::Reminder> &reminders)
     return false;
 }
 
-bool needsURLMove(const QList<calstore::Reminder> &reminders)
+bool needsURLMove(const ChunkedList<calstore::Reminder> &reminders)
 {
     for (const calstore::Reminder &reminder : reminders) {
         if (!reminder.url.isEmpty())

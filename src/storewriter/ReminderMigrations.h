@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ChunkedList.h"
 #include "platform/calstore/CalendarTypes.h"
 
 #include <QList>
@@ -37,8 +38,8 @@ void applyStartDateRule(calstore::Reminder &reminder);
 bool moveURLToNotes(calstore::Reminder &reminder, QString &summary);
 
 // Whether any reminder has a data block with at least one entry / has a URL.
-bool needsLegacyConversion(const QList<calstore::Reminder> &reminders);
-bool needsURLMove(const QList<calstore::Reminder> &reminders);
+bool needsLegacyConversion(const ChunkedList<calstore::Reminder> &reminders);
+bool needsURLMove(const ChunkedList<calstore::Reminder> &reminders);
 
 } // namespace ReminderMigrations
 } // namespace jv

@@ -426,6 +426,63 @@ private slots:
         QCOMPARE(byIdentifier(store.tasksArray()), byIdentifier(tasks));
     }
 
+    // Several changes in a row to tasks completed long ago, each chosen again on its own from
+    // the cache: the tasks stay those a fetch of everything shows.
+    void successiveChangesOfCachedTasks()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        const QByteArray longAgo = "STATUS:COMPLETED\r\nCOMPLETED:20250501T080000Z\r\n";
+        for (const char *name : {"a", "b", "c"})
+            vdir.write(QStringLiteral("home/errands/old-%1.ics").arg(QLatin1String(name)),
+                       todo(QByteArray("task-old-") + name, QByteArray("Done ") + name, longAgo));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.watchTheVdir();
+        session.launch();
+        session.refresh();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        QVERIFY(titles(store.published().fileLoadedCompletedTasks).contains("Done b"));
+
+        const struct
+        {
+            const char *file;
+            QByteArray content; // empty: the file is removed
+            const char *shown;
+            const char *gone;
+        } steps[] = {
+            {"old-b", todo("task-old-b", "Done b, renamed", longAgo), "Done b, renamed", "Done b"},
+            {"old-a", todo("task-old-a", "Done a, reopened", "STATUS:NEEDS-ACTION\r\n"),
+             "Done a, reopened", "Done a"},
+            {"old-c", QByteArray(), nullptr, "Done c"},
+            {"old-b", todo("task-old-b", "Done b, again", longAgo), "Done b, again",
+             "Done b, renamed"},
+        };
+        for (const auto &step : steps) {
+            const QString path =
+                QStringLiteral("home/errands/%1.ics").arg(QLatin1String(step.file));
+            QVERIFY(step.content.isEmpty() ? vdir.remove(path) : vdir.write(path, step.content));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    const QStringList shown = titles(store.tasksArray());
+                    return (!step.shown || shown.contains(QLatin1String(step.shown))) &&
+                           !shown.contains(QLatin1String(step.gone));
+                }(),
+                15000);
+            settle();
+            // The end of the change notices' coalescing window.
+            session.advance(1.0);
+        }
+        const ItemArray tasks = store.tasksArray();
+        QCOMPARE(titles(tasks).count("Done b, again"), 1);
+        QCOMPARE(titles(tasks).count("Done a, reopened"), 1);
+
+        // Everything converted anew gives the same tasks.
+        JVDBTestAccess(store).forgetConversion();
+        JVDBTestAccess(store).refresh().forceRefresh = true;
+        session.refresh();
+        QCOMPARE(byIdentifier(store.tasksArray()), byIdentifier(tasks));
+    }
+
     void flagsForcePublication()
     {
         // No list counts, whose recount announces the lists as well.

@@ -23,7 +23,7 @@ class FetchedReminders : public DefaultItemStoreServices
 {
 public:
     QList<calstore::Reminder> reminders;
-    QList<calstore::Reminder> remindersArray() const override { return reminders; }
+    ChunkedList<calstore::Reminder> remindersArray() const override { return reminders; }
 };
 
 JVItem task(const QString &identifier, const QString &title, const QString &notes)

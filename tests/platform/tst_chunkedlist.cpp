@@ -178,6 +178,45 @@ private slots:
                 spliced.chunkCount() - 2 - 2 * touchedChunks.size());
     }
 
+    // Sorted elements with some left out and others merged in: each added one after every
+    // element whose key is not greater, as a merge of the flat lists gives.
+    void mergedChunksKeepTheOrder_data()
+    {
+        QTest::addColumn<QList<qsizetype>>("removed");
+        QTest::addColumn<QList<int>>("added");
+        QTest::newRow("nothing") << QList<qsizetype>() << QList<int>();
+        QTest::newRow("one added in the middle") << QList<qsizetype>() << QList<int>{2001};
+        QTest::newRow("equal keys go after") << QList<qsizetype>() << QList<int>{2000, 2000};
+        QTest::newRow("before all and after all") << QList<qsizetype>() << QList<int>{-5, 99999};
+        QTest::newRow("one replaced in its place") << QList<qsizetype>{1000} << QList<int>{2000};
+        QTest::newRow("moved later") << QList<qsizetype>{10} << QList<int>{5000};
+        QTest::newRow("several left out, several added")
+            << QList<qsizetype>{0, 1, kChunk, 3 * kChunk - 1} << QList<int>{3, 3, 4001, 6001};
+    }
+    void mergedChunksKeepTheOrder()
+    {
+        QFETCH(QList<qsizetype>, removed);
+        QFETCH(QList<int>, added);
+        QList<int> values; // even numbers
+        for (int i = 0; i < 3 * kChunk; ++i)
+            values.append(2 * i);
+        const Ints sorted = chunkedOf(values);
+
+        QList<int> expected;
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            if (!removed.contains(i))
+                expected.append(values.at(i));
+        }
+        for (const int value : std::as_const(added))
+            expected.insert(std::upper_bound(expected.begin(), expected.end(), value) -
+                                expected.begin(),
+                            value);
+        const Ints merged = mergedChunks(sorted, removed, added, [](int value) { return value; });
+        QCOMPARE(merged.toList(), expected);
+        QVERIFY(sharedChunks(sorted, merged) >=
+                sorted.chunkCount() - 2 * (removed.size() + added.size()));
+    }
+
     // Writing to a copy, through an index or an iterator, leaves the original as it was and
     // copies only the chunk written to.
     void writingToACopyLeavesTheOriginal()
