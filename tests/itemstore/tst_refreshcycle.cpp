@@ -64,6 +64,16 @@ QList<JVItem> byIdentifier(const ItemArray &array)
     return items;
 }
 
+// A session whose store watches the vdir, fetched twice: from the second fetch on the tasks
+// completed long ago come from the completed-task cache.
+void launchWatchedWithCachedTasks(StoreSession &session)
+{
+    session.watchTheVdir();
+    session.launch();
+    session.refresh();
+    session.refresh();
+}
+
 // Each list's open and completed counts, by list identifier.
 QMap<QString, QString> listCounts()
 {
@@ -396,11 +406,7 @@ private slots:
                             QByteArray("STATUS:COMPLETED\r\nCOMPLETED:") + year +
                                 "0501T080000Z\r\n"));
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
-        session.watchTheVdir();
-        session.launch();
-        session.refresh();
-        // From the second fetch on the tasks completed long ago come from the cache.
-        session.refresh();
+        launchWatchedWithCachedTasks(session);
         JVDB &store = JVDB::shared();
         QVERIFY(titles(store.published().fileLoadedCompletedTasks).contains("Done two years ago"));
 
@@ -436,10 +442,7 @@ private slots:
             vdir.write(QStringLiteral("home/errands/old-%1.ics").arg(QLatin1String(name)),
                        todo(QByteArray("task-old-") + name, QByteArray("Done ") + name, longAgo));
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
-        session.watchTheVdir();
-        session.launch();
-        session.refresh();
-        session.refresh();
+        launchWatchedWithCachedTasks(session);
         JVDB &store = JVDB::shared();
         QVERIFY(titles(store.published().fileLoadedCompletedTasks).contains("Done b"));
 

@@ -760,8 +760,8 @@ struct CalendarStore::Private
         }
     }
 
-    template<typename Item>
-    QList<Found<Item>> scan(EntityType kind) const
+    // The store as a scan of `kind` reads it: the index with the staged changes laid over it.
+    Snapshot scanSnapshot(EntityType kind) const
     {
         prepare(true);
         Snapshot snapshot;
@@ -772,23 +772,20 @@ struct CalendarStore::Private
             staged = changes;
         }
         completeSnapshot(snapshot, kind, staged);
-        return scanItems<Item>(snapshot);
+        return snapshot;
+    }
+
+    template<typename Item>
+    QList<Found<Item>> scan(EntityType kind) const
+    {
+        return scanItems<Item>(scanSnapshot(kind));
     }
 
     // The items of `kind` with these identifiers, as `scan` lists them.
     template<typename Item>
     QList<Found<Item>> scanNamed(EntityType kind, const QSet<QString> &identifiers) const
     {
-        prepare(true);
-        Snapshot snapshot;
-        QList<Change> staged;
-        {
-            QMutexLocker lock(&mutex);
-            snapshot = stagedSnapshotLocked();
-            staged = changes;
-        }
-        completeSnapshot(snapshot, kind, staged);
-        return scanNamedItems<Item>(snapshot, kind, identifiers);
+        return scanNamedItems<Item>(scanSnapshot(kind), kind, identifiers);
     }
 
     // Where the item with this identifier lives: a staged new or moved item, else the index.

@@ -1,5 +1,7 @@
 #include "testmain/TestMain.h"
 
+#include "VdirTestFiles.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/calstore/CalendarStore.h"
 #include "platform/calstore/IndexFile.h"
@@ -20,13 +22,9 @@
 
 using namespace jv;
 using namespace jv::calstore;
+using namespace jv::test;
 
 namespace {
-
-QByteArray crlf(QByteArray lines)
-{
-    return lines.replace("\r\n", "\n").replace("\n", "\r\n");
-}
 
 QByteArray vtodo(const QByteArray &uid, const QByteArray &summary, const QByteArray &extra = {})
 {
@@ -42,21 +40,6 @@ QByteArray vevent(const QByteArray &uid, const QByteArray &summary, const QByteA
         "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Another client//EN\nBEGIN:VEVENT\nUID:" + uid +
         "\nDTSTAMP:20260101T090000Z\nSUMMARY:" + summary + "\nDTSTART;TZID=Europe/Berlin:" + start +
         "\nDTEND;TZID=Europe/Berlin:" + end + "\n" + extra + "END:VEVENT\nEND:VCALENDAR\n");
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(data);
-}
-
-// Replaces a file the way other vdir clients do (new file, rename over).
-void replaceFile(const QString &path, const QByteArray &data)
-{
-    writeFile(path + ".other", data);
-    QVERIFY(::rename(QFile::encodeName(path + ".other"), QFile::encodeName(path)) == 0);
 }
 
 QByteArray readFile(const QString &path)

@@ -1,5 +1,7 @@
 #include "testmain/TestMain.h"
 
+#include "VdirTestFiles.h"
+
 #include "platform/calstore/CalendarStore.h"
 #include "platform/calstore/VdirLayout.h"
 
@@ -13,13 +15,9 @@
 
 using namespace jv;
 using namespace jv::calstore;
+using namespace jv::test;
 
 namespace {
-
-QByteArray crlf(QByteArray lines)
-{
-    return lines.replace("\r\n", "\n").replace("\n", "\r\n");
-}
 
 QByteArray calendar(const QByteArray &components)
 {
@@ -43,21 +41,6 @@ QByteArray weeklySeries(const QByteArray &summary = "Standup")
                               "EXDATE;TZID=Europe/Berlin:20260511T090000\n") +
                     component("weekly", summary + " (moved)", "20260519T100000", "20260519T103000",
                               "RECURRENCE-ID;TZID=Europe/Berlin:20260518T090000\n"));
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    file.write(data);
-}
-
-// Replaces a file the way other vdir clients do (new file, rename over).
-void replaceFile(const QString &path, const QByteArray &data)
-{
-    writeFile(path + ".other", data);
-    QVERIFY(::rename(QFile::encodeName(path + ".other"), QFile::encodeName(path)) == 0);
 }
 
 QStringList described(const QList<Event> &events)
