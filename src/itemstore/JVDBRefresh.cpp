@@ -315,6 +315,13 @@ ItemArray itemsFromEvents(const EventArray &events, const ItemConversionContext 
     });
 }
 
+// Whether one of the item's identifiers is among those `match` looks for.
+bool namedBy(const IdentifierMatch &match, const JVItem &item)
+{
+    return match(item.identifier) ||
+           (!item.externalIdentifier.isEmpty() && match(item.externalIdentifier));
+}
+
 // The cached tasks added last time (`lastAdded`, chosen from `cached` at the positions in
 // `chosen`) with those that a changed reminder names (`touched`) chosen again as a full choice
 // would: a candidate (completed before the cut-off) is added unless a fetched item carries one
@@ -326,10 +333,6 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
                                  const std::function<bool(const JVItem &)> &belongs)
 {
     const IdentifierMatch isTouched(touched);
-    const auto namedBy = [](const IdentifierMatch &match, const JVItem &item) {
-        return match(item.identifier) ||
-               (!item.externalIdentifier.isEmpty() && match(item.externalIdentifier));
-    };
     QList<qsizetype> candidates;
     QSet<QString> candidateNames;
     for (qsizetype position = 0; position < cached.size(); ++position) {
@@ -392,10 +395,8 @@ bool namesAnyOf(const QList<JVItem> &tasks, const QSet<QString> &identifiers)
     if (identifiers.isEmpty())
         return false;
     const IdentifierMatch isOneOf(identifiers);
-    return std::any_of(tasks.cbegin(), tasks.cend(), [&isOneOf](const JVItem &item) {
-        return isOneOf(item.identifier) ||
-               (!item.externalIdentifier.isEmpty() && isOneOf(item.externalIdentifier));
-    });
+    return std::any_of(tasks.cbegin(), tasks.cend(),
+                       [&isOneOf](const JVItem &item) { return namedBy(isOneOf, item); });
 }
 
 // The converted events with the occurrences of the changed series converted anew, all in the
