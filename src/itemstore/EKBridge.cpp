@@ -14,7 +14,6 @@
 #include "platform/DateConversion.h"
 #include "platform/DelayedPerform.h"
 #include "platform/NotificationCenter.h"
-#include "platform/ParallelParts.h"
 #include "platform/Paths.h"
 
 #include <QFileInfo>
@@ -478,8 +477,8 @@ bool EKBridge::fetchChanges(const FetchQuery &query)
             };
             // Where the changed ones stand is found first; the chunks around them are shared.
             const IdentifierMatch isChanged(changes.reminders);
-            const QList<qsizetype> changedAt = ParallelParts::positionsOf(
-                reminders.cbegin(), reminders.size(), [&](const calstore::Reminder &reminder) {
+            const QList<qsizetype> changedAt = reminders.positionsWithKeys(
+                changes.reminders, [&](const calstore::Reminder &reminder) {
                     return isChanged(reminder.calendarItemIdentifier);
                 });
             // The count of completed reminders follows from those that went and came.
@@ -517,8 +516,8 @@ bool EKBridge::fetchChanges(const FetchQuery &query)
             // Only the changed series are read again: their occurrences take the places of the
             // earlier ones in the order of their start, the chunks around them shared.
             const IdentifierMatch isChanged(changes.events);
-            const QList<qsizetype> earlier = ParallelParts::positionsOf(
-                fetchedEvents.cbegin(), fetchedEvents.size(), [&](const calstore::Event &event) {
+            const QList<qsizetype> earlier = fetchedEvents.positionsWithKeys(
+                changes.events, [&](const calstore::Event &event) {
                     return isChanged(event.calendarItemIdentifier);
                 });
             events = mergedChunks(fetchedEvents, earlier,
@@ -566,7 +565,7 @@ void EKBridge::fetchReminders(const RemindersQuery &query)
     const auto completion = [self, generation](ReminderKind kind) {
         return [self, generation, kind](std::optional<QList<calstore::Reminder>> reminders) {
             if (self && self->m_fetchGeneration == generation)
-                self->remindersFetched(reminders, kind);
+                self->remindersFetched(std::move(reminders), kind);
         };
     };
 
@@ -587,7 +586,7 @@ void EKBridge::fetchReminders(const RemindersQuery &query)
                                           completion(ReminderKind::Completed));
 }
 
-void EKBridge::remindersFetched(const std::optional<QList<calstore::Reminder>> &reminders,
+void EKBridge::remindersFetched(std::optional<QList<calstore::Reminder>> reminders,
                                 ReminderKind kind)
 {
     if (!reminders) {
@@ -597,17 +596,17 @@ void EKBridge::remindersFetched(const std::optional<QList<calstore::Reminder>> &
         if (kind != ReminderKind::Open)
             m_fetch.completedTasksFetched = true;
     } else if (kind == ReminderKind::All) {
-        m_fetch.tempRemindersArray = *reminders;
+        m_fetch.tempRemindersArray = std::move(*reminders);
         m_fetch.tempCompletedRemindersArray.clear();
         m_fetch.completedCount = -1;
         m_fetch.completedTasksFetched = true;
         m_fetch.tasksFetched = true;
     } else if (kind == ReminderKind::Open) {
-        m_fetch.tempRemindersArray = *reminders;
+        m_fetch.tempRemindersArray = std::move(*reminders);
         m_fetch.tasksFetched = true;
     } else {
-        m_fetch.tempCompletedRemindersArray = *reminders;
         m_fetch.completedCount = int(reminders->size());
+        m_fetch.tempCompletedRemindersArray = std::move(*reminders);
         JVData::shared().setCompletedTasksCount(m_fetch.completedCount);
         m_fetch.completedTasksFetched = true;
     }

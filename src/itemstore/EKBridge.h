@@ -175,7 +175,7 @@ private:
                         std::optional<ReminderArray> reminders,
                         std::optional<EventArray> events, int completedCount);
     void storeChanged();
-    void remindersFetched(const std::optional<QList<calstore::Reminder>> &reminders,
+    void remindersFetched(std::optional<QList<calstore::Reminder>> reminders,
                           ReminderKind kind);
     void joinReminderParts();
     void eventsFetched(const QList<calstore::Event> &events);

@@ -16,6 +16,28 @@
 
 namespace jv {
 
+// Fetched records are indexed by their identifier in the store.
+template<>
+struct ChunkIndexKeys<calstore::Reminder>
+{
+    static constexpr bool indexed = true;
+    template<typename Add>
+    static void keys(const calstore::Reminder &reminder, Add &&add)
+    {
+        add(reminder.calendarItemIdentifier);
+    }
+};
+template<>
+struct ChunkIndexKeys<calstore::Event>
+{
+    static constexpr bool indexed = true;
+    template<typename Add>
+    static void keys(const calstore::Event &event, Add &&add)
+    {
+        add(event.calendarItemIdentifier);
+    }
+};
+
 // The reminders of a fetch: shared in chunks like the items made of them, so that a fetch of
 // a few changed reminders copies only the chunks they lie in.
 using ReminderArray = ChunkedList<calstore::Reminder>;

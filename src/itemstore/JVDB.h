@@ -459,6 +459,7 @@ private:
     {
         bool valid = false;
         QList<JVItem> cached;
+        ItemArray cachedArray; // `cached`, shared
         std::optional<QDateTime> today;
         std::optional<qint64> fetchedSince;
         std::optional<qint64> cutOff;

@@ -101,18 +101,9 @@ std::optional<qint64> JVDB::cachedTasksCutOff(const ItemArray &items, qsizetype 
                                               const std::optional<QDateTime> &today,
                                               const std::optional<qint64> &fetchedSince)
 {
-    // Read chunk by chunk: at every refresh this looks at each fetched task.
-    std::optional<qint64> earliest;
-    for (qsizetype c = 0; c < items.chunkCount() && items.chunkStart(c) < count; ++c) {
-        const std::span<const JVItem> chunk =
-            items.chunk(c).first(size_t(std::min(items.chunk(c).size(),
-                                                 size_t(count - items.chunkStart(c)))));
-        for (const JVItem &item : chunk) {
-            if (item.isCompleted && (!earliest || item.completionDateInt < *earliest) &&
-                (!fetchedSince || item.completionDateInt >= *fetchedSince))
-                earliest = item.completionDateInt;
-        }
-    }
+    // Found through the chunks' indexes of completion dates: at every refresh this asks about
+    // each fetched task.
+    const std::optional<qint64> earliest = items.leastValue(count, fetchedSince);
     const std::optional<qint64> todayStart =
         today ? std::optional<qint64>(toReferenceSeconds(*today)) : std::nullopt;
     if (earliest)

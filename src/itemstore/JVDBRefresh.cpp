@@ -14,7 +14,6 @@
 #include "platform/DateConversion.h"
 #include "platform/DelayedPerform.h"
 #include "platform/NotificationCenter.h"
-#include "platform/ParallelParts.h"
 
 #include <QPointer>
 
@@ -234,10 +233,10 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
 {
     const IdentifierMatch isChanged(changed);
     QList<calstore::Reminder> records;
-    for (const qsizetype position : ParallelParts::positionsOf(
-             reminders.cbegin(), reminders.size(), [&](const calstore::Reminder &reminder) {
-                 return isChanged(reminder.calendarItemIdentifier);
-             }))
+    for (const qsizetype position :
+         reminders.positionsWithKeys(changed, [&](const calstore::Reminder &reminder) {
+             return isChanged(reminder.calendarItemIdentifier);
+         }))
         records.append(reminders.at(position));
     *touched = changed;
     const auto touch = [touched](const JVItem &item) {
@@ -255,10 +254,10 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
         fresh[identifier].append(std::move(item));
     }
     // The earlier items of the changed reminders are found first; the rest stand as they are.
-    const QList<qsizetype> earlier =
-        ParallelParts::positionsOf(converted.cbegin(), count, [&](const JVItem &item) {
-            return isChanged(reminderIdentifierOf(item));
-        });
+    QList<qsizetype> earlier = converted.positionsWithKeys(changed, [&](const JVItem &item) {
+        return isChanged(reminderIdentifierOf(item));
+    });
+    earlier.erase(std::lower_bound(earlier.begin(), earlier.end(), count), earlier.end());
     ItemArray tasks;
     qsizetype next = 0;
     for (const qsizetype position : earlier) {
@@ -328,17 +327,18 @@ bool namedBy(const IdentifierMatch &match, const JVItem &item)
 // of its identifiers, or `belongs` rejects it. `chosen` is brought up to date. The others stand
 // as they were: a change names none of their identifiers, so none of them is chosen otherwise.
 ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &chosen,
-                                 const QList<JVItem> &cached, const ItemArray &fetched,
+                                 const ItemArray &cached, const ItemArray &fetched,
                                  qint64 cutOff, const QSet<QString> &touched,
                                  const std::function<bool(const JVItem &)> &belongs)
 {
     const IdentifierMatch isTouched(touched);
     QList<qsizetype> candidates;
     QSet<QString> candidateNames;
-    for (qsizetype position = 0; position < cached.size(); ++position) {
+    for (const qsizetype position : cached.positionsWithKeys(touched, [&](const JVItem &item) {
+             return item.isCompleted && item.completionDateInt < cutOff &&
+                    namedBy(isTouched, item);
+         })) {
         const JVItem &item = cached.at(position);
-        if (!item.isCompleted || item.completionDateInt >= cutOff || !namedBy(isTouched, item))
-            continue;
         candidates.append(position);
         candidateNames.insert(item.identifier);
         if (!item.externalIdentifier.isEmpty())
@@ -347,10 +347,8 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
     // The names the fetched items share with the candidates.
     const IdentifierMatch isCandidateName(candidateNames);
     QSet<QString> fetchedNames;
-    for (const qsizetype position :
-         ParallelParts::positionsOf(fetched.cbegin(), fetched.size(), [&](const JVItem &item) {
-             return namedBy(isCandidateName, item);
-         })) {
+    for (const qsizetype position : fetched.positionsWithKeys(
+             candidateNames, [&](const JVItem &item) { return namedBy(isCandidateName, item); })) {
         fetchedNames.insert(fetched.at(position).identifier);
         fetchedNames.insert(fetched.at(position).externalIdentifier);
     }
@@ -390,13 +388,13 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
 }
 
 // Whether one of the tasks carries one of the identifiers.
-bool namesAnyOf(const QList<JVItem> &tasks, const QSet<QString> &identifiers)
+bool namesAnyOf(const ItemArray &tasks, const QSet<QString> &identifiers)
 {
-    if (identifiers.isEmpty())
-        return false;
     const IdentifierMatch isOneOf(identifiers);
-    return std::any_of(tasks.cbegin(), tasks.cend(),
-                       [&isOneOf](const JVItem &item) { return namedBy(isOneOf, item); });
+    return !tasks
+                .positionsWithKeys(identifiers,
+                                   [&isOneOf](const JVItem &item) { return namedBy(isOneOf, item); })
+                .isEmpty();
 }
 
 // The converted events with the occurrences of the changed series converted anew, all in the
@@ -406,18 +404,17 @@ ItemArray spliceEvents(const ItemArray &converted, const EventArray &events,
 {
     const IdentifierMatch isChanged(changed);
     QList<calstore::Event> records;
-    for (const qsizetype position : ParallelParts::positionsOf(
-             events.cbegin(), events.size(), [&](const calstore::Event &event) {
-                 return isChanged(event.calendarItemIdentifier);
-             }))
+    for (const qsizetype position :
+         events.positionsWithKeys(changed, [&](const calstore::Event &event) {
+             return isChanged(event.calendarItemIdentifier);
+         }))
         records.append(events.at(position));
     QList<JVItem> fresh = ItemConversion::itemsFromEvents(records, context);
     std::stable_sort(fresh.begin(), fresh.end(), [](const JVItem &a, const JVItem &b) {
         return a.startDateInt < b.startDateInt;
     });
-    const QList<qsizetype> earlier = ParallelParts::positionsOf(
-        converted.cbegin(), converted.size(),
-        [&](const JVItem &item) { return isChanged(item.identifier); });
+    const QList<qsizetype> earlier = converted.positionsWithKeys(
+        changed, [&](const JVItem &item) { return isChanged(item.identifier); });
     return mergedChunks(converted, earlier, std::move(fresh),
                         [](const JVItem &item) { return item.startDateInt; });
 }
@@ -534,10 +531,8 @@ QList<JVItem> tasksOfReminders(const ItemArray &items, const QSet<QString> &remi
     if (reminders.isEmpty())
         return result;
     const IdentifierMatch isOneOf(reminders);
-    for (const qsizetype position :
-         ParallelParts::positionsOf(items.cbegin(), items.size(), [&](const JVItem &item) {
-             return isOneOf(reminderIdentifierOf(item));
-         }))
+    for (const qsizetype position : items.positionsWithKeys(
+             reminders, [&](const JVItem &item) { return isOneOf(reminderIdentifierOf(item)); }))
         result.append(items.at(position));
     return result;
 }
@@ -668,10 +663,16 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
                                     last.cached.isSharedWith(cachedCompleted) &&
                                     last.today == today && last.fetchedSince == fetchedSince &&
                                     last.cutOff == cutOff;
-            keepCached = sameChoice && !namesAnyOf(cachedCompleted, touched);
+            // The cache as an indexed array, kept with the choice while the cache stands: its
+            // index tells which cached tasks a change names.
+            const ItemArray cachedArray = last.valid && last.cached.isSharedWith(cachedCompleted)
+                                              ? last.cachedArray
+                                              : ItemArray(cachedCompleted);
+            keepCached = sameChoice && !namesAnyOf(cachedArray, touched);
             chooseNamedAgain =
                 sameChoice && !keepCached && cutOff.has_value() && last.chosen.has_value();
-            conversion.cachedChoice = {true, cachedCompleted, today, fetchedSince, cutOff,
+            conversion.cachedChoice = {true,         cachedCompleted, cachedArray,
+                                       today,        fetchedSince,    cutOff,
                                        keepCached ? last.chosen : std::nullopt};
         }
         // The cached tasks chosen last time follow the converted ones, shared chunk by chunk.
@@ -686,7 +687,8 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
             ItemArray lastAdded;
             lastAdded.append(converted.tasks, converted.convertedCount, converted.tasks.size());
             QList<qsizetype> chosen = *last.chosen;
-            items.append(chooseNamedCachedTasks(lastAdded, chosen, cachedCompleted, items,
+            items.append(chooseNamedCachedTasks(lastAdded, chosen,
+                                                conversion.cachedChoice.cachedArray, items,
                                                 *conversion.cachedChoice.cutOff, touched,
                                                 belongs));
             conversion.cachedChoice.chosen = std::move(chosen);

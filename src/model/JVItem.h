@@ -88,6 +88,25 @@ public:
     static JVItem decode(const KeyedUnarchiver &unarchiver);
 };
 
+// The chunks of item arrays are indexed by both identifiers of their items, and by the completion
+// dates of the completed ones: a change finds the items of a few reminders, and the earliest
+// completion, without reading every item.
+template<>
+struct ChunkIndexKeys<JVItem>
+{
+    static constexpr bool indexed = true;
+    template<typename Add>
+    static void keys(const JVItem &item, Add &&add)
+    {
+        add(item.identifier);
+        add(item.externalIdentifier);
+    }
+    static std::optional<qint64> value(const JVItem &item)
+    {
+        return item.isCompleted ? std::optional<qint64>(item.completionDateInt) : std::nullopt;
+    }
+};
+
 // The item store's published arrays: shared in chunks, so that a change of a few items
 // publishes a new array without copying the others.
 using ItemArray = ChunkedList<JVItem>;

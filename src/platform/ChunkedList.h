@@ -9,24 +9,97 @@
 // into a one-chunk list without copying. Chunks have any size; an element is found by a binary
 // search over the chunks' ends (a list of one chunk reads it directly), so a walk through the
 // whole list should use the iterators or `chunk()` rather than `at()`.
+//
+// A type can have its chunks indexed by the keys its elements carry (identifiers, say) by
+// specializing `ChunkIndexKeys`: each chunk then keeps, once asked, a sorted table of its keys'
+// hashes with the elements that carry them, and a sorted table of a value its elements may
+// have. The tables are shared by every copy that shares the chunk, so after a small change the
+// elements with some keys, or the least value, are found by reading the few chunks that were
+// made anew rather than the whole list.
 
 #include <QList>
 #include <QtGlobal>
 
+#include <QHashFunctions>
+#include <QSet>
+#include <QString>
+
 #include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace jv {
+
+// Specialized for a type whose chunks are indexed:
+//   static constexpr bool indexed = true;
+//   template<typename Add> static void keys(const T &element, Add &&add);
+//       calls add(const QString &) for each key the element carries (empty ones are skipped);
+//   static std::optional<qint64> value(const T &element);   (optional member)
+//       the value the chunk's least-value table holds for the element, if it has one.
+template<typename T>
+struct ChunkIndexKeys
+{
+    static constexpr bool indexed = false;
+};
+
+namespace chunkindex {
+
+template<typename T>
+concept HasValue = requires(const T &element) {
+    { ChunkIndexKeys<T>::value(element) } -> std::convertible_to<std::optional<qint64>>;
+};
+
+inline quint32 keyHash(QStringView key)
+{
+    return quint32(qHash(key, size_t(0)));
+}
+
+// The index of one chunk, built by the first reader that asks for it.
+struct Index
+{
+    std::once_flag once;
+    std::atomic<bool> built = false;
+    std::vector<std::pair<quint32, quint32>> keys; // (key hash, offset in the chunk), sorted
+    std::vector<qint64> values;                    // sorted
+
+    template<typename T>
+    void build(const QList<T> &chunk)
+    {
+        if (built.load(std::memory_order_acquire))
+            return;
+        std::call_once(once, [&] {
+            for (qsizetype i = 0; i < chunk.size(); ++i) {
+                ChunkIndexKeys<T>::keys(chunk.at(i), [&](const QString &key) {
+                    if (!key.isEmpty())
+                        keys.emplace_back(keyHash(key), quint32(i));
+                });
+                if constexpr (HasValue<T>) {
+                    if (const std::optional<qint64> value = ChunkIndexKeys<T>::value(chunk.at(i)))
+                        values.push_back(*value);
+                }
+            }
+            std::sort(keys.begin(), keys.end());
+            std::sort(values.begin(), values.end());
+            built.store(true, std::memory_order_release);
+        });
+    }
+};
+
+} // namespace chunkindex
 
 template<typename T>
 class ChunkedList
 {
 public:
     // The size up to which elements added one by one go into the last chunk.
-    static constexpr qsizetype kChunkSize = 1024;
+    static constexpr qsizetype kChunkSize = 64;
 
     using value_type = T;
     using size_type = qsizetype;
@@ -89,8 +162,10 @@ public:
             m_end = m_list->m_ends.at(c);
             if constexpr (Const)
                 m_base = m_list->m_chunks.at(c).constData();
-            else
+            else {
+                m_list->changingChunk(c);
                 m_base = m_list->m_chunks[c].data();
+            }
         }
 
         List *m_list = nullptr;
@@ -126,6 +201,7 @@ public:
     {
         Q_ASSERT(i >= 0 && i < m_size);
         const qsizetype c = chunkAt(i);
+        changingChunk(c);
         return m_chunks[c][i - chunkStart(c)];
     }
     const T &first() const { return at(0); }
@@ -165,10 +241,98 @@ public:
 
     void clear() { *this = ChunkedList(); }
 
+    // The positions, ascending, of the elements that carry one of `keys` and for which `match`
+    // holds. Reads the chunks' key indexes, building those not yet built, and then only the
+    // elements whose key hashes are among those of `keys`.
+    template<typename Match>
+        requires ChunkIndexKeys<T>::indexed
+    QList<qsizetype> positionsWithKeys(const QSet<QString> &keys, const Match &match) const
+    {
+        QList<qsizetype> positions;
+        if (keys.isEmpty())
+            return positions;
+        std::vector<quint32> hashes;
+        hashes.reserve(size_t(keys.size()));
+        for (const QString &key : keys)
+            hashes.push_back(chunkindex::keyHash(key));
+        std::sort(hashes.begin(), hashes.end());
+        hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+        for (qsizetype c = 0; c < m_chunks.size(); ++c) {
+            const QList<T> &chunk = m_chunks.at(c);
+            chunkindex::Index &index = *m_indexes.at(c);
+            index.build(chunk);
+            const qsizetype start = chunkStart(c);
+            const qsizetype first = positions.size();
+            const auto take = [&](quint32 offset) {
+                if (match(chunk.at(offset)))
+                    positions.append(start + offset);
+            };
+            if (hashes.size() * 16 < index.keys.size()) {
+                // A few keys: each looked up.
+                for (const quint32 hash : hashes) {
+                    auto it = std::lower_bound(index.keys.cbegin(), index.keys.cend(),
+                                               std::pair<quint32, quint32>(hash, 0));
+                    for (; it != index.keys.cend() && it->first == hash; ++it)
+                        take(it->second);
+                }
+            } else {
+                // Many: both walked in order.
+                auto h = hashes.cbegin();
+                for (const auto &[hash, offset] : index.keys) {
+                    while (h != hashes.cend() && *h < hash)
+                        ++h;
+                    if (h == hashes.cend())
+                        break;
+                    if (*h == hash)
+                        take(offset);
+                }
+            }
+            // An element with two of the keys was taken twice.
+            if (positions.size() - first > 1) {
+                std::sort(positions.begin() + first, positions.end());
+                positions.erase(std::unique(positions.begin() + first, positions.end()),
+                                positions.end());
+            }
+        }
+        return positions;
+    }
+
+    // The least value (as the element type's index gives it) not below `atLeast`, among the
+    // first `count` elements.
+    std::optional<qint64> leastValue(qsizetype count, std::optional<qint64> atLeast) const
+        requires chunkindex::HasValue<T>
+    {
+        std::optional<qint64> least;
+        const auto consider = [&](qint64 value) {
+            if ((!atLeast || value >= *atLeast) && (!least || value < *least))
+                least = value;
+        };
+        for (qsizetype c = 0; c < m_chunks.size() && chunkStart(c) < count; ++c) {
+            const QList<T> &chunk = m_chunks.at(c);
+            if (m_ends.at(c) > count) {
+                // The chunk that `count` cuts: its first elements are read.
+                for (qsizetype i = 0; i < count - chunkStart(c); ++i) {
+                    if (const std::optional<qint64> value = ChunkIndexKeys<T>::value(chunk.at(i)))
+                        consider(*value);
+                }
+                break;
+            }
+            chunkindex::Index &index = *m_indexes.at(c);
+            index.build(chunk);
+            const auto it = atLeast ? std::lower_bound(index.values.cbegin(),
+                                                       index.values.cend(), *atLeast)
+                                    : index.values.cbegin();
+            if (it != index.values.cend())
+                consider(*it);
+        }
+        return least;
+    }
+
     void append(const T &item)
     {
         if (m_chunks.isEmpty() || m_chunks.last().size() >= kChunkSize)
             pushChunk(QList<T>());
+        changingChunk(m_chunks.size() - 1);
         m_chunks.last().append(item);
         ++m_ends.last();
         ++m_size;
@@ -177,6 +341,7 @@ public:
     {
         if (m_chunks.isEmpty() || m_chunks.last().size() >= kChunkSize)
             pushChunk(QList<T>());
+        changingChunk(m_chunks.size() - 1);
         m_chunks.last().append(std::move(item));
         ++m_ends.last();
         ++m_size;
@@ -198,7 +363,7 @@ public:
             const QList<T> &source = other.m_chunks.at(c);
             if (begin == start && end - begin == source.size() &&
                 source.size() >= kChunkSize / 2) {
-                appendChunk(source);
+                appendShared(source, other.m_indexes.at(c));
                 continue;
             }
             for (qsizetype i = begin; i < end; ++i)
@@ -236,9 +401,13 @@ public:
     qsizetype removeIf(Predicate remove)
     {
         ChunkedList kept;
-        for (const QList<T> &c : std::as_const(m_chunks)) {
+        for (qsizetype i = 0; i < m_chunks.size(); ++i) {
+            const QList<T> &c = m_chunks.at(i);
             if (std::none_of(c.cbegin(), c.cend(), remove)) {
-                kept.appendChunk(c);
+                if (c.size() >= kChunkSize / 2)
+                    kept.appendShared(c, m_indexes.at(i));
+                else
+                    kept.appendChunk(c);
                 continue;
             }
             for (const T &item : c) {
@@ -267,10 +436,27 @@ public:
     friend bool operator!=(const ChunkedList &a, const ChunkedList &b) { return !(a == b); }
 
 private:
-    void pushChunk(QList<T> items)
+    void pushChunk(QList<T> items, std::shared_ptr<chunkindex::Index> index = {})
     {
         m_chunks.append(std::move(items));
         m_ends.append(m_size);
+        m_indexes.append(index ? std::move(index) : std::make_shared<chunkindex::Index>());
+    }
+
+    // A chunk shared with another list, with its index.
+    void appendShared(const QList<T> &chunk, const std::shared_ptr<chunkindex::Index> &index)
+    {
+        m_size += chunk.size();
+        pushChunk(chunk, index);
+        m_ends.last() = m_size;
+    }
+
+    // Chunk c is about to be written to: its index no longer holds, and it may be shared.
+    void changingChunk(qsizetype c)
+    {
+        std::shared_ptr<chunkindex::Index> &index = m_indexes[c];
+        if (index.use_count() > 1 || index->built.load(std::memory_order_acquire))
+            index = std::make_shared<chunkindex::Index>();
     }
 
     // The chunk that holds position i (0 <= i < size).
@@ -283,6 +469,8 @@ private:
 
     QList<QList<T>> m_chunks;
     QList<qsizetype> m_ends; // the position after each chunk's last element
+    // Each chunk's index, shared with the lists that share the chunk.
+    QList<std::shared_ptr<chunkindex::Index>> m_indexes;
     qsizetype m_size = 0;
 };
 

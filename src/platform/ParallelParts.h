@@ -41,26 +41,4 @@ QList<qsizetype> positionsWhere(qsizetype count, const Match &match,
     return positions;
 }
 
-// The positions among the first `count` elements from `first` where `match(element)` holds, as
-// `positionsWhere` finds them; each part walks its elements with an iterator of its own.
-template<typename Iterator, typename Match>
-QList<qsizetype> positionsOf(Iterator first, qsizetype count, const Match &match,
-                             qsizetype leastPartSize = 4096, int mostParts = 4)
-{
-    std::vector<QList<qsizetype>> found(size_t(partsFor(count, leastPartSize, mostParts)));
-    run(count, leastPartSize, mostParts,
-        [&found, &match, first](int index, qsizetype begin, qsizetype end) {
-            QList<qsizetype> &mine = found[size_t(index)];
-            Iterator it = first + begin;
-            for (qsizetype position = begin; position < end; ++position, ++it) {
-                if (match(*it))
-                    mine.append(position);
-            }
-        });
-    QList<qsizetype> positions;
-    for (QList<qsizetype> &part : found)
-        positions.append(std::move(part));
-    return positions;
-}
-
 } // namespace jv::ParallelParts

@@ -13,6 +13,83 @@ using namespace jv;
 
 namespace {
 
+// An element with two keys and maybe a value, indexed as the item arrays are.
+struct Keyed
+{
+    QString key;
+    QString otherKey;
+    std::optional<qint64> value;
+    friend bool operator==(const Keyed &, const Keyed &) = default;
+};
+
+} // namespace
+
+template<>
+struct jv::ChunkIndexKeys<Keyed>
+{
+    static constexpr bool indexed = true;
+    template<typename Add>
+    static void keys(const Keyed &element, Add &&add)
+    {
+        add(element.key);
+        add(element.otherKey);
+    }
+    static std::optional<qint64> value(const Keyed &element) { return element.value; }
+};
+
+namespace {
+
+using KeyedList = ChunkedList<Keyed>;
+
+// Element i: key "k<i>", the other key "o<i / 2>" (so two elements share each), no other key
+// for every fifth, and the value 1000 - i for every third.
+Keyed keyed(qsizetype i)
+{
+    return Keyed{QStringLiteral("k%1").arg(i),
+                 i % 5 == 0 ? QString() : QStringLiteral("o%1").arg(i / 2),
+                 i % 3 == 0 ? std::optional<qint64>(1000 - i) : std::nullopt};
+}
+
+KeyedList keyedList(qsizetype count)
+{
+    KeyedList list;
+    for (qsizetype i = 0; i < count; ++i)
+        list.append(keyed(i));
+    return list;
+}
+
+// What positionsWithKeys must give: a walk through every element.
+QList<qsizetype> positionsByWalk(const KeyedList &list, const QSet<QString> &keys)
+{
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (keys.contains(list.at(i).key) ||
+            (!list.at(i).otherKey.isEmpty() && keys.contains(list.at(i).otherKey)))
+            positions.append(i);
+    }
+    return positions;
+}
+
+QList<qsizetype> positionsByIndex(const KeyedList &list, const QSet<QString> &keys)
+{
+    return list.positionsWithKeys(keys, [&keys](const Keyed &element) {
+        return keys.contains(element.key) ||
+               (!element.otherKey.isEmpty() && keys.contains(element.otherKey));
+    });
+}
+
+std::optional<qint64> leastByWalk(const KeyedList &list, qsizetype count,
+                                  std::optional<qint64> atLeast)
+{
+    std::optional<qint64> least;
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::optional<qint64> value = list.at(i).value;
+        if (value && (!atLeast || *value >= *atLeast) && (!least || *value < *least))
+            least = value;
+    }
+    return least;
+}
+
 using Ints = ChunkedList<int>;
 constexpr qsizetype kChunk = Ints::kChunkSize;
 
@@ -256,6 +333,82 @@ private slots:
         QCOMPARE(list.toList(), expected);
         QCOMPARE(before.toList(), values);
         QVERIFY(sharedChunks(before, list) >= before.chunkCount() - 3);
+    }
+
+    // The elements with some keys, found through the chunks' filters and indexes, are those a
+    // walk through the list finds: for keys of one element, of two, of none, an element named
+    // by both its keys, many keys at once, and after the list was changed by a splice, by a
+    // write in place and by an append to a shared chunk.
+    void keysAreFoundAsAWalkFindsThem_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("one key") << QStringList{QStringLiteral("k77")};
+        QTest::newRow("a key two elements carry") << QStringList{QStringLiteral("o40")};
+        QTest::newRow("both keys of one element")
+            << QStringList{QStringLiteral("k81"), QStringLiteral("o40")};
+        QTest::newRow("no such key") << QStringList{QStringLiteral("k-1"), QStringLiteral("x")};
+        QTest::newRow("the first and the last")
+            << QStringList{QStringLiteral("k0"), QStringLiteral("k%1").arg(12 * kChunk - 1)};
+        QTest::newRow("an empty key matches nothing") << QStringList{QString()};
+        QStringList many;
+        for (int i = 0; i < 12 * kChunk; i += 3)
+            many.append(QStringLiteral("k%1").arg(i));
+        QTest::newRow("many keys") << many;
+    }
+    void keysAreFoundAsAWalkFindsThem()
+    {
+        QFETCH(QStringList, keys);
+        const QSet<QString> wanted(keys.cbegin(), keys.cend());
+        const KeyedList original = keyedList(12 * kChunk);
+        QCOMPARE(positionsByIndex(original, wanted), positionsByWalk(original, wanted));
+        // Asked again, from the indexes built the first time.
+        QCOMPARE(positionsByIndex(original, wanted), positionsByWalk(original, wanted));
+
+        // A splice shares the built indexes of the chunks it leaves; the pieces it copies are
+        // indexed anew.
+        KeyedList spliced;
+        spliced.append(original, 0, 5 * kChunk + 3);
+        spliced.append(Keyed{QStringLiteral("k77"), QStringLiteral("new"), 5});
+        spliced.append(original, 5 * kChunk + 4, original.size());
+        QCOMPARE(positionsByIndex(spliced, wanted), positionsByWalk(spliced, wanted));
+
+        // Written in place: the old keys are no longer found there, the new ones are.
+        KeyedList written = original;
+        written[3 * kChunk + 1] = Keyed{QStringLiteral("k0"), QStringLiteral("o40"), 1};
+        written[77] = Keyed{QStringLiteral("gone"), QString(), {}};
+        QCOMPARE(positionsByIndex(written, wanted), positionsByWalk(written, wanted));
+        QCOMPARE(positionsByIndex(original, wanted), positionsByWalk(original, wanted));
+
+        // Appended to a last chunk the original shares.
+        KeyedList grown = original;
+        grown.append(Keyed{QStringLiteral("k0"), QStringLiteral("k77"), {}});
+        QCOMPARE(positionsByIndex(grown, wanted), positionsByWalk(grown, wanted));
+        QCOMPARE(positionsByIndex(original, wanted), positionsByWalk(original, wanted));
+    }
+
+    // The least value among the first elements, with or without a lower bound, as a walk finds
+    // it, also where the count cuts a chunk and after a write in place.
+    void leastValueAsAWalkFindsIt_data()
+    {
+        QTest::addColumn<qsizetype>("count");
+        QTest::addColumn<std::optional<qint64>>("atLeast");
+        QTest::newRow("all, no bound") << 10 * kChunk << std::optional<qint64>();
+        QTest::newRow("all, bound") << 10 * kChunk << std::optional<qint64>(500);
+        QTest::newRow("a chunk and a half") << kChunk + kChunk / 2 << std::optional<qint64>(990);
+        QTest::newRow("none") << qsizetype(0) << std::optional<qint64>();
+        QTest::newRow("bound above all") << 10 * kChunk << std::optional<qint64>(5000);
+    }
+    void leastValueAsAWalkFindsIt()
+    {
+        QFETCH(qsizetype, count);
+        QFETCH(std::optional<qint64>, atLeast);
+        const KeyedList list = keyedList(10 * kChunk);
+        QCOMPARE(list.leastValue(count, atLeast), leastByWalk(list, count, atLeast));
+        KeyedList written = list;
+        written[kChunk / 3] = Keyed{QStringLiteral("w"), QString(), -50};
+        written[0] = Keyed{QStringLiteral("w0"), QString(), {}};
+        QCOMPARE(written.leastValue(count, atLeast), leastByWalk(written, count, atLeast));
+        QCOMPARE(list.leastValue(count, atLeast), leastByWalk(list, count, atLeast));
     }
 
     // Small pieces left by many changes are merged again as later copies pass them, so the

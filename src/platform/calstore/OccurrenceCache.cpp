@@ -19,6 +19,8 @@ namespace {
 // its last queries did not ask for are dropped.
 constexpr size_t kMaxWindows = 4;
 constexpr quint64 kUnusedQueries = 8;
+// Entries added by queries of named series before such a query sweeps the window at the least.
+constexpr qsizetype kSweepAfter = 64;
 // Fewer misses than this are expanded on the calling thread.
 constexpr size_t kParallelFrom = 64;
 
@@ -70,6 +72,15 @@ void OccurrenceCache::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_windows.clear();
+}
+
+qsizetype OccurrenceCache::heldSeries() const
+{
+    QMutexLocker lock(&m_mutex);
+    qsizetype held = 0;
+    for (const std::shared_ptr<Window> &window : m_windows)
+        held += window->entries.size();
+    return held;
 }
 
 std::shared_ptr<OccurrenceCache::Window> OccurrenceCache::windowLocked(qint64 start, qint64 end,
@@ -170,12 +181,20 @@ QList<Event> OccurrenceCache::Query::occurrences()
                                         part->series->calendarIdentifier, part->events,
                                         part->starts, m_number, part->entry});
         }
-        // Entries of files parsed again or gone, and of series no longer asked for.
-        for (auto it = window.entries.begin(); it != window.entries.end();) {
-            if (it->record.expired() || window.queries - it->lastUsed > kUnusedQueries)
-                it = window.entries.erase(it);
-            else
-                ++it;
+        // Entries of files parsed again or gone, and of series no longer asked for. A query
+        // of a few named series sweeps only once it and the ones before it have added a share
+        // of the entries: a sweep reads every entry, and at ten thousand series that is most of
+        // the cost of such a query. The entries it replaced stay until then.
+        window.addedSinceSweep += qsizetype(misses.size());
+        if (allSeries || window.addedSinceSweep > std::max<qsizetype>(
+                                                      kSweepAfter, window.entries.size() / 8)) {
+            window.addedSinceSweep = 0;
+            for (auto it = window.entries.begin(); it != window.entries.end();) {
+                if (it->record.expired() || window.queries - it->lastUsed > kUnusedQueries)
+                    it = window.entries.erase(it);
+                else
+                    ++it;
+            }
         }
     }
 

@@ -74,6 +74,8 @@ public:
     };
 
     void clear();
+    // How many series' occurrences the cache holds, over all its windows.
+    qsizetype heldSeries() const;
 
 private:
     struct Entry
@@ -94,6 +96,8 @@ private:
         QHash<const Event *, Entry> entries;
         quint64 queries = 0;
         quint64 lastUsed = 0; // among all queries, for dropping the least used window
+        // Entries added by queries of named series since the window's entries were last swept.
+        qsizetype addedSinceSweep = 0;
         // The last answer and the entries it was made of, given again while nothing changed.
         std::vector<quint64> lastEntries;
         QList<Event> lastAnswer;
@@ -103,7 +107,7 @@ private:
 
     int m_threads;
     std::unique_ptr<QThreadPool> m_pool;
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     std::vector<std::shared_ptr<Window>> m_windows;
     quint64 m_queries = 0;
     quint64 m_serials = 0;

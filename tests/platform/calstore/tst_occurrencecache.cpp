@@ -179,6 +179,40 @@ private slots:
             QVERIFY(after != before);
     }
 
+    // One series edited again and again, each time asked for alone as after a change of its
+    // file: every answer is a fresh expansion's, and the entries of the files parsed before
+    // are swept as such queries add up, not kept one per edit.
+    void editsOfOneSeriesDoNotPileUp()
+    {
+        QList<Held> all = held(choir("Choir"), QStringLiteral("music"));
+        for (int n = 0; n < 20; ++n)
+            all += held(standup(n), QStringLiteral("work"));
+        const QDateTime from = utc(2026, 3, 1);
+        const QDateTime to = utc(2026, 5, 1);
+        OccurrenceCache cache(1);
+        QCOMPARE(viaCache(cache, all, from, to), direct(all, from, to));
+        const qsizetype series = cache.heldSeries();
+        QCOMPARE(series, all.size());
+
+        for (int edit = 0; edit < 300; ++edit) {
+            const QList<Held> edited =
+                held(choir("Choir " + QByteArray::number(edit)), QStringLiteral("music"));
+            all.replace(0, edited.first());
+            OccurrenceCache::Query query(cache, from, to,
+                                         OccurrenceCache::Query::Extent::NamedSeries);
+            query.add(edited.first().file, edited.first().series);
+            QStringList lines;
+            for (const Event &event : query.occurrences())
+                lines.append(event.title);
+            QCOMPARE(lines.size(), 8);
+            QCOMPARE(lines.first(), QStringLiteral("Choir %1").arg(edit));
+            QVERIFY2(cache.heldSeries() <= series + 70, qPrintable(QString::number(cache.heldSeries())));
+        }
+        // A query of every series sweeps whatever is left.
+        QCOMPARE(viaCache(cache, all, from, to), direct(all, from, to));
+        QCOMPARE(cache.heldSeries(), series);
+    }
+
 private:
     std::unique_ptr<ScopedManualClock> m_clock;
 };
