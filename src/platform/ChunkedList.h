@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <initializer_list>
 #include <iterator>
@@ -64,10 +65,24 @@ inline quint32 keyHash(QStringView key)
 // The index of one chunk, built by the first reader that asks for it.
 struct Index
 {
-    std::once_flag once;
     std::atomic<bool> built = false;
+    // The key hashes as a filter of 512 bits, two for each key, read in one go with the flag
+    // above: most chunks a search passes over are left after this one read from memory.
+    std::array<quint64, 8> filter{};
+    std::once_flag once;
     std::vector<std::pair<quint32, quint32>> keys; // (key hash, offset in the chunk), sorted
     std::vector<qint64> values;                    // sorted
+
+    static std::pair<quint32, quint32> filterBits(quint32 hash)
+    {
+        return {hash & 511u, (hash >> 9) & 511u};
+    }
+    bool mayHold(quint32 hash) const
+    {
+        const auto [a, b] = filterBits(hash);
+        return (filter[a >> 6] & (quint64(1) << (a & 63))) &&
+               (filter[b >> 6] & (quint64(1) << (b & 63)));
+    }
 
     template<typename T>
     void build(const QList<T> &chunk)
@@ -87,6 +102,11 @@ struct Index
             }
             std::sort(keys.begin(), keys.end());
             std::sort(values.begin(), values.end());
+            for (const auto &[hash, offset] : keys) {
+                const auto [a, b] = filterBits(hash);
+                filter[a >> 6] |= quint64(1) << (a & 63);
+                filter[b >> 6] |= quint64(1) << (b & 63);
+            }
             built.store(true, std::memory_order_release);
         });
     }
@@ -100,6 +120,8 @@ class ChunkedList
 public:
     // The size up to which elements added one by one go into the last chunk.
     static constexpr qsizetype kChunkSize = 64;
+    // Up to this many keys, a search reads each chunk's filter before its table.
+    static constexpr size_t kFilteredKeys = 16;
 
     using value_type = T;
     using size_type = qsizetype;
@@ -261,6 +283,10 @@ public:
             const QList<T> &chunk = m_chunks.at(c);
             chunkindex::Index &index = *m_indexes.at(c);
             index.build(chunk);
+            if (hashes.size() <= kFilteredKeys &&
+                std::none_of(hashes.cbegin(), hashes.cend(),
+                             [&index](quint32 hash) { return index.mayHold(hash); }))
+                continue;
             const qsizetype start = chunkStart(c);
             const qsizetype first = positions.size();
             const auto take = [&](quint32 offset) {
