@@ -17,25 +17,23 @@
 namespace jv {
 
 // Fetched records are indexed by their identifier in the store.
-template<>
-struct ChunkIndexKeys<calstore::Reminder>
+template<typename Record>
+struct ChunkIndexByStoreIdentifier
 {
     static constexpr bool indexed = true;
     template<typename Add>
-    static void keys(const calstore::Reminder &reminder, Add &&add)
+    static void keys(const Record &record, Add &&add)
     {
-        add(reminder.calendarItemIdentifier);
+        add(record.calendarItemIdentifier);
     }
 };
 template<>
-struct ChunkIndexKeys<calstore::Event>
+struct ChunkIndexKeys<calstore::Reminder> : ChunkIndexByStoreIdentifier<calstore::Reminder>
 {
-    static constexpr bool indexed = true;
-    template<typename Add>
-    static void keys(const calstore::Event &event, Add &&add)
-    {
-        add(event.calendarItemIdentifier);
-    }
+};
+template<>
+struct ChunkIndexKeys<calstore::Event> : ChunkIndexByStoreIdentifier<calstore::Event>
+{
 };
 
 // The reminders of a fetch: shared in chunks like the items made of them, so that a fetch of
