@@ -1,7 +1,6 @@
 #include "itemstore/EKBridge.h"
 
 #include "itemstore/CalendarDescription.h"
-#include "itemstore/IdentifierMatch.h"
 #include "itemstore/ItemStoreInstances.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -476,11 +475,7 @@ bool EKBridge::fetchChanges(const FetchQuery &query)
                        reminder.completionDate->toMSecsSinceEpoch() >= since;
             };
             // Where the changed ones stand is found first; the chunks around them are shared.
-            const IdentifierMatch isChanged(changes.reminders);
-            const QList<qsizetype> changedAt = reminders.positionsWithKeys(
-                changes.reminders, [&](const calstore::Reminder &reminder) {
-                    return isChanged(reminder.calendarItemIdentifier);
-                });
+            const QList<qsizetype> changedAt = positionsOfRecords(reminders, changes.reminders);
             // The count of completed reminders follows from those that went and came.
             int countChange = 0;
             ReminderArray spliced;
@@ -515,12 +510,7 @@ bool EKBridge::fetchChanges(const FetchQuery &query)
         if (!changes.events.isEmpty() && query.events.query) {
             // Only the changed series are read again: their occurrences take the places of the
             // earlier ones in the order of their start, the chunks around them shared.
-            const IdentifierMatch isChanged(changes.events);
-            const QList<qsizetype> earlier = fetchedEvents.positionsWithKeys(
-                changes.events, [&](const calstore::Event &event) {
-                    return isChanged(event.calendarItemIdentifier);
-                });
-            events = mergedChunks(fetchedEvents, earlier,
+            events = mergedChunks(fetchedEvents, positionsOfRecords(fetchedEvents, changes.events),
                                   eventStore->eventsOfSeries(query.events.from, query.events.to,
                                                              changes.events,
                                                              query.events.calendars),

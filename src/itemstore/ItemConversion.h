@@ -36,6 +36,17 @@ struct ChunkIndexKeys<calstore::Event> : ChunkIndexByStoreIdentifier<calstore::E
 {
 };
 
+// The positions of the fetched records whose identifier in the store is one of `identifiers`,
+// found through the chunks' indexes.
+template<typename Record>
+QList<qsizetype> positionsOfRecords(const ChunkedList<Record> &records,
+                                    const QSet<QString> &identifiers)
+{
+    return records.positionsWithKeys(identifiers, [&identifiers](const Record &record) {
+        return identifiers.contains(record.calendarItemIdentifier);
+    });
+}
+
 // The reminders of a fetch: shared in chunks like the items made of them, so that a fetch of
 // a few changed reminders copies only the chunks they lie in.
 using ReminderArray = ChunkedList<calstore::Reminder>;

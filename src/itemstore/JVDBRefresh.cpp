@@ -2,7 +2,6 @@
 
 #include "itemstore/EKBridge.h"
 #include "itemstore/EditTransactionServices.h"
-#include "itemstore/IdentifierMatch.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/ListComputationServices.h"
@@ -231,12 +230,8 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
                       const ItemConversionContext &context, QSet<QString> *seenTags,
                       QSet<QString> *touched)
 {
-    const IdentifierMatch isChanged(changed);
     QList<calstore::Reminder> records;
-    for (const qsizetype position :
-         reminders.positionsWithKeys(changed, [&](const calstore::Reminder &reminder) {
-             return isChanged(reminder.calendarItemIdentifier);
-         }))
+    for (const qsizetype position : positionsOfRecords(reminders, changed))
         records.append(reminders.at(position));
     *touched = changed;
     const auto touch = [touched](const JVItem &item) {
@@ -255,7 +250,7 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
     }
     // The earlier items of the changed reminders are found first; the rest stand as they are.
     QList<qsizetype> earlier = converted.positionsWithKeys(changed, [&](const JVItem &item) {
-        return isChanged(reminderIdentifierOf(item));
+        return changed.contains(reminderIdentifierOf(item));
     });
     earlier.erase(std::lower_bound(earlier.begin(), earlier.end(), count), earlier.end());
     ItemArray tasks;
@@ -314,11 +309,11 @@ ItemArray itemsFromEvents(const EventArray &events, const ItemConversionContext 
     });
 }
 
-// Whether one of the item's identifiers is among those `match` looks for.
-bool namedBy(const IdentifierMatch &match, const JVItem &item)
+// Whether one of the item's identifiers is among `identifiers`.
+bool namedBy(const QSet<QString> &identifiers, const JVItem &item)
 {
-    return match(item.identifier) ||
-           (!item.externalIdentifier.isEmpty() && match(item.externalIdentifier));
+    return identifiers.contains(item.identifier) ||
+           (!item.externalIdentifier.isEmpty() && identifiers.contains(item.externalIdentifier));
 }
 
 // The cached tasks added last time (`lastAdded`, chosen from `cached` at the positions in
@@ -331,12 +326,11 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
                                  qint64 cutOff, const QSet<QString> &touched,
                                  const std::function<bool(const JVItem &)> &belongs)
 {
-    const IdentifierMatch isTouched(touched);
     QList<qsizetype> candidates;
     QSet<QString> candidateNames;
     for (const qsizetype position : cached.positionsWithKeys(touched, [&](const JVItem &item) {
              return item.isCompleted && item.completionDateInt < cutOff &&
-                    namedBy(isTouched, item);
+                    namedBy(touched, item);
          })) {
         const JVItem &item = cached.at(position);
         candidates.append(position);
@@ -345,14 +339,12 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
             candidateNames.insert(item.externalIdentifier);
     }
     // The names the fetched items share with the candidates.
-    const IdentifierMatch isCandidateName(candidateNames);
     QSet<QString> fetchedNames;
     for (const qsizetype position : fetched.positionsWithKeys(
-             candidateNames, [&](const JVItem &item) { return namedBy(isCandidateName, item); })) {
+             candidateNames, [&](const JVItem &item) { return namedBy(candidateNames, item); })) {
         fetchedNames.insert(fetched.at(position).identifier);
         fetchedNames.insert(fetched.at(position).externalIdentifier);
     }
-    const IdentifierMatch isFetched(fetchedNames);
 
     QList<qsizetype> removed; // positions in `lastAdded`
     QList<std::pair<qsizetype, JVItem>> inserted;
@@ -363,7 +355,7 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
         if (at != chosen.cend() && *at == position)
             removed.append(index);
         const JVItem &item = cached.at(position);
-        if (!namedBy(isFetched, item) && belongs(item)) {
+        if (!namedBy(fetchedNames, item) && belongs(item)) {
             inserted.append({index, item});
             insertedFrom.append(position);
         }
@@ -390,10 +382,9 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
 // Whether one of the tasks carries one of the identifiers.
 bool namesAnyOf(const ItemArray &tasks, const QSet<QString> &identifiers)
 {
-    const IdentifierMatch isOneOf(identifiers);
     return !tasks
                 .positionsWithKeys(identifiers,
-                                   [&isOneOf](const JVItem &item) { return namedBy(isOneOf, item); })
+                                   [&](const JVItem &item) { return namedBy(identifiers, item); })
                 .isEmpty();
 }
 
@@ -402,19 +393,15 @@ bool namesAnyOf(const ItemArray &tasks, const QSet<QString> &identifiers)
 ItemArray spliceEvents(const ItemArray &converted, const EventArray &events,
                        const QSet<QString> &changed, const ItemConversionContext &context)
 {
-    const IdentifierMatch isChanged(changed);
     QList<calstore::Event> records;
-    for (const qsizetype position :
-         events.positionsWithKeys(changed, [&](const calstore::Event &event) {
-             return isChanged(event.calendarItemIdentifier);
-         }))
+    for (const qsizetype position : positionsOfRecords(events, changed))
         records.append(events.at(position));
     QList<JVItem> fresh = ItemConversion::itemsFromEvents(records, context);
     std::stable_sort(fresh.begin(), fresh.end(), [](const JVItem &a, const JVItem &b) {
         return a.startDateInt < b.startDateInt;
     });
     const QList<qsizetype> earlier = converted.positionsWithKeys(
-        changed, [&](const JVItem &item) { return isChanged(item.identifier); });
+        changed, [&](const JVItem &item) { return changed.contains(item.identifier); });
     return mergedChunks(converted, earlier, std::move(fresh),
                         [](const JVItem &item) { return item.startDateInt; });
 }
@@ -530,9 +517,9 @@ QList<JVItem> tasksOfReminders(const ItemArray &items, const QSet<QString> &remi
     QList<JVItem> result;
     if (reminders.isEmpty())
         return result;
-    const IdentifierMatch isOneOf(reminders);
-    for (const qsizetype position : items.positionsWithKeys(
-             reminders, [&](const JVItem &item) { return isOneOf(reminderIdentifierOf(item)); }))
+    for (const qsizetype position : items.positionsWithKeys(reminders, [&](const JVItem &item) {
+             return reminders.contains(reminderIdentifierOf(item));
+         }))
         result.append(items.at(position));
     return result;
 }
