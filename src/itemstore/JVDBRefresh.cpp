@@ -278,16 +278,19 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
     return tasks;
 }
 
-// The records converted a chunk's worth at a time into the array's chunks, so the items are
-// never held twice over, as a whole list cut into chunks would be for a moment.
+// The records converted a block at a time into the array's blocks, so the items are never held
+// twice over, as a whole list cut into blocks would be for a moment. Later changes share the
+// parts of a block around the items they replace, so a block may be long.
+constexpr size_t kConvertedBlock = 1024;
+
 template<typename Record, typename Convert>
 ItemArray convertedInChunks(const ChunkedList<Record> &records, const Convert &convert)
 {
     ItemArray items;
     for (qsizetype c = 0; c < records.chunkCount(); ++c) {
         const std::span<const Record> chunk = records.chunk(c);
-        for (size_t from = 0; from < chunk.size(); from += size_t(ItemArray::kChunkSize)) {
-            const size_t count = std::min(chunk.size() - from, size_t(ItemArray::kChunkSize));
+        for (size_t from = 0; from < chunk.size(); from += kConvertedBlock) {
+            const size_t count = std::min(chunk.size() - from, kConvertedBlock);
             items.appendChunk(convert(chunk.subspan(from, count)));
         }
     }

@@ -123,6 +123,19 @@ qsizetype sharedChunks(const Ints &a, const Ints &b)
     return shared;
 }
 
+// How many of the list's elements it reads from `block`'s memory rather than from a copy.
+qsizetype readFrom(const Ints &list, const QList<int> &block)
+{
+    const int *begin = block.constData();
+    const int *end = begin + block.size();
+    qsizetype count = 0;
+    for (qsizetype c = 0; c < list.chunkCount(); ++c) {
+        for (const int &value : list.chunk(c))
+            count += (&value >= begin && &value < end) ? 1 : 0;
+    }
+    return count;
+}
+
 QList<int> viaIterators(const Ints &list)
 {
     return QList<int>(list.cbegin(), list.cend());
@@ -206,8 +219,7 @@ private slots:
         QTest::newRow("at a chunk's start") << QList<qsizetype>{3 * kChunk} << 1;
         QTest::newRow("one left out") << QList<qsizetype>{4 * kChunk + 9} << 0;
         QTest::newRow("one becomes three") << QList<qsizetype>{2 * kChunk + 1} << 3;
-        QTest::newRow("two in one chunk") << QList<qsizetype>{7 * kChunk + 1, 7 * kChunk + 2}
-                                          << 1;
+        QTest::newRow("two in one chunk") << QList<qsizetype>{7 * kChunk + 1, 7 * kChunk + 2} << 1;
         QTest::newRow("in three chunks")
             << QList<qsizetype>{kChunk + 5, 6 * kChunk + 5, 9 * kChunk + 5} << 2;
     }
@@ -240,10 +252,11 @@ private slots:
         QCOMPARE(viaAt(spliced), expected);
         QCOMPARE(original.toList(), values); // the original stands as it was
         // Every untouched chunk is shared; those around a change may be copied with it.
-        QVERIFY2(sharedChunks(original, spliced) >= original.chunkCount() - 2 * touchedChunks.size(),
+        QVERIFY2(sharedChunks(original, spliced) >=
+                     original.chunkCount() - 2 * touchedChunks.size(),
                  qPrintable(QString::number(sharedChunks(original, spliced))));
 
-        // The next change of the spliced list shares as much again, less the small pieces the
+        // The next change of the spliced list shares as much again, less the small slices the
         // first one left, which it merges.
         Ints again;
         again.append(spliced, 0, 1);
@@ -335,6 +348,57 @@ private slots:
         QVERIFY(sharedChunks(before, list) >= before.chunkCount() - 3);
     }
 
+    // A list that is one long block, as a fetch hands it over: a copy with a few elements
+    // replaced, left out, written in place or removed keeps reading the others from the block,
+    // copying no more than a chunk's worth next to each change.
+    void aChangeInALongBlockCopiesLittle_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("one replaced in the middle") << QStringLiteral("splice");
+        QTest::newRow("one replaced near the start") << QStringLiteral("splice near start");
+        QTest::newRow("one left out") << QStringLiteral("removeAt");
+        QTest::newRow("written in place") << QStringLiteral("write");
+        QTest::newRow("two removed by a predicate") << QStringLiteral("removeIf");
+        QTest::newRow("merged in its order") << QStringLiteral("merge");
+    }
+    void aChangeInALongBlockCopiesLittle()
+    {
+        QFETCH(QString, change);
+        const QList<int> values = sequence(10000);
+        const Ints original(values);
+        QList<int> expected = values;
+        Ints changed;
+        qsizetype changedCount = 1;
+        if (change.startsWith(QLatin1String("splice"))) {
+            const qsizetype at = change.endsWith(QLatin1String("start")) ? 5 : 5000;
+            changed = splicedChunks(original, {at}, {{at, -1}});
+            expected[at] = -1;
+        } else if (change == QLatin1String("removeAt")) {
+            changed = original;
+            changed.removeAt(7000);
+            expected.removeAt(7000);
+        } else if (change == QLatin1String("write")) {
+            changed = original;
+            changed[4321] = -1;
+            expected[4321] = -1;
+        } else if (change == QLatin1String("removeIf")) {
+            changed = original;
+            QCOMPARE(changed.removeIf([](int value) { return value == 100 || value == 9000; }), 2);
+            expected.removeIf([](int value) { return value == 100 || value == 9000; });
+            changedCount = 2;
+        } else {
+            // 5000 moved to after 8000.
+            changed = mergedChunks(original, {5000}, {8000}, [](int value) { return value; });
+            expected.removeAt(5000);
+            expected.insert(8000, 8000);
+        }
+        QCOMPARE(changed.toList(), expected);
+        QCOMPARE(viaIterators(changed), expected);
+        QCOMPARE(original.toList(), values);
+        QVERIFY2(readFrom(changed, values) >= changed.size() - changedCount * 2 * kChunk,
+                 qPrintable(QString::number(changed.size() - readFrom(changed, values))));
+    }
+
     // The elements with some keys, found through the chunks' filters and indexes, are those a
     // walk through the list finds: for keys of one element, of two, of none, an element named
     // by both its keys, many keys at once, and after the list was changed by a splice, by a
@@ -361,10 +425,22 @@ private slots:
         const QSet<QString> wanted(keys.cbegin(), keys.cend());
         const KeyedList original = keyedList(12 * kChunk);
         QCOMPARE(positionsByIndex(original, wanted), positionsByWalk(original, wanted));
+
+        // One long block, and slices of it around a change: a slice finds only the keys of
+        // the part of the block it shows.
+        const KeyedList block(original.toList());
+        QCOMPARE(positionsByIndex(block, wanted), positionsByWalk(block, wanted));
+        for (const qsizetype at : {qsizetype(0), qsizetype(77), 6 * kChunk + 5}) {
+            KeyedList slices;
+            slices.append(block, 0, at);
+            slices.append(Keyed{QStringLiteral("k0"), QStringLiteral("o40"), 5});
+            slices.append(block, at + 1, block.size());
+            QCOMPARE(positionsByIndex(slices, wanted), positionsByWalk(slices, wanted));
+        }
         // Asked again, from the indexes built the first time.
         QCOMPARE(positionsByIndex(original, wanted), positionsByWalk(original, wanted));
 
-        // A splice shares the built indexes of the chunks it leaves; the pieces it copies are
+        // A splice shares the built indexes of the chunks it leaves; the slices it copies are
         // indexed anew.
         KeyedList spliced;
         spliced.append(original, 0, 5 * kChunk + 3);
@@ -404,6 +480,15 @@ private slots:
         QFETCH(std::optional<qint64>, atLeast);
         const KeyedList list = keyedList(10 * kChunk);
         QCOMPARE(list.leastValue(count, atLeast), leastByWalk(list, count, atLeast));
+        // One long block, and slices of it that leave out its least values.
+        const KeyedList block(list.toList());
+        QCOMPARE(block.leastValue(count, atLeast), leastByWalk(block, count, atLeast));
+        KeyedList slices;
+        slices.append(block, 3, 2 * kChunk);
+        slices.append(Keyed{QStringLiteral("n"), QString(), 2000});
+        slices.append(block, 5 * kChunk, block.size() - 3);
+        const qsizetype inSlices = std::min(count, slices.size());
+        QCOMPARE(slices.leastValue(inSlices, atLeast), leastByWalk(slices, inSlices, atLeast));
         KeyedList written = list;
         written[kChunk / 3] = Keyed{QStringLiteral("w"), QString(), -50};
         written[0] = Keyed{QStringLiteral("w0"), QString(), {}};
@@ -411,12 +496,20 @@ private slots:
         QCOMPARE(list.leastValue(count, atLeast), leastByWalk(list, count, atLeast));
     }
 
-    // Small pieces left by many changes are merged again as later copies pass them, so the
-    // number of chunks stays near that of a list cut whole.
+    // Small slices left by many changes are merged again as later copies pass them, so the
+    // number of slices stays near that of a list cut whole, whether the list began as chunks or
+    // as one long block.
+    void repeatedChangesKeepTheChunksFew_data()
+    {
+        QTest::addColumn<bool>("oneBlock");
+        QTest::newRow("chunks") << false;
+        QTest::newRow("one long block") << true;
+    }
     void repeatedChangesKeepTheChunksFew()
     {
+        QFETCH(bool, oneBlock);
         const QList<int> values = sequence(20 * kChunk);
-        Ints list = chunkedOf(values);
+        Ints list = oneBlock ? Ints(values) : chunkedOf(values);
         QList<int> expected = values;
         for (int round = 0; round < 200; ++round) {
             const qsizetype position = (qsizetype(round) * 7919) % list.size();
