@@ -336,9 +336,9 @@ public:
     // task is listed twice, and so is one `belongs` (when given) rejects: deleted since, or of
     // a list the fetch left out. Fetched completions before `fetchedSince` (when given) do not
     // move the cut-off: such a task was read on its own because it changed. `chosen` gets the
-    // positions in `cached` of the tasks appended.
+    // positions in `cached` of the tasks appended, which share `cached`'s blocks.
     static ItemArray
-    addCachedCompletedTasks(ItemArray items, const QList<JVItem> &cached,
+    addCachedCompletedTasks(ItemArray items, const ItemArray &cached,
                             const std::optional<QDateTime> &today,
                             const std::function<bool(const JVItem &)> &belongs = {},
                             const std::optional<qint64> &fetchedSince = std::nullopt,

@@ -110,7 +110,7 @@ std::optional<qint64> JVDB::cachedTasksCutOff(const ItemArray &items, qsizetype 
     return todayStart;
 }
 
-ItemArray JVDB::addCachedCompletedTasks(ItemArray items, const QList<JVItem> &cached,
+ItemArray JVDB::addCachedCompletedTasks(ItemArray items, const ItemArray &cached,
                                         const std::optional<QDateTime> &today,
                                         const std::function<bool(const JVItem &)> &belongs,
                                         const std::optional<qint64> &fetchedSince,
@@ -160,8 +160,14 @@ ItemArray JVDB::addCachedCompletedTasks(ItemArray items, const QList<JVItem> &ca
             continue;
         added.append(candidates.at(i));
     }
-    for (const qsizetype position : std::as_const(added))
-        items.append(cached.at(position));
+    // Appended as runs of the cache's own array: shared with the cache, not copied.
+    for (qsizetype i = 0; i < added.size();) {
+        qsizetype next = i + 1;
+        while (next < added.size() && added.at(next) == added.at(next - 1) + 1)
+            ++next;
+        items.append(cached, added.at(i), added.at(next - 1) + 1);
+        i = next;
+    }
     if (chosen)
         *chosen = std::move(added);
     return items;

@@ -363,21 +363,27 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
             insertedFrom.append(position);
         }
     }
-    QList<qsizetype> chosenNow;
-    chosenNow.reserve(chosen.size() + inserted.size());
+    // The positions between the changes are copied as runs: the chosen tasks are tens of
+    // thousands at fifty thousand tasks.
+    QList<qsizetype> chosenNow(chosen.size() - removed.size() + inserted.size());
+    qsizetype *out = chosenNow.data();
+    qsizetype from = 0; // the first position of `chosen` not yet copied or left out
     qsizetype r = 0;
     qsizetype i = 0;
-    for (qsizetype index = 0; index <= chosen.size(); ++index) {
+    while (r < removed.size() || i < inserted.size()) {
+        const qsizetype index =
+            std::min(r < removed.size() ? removed.at(r) : chosen.size(),
+                     i < inserted.size() ? inserted.at(i).first : chosen.size());
+        out = std::copy(chosen.cbegin() + from, chosen.cbegin() + index, out);
+        from = index;
         for (; i < inserted.size() && inserted.at(i).first == index; ++i)
-            chosenNow.append(insertedFrom.at(i));
-        if (index == chosen.size())
-            break;
+            *out++ = insertedFrom.at(i);
         if (r < removed.size() && removed.at(r) == index) {
             ++r;
-            continue;
+            from = index + 1;
         }
-        chosenNow.append(chosen.at(index));
     }
+    std::copy(chosen.cbegin() + from, chosen.cend(), out);
     chosen = std::move(chosenNow);
     return splicedChunks(lastAdded, removed, std::move(inserted));
 }
@@ -688,8 +694,8 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
 
         if (addCached && !keepCached && !chooseNamedAgain) {
             QList<qsizetype> chosen;
-            items = addCachedCompletedTasks(std::move(items), cachedCompleted, today, belongs,
-                                            fetchedSince, &chosen);
+            items = addCachedCompletedTasks(std::move(items), conversion.cachedChoice.cachedArray,
+                                            today, belongs, fetchedSince, &chosen);
             conversion.cachedChoice.chosen = std::move(chosen);
             refreshCachedTasks(items, conversion.convertedCount, lookedUp, context,
                                &changedCached, &refreshed);
