@@ -37,7 +37,7 @@ struct ChunkIndexKeys<calstore::Event> : ChunkIndexByStoreIdentifier<calstore::E
 };
 
 // The positions of the fetched records whose identifier in the store is one of `identifiers`,
-// found through the chunks' indexes.
+// found through the blocks' indexes.
 template<typename Record>
 QList<qsizetype> positionsOfRecords(const ChunkedList<Record> &records,
                                     const QSet<QString> &identifiers)
@@ -47,8 +47,8 @@ QList<qsizetype> positionsOfRecords(const ChunkedList<Record> &records,
     });
 }
 
-// The reminders of a fetch: shared in chunks like the items made of them, so that a fetch of
-// a few changed reminders copies only the chunks they lie in.
+// The reminders of a fetch: shared in slices like the items made of them, so that a fetch of
+// a few changed reminders copies only the few reminders next to them.
 using ReminderArray = ChunkedList<calstore::Reminder>;
 // The occurrences of events of a fetch, in the order of their start.
 using EventArray = ChunkedList<calstore::Event>;

@@ -100,7 +100,7 @@ std::optional<qint64> JVDB::cachedTasksCutOff(const ItemArray &items, qsizetype 
                                               const std::optional<QDateTime> &today,
                                               const std::optional<qint64> &fetchedSince)
 {
-    // Found through the chunks' indexes of completion dates: at every refresh this asks about
+    // Found through the blocks' indexes of completion dates: at every refresh this asks about
     // each fetched task.
     const std::optional<qint64> earliest = items.leastValue(count, fetchedSince);
     const std::optional<qint64> todayStart =

@@ -398,7 +398,7 @@ bool namesAnyOf(const ItemArray &tasks, const QSet<QString> &identifiers)
 }
 
 // The converted events with the occurrences of the changed series converted anew, all in the
-// order of their start; the chunks without a changed occurrence stay shared.
+// order of their start; the runs between changed occurrences stay shared.
 ItemArray spliceEvents(const ItemArray &converted, const EventArray &events,
                        const QSet<QString> &changed, const ItemConversionContext &context)
 {

@@ -88,7 +88,7 @@ public:
     static JVItem decode(const KeyedUnarchiver &unarchiver);
 };
 
-// The chunks of item arrays are indexed by both identifiers of their items, and by the completion
+// The blocks of item arrays are indexed by both identifiers of their items, and by the completion
 // dates of the completed ones: a change finds the items of a few reminders, and the earliest
 // completion, without reading every item.
 template<>
@@ -107,7 +107,7 @@ struct ChunkIndexKeys<JVItem>
     }
 };
 
-// The item store's published arrays: shared in chunks, so that a change of a few items
+// The item store's published arrays: shared in slices, so that a change of a few items
 // publishes a new array without copying the others.
 using ItemArray = ChunkedList<JVItem>;
 

@@ -46,12 +46,12 @@
 
 namespace jv {
 
-// Specialized for a type whose chunks are indexed:
+// Specialized for a type whose blocks are indexed:
 //   static constexpr bool indexed = true;
 //   template<typename Add> static void keys(const T &element, Add &&add);
 //       calls add(const QString &) for each key the element carries (empty ones are skipped);
 //   static std::optional<qint64> value(const T &element);   (optional member)
-//       the value the chunk's least-value table holds for the element, if it has one.
+//       the value the block's least-value table holds for the element, if it has one.
 template<typename T>
 struct ChunkIndexKeys
 {
