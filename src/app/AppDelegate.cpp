@@ -239,6 +239,10 @@ void AppDelegate::resumeAfterWake()
     changes.stopObserving();
     changes.startObserving();
     applicationBecameActive();
+    // The main window's activation refresh: the store is fetched again, the Today page and
+    // the due automations looked at, as when the user comes back to the program.
+    if (auto *window = qobject_cast<MainWindow *>(m_mainWindow.data()))
+        window->applicationBecameActive();
 }
 
 void AppDelegate::applicationBecameActive()

@@ -277,6 +277,7 @@ void AppMenus::validate()
         AppMenuRules::needsTaskSelectionEnabled(JVData::shared().viewState().currentSelectedItems);
     m_lists->menuAction()->setEnabled(enabled);
     m_quickActions->menuAction()->setEnabled(enabled);
+    m_quickActions->menuAction()->setVisible(AppMenuServices::shared().runsQuickActions());
     m_copyLink->setEnabled(enabled);
     m_templates->menuAction()->setEnabled(generalItemsEnabled());
     for (QMenu *menu : {m_favorites, m_lists, m_quickActions, m_templates})

@@ -25,6 +25,8 @@ public:
     static AppMenuServices &shared();
     static void install(std::shared_ptr<AppMenuServices> services);
 
+    // Whether quick actions can be run; the Quick Actions menu is hidden while they cannot.
+    virtual bool runsQuickActions() const { return false; }
     virtual QString quickActionTitle(const QVariantMap &quickAction) const;
     virtual void runQuickAction(const QVariantMap &quickAction, const QList<JVItem> &tasks,
                                 QWidget *window);

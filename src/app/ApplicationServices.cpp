@@ -5,7 +5,9 @@
 #include "Appearance.h"
 #include "BoardNeighbourRules.h"
 #include "JVMain.h"
+#include "LaunchNeighbours.h"
 #include "NewTaskEntry.h"
+#include "ShareMenu.h"
 
 #include <QGuiApplication>
 
@@ -48,6 +50,9 @@ void installApplicationServices()
     EditNeighbourServices::install(std::make_shared<ApplicationEditServices>());
     BoardNeighbourDrops::install(std::make_shared<BoardNeighbourRules>());
     NewTaskOpener::install(std::make_shared<NewTaskEntryOpener>());
+    // A task's "Share" in the row menus: copied, mailed or saved as text.
+    ShareServices::install(std::make_shared<ShareMenuServices>());
+    LaunchNeighbours::install(std::make_shared<ApplicationLaunchNeighbours>());
 }
 
 } // namespace jv

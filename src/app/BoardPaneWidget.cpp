@@ -35,6 +35,11 @@ BoardPaneWidget::BoardPaneWidget(QWidget *parent)
             [this](const ItemLink &link) { LinkOpener::openItemLink(window(), link); });
 }
 
+void BoardPaneWidget::shareList(QWidget *anchor, const QRect &rect)
+{
+    shareCurrentList(anchor, rect);
+}
+
 void BoardPaneWidget::applyAppearance()
 {
     setTheme(taskListThemeFromAppearance());

@@ -34,6 +34,10 @@ public:
     }
     void completeSubtask() override { BoardViewController::completeSubtask(); }
     void openPrintOptions() override { BoardViewController::openPrintOptions(); }
+    void moveCurrentItemUp() override { BoardViewController::moveCurrentItemUp(); }
+    void moveCurrentItemDown() override { BoardViewController::moveCurrentItemDown(); }
+    // The share menu of the list the board shows, as the task list offers it.
+    void shareList(QWidget *anchor, const QRect &rect) override;
 };
 
 } // namespace jv

@@ -1,6 +1,7 @@
 #include "LaunchNeighbours.h"
 
 #include "AppLog.h"
+#include "OpenRequests.h"
 
 #include <QMutex>
 #include <QSet>
@@ -63,6 +64,16 @@ void LaunchNeighbours::openUrl(const QUrl &url)
 {
     qCInfo(lcApp, "open request %s: the URL scheme is not available in this build yet",
            qPrintable(url.toDisplayString()));
+}
+
+void ApplicationLaunchNeighbours::installServicesProvider()
+{
+    qCDebug(lcApp, "new tasks from selected text: the desktop file's \"New Task from Selection\"");
+}
+
+void ApplicationLaunchNeighbours::openUrl(const QUrl &url)
+{
+    OpenRequests::shared().handleURL(url.toString(QUrl::FullyEncoded));
 }
 
 } // namespace jv

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTreeView>
 
 namespace jv {
@@ -54,15 +55,22 @@ SidebarPaneWidget::SidebarPaneWidget(QWidget *parent) : SidebarWidget(parent)
             [] { MainWindowServices::shared().openNewTaskWindow(); });
     connect(this, &SidebarWidget::newEventRequested, this,
             [] { MainWindowServices::shared().openNewEventSheet(); });
-    connect(this, &SidebarWidget::goalsRequested, this,
-            [] { MainWindowServices::shared().openPage(2); });
-    connect(this, &SidebarWidget::reportsRequested, this,
-            [] { MainWindowServices::shared().openPage(3); });
-    connect(this, &SidebarWidget::todayPageRequested, this,
-            [] { MainWindowServices::shared().openPage(4); });
-    connect(this, &SidebarWidget::nextPageRequested, this,
-            [] { MainWindowServices::shared().openPage(5); });
     connect(this, &SidebarWidget::listEditorRequested, this, &SidebarPaneWidget::openListEditor);
+    // "Share List" of a row: the share menu of the list it made current, at that row.
+    connect(this, &SidebarWidget::shareListRequested, this, [this, splitView](const QRect &rect) {
+        if (SplitView *split = splitView())
+            split->shareCurrentList(view()->viewport(), rect);
+    });
+    // The window floats or stops floating as the switch now says.
+    connect(this, &SidebarWidget::keepWindowInFrontChanged, this, [this] {
+        if (auto *window = qobject_cast<MainWindow *>(this->window()))
+            window->applyKeepWindowInFront();
+    });
+    // The Goals, Reports, Today and Next pages, the preferences window and the favourites
+    // editor are not part of this program yet: their buttons and items stay hidden.
+    for (const Offer command : {Offer::Goals, Offer::Reports, Offer::TodayPage, Offer::NextPage,
+                                Offer::Preferences, Offer::FavouritesEditor})
+        setOffered(command, false);
 }
 
 QStringList SidebarPaneWidget::listTitles() const
@@ -156,6 +164,14 @@ void TaskListPaneWidget::focusTable()
 
 bool TaskListPaneWidget::eventFilter(QObject *watched, QEvent *event)
 {
+    // A double click (its first click already chose the row) goes on to the task's detail.
+    // Read from the viewport: the selection the first click publishes reloads the rows, which
+    // leaves the table no pressed row to report a double click on.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == tableView()->viewport() &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (auto *window = qobject_cast<MainWindow *>(this->window()))
+            window->splitView()->focusDetailPane();
+    }
     if (event->type() == QEvent::Paint && watched == tableView()->viewport()) {
         QStringList lists;
         for (const List &list : JVDB::shared().listsArray()) {
@@ -180,6 +196,11 @@ void TaskListPaneWidget::openLink(const ItemLink &link)
 }
 
 void TaskListPaneWidget::shareList(QWidget *anchor, const QRect &rect)
+{
+    shareCurrentList(anchor, rect);
+}
+
+void shareCurrentList(QWidget *anchor, const QRect &rect)
 {
     if (!anchor)
         return;

@@ -11,6 +11,10 @@ namespace jv {
 // The task list's colours and fonts from the application's theme.
 TaskListTheme taskListThemeFromAppearance();
 
+// The share menu of what the current list shows (its title and its tasks as text: copied,
+// mailed or saved), popped up under `rect` of `anchor`.
+void shareCurrentList(QWidget *anchor, const QRect &rect);
+
 // The lists sidebar as the main window's first pane: the window's calls reach the sidebar, and
 // the sidebar's requests (focus, new task, list editors, pages) reach the window and the sheets
 // that the application builds.
@@ -71,6 +75,8 @@ public:
     void openNextDate() override { TaskViewController::openNextDate(); }
     void completeSubtask() override { TaskViewController::completeSubtask(); }
     void openPrintOptions() override { TaskViewController::openPrintOptions(); }
+    void moveCurrentItemUp() override { TaskViewController::moveCurrentItemUp(); }
+    void moveCurrentItemDown() override { TaskViewController::moveCurrentItemDown(); }
     // The share menu of the list shown: copy, e-mail or save its tasks as text.
     void shareList(QWidget *anchor, const QRect &rect) override;
 

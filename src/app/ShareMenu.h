@@ -1,5 +1,7 @@
 #pragma once
 
+#include "window/ShareServices.h"
+
 #include <QString>
 
 class QMenu;
@@ -20,4 +22,16 @@ QString mailLink(const QString &subject, const QString &text);
 QString fileNameFor(const QString &subject);
 
 } // namespace ShareMenu
+
+// The row menus' "Share": the share menu above.
+class ShareMenuServices : public ShareServices
+{
+public:
+    bool canShare() const override { return true; }
+    QMenu *shareMenuForText(const QString &subject, const QString &text, QWidget *parent) override
+    {
+        return ShareMenu::shareMenuForText(subject, text, parent);
+    }
+};
+
 } // namespace jv

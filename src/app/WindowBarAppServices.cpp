@@ -21,6 +21,11 @@ bool WindowBarAppServices::newTaskWindowVisible() const
     return window && window->isVisible();
 }
 
+bool WindowBarAppServices::runsQuickActions() const
+{
+    return AppMenuServices::shared().runsQuickActions();
+}
+
 QString WindowBarAppServices::quickActionTitle(const QVariantMap &quickAction, const JVItem *) const
 {
     return AppMenuServices::shared().quickActionTitle(quickAction);

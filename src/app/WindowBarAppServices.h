@@ -13,6 +13,7 @@ public:
     static void installOnce();
 
     bool newTaskWindowVisible() const override;
+    bool runsQuickActions() const override;
     QString quickActionTitle(const QVariantMap &quickAction, const JVItem *first) const override;
     void runQuickAction(const QVariantMap &quickAction, const QList<JVItem> &tasks,
                         QWidget *window) override;

@@ -33,6 +33,7 @@
 #include "window/JVMac.h"
 #include "window/NewTaskContext.h"
 #include "window/SectionHeaderDelegate.h"
+#include "window/ShareServices.h"
 #include "window/SidebarDropRules.h"
 #include "window/TaskCheckAnimation.h"
 #include "window/TaskListDelegate.h"
@@ -950,7 +951,10 @@ QStringList BoardColumnView::menuEntries(int row, bool requireSelection) const
             today && BoardMenuBuilder::qualifiesForTodayPage(input.tasks.first(), tomorrow,
                                                              JVData::shared().currentTodayData());
     }
-    input.quickActionCount = int(JVDB::shared().quickActions().size());
+    // Quick actions are offered once their engine runs them (the task list asks its menu
+    // services the same way); until then the menu shows none rather than dead items.
+    input.quickActionCount = 0;
+    input.canShare = ShareServices::shared().canShare();
     return BoardMenuBuilder::entries(input);
 }
 
@@ -993,6 +997,17 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
             action->setEnabled(false); // run by the quick-action engine once it exists
             continue;
         }
+        if (entry == QLatin1String("share")) {
+            // The one target task's text, as "Copy" puts it on the clipboard.
+            const JVItem task = m_menuTargetReminders.value(0);
+            if (QMenu *share = ShareServices::shared().shareMenuForText(
+                    task.title, ViewTexts::itemsPlainText({task}), menu)) {
+                share->setTitle(BoardMenuBuilder::title(entry));
+                share->menuAction()->setData(entry);
+                menu->addMenu(share);
+            }
+            continue;
+        }
         QAction *action = menu->addAction(BoardMenuBuilder::title(entry));
         action->setData(entry);
         if ((entry == QLatin1String("accept") && status == 2) ||
@@ -1000,10 +1015,6 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
             (entry == QLatin1String("decline") && status == 3)) {
             action->setCheckable(true);
             action->setChecked(true);
-        }
-        if (entry == QLatin1String("share")) {
-            action->setEnabled(false);
-            continue;
         }
         connect(action, &QAction::triggered, this, [this, entry] {
             // Changes run after the menu has closed.

@@ -33,8 +33,9 @@ QStringList BoardMenuBuilder::entries(const Input &input)
             menu << QStringLiteral("quickAction:%1").arg(i);
         if (one) {
             menu << QStringLiteral("-") << QStringLiteral("copyLink") << QStringLiteral("copy")
-                 << QStringLiteral("taskToList") << QStringLiteral("duplicateAsEvent")
-                 << QStringLiteral("share");
+                 << QStringLiteral("taskToList") << QStringLiteral("duplicateAsEvent");
+            if (input.canShare)
+                menu << QStringLiteral("share");
         }
         menu << QStringLiteral("-") << QStringLiteral("delete");
         return menu;

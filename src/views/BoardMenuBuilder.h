@@ -25,6 +25,7 @@ public:
         int participantStatus = -1;
         bool todayPageItem = false; // the one target task may go onto today's Today page
         int quickActionCount = 0;
+        bool canShare = false; // the one target task may be shared ("share")
     };
 
     static QStringList entries(const Input &input);

@@ -39,6 +39,9 @@ public:
     virtual QList<JVItem> firstColumnSelection() const { return {}; }
     virtual void completeSubtask() {}
     virtual void openPrintOptions() {}
+    // Moves the selected tasks one row up or down.
+    virtual void moveCurrentItemUp() {}
+    virtual void moveCurrentItemDown() {}
     virtual void shareList(QWidget *anchor, const QRect &rect)
     {
         (void)anchor;

@@ -317,6 +317,15 @@ void MainWindow::buildMenus()
     QAction *detail = task->addAction(tr("Show/Hide Detail"));
     detail->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(detail, &QAction::triggered, m_split, &SplitView::toggleItemView);
+    // The selected tasks of the list or of the board, one row up or down.
+    QAction *moveUp = task->addAction(tr("Move Up"));
+    moveUp->setObjectName(QStringLiteral("moveCurrentItemUp"));
+    moveUp->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    connect(moveUp, &QAction::triggered, m_split, &SplitView::moveCurrentItemUp);
+    QAction *moveDown = task->addAction(tr("Move Down"));
+    moveDown->setObjectName(QStringLiteral("moveCurrentItemDown"));
+    moveDown->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    connect(moveDown, &QAction::triggered, m_split, &SplitView::moveCurrentItemDown);
     task->addSeparator();
     QAction *remove = task->addAction(tr("Delete"));
     remove->setObjectName(QStringLiteral("deleteCommand"));
@@ -365,7 +374,8 @@ void MainWindow::buildMenus()
 
 void MainWindow::validateMenu(QMenu *)
 {
-    m_keepInFront->setChecked(standard().boolForKey(kKeepInFront));
+    // The check shows whether the window really floats.
+    m_keepInFront->setChecked(windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     m_integratePanel->setChecked(SplitView::inWindowTaskDetail());
     const bool typing = isTextEditor(QApplication::focusWidget());
     for (QAction *action : std::as_const(m_dateAndListCommands))

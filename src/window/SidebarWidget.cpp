@@ -389,9 +389,24 @@ void SidebarWidget::refreshBottomBar()
         for (const QVariant &entry : stored.toList())
             shown << entry.toInt();
     }
+    // The first four buttons open pages; a page that is not offered keeps its button hidden.
+    static const Offer pages[4] = {Offer::Goals, Offer::Reports, Offer::TodayPage,
+                                   Offer::NextPage};
     for (int i = 0; i < 6; ++i)
-        m_buttons[i]->setVisible(shown.contains(i));
+        m_buttons[i]->setVisible(shown.contains(i) && (i >= 4 || isOffered(pages[i])));
     m_bottomBar->setVisible(!shown.isEmpty());
+}
+
+void SidebarWidget::setOffered(Offer command, bool offered)
+{
+    const unsigned bit = 1u << unsigned(command);
+    m_notOffered = offered ? m_notOffered & ~bit : m_notOffered | bit;
+    refreshBottomBar();
+}
+
+bool SidebarWidget::isOffered(Offer command) const
+{
+    return (m_notOffered & (1u << unsigned(command))) == 0;
 }
 
 QToolButton *SidebarWidget::bottomButton(int number) const
@@ -999,8 +1014,10 @@ QMenu *SidebarWidget::settingsMenu()
             defaults.setBool(QStringLiteral("keepWindowInFront"), inFront);
             emit keepWindowInFrontChanged(inFront);
         });
+    front->setObjectName(QStringLiteral("keepWindowInFront"));
     front->setCheckable(true);
-    front->setChecked(Defaults::standard().boolForKey(QStringLiteral("keepWindowInFront")));
+    // The check shows what the window does, not only what was asked for.
+    front->setChecked(window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     menu->addSeparator();
     QMenu *favourites = menu->addMenu(tr("Favorites"));
     Favourites::favoriteRecords();
@@ -1014,14 +1031,20 @@ QMenu *SidebarWidget::settingsMenu()
         if (i < 9)
             action->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)));
     }
-    favourites->addSeparator();
-    favourites->addAction(tr("Edit Favorites"), this, &SidebarWidget::favouritesEditorRequested);
+    QAction *editorSeparator = favourites->addSeparator();
+    QAction *editor = favourites->addAction(tr("Edit Favorites"), this,
+                                            &SidebarWidget::favouritesEditorRequested);
+    editor->setObjectName(QStringLiteral("editFavs"));
+    editor->setVisible(isOffered(Offer::FavouritesEditor));
+    editorSeparator->setVisible(editor->isVisible());
     menu->addAction(tr("Refresh"), this, [] {
         JVDB::shared().resetEventStore();
         JVDB::shared().refreshData();
     });
-    menu->addAction(tr("Preferences"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this,
-                    &SidebarWidget::preferencesRequested);
+    QAction *preferences = menu->addAction(tr("Preferences"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
+                                           this, &SidebarWidget::preferencesRequested);
+    preferences->setObjectName(QStringLiteral("openPreferences"));
+    preferences->setVisible(isOffered(Offer::Preferences));
     return menu;
 }
 

@@ -34,6 +34,13 @@ public:
     explicit SidebarWidget(QWidget *parent = nullptr);
     ~SidebarWidget() override;
 
+    // The commands whose windows belong to parts of the program that may not be there: the
+    // bottom bar's page buttons, and the settings menu's preferences and favourites editor. One
+    // that is not offered is hidden; all are offered until the program says otherwise.
+    enum class Offer { Goals, Reports, TodayPage, NextPage, Preferences, FavouritesEditor };
+    void setOffered(Offer command, bool offered);
+    bool isOffered(Offer command) const;
+
     // --- for the main window
     void focusList();
     // Saves the selected row and `JVData`'s current view under "jvRestoration"; nothing when
@@ -133,6 +140,7 @@ private:
     QLabel *m_nextDot = nullptr;
     QPointer<QMessageBox> m_alert;
     bool m_completedShownByList = false;
+    unsigned m_notOffered = 0; // one bit per `Offer`
 };
 
 } // namespace jv

@@ -523,6 +523,26 @@ void SplitView::printCurrentList()
     }
 }
 
+void SplitView::moveCurrentItemUp()
+{
+    if (boardShown()) {
+        if (BoardPane *pane = board())
+            pane->moveCurrentItemUp();
+    } else if (TaskListPane *pane = m_middle->taskList()) {
+        pane->moveCurrentItemUp();
+    }
+}
+
+void SplitView::moveCurrentItemDown()
+{
+    if (boardShown()) {
+        if (BoardPane *pane = board())
+            pane->moveCurrentItemDown();
+    } else if (TaskListPane *pane = m_middle->taskList()) {
+        pane->moveCurrentItemDown();
+    }
+}
+
 void SplitView::shareCurrentList(QWidget *anchor, const QRect &rect)
 {
     if (!anchor)

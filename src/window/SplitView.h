@@ -80,6 +80,9 @@ public:
     void openPreviousList();
     void openNextList();
     void printCurrentList();
+    // The selected tasks of the task list or of the board one row up or down.
+    void moveCurrentItemUp();
+    void moveCurrentItemDown();
     void shareCurrentList(QWidget *anchor, const QRect &rect);
 
 private:

@@ -52,6 +52,12 @@ bool TaskViewController::keyCommand(int key, Qt::KeyboardModifiers modifiers)
     case Command::Paste:
         paste();
         return true;
+    case Command::MoveUp:
+        moveCurrentItemUp();
+        return true;
+    case Command::MoveDown:
+        moveCurrentItemDown();
+        return true;
     }
     return false;
 }

@@ -5,6 +5,8 @@ namespace jv::TaskKeyMap {
 Command commandFor(int key, Qt::KeyboardModifiers modifiers)
 {
     const bool control = modifiers.testFlag(Qt::ControlModifier);
+    if (modifiers.testFlag(Qt::AltModifier) && (key == Qt::Key_Up || key == Qt::Key_Down))
+        return key == Qt::Key_Up ? Command::MoveUp : Command::MoveDown;
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:

@@ -20,6 +20,8 @@ enum class Command {
     ClearSelection,   // Escape
     Copy,             // Ctrl+C
     Paste,            // Ctrl+V
+    MoveUp,           // Alt+Up: the selected tasks one row up
+    MoveDown,         // Alt+Down: one row down
 };
 
 Command commandFor(int key, Qt::KeyboardModifiers modifiers);

@@ -34,6 +34,9 @@ public:
     virtual void openNextDate() {}
     virtual void completeSubtask() {}
     virtual void openPrintOptions() {}
+    // Moves the selected tasks one row up or down.
+    virtual void moveCurrentItemUp() {}
+    virtual void moveCurrentItemDown() {}
     virtual void shareList(QWidget *anchor, const QRect &rect)
     {
         (void)anchor;

@@ -7,6 +7,7 @@
 
 #include "HiddenEventHiding.h"
 #include "JVMac.h"
+#include "ShareServices.h"
 #include "TaskMenuServices.h"
 #include "TodayPageAdding.h"
 
@@ -334,6 +335,14 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
                 if (self)
                     refreshShortly(self);
             }));
+        // The task's text, the same as "Copy" puts on the clipboard.
+        const QString text = TaskClipboard::plainText(
+            {first}, Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask")));
+        if (QMenu *share = ShareServices::shared().shareMenuForText(first.title, text, menu)) {
+            share->setTitle(tr("Share"));
+            share->menuAction()->setObjectName(QStringLiteral("shareTask"));
+            menu->addMenu(share);
+        }
     }
     menu->addSeparator();
     add(tr("Delete"), "deleteTask", [self, tasks] {

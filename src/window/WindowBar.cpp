@@ -137,6 +137,8 @@ void WindowBar::rebuild()
     for (const JVItem &item : selection())
         selected.append({item.isTask, linkOf(item).has_value()});
     m_shown = WindowBarItems::items(selected, WindowBarServices::shared().newTaskWindowVisible());
+    if (!WindowBarServices::shared().runsQuickActions())
+        m_shown.removeAll(Item::QuickActionButton);
     for (Item item : std::as_const(m_shown)) {
         QWidget *widget = makeItem(item);
         widget->setObjectName(WindowBarItems::name(item));

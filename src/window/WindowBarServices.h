@@ -26,6 +26,8 @@ public:
     static void install(std::shared_ptr<WindowBarServices> services);
 
     virtual bool newTaskWindowVisible() const { return false; }
+    // Whether quick actions can be run; the bar offers none while they cannot.
+    virtual bool runsQuickActions() const { return false; }
     // The title shown for the quick action with `first`, the first selected task, or none.
     virtual QString quickActionTitle(const QVariantMap &quickAction, const JVItem *first) const;
     // Runs the quick action on the tasks (asking first when it has a question), on `window`.

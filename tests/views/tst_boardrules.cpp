@@ -479,6 +479,7 @@ private slots:
         QTest::addColumn<bool>("todayPage");
         QTest::addColumn<int>("quickActions");
         QTest::addColumn<QStringList>("menu");
+        QTest::addColumn<bool>("canShare");
         const QString sep = QStringLiteral("-");
         QTest::newRow("one task")
             << QStringLiteral("R") << -1 << true << 2
@@ -489,7 +490,7 @@ private slots:
                            QStringLiteral("copyLink"),      QStringLiteral("copy"),
                            QStringLiteral("taskToList"),    QStringLiteral("duplicateAsEvent"),
                            QStringLiteral("share"),         sep,
-                           QStringLiteral("delete")};
+                           QStringLiteral("delete")} << true;
         QTest::newRow("completed repeating task")
             << QStringLiteral("C") << -1 << false << 0
             << QStringList{QStringLiteral("incomplete"), sep,
@@ -497,24 +498,32 @@ private slots:
                            QStringLiteral("copyLink"),   QStringLiteral("copy"),
                            QStringLiteral("taskToList"), QStringLiteral("duplicateAsEvent"),
                            QStringLiteral("share"),      sep,
-                           QStringLiteral("delete")};
+                           QStringLiteral("delete")} << true;
         QTest::newRow("several tasks and an event")
             << QStringLiteral("RTe") << -1 << true << 1
             << QStringList{QStringLiteral("complete"),      sep, QStringLiteral("lists"),
-                           QStringLiteral("quickAction:0"), sep, QStringLiteral("delete")};
+                           QStringLiteral("quickAction:0"), sep, QStringLiteral("delete")} << true;
         QTest::newRow("one event without attendance")
             << QStringLiteral("e") << -1 << false << 0
             << QStringList{QStringLiteral("hide"), sep, QStringLiteral("duplicate"),
-                           QStringLiteral("duplicateAsTask")};
+                           QStringLiteral("duplicateAsTask")} << true;
         QTest::newRow("one invitation")
             << QStringLiteral("e") << 2 << false << 0
             << QStringList{QStringLiteral("accept"),    QStringLiteral("maybe"),
                            QStringLiteral("decline"),   sep,
                            QStringLiteral("hide"),      sep,
-                           QStringLiteral("duplicate"), QStringLiteral("duplicateAsTask")};
+                           QStringLiteral("duplicate"), QStringLiteral("duplicateAsTask")} << true;
         QTest::newRow("two events")
             << QStringLiteral("ee") << -1 << false << 0
-            << QStringList{QStringLiteral("duplicate"), QStringLiteral("duplicateAsTask")};
+            << QStringList{QStringLiteral("duplicate"), QStringLiteral("duplicateAsTask")} << true;
+        QTest::newRow("one task, no way to share")
+            << QStringLiteral("T") << -1 << false << 0
+            << QStringList{QStringLiteral("complete"),   sep,
+                           QStringLiteral("lists"),      sep,
+                           QStringLiteral("copyLink"),   QStringLiteral("copy"),
+                           QStringLiteral("taskToList"), QStringLiteral("duplicateAsEvent"),
+                           sep,                          QStringLiteral("delete")}
+            << false;
     }
     void contextMenu()
     {
@@ -523,7 +532,9 @@ private slots:
         QFETCH(bool, todayPage);
         QFETCH(int, quickActions);
         QFETCH(QStringList, menu);
+        QFETCH(bool, canShare);
         BoardMenuBuilder::Input input;
+        input.canShare = canShare;
         for (int i = 0; i < targets.size(); ++i) {
             const QChar c = targets.at(i);
             if (c == QLatin1Char('e')) {

@@ -406,18 +406,25 @@ private slots:
     {
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<QList<int>>("shown");
-        QTest::newRow("missing: all six") << QVariant() << QList<int>{0, 1, 2, 3, 4, 5};
-        QTest::newRow("none") << QVariant(QVariantList{}) << QList<int>{};
-        QTest::newRow("add and settings") << QVariant(QVariantList{4, 5}) << QList<int>{4, 5};
+        QTest::addColumn<bool>("pagesOffered");
+        QTest::newRow("missing: all six") << QVariant() << QList<int>{0, 1, 2, 3, 4, 5} << true;
+        QTest::newRow("none") << QVariant(QVariantList{}) << QList<int>{} << true;
+        QTest::newRow("add and settings")
+            << QVariant(QVariantList{4, 5}) << QList<int>{4, 5} << true;
+        QTest::newRow("pages not offered") << QVariant() << QList<int>{4, 5} << false;
     }
     void bottomBar()
     {
         QFETCH(QVariant, stored);
         QFETCH(QList<int>, shown);
+        QFETCH(bool, pagesOffered);
         SidebarSession session;
         JVUser::shared().setValue(QStringLiteral("bottomBarLists"), stored);
         QWidget window;
         auto *sidebar = new SidebarWidget(&window);
+        for (const auto page : {SidebarWidget::Offer::Goals, SidebarWidget::Offer::Reports,
+                                SidebarWidget::Offer::TodayPage, SidebarWidget::Offer::NextPage})
+            sidebar->setOffered(page, pagesOffered);
         window.show();
         for (int i = 0; i < 6; ++i)
             QCOMPARE(sidebar->bottomButton(i)->isVisible(), shown.contains(i));

@@ -36,6 +36,7 @@ class RecordingBarServices : public WindowBarServices
 {
 public:
     bool newTaskWindowVisible() const override { return newTaskWindow; }
+    bool runsQuickActions() const override { return true; }
     void runQuickAction(const QVariantMap &quickAction, const QList<JVItem> &tasks,
                         QWidget *) override
     {

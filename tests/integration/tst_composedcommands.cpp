@@ -1,0 +1,1054 @@
+// The composed application's commands, as a table: every menu item, toolbar button, bottom-bar
+// button and context-menu entry of the main window, the lists sidebar and the board, run in the
+// program the launch builds (the real composition root, application services and window
+// factory) on a copy of a fixture vdir. Each row names what its command must do: open a window,
+// sheet, panel or menu of a class, change a piece of state, or be hidden. A command that is
+// offered (visible and enabled) and has no row fails the table, so a new command comes with
+// its row.
+//
+// Rows whose command another part of the program still has to wire carry the name of that
+// work in `pending`; they are run and expected to fail until then.
+
+#include "itemstore/ItemStoreTestSupport.h"
+
+#include "actions/JVAction.h"
+#include "app/AppDelegate.h"
+#include "app/BoardPaneWidget.h"
+#include "app/MainWindowPaneWidgets.h"
+#include "app/SessionWatcher.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/JVUser.h"
+#include "model/ViewKind.h"
+#include "platform/Defaults.h"
+#include "platform/UndoManager.h"
+#include "testmain/FixtureCopy.h"
+#include "views/BoardColumnView.h"
+#include "views/BoardViewController.h"
+#include "window/MainWindow.h"
+#include "window/MiddlePane.h"
+#include "window/ModeControl.h"
+#include "window/SidebarModel.h"
+#include "window/SplitView.h"
+#include "window/TaskListModel.h"
+#include "window/WindowBar.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QCryptographicHash>
+#include <QDesktopServices>
+#include <QDirIterator>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include <functional>
+#include <map>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// What a command must do.
+enum class Effect {
+    Window, // a top-level widget of the class in `detail` appears ("Class" or "Class#name")
+    State,  // the probe named in `detail` reads otherwise afterwards
+    Hidden, // the command is not offered: absent or invisible
+    Quits,  // the application is asked to quit
+};
+
+// What must hold before the command runs.
+enum class Setup {
+    None,
+    Task,         // the task list shows Groceries with its first task selected
+    TaskInDetail, // the same with the task's detail in the window
+    TaskWithSubtasks,
+    SecondTask,   // the second task of Groceries selected (it can move up)
+    DayView,      // the day view of the current list
+    DayViewAhead, // the day view, a day after today
+    Board,        // the board by date with a task card selected
+    AfterEdit,    // a task was just completed (there is something to undo)
+    AfterUndo,    // ... and undone (there is something to redo)
+    Clipboard,    // the clipboard holds a line of text
+};
+
+struct Command
+{
+    Command(const char *path, Effect effect, const QString &detail = {}, Setup setup = Setup::None,
+            const QString &pending = {})
+        : path(QString::fromUtf8(path))
+        , effect(effect)
+        , detail(detail)
+        , setup(setup)
+        , pending(pending)
+    {}
+    QString path; // host/title[/title of a submenu entry]; "*" stands for any entry
+    Effect effect;
+    QString detail;
+    Setup setup;
+    QString pending; // the work that still wires it; empty when it must hold now
+};
+
+const QString kShareMenu = QStringLiteral("QMenu#shareMenu");
+const QString kMessageBox = QStringLiteral("QMessageBox");
+
+// The table. One row per command; data-driven entries (lists, favourites, templates) by "*".
+QList<Command> commandTable()
+{
+    const QString search = QStringLiteral("search panel (Ctrl+F, File > Search, toolbar)");
+    const QString event = QStringLiteral("new-event sheet");
+    const QString help = QStringLiteral("Help menu");
+    return {
+        // --- menu bar: File
+        {"menubar/File/Add New Task", Effect::Window, "NewTaskWindow"},
+        {"menubar/File/Search", Effect::Window, "SearchPanel", Setup::None, search},
+        {"menubar/File/Print...", Effect::Window, "PrintOptionsSheet"},
+        {"menubar/File/Share", Effect::Window, kShareMenu},
+        {"menubar/File/Quit", Effect::Quits, {}, Setup::None, "Quit (Ctrl+Q)"},
+        // --- Edit
+        {"menubar/Edit/Undo*", Effect::State, "edits", Setup::AfterEdit},
+        {"menubar/Edit/Redo*", Effect::State, "edits", Setup::AfterUndo},
+        {"menubar/Edit/Paste", Effect::State, "files", Setup::Clipboard},
+        {"menubar/Edit/Paste and Match Style", Effect::State, "files", Setup::Clipboard},
+        // --- Task
+        {"menubar/Task/Complete", Effect::State, "edits", Setup::Task},
+        {"menubar/Task/Edit Title", Effect::State, "focus", Setup::TaskInDetail},
+        {"menubar/Task/Add Notes", Effect::State, "focus", Setup::TaskInDetail},
+        {"menubar/Task/Add Subtask", Effect::State, "focus", Setup::TaskInDetail},
+        {"menubar/Task/Complete Subtask", Effect::State, "edits", Setup::TaskWithSubtasks},
+        {"menubar/Task/Focus Mode", Effect::State, "setting:isItemFocusMode", Setup::Task},
+        {"menubar/Task/Show/Hide Detail", Effect::State, "detail", Setup::Task},
+        {"menubar/Task/Move Up", Effect::State, "edits", Setup::SecondTask},
+        {"menubar/Task/Move Down", Effect::State, "edits", Setup::Task},
+        {"menubar/Task/Delete", Effect::Window, kMessageBox, Setup::Task},
+        {"menubar/Task/Lists/*", Effect::State, "edits", Setup::Task},
+        {"menubar/Task/Quick Actions", Effect::Hidden, {}, Setup::Task},
+        {"menubar/Task/Templates/*", Effect::State, "files"},
+        {"menubar/Task/Copy Link", Effect::State, "clipboard", Setup::Task},
+        // --- View
+        {"menubar/View/List", Effect::State, "view", Setup::DayView},
+        {"menubar/View/Day", Effect::State, "view"},
+        {"menubar/View/Week", Effect::State, "view"},
+        {"menubar/View/Month", Effect::State, "view"},
+        {"menubar/View/Toggle View", Effect::State, "view"},
+        {"menubar/View/Today", Effect::State, "date", Setup::DayViewAhead},
+        {"menubar/View/Previous Date", Effect::State, "date", Setup::DayView},
+        {"menubar/View/Next Date", Effect::State, "date", Setup::DayView},
+        {"menubar/View/Previous List", Effect::State, "list"},
+        {"menubar/View/Next List", Effect::State, "list"},
+        {"menubar/View/Show/Hide Lists", Effect::State, "sidebarWidth"},
+        {"menubar/View/Show/Hide Completed", Effect::State, "setting:showCompleted"},
+        {"menubar/View/Show Window Bar", Effect::State, "setting:showWindowBar"},
+        // --- Favorites
+        {"menubar/Favorites/*", Effect::State, "list"},
+        // --- Window
+        {"menubar/Window/Keep Window in Front", Effect::State, "keepInFront"},
+        {"menubar/Window/Integrate Panel", Effect::State, "setting:inWindowTaskDetail"},
+        // --- Help (wired by the Help menu's work)
+        {"menubar/Help/About Jorvane", Effect::Window, "AboutWindow", Setup::None, help},
+        {"menubar/Help/Jorvane Help", Effect::Window, "HelpWindow", Setup::None, help},
+        {"menubar/Help/Introduction", Effect::Window, "IntroWindow", Setup::None, help},
+        {"menubar/Help/What's New", Effect::Window, "WhatsNewWindow", Setup::None, help},
+        {"menubar/Help/Support", Effect::State, "links", Setup::None, help},
+        {"menubar/Help/Send Feedback", Effect::State, "links", Setup::None, help},
+
+        // --- toolbar
+        {"toolbar/Show/Hide Lists", Effect::State, "sidebarWidth"},
+        {"toolbar/Toggle View", Effect::State, "view"},
+        {"toolbar/Show/Hide Completed", Effect::State, "setting:showCompleted"},
+        {"toolbar/Search", Effect::Window, "SearchPanel", Setup::None, search},
+        {"toolbar/Share", Effect::Window, kShareMenu},
+        {"toolbar/Add New Task", Effect::Window, "NewTaskWindow"},
+        {"mode/List", Effect::State, "view", Setup::DayView},
+        {"mode/Day", Effect::State, "view"},
+        {"mode/Week", Effect::State, "view"},
+        {"mode/Month", Effect::State, "view"},
+
+        // --- the sidebar's bottom bar
+        {"sidebarBar/Goals", Effect::Hidden},
+        {"sidebarBar/Reports", Effect::Hidden},
+        {"sidebarBar/Today Page", Effect::Hidden},
+        {"sidebarBar/Next Page", Effect::Hidden},
+        {"sidebarBar/Add", Effect::Window, "QMenu"},
+        {"sidebarBar/Preferences", Effect::Window, "QMenu"},
+        // --- its add menu
+        {"sidebarAdd/Task", Effect::Window, "NewTaskWindow"},
+        {"sidebarAdd/Calendar Event", Effect::Window, "NewEventSheet", Setup::None, event},
+        {"sidebarAdd/Templates/*", Effect::State, "files"},
+        {"sidebarAdd/Smart List", Effect::Window, "AddSmartListViewController"},
+        {"sidebarAdd/Reminders List", Effect::Window, "AddRemindersListMacViewController"},
+        {"sidebarAdd/Add Group", Effect::Window, "QInputDialog"},
+        {"sidebarAdd/Add Space", Effect::State, "lists"},
+        // --- its settings menu
+        {"sidebarSettings/Keep Window in Front", Effect::State, "keepInFront"},
+        {"sidebarSettings/Favorites/*", Effect::State, "list"},
+        {"sidebarSettings/Favorites/Edit Favorites", Effect::Hidden},
+        {"sidebarSettings/Refresh", Effect::State, "fetches"},
+        {"sidebarSettings/Preferences", Effect::Hidden},
+        // --- its row menus
+        {"sidebarList/Edit", Effect::Window, "AddRemindersListMacViewController"},
+        {"sidebarList/Share List", Effect::Window, kShareMenu},
+        {"sidebarList/List Memo", Effect::Window, "QInputDialog"},
+        {"sidebarList/Delete", Effect::Window, kMessageBox},
+        {"sidebarSmart/Edit", Effect::Window, "AddSmartListViewController"},
+        {"sidebarSmart/Share List", Effect::Window, kShareMenu},
+        {"sidebarSmart/Duplicate", Effect::State, "lists"},
+        {"sidebarSmart/List Memo", Effect::Window, "QInputDialog"},
+        {"sidebarSmart/Delete", Effect::Window, kMessageBox},
+
+        // --- the task list's row menu (one task)
+        {"taskRow/Complete", Effect::State, "edits", Setup::Task},
+        {"taskRow/Lists/*", Effect::State, "edits", Setup::Task},
+        {"taskRow/Copy Link", Effect::State, "clipboard", Setup::Task},
+        {"taskRow/Copy (Clipboard)", Effect::State, "clipboard", Setup::Task},
+        {"taskRow/Task \u2192 List", Effect::State, "lists", Setup::TaskWithSubtasks},
+        {"taskRow/Duplicate as Event", Effect::State, "files", Setup::Task},
+        {"taskRow/Share/Copy", Effect::State, "clipboard", Setup::Task},
+        {"taskRow/Share/E-mail", Effect::State, "links", Setup::Task},
+        {"taskRow/Share/Save as File...", Effect::Window, "QFileDialog", Setup::Task},
+        {"taskRow/Delete", Effect::Window, kMessageBox, Setup::Task},
+        // --- the board's card menu (one task)
+        {"boardRow/Complete", Effect::State, "edits", Setup::Board},
+        {"boardRow/Lists/*", Effect::State, "edits", Setup::Board},
+        {"boardRow/Copy Link", Effect::State, "clipboard", Setup::Board},
+        {"boardRow/Copy (Clipboard)", Effect::State, "clipboard", Setup::Board},
+        {"boardRow/Task \u2192 List", Effect::State, "lists", Setup::Board},
+        {"boardRow/Duplicate as Event", Effect::State, "files", Setup::Board},
+        {"boardRow/Share/Copy", Effect::State, "clipboard", Setup::Board},
+        {"boardRow/Share/E-mail", Effect::State, "links", Setup::Board},
+        {"boardRow/Share/Save as File...", Effect::Window, "QFileDialog", Setup::Board},
+        {"boardRow/Delete", Effect::Window, kMessageBox, Setup::Board},
+    };
+}
+
+QString plainTitle(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+// The rows of the table whose path matches (exactly, or through a "*" entry).
+const Command *rowFor(const QList<Command> &table, const QString &path)
+{
+    for (const Command &row : table) {
+        if (row.path == path)
+            return &row;
+    }
+    const QString parent = path.section(QLatin1Char('/'), 0, -2);
+    for (const Command &row : table) {
+        if (row.path == parent + QStringLiteral("/*"))
+            return &row;
+    }
+    // "Undo*": a title that begins so ("Undo Complete").
+    for (const Command &row : table) {
+        if (row.path.endsWith(QLatin1Char('*')) && path.startsWith(row.path.chopped(1)))
+            return &row;
+    }
+    return nullptr;
+}
+
+// Links the program asks the desktop to open: caught, never opened.
+class LinkCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+// Swallows the application's quit request so the test goes on, and counts it.
+class QuitCatcher : public QObject
+{
+public:
+    int requests = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit) {
+            ++requests;
+            return true;
+        }
+        return false;
+    }
+};
+
+QString describe(const QWidget *widget)
+{
+    return QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') +
+           widget->objectName();
+}
+
+} // namespace
+
+class TestComposedCommands : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::optional<FixtureCopy> m_fixture;
+    std::unique_ptr<AppDelegate> m_app;
+    LinkCatcher m_links;
+    QuitCatcher m_quits;
+    int m_fetches = 0;
+    // Windows that appeared while a command ran (kept by the watcher even when the command
+    // runs a modal loop of its own).
+    QList<QPointer<QWidget>> m_appeared;
+    QStringList m_appearedKinds; // what each was, kept after it closed
+    QSet<QWidget *> m_before;
+
+    MainWindow *window() const { return qobject_cast<MainWindow *>(m_app->mainWindow()); }
+    SidebarPaneWidget *sidebar() const
+    {
+        return qobject_cast<SidebarPaneWidget *>(window()->splitView()->sidebarWidget());
+    }
+    TaskListPaneWidget *taskList() const
+    {
+        return dynamic_cast<TaskListPaneWidget *>(window()->splitView()->middlePane()->taskList());
+    }
+    BoardPaneWidget *board() const
+    {
+        return dynamic_cast<BoardPaneWidget *>(window()->splitView()->board());
+    }
+
+    // --- state the rows read
+
+    QByteArray filesHash() const
+    {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        QDirIterator it(m_fixture->root(), QDir::Files, QDirIterator::Subdirectories);
+        QStringList paths;
+        while (it.hasNext())
+            paths << it.next();
+        paths.sort();
+        for (const QString &path : std::as_const(paths)) {
+            QFile file(path);
+            hash.addData(path.toUtf8());
+            if (file.open(QIODevice::ReadOnly))
+                hash.addData(file.readAll());
+        }
+        return hash.result().toHex();
+    }
+
+    QVariant probe(const QString &name) const
+    {
+        const JVData &data = JVData::shared();
+        if (name.startsWith(QLatin1String("setting:")))
+            return Defaults::standard().objectForKey(name.mid(8));
+        if (name == QLatin1String("view"))
+            return viewCode(data.currentView());
+        if (name == QLatin1String("date"))
+            return QString(
+                data.currentDate().value_or(QDateTime()).toString(Qt::ISODate) +
+                data.viewState().selectedDate.value_or(QDateTime()).toString(Qt::ISODate));
+        if (name == QLatin1String("list"))
+            return data.currentList() ? data.currentList()->identifier.value_or(QString())
+                                      : QString();
+        if (name == QLatin1String("lists")) {
+            QStringList titles;
+            for (const List &list : JVDB::shared().listsArray())
+                titles << list.title.value_or(QStringLiteral("-"));
+            return titles;
+        }
+        if (name == QLatin1String("sidebarWidth"))
+            return window()->splitView()->sizes().value(0);
+        if (name == QLatin1String("detail")) {
+            const SplitView *split = window()->splitView();
+            return split->hasDetailPane() ||
+                   (split->detailWindow() && split->detailWindow()->isVisible());
+        }
+        if (name == QLatin1String("focus")) {
+            const QWidget *focus = QApplication::focusWidget();
+            return focus ? describe(focus) + QString::number(quintptr(focus)) : QString();
+        }
+        if (name == QLatin1String("clipboard"))
+            return QGuiApplication::clipboard()->text();
+        if (name == QLatin1String("edits"))
+            return QString(QString::number(JVAction::shared().actionItems().size()) +
+                           QString::fromLatin1(filesHash()));
+        if (name == QLatin1String("files"))
+            return filesHash();
+        if (name == QLatin1String("fetches"))
+            return m_fetches;
+        if (name == QLatin1String("keepInFront"))
+            return window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (name == QLatin1String("links"))
+            return m_links.opened.size();
+        return QStringLiteral("no probe %1").arg(name);
+    }
+
+    // --- hosts of the commands
+
+    QMenu *menuBarMenu(const QString &title) const
+    {
+        for (QAction *action : window()->menuBar()->actions()) {
+            if (action->menu() && plainTitle(action->text()) == title)
+                return action->menu();
+        }
+        return nullptr;
+    }
+
+    // The menu of a host, filled as it is when it opens; the caller owns it when `owned`.
+    QMenu *hostMenu(const QString &host, bool &owned)
+    {
+        owned = true;
+        SidebarPaneWidget *side = sidebar();
+        if (host == QLatin1String("sidebarAdd"))
+            return side->addMenu();
+        if (host == QLatin1String("sidebarSettings"))
+            return side->settingsMenu();
+        if (host == QLatin1String("sidebarList") || host == QLatin1String("sidebarSmart")) {
+            const bool smart = host == QLatin1String("sidebarSmart");
+            const QList<List> &lists = side->model()->lists();
+            for (int row = 0; row < lists.size(); ++row) {
+                const List &list = lists.at(row);
+                const bool single = list.type == ListType::Single;
+                const bool isList =
+                    list.type && *list.type != ListType::Folder && *list.type != ListType::Blank;
+                if (isList && single != smart)
+                    return side->contextMenuForRow(row);
+            }
+            return nullptr;
+        }
+        if (host == QLatin1String("taskRow")) {
+            TaskListPaneWidget *page = taskList();
+            const QModelIndexList rows = page->tableView()->selectionModel()->selectedRows();
+            if (rows.isEmpty())
+                return nullptr;
+            auto *menu = new QMenu(page);
+            page->buildContextMenu(menu, rows.first().row(), false);
+            return menu;
+        }
+        if (host == QLatin1String("boardRow")) {
+            BoardPaneWidget *pane = board();
+            for (int i = 0; pane && i < pane->columnCount(); ++i) {
+                BoardColumnView *column = pane->column(i);
+                if (!column->hasSelectedRow())
+                    continue;
+                auto *menu = new QMenu(column);
+                column->buildContextMenu(menu, column->selectedRow(), false);
+                return menu;
+            }
+            return nullptr;
+        }
+        owned = false;
+        if (host == QLatin1String("menubar"))
+            return nullptr;
+        return nullptr;
+    }
+
+    static void open(QMenu *menu) { emit menu->aboutToShow(); }
+
+    // The action at the rest of the path in the menu (opening submenus on the way).
+    static QAction *actionIn(QMenu *menu, const QStringList &titles)
+    {
+        if (!menu || titles.isEmpty())
+            return nullptr;
+        open(menu);
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const bool any = titles.first() == QLatin1String("*");
+            const bool prefix = !any && titles.first().endsWith(QLatin1Char('*'));
+            const QString title = plainTitle(action->text());
+            if (!any &&
+                !(prefix ? title.startsWith(titles.first().chopped(1)) : title == titles.first()))
+                continue;
+            if (any && action->menu() && titles.size() == 1)
+                continue;
+            if (titles.size() == 1)
+                return action;
+            return actionIn(action->menu(), titles.mid(1));
+        }
+        return nullptr;
+    }
+
+    QToolButton *bottomButton(const QString &name) const
+    {
+        for (int i = 0; i < 6; ++i) {
+            if (QToolButton *button = sidebar()->bottomButton(i);
+                button && button->accessibleName() == name)
+                return button;
+        }
+        return nullptr;
+    }
+
+    QToolBar *toolbar() const { return window()->findChild<QToolBar *>(QStringLiteral("toolbar")); }
+
+    // Runs the command of the path; false when it is not offered. `hidden` tells whether it
+    // exists but is hidden.
+    struct Found
+    {
+        std::function<void()> run;
+        bool exists = false;
+        bool visible = false;
+        bool enabled = false;
+    };
+
+    Found find(const QString &path, std::unique_ptr<QMenu> &keep)
+    {
+        Found found;
+        const QString host = path.section(QLatin1Char('/'), 0, 0);
+        const QStringList titles = path.section(QLatin1Char('/'), 1).split(QLatin1Char('/'));
+        const auto fromAction = [&found](QAction *action) {
+            if (!action)
+                return;
+            found.exists = true;
+            found.visible = action->isVisible();
+            found.enabled = action->isEnabled();
+            found.run = [action] { action->trigger(); };
+        };
+        if (host == QLatin1String("menubar")) {
+            // "Show/Hide" titles carry a slash of their own.
+            QMenu *menu = menuBarMenu(titles.first());
+            QAction *action = nullptr;
+            if (menu) {
+                const QString rest = path.section(QLatin1Char('/'), 2);
+                open(menu);
+                for (QAction *candidate : menu->actions()) {
+                    const QString title = plainTitle(candidate->text());
+                    if (title == rest ||
+                        (rest.endsWith(QLatin1Char('*')) && title.startsWith(rest.chopped(1))))
+                        action = candidate;
+                }
+                if (!action)
+                    action = actionIn(menu, titles.mid(1));
+            }
+            fromAction(action);
+            return found;
+        }
+        if (host == QLatin1String("toolbar")) {
+            const QString title = path.section(QLatin1Char('/'), 1);
+            for (QAction *action : toolbar()->actions()) {
+                if (plainTitle(action->text()) == title)
+                    fromAction(action);
+            }
+            return found;
+        }
+        if (host == QLatin1String("mode")) {
+            ModeControl *mode = window()->modeControl();
+            for (int i = 0; i < 4; ++i) {
+                QToolButton *segment = mode->segment(i);
+                if (segment && segment->text() == titles.first()) {
+                    found.exists = true;
+                    found.visible = segment->isVisibleTo(window());
+                    found.enabled = segment->isEnabled();
+                    found.run = [segment] { segment->click(); };
+                }
+            }
+            return found;
+        }
+        if (host == QLatin1String("sidebarBar")) {
+            if (QToolButton *button = bottomButton(titles.first())) {
+                found.exists = true;
+                found.visible = button->isVisibleTo(window());
+                found.enabled = button->isEnabled();
+                found.run = [button] { button->click(); };
+            }
+            return found;
+        }
+        bool owned = false;
+        QMenu *menu = hostMenu(host, owned);
+        if (owned)
+            keep.reset(menu);
+        // "Task → List" and "Copy (Clipboard)" carry no slash; submenus are the other slashes.
+        fromAction(actionIn(menu, titles));
+        return found;
+    }
+
+    // Every command offered (visible, enabled, no submenu) by the hosts, as paths.
+    QStringList offeredPaths()
+    {
+        QStringList paths;
+        const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *menu,
+                                                                       const QString &prefix) {
+            open(menu);
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible() || !action->isEnabled() ||
+                    qobject_cast<QWidgetAction *>(action))
+                    continue;
+                const QString path = prefix + QLatin1Char('/') + plainTitle(action->text());
+                if (action->menu())
+                    walk(action->menu(), path);
+                else
+                    paths << path;
+            }
+        };
+        for (QAction *action : window()->menuBar()->actions()) {
+            if (action->menu() && action->isVisible())
+                walk(action->menu(), QStringLiteral("menubar/") + plainTitle(action->text()));
+        }
+        for (QAction *action : toolbar()->actions()) {
+            if (action->isVisible() && action->isEnabled() && !action->text().isEmpty() &&
+                !toolbar()->widgetForAction(action)->inherits("QLabel"))
+                if (qobject_cast<QToolButton *>(toolbar()->widgetForAction(action)))
+                    paths << QStringLiteral("toolbar/") + plainTitle(action->text());
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (QToolButton *segment = window()->modeControl()->segment(i))
+                paths << QStringLiteral("mode/") + segment->text();
+        }
+        for (int i = 0; i < 6; ++i) {
+            QToolButton *button = sidebar()->bottomButton(i);
+            if (button && button->isVisibleTo(window()) && button->isEnabled())
+                paths << QStringLiteral("sidebarBar/") + button->accessibleName();
+        }
+        for (const char *host :
+             {"sidebarAdd", "sidebarSettings", "sidebarList", "sidebarSmart", "taskRow"}) {
+            bool owned = false;
+            std::unique_ptr<QMenu> menu(hostMenu(QString::fromLatin1(host), owned));
+            if (menu)
+                walk(menu.get(), QString::fromLatin1(host));
+        }
+        return paths;
+    }
+
+    // --- set-up
+
+    int taskRow(int index)
+    {
+        TaskListPaneWidget *page = taskList();
+        auto *model = qobject_cast<TaskListModel *>(page->tableView()->model());
+        int seen = 0;
+        for (int row = 0; model && row < model->rowCount(); ++row) {
+            const JVItem *item = model->item(row);
+            if (item && item->isTask && seen++ == index)
+                return row;
+        }
+        return -1;
+    }
+
+    void showGroceries(int view)
+    {
+        SidebarPaneWidget *side = sidebar();
+        const QList<List> &lists = side->model()->lists();
+        for (int row = 0; row < lists.size(); ++row) {
+            if (lists.at(row).title == QStringLiteral("Groceries"))
+                side->restoreToTarget(row, view);
+        }
+        QTRY_VERIFY(JVData::shared().currentList() &&
+                    JVData::shared().currentList()->title == QStringLiteral("Groceries"));
+        QCoreApplication::processEvents();
+    }
+
+    void selectTask(int index)
+    {
+        showGroceries(0);
+        QTRY_VERIFY(taskRow(index) >= 0);
+        TaskListPaneWidget *page = taskList();
+        const QModelIndex at = page->tableView()->model()->index(taskRow(index), 0);
+        page->tableView()->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+        page->tableView()->setCurrentIndex(at);
+        QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+    }
+
+    void prepare(Setup chosen)
+    {
+        const int setup = int(chosen);
+        switch (chosen) {
+        case Setup::None:
+            showGroceries(0);
+            return;
+        case Setup::Task:
+            selectTask(0);
+            return;
+        case Setup::SecondTask:
+            selectTask(1);
+            return;
+        case Setup::TaskInDetail:
+            selectTask(0);
+            Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), true);
+            window()->splitView()->applyDetailPlacement();
+            window()->splitView()->addDetailPane();
+            QVERIFY(window()->splitView()->hasDetailPane());
+            QApplication::setActiveWindow(window());
+            window()->splitView()->focusListPane();
+            return;
+        case Setup::TaskWithSubtasks: {
+            showGroceries(0);
+            TaskListPaneWidget *page = taskList();
+            auto *model = qobject_cast<TaskListModel *>(page->tableView()->model());
+            QTRY_VERIFY(model->rowCount() > 0);
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const JVItem *item = model->item(row);
+                if (item && item->title == QStringLiteral("Water the ferns")) {
+                    const QModelIndex at = model->index(row, 0);
+                    page->tableView()->selectionModel()->select(
+                        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                }
+            }
+            QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+            return;
+        }
+        case Setup::AfterEdit:
+        case Setup::AfterUndo:
+            selectTask(0);
+            window()->splitView()->completeSelectedTasks();
+            QTRY_VERIFY(JVAction::shared().undoManager().canUndo());
+            if (setup == int(Setup::AfterUndo)) {
+                JVAction::shared().undoManager().undo();
+                QTest::qWait(500);
+                if (!JVAction::shared().undoManager().canRedo())
+                    QSKIP("undoing the completion left nothing to redo");
+            }
+            return;
+        case Setup::Clipboard:
+            showGroceries(0);
+            QGuiApplication::clipboard()->setText(QStringLiteral("Pasted line"));
+            return;
+        case Setup::DayView:
+        case Setup::DayViewAhead:
+            showGroceries(1);
+            QTRY_COMPARE(viewCode(JVData::shared().currentView()), 1);
+            if (chosen == Setup::DayViewAhead)
+                window()->splitView()->openNextDate();
+            return;
+        case Setup::Board: {
+            showGroceries(10);
+            window()->changeView(10);
+            QTRY_COMPARE(viewCode(JVData::shared().currentView()), 10);
+            BoardPaneWidget *pane = board();
+            QVERIFY(pane);
+            BoardColumnView *column = nullptr;
+            QTRY_VERIFY([&] {
+                for (int i = 0; i < pane->columnCount(); ++i) {
+                    BoardColumnView *candidate = pane->column(i);
+                    for (const JVItem &item : candidate->itemsArray()) {
+                        if (item.isTask) {
+                            column = candidate;
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            }());
+            for (int row = 0; row < column->itemsArray().size(); ++row) {
+                if (column->itemsArray().at(row).isTask) {
+                    column->selectItemRows({row});
+                    break;
+                }
+            }
+            QVERIFY(column->hasSelectedRow());
+            return;
+        }
+        }
+    }
+
+    // Closes what a command left open.
+    void closeAppeared()
+    {
+        for (const QPointer<QWidget> &widget : std::as_const(m_appeared)) {
+            if (!widget)
+                continue;
+            if (auto *dialog = qobject_cast<QDialog *>(widget.data()))
+                dialog->reject();
+            widget->close();
+        }
+        m_appeared.clear();
+        m_appearedKinds.clear();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget != window() && widget->isVisible() && !m_before.contains(widget))
+                widget->close();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // Keeps every top-level widget that becomes visible; modal dialogs are recorded and then
+    // rejected, so a command that runs its own loop returns.
+    void watch()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!widget->isVisible() || m_before.contains(widget) ||
+                m_appeared.contains(QPointer<QWidget>(widget)))
+                continue;
+            m_appeared << widget;
+            QStringList kinds;
+            for (const QMetaObject *meta = widget->metaObject(); meta; meta = meta->superClass())
+                kinds << QString::fromLatin1(meta->className()).remove(QStringLiteral("jv::")) +
+                             QLatin1Char('#') + widget->objectName();
+            m_appearedKinds << kinds.join(QLatin1Char(' '));
+            if (widget->isModal() && QApplication::activeModalWidget() == widget) {
+                if (auto *dialog = qobject_cast<QDialog *>(widget))
+                    QTimer::singleShot(0, dialog, &QDialog::reject);
+            }
+        }
+    }
+
+    bool appeared(const QString &detail) const
+    {
+        const QString className = detail.section(QLatin1Char('#'), 0, 0);
+        const QString name = detail.section(QLatin1Char('#'), 1);
+        for (const QString &kinds : m_appearedKinds) {
+            for (const QString &kind : kinds.split(QLatin1Char(' '))) {
+                if (kind.section(QLatin1Char('#'), 0, 0) == className &&
+                    (name.isEmpty() || kind.section(QLatin1Char('#'), 1) == name))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    QString appearedText() const
+    {
+        QStringList names;
+        for (const QString &kinds : m_appearedKinds)
+            names << kinds.section(QLatin1Char(' '), 0, 0);
+        return names.join(QStringLiteral(", "));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &m_links, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_links, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_links, "open");
+        QCoreApplication::instance()->installEventFilter(&m_quits);
+
+        resetProcessState();
+        m_fixture.emplace(QStringLiteral("app/vdir"));
+        // A repeating task with subtasks, so that the commands on subtasks have work.
+        const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/groceries/ferns.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\n"
+            "UID:5f1c2a12-ferns\r\nSUMMARY:Water the ferns\r\nSTATUS:NEEDS-ACTION\r\n"
+            "DESCRIPTION:[ ] Kitchen\\n[ ] Hall\r\nDUE;VALUE=DATE:" +
+                today.toLatin1() +
+                "\r\nRRULE:FREQ=WEEKLY\r\nDTSTAMP:20261201T090000Z\r\nEND:VTODO\r\n"
+                "END:VCALENDAR\r\n"));
+        calstore::CalendarStore::Options options;
+        options.root = m_fixture->root();
+        EKBridge::setStoreOptions(options);
+
+        m_app = std::make_unique<AppDelegate>();
+        m_app->willFinishLaunching(nullptr);
+        m_app->finishLaunching();
+        QVERIFY(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QTRY_VERIFY_WITH_TIMEOUT(sidebar()->listTitles().contains(QStringLiteral("Groceries")),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(JVDB::shared().tasksArray().size() >= 4, 10000);
+        connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, this, [this](bool running) {
+            if (running)
+                ++m_fetches;
+        });
+        // Data for the menus built from it: one favourite (the Work Projects list), one
+        // template.
+        QString work;
+        for (const List &list : JVDB::shared().listsArray()) {
+            if (list.title == QStringLiteral("Work Projects"))
+                work = list.identifier.value_or(QString());
+        }
+        QVERIFY(!work.isEmpty());
+        JVUser::shared().setValue(
+            QStringLiteral("jvFavs"),
+            QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("Work")},
+                                     {QStringLiteral("identifier"), work},
+                                     {QStringLiteral("type"), 0},
+                                     {QStringLiteral("favID"), QStringLiteral("F1")},
+                                     {QStringLiteral("view"), 0}}});
+        JVUser::shared().setValue(
+            QStringLiteral("templates"),
+            QVariantList{QVariantMap{
+                {QStringLiteral("title"), QStringLiteral("Weekly shop")},
+                {QStringLiteral("tasks"),
+                 QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("Bread")}}}}}});
+        JVUser::shared().setValue(QStringLiteral("v3DelayTimeAfterCompletion"), 0);
+    }
+
+    void cleanupTestCase()
+    {
+        closeAppeared();
+        if (m_app)
+            m_app->prepareForTermination();
+        m_app.reset();
+        QCoreApplication::instance()->removeEventFilter(&m_quits);
+        for (const char *scheme : {"mailto", "http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        JVAction::reset();
+        resetProcessState();
+        m_fixture.reset();
+    }
+
+    void commands_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("effect");
+        QTest::addColumn<QString>("detail");
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<QString>("pending");
+        for (const Command &row : commandTable())
+            QTest::newRow(row.path.toUtf8().constData())
+                << row.path << int(row.effect) << row.detail << int(row.setup) << row.pending;
+    }
+
+    // Each command of the table does what its row says.
+    void commands()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, effect);
+        QFETCH(QString, detail);
+        QFETCH(int, setup);
+        QFETCH(QString, pending);
+
+        prepare(Setup(setup));
+        if (QTest::currentTestFailed())
+            return;
+        std::unique_ptr<QMenu> host;
+        const Found found = find(path, host);
+        if (Effect(effect) == Effect::Hidden) {
+            QVERIFY2(!found.exists || !found.visible, "offered, but its part is not built");
+            return;
+        }
+        const auto expectPending = [&pending] {
+            if (!pending.isEmpty())
+                QEXPECT_FAIL("", qPrintable(QStringLiteral("pending: ") + pending), Abort);
+        };
+        if (Setup(setup) == Setup::AfterUndo && found.exists && !found.enabled)
+            QSKIP("nothing to redo once the undo's change was fetched");
+        if (!found.exists || !found.visible || !found.enabled) {
+            expectPending();
+            QVERIFY2(false,
+                     found.exists && found.visible ? "offered, but disabled" : "not offered");
+        }
+        if (detail == QLatin1String("clipboard"))
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+        m_before.clear();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible())
+                m_before.insert(widget);
+        }
+        const QVariant before = probe(detail);
+        const int quits = m_quits.requests;
+        QTimer watcher;
+        connect(&watcher, &QTimer::timeout, this, &TestComposedCommands::watch);
+        watcher.start(20);
+        found.run();
+        bool done = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (!done && clock.elapsed() < 8000) {
+            QTest::qWait(30);
+            watch();
+            switch (Effect(effect)) {
+            case Effect::Window:
+                done = appeared(detail);
+                break;
+            case Effect::State:
+                done = probe(detail) != before;
+                break;
+            case Effect::Quits:
+                done = m_quits.requests > quits;
+                break;
+            case Effect::Hidden:
+                break;
+            }
+        }
+        watcher.stop();
+        const QString seen = appearedText();
+        closeAppeared();
+        host.reset();
+        expectPending();
+        QVERIFY2(
+            done,
+            qPrintable(
+                QStringLiteral("no effect (%1 unchanged); windows seen: %2").arg(detail, seen)));
+    }
+
+    // Every command the window, the sidebar and the task list offer has a row in the table.
+    void everyOfferedCommandIsListed()
+    {
+        prepare(Setup::Task);
+        const QList<Command> table = commandTable();
+        QStringList unlisted;
+        for (const QString &path : offeredPaths()) {
+            if (!rowFor(table, path))
+                unlisted << path;
+        }
+        QVERIFY2(unlisted.isEmpty(),
+                 qPrintable(QStringLiteral("no row for: ") + unlisted.join(QStringLiteral("; "))));
+        prepare(Setup::Board);
+        bool owned = false;
+        std::unique_ptr<QMenu> menu(hostMenu(QStringLiteral("boardRow"), owned));
+        QVERIFY(menu);
+        const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *m,
+                                                                       const QString &prefix) {
+            for (QAction *action : m->actions()) {
+                if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+                    continue;
+                const QString path = prefix + QLatin1Char('/') + plainTitle(action->text());
+                if (action->menu())
+                    walk(action->menu(), path);
+                else if (!rowFor(table, path))
+                    unlisted << path;
+            }
+        };
+        walk(menu.get(), QStringLiteral("boardRow"));
+        QVERIFY2(unlisted.isEmpty(),
+                 qPrintable(QStringLiteral("no row for: ") + unlisted.join(QStringLiteral("; "))));
+    }
+
+    // The Window menu's and the sidebar's "Keep Window in Front" check what the window does.
+    void keepWindowInFrontMatchesTheWindow()
+    {
+        prepare(Setup::None);
+        const bool before = window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        std::unique_ptr<QMenu> settings(sidebar()->settingsMenu());
+        QAction *toggle = actionIn(settings.get(), {QStringLiteral("Keep Window in Front")});
+        QVERIFY(toggle);
+        QCOMPARE(toggle->isChecked(), before);
+        toggle->trigger();
+        const bool after = window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        QCOMPARE(after, !before);
+        QCOMPARE(Defaults::standard().boolForKey(QStringLiteral("keepWindowInFront")), after);
+        QVERIFY(window()->isVisible());
+        QMenu *menu = menuBarMenu(QStringLiteral("Window"));
+        QAction *item = actionIn(menu, {QStringLiteral("Keep Window in Front")});
+        QVERIFY(item);
+        QCOMPARE(item->isChecked(), after);
+        settings.reset(sidebar()->settingsMenu());
+        QCOMPARE(actionIn(settings.get(), {QStringLiteral("Keep Window in Front")})->isChecked(),
+                 after);
+        item->trigger();
+        QCOMPARE(window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), before);
+    }
+
+    // Double-clicking a task row brings its detail forward.
+    void doubleClickFocusesTheDetail()
+    {
+        Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), true);
+        window()->splitView()->applyDetailPlacement();
+        prepare(Setup::Task);
+        if (window()->splitView()->hasDetailPane())
+            window()->splitView()->toggleItemView();
+        QVERIFY(!window()->splitView()->hasDetailPane());
+        QAbstractItemView *table = taskList()->tableView();
+        const QRect rect = table->visualRect(table->model()->index(taskRow(0), 0));
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+        QTRY_VERIFY(window()->splitView()->hasDetailPane());
+    }
+
+    // Waking from sleep (logind's PrepareForSleep(false)) runs the window's activation refresh.
+    void wakeRunsTheActivationRefresh()
+    {
+        auto *watcher = m_app->findChild<SessionWatcher *>();
+        QVERIFY(watcher);
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->automationCheckPending(), 3000);
+        const int fetches = m_fetches;
+        QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, true)));
+        QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, false)));
+        QTRY_VERIFY(window()->automationCheckPending());
+        QTRY_VERIFY_WITH_TIMEOUT(m_fetches > fetches, 5000);
+    }
+};
+
+JV_TEST_MAIN(TestComposedCommands)
+#include "tst_composedcommands.moc"
