@@ -390,8 +390,7 @@ void SidebarWidget::refreshBottomBar()
             shown << entry.toInt();
     }
     // The first four buttons open pages; a page that is not offered keeps its button hidden.
-    static const Offer pages[4] = {Offer::Goals, Offer::Reports, Offer::TodayPage,
-                                   Offer::NextPage};
+    static const Offer pages[4] = {Offer::Goals, Offer::Reports, Offer::TodayPage, Offer::NextPage};
     for (int i = 0; i < 6; ++i)
         m_buttons[i]->setVisible(shown.contains(i) && (i >= 4 || isOffered(pages[i])));
     m_bottomBar->setVisible(!shown.isEmpty());
@@ -1041,8 +1040,9 @@ QMenu *SidebarWidget::settingsMenu()
         JVDB::shared().resetEventStore();
         JVDB::shared().refreshData();
     });
-    QAction *preferences = menu->addAction(tr("Preferences"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
-                                           this, &SidebarWidget::preferencesRequested);
+    QAction *preferences =
+        menu->addAction(tr("Preferences"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this,
+                        &SidebarWidget::preferencesRequested);
     preferences->setObjectName(QStringLiteral("openPreferences"));
     preferences->setVisible(isOffered(Offer::Preferences));
     return menu;

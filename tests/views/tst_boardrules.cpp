@@ -490,7 +490,8 @@ private slots:
                            QStringLiteral("copyLink"),      QStringLiteral("copy"),
                            QStringLiteral("taskToList"),    QStringLiteral("duplicateAsEvent"),
                            QStringLiteral("share"),         sep,
-                           QStringLiteral("delete")} << true;
+                           QStringLiteral("delete")}
+            << true;
         QTest::newRow("completed repeating task")
             << QStringLiteral("C") << -1 << false << 0
             << QStringList{QStringLiteral("incomplete"), sep,
@@ -498,31 +499,40 @@ private slots:
                            QStringLiteral("copyLink"),   QStringLiteral("copy"),
                            QStringLiteral("taskToList"), QStringLiteral("duplicateAsEvent"),
                            QStringLiteral("share"),      sep,
-                           QStringLiteral("delete")} << true;
+                           QStringLiteral("delete")}
+            << true;
         QTest::newRow("several tasks and an event")
             << QStringLiteral("RTe") << -1 << true << 1
             << QStringList{QStringLiteral("complete"),      sep, QStringLiteral("lists"),
-                           QStringLiteral("quickAction:0"), sep, QStringLiteral("delete")} << true;
+                           QStringLiteral("quickAction:0"), sep, QStringLiteral("delete")}
+            << true;
         QTest::newRow("one event without attendance")
             << QStringLiteral("e") << -1 << false << 0
             << QStringList{QStringLiteral("hide"), sep, QStringLiteral("duplicate"),
-                           QStringLiteral("duplicateAsTask")} << true;
+                           QStringLiteral("duplicateAsTask")}
+            << true;
         QTest::newRow("one invitation")
             << QStringLiteral("e") << 2 << false << 0
             << QStringList{QStringLiteral("accept"),    QStringLiteral("maybe"),
                            QStringLiteral("decline"),   sep,
                            QStringLiteral("hide"),      sep,
-                           QStringLiteral("duplicate"), QStringLiteral("duplicateAsTask")} << true;
+                           QStringLiteral("duplicate"), QStringLiteral("duplicateAsTask")}
+            << true;
         QTest::newRow("two events")
             << QStringLiteral("ee") << -1 << false << 0
             << QStringList{QStringLiteral("duplicate"), QStringLiteral("duplicateAsTask")} << true;
         QTest::newRow("one task, no way to share")
             << QStringLiteral("T") << -1 << false << 0
-            << QStringList{QStringLiteral("complete"),   sep,
-                           QStringLiteral("lists"),      sep,
-                           QStringLiteral("copyLink"),   QStringLiteral("copy"),
-                           QStringLiteral("taskToList"), QStringLiteral("duplicateAsEvent"),
-                           sep,                          QStringLiteral("delete")}
+            << QStringList{QStringLiteral("complete"),
+                           sep,
+                           QStringLiteral("lists"),
+                           sep,
+                           QStringLiteral("copyLink"),
+                           QStringLiteral("copy"),
+                           QStringLiteral("taskToList"),
+                           QStringLiteral("duplicateAsEvent"),
+                           sep,
+                           QStringLiteral("delete")}
             << false;
     }
     void contextMenu()
