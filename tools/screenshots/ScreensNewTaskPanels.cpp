@@ -3,6 +3,7 @@
 // pending task is discarded afterwards; nothing is written.
 
 #include "ScreenSet.h"
+#include "editors/CustomRepeatEditor.h"
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
 #include "editors/RepeatPanel.h"
@@ -51,6 +52,7 @@ bool newTaskPanels(screenshots::Shooter &shooter)
         menu->adjustSize();
         QLabel shot;
         shot.setPixmap(composed(window, *menu, button->mapToGlobal(QPoint(0, button->height()))));
+        shot.setFixedSize(shot.pixmap().size());
         ok &= shooter.save(shot, QStringLiteral("new-task-panel-quick-action-menu"));
     }
     {
@@ -59,6 +61,7 @@ bool newTaskPanels(screenshots::Shooter &shooter)
         if (jv::RepeatPanel *panel = sheet->repeatPanel()) {
             QLabel shot;
             shot.setPixmap(composed(window, *panel, panel->pos()));
+            shot.setFixedSize(shot.pixmap().size());
             ok &= shooter.save(shot, QStringLiteral("new-task-panel-repeat"));
         } else {
             ok = false;
