@@ -1,11 +1,14 @@
 #include "editors/NewTaskSheet.h"
 
 #include "actions/JVAction.h"
+#include "editors/CustomRepeatEditor.h"
 #include "editors/DefaultDates.h"
+#include "editors/LocationPanel.h"
 #include "editors/NewTaskContextualRules.h"
 #include "editors/NewTaskListBar.h"
 #include "editors/NewTaskQuickActions.h"
 #include "editors/NewTaskSubtasks.h"
+#include "editors/RepeatPanel.h"
 #include "editors/SmartAddMatch.h"
 #include "editors/URLOpenAddPrefill.h"
 #include "itemstore/JVDB.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -304,20 +308,7 @@ void NewTaskSheet::buildControls()
         m_subtasks = m_subtasksModel->subtasks();
         refreshSubtasksTable();
     });
-    connect(m_quickActionMenu, &QMenu::aboutToShow, this, [this] {
-        m_quickActionMenu->clear();
-        if (m_currentItem)
-            edits().changeSubtasks(*m_currentItem, m_subtasks);
-        const QList<NewTaskQuickActions::Entry> entries = NewTaskQuickActions::shared().entries();
-        if (entries.isEmpty()) {
-            m_quickActionMenu->addAction(tr("No Quick Actions"))->setEnabled(false);
-            return;
-        }
-        for (const NewTaskQuickActions::Entry &entry : entries) {
-            QAction *action = m_quickActionMenu->addAction(entry.title);
-            action->setData(entry.identifier);
-        }
-    });
+    connect(m_quickActionMenu, &QMenu::aboutToShow, this, &NewTaskSheet::menuNeedsUpdate);
     connect(m_quickActionMenu, &QMenu::triggered, this, [this](QAction *action) {
         const QString identifier = action->data().toString();
         if (identifier.isEmpty() || !m_currentItem)
@@ -1061,6 +1052,7 @@ void NewTaskSheet::commitFields(bool closing)
     if (setting("sound2"))
         NotificationServices::shared().soundEffect(2);
     runSmartAdd(true);
+    dismissPanels();
     if (!m_currentItem)
         return;
     JVItem &item = *m_currentItem;
@@ -1207,6 +1199,7 @@ void NewTaskSheet::discardCurrentItem()
     const std::shared_ptr<JVItem> item = m_currentItem;
     m_currentItem.reset();
     MainWindowServices::shared().removeItemData(item->externalIdentifier);
+    dropPendingData(item->externalIdentifier);
     // An empty title gives the pending task up: its queued snapshots go and nothing is written.
     edits().addNewTask(*item, QString());
     JVDB::shared().removeItem(*item);
@@ -1222,6 +1215,7 @@ void NewTaskSheet::closeWindow()
 void NewTaskSheet::closeSheetWindow()
 {
     m_adding = false;
+    dismissPanels();
     QWidget *window = this->window();
     // A window that grew with its subtasks is saved at its first height, its top left where
     // it was, so that the next one opens in the same place and size.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/AttachmentFolders.h"
 #include "editors/PopoverDateField.h"
 #include "model/JVItem.h"
 #include "model/Subtask.h"
@@ -13,6 +14,7 @@
 #include <optional>
 
 class QComboBox;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -23,7 +25,10 @@ class QToolButton;
 
 namespace jv {
 
+class LocationPanel;
 class NewTaskListBar;
+class RepeatPanel;
+struct RepeatChoice;
 class NewTaskSubtasksModel;
 class NewTaskSubtaskTableView;
 struct URLOpenAddPrefill;
@@ -31,8 +36,9 @@ struct URLOpenAddPrefill;
 // The new-task sheet: the content of the floating new-task window. It edits one new task,
 // `currentItem`, a pending item with a temporary identifier, through the edit transactions:
 // its title, list, due date, alert, priority, notes and subtasks, Smart Add words in the
-// title, and the prefill an opener left in "URLOpenAddDict". Add hands the task to the edit
-// transactions as a new reminder; Cancel and Escape discard it and write nothing.
+// title, the prefill an opener left in "URLOpenAddDict", and, from the quick-action menu, its
+// repeat rule, location alarm and attachments. Add hands the task to the edit transactions as a
+// new reminder; Cancel and Escape discard it and write nothing.
 class NewTaskSheet : public QWidget, public PopoverDateFieldDelegate
 {
     Q_OBJECT
@@ -68,6 +74,32 @@ public:
     void refreshSubtasksTable();
     void showNoti(const QString &text);
 
+    // --- the quick-action menu's panels, shown beside the quick-action button without waiting
+    // for them. Their answers apply to the task being entered; a cancel leaves it as it was.
+    // Rebuilds the menu as it opens: "Repeat" (with a due date), "Location" and "Attachments"
+    // (not on an Exchange list), a separator, then the quick actions. Empty while the file
+    // dialog is open or without a task.
+    void menuNeedsUpdate();
+    // The repeat panel on the task's rule and its per-item repeat values.
+    void openRepeatPanel();
+    // The location-alarm panel, starting empty whatever alarm the task has.
+    void openLocationPanel();
+    // A file dialog as a sheet of the window; the chosen file becomes an attachment.
+    void openAttachmentsPanel();
+    void repeatDidSelectRule(const RepeatChoice &choice);
+    void repeatDidCancel() {}
+    void locationDidSelectAlarm(const calstore::Alarm &alarm);
+    void locationDidCancel() {}
+    // Copies the file into the task's attachment folder; false, with a message, when the copy
+    // fails or there is no task.
+    bool addAttachment(const QString &file);
+    // The open panels, if any.
+    RepeatPanel *repeatPanel() const;
+    LocationPanel *locationPanel() const;
+    QFileDialog *attachmentsPanel() const;
+    // Where the attachments are kept (tests point it elsewhere).
+    void setAttachmentFolders(const AttachmentFolders &folders) { m_attachmentFolders = folders; }
+
     // One Smart Add match reported by a scan of the title.
     void applySmartAddRule(const QString &matched, const QVariantMap &rule, bool keepSpace,
                            const QString &value, bool found);
@@ -77,7 +109,11 @@ public:
     void viewWillDisappear();
     // The window was closed by other means than the sheet's buttons: the pending task is
     // discarded as by Cancel.
-    void windowWillClose() { discardCurrentItem(); }
+    void windowWillClose()
+    {
+        dismissPanels();
+        discardCurrentItem();
+    }
 
     const std::shared_ptr<JVItem> &currentItem() const { return m_currentItem; }
     const QList<Subtask> &subtasks() const { return m_subtasks; }
@@ -159,6 +195,14 @@ private:
     void setTitleText(const QString &text);
     bool isExchangeList() const;
     void setDueControlsVisible(bool shown);
+    // The top-left corner of a panel: beside the quick-action button.
+    QPoint panelAnchor() const;
+    // Closes the open panels without an answer: the task they were opened for was added or
+    // given up.
+    void dismissPanels();
+    // A given-up task's attachment copies and per-item values, kept under its temporary
+    // identifier that no reminder will ever have.
+    void dropPendingData(const QString &temporaryIdentifier);
 
     std::shared_ptr<JVItem> m_currentItem;
     QList<Subtask> m_subtasks;
@@ -194,6 +238,10 @@ private:
     QPushButton *m_addMore;
     QPushButton *m_done;
     QPointer<QPropertyAnimation> m_closing;
+    QPointer<RepeatPanel> m_repeatPanel;
+    QPointer<LocationPanel> m_locationPanel;
+    QPointer<QFileDialog> m_attachmentsPanel;
+    AttachmentFolders m_attachmentFolders;
 };
 
 } // namespace jv
