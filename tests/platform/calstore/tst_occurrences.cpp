@@ -403,6 +403,43 @@ private slots:
         QCOMPARE(startsInUtc(result.occurrences), expected);
     }
 
+    // An hourly series with 200,000 EXDATEs (four hours in five over 28 years) and a whole day
+    // excluded by date: the excluded hours stay out, every other hour is kept.
+    void manyExceptionDates()
+    {
+        const QDateTime first = utc(2003, 1, 1, 0, 0);
+        QByteArray lines;
+        int written = 0;
+        for (int hour = 0; written < 200000; ++hour) {
+            if (hour % 5 == 0)
+                continue;
+            lines += written % 100 == 0 ? (written ? "\nEXDATE:" : "EXDATE:") : ",";
+            lines +=
+                first.addSecs(qint64(hour) * 3600).toString(u"yyyyMMdd'T'HHmmss'Z'").toLatin1();
+            ++written;
+        }
+        lines += "\nEXDATE;VALUE=DATE:20260312\n";
+        const QByteArray bytes = calendarWith(
+            "BEGIN:VEVENT\nUID:hourly@example.org\nDTSTAMP:20260101T000000Z\nSUMMARY:Ping\n"
+            "DTSTART:20030101T000000Z\nDTEND:20030101T001000Z\nRRULE:FREQ=HOURLY\n" +
+            lines + "END:VEVENT\n");
+        const QDateTime from = utc(2026, 3, 10, 0, 0);
+        const QDateTime to = utc(2026, 3, 13, 0, 0);
+        // 12 March in Berlin (the device's zone) runs from 23:00 UTC the day before.
+        const QDateTime dayStart = utc(2026, 3, 11, 23, 0);
+        const QDateTime dayEnd = utc(2026, 3, 12, 23, 0);
+        QList<QDateTime> expected;
+        for (QDateTime at = from; at < to; at = at.addSecs(3600)) {
+            const qint64 hour = first.secsTo(at) / 3600;
+            if (hour % 5 == 0 && (at < dayStart || at >= dayEnd))
+                expected << at;
+        }
+        QCOMPARE(expected.size(), 9);
+        const Expanded result = expand(bytes, from, to);
+        QVERIFY2(result.file.errors.isEmpty(), qPrintable(result.file.errors.join('\n')));
+        QCOMPARE(startsInUtc(result.occurrences), expected);
+    }
+
     void movedOverride()
     {
         // The third occurrence (2 April) moved to the afternoon of 3 April, renamed; the fifth
