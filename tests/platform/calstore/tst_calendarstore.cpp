@@ -1059,6 +1059,85 @@ private slots:
         QVERIFY(!store->calendarWithIdentifier(kTasks)->allowsContentModifications);
     }
 
+    // An item whose file cannot be replaced (a link, to a file outside the store or inside
+    // it, or a file without write permission) is refused when it is saved or removed, as a
+    // permanent refusal that names the file; nothing is written, and the link stays a link.
+    void unreplaceableFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removing");
+        QTest::newRow("link to a file outside, save") << "outside link" << false;
+        QTest::newRow("link to a file outside, removal") << "outside link" << true;
+        QTest::newRow("link to a file inside, save") << "inside link" << false;
+        QTest::newRow("read-only file, save") << "read-only" << false;
+        QTest::newRow("read-only file, removal") << "read-only" << true;
+    }
+    void unreplaceableFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, removing);
+        const QString path = tasks() + "/item.ics";
+        QString real = path;
+        if (kind == "outside link")
+            real = m_dir->path() + "/elsewhere.ics";
+        else if (kind == "inside link")
+            real = m_root + "/acc/kept.ics";
+        QDir().mkpath(QFileInfo(real).absolutePath());
+        writeFile(real, vtodo("u-1", "Original"));
+        if (real != path)
+            QVERIFY(::symlink(QFile::encodeName(real).constData(),
+                              QFile::encodeName(path).constData()) == 0);
+        else
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        const QByteArray before = readFile(real);
+
+        auto store = open();
+        std::optional<Reminder> reminder = store->reminderWithIdentifier("u-1");
+        QVERIFY(reminder);
+        reminder->title = "Changed";
+        const StoreResult result = removing ? store->removeReminder(*reminder, true)
+                                            : store->saveReminder(*reminder, true);
+        QCOMPARE(result.code, StoreResult::Code::ReadOnly);
+        QVERIFY(result.permanent());
+        QVERIFY2(result.description.contains(path), qPrintable(result.description));
+        QVERIFY(!store->hasUncommittedChanges());
+        QCOMPARE(readFile(real), before);
+        QCOMPARE(QFileInfo(path).isSymLink(), real != path);
+        QCOMPARE(store->reminderWithIdentifier("u-1")->title, QStringLiteral("Original"));
+    }
+
+    // The same when the file became a link or read-only between the save and the commit.
+    void fileMadeUnreplaceableBeforeTheCommit_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("replaced by a link") << true;
+        QTest::newRow("made read-only") << false;
+    }
+    void fileMadeUnreplaceableBeforeTheCommit()
+    {
+        QFETCH(bool, link);
+        const QString path = tasks() + "/item.ics";
+        writeFile(path, vtodo("u-2", "Original"));
+        auto store = open();
+        std::optional<Reminder> reminder = store->reminderWithIdentifier("u-2");
+        reminder->title = "Changed";
+        QVERIFY(store->saveReminder(*reminder, false).ok());
+        const QString real = m_dir->path() + "/elsewhere.ics";
+        if (link) {
+            QVERIFY(QFile::rename(path, real));
+            QVERIFY(::symlink(QFile::encodeName(real).constData(),
+                              QFile::encodeName(path).constData()) == 0);
+        } else {
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        }
+        const StoreResult committed = store->commit();
+        QCOMPARE(committed.code, StoreResult::Code::ReadOnly);
+        QVERIFY(committed.permanent());
+        QVERIFY2(committed.description.contains(path), qPrintable(committed.description));
+        QVERIFY(readFile(link ? real : path).contains("SUMMARY:Original"));
+        QCOMPARE(QFileInfo(path).isSymLink(), link);
+    }
+
     // --- bad input ---
 
     void oneBadFileHidesNothingElse_data()
