@@ -1,4 +1,4 @@
-// One repeating event with very many EXDATEs: an hourly series since 2003 with four hours in
+// One repeating event with very many EXDATEs: a daily series since 1400 with four days in
 // five excluded (200,000 EXDATEs unless given). Figures, each the median of the runs:
 //   - "expand series": the file parsed and expanded over the item store's window (three
 //     months back, nine ahead), as the store's event query does for that file;
@@ -37,17 +37,17 @@ double msSince(const QElapsedTimer &timer)
 
 QByteArray seriesWithExdates(int count)
 {
-    const QDateTime first(QDate(2003, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime first(QDate(1400, 1, 1), QTime(12, 0), Qt::UTC);
     QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//example.org//bench//EN\r\n"
-                      "BEGIN:VEVENT\r\nUID:hourly-ping@example.org\r\nDTSTAMP:20260101T000000Z\r\n"
-                      "SUMMARY:Ping\r\nDTSTART:20030101T000000Z\r\nDTEND:20030101T001000Z\r\n"
-                      "RRULE:FREQ=HOURLY\r\n";
+                      "BEGIN:VEVENT\r\nUID:daily-noon@example.org\r\nDTSTAMP:20260101T000000Z\r\n"
+                      "SUMMARY:Noon\r\nDTSTART:14000101T120000Z\r\nDTEND:14000101T121000Z\r\n"
+                      "RRULE:FREQ=DAILY\r\n";
     int written = 0;
-    for (qint64 hour = 0; written < count; ++hour) {
-        if (hour % 5 == 0)
+    for (qint64 day = 0; written < count; ++day) {
+        if (day % 5 == 0)
             continue;
         text += "EXDATE:";
-        text += first.addSecs(hour * 3600).toString(u"yyyyMMdd'T'HHmmss'Z'").toLatin1();
+        text += first.addDays(day).toString(u"yyyyMMdd'T'HHmmss'Z'").toLatin1();
         text += "\r\n";
         ++written;
     }
@@ -138,7 +138,7 @@ int main(int argc, char **argv)
             QTextStream(stderr) << "the store did not find the series\n";
             return 1;
         }
-        series->title = QStringLiteral("Ping %1").arg(r);
+        series->title = QStringLiteral("Noon %1").arg(r);
         const StoreResult saved = store.saveEvent(*series, Span::FutureEvents, true);
         if (!saved.ok()) {
             QTextStream(stderr) << saved.description << "\n";

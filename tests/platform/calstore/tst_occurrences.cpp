@@ -403,41 +403,37 @@ private slots:
         QCOMPARE(startsInUtc(result.occurrences), expected);
     }
 
-    // An hourly series with 200,000 EXDATEs (four hours in five over 28 years) and a whole day
-    // excluded by date: the excluded hours stay out, every other hour is kept.
+    // A daily series with 200,000 EXDATEs (four days in five over 680 years) and one more day
+    // excluded by a date: the excluded days stay out, every other day is kept.
     void manyExceptionDates()
     {
-        const QDateTime first = utc(2003, 1, 1, 0, 0);
+        const QDateTime first = utc(1400, 1, 1, 12, 0);
         QByteArray lines;
         int written = 0;
-        for (int hour = 0; written < 200000; ++hour) {
-            if (hour % 5 == 0)
+        for (int day = 0; written < 200000; ++day) {
+            if (day % 5 == 0)
                 continue;
             lines += written % 100 == 0 ? (written ? "\nEXDATE:" : "EXDATE:") : ",";
-            lines +=
-                first.addSecs(qint64(hour) * 3600).toString(u"yyyyMMdd'T'HHmmss'Z'").toLatin1();
+            lines += first.addDays(day).toString(u"yyyyMMdd'T'HHmmss'Z'").toLatin1();
             ++written;
         }
-        lines += "\nEXDATE;VALUE=DATE:20260312\n";
-        const QByteArray bytes = calendarWith(
-            "BEGIN:VEVENT\nUID:hourly@example.org\nDTSTAMP:20260101T000000Z\nSUMMARY:Ping\n"
-            "DTSTART:20030101T000000Z\nDTEND:20030101T001000Z\nRRULE:FREQ=HOURLY\n" +
-            lines + "END:VEVENT\n");
-        const QDateTime from = utc(2026, 3, 10, 0, 0);
-        const QDateTime to = utc(2026, 3, 13, 0, 0);
-        // 12 March in Berlin (the device's zone) runs from 23:00 UTC the day before.
-        const QDateTime dayStart = utc(2026, 3, 11, 23, 0);
-        const QDateTime dayEnd = utc(2026, 3, 12, 23, 0);
-        QList<QDateTime> expected;
-        for (QDateTime at = from; at < to; at = at.addSecs(3600)) {
-            const qint64 hour = first.secsTo(at) / 3600;
-            if (hour % 5 == 0 && (at < dayStart || at >= dayEnd))
-                expected << at;
+        const QDateTime from = utc(2026, 3, 1, 0, 0);
+        const QDateTime to = utc(2026, 4, 1, 0, 0);
+        QList<QDateTime> kept;
+        for (QDateTime at = utc(2026, 3, 1, 12, 0); at < to; at = at.addDays(1)) {
+            if (first.daysTo(at) % 5 == 0)
+                kept << at;
         }
-        QCOMPARE(expected.size(), 9);
+        QCOMPARE(kept.size(), 6);
+        // The third kept day goes by a date.
+        lines += "\nEXDATE;VALUE=DATE:" + kept.takeAt(2).toString(u"yyyyMMdd").toLatin1() + "\n";
+        const QByteArray bytes = calendarWith(
+            "BEGIN:VEVENT\nUID:daily@example.org\nDTSTAMP:20260101T000000Z\nSUMMARY:Noon\n"
+            "DTSTART:14000101T120000Z\nDTEND:14000101T121000Z\nRRULE:FREQ=DAILY\n" +
+            lines + "END:VEVENT\n");
         const Expanded result = expand(bytes, from, to);
         QVERIFY2(result.file.errors.isEmpty(), qPrintable(result.file.errors.join('\n')));
-        QCOMPARE(startsInUtc(result.occurrences), expected);
+        QCOMPARE(startsInUtc(result.occurrences), kept);
     }
 
     void movedOverride()
