@@ -390,10 +390,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
         const qint64 elapsed = timer.elapsed();
         qInfo("selecting the task with 20 MB of notes: %lld ms to a posted timer", elapsed);
-        // Generous for a loaded machine and a sanitizer build; laying out the whole text took
-        // minutes. The field is capped now, but the selection still scans the whole notes on
-        // this thread elsewhere (the item's links among them).
-        QEXPECT_FAIL("", "the selection still scans 20 MB of notes on the GUI thread", Continue);
+        // Generous for a loaded machine and a sanitizer build: laying out the whole text took
+        // minutes, searching all of it for links some seconds more.
         QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
 
         DetailTextField *notes = editor.notesField();
