@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/IcsCodec.h"
 #include "platform/calstore/IndexFile.h"
 #include "platform/calstore/VdirLayout.h"
 
@@ -1251,6 +1252,42 @@ private slots:
         replaceFile(tasks() + "/7.ics", vtodo("p-7", "Task seven"));
         QVERIFY(titles(fetchAll(*store)).contains("Task seven"));
         QCOMPARE(store->parseCount(), cold + 1);
+    }
+
+    // A task's edit reads and writes the task's file alone: a large event series beside it (one
+    // EXDATE a line, as many clients write) is neither parsed nor expanded again, neither by
+    // the save nor by the event query after it.
+    void taskEditLeavesTheEventFilesAlone()
+    {
+        QByteArray exdates;
+        for (int day = 1; day <= 5000; ++day)
+            exdates += "EXDATE;TZID=Europe/Berlin:" +
+                       QDate(2000, 1, 1).addDays(day).toString(u"yyyyMMdd").toLatin1() +
+                       "T100000\n";
+        writeFile(eventsFolder() + "/series.ics",
+                  vevent("s-1", "Daily", "20000101T100000", "20000101T110000",
+                         "RRULE:FREQ=DAILY\n" + exdates));
+        writeFile(tasks() + "/task.ics", vtodo("t-1", "Task"));
+        auto store = open();
+        const QDateTime from = QDateTime::currentDateTime().addMonths(-3);
+        const QDateTime to = from.addMonths(12);
+        const QList<Event> before = store->events(from, to);
+        QVERIFY(!before.isEmpty());
+        const quint64 parsed = store->parseCount();
+        const quint64 lines = contentLineParseCount();
+
+        std::optional<Reminder> task = store->reminderWithIdentifier("t-1");
+        QVERIFY(task);
+        task->title = "Task edited";
+        QVERIFY(store->saveReminder(*task, true).ok());
+        QVERIFY(readFile(tasks() + "/task.ics").contains("SUMMARY:Task edited"));
+        QCOMPARE(store->events(from, to).size(), before.size());
+        QCOMPARE(store->reminderWithIdentifier("t-1")->title, QStringLiteral("Task edited"));
+        // The task's file alone, read for the write and once for what is written.
+        QVERIFY2(store->parseCount() - parsed <= 1,
+                 qPrintable(QString::number(store->parseCount() - parsed)));
+        QVERIFY2(contentLineParseCount() - lines <= 2,
+                 qPrintable(QString::number(contentLineParseCount() - lines)));
     }
 
     void changeNoticeForOutsideWritesAndCommits()
