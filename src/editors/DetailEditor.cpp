@@ -88,6 +88,22 @@ QFrame *line(QWidget *parent)
     return frame;
 }
 
+// The line under a title or notes field that says its text is shown in part; hidden while
+// the text is shown whole.
+QLabel *truncationNote(DetailTextField *field, QWidget *parent)
+{
+    auto *note = new QLabel(parent);
+    note->setObjectName(field->objectName() + QStringLiteral("TruncationNote"));
+    note->setWordWrap(true);
+    note->setForegroundRole(QPalette::PlaceholderText);
+    note->hide();
+    QObject::connect(field, &DetailTextField::truncationChanged, note, [field, note](bool cut) {
+        note->setText(field->truncationNote());
+        note->setVisible(cut);
+    });
+    return note;
+}
+
 QPushButton *barButton(const QString &iconName, const QString &fallback, const QString &label,
                        QWidget *parent)
 {
@@ -214,6 +230,7 @@ void DetailEditor::buildUi()
     m_title->setObjectName(QStringLiteral("titleField"));
     m_title->setPlaceholderText(tr("Title"));
     m_stack->addWidget(m_title);
+    m_stack->addWidget(truncationNote(m_title, content));
     auto *space = new QWidget(content);
     space->setFixedHeight(2);
     m_stack->addWidget(space);
@@ -228,6 +245,7 @@ void DetailEditor::buildUi()
     m_notes->setObjectName(QStringLiteral("notesField"));
     m_notes->setPlaceholderText(tr("Notes"));
     notesLayout->addWidget(m_notes);
+    notesLayout->addWidget(truncationNote(m_notes, notes));
     m_sections[DetailLayout::Notes] = notes;
 
     m_sections[DetailLayout::General] = buildGeneralSection();
@@ -793,7 +811,7 @@ void DetailEditor::selectedItemChanged()
         }
         const QString notes = next.isTask ? next.realNotes : next.notes;
         m_realNotes = next.realNotes;
-        m_notes->setLinkedText(notes, EditorLinks::notesHtml(notes));
+        m_notes->setLinkedText(notes, &EditorLinks::notesHtml);
         m_isEditingNotes = false;
     }
 
@@ -1188,7 +1206,7 @@ void DetailEditor::notesEditingEnded()
     m_isEditingNotes = false;
     if (m_item) {
         const QString notes = m_item->isTask ? m_item->realNotes : m_item->notes;
-        m_notes->setLinkedText(notes, EditorLinks::notesHtml(notes));
+        m_notes->setLinkedText(notes, &EditorLinks::notesHtml);
     }
 }
 

@@ -32,24 +32,63 @@ DetailTextField::DetailTextField(Kind kind, QWidget *parent)
     fitHeight();
 }
 
+QString DetailTextField::shownPart(const QString &text)
+{
+    m_truncated = text.size() > kMaxShownLength;
+    QString shown;
+    if (m_truncated) {
+        m_fullText = text;
+        qsizetype length = kMaxShownLength;
+        if (text.at(length - 1).isHighSurrogate())
+            --length;
+        shown = text.left(length);
+    } else {
+        m_fullText.clear();
+        shown = text;
+    }
+    QTextEdit::setReadOnly(m_readOnlyAsked || m_truncated);
+    return shown;
+}
+
+void DetailTextField::setReadOnly(bool readOnly)
+{
+    m_readOnlyAsked = readOnly;
+    QTextEdit::setReadOnly(readOnly || m_truncated);
+}
+
+QString DetailTextField::truncationNote() const
+{
+    if (!m_truncated)
+        return {};
+    return tr("Too long to show whole: the first %L1 of %L2 characters are shown and cannot be "
+              "edited here. The text is kept whole.")
+        .arg(toPlainText().size())
+        .arg(m_fullText.size());
+}
+
 void DetailTextField::setFieldText(const QString &text)
 {
+    const bool wasTruncated = m_truncated;
     m_settingText = true;
     m_showsLinks = false;
     setFocusPolicy(Qt::StrongFocus);
-    setPlainText(text);
+    setPlainText(shownPart(text));
     m_settingText = false;
     fitHeight();
+    if (m_truncated || wasTruncated)
+        emit truncationChanged(m_truncated);
 }
 
-void DetailTextField::setLinkedText(const QString &text, const QString &html)
+void DetailTextField::setLinkedText(const QString &text,
+                                    const std::function<QString(const QString &)> &html)
 {
     if (hasFocus()) {
         setFieldText(text);
         return;
     }
+    const bool wasTruncated = m_truncated;
     m_settingText = true;
-    setHtml(html);
+    setHtml(html(shownPart(text)));
     m_settingText = false;
     m_linkedPlain = text;
     m_showsLinks = true;
@@ -57,6 +96,8 @@ void DetailTextField::setLinkedText(const QString &text, const QString &html)
     // plain text); the press takes the focus itself when it is not on a link.
     setFocusPolicy(Qt::TabFocus);
     fitHeight();
+    if (m_truncated || wasTruncated)
+        emit truncationChanged(m_truncated);
 }
 
 QSize DetailTextField::sizeHint() const

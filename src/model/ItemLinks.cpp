@@ -168,6 +168,18 @@ QList<ItemLink> detectedLinks(const QString &text, bool findPhoneNumbers)
     return result;
 }
 
+// The part of a title or of notes searched for links: all of it when short, else the words
+// that end before `kMaxLinkScanLength`, so that no link is read cut in two.
+QString scannedForLinks(const QString &text)
+{
+    if (text.size() <= kMaxLinkScanLength)
+        return text;
+    qsizetype end = kMaxLinkScanLength;
+    while (end > 0 && !text.at(end).isSpace())
+        --end;
+    return text.left(end);
+}
+
 // The ATTACH addresses of a reminder.
 QList<QUrl> attachmentUrls(const calstore::Reminder &reminder)
 {
@@ -248,8 +260,8 @@ GatheredLinks reminderAttachmentURLs(const JVItem *item,
     if (!item->urlString.isEmpty())
         appendParsed(result.links, item->urlString);
     const bool phoneNumbers = !item->isCompleted;
-    result.links.append(linksInText(item->title, phoneNumbers));
-    result.links.append(linksInText(item->notes, phoneNumbers));
+    result.links.append(linksInText(scannedForLinks(item->title), phoneNumbers));
+    result.links.append(linksInText(scannedForLinks(item->notes), phoneNumbers));
     return result;
 }
 

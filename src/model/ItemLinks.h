@@ -43,10 +43,15 @@ struct GatheredLinks
     bool found = false; // the item's reminder was among the fetched reminders
 };
 
+// How much of a title or of notes is searched for links: the words that lie wholly within the
+// first `kMaxLinkScanLength` characters. The links are gathered on the GUI thread whenever a
+// task is selected or edited, and searching megabytes of notes there froze the window.
+inline constexpr qsizetype kMaxLinkScanLength = 100000;
+
 // The links of an item: the attachments of its reminder in `reminders` (found by
 // `calendarItemIdentifier` = the item's `identifier`), its `urlString`, then the links of its
-// title and of its whole notes (phone numbers only while the item is open). Callers cache the
-// list only when the reminder was found.
+// title and of its notes, up to `kMaxLinkScanLength` characters of each (phone numbers only
+// while the item is open). Callers cache the list only when the reminder was found.
 GatheredLinks reminderAttachmentURLs(const JVItem *item,
                                      const ChunkedList<calstore::Reminder> &reminders);
 // The same over the item store's fetched reminders.

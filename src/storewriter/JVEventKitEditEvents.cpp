@@ -8,6 +8,7 @@
 #include "platform/DateConversion.h"
 #include "storewriter/JVEventKitEdit.h"
 #include "storewriter/JVEventKitEditSupport.h"
+#include "storewriter/StoreFailureAlert.h"
 
 #include <utility>
 
@@ -70,7 +71,11 @@ bool JVEventKitEdit::saveEvent(calstore::Event &event, bool repeats, bool alert)
     if (result.ok())
         return true;
     printFailure(result);
-    if (alert)
+    // A refusal for good (a read-only or linked file, say) is told once, naming the file, and
+    // the event is fetched again so that it shows what its file holds.
+    if (result.permanent())
+        StoreFailureAlert::shared().requestRefusedWrite(result.description);
+    else if (alert)
         showEventStoreFailedAlert();
     return false;
 }

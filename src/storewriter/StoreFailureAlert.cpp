@@ -10,6 +10,8 @@
 #include <QMutex>
 #include <QPointer>
 
+#include <utility>
+
 namespace jv {
 
 namespace {
@@ -91,6 +93,17 @@ StoreFailureAlertContent StoreFailureAlert::unsavedEditsKeptContent()
     return content;
 }
 
+StoreFailureAlertContent StoreFailureAlert::refusedWriteContent(const QStringList &errors)
+{
+    StoreFailureAlertContent content = baseContent();
+    content.kind = StoreFailureAlertContent::Kind::RefusedWrite;
+    content.informativeText = QCoreApplication::translate(
+        "StoreFailureAlert", "A change could not be saved and was undone.");
+    for (const QString &error : errors)
+        content.informativeText += QLatin1Char('\n') + error;
+    return content;
+}
+
 void StoreFailureAlert::requestStoreFailure()
 {
     request(kStoreFailedAction, &StoreFailureAlert::eventStoreFailedAction);
@@ -114,6 +127,25 @@ void StoreFailureAlert::requestUnsavedEditsKept()
 void StoreFailureAlert::presentUnsavedEditsKept()
 {
     present(unsavedEditsKeptContent());
+}
+
+void StoreFailureAlert::requestRefusedWrite(const QString &error)
+{
+    QPointer<StoreFailureAlert> self(this);
+    MainQueue::async([self, error] {
+        if (self && !self->m_refusedWrites.contains(error))
+            self->m_refusedWrites.append(error);
+    });
+    request(QStringLiteral("refusedWrite"), &StoreFailureAlert::presentRefusedWrites);
+}
+
+void StoreFailureAlert::presentRefusedWrites()
+{
+    const QStringList errors = std::exchange(m_refusedWrites, {});
+    if (errors.isEmpty())
+        return;
+    resetStoreAndFetch();
+    present(refusedWriteContent(errors));
 }
 
 void StoreFailureAlert::request(const QString &actionName, void (StoreFailureAlert::*action)())

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -10,7 +11,7 @@ namespace jv {
 // What the user is shown when the calendar store refused a direct write.
 struct StoreFailureAlertContent
 {
-    enum class Kind { StoreFailure, ListDeletion, UnsavedEditsKept };
+    enum class Kind { StoreFailure, ListDeletion, UnsavedEditsKept, RefusedWrite };
 
     Kind kind = Kind::StoreFailure;
     QString messageText;     // the product name
@@ -46,15 +47,22 @@ public:
     void requestListDeletionFailure(const QString &error);
     // Edits the store kept refusing were put aside and will be offered again.
     void requestUnsavedEditsKept();
+    // The store refused a change for good (`StoreResult::permanent`): `error` is its account,
+    // naming the file. The change is not tried again; the requests of one burst give one
+    // message listing each distinct error, and the items are fetched again first, so that
+    // they show the files' content.
+    void requestRefusedWrite(const QString &error);
 
     // The two actions the debounced requests run (main thread).
     void eventStoreFailedAction();
     void eventStoreFailedActionListBug();
     void presentUnsavedEditsKept();
+    void presentRefusedWrites();
 
     static StoreFailureAlertContent storeFailureContent();
     static StoreFailureAlertContent listDeletionContent(const QString &error);
     static StoreFailureAlertContent unsavedEditsKeptContent();
+    static StoreFailureAlertContent refusedWriteContent(const QStringList &errors);
 
 private:
     void request(const QString &actionName, void (StoreFailureAlert::*action)());
@@ -62,6 +70,7 @@ private:
     void present(const StoreFailureAlertContent &content);
 
     QString m_listDeletionError; // of the latest request
+    QStringList m_refusedWrites; // of the burst not yet shown
 };
 
 } // namespace jv

@@ -13,12 +13,14 @@
 #include "window/JVMac.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace jv;
@@ -67,6 +69,23 @@ void select(const QList<JVItem> &items)
     JVData::shared().setViewState(state);
     NotificationCenter::defaultCenter().post(
         QString(NotificationNames::CurrentSelectedItemChanged));
+}
+
+// A task whose notes are one line of `size` bytes of words, folded as clients write it.
+QByteArray taskWithNotes(const QByteArray &title, qsizetype size)
+{
+    QByteArray notes = "See https://example.org/notes first.";
+    notes.reserve(size + 64);
+    while (notes.size() < size)
+        notes += " lorem ipsum dolor sit amet";
+    QByteArray line = "DESCRIPTION:" + notes;
+    QByteArray folded;
+    folded.reserve(line.size() + line.size() / 70 * 3 + 8);
+    for (qsizetype at = 0; at < line.size(); at += 74)
+        folded += (at ? "\r\n " : "") + line.mid(at, 74);
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another client//EN\r\nBEGIN:VTODO\r\n"
+           "UID:long-notes@example.org\r\nDTSTAMP:20270101T000000Z\r\nSUMMARY:" +
+           title + "\r\n" + folded + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
 }
 
 void typeInto(QWidget *field, const QString &text)
@@ -304,6 +323,99 @@ private slots:
         QTest::mouseClick(editor.notesField()->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
         QVERIFY(editor.notesField()->hasFocus());
         QVERIFY(!editor.notesField()->toHtml().contains(QStringLiteral("href")));
+    }
+
+    // A text longer than the field lays out is shown in part and read-only, whatever the
+    // editor asks; the field still answers the whole text, so a save from it loses nothing.
+    void longTextIsShownInPart_data()
+    {
+        QTest::addColumn<qsizetype>("length");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("at the limit") << DetailTextField::kMaxShownLength << false;
+        QTest::newRow("one more") << DetailTextField::kMaxShownLength + 1 << true;
+        QTest::newRow("a megabyte") << qsizetype(1 << 20) << true;
+    }
+    void longTextIsShownInPart()
+    {
+        QFETCH(qsizetype, length);
+        QFETCH(bool, cut);
+        DetailTextField field(DetailTextField::Kind::Notes);
+        QSignalSpy changed(&field, &DetailTextField::truncationChanged);
+        QString text(length, QLatin1Char('a'));
+        // A character of two UTF-16 units across the limit is never split.
+        if (cut) {
+            text[DetailTextField::kMaxShownLength - 1] = QChar(0xD83D);
+            text[DetailTextField::kMaxShownLength] = QChar(0xDE00);
+        }
+        field.setReadOnly(false);
+        field.setLinkedText(text, [](const QString &part) { return part.toHtmlEscaped(); });
+        QCOMPARE(field.isTruncated(), cut);
+        QCOMPARE(field.fieldText(), text);
+        QCOMPARE(field.isReadOnly(), cut);
+        QCOMPARE(changed.size(), cut ? 1 : 0);
+        QCOMPARE(field.truncationNote().isEmpty(), !cut);
+        const QString shown = field.toPlainText();
+        QVERIFY(shown.size() <= DetailTextField::kMaxShownLength);
+        QVERIFY(!shown.isEmpty() && !shown.back().isHighSurrogate());
+        QVERIFY(text.startsWith(shown));
+        field.setReadOnly(false);
+        QCOMPARE(field.isReadOnly(), cut);
+        // A short text afterwards is whole and editable again.
+        field.setFieldText(QStringLiteral("short"));
+        QVERIFY(!field.isTruncated());
+        QVERIFY(!field.isReadOnly());
+        QCOMPARE(field.fieldText(), QStringLiteral("short"));
+    }
+
+    // A task with 20 MB of notes on one line: selecting it leaves the editor answering at once;
+    // its notes are shown in part with a note; ending an edit of them and editing the title
+    // leave the notes in the file as they were.
+    void hugeNotesKeepTheEditorAnsweringAndStayWhole()
+    {
+        const QByteArray ics = taskWithNotes("Long notes", 20 * 1024 * 1024);
+        QVERIFY(m_fixture->write(QStringLiteral("home/tasks/long-notes.ics"), ics));
+        const QString path = file(QStringLiteral("tasks/long-notes.ics"));
+        DetailEditor &editor = open(QStringLiteral("Shopping"));
+        m_session->refresh();
+        settle();
+        const std::optional<JVItem> task = itemTitled(QStringLiteral("Long notes"));
+        QVERIFY(task);
+        QVERIFY(task->realNotes.size() >= 20 * 1024 * 1024);
+
+        QElapsedTimer timer;
+        timer.start();
+        select({*task});
+        bool answered = false;
+        QTimer::singleShot(0, &editor, [&answered] { answered = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 60000);
+        const qint64 elapsed = timer.elapsed();
+        qInfo("selecting the task with 20 MB of notes: %lld ms to a posted timer", elapsed);
+        // Generous for a loaded machine and a sanitizer build: laying out the whole text took
+        // minutes, searching all of it for links some seconds more.
+        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
+
+        DetailTextField *notes = editor.notesField();
+        QVERIFY(notes->isTruncated());
+        QVERIFY(notes->isReadOnly());
+        QCOMPARE(notes->fieldText(), task->realNotes);
+        auto *note = editor.findChild<QLabel *>(QStringLiteral("notesFieldTruncationNote"));
+        QVERIFY(note && note->isVisibleTo(&editor));
+        QVERIFY(note->text().contains(QStringLiteral("kept whole")));
+
+        // Typing into the notes changes nothing; ending their edit saves nothing.
+        typeInto(notes, QStringLiteral("typed"));
+        QVERIFY(!editor.isEditingNotes());
+        editor.exitTextFieldIfFocused();
+        // The title is edited and saved.
+        typeInto(editor.titleField(), QStringLiteral(" edited"));
+        editor.exitTextFieldIfFocused();
+        advance(3.5);
+        const QByteArray after = readFile(path);
+        QCOMPARE(lines(after, QStringLiteral("SUMMARY")),
+                 QStringList{QStringLiteral("SUMMARY:Long notes edited")});
+        QVERIFY(lines(after, QStringLiteral("DESCRIPTION")) ==
+                lines(ics, QStringLiteral("DESCRIPTION")));
+        QVERIFY(JVAction::shared().actionItems().isEmpty());
     }
 
     void ticksTheOpenOfTwoSameTitledSubtasks()

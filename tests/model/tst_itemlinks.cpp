@@ -173,6 +173,27 @@ private slots:
         QVERIFY(reminderAttachmentURLs(nullptr, reminders).links.isEmpty());
     }
 
+    // Megabytes of notes are searched only at their start; a link across the bound is left
+    // out, never read cut in two.
+    void longTextsAreSearchedAtTheirStart()
+    {
+        QString notes = QStringLiteral("Read https://a.example.com first ");
+        const QString across = QStringLiteral("https://across.example.com/page");
+        notes += QString(kMaxLinkScanLength - 10 - notes.size(), QLatin1Char('x'));
+        notes += QLatin1Char(' ') + across + QStringLiteral(" and https://c.example.com\n");
+        QCOMPARE(notes.indexOf(across), kMaxLinkScanLength - 9);
+        JVItem item = task(QStringLiteral("T-1"), QStringLiteral("Long"), notes);
+        item.isCompleted = true;
+        QCOMPARE(described(reminderAttachmentURLs(&item, {}).links),
+                 QStringList{"https://a.example.com"});
+
+        // One word longer than the bound: nothing of it is read.
+        item.title = QStringLiteral("https://b.example.com/") +
+                     QString(kMaxLinkScanLength, QLatin1Char('y'));
+        QCOMPARE(described(reminderAttachmentURLs(&item, {}).links),
+                 QStringList{"https://a.example.com"});
+    }
+
     void cachedOnlyWhenFound()
     {
         auto store = std::make_shared<FetchedReminders>();

@@ -159,6 +159,37 @@ private slots:
                                 "read-only"));
     }
 
+    // Refusals for good within the debounce window give one message naming each file once;
+    // a later one gives its own.
+    void refusedWritesOfABurstGiveOneMessage()
+    {
+        WriterSession session(QStringLiteral("basic"), sundayMorning());
+        AlertLog alerts;
+        StoreFailureAlert &alert = StoreFailureAlert::shared();
+        const QString first = QStringLiteral("“/vdir/home/tasks/a.ics” is read-only");
+        const QString second =
+            QStringLiteral("“/vdir/home/tasks/b.ics” is a link to “/elsewhere/b.ics”; "
+                           "files reached through a link are not changed");
+        alert.requestRefusedWrite(first);
+        session.advance(0.1);
+        alert.requestRefusedWrite(second);
+        alert.requestRefusedWrite(first);
+        session.advance(0.1);
+        QCOMPARE(alerts.count(), 0);
+        session.advance(0.2);
+        QCOMPARE(alerts.count(StoreFailureAlertContent::Kind::RefusedWrite), 1);
+        QCOMPARE(alerts.alerts().last().informativeText,
+                 QStringLiteral("A change could not be saved and was undone.\n") + first +
+                     QLatin1Char('\n') + second);
+        session.advance(5);
+        QCOMPARE(alerts.count(), 1);
+        alert.requestRefusedWrite(second);
+        session.advance(0.3);
+        QCOMPARE(alerts.count(), 2);
+        QCOMPARE(alerts.alerts().last().informativeText,
+                 QStringLiteral("A change could not be saved and was undone.\n") + second);
+    }
+
     void aRefusedSavePrintsOneLineAndRaisesNoAlert()
     {
         WriterSession session(QStringLiteral("basic"), sundayMorning());

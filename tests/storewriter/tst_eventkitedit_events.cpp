@@ -217,6 +217,46 @@ private slots:
         QCOMPARE(icsFiles(calendarFolder()), before);
     }
 
+    // An edit of an event whose file is a link to a file outside the store, or a read-only
+    // file, is refused: one message naming the file, nothing written, nothing tried again,
+    // and the event shows its file's content again.
+    void anEditOfAnUnreplaceableFileIsRefusedOnce_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("link to a file outside") << true;
+        QTest::newRow("read-only file") << false;
+    }
+    void anEditOfAnUnreplaceableFileIsRefusedOnce()
+    {
+        QFETCH(bool, link);
+        const QString path = calendarFolder() + "/dentist.ics";
+        QTemporaryDir outside;
+        QString real = path;
+        if (link) {
+            real = outside.filePath(QStringLiteral("dentist.ics"));
+            QVERIFY(QFile::rename(path, real));
+            QVERIFY(QFile::link(real, path));
+        } else {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+        }
+        m_session->session().refresh();
+        const QByteArray before = readFile(real);
+        QVERIFY(occurrence("event-dentist", QDate(2026, 3, 18)));
+
+        AlertLog alerts;
+        JVEventKitEdit::shared().saveEventEdits(QStringLiteral("event-dentist"),
+                                                QStringLiteral("Dentist (moved)"), std::nullopt,
+                                                std::nullopt, std::nullopt, 0);
+        m_session->advance(30);
+        QCOMPARE(alerts.count(), 1);
+        QCOMPARE(alerts.alerts().first().kind, StoreFailureAlertContent::Kind::RefusedWrite);
+        QVERIFY2(alerts.alerts().first().informativeText.contains(path),
+                 qPrintable(alerts.alerts().first().informativeText));
+        QCOMPARE(readFile(real), before);
+        QCOMPARE(QFileInfo(path).isSymLink(), link);
+        QCOMPARE(occurrence("event-dentist", QDate(2026, 3, 18))->title, QStringLiteral("Dentist"));
+    }
+
     void deletionsTakeTheSpanAsked_data()
     {
         QTest::addColumn<bool>("thisEventOnly");

@@ -26,7 +26,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <numeric>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,6 +82,35 @@ StoreResult::Code codeFor(FileResult::Error error)
 QString folderOf(const QString &path)
 {
     return QFileInfo(path).absolutePath();
+}
+
+// Why the item file at `path` cannot be replaced, or nullopt when it can (or is not there: a
+// missing file is decided where it is written). A link is never written through, whatever it
+// points to: the file it reaches may lie outside the store, and putting a regular file in the
+// link's place would cut the item loose from it without a word. A file without write
+// permission is left alone as well, even where the folder would let us replace it.
+std::optional<QString> whyNotReplaceable(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0)
+        return std::nullopt;
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("“%1” is a link to “%2”; files reached through a link are not "
+                              "changed")
+            .arg(path, QFileInfo(path).symLinkTarget());
+    if (S_ISREG(st.st_mode) &&
+        ((st.st_mode & 0222) == 0 || (::access(native.constData(), W_OK) != 0 &&
+                                      (errno == EACCES || errno == EROFS || errno == EPERM))))
+        return QStringLiteral("“%1” is read-only").arg(path);
+    return std::nullopt;
+}
+
+StoreResult replaceableCheck(const QString &path)
+{
+    if (const std::optional<QString> why = whyNotReplaceable(path))
+        return StoreResult::failure(StoreResult::Code::ReadOnly, *why);
+    return StoreResult::success();
 }
 
 // One calendar as the store lists it, with where it lives.
@@ -1061,6 +1092,8 @@ struct CalendarStore::Private
         }
         if (StoreResult check = checkWritable(source, kind, folderOf(location->path)); !check.ok())
             return check;
+        if (StoreResult check = replaceableCheck(location->path); !check.ok())
+            return check;
         const Base base = readBase(location->path);
         if (!base.error.ok())
             return base.error;
@@ -1150,6 +1183,8 @@ struct CalendarStore::Private
             source = entryForFileLocked(location->path, kind);
         }
         if (StoreResult check = checkWritable(source, kind, folderOf(location->path)); !check.ok())
+            return check;
+        if (StoreResult check = replaceableCheck(location->path); !check.ok())
             return check;
         const Base base = readBase(location->path);
         if (!base.error.ok())
@@ -1314,6 +1349,9 @@ struct CalendarStore::Private
                 return FileResult::success();
             return writeFile(change.path, change.content, std::nullopt, change.parsed);
         }
+        // Made a link or read-only since the change was staged.
+        if (const std::optional<QString> why = whyNotReplaceable(change.path))
+            return FileResult::failure(FileResult::Error::ReadOnly, *why);
         const auto current = AtomicFile::read(change.path);
         if (!current) {
             if (change.type == Change::Type::RemoveFile && !FileStamp::of(change.path)) {

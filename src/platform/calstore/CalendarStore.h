@@ -24,7 +24,8 @@ struct StoreResult
         None,
         AccessDenied, // the root is missing or unreadable
         NotFound,     // no such calendar or item (any more)
-        ReadOnly,     // the calendar or its folder does not accept changes
+        ReadOnly,     // the calendar, its folder or the item's file does not accept changes
+                      // (a file without write permission, a file that is a link)
         Conflict,     // another program changed the file since we read it
         DiskFull,
         InvalidData, // the item cannot be written (the codec refused it)
@@ -35,6 +36,14 @@ struct StoreResult
     QString description; // one line per failure, for the user and the log
 
     bool ok() const { return code == Code::None; }
+    // The same write will be refused again until the user changes something outside the
+    // program (a read-only calendar or file, an item file that is a link, an item the codec
+    // cannot write, an item that is gone): trying it again later cannot help. Conflicts, a
+    // full disk, an unreadable root and other file-system failures may pass.
+    bool permanent() const
+    {
+        return code == Code::ReadOnly || code == Code::InvalidData || code == Code::NotFound;
+    }
     static StoreResult success() { return {}; }
     static StoreResult failure(Code code, QString description)
     {

@@ -625,6 +625,12 @@ std::optional<qint64> firstDuration(const Reader &reader)
 
 void readRecurrenceSets(Reader &reader, ComponentRead &out)
 {
+    // Room for a value a line, the usual form, so that a series with hundreds of thousands of
+    // EXDATEs does not copy its list again and again as it grows.
+    qsizetype exdateLines = 0;
+    for (const Line &line : reader.lines())
+        exdateLines += line.name == "EXDATE" ? 1 : 0;
+    out.exdates.reserve(out.exdates.size() + exdateLines);
     for (const Line &line : reader.lines()) {
         if (line.name != "EXDATE" && line.name != "RDATE")
             continue;

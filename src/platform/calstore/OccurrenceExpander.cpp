@@ -336,14 +336,54 @@ struct Match
     bool dateOnly = false;
 };
 
+// The times that exclude or replace instances (EXDATEs, overrides' RECURRENCE-IDs), sorted
+// once per expansion so that each instance is looked up, not compared with every one of them:
+// a series may carry hundreds of thousands of EXDATEs.
+//
 // A date on either side matches the whole day, as clients write EXDATE;VALUE=DATE on timed
-// series.
-bool sameInstant(const Match &a, qint64 moment, bool dateOnly, Moments &moments)
+// series: a timed instance matches a timed entry at its moment or a date entry on its day; a
+// date-only instance matches any entry on its day.
+class InstantSet
 {
-    if (a.dateOnly || dateOnly)
-        return moments.localDay(a.moment) == moments.localDay(moment);
-    return a.moment == moment;
-}
+public:
+    void add(const Match &match, Moments &moments)
+    {
+        const qint64 day = moments.localDay(match.moment);
+        m_days.push_back(day);
+        if (match.dateOnly)
+            m_dateDays.push_back(day);
+        else
+            m_moments.push_back(match.moment);
+    }
+
+    void seal()
+    {
+        for (std::vector<qint64> *values : {&m_moments, &m_days, &m_dateDays}) {
+            std::sort(values->begin(), values->end());
+            values->erase(std::unique(values->begin(), values->end()), values->end());
+        }
+    }
+
+    bool contains(qint64 moment, bool dateOnly, Moments &moments) const
+    {
+        if (m_days.empty())
+            return false;
+        if (dateOnly)
+            return has(m_days, moments.localDay(moment));
+        return has(m_moments, moment) ||
+               (!m_dateDays.empty() && has(m_dateDays, moments.localDay(moment)));
+    }
+
+private:
+    static bool has(const std::vector<qint64> &sorted, qint64 value)
+    {
+        return std::binary_search(sorted.begin(), sorted.end(), value);
+    }
+
+    std::vector<qint64> m_moments;  // of timed entries
+    std::vector<qint64> m_days;     // local days of all entries
+    std::vector<qint64> m_dateDays; // local days of date entries
+};
 
 // An RDATE or EXDATE takes the series' zone when written without one of its own.
 TimeValue inSeriesForm(const TimeValue &value, const ComponentRead &master)
@@ -492,15 +532,14 @@ QList<Event> expandSeries(const IcsSeries &data, const Event &series, const QDat
     const qint64 to = rangeEnd.toMSecsSinceEpoch();
     Moments moments(from / 1000, to / 1000);
 
-    std::vector<Match> exdates;
+    InstantSet exdates;
     for (const TimeValue &exdate : master.exdates) {
         if (const std::optional<qint64> moment = moments.of(inSeriesForm(exdate, master)))
-            exdates.push_back(Match{*moment, exdate.dateOnly});
+            exdates.add(Match{*moment, exdate.dateOnly}, moments);
     }
+    exdates.seal();
     const auto isExcluded = [&](qint64 moment, bool dateOnly) {
-        return std::any_of(exdates.begin(), exdates.end(), [&](const Match &exdate) {
-            return sameInstant(exdate, moment, dateOnly, moments);
-        });
+        return exdates.contains(moment, dateOnly, moments);
     };
 
     // Overrides by the instant they replace.
@@ -510,16 +549,19 @@ QList<Event> expandSeries(const IcsSeries &data, const Event &series, const QDat
         Match replaces;
     };
     std::vector<Override> overrides;
+    InstantSet replaced;
     for (const ComponentRead &override : data.overrides) {
         if (!override.recurrenceId || !override.event)
             continue;
-        if (const std::optional<qint64> moment = moments.of(*override.recurrenceId))
-            overrides.push_back(Override{&override, Match{*moment, override.recurrenceId->dateOnly}});
+        if (const std::optional<qint64> moment = moments.of(*override.recurrenceId)) {
+            const Match replaces{*moment, override.recurrenceId->dateOnly};
+            overrides.push_back(Override{&override, replaces});
+            replaced.add(replaces, moments);
+        }
     }
+    replaced.seal();
     const auto isOverridden = [&](const Instance &instance) {
-        return std::any_of(overrides.begin(), overrides.end(), [&](const Override &override) {
-            return sameInstant(override.replaces, instance.start, instance.dateOnly, moments);
-        });
+        return replaced.contains(instance.start, instance.dateOnly, moments);
     };
 
     std::vector<std::pair<qint64, Event>> keyed;

@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/IcsCodec.h"
 #include "platform/calstore/IndexFile.h"
 #include "platform/calstore/VdirLayout.h"
 
@@ -1059,6 +1060,85 @@ private slots:
         QVERIFY(!store->calendarWithIdentifier(kTasks)->allowsContentModifications);
     }
 
+    // An item whose file cannot be replaced (a link, to a file outside the store or inside
+    // it, or a file without write permission) is refused when it is saved or removed, as a
+    // permanent refusal that names the file; nothing is written, and the link stays a link.
+    void unreplaceableFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("removing");
+        QTest::newRow("link to a file outside, save") << "outside link" << false;
+        QTest::newRow("link to a file outside, removal") << "outside link" << true;
+        QTest::newRow("link to a file inside, save") << "inside link" << false;
+        QTest::newRow("read-only file, save") << "read-only" << false;
+        QTest::newRow("read-only file, removal") << "read-only" << true;
+    }
+    void unreplaceableFilesAreRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, removing);
+        const QString path = tasks() + "/item.ics";
+        QString real = path;
+        if (kind == "outside link")
+            real = m_dir->path() + "/elsewhere.ics";
+        else if (kind == "inside link")
+            real = m_root + "/acc/kept.ics";
+        QDir().mkpath(QFileInfo(real).absolutePath());
+        writeFile(real, vtodo("u-1", "Original"));
+        if (real != path)
+            QVERIFY(::symlink(QFile::encodeName(real).constData(),
+                              QFile::encodeName(path).constData()) == 0);
+        else
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        const QByteArray before = readFile(real);
+
+        auto store = open();
+        std::optional<Reminder> reminder = store->reminderWithIdentifier("u-1");
+        QVERIFY(reminder);
+        reminder->title = "Changed";
+        const StoreResult result = removing ? store->removeReminder(*reminder, true)
+                                            : store->saveReminder(*reminder, true);
+        QCOMPARE(result.code, StoreResult::Code::ReadOnly);
+        QVERIFY(result.permanent());
+        QVERIFY2(result.description.contains(path), qPrintable(result.description));
+        QVERIFY(!store->hasUncommittedChanges());
+        QCOMPARE(readFile(real), before);
+        QCOMPARE(QFileInfo(path).isSymLink(), real != path);
+        QCOMPARE(store->reminderWithIdentifier("u-1")->title, QStringLiteral("Original"));
+    }
+
+    // The same when the file became a link or read-only between the save and the commit.
+    void fileMadeUnreplaceableBeforeTheCommit_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("replaced by a link") << true;
+        QTest::newRow("made read-only") << false;
+    }
+    void fileMadeUnreplaceableBeforeTheCommit()
+    {
+        QFETCH(bool, link);
+        const QString path = tasks() + "/item.ics";
+        writeFile(path, vtodo("u-2", "Original"));
+        auto store = open();
+        std::optional<Reminder> reminder = store->reminderWithIdentifier("u-2");
+        reminder->title = "Changed";
+        QVERIFY(store->saveReminder(*reminder, false).ok());
+        const QString real = m_dir->path() + "/elsewhere.ics";
+        if (link) {
+            QVERIFY(QFile::rename(path, real));
+            QVERIFY(::symlink(QFile::encodeName(real).constData(),
+                              QFile::encodeName(path).constData()) == 0);
+        } else {
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        }
+        const StoreResult committed = store->commit();
+        QCOMPARE(committed.code, StoreResult::Code::ReadOnly);
+        QVERIFY(committed.permanent());
+        QVERIFY2(committed.description.contains(path), qPrintable(committed.description));
+        QVERIFY(readFile(link ? real : path).contains("SUMMARY:Original"));
+        QCOMPARE(QFileInfo(path).isSymLink(), link);
+    }
+
     // --- bad input ---
 
     void oneBadFileHidesNothingElse_data()
@@ -1172,6 +1252,42 @@ private slots:
         replaceFile(tasks() + "/7.ics", vtodo("p-7", "Task seven"));
         QVERIFY(titles(fetchAll(*store)).contains("Task seven"));
         QCOMPARE(store->parseCount(), cold + 1);
+    }
+
+    // A task's edit reads and writes the task's file alone: a large event series beside it (one
+    // EXDATE a line, as many clients write) is neither parsed nor expanded again, neither by
+    // the save nor by the event query after it.
+    void taskEditLeavesTheEventFilesAlone()
+    {
+        QByteArray exdates;
+        for (int day = 1; day <= 5000; ++day)
+            exdates += "EXDATE;TZID=Europe/Berlin:" +
+                       QDate(2000, 1, 1).addDays(day).toString(u"yyyyMMdd").toLatin1() +
+                       "T100000\n";
+        writeFile(eventsFolder() + "/series.ics",
+                  vevent("s-1", "Daily", "20000101T100000", "20000101T110000",
+                         "RRULE:FREQ=DAILY\n" + exdates));
+        writeFile(tasks() + "/task.ics", vtodo("t-1", "Task"));
+        auto store = open();
+        const QDateTime from = QDateTime::currentDateTime().addMonths(-3);
+        const QDateTime to = from.addMonths(12);
+        const QList<Event> before = store->events(from, to);
+        QVERIFY(!before.isEmpty());
+        const quint64 parsed = store->parseCount();
+        const quint64 lines = contentLineParseCount();
+
+        std::optional<Reminder> task = store->reminderWithIdentifier("t-1");
+        QVERIFY(task);
+        task->title = "Task edited";
+        QVERIFY(store->saveReminder(*task, true).ok());
+        QVERIFY(readFile(tasks() + "/task.ics").contains("SUMMARY:Task edited"));
+        QCOMPARE(store->events(from, to).size(), before.size());
+        QCOMPARE(store->reminderWithIdentifier("t-1")->title, QStringLiteral("Task edited"));
+        // The task's file alone, read for the write and once for what is written.
+        QVERIFY2(store->parseCount() - parsed <= 1,
+                 qPrintable(QString::number(store->parseCount() - parsed)));
+        QVERIFY2(contentLineParseCount() - lines <= 2,
+                 qPrintable(QString::number(contentLineParseCount() - lines)));
     }
 
     void changeNoticeForOutsideWritesAndCommits()

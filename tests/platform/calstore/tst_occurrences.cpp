@@ -403,6 +403,39 @@ private slots:
         QCOMPARE(startsInUtc(result.occurrences), expected);
     }
 
+    // A daily series with 200,000 EXDATEs (four days in five over 680 years) and one more day
+    // excluded by a date: the excluded days stay out, every other day is kept.
+    void manyExceptionDates()
+    {
+        const QDateTime first = utc(1400, 1, 1, 12, 0);
+        QByteArray lines;
+        int written = 0;
+        for (int day = 0; written < 200000; ++day) {
+            if (day % 5 == 0)
+                continue;
+            lines += written % 100 == 0 ? (written ? "\nEXDATE:" : "EXDATE:") : ",";
+            lines += first.addDays(day).toString(u"yyyyMMdd'T'HHmmss'Z'").toLatin1();
+            ++written;
+        }
+        const QDateTime from = utc(2026, 3, 1, 0, 0);
+        const QDateTime to = utc(2026, 4, 1, 0, 0);
+        QList<QDateTime> kept;
+        for (QDateTime at = utc(2026, 3, 1, 12, 0); at < to; at = at.addDays(1)) {
+            if (first.daysTo(at) % 5 == 0)
+                kept << at;
+        }
+        QCOMPARE(kept.size(), 6);
+        // The third kept day goes by a date.
+        lines += "\nEXDATE;VALUE=DATE:" + kept.takeAt(2).toString(u"yyyyMMdd").toLatin1() + "\n";
+        const QByteArray bytes = calendarWith(
+            "BEGIN:VEVENT\nUID:daily@example.org\nDTSTAMP:20260101T000000Z\nSUMMARY:Noon\n"
+            "DTSTART:14000101T120000Z\nDTEND:14000101T121000Z\nRRULE:FREQ=DAILY\n" +
+            lines + "END:VEVENT\n");
+        const Expanded result = expand(bytes, from, to);
+        QVERIFY2(result.file.errors.isEmpty(), qPrintable(result.file.errors.join('\n')));
+        QCOMPARE(startsInUtc(result.occurrences), kept);
+    }
+
     void movedOverride()
     {
         // The third occurrence (2 April) moved to the afternoon of 3 April, renamed; the fifth
