@@ -1,6 +1,8 @@
 #include "SessionWatcher.h"
 
 #include <QDBusConnection>
+#include <QGuiApplication>
+#include <QSessionManager>
 
 #include <ctime>
 
@@ -15,11 +17,21 @@ SessionWatcher::SessionWatcher(QObject *parent)
                        QStringLiteral("/org/freedesktop/login1"),
                        QStringLiteral("org.freedesktop.login1.Manager"),
                        QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+        system.connect(QStringLiteral("org.freedesktop.login1"),
+                       QStringLiteral("/org/freedesktop/login1"),
+                       QStringLiteral("org.freedesktop.login1.Manager"),
+                       QStringLiteral("PrepareForShutdown"), this,
+                       SLOT(prepareForShutdown(bool)));
         system.connect(QStringLiteral("org.freedesktop.timedate1"),
                        QStringLiteral("/org/freedesktop/timedate1"),
                        QStringLiteral("org.freedesktop.DBus.Properties"),
                        QStringLiteral("PropertiesChanged"), this,
                        SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
+    }
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        // Not asking to cancel the logout: the data is saved at once, without a question.
+        connect(application, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager &) { emit sessionEnding(); });
     }
     QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected()) {
@@ -38,6 +50,12 @@ void SessionWatcher::prepareForSleep(bool sleeping)
         emit screensSlept();
     else
         emit screensWoke();
+}
+
+void SessionWatcher::prepareForShutdown(bool shuttingDown)
+{
+    if (shuttingDown)
+        emit sessionEnding();
 }
 
 void SessionWatcher::screenSaverActiveChanged(bool active)

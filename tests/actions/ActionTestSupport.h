@@ -77,6 +77,8 @@ public:
                         calstore::CalendarStore::RemindersCompletion completion) override
     {
         ++fetches;
+        if (silentFetches)
+            return; // a store that never answers
         ActionStoreAccess::fetchReminders(calendars, std::move(completion));
     }
 
@@ -99,6 +101,7 @@ public:
     bool failCompletedCopies = false;
     int failNewReminders = 0;
     int failSaves = 0; // saves of existing items refused as "disk full"
+    bool silentFetches = false; // reminder fetches of the write path never answer
     // Runs once, just before the next commit (another program writing in between).
     std::function<void()> beforeCommit;
 
