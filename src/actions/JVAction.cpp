@@ -28,6 +28,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <utility>
+
 namespace jv {
 
 namespace {
@@ -303,11 +306,14 @@ void JVAction::scheduleRun()
     };
     if (m_retryAt)
         earlier(*m_retryAt);
+    // A pause that is over had its run already; an edit that run held back is tried again
+    // by the retry.
+    const QDateTime now = Clock::currentDateTime();
     for (const ActionItemPtr &snapshot : std::as_const(m_actionItems)) {
         if (snapshot->isCommited || snapshot->isAdding.value_or(false))
             continue;
         const auto found = m_writeDue.constFind(snapshot->itemIdentifier);
-        if (found != m_writeDue.cend())
+        if (found != m_writeDue.cend() && *found > now)
             earlier(*found);
     }
     if (next == m_runAt)
@@ -317,7 +323,7 @@ void JVAction::scheduleRun()
     if (!next)
         return;
     const qint64 milliseconds =
-        std::clamp<qint64>(Clock::currentDateTime().msecsTo(*next), 0, qint64(kWritePause * 1000));
+        std::clamp<qint64>(now.msecsTo(*next), 0, qint64(kWritePause * 1000));
     perform(QStringLiteral("runActionAction:"), {}, double(milliseconds) / 1000.0, [this] {
         m_runAt.reset();
         m_keepAliveAt.reset();

@@ -2,7 +2,9 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#ifndef QT_NO_SESSIONMANAGER
 #include <QSessionManager>
+#endif
 
 #include <ctime>
 
@@ -28,11 +30,13 @@ SessionWatcher::SessionWatcher(QObject *parent)
                        QStringLiteral("PropertiesChanged"), this,
                        SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
+#ifndef QT_NO_SESSIONMANAGER
     if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         // Not asking to cancel the logout: the data is saved at once, without a question.
         connect(application, &QGuiApplication::commitDataRequest, this,
                 [this](QSessionManager &) { emit sessionEnding(); });
     }
+#endif
     QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected()) {
         // Desktops publish the screensaver under either path.

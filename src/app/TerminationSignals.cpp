@@ -24,7 +24,7 @@ void onSignal(int number)
 
 } // namespace
 
-void TerminationSignals::install(std::function<void()> onSignal)
+void TerminationSignals::install(std::function<void()> whenSignalled)
 {
     if (g_signalPipe[0] >= 0)
         return;
@@ -35,12 +35,12 @@ void TerminationSignals::install(std::function<void()> onSignal)
     auto *notifier =
         new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
-                     [onSignal = std::move(onSignal)] {
+                     [whenSignalled = std::move(whenSignalled)] {
                          char byte = 0;
                          if (::read(g_signalPipe[0], &byte, 1) == 1)
                              qCInfo(lcApp, "signal %d: quitting", int(byte));
-                         if (onSignal)
-                             onSignal();
+                         if (whenSignalled)
+                             whenSignalled();
                          else
                              QCoreApplication::quit();
                      });

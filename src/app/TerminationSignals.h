@@ -5,14 +5,14 @@
 namespace jv {
 
 // Brings SIGTERM, SIGINT and SIGHUP into the event loop (through a socket pair the handler
-// writes to), where `onSignal` ends the program the regular way: queued edits written, files
+// writes to), where `whenSignalled` ends the program the regular way: queued edits written, files
 // saved, exit status 0.
 class TerminationSignals
 {
 public:
-    // Main thread, once the application object exists. Without `onSignal` the program quits
+    // Main thread, once the application object exists. Without `whenSignalled` the program quits
     // at once.
-    static void install(std::function<void()> onSignal = {});
+    static void install(std::function<void()> whenSignalled = {});
 };
 
 } // namespace jv

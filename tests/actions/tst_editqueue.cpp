@@ -62,7 +62,7 @@ private slots:
         QTest::newRow("after a run that wrote nothing") << false << false << 4.0;
         // An unwritten snapshot waits for the events part of a fetch, then is tried again at
         // once rather than after another pause.
-        QTest::newRow("while a fetch runs") << false << true << 0.1;
+        QTest::newRow("while a fetch runs") << true << true << 0.1;
     }
 
     void runCadence()
@@ -659,7 +659,8 @@ private slots:
         QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("SUMMARY")),
                  QStringLiteral("SUMMARY:Bake bread"));
 
-        JVAction::shared(); // the next start
+        JVAction::shared(); // the next start, whose first fetch is published whatever it holds
+        JVDBTestAccess().refresh().forceRefresh = true;
         s.refresh();
         s.advance(JVAction::kWritePause + 0.1);
         QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("SUMMARY")),
@@ -670,25 +671,32 @@ private slots:
     }
 
     // A written edit leaves the record at once: after a restart it is not written again over
-    // what another program changed meanwhile.
+    // what another program changed meanwhile; the unwritten one beside it is.
     void aWrittenEditIsNotReplayedOverANewerChange()
     {
         ActionSession s(sundayMorning());
-        JVItem bread = s.task(QStringLiteral("Bake bread"));
-        s.engine().changeTitle(bread, QStringLiteral("Bake rye bread"));
-        s.advance(JVAction::kWritePause + 0.1);
-        QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("SUMMARY")),
-                 QStringLiteral("SUMMARY:Bake rye bread"));
-        QVERIFY(!s.engine().actionItems().isEmpty()); // written, not yet confirmed by a fetch
-        JVAction::reset(); // killed before any fetch confirmed the write
-        s.rewriteAsAnotherProgram(QStringLiteral("home/inbox/bread.ics"),
-                                  "SUMMARY:Bake rye bread", "SUMMARY:Bake spelt bread");
+        const JVItem bread = s.task(QStringLiteral("Bake bread"));
+        const JVItem report = s.task(QStringLiteral("Quarterly report"));
+        auto written = std::make_shared<JVActionItem>(bread.identifier);
+        written->title = QStringLiteral("Bake rye bread");
+        written->isCommited = true; // in the store, not yet confirmed by a fetch
+        auto unwritten = std::make_shared<JVActionItem>(report.identifier);
+        unwritten->title = QStringLiteral("Annual report");
+        s.engine().setActionItems({written, unwritten});
+        s.advance(0);
+        JVAction::reset(); // killed
+        s.rewriteAsAnotherProgram(QStringLiteral("home/inbox/bread.ics"), "SUMMARY:Bake bread",
+                                  "SUMMARY:Bake spelt bread");
 
         JVAction::shared();
+        JVDBTestAccess().refresh().forceRefresh = true;
         s.refresh();
         s.advance(30.0);
         QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("SUMMARY")),
                  QStringLiteral("SUMMARY:Bake spelt bread"));
+        QCOMPARE(itemLine(s.fixture().fileWith(QStringLiteral("home/work"), "task-report"),
+                          QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Annual report"));
     }
 
     // Before the program ends every queued edit is written, without the pause: a tick still

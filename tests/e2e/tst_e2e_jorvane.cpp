@@ -252,7 +252,7 @@ private:
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        const QString text = QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), {});
+        const QString text = QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), QString());
         for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r?\n")))) {
             if (line.startsWith(name + QLatin1Char(':')))
                 return line;
