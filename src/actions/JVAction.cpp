@@ -260,8 +260,12 @@ void JVAction::addActionItem(const ActionItemPtr &snapshot, QueueRun run)
         // The pause starts again for this item only: edits of other items, fetches and the
         // cycle's own runs never postpone its write.
         actionRunning = true;
-        m_writeDue.insert(target->itemIdentifier, Clock::currentDateTime().addMSecs(
-                                                      qint64(kWritePause * 1000)));
+        const QDateTime due = Clock::currentDateTime().addMSecs(qint64(kWritePause * 1000));
+        m_writeDue.insert(target->itemIdentifier, due);
+        // The cycle runs while the queue holds anything (a new task waiting for its reminder
+        // has no write of its own).
+        if (!m_keepAliveAt)
+            m_keepAliveAt = due;
         scheduleRun();
     }
 }

@@ -238,6 +238,16 @@ private:
 #endif
     }
 
+    // Ctrl+E puts the cursor into the selected task's title; the text is typed at its end.
+    void typeAtTheEndOfTheTitle(Run &run, const QString &text)
+    {
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
+        QTest::qWait(300);
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")}));
+        QVERIFY(run.xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}));
+    }
+
     void expectEnd(Run &run)
     {
         QVERIFY2(run.process.waitForFinished(60000), run.output.constData());
@@ -357,10 +367,7 @@ private slots:
         Run run;
         startInOwnServer(run, vdir.root());
         selectTask(run, QStringLiteral("5f1c2a11-lemons"));
-        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
-        QTest::qWait(300);
-        QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
-                             QStringLiteral("30"), QStringLiteral(" and sugar")}));
+        typeAtTheEndOfTheTitle(run, QStringLiteral(" and sugar"));
         QTest::qWait(500);
         if (closeWindow)
             closeMainWindow(run);
@@ -380,10 +387,7 @@ private slots:
         Run run;
         startInOwnServer(run, vdir.root());
         selectTask(run, QStringLiteral("5f1c2a11-lemons"));
-        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
-        QTest::qWait(300);
-        QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
-                             QStringLiteral("30"), QStringLiteral(" and sugar")}));
+        typeAtTheEndOfTheTitle(run, QStringLiteral(" and sugar"));
         // Leaving the field makes the typed title an edit.
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
         QTest::qWait(1000);
