@@ -163,8 +163,7 @@ std::shared_ptr<EditServices> engineEditServices()
 JVAction::JVAction(QObject *parent)
     : QObject(parent)
     , m_undoManager(new UndoManager(this))
-{
-}
+{}
 
 JVAction::~JVAction() = default;
 
@@ -639,8 +638,7 @@ void JVAction::writeLeftActionItems()
         result = AtomicFile::write(path, bytes, current);
     }
     if (!result.ok()) {
-        qCWarning(lcActions).noquote()
-            << "Keeping the unsaved edits failed:" << result.description;
+        qCWarning(lcActions).noquote() << "Keeping the unsaved edits failed:" << result.description;
         return;
     }
     m_recordBytes = bytes;

@@ -22,8 +22,7 @@ SessionWatcher::SessionWatcher(QObject *parent)
         system.connect(QStringLiteral("org.freedesktop.login1"),
                        QStringLiteral("/org/freedesktop/login1"),
                        QStringLiteral("org.freedesktop.login1.Manager"),
-                       QStringLiteral("PrepareForShutdown"), this,
-                       SLOT(prepareForShutdown(bool)));
+                       QStringLiteral("PrepareForShutdown"), this, SLOT(prepareForShutdown(bool)));
         system.connect(QStringLiteral("org.freedesktop.timedate1"),
                        QStringLiteral("/org/freedesktop/timedate1"),
                        QStringLiteral("org.freedesktop.DBus.Properties"),

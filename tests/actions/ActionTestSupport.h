@@ -100,7 +100,7 @@ public:
     int fetches = 0;          // reminder fetches of the write path
     bool failCompletedCopies = false;
     int failNewReminders = 0;
-    int failSaves = 0; // saves of existing items refused as "disk full"
+    int failSaves = 0;          // saves of existing items refused as "disk full"
     bool silentFetches = false; // reminder fetches of the write path never answer
     // Runs once, just before the next commit (another program writing in between).
     std::function<void()> beforeCommit;

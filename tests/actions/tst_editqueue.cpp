@@ -628,8 +628,7 @@ private slots:
                 EKBridgeNotification::shared().eventStoreChanged();
             }
             const int typedCount = int((now - typingStarts) / keystroke + 1e-6) + 1;
-            if (now >= typingStarts - 1e-6 && typedCount <= typed.size() &&
-                step % 5 == 0) {
+            if (now >= typingStarts - 1e-6 && typedCount <= typed.size() && step % 5 == 0) {
                 engine.changeTitle(bread, typed.left(typedCount));
                 lastKeystroke = now;
             }

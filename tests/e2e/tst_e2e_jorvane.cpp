@@ -262,7 +262,8 @@ private:
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        const QString text = QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), QString());
+        const QString text =
+            QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), QString());
         for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r?\n")))) {
             if (line.startsWith(name + QLatin1Char(':')))
                 return line;
@@ -347,7 +348,8 @@ private slots:
         QCOMPARE(::kill(pid_t(run.programPid()), signal), 0);
         expectEnd(run);
         QCOMPARE(lineOf(lemons, QStringLiteral("STATUS")), QStringLiteral("STATUS:COMPLETED"));
-        QVERIFY(!QFileInfo::exists(run.path("data") + QStringLiteral("/jorvane/leftActionItemsData")));
+        QVERIFY(
+            !QFileInfo::exists(run.path("data") + QStringLiteral("/jorvane/leftActionItemsData")));
     }
 
     // A title typed into the detail pane, the program ended 0.5 s later by Quit (Ctrl+Q) or by
