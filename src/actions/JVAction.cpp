@@ -19,6 +19,7 @@
 
 #include "actions/ActionsLog.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <utility>
 
 namespace jv {
 
@@ -159,12 +163,7 @@ std::shared_ptr<EditServices> engineEditServices()
 JVAction::JVAction(QObject *parent)
     : QObject(parent)
     , m_undoManager(new UndoManager(this))
-{
-    // What the store has not accepted at quit is kept for the next start.
-    if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this,
-                [this] { storeLeftActionItems(); });
-}
+{}
 
 JVAction::~JVAction() = default;
 
@@ -196,8 +195,11 @@ void JVAction::storeQueue()
     values.reserve(m_actionItems.size());
     for (const ActionItemPtr &snapshot : std::as_const(m_actionItems))
         values.append(*snapshot);
-    QMutexLocker lock(&m_publishedMutex);
-    m_publishedQueue = std::move(values);
+    {
+        QMutexLocker lock(&m_publishedMutex);
+        m_publishedQueue = std::move(values);
+    }
+    scheduleLeftActionItemsWrite();
 }
 
 ActionItemPtr JVAction::takeQueued(const QString &identifier)
@@ -254,7 +256,16 @@ void JVAction::addActionItem(const ActionItemPtr &snapshot, QueueRun run)
         runActionForce(false);
         perform(QStringLiteral("delayRefreshData"), {}, 0.1, [this] { delayRefreshData(); });
     } else if (run == QueueRun::AfterPause) {
-        runAction();
+        // The pause starts again for this item only: edits of other items, fetches and the
+        // cycle's own runs never postpone its write.
+        actionRunning = true;
+        const QDateTime due = Clock::currentDateTime().addMSecs(qint64(kWritePause * 1000));
+        m_writeDue.insert(target->itemIdentifier, due);
+        // The cycle runs while the queue holds anything (a new task waiting for its reminder
+        // has no write of its own).
+        if (!m_keepAliveAt)
+            m_keepAliveAt = due;
+        scheduleRun();
     }
 }
 
@@ -273,14 +284,70 @@ void JVAction::runAction()
 
 void JVAction::runActionBridge()
 {
+    // A run already armed stays: asking again never postpones a write.
+    if (!m_keepAliveAt)
+        m_keepAliveAt = Clock::currentDateTime().addMSecs(qint64(kWritePause * 1000));
+    scheduleRun();
+}
+
+bool JVAction::isDue(const JVActionItem &snapshot) const
+{
+    const auto found = m_writeDue.constFind(snapshot.itemIdentifier);
+    if (found == m_writeDue.cend())
+        return true;
+    const QDateTime now = Clock::currentDateTime();
+    // A due time further away than the pause means the clock was set back: write now.
+    return *found <= now || now.msecsTo(*found) > qint64(kWritePause * 1000);
+}
+
+void JVAction::scheduleRun()
+{
+    std::optional<QDateTime> next = m_keepAliveAt;
+    const auto earlier = [&next](const QDateTime &at) {
+        if (!next || at < *next)
+            next = at;
+    };
+    if (m_retryAt)
+        earlier(*m_retryAt);
+    // A pause that is over had its run already; an edit that run held back is tried again
+    // by the retry.
+    const QDateTime now = Clock::currentDateTime();
+    for (const ActionItemPtr &snapshot : std::as_const(m_actionItems)) {
+        if (snapshot->isCommited || snapshot->isAdding.value_or(false))
+            continue;
+        const auto found = m_writeDue.constFind(snapshot->itemIdentifier);
+        if (found != m_writeDue.cend() && *found > now)
+            earlier(*found);
+    }
+    if (next == m_runAt)
+        return;
     cancel(QStringLiteral("runActionAction:"));
-    perform(QStringLiteral("runActionAction:"), {}, 3.0, [this] { runActionAction(false); });
+    m_runAt = next;
+    if (!next)
+        return;
+    const qint64 milliseconds =
+        std::clamp<qint64>(now.msecsTo(*next), 0, qint64(kWritePause * 1000));
+    perform(QStringLiteral("runActionAction:"), {}, double(milliseconds) / 1000.0, [this] {
+        m_runAt.reset();
+        m_keepAliveAt.reset();
+        m_retryAt.reset();
+        runActionAction(false);
+    });
+}
+
+void JVAction::cancelRun()
+{
+    cancel(QStringLiteral("runActionAction:"));
+    m_runAt.reset();
+    m_keepAliveAt.reset();
+    m_retryAt.reset();
 }
 
 void JVAction::runActionForce(bool force)
 {
     async([this, force] {
-        cancel(QStringLiteral("runActionAction:"));
+        cancelRun();
+        m_writeDue.clear();
         for (const ActionItemPtr &snapshot : std::as_const(m_actionItems))
             snapshot->isCommited = false;
         storeQueue();
@@ -300,16 +367,22 @@ void JVAction::runActionForce(bool force)
 
 void JVAction::runActionAction(bool force)
 {
+    runQueue(force, true, true);
+}
+
+void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
+{
     if (m_actionItems.isEmpty()) {
+        m_writeDue.clear();
         if (build == Build::WidgetExtension)
             EditNeighbourServices::shared().setWidgetRefreshFinished(true);
         return;
     }
+    // Each kind waits only for its own part of a running fetch: tasks never wait for events,
+    // nor events for tasks.
     const EKBridge &bridge = EKBridge::shared();
-    if (!bridge.tasksUpdated() || !bridge.eventsUpdated()) {
-        perform(QStringLiteral("runAction"), {}, 0.5, [this] { runAction(); });
-        return;
-    }
+    const bool tasksFetching = waitForFetch && !bridge.tasksUpdated();
+    const bool eventsFetching = waitForFetch && !bridge.eventsUpdated();
 
     JVDB &itemStore = JVDB::shared();
     itemStore.markEditsCommitted();
@@ -319,6 +392,7 @@ void JVAction::runActionAction(bool force)
     ActionItemQueue written;
     ActionItemQueue leaving;
     ActionItemQueue movesToCopy;
+    bool heldBack = false;
     // A snapshot counts as written only once the store accepted it; a refused one stays
     // unwritten and the next run tries it again.
     const auto write = [&](const ActionItemPtr &snapshot) {
@@ -342,10 +416,18 @@ void JVAction::runActionAction(bool force)
     for (const ActionItemPtr &snapshot : snapshots) {
         if (snapshot->isAdding.value_or(false))
             continue; // its reminder is being created
-        if (!snapshot->isCommited) {
-            write(snapshot);
+        if (snapshot->isTask ? tasksFetching : eventsFetching) {
+            heldBack = heldBack || !snapshot->isCommited;
             continue;
         }
+        if (!snapshot->isCommited) {
+            // An edit whose pause has not ended waits for its own run, unless forced.
+            if (force || !waitForFetch || isDue(*snapshot))
+                write(snapshot);
+            continue;
+        }
+        if (!confirm)
+            continue;
         if (snapshot->ignoreItem.value_or(false)) {
             leaving.append(snapshot);
             continue;
@@ -372,19 +454,38 @@ void JVAction::runActionAction(bool force)
                 snapshot->isCommited = false;
         }
     }
+    for (const ActionItemPtr &snapshot : std::as_const(written))
+        m_writeDue.remove(snapshot->itemIdentifier);
     for (const ActionItemPtr &snapshot : std::as_const(leaving))
         m_actionItems.removeOne(snapshot);
+    {
+        // Pauses of items that left the queue are over.
+        QSet<QString> queued;
+        for (const ActionItemPtr &snapshot : std::as_const(m_actionItems))
+            queued.insert(snapshot->itemIdentifier);
+        m_writeDue.removeIf([&queued](const QHash<QString, QDateTime>::iterator &entry) {
+            return !queued.contains(entry.key());
+        });
+    }
     storeQueue();
     if (!movesToCopy.isEmpty() && build == Build::Application)
         readdNewItemsAfterCommitError(movesToCopy);
+    if (!confirm)
+        return;
 
+    if (heldBack) {
+        // Tried again as soon as the fetch is likely over, not after another pause.
+        m_retryAt = Clock::currentDateTime().addMSecs(100);
+    }
     if (written.isEmpty()) {
         if (!m_actionItems.isEmpty())
             perform(QStringLiteral("runAction"), {}, 1.0, [this] { runAction(); });
+        scheduleRun();
         return;
     }
     actionRunning = false;
     perform(QStringLiteral("runAction"), {}, 3.0, [this] { runAction(); });
+    scheduleRun();
     if (build == Build::WidgetExtension)
         EditNeighbourServices::shared().refreshWidgetData();
 }
@@ -463,13 +564,8 @@ namespace {
 
 const QString kLeftActionItemsKey = QStringLiteral("leftActionItemsData");
 
-std::optional<QList<JVActionItem>> readLeftActionItemsFile()
-{
-    const std::optional<FileContent> content = AtomicFile::read(JVAction::leftActionItemsPath());
-    if (!content)
-        return std::nullopt;
-    return KeyedUnarchiver::unarchiveArray<JVActionItem>(content->data);
-}
+// How often the writes before the end are looked at again.
+constexpr double kDrainStep = 0.05;
 
 } // namespace
 
@@ -479,8 +575,78 @@ QString JVAction::leftActionItemsPath()
            QStringLiteral("/jorvane/") + kLeftActionItemsKey;
 }
 
+void JVAction::loadLeftActionItems()
+{
+    if (m_leftOverLoaded)
+        return;
+    m_leftOverLoaded = true;
+    const std::optional<FileContent> content = AtomicFile::read(leftActionItemsPath());
+    if (!content)
+        return;
+    m_recordBytes = content->data;
+    if (std::optional<QList<JVActionItem>> left =
+            KeyedUnarchiver::unarchiveArray<JVActionItem>(content->data))
+        m_leftOver = std::move(*left);
+}
+
+void JVAction::scheduleLeftActionItemsWrite()
+{
+    if (m_recordWriteScheduled || build != Build::Application)
+        return;
+    m_recordWriteScheduled = true;
+    // Once per pass of the event loop, however many snapshots a command queued.
+    perform(QStringLiteral("storeLeftActionItems"), {}, 0, [this] {
+        if (m_recordWriteScheduled)
+            writeLeftActionItems();
+    });
+}
+
+void JVAction::writeLeftActionItems()
+{
+    m_recordWriteScheduled = false;
+    loadLeftActionItems();
+    QList<JVActionItem> left;
+    QSet<QString> kept;
+    const auto keep = [&](const JVActionItem &snapshot) {
+        if (kept.contains(snapshot.itemIdentifier))
+            return;
+        kept.insert(snapshot.itemIdentifier);
+        left.append(snapshot);
+        left.last().readCount = 0;
+    };
+    // Only what the store does not have: a written edit replayed at the next start would
+    // undo a newer change another program made meanwhile.
+    for (const ActionItemPtr &snapshot : std::as_const(m_actionItems)) {
+        if (!snapshot->isCommited || snapshot->isAdding.value_or(false) ||
+            m_writingAfterFetch.contains(snapshot))
+            keep(*snapshot);
+    }
+    for (const JVActionItem &snapshot : std::as_const(m_leftOver))
+        keep(snapshot);
+
+    const QByteArray bytes = left.isEmpty() ? QByteArray() : KeyedArchiver::archiveArray(left);
+    if (bytes == m_recordBytes)
+        return;
+    const QString path = leftActionItemsPath();
+    const std::optional<FileStamp> current = FileStamp::of(path);
+    FileResult result;
+    if (bytes.isEmpty()) {
+        if (current)
+            result = AtomicFile::remove(path, *current);
+    } else {
+        Paths::ensureFolder(QFileInfo(path).absolutePath());
+        result = AtomicFile::write(path, bytes, current);
+    }
+    if (!result.ok()) {
+        qCWarning(lcActions).noquote() << "Keeping the unsaved edits failed:" << result.description;
+        return;
+    }
+    m_recordBytes = bytes;
+}
+
 bool JVAction::restoreLeftActionItems()
 {
+    loadLeftActionItems();
     QList<JVActionItem> restored;
     bool found = false;
     Defaults &standard = Defaults::standard();
@@ -493,9 +659,8 @@ bool JVAction::restoreLeftActionItems()
             found = true;
         }
     }
-    if (const std::optional<QList<JVActionItem>> fromFile = readLeftActionItemsFile()) {
-        restored += *fromFile;
-        QFile::remove(leftActionItemsPath());
+    if (!m_leftOver.isEmpty()) {
+        restored += std::exchange(m_leftOver, {});
         found = true;
     }
     if (!found)
@@ -523,37 +688,87 @@ bool JVAction::restoreLeftActionItems()
 
 void JVAction::storeLeftActionItems(const ActionItemQueue &putAside)
 {
-    QList<JVActionItem> left = readLeftActionItemsFile().value_or(QList<JVActionItem>());
-    QSet<QString> kept;
-    for (const JVActionItem &snapshot : std::as_const(left))
-        kept.insert(snapshot.itemIdentifier);
-    const auto keep = [&](const JVActionItem &snapshot) {
-        if (kept.contains(snapshot.itemIdentifier))
-            return;
-        kept.insert(snapshot.itemIdentifier);
-        left.append(snapshot);
-    };
+    loadLeftActionItems();
     for (const ActionItemPtr &snapshot : putAside) {
-        keep(*snapshot);
+        m_leftOver.append(*snapshot);
         m_actionItems.removeOne(snapshot);
     }
     if (!putAside.isEmpty())
         storeQueue();
-    if (putAside.isEmpty()) {
-        for (const ActionItemPtr &snapshot : std::as_const(m_actionItems)) {
-            if (!snapshot->isCommited || snapshot->isAdding.value_or(false))
-                keep(*snapshot);
-        }
+    if (build == Build::Application)
+        writeLeftActionItems();
+}
+
+bool JVAction::hasUnfinishedWrites() const
+{
+    if (!m_pendingChecks.isEmpty() || !pendingCompleteItems.isEmpty() ||
+        !pendingRecurrenceCompleteItems.isEmpty() || !m_writingAfterFetch.isEmpty() ||
+        m_creationRetries > 0)
+        return true;
+    return std::any_of(m_actionItems.cbegin(), m_actionItems.cend(),
+                       [](const ActionItemPtr &snapshot) {
+                           return !snapshot->isCommited && !snapshot->isAdding.value_or(false);
+                       });
+}
+
+void JVAction::commitQueuedEdits()
+{
+    // Ticks still waiting for their pending mark are completed (or un-completed) now.
+    const QList<std::shared_ptr<PendingCheck>> checks = std::exchange(m_pendingChecks, {});
+    for (const std::shared_ptr<PendingCheck> &check : checks) {
+        cancel(check->completed ? QStringLiteral("pendingCompleteAfterAction:")
+                                : QStringLiteral("pendingCompleteAfterActionFalse:"),
+               check->task->identifier);
+        if (!check->marked)
+            markCheck(*check);
+        markPendingComplete(check->task, check->completed, false);
     }
-    if (left.isEmpty())
+    // Completions waiting for the completion delay are committed now.
+    const QList<ItemPtr> pending = pendingCompleteItems;
+    for (const ItemPtr &task : pending) {
+        cancel(QStringLiteral("completeTaskCommitAction:"), task->identifier);
+        commitCompletion(task, false);
+    }
+    const QList<ItemPtr> recurring = pendingRecurrenceCompleteItems;
+    for (const ItemPtr &task : recurring) {
+        cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
+        completeRecurrenceNow(task, false);
+    }
+    m_writeDue.clear();
+    runQueue(false, false, false);
+    storeLeftActionItems();
+}
+
+void JVAction::finishPendingWrites(int timeoutMs, std::function<void()> done)
+{
+    if (done)
+        m_drainDone.append(std::move(done));
+    if (m_draining)
         return;
-    const QString path = leftActionItemsPath();
-    Paths::ensureFolder(QFileInfo(path).absolutePath());
-    const std::optional<FileStamp> current = FileStamp::of(path);
-    const FileResult written = AtomicFile::write(path, KeyedArchiver::archiveArray(left), current);
-    if (!written.ok())
+    m_draining = true;
+    m_drainStepsLeft = std::max(1, int(timeoutMs / (kDrainStep * 1000)));
+    drainStep(true);
+}
+
+void JVAction::drainStep(bool first)
+{
+    commitQueuedEdits();
+    // At least one pass of the event loop after the first step, so work already on its way
+    // to the main thread is seen.
+    const bool unfinished = first || hasUnfinishedWrites();
+    if (unfinished && m_drainStepsLeft-- > 0) {
+        perform(QStringLiteral("finishPendingWrites"), {}, kDrainStep,
+                [this] { drainStep(false); });
+        return;
+    }
+    if (hasUnfinishedWrites())
         qCWarning(lcActions).noquote()
-            << "Keeping the unsaved edits failed:" << written.description;
+            << "Not every edit reached the calendar store in time; the rest is written at the "
+               "next start";
+    m_draining = false;
+    const QList<std::function<void()>> callbacks = std::exchange(m_drainDone, {});
+    for (const std::function<void()> &callback : callbacks)
+        callback();
 }
 
 void JVAction::delayRefreshData()

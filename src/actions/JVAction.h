@@ -32,10 +32,13 @@ using ItemPtr = std::shared_ptr<JVItem>;
 //
 // Every edit becomes a `JVActionItem` snapshot that is queued and merged per item
 // (`addActionItem`), registered for undo, and written by a run of the queue: each snapshot not
-// yet written is saved without a commit, then the store is committed once. Runs wait 3.0 s
-// after the last request; a run that wrote asks for the next one 6.0 s later, one that wrote
-// nothing 4.0 s later, one that met a running fetch 3.5 s later. Written snapshots stay queued
-// and are laid over fetched items until a fetch or the run's own check shows them.
+// yet written is saved without a commit, then the store is committed once. An edit is written
+// 3.0 s after the last edit of its item, however often other items change or the store is
+// fetched; the cycle's own runs follow 6.0 s after a run that wrote and 4.0 s after one that
+// wrote nothing, and a write held back while the bridge fetches items of its kind (tasks or
+// events) is tried again 0.1 s later. Written snapshots stay queued and are laid over fetched
+// items until a fetch or the run's own check shows them. What the store does not have yet is
+// kept on disk at all times (the record of left edits) and written at the next start.
 //
 // The engine also completes ticked tasks after the configured delay, moves repeating tasks to
 // their next occurrence, creates new tasks (saved and committed at once) and pastes tasks.
@@ -97,16 +100,36 @@ public:
     // whose move to a list of another account the store refused; each original is deleted
     // once its copy is committed.
     void readdNewItemsAfterCommitError(const ActionItemQueue &failed);
-    // Appends the snapshots archived under "leftActionItemsData" (standard defaults) that are
-    // not queued already, and removes the key; true when one of them is a new task waiting for
-    // its reminder.
+    // Appends the snapshots kept in the record of left edits (and any archived under
+    // "leftActionItemsData" in the standard defaults) that are not queued already; true when one
+    // of them is a new task waiting for its reminder.
     bool restoreLeftActionItems();
-    // Writes the snapshots the store has not accepted (new tasks included) to the record of
-    // left edits in the application's data folder, where `restoreLeftActionItems` finds them;
-    // done at quit. Also takes `putAside` out of the queue and adds them to the record.
+    // The record of left edits, in the application's data folder, is rewritten at the end of
+    // every pass of the event loop that changed the queue: it holds the queued snapshots the
+    // store does not have yet (new tasks included) and those put aside, so that a program
+    // killed at any moment loses nothing, and a written edit is never replayed over a newer
+    // change. This writes it at once. Also takes `putAside` out of the queue and keeps them in
+    // the record until the next restore.
     void storeLeftActionItems(const ActionItemQueue &putAside = {});
     // The record of left edits: a keyed archive of snapshots.
     static QString leftActionItemsPath();
+
+    // --- before the program ends
+    // Writes every queued edit now, without the pause and without waiting for a fetch:
+    // ticked tasks waiting for their completion are completed, then every snapshot not yet
+    // written is saved and the store committed once. Synchronous; the record of left edits is
+    // current afterwards. Usable after the event loop stopped.
+    void commitQueuedEdits();
+    // `commitQueuedEdits`, then keeps writing while writes are still under way (an edit whose
+    // item had to be fetched first, a new task whose creation is retried) until none is left
+    // or `timeoutMs` passed; then `done` runs on the main thread. What is still unwritten stays
+    // in the record of left edits for the next start.
+    void finishPendingWrites(int timeoutMs, std::function<void()> done);
+    // Whether an edit is queued that the store does not have yet, or a write is under way.
+    bool hasUnfinishedWrites() const;
+    // How long an edit waits for further edits of its item before it is written (seconds).
+    static constexpr double kWritePause = 3.0;
+
     void delayRefreshData();
     void forceRunToRefresh();
 
@@ -196,6 +219,21 @@ public:
     void changeRecurrenceRule(JVItem &item, const std::optional<calstore::RecurrenceRule> &rule);
 
 private:
+    // The run perform, armed for the earliest of: the keep-alive run of the cycle, a retry
+    // after a fetch held writes back, and the moment the first edit's pause ends.
+    void scheduleRun();
+    void cancelRun();
+    // The pause of an item's edit: over when its time came (or no pause was asked).
+    bool isDue(const JVActionItem &snapshot) const;
+    // The run itself; `waitForFetch` holds back the writes of a kind (tasks, events) while the
+    // bridge fetches that kind; `confirm` runs the confirmation step of written snapshots.
+    void runQueue(bool force, bool waitForFetch, bool confirm);
+    void drainStep(bool first);
+    // The record of left edits.
+    void loadLeftActionItems();
+    void scheduleLeftActionItemsWrite();
+    void writeLeftActionItems();
+
     // Delayed performs keyed by action and object, and the main queue.
     void perform(const QString &action, const QString &key, double seconds,
                  std::function<void()> work);
@@ -252,6 +290,41 @@ private:
     QHash<QString, ItemPtr> m_replacedByCopy;
     // The user was told that edits were put aside (once per process).
     bool m_toldOfLeftEdits = false;
+
+    // When each item's queued edit is due to be written, by item identifier.
+    QHash<QString, QDateTime> m_writeDue;
+    std::optional<QDateTime> m_keepAliveAt; // the cycle's next run
+    std::optional<QDateTime> m_retryAt;     // writes held back by a fetch are tried again
+    std::optional<QDateTime> m_runAt;       // when the armed run perform fires
+
+    // Ticks whose pending mark and completion are still to come, in the order they were made.
+    struct PendingCheck
+    {
+        ItemPtr task;
+        bool completed = false;
+        bool marked = false; // the task shows the pending mark
+    };
+    QList<std::shared_ptr<PendingCheck>> m_pendingChecks;
+    void markCheck(PendingCheck &check);
+    void markPendingComplete(const ItemPtr &task, bool complete, bool delay);
+    void completeRecurrenceNow(const ItemPtr &task, bool run);
+
+    // Snapshots whose item is being fetched before they are written.
+    ActionItemQueue m_writingAfterFetch;
+    // Creations of new tasks waiting for their next try.
+    int m_creationRetries = 0;
+
+    // The record of left edits: what it holds beside the queue (put aside, or left by the
+    // last run of the program and not restored yet), and the bytes last written.
+    QList<JVActionItem> m_leftOver;
+    bool m_leftOverLoaded = false;
+    QByteArray m_recordBytes;
+    bool m_recordWriteScheduled = false;
+
+    // Finishing the writes before the program ends.
+    bool m_draining = false;
+    int m_drainStepsLeft = 0;
+    QList<std::function<void()>> m_drainDone;
 };
 
 // The engine's answers to the edit seams of the layers below: each call goes to `shared()`, so

@@ -62,18 +62,37 @@ void markSubtasks(JVItem &task, JVActionItem &snapshot, bool completed)
 
 void JVAction::checkTask(const ItemPtr &task, bool completed)
 {
-    async([this, task, completed] {
-        task->pendingComplete = completed;
-        updatePublished(task->identifier,
-                        [completed](JVItem &shown) { shown.pendingComplete = completed; });
-        auto snapshot = std::make_shared<JVActionItem>(task->identifier);
-        snapshot->pendingComplete = completed;
-        addActionItem(snapshot, QueueRun::None);
-        perform(completed ? QStringLiteral("pendingCompleteAfterAction:")
-                          : QStringLiteral("pendingCompleteAfterActionFalse:"),
-                task->identifier, 0.3,
-                [this, task, completed] { pendingCompleteAfterAction(task, completed, true); });
+    // Kept in order until its completion is under way, so that an end of the program in
+    // between still completes the task (see `commitQueuedEdits`).
+    auto check = std::make_shared<PendingCheck>();
+    check->task = task;
+    check->completed = completed;
+    m_pendingChecks.append(check);
+    async([this, check] {
+        if (!m_pendingChecks.contains(check))
+            return; // completed already
+        markCheck(*check);
+        perform(check->completed ? QStringLiteral("pendingCompleteAfterAction:")
+                                 : QStringLiteral("pendingCompleteAfterActionFalse:"),
+                check->task->identifier, 0.3, [this, check] {
+                    if (!m_pendingChecks.removeOne(check))
+                        return;
+                    markPendingComplete(check->task, check->completed, true);
+                });
     });
+}
+
+void JVAction::markCheck(PendingCheck &check)
+{
+    check.marked = true;
+    const ItemPtr &task = check.task;
+    const bool completed = check.completed;
+    task->pendingComplete = completed;
+    updatePublished(task->identifier,
+                    [completed](JVItem &shown) { shown.pendingComplete = completed; });
+    auto snapshot = std::make_shared<JVActionItem>(task->identifier);
+    snapshot->pendingComplete = completed;
+    addActionItem(snapshot, QueueRun::None);
 }
 
 void JVAction::completeTaskNow(const ItemPtr &task, bool completed)
@@ -83,52 +102,55 @@ void JVAction::completeTaskNow(const ItemPtr &task, bool completed)
 
 void JVAction::pendingCompleteAfterAction(const ItemPtr &task, bool complete, bool delay)
 {
-    async([this, task, complete, delay] {
-        if (!complete) {
-            uncomplete(task);
-            return;
-        }
-        auto undoStep = std::make_shared<JVActionItem>(task->identifier);
-        undoStep->previousItem = std::make_shared<JVItem>(task->copy());
-        undoStep->item = task;
-        m_undoManager->registerUndo(this, [this, undoStep] { undoComplete(undoStep); });
-        m_undoManager->setActionName(tr("Complete"));
+    async([this, task, complete, delay] { markPendingComplete(task, complete, delay); });
+}
 
-        const qint64 now = toReferenceSeconds(Clock::currentDateTime());
-        task->pendingComplete = true;
-        task->completionDateInt = now;
-        updatePublished(task->identifier, [now](JVItem &shown) {
-            shown.pendingComplete = true;
-            shown.completionDateInt = now;
-        });
+void JVAction::markPendingComplete(const ItemPtr &task, bool complete, bool delay)
+{
+    if (!complete) {
+        uncomplete(task);
+        return;
+    }
+    auto undoStep = std::make_shared<JVActionItem>(task->identifier);
+    undoStep->previousItem = std::make_shared<JVItem>(task->copy());
+    undoStep->item = task;
+    m_undoManager->registerUndo(this, [this, undoStep] { undoComplete(undoStep); });
+    m_undoManager->setActionName(tr("Complete"));
 
-        auto snapshot = std::make_shared<JVActionItem>(task->identifier);
-        snapshot->pendingComplete = true;
-        if (!task->hasRecurrenceRules) {
-            if (setting(SettingsKey::deleteAlertWhenCompleting) && task->hasTimeAlarm) {
-                task->alertInt = 0;
-                task->hasTimeAlarm = false;
-                snapshot->alertInt = 0;
-                snapshot->hasTimeAlarm = false;
-            }
-            addActionItem(snapshot, QueueRun::None);
-            pendingCompleteItems.append(task);
-            perform(QStringLiteral("completeTaskCommitAction:"), task->identifier,
-                    delay ? completionDelay() : 0.0,
-                    [this, task] { completeTaskCommitAction(task, true); });
-            if (build == Build::Application)
-                EditNeighbourServices::shared().requestReviewIfNeeded();
-            return;
-        }
-        if (!delay) {
-            completeRecurrenceTaskAction(task, true);
-            return;
+    const qint64 now = toReferenceSeconds(Clock::currentDateTime());
+    task->pendingComplete = true;
+    task->completionDateInt = now;
+    updatePublished(task->identifier, [now](JVItem &shown) {
+        shown.pendingComplete = true;
+        shown.completionDateInt = now;
+    });
+
+    auto snapshot = std::make_shared<JVActionItem>(task->identifier);
+    snapshot->pendingComplete = true;
+    if (!task->hasRecurrenceRules) {
+        if (setting(SettingsKey::deleteAlertWhenCompleting) && task->hasTimeAlarm) {
+            task->alertInt = 0;
+            task->hasTimeAlarm = false;
+            snapshot->alertInt = 0;
+            snapshot->hasTimeAlarm = false;
         }
         addActionItem(snapshot, QueueRun::None);
-        pendingRecurrenceCompleteItems.append(task);
-        perform(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier,
-                completionDelay(), [this, task] { completeRecurrenceTaskAction(task, true); });
-    });
+        pendingCompleteItems.append(task);
+        perform(QStringLiteral("completeTaskCommitAction:"), task->identifier,
+                delay ? completionDelay() : 0.0,
+                [this, task] { completeTaskCommitAction(task, true); });
+        if (build == Build::Application)
+            EditNeighbourServices::shared().requestReviewIfNeeded();
+        return;
+    }
+    if (!delay) {
+        completeRecurrenceNow(task, true);
+        return;
+    }
+    addActionItem(snapshot, QueueRun::None);
+    pendingRecurrenceCompleteItems.append(task);
+    perform(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier, completionDelay(),
+            [this, task] { completeRecurrenceTaskAction(task, true); });
 }
 
 void JVAction::uncomplete(const ItemPtr &task)

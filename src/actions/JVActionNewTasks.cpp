@@ -67,8 +67,10 @@ void JVAction::reRunFinalizeAddingWithDelay(const ItemPtr &pending, const QStrin
                                             int attempt)
 {
     const QString temporary = pending->identifier;
+    ++m_creationRetries;
     perform(QStringLiteral("reRunFinalizeAddingWithDelay:"), {}, 1.0,
             [this, pending, title, attempt, temporary] {
+                --m_creationRetries;
                 if (build != Build::Application)
                     return;
                 // Created meanwhile, or deleted before its reminder existed.

@@ -115,41 +115,44 @@ JVAction::NextOccurrence JVAction::nextOccurrence(const JVItem &task) const
 
 void JVAction::completeRecurrenceTaskAction(const ItemPtr &task, bool run)
 {
-    async([this, task, run] {
-        for (qsizetype i = 0; i < pendingRecurrenceCompleteItems.size(); ++i) {
-            const ItemPtr &pending = pendingRecurrenceCompleteItems.at(i);
-            if (pending == task || pending->identifier == task->identifier) {
-                pendingRecurrenceCompleteItems.removeAt(i);
-                break;
-            }
+    async([this, task, run] { completeRecurrenceNow(task, run); });
+}
+
+void JVAction::completeRecurrenceNow(const ItemPtr &task, bool run)
+{
+    for (qsizetype i = 0; i < pendingRecurrenceCompleteItems.size(); ++i) {
+        const ItemPtr &pending = pendingRecurrenceCompleteItems.at(i);
+        if (pending == task || pending->identifier == task->identifier) {
+            pendingRecurrenceCompleteItems.removeAt(i);
+            break;
         }
-        const NextOccurrence next = nextOccurrence(*task);
-        if (!next.hasRule) {
-            // Without a rule to step by, the task is completed as any other.
-            commitCompletion(task, false);
+    }
+    const NextOccurrence next = nextOccurrence(*task);
+    if (!next.hasRule) {
+        // Without a rule to step by, the task is completed as any other.
+        commitCompletion(task, false);
+    } else {
+        const std::optional<QString> copy = completeOccurrenceWithCopy(*task, false);
+        if (copy)
+            m_completedCopies[task->identifier].append(*copy);
+        if (!next.ended) {
+            moveToNextOccurrence(*task, next.next, false);
+        } else if (copy) {
+            deleteItem(*task);
         } else {
-            const std::optional<QString> copy = completeOccurrenceWithCopy(*task, false);
-            if (copy)
-                m_completedCopies[task->identifier].append(*copy);
-            if (!next.ended) {
-                moveToNextOccurrence(*task, next.next, false);
-            } else if (copy) {
-                deleteItem(*task);
-            } else {
-                // The copy was not saved: the reminder itself keeps the completion.
-                auto snapshot = std::make_shared<JVActionItem>(task->identifier);
-                snapshot->isCompleted = true;
-                snapshot->pendingComplete = false;
-                addActionItem(snapshot, QueueRun::AfterPause);
-            }
+            // The copy was not saved: the reminder itself keeps the completion.
+            auto snapshot = std::make_shared<JVActionItem>(task->identifier);
+            snapshot->isCompleted = true;
+            snapshot->pendingComplete = false;
+            addActionItem(snapshot, QueueRun::AfterPause);
         }
-        if (run && pendingRecurrenceCompleteItems.isEmpty()) {
-            post("FetchFinishedNotification");
-            runActionForce(false);
-            if (build == Build::Application)
-                post("CurrentSelectedItemChangedNotification");
-        }
-    });
+    }
+    if (run && pendingRecurrenceCompleteItems.isEmpty()) {
+        post("FetchFinishedNotification");
+        runActionForce(false);
+        if (build == Build::Application)
+            post("CurrentSelectedItemChangedNotification");
+    }
 }
 
 void JVAction::skipRecurrenceTaskAction(JVItem &task)

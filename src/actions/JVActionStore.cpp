@@ -196,11 +196,17 @@ void JVAction::submitChangesAfterFetch(const ActionItemPtr &snapshot)
     itemStore.clearCompletedTasksCache();
     const QPointer<JVAction> self(this);
     const QString calendarIdentifier = calendar->calendarIdentifier;
+    // Until the answer comes the write is under way: kept in the record of left edits and
+    // waited for before the program ends.
+    m_writingAfterFetch.append(snapshot);
     store.fetchReminders(
         {calendarIdentifier},
         [self, snapshot](const std::optional<QList<calstore::Reminder>> &reminders) {
-            if (self)
-                self->applyAfterFetch(snapshot, reminders);
+            if (!self)
+                return;
+            self->m_writingAfterFetch.removeOne(snapshot);
+            self->applyAfterFetch(snapshot, reminders);
+            self->storeQueue();
         });
 }
 
@@ -208,9 +214,11 @@ void JVAction::applyAfterFetch(const ActionItemPtr &snapshot,
                                const std::optional<QList<calstore::Reminder>> &reminders)
 {
     // The snapshot stays queued until its write went through, so a failed lookup loses
-    // nothing: the run writes it again later.
-    if (!reminders)
+    // nothing: the next run writes it again.
+    if (!reminders) {
+        snapshot->isCommited = false;
         return;
+    }
     const bool deleting = snapshot->isDeleted.value_or(false);
     std::optional<calstore::Reminder> found;
     for (const calstore::Reminder &reminder : *reminders) {

@@ -38,9 +38,11 @@
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
 #include "platform/LocalZone.h"
+#include "platform/NotificationCenter.h"
 #include "window/MainWindow.h"
 #include "window/SidebarPane.h"
 #include "window/SplitView.h"
+#include "window/WindowNotifications.h"
 
 #include <QApplication>
 #include <QFile>
@@ -155,6 +157,8 @@ void AppDelegate::finishLaunching()
     connect(m_sessionWatcher, &SessionWatcher::screensSlept, this,
             &AppDelegate::receiveDisplaySleep);
     connect(m_sessionWatcher, &SessionWatcher::screensWoke, this, &AppDelegate::receiveDisplayWake);
+    connect(m_sessionWatcher, &SessionWatcher::sessionEnding, this,
+            &AppDelegate::commitSessionData);
     connect(m_sessionWatcher, &SessionWatcher::timeZoneChanged, this,
             [] {
                 LocalZone::reload();
@@ -201,14 +205,40 @@ void AppDelegate::handleOpenRequest(const QStringList &arguments)
     bringProductWindowsToFront();
 }
 
+void AppDelegate::terminate()
+{
+    if (m_terminating) {
+        qCInfo(lcApp, "quitting at once");
+        JVAction::shared().commitQueuedEdits();
+        QCoreApplication::quit();
+        return;
+    }
+    m_terminating = true;
+    qCInfo(lcApp, "quitting: writing the queued edits");
+    // A title or note being typed becomes an edit first.
+    NotificationCenter::defaultCenter().post(QString(WindowNotifications::BeforeAction));
+    JVAction::shared().finishPendingWrites(kTerminationWaitMs, [] {
+        qCInfo(lcApp, "queued edits written");
+        QCoreApplication::quit();
+    });
+}
+
+void AppDelegate::commitSessionData()
+{
+    qCInfo(lcApp, "session ends: writing the queued edits");
+    NotificationCenter::defaultCenter().post(QString(WindowNotifications::BeforeAction));
+    JVAction::shared().commitQueuedEdits();
+}
+
 void AppDelegate::prepareForTermination()
 {
     if (auto *window = qobject_cast<MainWindow *>(m_mainWindow.data())) {
         window->saveWindowState();
         window->splitView()->saveRestorationState();
     }
-    // Edits the user made are written before the program ends.
-    JVAction::shared().runActionForce(true);
+    // Whatever reached the queue since the writes were finished (or when the program ends
+    // another way) is written now; this needs no event loop.
+    JVAction::shared().commitQueuedEdits();
     saveCalendarColorCache();
     const bool wrote = JVDB::shared().saveFiles();
     if (wrote || JVData::shared().viewState().widgetStatusChanged)

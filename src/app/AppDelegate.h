@@ -35,6 +35,16 @@ public:
     void finishLaunching();
     // Arguments of the command line or of another instance: each "jorvane3" URL is answered.
     void handleOpenRequest(const QStringList &arguments);
+    // Ends the program once every queued edit is in the calendar store: the Quit command, the
+    // termination signals and closing the last window come here. What is typed in a field is
+    // handed over first; the writes are waited for at most `kTerminationWaitMs`, and the event
+    // loop ends only afterwards. A second request while waiting ends the program at once
+    // (what is left stays in the record of left edits).
+    void terminate();
+    static constexpr int kTerminationWaitMs = 5000;
+    // The session ends (logout, shutdown): every queued edit is written now.
+    void commitSessionData();
+    // After the event loop: window state, caches and counters are saved.
     void prepareForTermination();
 
     // --- screen sleep and wake
@@ -85,6 +95,7 @@ private:
     QPointer<QWidget> m_updateWindow;
     QPointer<QWidget> m_helpWindow;
     SessionWatcher *m_sessionWatcher = nullptr;
+    bool m_terminating = false;
     HandoffAdvertiser *m_handoff = nullptr;
 };
 

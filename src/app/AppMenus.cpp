@@ -1,5 +1,6 @@
 #include "AppMenus.h"
 
+#include "AppDelegate.h"
 #include "AppLog.h"
 #include "AppMenuRules.h"
 #include "actions/JVAction.h"
@@ -143,6 +144,23 @@ AppMenus::AppMenus(QMainWindow *window)
     buildQuickActionsMenu();
     buildTemplatesMenu();
     validate();
+
+    // File > Quit (Ctrl+Q): the program ends once the queued edits are written.
+    for (QAction *action : bar->actions()) {
+        if (!action->menu() || action->text() != tr("&File"))
+            continue;
+        action->menu()->addSeparator();
+        QAction *quit = action->menu()->addAction(tr("Quit"));
+        quit->setObjectName(QStringLiteral("quitAction"));
+        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        quit->setShortcutContext(Qt::ApplicationShortcut);
+        quit->setMenuRole(QAction::QuitRole);
+        connect(quit, &QAction::triggered, this, [] {
+            if (AppDelegate *delegate = AppDelegate::instance())
+                delegate->terminate();
+        });
+        break;
+    }
 }
 
 AppMenus *AppMenus::install(QMainWindow *window)

@@ -1,6 +1,10 @@
 #include "SessionWatcher.h"
 
 #include <QDBusConnection>
+#include <QGuiApplication>
+#ifndef QT_NO_SESSIONMANAGER
+#include <QSessionManager>
+#endif
 
 #include <ctime>
 
@@ -15,12 +19,23 @@ SessionWatcher::SessionWatcher(QObject *parent)
                        QStringLiteral("/org/freedesktop/login1"),
                        QStringLiteral("org.freedesktop.login1.Manager"),
                        QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
+        system.connect(QStringLiteral("org.freedesktop.login1"),
+                       QStringLiteral("/org/freedesktop/login1"),
+                       QStringLiteral("org.freedesktop.login1.Manager"),
+                       QStringLiteral("PrepareForShutdown"), this, SLOT(prepareForShutdown(bool)));
         system.connect(QStringLiteral("org.freedesktop.timedate1"),
                        QStringLiteral("/org/freedesktop/timedate1"),
                        QStringLiteral("org.freedesktop.DBus.Properties"),
                        QStringLiteral("PropertiesChanged"), this,
                        SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
     }
+#ifndef QT_NO_SESSIONMANAGER
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        // Not asking to cancel the logout: the data is saved at once, without a question.
+        connect(application, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager &) { emit sessionEnding(); });
+    }
+#endif
     QDBusConnection session = QDBusConnection::sessionBus();
     if (session.isConnected()) {
         // Desktops publish the screensaver under either path.
@@ -38,6 +53,12 @@ void SessionWatcher::prepareForSleep(bool sleeping)
         emit screensSlept();
     else
         emit screensWoke();
+}
+
+void SessionWatcher::prepareForShutdown(bool shuttingDown)
+{
+    if (shuttingDown)
+        emit sessionEnding();
 }
 
 void SessionWatcher::screenSaverActiveChanged(bool active)

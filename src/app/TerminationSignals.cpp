@@ -24,7 +24,7 @@ void onSignal(int number)
 
 } // namespace
 
-void TerminationSignals::install()
+void TerminationSignals::install(std::function<void()> whenSignalled)
 {
     if (g_signalPipe[0] >= 0)
         return;
@@ -34,12 +34,16 @@ void TerminationSignals::install()
     }
     auto *notifier =
         new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char byte = 0;
-        if (::read(g_signalPipe[0], &byte, 1) == 1)
-            qCInfo(lcApp, "signal %d: quitting", int(byte));
-        QCoreApplication::quit();
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [whenSignalled = std::move(whenSignalled)] {
+                         char byte = 0;
+                         if (::read(g_signalPipe[0], &byte, 1) == 1)
+                             qCInfo(lcApp, "signal %d: quitting", int(byte));
+                         if (whenSignalled)
+                             whenSignalled();
+                         else
+                             QCoreApplication::quit();
+                     });
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);

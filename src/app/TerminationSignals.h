@@ -1,14 +1,18 @@
 #pragma once
 
+#include <functional>
+
 namespace jv {
 
-// Ends the program through the event loop on SIGTERM, SIGINT and SIGHUP, so the termination
-// steps run (queued edits committed, files saved) and the exit status is 0.
+// Brings SIGTERM, SIGINT and SIGHUP into the event loop (through a socket pair the handler
+// writes to), where `whenSignalled` ends the program the regular way: queued edits written, files
+// saved, exit status 0.
 class TerminationSignals
 {
 public:
-    // Main thread, once the application object exists.
-    static void install();
+    // Main thread, once the application object exists. Without `whenSignalled` the program quits
+    // at once.
+    static void install(std::function<void()> whenSignalled = {});
 };
 
 } // namespace jv

@@ -30,9 +30,12 @@ int main(int argc, char *argv[])
     case jv::SingleInstance::Role::Primary:
         break;
     }
-    jv::TerminationSignals::install();
-
     jv::AppDelegate delegate;
+    // Every way of ending the program writes the queued edits before the event loop ends.
+    jv::TerminationSignals::install([&delegate] { delegate.terminate(); });
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &delegate,
+                     [&delegate] { delegate.terminate(); });
     delegate.willFinishLaunching(&instance);
     delegate.finishLaunching();
     delegate.handleOpenRequest(arguments);

@@ -77,6 +77,8 @@ public:
                         calstore::CalendarStore::RemindersCompletion completion) override
     {
         ++fetches;
+        if (silentFetches)
+            return; // a store that never answers
         ActionStoreAccess::fetchReminders(calendars, std::move(completion));
     }
 
@@ -98,7 +100,8 @@ public:
     int fetches = 0;          // reminder fetches of the write path
     bool failCompletedCopies = false;
     int failNewReminders = 0;
-    int failSaves = 0; // saves of existing items refused as "disk full"
+    int failSaves = 0;          // saves of existing items refused as "disk full"
+    bool silentFetches = false; // reminder fetches of the write path never answer
     // Runs once, just before the next commit (another program writing in between).
     std::function<void()> beforeCommit;
 

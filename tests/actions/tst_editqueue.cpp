@@ -1,5 +1,6 @@
 #include "ActionTestSupport.h"
 
+#include "itemstore/EKBridgeNotification.h"
 #include "itemstore/EditTransactionServices.h"
 #include "platform/Defaults.h"
 #include "platform/KeyedArchive.h"
@@ -59,7 +60,9 @@ private slots:
         QTest::addColumn<double>("nextRun");
         QTest::newRow("after a run that wrote") << true << false << 6.0;
         QTest::newRow("after a run that wrote nothing") << false << false << 4.0;
-        QTest::newRow("while a fetch runs") << true << true << 3.5;
+        // An unwritten snapshot waits for the events part of a fetch, then is tried again at
+        // once rather than after another pause.
+        QTest::newRow("while a fetch runs") << true << true << 0.1;
     }
 
     void runCadence()
@@ -77,10 +80,10 @@ private slots:
         stale->title = QStringLiteral("Nowhere");
         stale->isCommited = !wrote;
         engine.setActionItems({stale});
-        EKBridgeTestAccess().fetch().tasksUpdated = !fetching;
+        EKBridgeTestAccess().fetch().eventsUpdated = !fetching;
         engine.runActionBridge();
         s.advance(3.0);
-        EKBridgeTestAccess().fetch().tasksUpdated = true;
+        EKBridgeTestAccess().fetch().eventsUpdated = true;
         const double start = s.session().scheduler().now();
         const qint64 countBefore = stale->readCount;
         const bool writtenBefore = stale->isCommited;
@@ -93,16 +96,33 @@ private slots:
         QVERIFY2(qAbs(ran - nextRun) < 0.05, qPrintable(QString::number(ran)));
     }
 
-    void aRunWaitsWhileAFetchRuns()
+    // A task's edit waits only while the reminders are fetched, and is written as soon as
+    // that part is in; the events part of a fetch never holds it back.
+    void aRunWaitsOnlyForTheFetchOfItsKind_data()
     {
+        QTest::addColumn<bool>("remindersFetching");
+        QTest::addColumn<bool>("eventsFetching");
+        QTest::addColumn<bool>("writtenAtItsTime");
+        QTest::newRow("events being fetched") << false << true << true;
+        QTest::newRow("reminders being fetched") << true << false << false;
+        QTest::newRow("both being fetched") << true << true << false;
+    }
+
+    void aRunWaitsOnlyForTheFetchOfItsKind()
+    {
+        QFETCH(bool, remindersFetching);
+        QFETCH(bool, eventsFetching);
+        QFETCH(bool, writtenAtItsTime);
         ActionSession s(sundayMorning());
         JVItem bread = s.task(QStringLiteral("Bake bread"));
         s.engine().changeTitle(bread, QStringLiteral("Bake rye bread"));
-        EKBridgeTestAccess().fetch().eventsUpdated = false;
-        s.advance(3.1);
-        QCOMPARE(s.store->commits, 0);
+        EKBridgeTestAccess().fetch().tasksUpdated = !remindersFetching;
+        EKBridgeTestAccess().fetch().eventsUpdated = !eventsFetching;
+        s.advance(3.05);
+        QCOMPARE(s.store->commits, writtenAtItsTime ? 1 : 0);
+        EKBridgeTestAccess().fetch().tasksUpdated = true;
         EKBridgeTestAccess().fetch().eventsUpdated = true;
-        s.advance(3.5);
+        s.advance(0.15);
         QCOMPARE(s.store->saved, QStringList{"Bake rye bread"});
         QCOMPARE(s.store->commits, 1);
     }
@@ -566,6 +586,203 @@ private slots:
         QVERIFY(s.fixture().fileWith(QStringLiteral("home/inbox"), "Bake bread").isEmpty());
         QCOMPARE(dropped, QStringList{"Bake bread"});
         QVERIFY(engine.actionItems().isEmpty());
+    }
+
+    // Another program changes files of the vdir every 0.5 s (a task's and an event's, in
+    // turn) and every change ends in a fetch; meanwhile a title is typed. The title is on disk
+    // once the pause after the last keystroke is over, not later.
+    void anEditIsWrittenAfterItsPauseWhateverChangesElsewhere()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        QVERIFY(!bread.identifier.isEmpty());
+        const QString typed = QStringLiteral("Bake rye bread with seeds");
+        const double typingStarts = 10.0;
+        const double keystroke = 0.25;
+        double lastKeystroke = 0;
+        double onDisk = -1;
+        int outsideChanges = 0;
+        double now = 0;
+        const auto titleOnDisk = [&s] {
+            return itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("SUMMARY"));
+        };
+        // Steps of 0.05 s: a keystroke every fifth step while typing, an outside change every
+        // tenth, the file looked at in every one.
+        for (int step = 1; now < 60.0; ++step) {
+            s.advance(0.05);
+            now = step * 0.05;
+            if (step % 10 == 0) {
+                ++outsideChanges;
+                // A task's file and an event's file in turn, each one more line changed.
+                const bool task = outsideChanges % 2;
+                const QString file = task ? QStringLiteral("home/work/report.ics")
+                                          : QStringLiteral("home/calendar/dentist.ics");
+                const QByteArray uid = task ? "UID:task-report" : "UID:event-dentist";
+                const int touched = (outsideChanges + 1) / 2;
+                if (touched == 1)
+                    s.rewriteAsAnotherProgram(file, uid, uid + "\nX-TOUCHED:1");
+                else
+                    s.rewriteAsAnotherProgram(file, "X-TOUCHED:" + QByteArray::number(touched - 1),
+                                              "X-TOUCHED:" + QByteArray::number(touched));
+                EKBridgeNotification::shared().eventStoreChanged();
+            }
+            const int typedCount = int((now - typingStarts) / keystroke + 1e-6) + 1;
+            if (now >= typingStarts - 1e-6 && typedCount <= typed.size() && step % 5 == 0) {
+                engine.changeTitle(bread, typed.left(typedCount));
+                lastKeystroke = now;
+            }
+            if (onDisk < 0 && titleOnDisk() == QLatin1String("SUMMARY:") + typed)
+                onDisk = now;
+        }
+        QVERIFY(lastKeystroke > typingStarts);
+        QVERIFY2(onDisk >= lastKeystroke + JVAction::kWritePause - 0.05 &&
+                     onDisk <= lastKeystroke + JVAction::kWritePause + 0.5,
+                 qPrintable(QStringLiteral("last keystroke %1 s, on disk %2 s")
+                                .arg(lastKeystroke)
+                                .arg(onDisk)));
+        QVERIFY(outsideChanges >= 119);
+    }
+
+    // The queue the store does not have yet is on disk from the moment it exists: a program
+    // killed right after the edit writes it at its next start, and only once.
+    void anUnwrittenEditSurvivesTheProgramBeingKilled()
+    {
+        ActionSession s(sundayMorning());
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        s.engine().changeTitle(bread, QStringLiteral("Bake rye bread"));
+        s.advance(0); // the end of this pass of the event loop
+        QVERIFY(QFile::exists(JVAction::leftActionItemsPath()));
+        s.advance(1.0);
+        JVAction::reset(); // killed: nothing of the engine runs any more
+        QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Bake bread"));
+
+        JVAction::shared(); // the next start, whose first fetch is published whatever it holds
+        JVDBTestAccess().refresh().forceRefresh = true;
+        s.refresh();
+        s.advance(JVAction::kWritePause + 0.1);
+        QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Bake rye bread"));
+        s.refresh();
+        QVERIFY(JVAction::shared().actionItems().isEmpty());
+        QVERIFY(!QFile::exists(JVAction::leftActionItemsPath()));
+    }
+
+    // A written edit leaves the record at once: after a restart it is not written again over
+    // what another program changed meanwhile; the unwritten one beside it is.
+    void aWrittenEditIsNotReplayedOverANewerChange()
+    {
+        ActionSession s(sundayMorning());
+        const JVItem bread = s.task(QStringLiteral("Bake bread"));
+        const JVItem report = s.task(QStringLiteral("Quarterly report"));
+        auto written = std::make_shared<JVActionItem>(bread.identifier);
+        written->title = QStringLiteral("Bake rye bread");
+        written->isCommited = true; // in the store, not yet confirmed by a fetch
+        auto unwritten = std::make_shared<JVActionItem>(report.identifier);
+        unwritten->title = QStringLiteral("Annual report");
+        s.engine().setActionItems({written, unwritten});
+        s.advance(0);
+        JVAction::reset(); // killed
+        s.rewriteAsAnotherProgram(QStringLiteral("home/inbox/bread.ics"), "SUMMARY:Bake bread",
+                                  "SUMMARY:Bake spelt bread");
+
+        JVAction::shared();
+        JVDBTestAccess().refresh().forceRefresh = true;
+        s.refresh();
+        s.advance(30.0);
+        QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Bake spelt bread"));
+        QCOMPARE(itemLine(s.fixture().fileWith(QStringLiteral("home/work"), "task-report"),
+                          QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Annual report"));
+    }
+
+    // Before the program ends every queued edit is written, without the pause: a tick still
+    // waiting for its pending mark or for the completion delay, and a title typed just before.
+    void endingTheProgramWritesEveryQueuedEdit_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<double>("before");
+        QTest::newRow("a tick 0.2 s before") << QStringLiteral("tick") << 0.2;
+        QTest::newRow("a tick 0.8 s before") << QStringLiteral("tick") << 0.8;
+        QTest::newRow("a title 0.5 s before") << QStringLiteral("title") << 0.5;
+        QTest::newRow("a title at once") << QStringLiteral("title") << 0.0;
+    }
+
+    void endingTheProgramWritesEveryQueuedEdit()
+    {
+        QFETCH(QString, edit);
+        QFETCH(double, before);
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        if (edit == QLatin1String("tick")) {
+            engine.checkTask(s.sharedTask(QStringLiteral("Bake bread")), true);
+        } else {
+            JVItem bread = s.task(QStringLiteral("Bake bread"));
+            engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
+        }
+        s.advance(before);
+        bool done = false;
+        engine.finishPendingWrites(5000, [&done] { done = true; });
+        s.advance(0.2);
+        QVERIFY(done);
+        const QByteArray file = s.inboxFile("UID:task-bread");
+        if (edit == QLatin1String("tick"))
+            QCOMPARE(itemLine(file, QStringLiteral("STATUS")), QStringLiteral("STATUS:COMPLETED"));
+        else
+            QCOMPARE(itemLine(file, QStringLiteral("SUMMARY")),
+                     QStringLiteral("SUMMARY:Bake rye bread"));
+        QVERIFY(!engine.hasUnfinishedWrites());
+        QVERIFY(!QFile::exists(JVAction::leftActionItemsPath()));
+    }
+
+    // The same without an event loop, as after it stopped.
+    void queuedEditsAreWrittenWithoutTheEventLoop()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        engine.checkTask(s.sharedTask(QStringLiteral("Bake bread")), true);
+        JVItem report = s.task(QStringLiteral("Quarterly report"));
+        engine.changeTitle(report, QStringLiteral("Annual report"));
+        engine.commitQueuedEdits();
+        QCOMPARE(itemLine(s.inboxFile("UID:task-bread"), QStringLiteral("STATUS")),
+                 QStringLiteral("STATUS:COMPLETED"));
+        QCOMPARE(itemLine(s.fixture().fileWith(QStringLiteral("home/work"), "task-report"),
+                          QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Annual report"));
+        QCOMPARE(s.store->commits, 1);
+    }
+
+    // Ending never hangs: a write that waits for a store that does not answer is given up
+    // after the time allowed, and kept in the record for the next start.
+    void endingWaitsForWritesUnderWayOnlySoLong()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem report = s.task(QStringLiteral("Quarterly report"));
+        JVDBTestAccess().published().remindersArray.removeIf(
+            [](const calstore::Reminder &reminder) {
+                return reminder.title == QLatin1String("Quarterly report");
+            });
+        s.store->silentFetches = true;
+        engine.changeTitle(report, QStringLiteral("Annual report"));
+        bool done = false;
+        engine.finishPendingWrites(1000, [&done] { done = true; });
+        s.advance(0.9);
+        QVERIFY(!done);
+        QVERIFY(engine.hasUnfinishedWrites());
+        s.advance(0.2);
+        QVERIFY(done);
+        QCOMPARE(s.store->fetches, 1);
+        JVAction::reset();
+        s.store->silentFetches = false;
+        JVAction::shared();
+        s.refresh();
+        s.advance(JVAction::kWritePause + 0.1);
+        QCOMPARE(itemLine(s.fixture().fileWith(QStringLiteral("home/work"), "task-report"),
+                          QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Annual report"));
     }
 
     void theWidgetExtensionTellsItsDataHolder()

@@ -8,11 +8,21 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <csignal>
 
+#ifdef JV_E2E_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
 // The real `jorvane` in a real X server (xvfb-run) on an empty home: the window appears, shows
-// the store's lists, and SIGTERM ends the program cleanly.
+// the store's lists, and SIGTERM ends the program cleanly. In an X server of the test's own
+// (driven with xdotool): every way of ending the program writes the edits made just before,
+// and a program killed after an edit writes it at its next start.
 class TestE2eJorvane : public QObject
 {
     Q_OBJECT
@@ -25,20 +35,46 @@ private:
         QTemporaryDir home;
         QProcess process;
         QByteArray output;
+        // With an X server of the test's own: the server, its display and the program's
+        // environment.
+        QProcess xserver;
+        QString display;
+        QProcessEnvironment env;
 
         // A test that failed half-way still ends the program, so that neither it nor its X
         // server outlives the test.
         ~Run()
         {
-            if (process.state() == QProcess::NotRunning)
-                return;
+            if (process.state() != QProcess::NotRunning) {
+                const qint64 pid = programPid();
+                if (pid > 0)
+                    ::kill(pid_t(pid), SIGTERM);
+                if (!process.waitForFinished(30000))
+                    process.kill();
+            }
+            if (xserver.state() != QProcess::NotRunning) {
+                xserver.terminate();
+                if (!xserver.waitForFinished(10000))
+                    xserver.kill();
+            }
+        }
+
+        qint64 programPid() const
+        {
+            // Under xvfb-run the program is a grandchild: its lock file names it.
             QFile lock(path("runtime") + QStringLiteral("/jorvane/instance.lock"));
-            const qint64 pid =
-                lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
-            if (pid > 0)
-                ::kill(pid_t(pid), SIGTERM);
-            if (!process.waitForFinished(30000))
-                process.kill();
+            return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
+        }
+
+        bool xdotool(const QStringList &arguments, QByteArray *printed = nullptr)
+        {
+            QProcess tool;
+            tool.setProcessEnvironment(env);
+            tool.start(QStringLiteral("xdotool"), arguments);
+            const bool ok = tool.waitForFinished(20000) && tool.exitCode() == 0;
+            if (printed)
+                *printed = tool.readAllStandardOutput();
+            return ok;
         }
 
         QString path(const char *folder) const
@@ -91,6 +127,150 @@ private:
         QVERIFY(run.process.waitForStarted(10000));
     }
 
+    // The program in an X server of the test's own, on a copy of a vdir, so that xdotool
+    // can drive it.
+    void startInOwnServer(Run &run, const QString &calendarRoot)
+    {
+        if (run.display.isEmpty()) {
+            const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+            QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: bash scripts/deps.sh installs it");
+            QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                     "xdotool is missing: bash scripts/deps.sh installs it");
+            // The server picks a free display and tells its number.
+            run.xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                     QStringLiteral("-screen"), QStringLiteral("0"),
+                                     QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                     QStringLiteral("tcp")});
+            QVERIFY(run.xserver.waitForStarted(10000));
+            QByteArray number;
+            QElapsedTimer waited;
+            waited.start();
+            while (!number.contains('\n') && waited.elapsed() < 20000) {
+                run.xserver.waitForReadyRead(200);
+                number += run.xserver.readAllStandardOutput();
+            }
+            QVERIFY2(number.contains('\n'), "Xvfb did not start");
+            run.display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            for (const char *folder : {"home", "data", "config", "cache", "runtime"})
+                QDir(run.home.path()).mkpath(QString::fromLatin1(folder));
+            QFile::setPermissions(run.path("runtime"),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            env.insert(QStringLiteral("HOME"), run.path("home"));
+            env.insert(QStringLiteral("XDG_DATA_HOME"), run.path("data"));
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.path("config"));
+            env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
+            env.insert(QStringLiteral("DISPLAY"), run.display);
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
+            run.env = env;
+        }
+        run.output.clear();
+        run.process.setProcessEnvironment(run.env);
+        run.process.setProcessChannelMode(QProcess::MergedChannels);
+        run.process.start(program(), {});
+        QVERIFY(run.process.waitForStarted(10000));
+        expectWindow(run);
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("[1-9]\\d* tasks; lists: ")), 30000),
+                 run.output.constData());
+    }
+
+    // Selects the task through a "jorvane3" URL handed over by a second start, and makes the
+    // main window the active one.
+    void selectTask(Run &run, const QString &uid)
+    {
+        QProcess other;
+        other.setProcessEnvironment(run.env);
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(program(), {QStringLiteral("jorvane3://task?identifier=") + uid});
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("open request")), 20000),
+                 run.output.constData());
+        // The list that shows the task is selected, the task itself 0.3 s later.
+        QTest::qWait(1500);
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Jorvane$"), QStringLiteral("windowfocus"),
+                             QStringLiteral("--sync")}));
+        QTest::qWait(300);
+    }
+
+    // The main window asked to close, as a window manager asks when its close button is
+    // clicked (WM_DELETE_WINDOW).
+    void closeMainWindow(Run &run)
+    {
+#ifdef JV_E2E_XCB
+        QByteArray found;
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), QStringLiteral("^Jorvane$")},
+                            &found));
+        const QList<QByteArray> windows = found.trimmed().split('\n');
+        QVERIFY2(!windows.isEmpty() && !windows.first().isEmpty(), found.constData());
+        xcb_connection_t *connection = xcb_connect(run.display.toLatin1().constData(), nullptr);
+        QVERIFY(!xcb_connection_has_error(connection));
+        const auto atom = [connection](const char *name) {
+            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name),
+                nullptr);
+            const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+            return value;
+        };
+        for (const QByteArray &window : windows) {
+            xcb_client_message_event_t event = {};
+            event.response_type = XCB_CLIENT_MESSAGE;
+            event.format = 32;
+            event.window = xcb_window_t(window.toULong());
+            event.type = atom("WM_PROTOCOLS");
+            event.data.data32[0] = atom("WM_DELETE_WINDOW");
+            event.data.data32[1] = XCB_CURRENT_TIME;
+            xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char *>(&event));
+        }
+        xcb_flush(connection);
+        xcb_disconnect(connection);
+#else
+        QSKIP("built without xcb: the window cannot be asked to close");
+#endif
+    }
+
+    // Ctrl+E puts the cursor into the selected task's title; the text is typed at its end.
+    void typeAtTheEndOfTheTitle(Run &run, const QString &text)
+    {
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
+        QTest::qWait(300);
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")}));
+        QVERIFY(run.xdotool(
+            {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text}));
+    }
+
+    void expectEnd(Run &run)
+    {
+        QVERIFY2(run.process.waitForFinished(60000), run.output.constData());
+        run.output += run.process.readAll();
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.process.exitCode() == 0, run.output.constData());
+        QVERIFY2(run.output.contains("terminated"), run.output.constData());
+    }
+
+    static QString lineOf(const QString &path, const QString &name)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString text =
+            QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), QString());
+        for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+            if (line.startsWith(name + QLatin1Char(':')))
+                return line;
+        }
+        return {};
+    }
+
     // The first painted window. How soon it comes is measured by bench/ui/bench_startup on a
     // Release build; here the time is only reported.
     void expectWindow(Run &run)
@@ -104,9 +284,7 @@ private:
 
     void terminate(Run &run)
     {
-        QFile lock(run.path("runtime") + QStringLiteral("/jorvane/instance.lock"));
-        QVERIFY(lock.open(QIODevice::ReadOnly));
-        const qint64 pid = lock.readLine().trimmed().toLongLong();
+        const qint64 pid = run.programPid();
         QVERIFY(pid > 0);
         QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
         QVERIFY(run.process.waitForFinished(60000));
@@ -145,6 +323,91 @@ private slots:
         terminate(run);
         // The user's files are as they were: nothing was added to the vdir.
         QVERIFY(!QFileInfo::exists(vdir.path(QStringLiteral("local"))));
+    }
+
+    // A task completed with Ctrl+Return, the program ended by a signal 0.2 s later (long before
+    // the completion delay is over): the completion is on disk.
+    void aCompletionJustBeforeASignalIsWritten_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void aCompletionJustBeforeASignalIsWritten()
+    {
+        QFETCH(int, signal);
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString lemons = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        Run run;
+        startInOwnServer(run, vdir.root());
+        selectTask(run, QStringLiteral("5f1c2a11-lemons"));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Return")}));
+        QTest::qWait(200);
+        QCOMPARE(::kill(pid_t(run.programPid()), signal), 0);
+        expectEnd(run);
+        QCOMPARE(lineOf(lemons, QStringLiteral("STATUS")), QStringLiteral("STATUS:COMPLETED"));
+        QVERIFY(
+            !QFileInfo::exists(run.path("data") + QStringLiteral("/jorvane/leftActionItemsData")));
+    }
+
+    // A title typed into the detail pane, the program ended 0.5 s later by Quit (Ctrl+Q) or by
+    // closing its window: the new title is on disk.
+    void aTitleTypedJustBeforeTheEndIsWritten_data()
+    {
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("Ctrl+Q") << false;
+        QTest::newRow("window closed") << true;
+    }
+
+    void aTitleTypedJustBeforeTheEndIsWritten()
+    {
+        QFETCH(bool, closeWindow);
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString lemons = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        Run run;
+        startInOwnServer(run, vdir.root());
+        selectTask(run, QStringLiteral("5f1c2a11-lemons"));
+        typeAtTheEndOfTheTitle(run, QStringLiteral(" and sugar"));
+        QTest::qWait(500);
+        if (closeWindow)
+            closeMainWindow(run);
+        else
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
+        expectEnd(run);
+        QCOMPARE(lineOf(lemons, QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Six lemons for the tart and sugar"));
+    }
+
+    // An edit, then the program killed (SIGKILL) a second later, before its pause was over:
+    // the next start writes it.
+    void anEditSurvivesSigkill()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString lemons = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        Run run;
+        startInOwnServer(run, vdir.root());
+        selectTask(run, QStringLiteral("5f1c2a11-lemons"));
+        typeAtTheEndOfTheTitle(run, QStringLiteral(" and sugar"));
+        // Leaving the field makes the typed title an edit.
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+        QTest::qWait(1000);
+        QCOMPARE(::kill(pid_t(run.programPid()), SIGKILL), 0);
+        QVERIFY(run.process.waitForFinished(30000));
+        QCOMPARE(lineOf(lemons, QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Six lemons for the tart"));
+
+        startInOwnServer(run, vdir.root());
+        QElapsedTimer waited;
+        waited.start();
+        while (lineOf(lemons, QStringLiteral("SUMMARY")) !=
+                   QLatin1String("SUMMARY:Six lemons for the tart and sugar") &&
+               waited.elapsed() < 20000)
+            QTest::qWait(100);
+        QCOMPARE(lineOf(lemons, QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Six lemons for the tart and sugar"));
+        terminate(run);
     }
 };
 
