@@ -132,16 +132,8 @@ private slots:
         poll.setInterval(20);
         connect(&poll, &QTimer::timeout, this, [&] {
             auto *panel = qobject_cast<SearchPanel *>(QApplication::activeModalWidget());
-            if (!panel)
+            if (!panel || seen)
                 return;
-            if (seen) {
-                // A second panel run inside the first: counted and closed.
-                if (panel != seen) {
-                    ++secondPanels;
-                    panel->closePanel();
-                }
-                return;
-            }
             seen = panel;
             opened = true;
             parent = panel->parentWidget();
@@ -153,6 +145,18 @@ private slots:
             QTest::keyClick(panel->searchField(), Qt::Key_Escape);
         });
         poll.start();
+        // A second panel run inside the first is counted and closed (by a timer of its own: a
+        // timer does not fire again while its own handler runs).
+        QTimer second;
+        second.setInterval(20);
+        connect(&second, &QTimer::timeout, this, [&] {
+            auto *panel = qobject_cast<SearchPanel *>(QApplication::activeModalWidget());
+            if (panel && seen && panel != seen) {
+                ++secondPanels;
+                panel->closePanel();
+            }
+        });
+        second.start();
 
         switch (path) {
         case SearchPath::CtrlF:
