@@ -19,7 +19,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QTimer>
-#include <qpa/qwindowsysteminterface.h>
 
 namespace {
 
@@ -77,12 +76,13 @@ bool shootSearchFromCtrlF(screenshots::Shooter &shooter, jv::MainWindow &window)
         panel->closePanel();
     });
     poll.start();
-    window.activateWindow();
-    QApplication::processEvents();
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window.windowHandle(), QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
-    QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-        window.windowHandle(), QEvent::KeyRelease, Qt::Key_F, Qt::ControlModifier);
+    // Ctrl+F: the window's command that carries that shortcut.
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_F)) {
+            action->trigger();
+            break;
+        }
+    }
     waitFor([&opened] { return opened; });
     poll.stop();
     return ok;
