@@ -447,10 +447,15 @@ void AppDelegate::openYouTube()
     LinkOpener::open(QUrl(kVideoPage));
 }
 
+QString AppDelegate::userGuidePath()
+{
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                  QStringLiteral("jorvane/Jorvane_User_Guide.pdf"));
+}
+
 void AppDelegate::openUserGuide()
 {
-    const QString guide = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                 QStringLiteral("jorvane/Jorvane_User_Guide.pdf"));
+    const QString guide = userGuidePath();
     if (!guide.isEmpty())
         LinkOpener::openLocalDocument(guide);
 }

@@ -78,6 +78,8 @@ public:
     void openForum();
     void openYouTube();
     void openUserGuide();
+    // The installed user guide ("jorvane/Jorvane_User_Guide.pdf" in the data folders), or empty.
+    static QString userGuidePath();
     void sendFeedback();
     // The version text of the feedback mail: 764 and "1234" give "7.6.4(1234)".
     static QString feedbackVersionText(qint64 version, const QString &build);

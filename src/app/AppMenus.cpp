@@ -138,6 +138,7 @@ AppMenus::AppMenus(QMainWindow *window)
     connect(m_quickActions, &QMenu::aboutToShow, this,
             beforeRebuild(&AppMenus::buildQuickActionsMenu));
     connect(m_templates, &QMenu::aboutToShow, this, beforeRebuild(&AppMenus::buildTemplatesMenu));
+    addHelpMenu(bar);
 
     buildFavoritesMenu();
     buildListsMenu();
@@ -161,6 +162,40 @@ AppMenus::AppMenus(QMainWindow *window)
         });
         break;
     }
+}
+
+void AppMenus::addHelpMenu(QMenuBar *bar)
+{
+    m_help = bar->addMenu(tr("&Help"));
+    m_help->setObjectName(QStringLiteral("helpMenu"));
+    // Each command goes to the application delegate, which keeps the windows (one of each,
+    // brought forward while open) and opens pages only through the link opener.
+    const auto add = [this](const QString &text, const char *name, void (AppDelegate::*command)()) {
+        QAction *action = m_help->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this, [command] {
+            if (AppDelegate *app = AppDelegate::instance())
+                (app->*command)();
+        });
+        return action;
+    };
+    QAction *help = add(tr("Jorvane Help"), "helpWindowAction", &AppDelegate::openHelpWindow);
+    help->setShortcut(QKeySequence::HelpContents);
+    add(tr("Intro"), "introWindowAction", &AppDelegate::openIntroWindowFromMenu);
+    add(tr("What's New"), "whatsNewWindowAction", &AppDelegate::openUpdateWindow);
+    m_help->addSeparator();
+    add(tr("Jorvane Support"), "supportPageAction", &AppDelegate::showHelp);
+    add(tr("Forum"), "forumPageAction", &AppDelegate::openForum);
+    add(tr("Videos"), "videoPageAction", &AppDelegate::openYouTube);
+    QAction *guide = add(tr("User Guide"), "userGuideAction", &AppDelegate::openUserGuide);
+    add(tr("Send Feedback..."), "sendFeedbackAction", &AppDelegate::sendFeedback);
+    m_help->addSeparator();
+    QAction *about = add(tr("About Jorvane"), "aboutWindowAction", &AppDelegate::openAboutWindow);
+    about->setMenuRole(QAction::AboutRole);
+    // The user guide is a document installed beside the program; without it the item is hidden.
+    const auto showGuide = [guide] { guide->setVisible(!AppDelegate::userGuidePath().isEmpty()); };
+    showGuide();
+    connect(m_help, &QMenu::aboutToShow, this, showGuide);
 }
 
 AppMenus *AppMenus::install(QMainWindow *window)

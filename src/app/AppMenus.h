@@ -9,6 +9,7 @@
 class QAction;
 class QMainWindow;
 class QMenu;
+class QMenuBar;
 class QWidget;
 
 namespace jv {
@@ -37,7 +38,8 @@ public:
 // Each is rebuilt when the window opens and whenever it opens; its actions carry what they act
 // on (the favourite's record, the list's identifier, the quick action's identifier, the
 // template's index and title), so a later change of the data never makes them act on
-// something else.
+// something else. The Help menu opens the help, intro, what's-new and about windows and the
+// product's pages and feedback mail through the application delegate.
 class AppMenus : public QObject
 {
     Q_OBJECT
@@ -51,6 +53,7 @@ public:
     QMenu *quickActionsMenu() const { return m_quickActions; }
     QMenu *templatesMenu() const { return m_templates; }
     QAction *copyLinkAction() const { return m_copyLink; }
+    QMenu *helpMenu() const { return m_help; }
 
     void buildFavoritesMenu();
     void buildListsMenu();
@@ -68,6 +71,7 @@ private:
     explicit AppMenus(QMainWindow *window);
     bool generalItemsEnabled() const;
     void applyGeneralRule(QMenu *menu) const;
+    void addHelpMenu(QMenuBar *bar);
 
     QPointer<QMainWindow> m_window;
     QMenu *m_favorites = nullptr;
@@ -75,6 +79,7 @@ private:
     QMenu *m_quickActions = nullptr;
     QMenu *m_templates = nullptr;
     QAction *m_copyLink = nullptr;
+    QMenu *m_help = nullptr;
 };
 
 } // namespace jv

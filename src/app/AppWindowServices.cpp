@@ -6,10 +6,57 @@
 #include "LinkOpener.h"
 #include "LuAnalytics.h"
 #include "NewTaskEntry.h"
+#include "editors/NewEventSheet.h"
+#include "platform/Clock.h"
+#include "window/MainWindow.h"
+#include "window/SearchPanel.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QToolBar>
 
 namespace jv {
+
+namespace {
+
+// The main window for a command that opens something over it: shown again first when the user
+// had closed it, so the sheet or panel never sits on a hidden window.
+QWidget *shownMainWindow()
+{
+    QWidget *window = AppWindowServices::mainWindow();
+    if (window && !window->isVisible()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+    return window;
+}
+
+} // namespace
+
+QWidget *AppWindowServices::mainWindow()
+{
+    if (const AppDelegate *app = AppDelegate::instance())
+        return app->mainWindow();
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<MainWindow *>(window) && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+QPoint AppWindowServices::searchPanelAnchor(QWidget *window, const QSize &panelSize)
+{
+    auto *search = window->findChild<QAction *>(QStringLiteral("search"));
+    for (QToolBar *bar : window->findChildren<QToolBar *>()) {
+        QWidget *button = search ? bar->widgetForAction(search) : nullptr;
+        if (button && button->isVisible())
+            return button->mapToGlobal(QPoint(0, button->height()));
+    }
+    const QRect frame = window->geometry();
+    return QPoint(frame.right() - panelSize.width() - 12, frame.top());
+}
 
 void AppWindowServices::checkFirstUpcomingDate()
 {
@@ -41,6 +88,48 @@ void AppWindowServices::openLink(const QUrl &url)
 void AppWindowServices::openNewTaskWindow()
 {
     NewTaskEntry::openNewTaskWindow();
+}
+
+void AppWindowServices::openNewEventSheet()
+{
+    openNewEventSheetWithDate(Clock::currentDateTime(), false, false);
+}
+
+void AppWindowServices::openNewEventSheetWithDate(const QDateTime &date, bool allDay,
+                                                  bool exactTime)
+{
+    QWidget *window = shownMainWindow();
+    if (!window)
+        return;
+    // A new sheet for every request, window-modal on the main window; it closes itself.
+    auto *sheet = new NewEventSheet(window);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    sheet->targetDate = date;
+    sheet->targetAllDay = allDay;
+    sheet->targetExactTime = exactTime;
+    sheet->setup();
+    sheet->open();
+}
+
+void AppWindowServices::showSearchPanel()
+{
+    if (m_searchPanel && m_searchPanel->isVisible()) {
+        m_searchPanel->raise();
+        m_searchPanel->activateWindow();
+        m_searchPanel->searchField()->setFocus();
+        return;
+    }
+    QWidget *window = shownMainWindow();
+    if (!window)
+        return;
+    QPointer<SearchPanel> panel = new SearchPanel(window);
+    m_searchPanel = panel;
+    // The panel runs modally until a result is opened, Escape or Close; the next request
+    // makes a new one.
+    panel->presentAt(searchPanelAnchor(window, panel->size()));
+    if (panel)
+        panel->deleteLater();
 }
 
 QPalette AppWindowServices::windowPalette() const

@@ -1,24 +1,46 @@
 #pragma once
 
 #include "window/MainWindowServices.h"
+#include "window/SearchPanel.h"
+
+#include <QPointer>
+
+class QWidget;
 
 namespace jv {
 
 // What the main window asks of the application: the theme, the link opener, the usage
-// counters, the coordinator's due-date check and the what's-new window. The neighbours that do
-// not exist yet (notifications, settings sync, automations, the search window)
-// keep the default, which does nothing.
+// counters, the coordinator's due-date check, the what's-new window, the new-task window, the
+// new-event sheet and the search panel. The neighbours that do not exist yet (notifications,
+// settings sync, automations) keep the default, which does nothing.
 class AppWindowServices : public MainWindowServices
 {
 public:
+    // The application's main window: the delegate's, or else the visible main window (a
+    // program without the delegate, such as the screenshot tool); nullptr when none is open.
+    static QWidget *mainWindow();
+    // Where the search panel's top-left corner goes: under the window's search button, or,
+    // while the button is not shown, under the top right of the window.
+    static QPoint searchPanelAnchor(QWidget *window, const QSize &panelSize);
+
     void checkFirstUpcomingDate() override;
     void countActivation() override;
     void saveUsageCounters() override;
     void openUpdateWindow() override;
     void openLink(const QUrl &url) override;
     void openNewTaskWindow() override;
+    void openNewEventSheet() override;
+    void openNewEventSheetWithDate(const QDateTime &date, bool allDay, bool exactTime) override;
+    // Opens the search panel over the main window and runs it until it closes; while one is
+    // open, a further request only puts the focus into its search field.
+    void showSearchPanel() override;
+    // The open search panel, or nullptr.
+    SearchPanel *searchPanel() const { return m_searchPanel; }
     bool isDarkTheme() const override;
     QPalette windowPalette() const override;
+
+private:
+    QPointer<SearchPanel> m_searchPanel;
 };
 
 } // namespace jv

@@ -29,8 +29,10 @@ BoardPaneWidget::BoardPaneWidget(QWidget *parent)
             [] { MainWindowServices::shared().openNewTaskWindow(); });
     connect(this, &BoardViewController::openNewTaskWindowWithDateRequested, this,
             [](const QDateTime &day) { NewTaskEntry::openNewTaskWindowWithDate(day, false); });
-    connect(this, &BoardViewController::openNewEventSheetRequested, this,
-            [] { MainWindowServices::shared().openNewEventSheet(); });
+    // A date column's "Add New Event" stands for its whole day.
+    connect(this, &BoardViewController::openNewEventSheetRequested, this, [](const QDateTime &day) {
+        MainWindowServices::shared().openNewEventSheetWithDate(day, true, false);
+    });
     connect(this, &BoardViewController::openLinkRequested, this,
             [this](const ItemLink &link) { LinkOpener::openItemLink(window(), link); });
 }

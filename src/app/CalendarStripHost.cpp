@@ -3,9 +3,9 @@
 #include "Appearance.h"
 #include "NewTaskEntry.h"
 
-#include "editors/NewEventSheet.h"
 #include "platform/NotificationCenter.h"
 #include "views/DateStrip.h"
+#include "window/MainWindowServices.h"
 #include "window/WindowNotifications.h"
 
 #include <QApplication>
@@ -54,15 +54,9 @@ DateStrip *CalendarStripHost::attach(QWidget *taskListPage)
             NewTaskEntry::openNewTaskWindowWithDate(date, timeCounts);
         });
     QObject::connect(strip, &DateStrip::openNewEventSheetRequested, strip,
-                     [strip](const QDateTime &date, bool allDay, bool exactTime) {
-                         auto *sheet = new NewEventSheet(strip->window());
-                         sheet->setAttribute(Qt::WA_DeleteOnClose);
-                         sheet->setWindowModality(Qt::WindowModal);
-                         sheet->targetDate = date;
-                         sheet->targetAllDay = allDay;
-                         sheet->targetExactTime = exactTime;
-                         sheet->setup();
-                         sheet->open();
+                     [](const QDateTime &date, bool allDay, bool exactTime) {
+                         MainWindowServices::shared().openNewEventSheetWithDate(date, allDay,
+                                                                                exactTime);
                      });
     return strip;
 }

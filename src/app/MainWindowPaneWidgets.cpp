@@ -134,8 +134,10 @@ TaskListPaneWidget::TaskListPaneWidget(QWidget *parent) : TaskViewController(par
             [] { MainWindowServices::shared().openNewTaskWindow(); });
     connect(this, &TaskViewController::openNewTaskWindowWithDateRequested, this,
             [](const QDateTime &day) { NewTaskEntry::openNewTaskWindowWithDate(day, false); });
-    connect(this, &TaskViewController::openNewEventSheetRequested, this,
-            [] { MainWindowServices::shared().openNewEventSheet(); });
+    // A section header's "Add New Event" stands for its whole day.
+    connect(this, &TaskViewController::openNewEventSheetRequested, this, [](const QDateTime &day) {
+        MainWindowServices::shared().openNewEventSheetWithDate(day, true, false);
+    });
     connect(this, &TaskViewController::openLinkRequested, this, &TaskListPaneWidget::openLink);
     const auto splitView = [this]() -> SplitView * {
         auto *window = qobject_cast<MainWindow *>(this->window());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QPalette>
 #include <QString>
 #include <QUrl>
@@ -49,7 +50,16 @@ public:
 
     // --- the windows and sheets the main window opens
     virtual void openNewTaskWindow() {}
+    // The new-event sheet starting now, not all-day (menus, the sidebar, URLs, favourites).
     virtual void openNewEventSheet() {}
+    // The new-event sheet on `date`: a whole day (`allDay`), or starting at its exact time
+    // (`exactTime`), else at 08:00 of that day or the next full hour.
+    virtual void openNewEventSheetWithDate(const QDateTime &date, bool allDay, bool exactTime)
+    {
+        (void)date;
+        (void)allDay;
+        (void)exactTime;
+    }
     virtual void showSearchPanel() {}
     // 2 goals, 3 reports, 4 Today page, 5 Next page.
     virtual void openPage(int favouriteType) { (void)favouriteType; }

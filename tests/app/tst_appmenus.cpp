@@ -1,11 +1,16 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
+#include "app/AppDelegate.h"
 #include "app/AppMenuRules.h"
 #include "app/AppMenus.h"
+#include "app/IntroWindow.h"
+#include "app/JVMain.h"
 #include "editors/DatePickerPanel.h"
 #include "model/JVUser.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -33,9 +38,21 @@ JVItem item(bool isTask, const QString &external)
     return made;
 }
 
+// Stands for the desktop's handler of web and mail links.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList opened;
+
+public slots:
+    void open(const QUrl &url) { opened << url.toString(QUrl::FullyEncoded); }
+};
+
 } // namespace
 
-// The Favorites, Lists, Quick Actions and Templates menus and Copy Link.
+// The Favorites, Lists, Quick Actions and Templates menus, Copy Link and the Help menu.
 class TestAppMenus : public QObject
 {
     Q_OBJECT
@@ -214,6 +231,99 @@ private slots:
         QVERIFY(menus->templatesMenu()->menuAction()->isEnabled());
         for (QMenu *menu : {menus->favoritesMenu(), menus->templatesMenu()})
             QVERIFY(menu->actions().constFirst()->isEnabled());
+    }
+
+    void helpMenuOpensItsWindowsAndPages_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("help") << "helpWindowAction"
+                              << "jv::HelpWindow"
+                              << "";
+        QTest::newRow("intro") << "introWindowAction"
+                               << "jv::IntroWindow"
+                               << "";
+        QTest::newRow("what's new") << "whatsNewWindowAction"
+                                    << "jv::WhatsNewWindow"
+                                    << "";
+        QTest::newRow("about") << "aboutWindowAction"
+                               << "jv::AboutWindow"
+                               << "";
+        QTest::newRow("support") << "supportPageAction"
+                                 << ""
+                                 << "https://jorvane.example/support";
+        QTest::newRow("forum") << "forumPageAction"
+                               << ""
+                               << "https://jorvane.example/forum";
+        QTest::newRow("videos") << "videoPageAction"
+                                << ""
+                                << "https://jorvane.example/videos";
+        QTest::newRow("feedback")
+            << "sendFeedbackAction"
+            << ""
+            << "mailto:support@jorvane.example?subject=Feedback%20from%20Jorvane%203%20for%20"
+               "Linux%207.6.4%28%29";
+    }
+
+    // In the launched program each Help item opens its window (a second time the same one,
+    // brought forward), or hands its page to the desktop's handler through the link opener.
+    void helpMenuOpensItsWindowsAndPages()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QString, page);
+        const QString calendars = QDir(qEnvironmentVariable("XDG_DATA_HOME"))
+                                      .filePath(QStringLiteral("jorvane/calendars"));
+        UrlCatcher urls;
+        for (const char *scheme : {"https", "mailto"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &urls, "open");
+        {
+            AppDelegate app;
+            app.finishLaunching();
+            auto *main = qobject_cast<QMainWindow *>(app.mainWindow());
+            QVERIFY(main);
+            auto *menus = main->findChild<AppMenus *>();
+            QVERIFY(menus);
+            QMenu *help = menus->helpMenu();
+            QVERIFY(help);
+            QCOMPARE(main->menuBar()->actions().constLast(), help->menuAction());
+            emit help->aboutToShow();
+            // No user guide is installed here: its item is hidden, never a dead command.
+            auto *guide = help->findChild<QAction *>(QStringLiteral("userGuideAction"));
+            QVERIFY(guide);
+            QVERIFY(!guide->isVisible());
+
+            auto *action = help->findChild<QAction *>(item);
+            QVERIFY(action);
+            QVERIFY(action->isVisible() && action->isEnabled());
+            const auto shown = [&window] {
+                QList<QWidget *> found;
+                for (QWidget *widget : QApplication::topLevelWidgets()) {
+                    if (widget->isVisible() &&
+                        QLatin1String(widget->metaObject()->className()) == window)
+                        found << widget;
+                }
+                return found;
+            };
+            if (!window.isEmpty())
+                QVERIFY(shown().isEmpty());
+            action->trigger();
+            action->trigger();
+            if (!window.isEmpty()) {
+                QCOMPARE(shown().size(), 1);
+                if (auto *intro = qobject_cast<IntroWindow *>(shown().constFirst()))
+                    QVERIFY(intro->isFromMenu());
+                QVERIFY(urls.opened.isEmpty());
+            } else {
+                QCOMPARE(urls.opened, (QStringList{page, page}));
+            }
+        }
+        for (const char *scheme : {"https", "mailto"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+        JVMain::reset();
+        resetProcessState();
+        QDir(calendars).removeRecursively();
     }
 };
 
