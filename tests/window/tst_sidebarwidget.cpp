@@ -575,6 +575,20 @@ private slots:
         SidebarSession session;
         QWidget window;
         SearchPanel panel(&window);
+        // What the results list showed each time it was filled.
+        QList<QStringList> shown;
+        SearchResultsModel *results = panel.resultsModel();
+        connect(results, &QAbstractItemModel::modelReset, this, [&shown, results] {
+            QStringList titles;
+            for (int row = 0; row < results->rowCount(); ++row) {
+                if (const JVItem *item = results->itemAt(row))
+                    titles << item->title;
+                else if (const List *list = results->listAt(row))
+                    titles << list->title.value_or(QString());
+            }
+            shown << titles;
+        });
+        // Three searches start before any can finish: the range's, "invoice", then "milk".
         panel.setRangeGlobal(true);
         panel.searchField()->setText(QStringLiteral("invoice"));
         panel.searchField()->setText(QStringLiteral("milk"));
@@ -583,6 +597,9 @@ private slots:
         QCOMPARE(panel.resultsModel()->rowCount(), 1);
         QCOMPARE(panel.resultsModel()->itemAt(0)->title, QStringLiteral("Buy milk"));
         QCOMPARE(panel.generation(), quint64(3));
+        // The older searches finished too, but the list never showed their results.
+        QCOMPARE(shown, QList<QStringList>{QStringList{QStringLiteral("Buy milk")}});
+        disconnect(results, nullptr, this, nullptr);
     }
 };
 
