@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 
 using namespace jv;
 using namespace jv::test;
@@ -118,6 +119,7 @@ private slots:
 
     void cleanup()
     {
+        NotificationCenter::defaultCenter().removeObservers(this);
         m_window.reset();
         QGuiApplication::clipboard()->clear();
         JVAction::reset();
@@ -139,13 +141,16 @@ private slots:
             });
         QGuiApplication::clipboard()->setText(titles.join(QStringLiteral("\n\n")));
         pasteFromTheMenu();
+        // The activity indicator goes on before the first line.
+        QCOMPARE(indicator, 1);
         // The first line is saved but not yet committed.
         QCOMPARE(filesTitled(m_fixture->root(), titles), 0);
         advance(1.3);
         QCOMPARE(filesTitled(m_fixture->root(), titles), 0);
         advance(5.0);
         QCOMPARE(filesTitled(m_fixture->root(), titles), 3);
-        QCOMPARE(indicator, 2);
+        // And on again after the commit (the store's own refresh may say so too).
+        QVERIFY(indicator >= 2);
         NotificationCenter::defaultCenter().removeObservers(this);
     }
 

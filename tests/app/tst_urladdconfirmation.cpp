@@ -35,7 +35,7 @@ QStringList summaries(const QString &root)
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        const QString text = QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), {});
+        const QString text = QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), QString());
         for (const QString &line : text.split(QStringLiteral("\r\n")))
             if (line.startsWith(QLatin1String("SUMMARY:")))
                 found << line.mid(8);
@@ -162,6 +162,8 @@ private slots:
 
         linkArrivesWhileTyping(window.sheet()->titleTextField(), QStringLiteral("My own ti"),
                                QStringLiteral("tle"));
+        // Return added the user's task: the window closes after its short fade.
+        QTRY_VERIFY(!window.isVisible());
         advance(5.0);
         const QStringList written = summaries(m_fixture->root());
         QVERIFY2(written.contains(QStringLiteral("My own title")), qPrintable(written.join(u'|')));
