@@ -4,6 +4,7 @@
 #include "AppLog.h"
 #include "HandoffActivity.h"
 #include "ImportConfirmation.h"
+#include "LinkOpener.h"
 #include "NewTaskOpener.h"
 #include "UrlAddConfirmation.h"
 #include "actions/JVAction.h"
@@ -19,7 +20,6 @@
 #include "window/WindowNotifications.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -235,12 +235,10 @@ void OpenRequests::addTasks(const UrlAddParameters &parameters, const QStringLis
 
 void OpenRequests::smartAdd(const QString &text)
 {
-    QStringList lines = UrlSchemeTasks::nonBlankLines(
-        UrlSchemeTasks::cutAtCharacterBoundary(text, UrlSchemeTasks::kMaxTitleLength));
-    if (lines.size() > UrlSchemeTasks::kMaxTitles)
-        lines = lines.mid(0, UrlSchemeTasks::kMaxTitles);
+    // The whole text becomes one task with Smart Add applied, line breaks and all: the
+    // question lists that one task.
     QWidget *parent = isMainWindowVisible() ? mainWindow() : nullptr;
-    UrlAddConfirmation::ask(lines, parent, [this, text] {
+    UrlAddConfirmation::ask({UrlSchemeTasks::smartAddText(text)}, parent, [this, text] {
         QPointer<OpenRequests> self(this);
         JVEventKitEdit::shared().smartAddFromURL(text, false,
                                                  [self](bool success, const QString &identifier) {
@@ -393,30 +391,11 @@ std::optional<UrlGrammar::SelectedTask> OpenRequests::selectedTask() const
 
 void OpenRequests::sendReply(const QString &reply, bool carriesTitle)
 {
-    const QUrl url(reply, QUrl::StrictMode);
-    if (!UrlGrammar::isAllowedReplyTarget(url)) {
-        qCWarning(lcApp, "x-callback reply refused: not an application's address");
-        return;
-    }
-    if (!carriesTitle) {
-        QDesktopServices::openUrl(url);
-        return;
-    }
-    // The reply carries the selected task's title: the user decides whether it leaves.
+    // Read leniently: a reply to a local path may hold spaces, and it still has to be named in
+    // the question rather than dropped.
+    const QUrl url(reply, QUrl::TolerantMode);
     QWidget *window = mainWindow();
-    auto *box = new QMessageBox(
-        QMessageBox::Question, tr("Jorvane"),
-        tr("Another program asks for the selected task. Send its title to this address?"),
-        QMessageBox::Yes | QMessageBox::No, window && window->isVisible() ? window : nullptr);
-    box->setObjectName(QStringLiteral("replyQuestion"));
-    box->setInformativeText(url.toDisplayString());
-    box->setDefaultButton(QMessageBox::No);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    connect(box, &QMessageBox::finished, box, [box, url](int) {
-        if (box->clickedButton() == box->button(QMessageBox::Yes))
-            QDesktopServices::openUrl(url);
-    });
-    box->open();
+    LinkOpener::openReply(window && window->isVisible() ? window : nullptr, url, carriesTitle);
 }
 
 } // namespace jv

@@ -1,6 +1,7 @@
 #include "UrlAddConfirmation.h"
 
 #include "AppLog.h"
+#include "QuietQuestion.h"
 #include "platform/Defaults.h"
 
 #include <QApplication>
@@ -42,10 +43,14 @@ UrlAddConfirmation::UrlAddConfirmation(const QStringList &titles, QWidget *paren
     m_dontAsk = new QCheckBox(tr("Don't ask again"), this);
     layout->addWidget(m_dontAsk);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *create = buttons->addButton(tr("Create"), QDialogButtonBox::AcceptRole);
+    QPushButton *create = buttons->addButton(tr("&Create"), QDialogButtonBox::AcceptRole);
     create->setObjectName(QStringLiteral("createButton"));
-    create->setDefault(true);
-    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    // Return never creates: only a click, Alt+C or Space on the button itself does.
+    create->setAutoDefault(false);
+    QPushButton *cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setDefault(true);
+    cancel->setFocus();
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
@@ -71,17 +76,10 @@ void UrlAddConfirmation::ask(const QStringList &titles, QWidget *parent,
     qCInfo(lcApp, "asking before creating %lld tasks", qlonglong(titles.size()));
     auto *dialog = new UrlAddConfirmation(titles, parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // A sheet on the window when there is one; otherwise a window of its own that waits
-    // for the answer before anything else.
     connect(dialog, &QDialog::accepted, dialog, [create = std::move(create)] { create(); });
-    if (parent) {
-        dialog->open();
-    } else {
-        dialog->setWindowModality(Qt::ApplicationModal);
-        dialog->show();
-    }
-    dialog->raise();
-    dialog->activateWindow();
+    // The link may arrive while the user types a title of their own: the question waits
+    // beside the window until the user turns to it.
+    QuietQuestion::show(dialog);
 }
 
 } // namespace jv

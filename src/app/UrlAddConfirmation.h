@@ -11,8 +11,10 @@ class QListWidget;
 namespace jv {
 
 // Asks before a URL creates tasks: any program or web page can open a "jorvane3" URL, so the
-// tasks it would make are listed first. Nothing is written until the user answers Create.
-// The question can be turned off (standard default "urlAddNoConfirm").
+// tasks it would make are listed first. Nothing is written until the user clicks Create:
+// Cancel is the default button, and the question never takes the keyboard from a field the
+// user is typing in (`QuietQuestion`). It can be turned off (standard default
+// "urlAddNoConfirm").
 class UrlAddConfirmation : public QDialog
 {
     Q_OBJECT
@@ -25,7 +27,8 @@ public:
 
     // Whether the user still wants to be asked.
     static bool isWanted();
-    // Runs `create` at once when the question is turned off, else after Create.
+    // Runs `create` at once when the question is turned off, else after Create. `parent` is
+    // the main window when it is visible.
     static void ask(const QStringList &titles, QWidget *parent, std::function<void()> create);
 
 private:

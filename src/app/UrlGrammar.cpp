@@ -204,15 +204,4 @@ QString callbackReply(const QString &success, const QString &error,
            encodeQueryValue(selected->identifier);
 }
 
-bool isAllowedReplyTarget(const QUrl &url)
-{
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    static const QStringList refused = {QStringLiteral("http"),       QStringLiteral("https"),
-                                        QStringLiteral("file"),       QStringLiteral("ftp"),
-                                        QStringLiteral("javascript"), QStringLiteral("data")};
-    return !scheme.isEmpty() && !refused.contains(scheme);
-}
-
 } // namespace jv::UrlGrammar

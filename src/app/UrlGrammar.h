@@ -97,9 +97,6 @@ struct SelectedTask
 // selection, "x-error" with errorCode 44 and the message "No item selected".
 QString callbackReply(const QString &success, const QString &error,
                       const std::optional<SelectedTask> &selected);
-// Whether a reply may go to this address: never to the web or to local files, and never to an
-// address without a scheme.
-bool isAllowedReplyTarget(const QUrl &url);
 
 } // namespace UrlGrammar
 } // namespace jv

@@ -18,7 +18,8 @@ class JVItem;
 // Opening a link someone else wrote can run code (a .desktop file, an unknown scheme handler),
 // so each gathered link says whether it may open at once: http, https, mailto, tel, sms, message
 // and the notes and onenote activity links do; any other scheme opens only after the user
-// confirmed the full URL. A file: URL written in a task's text is never gathered.
+// confirmed the full URL, and an attachment that is a file (file: or no scheme at all) is
+// then only shown in its folder. A file: URL written in a task's text is never gathered.
 struct ItemLink
 {
     QUrl url;

@@ -31,12 +31,10 @@ void JVEventKitEdit::smartAddFromURL(const QString &text, bool defaultDueDate,
                                      CreatedTaskCompletion completion)
 {
     // Any program or web page can send this text: it is cut to the length of a title.
-    QString capped = text;
-    if (capped.size() > UrlSchemeTasks::kMaxTitleLength) {
+    const QString capped = UrlSchemeTasks::smartAddText(text);
+    if (capped.size() < text.size())
         qCWarning(lcStoreWriter, "URL action \"smartadd\": a text of %lld characters is cut to %d",
-                  qlonglong(capped.size()), UrlSchemeTasks::kMaxTitleLength);
-        capped = UrlSchemeTasks::cutAtCharacterBoundary(capped, UrlSchemeTasks::kMaxTitleLength);
-    }
+                  qlonglong(text.size()), UrlSchemeTasks::kMaxTitleLength);
     addTasksFromText(capped, JVDB::shared().defaultCalendarForNewTasks(), QString(), QString(), 0,
                      defaultDueDate, std::nullopt, std::nullopt, std::nullopt,
                      std::move(completion));

@@ -109,6 +109,11 @@ QStringList nonBlankLines(const QString &text)
     return lines;
 }
 
+QString smartAddText(const QString &text)
+{
+    return cutAtCharacterBoundary(text, kMaxTitleLength);
+}
+
 QStringList titles(const UrlAddParameters &parameters)
 {
     if (!parameters.title)

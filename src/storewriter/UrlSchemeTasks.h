@@ -45,6 +45,10 @@ QStringList titles(const UrlAddParameters &parameters);
 // that no character (an emoji, a letter with its accents) is cut in half.
 QString cutAtCharacterBoundary(const QString &text, qsizetype length);
 
+// The text of the URL action "smartadd" as it becomes one task (line breaks and all): cut to
+// kMaxTitleLength. The confirmation shows exactly this one title.
+QString smartAddText(const QString &text);
+
 // The non-blank lines of a text, trimmed of spaces and tabs, in order.
 QStringList nonBlankLines(const QString &text);
 

@@ -1,5 +1,6 @@
 #include "MainWindowDropTarget.h"
 
+#include "DragOrigin.h"
 #include "MainWindowDropRules.h"
 #include "storewriter/JVEventKitEdit.h"
 
@@ -37,8 +38,8 @@ bool MainWindowDropTarget::eventFilter(QObject *watched, QEvent *event)
         auto *drag = static_cast<QDropEvent *>(event);
         // A drag of this program carries its own types and has its own targets. The drag's
         // data are read once, when it enters.
-        m_takesDrag =
-            !drag->source() && drag->mimeData() && MainWindowDropRules::accepts(*drag->mimeData());
+        m_takesDrag = !DragOrigin::isOurs(*drag) && drag->mimeData() &&
+                      MainWindowDropRules::accepts(*drag->mimeData());
         [[fallthrough]];
     }
     case QEvent::DragMove: {
@@ -54,7 +55,7 @@ bool MainWindowDropTarget::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Drop: {
         m_takesDrag = false;
         auto *drop = static_cast<QDropEvent *>(event);
-        if (drop->source() || !drop->mimeData() || createTasks(*drop->mimeData()) == 0) {
+        if (DragOrigin::isOurs(*drop) || !drop->mimeData() || createTasks(*drop->mimeData()) == 0) {
             drop->ignore();
             return true;
         }

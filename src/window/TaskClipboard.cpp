@@ -142,6 +142,53 @@ QString text()
     return data && data->hasText() ? data->text() : QString();
 }
 
+void pasteIntoCurrentList(QWidget *window)
+{
+    const QStringList identifiers = ownTaskIdentifiers();
+    const JVData &data = JVData::shared();
+    if (!identifiers.isEmpty()) {
+        for (const QString &identifier : identifiers) {
+            const ItemArray &tasks = JVDB::shared().tasksArray();
+            const auto found = std::find_if(tasks.cbegin(), tasks.cend(), [&](const JVItem &task) {
+                return task.identifier == identifier && !task.isFutureRecurring;
+            });
+            if (found == tasks.cend())
+                continue;
+            JVItem copy = *found;
+            JVAction::shared().addCopiedTask(copy, viewCode(data.currentView()), data.currentDate(),
+                                             data.currentDate(), data.currentList(), QString());
+        }
+        return;
+    }
+    const QString pasted = text();
+    if (pasted.isNull())
+        return;
+    const QStringList lines = TaskDragPayload::pasteLines(pasted);
+    const int count = TaskPasteRunner::taskCount(lines);
+    if (count <= kLinesWithoutQuestion) {
+        TaskPasteRunner::start(lines);
+        return;
+    }
+    // A long text pasted by mistake would become a flood of tasks: ask first.
+    auto *box = new QMessageBox(window);
+    box->setObjectName(QStringLiteral("pastePrompt"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Question);
+    box->setText(translated("Paste %1 Tasks?").arg(count));
+    box->setInformativeText(translated("Each line of the text becomes a task in this list."));
+    QPushButton *cancel = box->addButton(translated("Cancel"), QMessageBox::RejectRole);
+    QPushButton *add = box->addButton(translated("Paste"), QMessageBox::AcceptRole);
+    add->setObjectName(QStringLiteral("paste"));
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    QObject::connect(box, &QMessageBox::finished, box, [box, add, lines] {
+        if (box->clickedButton() == add)
+            TaskPasteRunner::start(lines);
+    });
+    box->open();
+}
+
 bool canPaste()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
@@ -172,49 +219,7 @@ void TaskViewController::copy()
 
 void TaskViewController::paste()
 {
-    const QStringList identifiers = TaskClipboard::ownTaskIdentifiers();
-    const JVData &data = JVData::shared();
-    if (!identifiers.isEmpty()) {
-        for (const QString &identifier : identifiers) {
-            const ItemArray &tasks = JVDB::shared().tasksArray();
-            const auto found = std::find_if(tasks.cbegin(), tasks.cend(), [&](const JVItem &task) {
-                return task.identifier == identifier && !task.isFutureRecurring;
-            });
-            if (found == tasks.cend())
-                continue;
-            JVItem copy = *found;
-            JVAction::shared().addCopiedTask(copy, viewCode(data.currentView()), data.currentDate(),
-                                             data.currentDate(), data.currentList(), QString());
-        }
-        return;
-    }
-    const QString text = TaskClipboard::text();
-    if (text.isNull())
-        return;
-    const QStringList lines = TaskDragPayload::pasteLines(text);
-    const int count = TaskPasteRunner::taskCount(lines);
-    if (count <= kLinesWithoutQuestion) {
-        TaskPasteRunner::start(lines);
-        return;
-    }
-    // A long text pasted by mistake would become a flood of tasks: ask first.
-    auto *box = new QMessageBox(window());
-    box->setObjectName(QStringLiteral("pastePrompt"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Question);
-    box->setText(tr("Paste %1 Tasks?").arg(count));
-    box->setInformativeText(tr("Each line of the text becomes a task in this list."));
-    QPushButton *cancel = box->addButton(tr("Cancel"), QMessageBox::RejectRole);
-    QPushButton *add = box->addButton(tr("Paste"), QMessageBox::AcceptRole);
-    add->setObjectName(QStringLiteral("paste"));
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    connect(box, &QMessageBox::finished, this, [box, add, lines] {
-        if (box->clickedButton() == add)
-            TaskPasteRunner::start(lines);
-    });
-    box->open();
+    TaskClipboard::pasteIntoCurrentList(window());
 }
 
 } // namespace jv

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QMimeData;
+class QWidget;
 
 namespace jv {
 
@@ -30,6 +31,11 @@ bool canPaste();
 QStringList ownTaskIdentifiers();
 // The clipboard's plain text (a null string when it has none).
 QString text();
+// Paste into the list on screen, whichever command asked (the list's keys, the Edit menu):
+// our own copied tasks become copies of those tasks; any other text one task per line
+// (`TaskPasteRunner`). More than 20 tasks ask first, in a window-modal question on `window`
+// ("pastePrompt", Cancel the default).
+void pasteIntoCurrentList(QWidget *window);
 
 } // namespace TaskClipboard
 } // namespace jv

@@ -1,5 +1,6 @@
 #include "TaskDragTable.h"
 
+#include "DragOrigin.h"
 #include "TaskDropValidation.h"
 
 #include <QDrag>
@@ -53,8 +54,8 @@ void TaskDragTable::startDrag(Qt::DropActions)
 bool TaskDragTable::handleDrag(QDropEvent *event)
 {
     const DropPlace place = dropPlaceAt(event->position().toPoint());
-    // A drag that this process started has a source here; one from another program has none.
-    const bool ours = event->source() != nullptr;
+    // Our private types count only in a drag that this process started.
+    const bool ours = DragOrigin::isOurs(*event);
     const Qt::DropAction action = validateDrop
                                       ? validateDrop(*event->mimeData(), ours, place.row, place.on)
                                       : Qt::IgnoreAction;
@@ -99,7 +100,7 @@ void TaskDragTable::dropEvent(QDropEvent *event)
     if (!allowed || !acceptDrop)
         return;
     const DropPlace place = dropPlaceAt(event->position().toPoint());
-    if (acceptDrop(*event->mimeData(), event->source() != nullptr, place.row, place.on))
+    if (acceptDrop(*event->mimeData(), DragOrigin::isOurs(*event), place.row, place.on))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -5,11 +5,19 @@
 #include "app/PasteIntoList.h"
 #include "model/JVUser.h"
 #include "testmain/FixtureCopy.h"
+#include "window/TaskClipboard.h"
+#include "window/TaskDragPayload.h"
+#include "window/TaskPasteRunner.h"
 
 #include <QCborArray>
 #include <QCborMap>
+#include <QClipboard>
 #include <QDirIterator>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 
 using namespace jv;
 using namespace jv::test;
@@ -37,7 +45,8 @@ int filesTitled(const QString &root, const QStringList &titles)
 
 } // namespace
 
-// Pasting text or copied tasks into the list on screen.
+// Pasting text or copied tasks into the list on screen from the Edit menu: the same paste as
+// the list's own keys, question included.
 class TestPasteIntoList : public QObject
 {
     Q_OBJECT
@@ -45,6 +54,27 @@ class TestPasteIntoList : public QObject
 private:
     std::optional<FixtureCopy> m_fixture;
     std::optional<StoreSession> m_session;
+    std::unique_ptr<QMainWindow> m_window;
+
+    // Edit > Paste of a main window, as the user picks it from the menu.
+    void pasteFromTheMenu()
+    {
+        if (!m_window) {
+            m_window = std::make_unique<QMainWindow>();
+            PasteIntoList::install(m_window.get());
+            m_window->show();
+        }
+        auto *paste = m_window->findChild<QAction *>(QStringLiteral("pasteIntoList"));
+        QVERIFY(paste);
+        paste->trigger();
+    }
+
+    void advance(double seconds)
+    {
+        settle();
+        m_session->advance(seconds);
+        settle();
+    }
 
     void showAllTasks()
     {
@@ -73,7 +103,10 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
-        QCOMPARE(PasteIntoList::lines(text), lines);
+        QStringList titles = TaskDragPayload::pasteLines(text);
+        titles.removeAll(QString());
+        QCOMPARE(titles, lines);
+        QCOMPARE(TaskPasteRunner::taskCount(TaskDragPayload::pasteLines(text)), lines.size());
     }
 
     void init()
@@ -86,6 +119,9 @@ private slots:
 
     void cleanup()
     {
+        NotificationCenter::defaultCenter().removeObservers(this);
+        m_window.reset();
+        QGuiApplication::clipboard()->clear();
         JVAction::reset();
         m_session.reset();
         m_fixture.reset();
@@ -103,34 +139,70 @@ private slots:
                 if (n.userInfo.value(QStringLiteral("boolValue")).toBool())
                     ++indicator;
             });
-        QMimeData data;
-        data.setText(titles.join(QStringLiteral("\n\n")));
-        PasteIntoList::paste(&data, false);
+        QGuiApplication::clipboard()->setText(titles.join(QStringLiteral("\n\n")));
+        pasteFromTheMenu();
+        // The activity indicator goes on before the first line.
+        QCOMPARE(indicator, 1);
         // The first line is saved but not yet committed.
         QCOMPARE(filesTitled(m_fixture->root(), titles), 0);
-        QTest::qWait(1300);
+        advance(1.3);
         QCOMPARE(filesTitled(m_fixture->root(), titles), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(filesTitled(m_fixture->root(), titles), 3, 10000);
-        QCOMPARE(indicator, 2);
+        advance(5.0);
+        QCOMPARE(filesTitled(m_fixture->root(), titles), 3);
+        // And on again after the commit (the store's own refresh may say so too).
+        QVERIFY(indicator >= 2);
         NotificationCenter::defaultCenter().removeObservers(this);
     }
 
-    // Tasks named in a clipboard that this program does not own are never copied, and the
-    // clipboard's text is not used instead.
+    // Tasks named in a clipboard that this program does not own are never copied; the same
+    // reference put there by this program's copy is.
     void foreignCopiedTasksAreRefused()
     {
         QVERIFY(!JVDB::shared().tasksArray().isEmpty());
         const JVItem source = JVDB::shared().tasksArray().first();
-        QMimeData data;
+        auto *data = new QMimeData;
         QCborArray tasks;
         tasks.append(QCborMap{{QStringLiteral("identifier"), source.identifier}});
-        data.setData(QStringLiteral("application/x-jorvane.task"), tasks.toCborValue().toCbor());
-        data.setText(QStringLiteral("Foreign text"));
+        data->setData(QStringLiteral("application/x-jorvane.task"), tasks.toCborValue().toCbor());
         const qsizetype before = JVDB::shared().tasksArray().size();
-        PasteIntoList::paste(&data, false);
-        QTest::qWait(200);
-        QCOMPARE(filesTitled(m_fixture->root(), {QStringLiteral("Foreign text")}), 0);
+        const int copies = filesTitled(m_fixture->root(), {source.title});
+        QGuiApplication::clipboard()->setMimeData(data);
+        pasteFromTheMenu();
+        advance(5.0);
+        QCOMPARE(filesTitled(m_fixture->root(), {source.title}), copies);
         QCOMPARE(JVDB::shared().tasksArray().size(), before);
+
+        // The same reference copied by this program is pasted as a copy of the task.
+        TaskClipboard::copyItems({source});
+        pasteFromTheMenu();
+        advance(5.0);
+        QCOMPARE(filesTitled(m_fixture->root(), {source.title}), copies + 1);
+    }
+
+    // More than twenty lines ask first from the menu too; Cancel, the default, adds nothing,
+    // and Paste adds them all.
+    void aLongPasteFromTheMenuAsksFirst()
+    {
+        QStringList lines;
+        for (int i = 0; i < 21; ++i)
+            lines << QStringLiteral("Menu line %1").arg(i);
+        QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+        pasteFromTheMenu();
+        auto *box = m_window->findChild<QMessageBox *>(QStringLiteral("pastePrompt"));
+        QVERIFY(box);
+        QVERIFY(box->isVisible());
+        QVERIFY(box->text().contains(QStringLiteral("21")));
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("Cancel"));
+        box->defaultButton()->click();
+        advance(30.0);
+        QCOMPARE(filesTitled(m_fixture->root(), lines), 0);
+
+        pasteFromTheMenu();
+        box = m_window->findChild<QMessageBox *>(QStringLiteral("pastePrompt"));
+        QVERIFY(box);
+        box->findChild<QPushButton *>(QStringLiteral("paste"))->click();
+        advance(30.0);
+        QCOMPARE(filesTitled(m_fixture->root(), lines), 21);
     }
 };
 

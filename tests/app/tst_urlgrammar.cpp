@@ -294,26 +294,6 @@ private slots:
         QVERIFY(UrlSchemeHandler::handle(url, actions));
         QCOMPARE(actions.calls, QStringList({expected}));
     }
-
-    // A reply never goes to the web or to local files.
-    void replyTargets_data()
-    {
-        QTest::addColumn<QString>("target");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("app scheme") << "shortcuts://x-callback-url/done?title=a" << true;
-        QTest::newRow("http") << "http://example.org/?title=a" << false;
-        QTest::newRow("https") << "HTTPS://example.org/?title=a" << false;
-        QTest::newRow("file") << "file:///tmp/x?title=a" << false;
-        QTest::newRow("no scheme") << "?title=a" << false;
-        QTest::newRow("javascript") << "javascript:alert(1)" << false;
-    }
-
-    void replyTargets()
-    {
-        QFETCH(QString, target);
-        QFETCH(bool, allowed);
-        QCOMPARE(UrlGrammar::isAllowedReplyTarget(QUrl(target, QUrl::StrictMode)), allowed);
-    }
 };
 
 JV_TEST_MAIN(TestUrlGrammar)

@@ -196,13 +196,14 @@ private slots:
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("asking before creating 2 tasks")),
                              30000, mark),
                  run.output.constData());
-        // Nothing is written before the answer.
-        QTest::qWait(500);
+        // Nothing is written before the answer; the question does not take the keyboard by
+        // itself, and Return there is Cancel: the user turns to it and answers Create (Alt+C).
+        QTest::qWait(1500);
         QVERIFY(filesTitled(vdir.root(), {QStringLiteral("a"), QStringLiteral("b")}).isEmpty());
         QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
                              QStringLiteral("--name"), QStringLiteral("^New Tasks$"),
                              QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                             QStringLiteral("key"), QStringLiteral("Return")}));
+                             QStringLiteral("key"), QStringLiteral("alt+c")}));
         QMap<QString, QString> files;
         QElapsedTimer waited;
         waited.start();

@@ -229,7 +229,9 @@ private slots:
                     .contains("X-FIXTURE-NOTE:kept as it is"));
     }
 
-    // A drag from another program names no task of ours: the view ignores it.
+    // A drag from another program names no task of ours: the view's own drag events refuse it
+    // as it enters, moves over a list and drops, although the same task dragged in this
+    // program could be dropped there; the task stays where it is.
     void aForeignTaskDragIsIgnored()
     {
         SidebarSession session;
@@ -240,9 +242,17 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
         std::unique_ptr<QMimeData> data(taskDrag(taskIdentifier(QStringLiteral("Buy milk"))));
+        QCOMPARE(sidebar->validateDrop(*data, {work, true}), SidebarDropRules::Operation::Generic);
+        QWidget *viewport = sidebar->view()->viewport();
         const QPoint center = sidebar->view()->visualRect(sidebar->model()->index(work)).center();
+        QDragEnterEvent enter(center, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        QVERIFY(!enter.isAccepted());
+        QDragMoveEvent move(center, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        QVERIFY(!move.isAccepted());
         QDropEvent drop(center, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(sidebar->view()->viewport(), &drop);
+        QCoreApplication::sendEvent(viewport, &drop);
         QVERIFY(!drop.isAccepted());
         session.session().advance(5);
         session.session().refresh();
@@ -582,6 +592,20 @@ private slots:
         SidebarSession session;
         QWidget window;
         SearchPanel panel(&window);
+        // What the results list showed each time it was filled.
+        QList<QStringList> shown;
+        SearchResultsModel *results = panel.resultsModel();
+        connect(results, &QAbstractItemModel::modelReset, this, [&shown, results] {
+            QStringList titles;
+            for (int row = 0; row < results->rowCount(); ++row) {
+                if (const JVItem *item = results->itemAt(row))
+                    titles << item->title;
+                else if (const List *list = results->listAt(row))
+                    titles << list->title.value_or(QString());
+            }
+            shown << titles;
+        });
+        // Three searches start before any can finish: the range's, "invoice", then "milk".
         panel.setRangeGlobal(true);
         panel.searchField()->setText(QStringLiteral("invoice"));
         panel.searchField()->setText(QStringLiteral("milk"));
@@ -590,6 +614,9 @@ private slots:
         QCOMPARE(panel.resultsModel()->rowCount(), 1);
         QCOMPARE(panel.resultsModel()->itemAt(0)->title, QStringLiteral("Buy milk"));
         QCOMPARE(panel.generation(), quint64(3));
+        // The older searches finished too, but the list never showed their results.
+        QCOMPARE(shown, QList<QStringList>{QStringList{QStringLiteral("Buy milk")}});
+        disconnect(results, nullptr, this, nullptr);
     }
 };
 

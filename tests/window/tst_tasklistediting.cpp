@@ -4,6 +4,7 @@
 
 #include "actions/JVAction.h"
 #include "model/JVUser.h"
+#include "window/DragOrigin.h"
 #include "window/JVMac.h"
 #include "window/PrintOptionsSheet.h"
 #include "window/SidebarDropRules.h"
@@ -15,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDirIterator>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -180,6 +182,50 @@ private slots:
         QVERIFY(!QFile::exists(inbox() + QStringLiteral("/rent.ics")));
     }
 
+    // A task row dragged onto a task goes through the table's own drag events. Our task type
+    // counts only in a drag this process started: the same drag from another program is
+    // refused when it moves over the row and when it drops, and nothing changes on disk.
+    void taskDragOntoTaskByOrigin_data()
+    {
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("from this program") << true;
+        QTest::newRow("from another program") << false;
+    }
+
+    void taskDragOntoTaskByOrigin()
+    {
+        QFETCH(bool, ours);
+        Defaults::standard().setInteger(QStringLiteral("dndTaskToTaskOption"), 2);
+        TaskViewController &page = openPage();
+        const int rent = row(QStringLiteral("Pay rent"));
+        const int plants = row(QStringLiteral("Water plants"));
+        QVERIFY(rent >= 0 && plants >= 0);
+        const QByteArray before = readFile(inbox() + QStringLiteral("/plants.ics"));
+        std::unique_ptr<QMimeData> data(TaskDragPayload::taskMimeData(
+            {{rent, page.model().item(rent)->identifier}}, QStringLiteral("Pay rent")));
+        std::optional<DragOrigin::SimulatedOwnDrag> own;
+        if (ours)
+            own.emplace();
+        QWidget *viewport = page.tableView()->viewport();
+        const QPoint at = page.tableView()->visualRect(page.model().index(plants)).center();
+        QDragEnterEvent enter(at, Qt::MoveAction | Qt::LinkAction | Qt::CopyAction, data.get(),
+                              Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &enter);
+        QDragMoveEvent move(at, Qt::MoveAction | Qt::LinkAction | Qt::CopyAction, data.get(),
+                            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        QCOMPARE(move.isAccepted(), ours);
+        QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::LinkAction | Qt::CopyAction, data.get(),
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &drop);
+        QCOMPARE(drop.isAccepted(), ours);
+        advance(6.0);
+        QCOMPARE(readFile(inbox() + QStringLiteral("/plants.ics")).contains("Pay rent"), ours);
+        QCOMPARE(QFile::exists(inbox() + QStringLiteral("/rent.ics")), !ours);
+        if (!ours)
+            QCOMPARE(readFile(inbox() + QStringLiteral("/plants.ics")), before);
+    }
+
     // Subtasks moved onto a task leave the task the drag names; a drag naming no known task
     // removes nothing and still adds them.
     void movedSubtasksLeaveTheNamedTask_data()
@@ -302,6 +348,44 @@ private slots:
                                          : QByteArray());
         QGuiApplication::clipboard()->setMimeData(foreign);
         QVERIFY(!page.canPaste());
+    }
+
+    // Pasted references are taken only while the clipboard holds what this process put there:
+    // the same reference from another program copies nothing, and a copy of ours copies the task.
+    void pasteTakesOnlyOurOwnReferences_data()
+    {
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("copied here") << true;
+        QTest::newRow("put there by another program") << false;
+    }
+
+    void pasteTakesOnlyOurOwnReferences()
+    {
+        QFETCH(bool, ours);
+        TaskViewController &page = openPage();
+        const int rent = row(QStringLiteral("Pay rent"));
+        QVERIFY(rent >= 0);
+        const JVItem task = *page.model().item(rent);
+        if (ours) {
+            select({rent});
+            page.copy();
+        } else {
+            auto *foreign = new QMimeData;
+            foreign->setData(kTaskType, TaskDragPayload::encodeTasks({{rent, task.identifier}}));
+            QGuiApplication::clipboard()->setMimeData(foreign);
+        }
+        const auto copiesOfRent = [this] {
+            int found = 0;
+            QDirIterator it(m_fixture->root(), {QStringLiteral("*.ics")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                found += readFile(it.next()).contains("SUMMARY:Pay rent\r\n") ? 1 : 0;
+            return found;
+        };
+        const int before = copiesOfRent();
+        page.paste();
+        advance(6.0);
+        QCOMPARE(copiesOfRent(), before + (ours ? 1 : 0));
     }
 
     // Three pasted lines become three tasks a second apart, committed once after the last.

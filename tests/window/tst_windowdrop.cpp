@@ -1,5 +1,6 @@
 #include "MainWindowTestSupport.h"
 
+#include "window/DragOrigin.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowDropRules.h"
 #include "window/SplitView.h"
@@ -196,6 +197,47 @@ private slots:
                      QStringLiteral("DESCRIPTION:https://example.org/recipes/42\r\n")),
                  qPrintable(files.first()));
         QVERIFY(files.first().contains(QStringLiteral("BEGIN:VTODO")));
+    }
+
+    // A drag that this program started (a task row carries its title as text) is left to the
+    // view it was meant for: dropped where no view takes it, the window makes no task of it.
+    // The same drag from another program becomes a task.
+    void aDragOfOursIsLeftToItsTargets_data()
+    {
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("from this program") << true;
+        QTest::newRow("from another program") << false;
+    }
+
+    void aDragOfOursIsLeftToItsTargets()
+    {
+        QFETCH(bool, ours);
+        WindowSession s(QStringLiteral("deletion"), thursdayMorning());
+        RecordingPanes panes;
+        MainWindow window(panes.panes());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QMimeData data;
+        data.setData(
+            MainWindowDropRules::kMozUrlType,
+            utf16(QStringLiteral("https://example.org/own\nDragged row title"), true, false));
+        data.setUrls({QUrl(QStringLiteral("https://example.org/own"))});
+        std::optional<DragOrigin::SimulatedOwnDrag> own;
+        if (ours)
+            own.emplace();
+        QWidget *over = panes.sidebar;
+        const QPoint at = over->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(over, &enter);
+        QCOMPARE(enter.isAccepted(), !ours);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(over, &drop);
+        QCOMPARE(drop.isAccepted(), !ours);
+        s.advance(2.0);
+        QCOMPARE(filesTitled(s.fixture().root(), QStringLiteral("Dragged row title")).size(),
+                 ours ? 0 : 1);
     }
 };
 
