@@ -1252,9 +1252,8 @@ bool DetailEditor::rebaseForWrite()
 
 void DetailEditor::refuseEditOfDeletedTask(const JVItem &item)
 {
-    m_droppedEdit =
-        tr("\"%1\" was deleted in another program. Your change to it was not saved.")
-            .arg(item.title);
+    m_droppedEdit = tr("\"%1\" was deleted in another program. Your change to it was not saved.")
+                        .arg(item.title);
     qWarning("An edit of \"%s\" was not saved: another program deleted the task.",
              qPrintable(item.title));
     NotificationCenter::defaultCenter().post(
@@ -1422,8 +1421,7 @@ std::optional<JVItem> DetailEditor::saveSubtaskList(const JVItem &shown, const Q
     JVItem item = std::move(*newest);
     // The edit is the change from the notes the list was shown from to the edited list; it goes
     // onto the notes as they are now, so lines another program changed meanwhile stay.
-    const QString ours =
-        ChecklistNotes::writtenNotes(ChecklistNotes::realNotes(baseNotes), list);
+    const QString ours = ChecklistNotes::writtenNotes(ChecklistNotes::realNotes(baseNotes), list);
     const QString merged = NotesMerge::mergeNotes(baseNotes, ours, item.notes);
     if (merged != item.notes) {
         const ChecklistNotes::Parsed parsed = ChecklistNotes::parse(QStringView(merged));
