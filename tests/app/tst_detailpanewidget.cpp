@@ -118,6 +118,7 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         const QString tick = QStringLiteral("tick");
         const QString priority = QStringLiteral("priority");
+        const QString pendingTick = QStringLiteral("pending tick");
         const QString ourTick =
             QStringLiteral("DESCRIPTION:Use the blue can\\n\\n[x] Fern\\n[ ] Cactus\\n[ ] Basil");
         const QString theirTitle = QStringLiteral("SUMMARY:Water the plants before noon");
@@ -138,7 +139,13 @@ private slots:
         QTest::newRow("due, then a tick") << "due" << tick << QStringList{theirDue, ourTick};
         QTest::newRow("due, then a priority")
             << "due" << priority << QStringList{theirDue, ourPriority};
-        QTest::newRow("deletion, with a tick pending") << "deletion" << tick << QStringList();
+        // The tick waits its 0.3 s; the other program's change is published first.
+        QTest::newRow("notes, with a tick pending")
+            << "notes" << pendingTick
+            << QStringList{QStringLiteral("DESCRIPTION:Use the blue can\\nNo water for the "
+                                          "cactus\\n\\n[x] Fern\\n[x] Cactus\\n[ ] Basil")};
+        QTest::newRow("deletion, with a tick pending")
+            << "deletion" << pendingTick << QStringList();
         QTest::newRow("deletion, then a priority") << "deletion" << priority << QStringList();
     }
     void outsideChangeThenEdit()
@@ -173,8 +180,7 @@ private slots:
         QTRY_COMPARE(pane->titleField()->fieldText(), QStringLiteral("Water the plants"));
         const QString dateText = pane->dateRow()->text();
 
-        // The tick waits its 0.3 s; another program's deletion comes first.
-        if (change == QLatin1String("deletion") && edit == QLatin1String("tick"))
+        if (edit == QLatin1String("pending tick"))
             pane->toggleSubtaskCompletion(0);
 
         if (change == QLatin1String("deletion")) {
@@ -219,7 +225,7 @@ private slots:
         if (edit == QLatin1String("priority")) {
             // A hidden pane's button is pressed as a late answer of a panel would be.
             pane->priorityButton(3)->click();
-        } else if (change != QLatin1String("deletion")) {
+        } else if (edit == QLatin1String("tick")) {
             pane->toggleSubtaskCompletion(0);
         }
         advance(0.5);
