@@ -12,14 +12,17 @@
 #include "editors/DetailTextField.h"
 #include "editors/EditorLinks.h"
 #include "editors/ItemRepeat.h"
+#include "editors/NotesMerge.h"
 #include "editors/QuickActionStrip.h"
 #include "editors/RepeatPanel.h"
 #include "editors/SubtaskTableModel.h"
 #include "editors/SubtaskTableView.h"
+#include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
 #include "itemstore/PerformScheduler.h"
+#include "model/ChecklistNotes.h"
 #include "model/DateTexts.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
@@ -719,12 +722,16 @@ void DetailEditor::selectedItemChanged()
     m_strip->clearSelection();
     applyFonts();
 
-    const QList<JVItem> &selection = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> selection = JVData::shared().viewState().currentSelectedItems;
     if (selection.size() != 1) {
+        // A title or notes being typed is saved for the item shown until now (or, when another
+        // program deleted it, refused with a word) before the pane empties.
+        endEditing();
         m_scroll->hide();
         m_bottomBar->hide();
-        m_description->setText(selection.isEmpty() ? tr("No Item Selected")
-                                                   : tr("Multiple Items Selected"));
+        m_description->setText(!m_droppedEdit.isEmpty() ? m_droppedEdit
+                               : selection.isEmpty()    ? tr("No Item Selected")
+                                                        : tr("Multiple Items Selected"));
         m_description->show();
         closePanels();
         m_scroll->verticalScrollBar()->setValue(0);
@@ -733,6 +740,7 @@ void DetailEditor::selectedItemChanged()
     m_scroll->show();
     m_bottomBar->show();
     m_description->hide();
+    m_droppedEdit.clear();
 
     const std::optional<JVItem> old = m_item;
     const JVItem &next = selection.constFirst();
@@ -746,6 +754,7 @@ void DetailEditor::selectedItemChanged()
             saveTitleFor(previous, m_title->fieldText());
         }
         m_title->setFieldText(next.title);
+        m_titleBase = next.title;
         m_isEditingTitle = false;
     }
 
@@ -812,6 +821,7 @@ void DetailEditor::selectedItemChanged()
         const QString notes = next.isTask ? next.realNotes : next.notes;
         m_realNotes = next.realNotes;
         m_notes->setLinkedText(notes, &EditorLinks::notesHtml);
+        m_notesBase = notes;
         m_isEditingNotes = false;
     }
 
@@ -820,6 +830,7 @@ void DetailEditor::selectedItemChanged()
         if (!m_subtaskTable->isEditingTitle()) {
             const QList<int> selected = m_subtaskTable->selectedRows();
             m_subtasks.setSubtasks(next.subtasks);
+            m_subtasksBase = next.notes;
             reloadSubtaskTable();
             if (selected.size() == 1 && m_subtasks.isValidRow(selected.constFirst()))
                 m_subtaskTable->setCurrentIndex(m_subtaskModel->index(selected.constFirst()));
@@ -940,7 +951,7 @@ void DetailEditor::updatePriorityButtons()
 void DetailEditor::priorityButtonAction(int button)
 {
     const int value = DetailRows::priorityValue(button);
-    if (!m_item || m_item->priority == value)
+    if (!m_item || m_item->priority == value || !rebaseForWrite() || m_item->priority == value)
         return;
     JVAction::shared().changePriority(*m_item, value);
     updatePriorityButtons();
@@ -1012,7 +1023,7 @@ void DetailEditor::listButtonAction()
         action->setData(calendar.calendarIdentifier);
         const QString itemIdentifier = m_item ? m_item->identifier : QString();
         connect(action, &QAction::triggered, this, [this, action, itemIdentifier] {
-            if (!m_item || m_item->identifier != itemIdentifier)
+            if (!m_item || m_item->identifier != itemIdentifier || !rebaseForWrite())
                 return;
             for (const calstore::Calendar &c : std::as_const(m_lists)) {
                 if (c.calendarIdentifier == action->data().toString()) {
@@ -1069,6 +1080,8 @@ void DetailEditor::locationButtonAction()
     if (!m_item)
         return;
     if (m_item->hasLocation) {
+        if (!rebaseForWrite())
+            return;
         JVAction::shared().changeLocation(*m_item, std::nullopt);
         postFetchFinished();
     } else {
@@ -1082,8 +1095,14 @@ void DetailEditor::locationButtonAction()
 void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date, int kind)
 {
     using Change = DetailPanelResults::DatePlan::Change;
-    const DetailPanelResults::DatePlan plan =
+    DetailPanelResults::DatePlan plan =
         DetailPanelResults::datePlan(m_item ? &*m_item : nullptr, date, kind, m_rule.has_value());
+    if (plan.change != Change::None && m_item && m_item->isTask) {
+        // The change is made on the task as it is now.
+        if (!rebaseForWrite())
+            return;
+        plan = DetailPanelResults::datePlan(&*m_item, date, kind, m_rule.has_value());
+    }
     JVAction &engine = JVAction::shared();
     switch (plan.change) {
     case Change::None:
@@ -1143,7 +1162,7 @@ void DetailEditor::datePickerDidCancel()
 
 void DetailEditor::didSelectRepeatChoice(const RepeatChoice &choice)
 {
-    if (!m_item)
+    if (!m_item || !rebaseForWrite())
         return;
     m_rule = choice.rule;
     ItemRepeat::apply(*m_item, choice);
@@ -1154,7 +1173,7 @@ void DetailEditor::didSelectRepeatChoice(const RepeatChoice &choice)
 
 void DetailEditor::didSelectLocationAlarm(const std::optional<calstore::Alarm> &alarm)
 {
-    if (!m_item)
+    if (!m_item || !rebaseForWrite())
         return;
     JVAction::shared().changeLocation(*m_item, alarm);
     postFetchFinished();
@@ -1164,9 +1183,20 @@ void DetailEditor::didSelectLocationAlarm(const std::optional<calstore::Alarm> &
 
 void DetailEditor::saveTitleFor(JVItem &item, const QString &text)
 {
-    if (text == item.title)
+    // Only a title the user changed is written: leaving the field with the text it was given
+    // keeps whatever another program has written since.
+    if (text == m_titleBase || text == item.title)
         return;
     if (item.isTask) {
+        std::optional<JVItem> newest = newestForWrite(item);
+        if (!newest) {
+            refuseEditOfDeletedTask(item);
+            return;
+        }
+        item = std::move(*newest);
+        m_titleBase = text;
+        if (text == item.title)
+            return;
         JVAction::shared().changeTitle(item, text);
     } else {
         item.title = text;
@@ -1178,7 +1208,20 @@ void DetailEditor::saveTitleFor(JVItem &item, const QString &text)
 
 void DetailEditor::saveNotesFor(JVItem &item, const QString &text)
 {
+    if (text == m_notesBase)
+        return;
     if (item.isTask) {
+        if (text == item.realNotes)
+            return;
+        // The user's text replaces the real notes of the task as it is now; the checklist
+        // lines stay as they are on disk.
+        std::optional<JVItem> newest = newestForWrite(item);
+        if (!newest) {
+            refuseEditOfDeletedTask(item);
+            return;
+        }
+        item = std::move(*newest);
+        m_notesBase = text;
         if (text == item.realNotes)
             return;
         JVAction::shared().changeNotes(item, text);
@@ -1190,6 +1233,54 @@ void DetailEditor::saveNotesFor(JVItem &item, const QString &text)
                                                 std::nullopt, item.startDateInt);
     }
     postFetchFinished();
+}
+
+std::optional<JVItem> DetailEditor::newestForWrite(const JVItem &shown) const
+{
+    if (!shown.isTask || shown.identifier.isEmpty())
+        return shown;
+    for (const JVItem &task : JVDB::shared().tasksArray()) {
+        if (task.identifier == shown.identifier && !task.isFutureRecurring)
+            return JVAction::shared().overlayActionItems({task}).constFirst();
+    }
+    // Not published: one the next fetch brings, or a new task still being added; gone when
+    // neither the store nor the queue knows it.
+    const calstore::CalendarStore *store = EKBridge::shared().eventStore();
+    if (!store || store->reminderWithIdentifier(shown.identifier))
+        return shown;
+    for (const ActionItemPtr &snapshot : JVAction::shared().actionItems()) {
+        if (snapshot->itemIdentifier == shown.identifier && snapshot->isAdding.value_or(false))
+            return shown;
+    }
+    return std::nullopt;
+}
+
+bool DetailEditor::rebaseForWrite()
+{
+    if (!m_item)
+        return false;
+    std::optional<JVItem> newest = newestForWrite(*m_item);
+    if (!newest) {
+        refuseEditOfDeletedTask(*m_item);
+        return false;
+    }
+    m_item = std::move(newest);
+    return true;
+}
+
+void DetailEditor::refuseEditOfDeletedTask(const JVItem &item)
+{
+    m_droppedEdit = tr("\"%1\" was deleted in another program. Your change to it was not saved.")
+                        .arg(item.title);
+    qWarning("An edit of \"%s\" was not saved: another program deleted the task.",
+             qPrintable(item.title));
+    NotificationCenter::defaultCenter().post(
+        QStringLiteral("EditDroppedNotification"), nullptr,
+        {{QStringLiteral("itemIdentifier"), item.identifier},
+         {QStringLiteral("title"), item.title},
+         {QStringLiteral("reason"), QStringLiteral("deleted in another program")}});
+    if (m_scroll->isHidden())
+        m_description->setText(m_droppedEdit);
 }
 
 void DetailEditor::titleEditingEnded()
@@ -1207,6 +1298,7 @@ void DetailEditor::notesEditingEnded()
     if (m_item) {
         const QString notes = m_item->isTask ? m_item->realNotes : m_item->notes;
         m_notes->setLinkedText(notes, &EditorLinks::notesHtml);
+        m_notesBase = notes;
     }
 }
 
@@ -1333,10 +1425,39 @@ void DetailEditor::saveSubtasks()
 {
     if (!m_item)
         return;
-    JVAction &engine = JVAction::shared();
-    engine.changeSubtasks(*m_item, m_subtasks.all());
-    engine.runActionForce(false);
-    postFetchFinished();
+    saveSubtaskList(*m_item, m_subtasksBase, m_subtasks.all());
+}
+
+std::optional<JVItem> DetailEditor::saveSubtaskList(const JVItem &shown, const QString &baseNotes,
+                                                    const QList<Subtask> &list)
+{
+    std::optional<JVItem> newest = newestForWrite(shown);
+    if (!newest) {
+        refuseEditOfDeletedTask(shown);
+        return std::nullopt;
+    }
+    JVItem item = std::move(*newest);
+    // The edit is the change from the notes the list was shown from to the edited list; it goes
+    // onto the notes as they are now, so lines another program changed meanwhile stay.
+    const QString ours = ChecklistNotes::writtenNotes(ChecklistNotes::realNotes(baseNotes), list);
+    const QString merged = NotesMerge::mergeNotes(baseNotes, ours, item.notes);
+    if (merged != item.notes) {
+        const ChecklistNotes::Parsed parsed = ChecklistNotes::parse(QStringView(merged));
+        item.realNotes = parsed.realNotes;
+        JVAction &engine = JVAction::shared();
+        engine.changeSubtasks(item, parsed.subtasks);
+        engine.runActionForce(false);
+        postFetchFinished();
+    }
+    if (m_item && m_item->identifier == item.identifier) {
+        m_item = item;
+        m_subtasksBase = item.notes;
+        if (item.subtasks != m_subtasks.all()) {
+            m_subtasks.setSubtasks(item.subtasks);
+            reloadSubtaskTable();
+        }
+    }
+    return item;
 }
 
 void DetailEditor::toggleSubtaskCompletion(int row)
@@ -1352,33 +1473,30 @@ void DetailEditor::toggleSubtaskCompletion(int row)
     // The list as it is now goes to this task 0.3 s later, even if another item is shown by
     // then; quick ticks are each saved in turn.
     const JVItem task = *m_item;
+    const QString base = m_subtasksBase;
     const QList<Subtask> list = m_subtasks.all();
-    PerformScheduler::shared().perform(this, QStringLiteral("subtaskCompleteStatusChangeFinal:"),
-                                       0.3, [this, task, list] {
-                                           if (m_item && m_item->identifier == task.identifier) {
-                                               subtaskCompleteStatusChangeFinal(list);
-                                               return;
-                                           }
-                                           JVItem other = task;
-                                           JVAction::shared().changeSubtasks(other, list);
-                                           JVAction::shared().runActionForce(false);
-                                           postFetchFinished();
-                                       });
+    // The tick becomes the shown notes' base at once, so a second quick tick is the change of
+    // its own line only.
+    m_subtasksBase = ChecklistNotes::writtenNotes(ChecklistNotes::realNotes(base), list);
+    PerformScheduler::shared().perform(
+        this, QStringLiteral("subtaskCompleteStatusChangeFinal:"), 0.3,
+        [this, task, base, list] { subtaskCompleteStatusChangeFinal(task, base, list); });
 }
 
-void DetailEditor::subtaskCompleteStatusChangeFinal(const QList<Subtask> &list)
+void DetailEditor::subtaskCompleteStatusChangeFinal(const JVItem &task, const QString &baseNotes,
+                                                    const QList<Subtask> &list)
 {
-    if (!m_item)
+    const bool shown = m_item && m_item->identifier == task.identifier;
+    const std::optional<JVItem> saved = saveSubtaskList(task, baseNotes, list);
+    if (!saved || !shown || !m_item)
         return;
-    JVAction &engine = JVAction::shared();
-    engine.changeSubtasks(*m_item, list);
-    engine.runActionForce(false);
-    postFetchFinished();
+    const QList<Subtask> &all = saved->subtasks;
     const bool allDone =
-        !list.isEmpty() &&
-        std::all_of(list.cbegin(), list.cend(), [](const Subtask &s) { return s.completed; });
+        !all.isEmpty() &&
+        std::all_of(all.cbegin(), all.cend(), [](const Subtask &s) { return s.completed; });
     if (!m_item->isCompleted && boolSetting(SettingsKey::v3SubtasksCompleteTask) && allDone) {
-        engine.pendingCompleteAfterAction(std::make_shared<JVItem>(*m_item), true, false);
+        JVAction::shared().pendingCompleteAfterAction(std::make_shared<JVItem>(*m_item), true,
+                                                      false);
         post(WindowNotifications::RefreshItems);
     }
 }

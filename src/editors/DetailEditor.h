@@ -194,7 +194,21 @@ private:
     void saveTitleFor(JVItem &item, const QString &text);
     void saveNotesFor(JVItem &item, const QString &text);
     void saveSubtasks();
-    void subtaskCompleteStatusChangeFinal(const QList<Subtask> &list);
+    // Writes the subtask list made from `baseNotes` into the task as it is now (see
+    // `NotesMerge`); the task as saved, or none when another program deleted it.
+    std::optional<JVItem> saveSubtaskList(const JVItem &shown, const QString &baseNotes,
+                                          const QList<Subtask> &list);
+    void subtaskCompleteStatusChangeFinal(const JVItem &task, const QString &baseNotes,
+                                          const QList<Subtask> &list);
+    // The task as it is now for a write: the published task with the queued edits laid over
+    // it (the shown copy while it is not published yet); none when another program deleted
+    // it. An event is returned as shown.
+    std::optional<JVItem> newestForWrite(const JVItem &shown) const;
+    // `currentItem` becomes the task as it is now; false (with a word) when it is gone.
+    bool rebaseForWrite();
+    // An edit of a task another program deleted is not written (it would bring the task back
+    // unasked); the user is told.
+    void refuseEditOfDeletedTask(const JVItem &item);
     void postFetchFinished();
     void endEditing();
     bool inWindowTaskDetail() const;
@@ -206,6 +220,13 @@ private:
     QList<calstore::Calendar> m_lists;
     QList<ItemLink> m_itemLinks;
     QString m_realNotes;
+    // What the title and notes fields were given and the notes the subtask rows were read from:
+    // an edit is the change from these, applied to the task as it is when it is saved.
+    QString m_titleBase;
+    QString m_notesBase;
+    QString m_subtasksBase;
+    // The word about an edit refused since the last item was shown.
+    QString m_droppedEdit;
     bool m_isEditingTitle = false;
     bool m_isEditingNotes = false;
     bool m_focusMode = false;

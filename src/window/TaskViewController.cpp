@@ -331,7 +331,10 @@ void TaskViewController::reloadKeepingSelection(bool keepScroll)
             state.currentSelectedItems.clear();
             JVData::shared().setViewState(state);
             post("CurrentSelectedItemChangedNotification");
+            return;
         }
+        // The task only left the shown period or list: the selection keeps it, as it is now.
+        followPublishedItems(selected);
         return;
     }
     QItemSelection selection;
@@ -343,7 +346,10 @@ void TaskViewController::reloadKeepingSelection(bool keepScroll)
                                                QItemSelectionModel::NoUpdate);
     m_updatingSelection = false;
     std::sort(rows.begin(), rows.end());
-    if (rows != before)
+    // The rows hold the items as published now; a selection that kept an older copy of one
+    // (another program changed it) takes the new one, so the detail pane and every command
+    // work on what is stored now.
+    if (rows != before || itemsOfRows(rows) != selected)
         writeSelection(rows);
     if (!keepScroll)
         scrollSelectedRowToVisible();
@@ -382,7 +388,7 @@ void TaskViewController::selectionChanged()
     writeSelection(selectedRows());
 }
 
-void TaskViewController::writeSelection(const QList<int> &rows)
+QList<JVItem> TaskViewController::itemsOfRows(const QList<int> &rows) const
 {
     QList<JVItem> items;
     for (const int row : rows) {
@@ -390,6 +396,36 @@ void TaskViewController::writeSelection(const QList<int> &rows)
         if (item && !item->isFutureRecurring)
             items.append(*item);
     }
+    return items;
+}
+
+void TaskViewController::followPublishedItems(const QList<JVItem> &selected)
+{
+    QList<JVItem> published;
+    for (const JVItem &item : selected) {
+        const JVItem *found = nullptr;
+        if (item.isTask) {
+            for (const JVItem &task : JVDB::shared().tasksArray()) {
+                if (task.identifier == item.identifier && !task.isFutureRecurring) {
+                    found = &task;
+                    break;
+                }
+            }
+        }
+        published.append(found ? *found : item);
+    }
+    published = JVAction::shared().overlayActionItems(published);
+    if (published == selected)
+        return;
+    JVData::ViewState state = JVData::shared().viewState();
+    state.currentSelectedItems = published;
+    JVData::shared().setViewState(state);
+    post("CurrentSelectedItemChangedNotification");
+}
+
+void TaskViewController::writeSelection(const QList<int> &rows)
+{
+    const QList<JVItem> items = itemsOfRows(rows);
     JVData::ViewState state = JVData::shared().viewState();
     state.currentSelectedItems = items;
     JVData::shared().setViewState(state);

@@ -180,6 +180,11 @@ private:
     void applyPending();
     void selectionChanged();
     void writeSelection(const QList<int> &rows);
+    // The selectable items of the rows, as the selection holds them.
+    QList<JVItem> itemsOfRows(const QList<int> &rows) const;
+    // A selection without rows (its tasks left the shown period) takes the tasks as published
+    // now, with the queued edits laid over, and tells when that changed them.
+    void followPublishedItems(const QList<JVItem> &selected);
     QList<int> selectedRows() const;
     void addButtonClicked(int section, bool rightClick, const QPoint &globalPosition);
     void openAddMenu(const QDateTime &day, const QPoint &globalPosition);

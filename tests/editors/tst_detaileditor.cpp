@@ -237,6 +237,67 @@ private slots:
             QStringList{QStringLiteral("SUMMARY:Shopping")});
     }
 
+    // Another program rewrites the task while a field is being typed in: the typed text
+    // replaces only that field of the task as it is now, and text typed back to what the field
+    // was given writes nothing, also when the editor has shown the new copy meanwhile.
+    void fieldEditedOverAnOutsideChange_data()
+    {
+        QTest::addColumn<bool>("inTitle");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("typedBack");
+        QTest::addColumn<bool>("shownAgain");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("description");
+        const QString theirSummary = QStringLiteral("SUMMARY:Post the letter today");
+        const QString theirDescription =
+            QStringLiteral("DESCRIPTION:Ask for a receipt\\n\\n[x] Stamp\\n[x] Envelope");
+        const QString ourSummary = QStringLiteral("SUMMARY:Post the letter now");
+        QTest::newRow("title typed")
+            << true << QStringLiteral(" now") << false << false << ourSummary << theirDescription;
+        QTest::newRow("title typed, shown again")
+            << true << QStringLiteral(" now") << false << true << ourSummary << theirDescription;
+        QTest::newRow("title typed back, shown again")
+            << true << QStringLiteral(" x") << true << true << theirSummary << theirDescription;
+        QTest::newRow("notes typed")
+            << false << QStringLiteral("Use the red box") << false << false << theirSummary
+            << QStringLiteral("DESCRIPTION:Use the red box\\n\\n[x] Stamp\\n[x] Envelope");
+        QTest::newRow("notes typed back, shown again")
+            << false << QStringLiteral("Go") << true << true << theirSummary << theirDescription;
+    }
+    void fieldEditedOverAnOutsideChange()
+    {
+        QFETCH(bool, inTitle);
+        QFETCH(QString, typed);
+        QFETCH(bool, typedBack);
+        QFETCH(bool, shownAgain);
+        QFETCH(QString, summary);
+        QFETCH(QString, description);
+        DetailEditor &editor = open(QStringLiteral("Post the letter"));
+        QWidget *field = inTitle ? static_cast<QWidget *>(editor.titleField())
+                                 : static_cast<QWidget *>(editor.notesField());
+        typeInto(field, typed);
+        if (typedBack) {
+            for (qsizetype i = 0; i < typed.size(); ++i)
+                QTest::keyClick(field, Qt::Key_Backspace);
+        }
+        QVERIFY(m_fixture->write(
+            QStringLiteral("home/tasks/letter.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//todoman//NONSGML v4//EN\r\n"
+            "BEGIN:VTODO\r\nUID:letter-0001\r\nSUMMARY:Post the letter today\r\n"
+            "DESCRIPTION:Ask for a receipt\\n\\n[x] Stamp\\n[x] Envelope\r\n"
+            "DTSTAMP:20261201T090000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"));
+        if (shownAgain)
+            refreshAndReselect(QStringLiteral("Post the letter today"));
+        else
+            m_session->refresh();
+        QVERIFY(field->hasFocus());
+        editor.exitTextFieldIfFocused();
+        advance(3.5);
+        const QByteArray letter = readFile(file(QStringLiteral("tasks/letter.ics")));
+        QCOMPARE(lines(letter, QStringLiteral("SUMMARY")), QStringList{summary});
+        QCOMPARE(lines(letter, QStringLiteral("DESCRIPTION")), QStringList{description});
+    }
+
     // A pending title is saved by the kind of the item it was typed for, whatever comes next.
     void pendingEventTitleWhenATaskIsSelected()
     {
