@@ -1,6 +1,8 @@
 #include "ActionTestSupport.h"
 
+#include "model/DefaultSmartAddRules.h"
 #include "model/JVUser.h"
+#include "storewriter/JVEventKitEdit.h"
 #include "storewriter/StoreFailureAlert.h"
 
 using namespace jv;
@@ -210,6 +212,37 @@ private slots:
         QCOMPARE(s.tasksTitled(QStringLiteral("Stubborn")), 1);
         QCOMPARE(alerts.count(StoreFailureAlertContent::Kind::UnsavedEditsKept), 1);
         StoreFailureAlert::setPresenter({});
+    }
+
+    // A task from Smart Add is written with its words' effects only: no space left where a
+    // word was cut at an end, and no empty notes.
+    void aSmartAddTaskHasNoStrayParts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("a space at the end") << "Call mom "
+                                            << "SUMMARY:Call mom";
+        QTest::newRow("a word cut between spaces at the end") << "Call mom tomorrow "
+                                                              << "SUMMARY:Call mom";
+        QTest::newRow("a word cut at the start") << "today  water ferns"
+                                                 << "SUMMARY:water ferns";
+    }
+
+    void aSmartAddTaskHasNoStrayParts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, summary);
+        ActionSession s(sundayMorning());
+        JVUser::shared().setValue(QStringLiteral("v3SmartAddRules"), defaultSmartAddRules());
+        QString identifier;
+        JVEventKitEdit::shared().smartAddFromURL(text, false,
+                                                 [&](bool, const QString &id) { identifier = id; });
+        s.advance(5.0);
+        QVERIFY(!identifier.isEmpty());
+        const QByteArray file = s.inboxFile(summary.toUtf8());
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(itemLines(file, QStringLiteral("SUMMARY")), QStringList{summary});
+        QVERIFY2(itemLines(file, QStringLiteral("DESCRIPTION")).isEmpty(), file.constData());
     }
 
     void anEmptyTitleGivesUpTheTask()
