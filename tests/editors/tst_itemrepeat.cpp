@@ -135,7 +135,7 @@ private slots:
 
         const QByteArray saved = readAll(plantsFile());
         const QByteArray ticked = "FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,TU,TH;WKST=SU;X-KEEP=1";
-        QVERIFY2(saved.contains("RRULE:" + ticked), saved.constData());
+        QVERIFY2(saved.contains(QByteArray(QByteArray("RRULE:") + ticked)), saved.constData());
         const QList<QDate> before = sundays(written.mid(6));
         QCOMPARE(sundays(ticked), before);
         // Without its week start the same rule has other Sundays: the check can tell.
