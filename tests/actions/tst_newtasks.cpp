@@ -124,6 +124,21 @@ private slots:
         QCOMPARE(second->title, std::optional<QString>(QStringLiteral("Renew passport")));
     }
 
+    // Notes emptied before the reminder exists (the new-task window clears them so) are no
+    // notes: the file gets no empty DESCRIPTION.
+    void emptyNotesWriteNoDescription()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const ItemPtr pending = pendingTask(QStringLiteral("Water ferns"));
+        engine.assignDefaultList(pending);
+        engine.changeNotes(*pending, QString());
+        QVERIFY(!engine.addNewTask(*pending, pending->title).isEmpty());
+        const QByteArray file = s.inboxFile("SUMMARY:Water ferns");
+        QVERIFY(!file.isEmpty());
+        QVERIFY2(itemLines(file, QStringLiteral("DESCRIPTION")).isEmpty(), file.constData());
+    }
+
     void aListThatIsGoneGivesTheDefaultList()
     {
         ActionSession s(sundayMorning());
