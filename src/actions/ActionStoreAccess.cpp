@@ -48,6 +48,28 @@ calstore::StoreResult ActionStoreAccess::saveReminder(calstore::Reminder &remind
     return store ? store->saveReminder(reminder, commit) : noConnection();
 }
 
+calstore::StoreResult ActionStoreAccess::saveReminderCopy(calstore::Reminder &copy,
+                                                          const QString &sourceIdentifier,
+                                                          bool commit)
+{
+    calstore::CalendarStore *store = connection();
+    return store ? store->saveReminderCopy(copy, sourceIdentifier, commit) : noConnection();
+}
+
+std::optional<calstore::CalendarStore::ItemFile>
+ActionStoreAccess::reminderFile(const QString &identifier) const
+{
+    calstore::CalendarStore *store = connection();
+    return store ? store->reminderFile(identifier) : std::nullopt;
+}
+
+calstore::StoreResult
+ActionStoreAccess::restoreReminder(const calstore::CalendarStore::ItemFile &file, bool commit)
+{
+    calstore::CalendarStore *store = connection();
+    return store ? store->restoreReminder(file, commit) : noConnection();
+}
+
 calstore::StoreResult ActionStoreAccess::removeReminder(const calstore::Reminder &reminder,
                                                         bool commit)
 {

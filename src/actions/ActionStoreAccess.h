@@ -28,6 +28,15 @@ public:
     virtual bool isConnected() const;
     virtual calstore::StoreResult saveReminder(calstore::Reminder &reminder, bool commit);
     virtual calstore::StoreResult removeReminder(const calstore::Reminder &reminder, bool commit);
+    // A new reminder that keeps what the source reminder has beyond the record (see
+    // CalendarStore::saveReminderCopy).
+    virtual calstore::StoreResult saveReminderCopy(calstore::Reminder &copy,
+                                                   const QString &sourceIdentifier, bool commit);
+    // A reminder's own file content, and writing it back after a removal.
+    virtual std::optional<calstore::CalendarStore::ItemFile>
+    reminderFile(const QString &identifier) const;
+    virtual calstore::StoreResult restoreReminder(const calstore::CalendarStore::ItemFile &file,
+                                                  bool commit);
     virtual calstore::StoreResult saveEvent(calstore::Event &event, calstore::Span span,
                                             bool commit);
     virtual calstore::StoreResult removeEvent(const calstore::Event &event, calstore::Span span,

@@ -78,6 +78,8 @@ public:
     {
         std::optional<calstore::Event> event; // an unsaved copy of a deleted event
         std::optional<QVariantMap> extraData; // a deleted task's "jorvaneData" entry
+        // A deleted task's own file content, written back as it was by the undo.
+        std::optional<calstore::CalendarStore::ItemFile> reminderFile;
     };
     QHash<QString, DeletedItemData> tempBoxForAdditionalData;
 
@@ -243,6 +245,9 @@ private:
     void storeQueue();
     // Takes every queued snapshot of the identifier out of the queue; the last one, or null.
     ActionItemPtr takeQueued(const QString &identifier);
+    // Undoing a task's deletion: a deletion still waiting in the queue is dropped; one that
+    // reached the store is undone by writing the task's own file back. False when neither can be.
+    bool restoreDeletedTask(const JVItem &item);
     // Applies `change` to the published tasks of the identifier, which the views show.
     static void updatePublished(const QString &identifier,
                                 const std::function<void(JVItem &)> &change);

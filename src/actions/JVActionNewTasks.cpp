@@ -142,6 +142,9 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
     if (reminder.calendarIdentifier.isEmpty())
         reminder.calendarIdentifier = calendar->calendarIdentifier;
     reminder.title = title;
+    // Notes cleared before the reminder existed are no notes, not an empty DESCRIPTION.
+    if (reminder.notes && reminder.notes->isEmpty())
+        reminder.notes.reset();
 
     const calstore::StoreResult saved = store.saveReminder(reminder, true);
     if (!saved.ok()) {

@@ -64,6 +64,24 @@ AlertTime alertTime()
     return {true, JVFormatter::timeFromHourString(value.toString())};
 }
 
+// How long before the due date the task's time alarm rings as its own file says, when that
+// alarm is relative to the due date (another program's "TRIGGER:-PT30M"); none otherwise.
+std::optional<qint64> relativeAlarmLead(const JVItem &task)
+{
+    const std::optional<calstore::Reminder> reminder =
+        ActionStoreAccess::shared().reminderWithIdentifier(task.identifier);
+    if (!reminder)
+        return std::nullopt;
+    for (const calstore::Alarm &alarm : reminder->alarms) {
+        if (alarm.structuredLocation)
+            continue;
+        if (alarm.absoluteDate)
+            return std::nullopt;
+        return qint64(-alarm.relativeOffset);
+    }
+    return std::nullopt;
+}
+
 void post(const char *name)
 {
     NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
@@ -173,7 +191,10 @@ void JVAction::moveToNextOccurrence(JVItem &task, const QDateTime &next, bool up
     qint64 off = 0;
     if (task.hasTimeAlarm) {
         const bool matchAlert = setting("recurringTasksMatchAlert");
-        const qint64 alarmDiff = PerItemData::alarmDiff(task);
+        qint64 alarmDiff = PerItemData::alarmDiff(task);
+        // Without a distance of our own, a lead written by another program is the distance.
+        if (alarmDiff == 0)
+            alarmDiff = relativeAlarmLead(task).value_or(0);
         const qint64 keptDistance =
             task.isAllDay ? (alarmDiff != 0 ? alarmDiff : task.dueDateInt - task.alertInt)
                           : alarmDiff;
@@ -253,7 +274,24 @@ std::optional<QString> JVAction::completeOccurrenceWithCopy(const JVItem &task, 
     if (!store.isConnected())
         return std::nullopt;
 
+    // The copy starts as the reminder itself, so that what the user gave it besides the fields
+    // set here (tags, a link, properties of other programs) stays; it neither repeats nor rings.
+    const std::optional<calstore::Reminder> original =
+        store.reminderWithIdentifier(task.identifier);
     calstore::Reminder copy;
+    if (original) {
+        copy = *original;
+        copy.calendarItemIdentifier.clear();
+        copy.calendarItemExternalIdentifier.clear();
+        copy.readAs = {};
+        copy.alarms.clear();
+        copy.recurrenceRules.clear();
+        copy.notes.reset();
+        copy.dueDateComponents.reset();
+        copy.startDateComponents.reset();
+        copy.creationDate.reset();
+        copy.lastModifiedDate.reset();
+    }
     if (!task.calendarJVIdentifier.isEmpty()) {
         if (const std::optional<calstore::Calendar> calendar =
                 JVDB::shared().calendarForListIdentifier(task.calendarJVIdentifier))
@@ -265,8 +303,6 @@ std::optional<QString> JVAction::completeOccurrenceWithCopy(const JVItem &task, 
     copy.priority = task.priority;
     // The copy's dates are in the zone the task's own dates were read with; a start equal to
     // the due date is the item's "no start of its own".
-    const std::optional<calstore::Reminder> original =
-        store.reminderWithIdentifier(task.identifier);
     if (task.dueDateInt != 0)
         copy.dueDateComponents = ReminderDates::due(
             task.dueDateInt, original ? original->dueDateComponents : std::nullopt);
@@ -276,7 +312,9 @@ std::optional<QString> JVAction::completeOccurrenceWithCopy(const JVItem &task, 
     copy.isCompleted = true;
     copy.completionDate = Clock::currentDateTime();
 
-    const calstore::StoreResult result = store.saveReminder(copy, true);
+    const calstore::StoreResult result = original
+                                             ? store.saveReminderCopy(copy, task.identifier, true)
+                                             : store.saveReminder(copy, true);
     if (!result.ok()) {
         qCWarning(lcActions).noquote()
             << "Saving the completed occurrence failed:" << result.description;

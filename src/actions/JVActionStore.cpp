@@ -57,11 +57,17 @@ void applyRules(const JVActionItem &s, calstore::CalendarItem &object)
 {
     if (!s.hasRecurrenceRules)
         return;
+    // The snapshot holds the parts of a rule we model; the parts we don't (WKST, X- parts)
+    // stay as the rule it replaces has them.
+    const QString unmodelled =
+        object.recurrenceRules.isEmpty() ? QString() : object.recurrenceRules.first().sourceText;
     object.recurrenceRules.clear();
     if (!*s.hasRecurrenceRules)
         return;
-    if (const std::optional<calstore::RecurrenceRule> rule = JVAction::recurrenceRule(s))
+    if (std::optional<calstore::RecurrenceRule> rule = JVAction::recurrenceRule(s)) {
+        rule->sourceText = unmodelled;
         object.recurrenceRules.append(*rule);
+    }
 }
 
 int indexOfReminder(const ReminderArray &reminders, const QString &identifier)

@@ -1,7 +1,10 @@
 // Undo and redo of edits, completions and deletions.
 
+#include "actions/ActionStoreAccess.h"
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
+
+#include "actions/ActionsLog.h"
 
 #include "itemstore/JVDB.h"
 #include "model/ChecklistNotes.h"
@@ -185,6 +188,9 @@ void JVAction::prepareUndoDelete(const JVItem &item)
             if (entry.typeId() == QMetaType::QVariantMap)
                 tempBoxForAdditionalData[key].extraData = entry.toMap();
         }
+        if (std::optional<calstore::CalendarStore::ItemFile> file =
+                ActionStoreAccess::shared().reminderFile(item.identifier))
+            tempBoxForAdditionalData[key].reminderFile = std::move(file);
         EditNeighbourServices::shared().copyAttachments(key);
     }
     m_undoManager->registerUndo(this, [this, copy] { undoDelete(copy); });
@@ -201,6 +207,19 @@ void JVAction::undoDelete(const JVItem &item)
             perform(QStringLiteral("removeAllUndoActions"), {}, 0.01,
                     [this] { removeAllUndoActions(); });
         }
+    } else if (restoreDeletedTask(item)) {
+        // The task is back under its own identifier, and so are its data and attachments.
+        const QVariant data = JVUser::shared().object(QStringLiteral("jorvaneData"));
+        if (data.typeId() == QMetaType::QVariantMap && tempBoxForAdditionalData.contains(key) &&
+            tempBoxForAdditionalData[key].extraData) {
+            QVariantMap all = data.toMap();
+            all.insert(key, *tempBoxForAdditionalData[key].extraData);
+            JVUser::shared().setValue(QStringLiteral("jorvaneData"), all);
+        }
+        tempBoxForAdditionalData.remove(key);
+        EditNeighbourServices::shared().renameAttachmentsFolder(key, key);
+        perform(QStringLiteral("removeAllUndoActions"), {}, 0.01,
+                [this] { removeAllUndoActions(); });
     } else {
         const ItemPtr restored = duplicateTask(item, false);
         const QVariant data = JVUser::shared().object(QStringLiteral("jorvaneData"));
@@ -214,6 +233,35 @@ void JVAction::undoDelete(const JVItem &item)
         addNewTask(*restored, restored->title);
     }
     perform(QStringLiteral("delayRefreshData"), {}, 0.2, [this] { delayRefreshData(); });
+}
+
+bool JVAction::restoreDeletedTask(const JVItem &item)
+{
+    ActionItemPtr deletion;
+    for (const ActionItemPtr &snapshot : std::as_const(m_actionItems)) {
+        if (snapshot->itemIdentifier == item.identifier && snapshot->isDeleted.value_or(false))
+            deletion = snapshot;
+    }
+    if (deletion && !deletion->isCommited) {
+        // The deletion has not reached the store: without it the task simply stays.
+        deletion->isDeleted.reset();
+        storeQueue();
+        return true;
+    }
+    const QString key = item.externalIdentifier;
+    if (!tempBoxForAdditionalData.contains(key) || !tempBoxForAdditionalData[key].reminderFile)
+        return false;
+    const calstore::StoreResult result = ActionStoreAccess::shared().restoreReminder(
+        *tempBoxForAdditionalData[key].reminderFile, true);
+    if (!result.ok()) {
+        qCWarning(lcActions).noquote()
+            << "Writing the deleted task back failed:" << result.description;
+        return false;
+    }
+    // The written deletion must not take the task away again once the store shows it.
+    if (deletion && m_actionItems.removeOne(deletion))
+        storeQueue();
+    return true;
 }
 
 void JVAction::removeAllUndoActions()

@@ -4,6 +4,7 @@
 
 #include <QSet>
 
+#include <limits>
 #include <optional>
 
 namespace jv {
@@ -49,20 +50,22 @@ Selection ConditionGroups::evaluate(const QList<QVariantMap> &rules, const Selec
     QList<QVariantMap> working = rules;
     // What each rule stands for once it was joined with a later one.
     QList<std::optional<Selection>> joined(working.size());
-    qint64 pass = 1;
+    // The rank of each connective, by position; one without a readable "order" is joined
+    // after every ranked one, in array order.
+    constexpr qint64 unranked = std::numeric_limits<qint64>::max();
+    QList<qint64> ranks;
+    for (const QVariantMap &rule : std::as_const(working)) {
+        const std::optional<qint64> order = RuleValue::integer(rule, "order");
+        ranks.append(order ? *order : unranked);
+    }
     while (working.size() > 1) {
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < working.size(); ++i) {
-            if (RuleValue::integer(working.at(i), "order") == pass) {
+        // The connective of the lowest rank joins next: ranks in order join 1, 2, 3..., and
+        // ranks with gaps or duplicates still join every rule (the first rule's own rank
+        // joins nothing before it).
+        qsizetype at = 1;
+        for (qsizetype i = 2; i < working.size(); ++i) {
+            if (ranks.at(i) < ranks.at(at))
                 at = i;
-                break;
-            }
-        }
-        if (at <= 0) {
-            working.removeFirst();
-            joined.removeFirst();
-            ++pass;
-            continue;
         }
         const QVariantMap &left = working.at(at - 1);
         const QVariantMap &right = working.at(at);
@@ -77,10 +80,10 @@ Selection ConditionGroups::evaluate(const QList<QVariantMap> &rules, const Selec
         }
         working.removeAt(at);
         joined.removeAt(at);
+        ranks.removeAt(at);
         joined[at - 1] = std::move(combined);
-        ++pass;
     }
-    return joined.first() ? *joined.first() : base;
+    return joined.first() ? *joined.first() : step(working.first(), base);
 }
 
 } // namespace jv

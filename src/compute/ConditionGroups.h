@@ -10,11 +10,13 @@
 namespace jv {
 
 // Joins the rules of one rule array. Every rule after the first carries "order" (1 is joined
-// first) and "isAnd" (AND with the rule before it when true, else OR). Each pass joins the
-// rule whose "order" is the pass number with the rule before it, and the earlier rule then
-// stands for both: AND applies the later rule to what the earlier one left, OR unites the
-// later rule's result on the whole base. A pass that finds no such rule, or finds the first
-// one, drops the first rule. The rules themselves are never changed.
+// first) and "isAnd" (AND with the rule before it when true, else OR). Each step joins the rule
+// with the lowest "order" (the first such in array order) to the rule before it, and the earlier
+// rule then stands for both: AND applies the later rule to what the earlier one left, OR unites
+// the later rule's result on the whole base. Ranks with gaps join in their order; a rule
+// without "order" joins after the ranked ones; the first rule's own "order" joins nothing. Every
+// rule takes part: a left-over single rule is applied, never passed over. The rules themselves
+// are never changed.
 class ConditionGroups
 {
 public:

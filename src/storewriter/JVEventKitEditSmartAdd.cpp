@@ -99,8 +99,11 @@ void JVEventKitEdit::addTasksFromText(
     for (const QVariantMap &rule : std::as_const(state.recordedRules))
         smartAdd.applySmartAddResults(rule, item);
 
+    // What the cut words leave at the ends (a space before a cut word at the end) is no part of
+    // the title.
     const QString title =
-        titleSuffix.isEmpty() ? state.text : state.text + QLatin1Char(' ') + titleSuffix;
+        (titleSuffix.isEmpty() ? state.text : state.text + QLatin1Char(' ') + titleSuffix)
+            .trimmed();
     item.title = title;
     const QString identifier = edits.addNewTask(item, title);
     itemStore.upsertItem(item);

@@ -40,6 +40,20 @@ public:
             ++immediateCommits;
         return ActionStoreAccess::saveReminder(reminder, commit);
     }
+    calstore::StoreResult saveReminderCopy(calstore::Reminder &copy,
+                                           const QString &sourceIdentifier, bool commit) override
+    {
+        if (failCompletedCopies && copy.isCompleted)
+            return refused();
+        if (failNewReminders > 0) {
+            --failNewReminders;
+            return refused();
+        }
+        created << copy.title;
+        if (commit)
+            ++immediateCommits;
+        return ActionStoreAccess::saveReminderCopy(copy, sourceIdentifier, commit);
+    }
     calstore::StoreResult removeReminder(const calstore::Reminder &reminder, bool commit) override
     {
         removed << reminder.title;

@@ -1,6 +1,8 @@
 #include "ActionTestSupport.h"
 
+#include "model/DefaultSmartAddRules.h"
 #include "model/JVUser.h"
+#include "storewriter/JVEventKitEdit.h"
 #include "storewriter/StoreFailureAlert.h"
 
 using namespace jv;
@@ -122,6 +124,21 @@ private slots:
         QCOMPARE(second->title, std::optional<QString>(QStringLiteral("Renew passport")));
     }
 
+    // Notes emptied before the reminder exists (the new-task window clears them so) are no
+    // notes: the file gets no empty DESCRIPTION.
+    void emptyNotesWriteNoDescription()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const ItemPtr pending = pendingTask(QStringLiteral("Water ferns"));
+        engine.assignDefaultList(pending);
+        engine.changeNotes(*pending, QString());
+        QVERIFY(!engine.addNewTask(*pending, pending->title).isEmpty());
+        const QByteArray file = s.inboxFile("SUMMARY:Water ferns");
+        QVERIFY(!file.isEmpty());
+        QVERIFY2(itemLines(file, QStringLiteral("DESCRIPTION")).isEmpty(), file.constData());
+    }
+
     void aListThatIsGoneGivesTheDefaultList()
     {
         ActionSession s(sundayMorning());
@@ -210,6 +227,37 @@ private slots:
         QCOMPARE(s.tasksTitled(QStringLiteral("Stubborn")), 1);
         QCOMPARE(alerts.count(StoreFailureAlertContent::Kind::UnsavedEditsKept), 1);
         StoreFailureAlert::setPresenter({});
+    }
+
+    // A task from Smart Add is written with its words' effects only: no space left where a
+    // word was cut at an end, and no empty notes.
+    void aSmartAddTaskHasNoStrayParts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("a space at the end") << "Call mom "
+                                            << "SUMMARY:Call mom";
+        QTest::newRow("a word cut between spaces at the end") << "Call mom tomorrow "
+                                                              << "SUMMARY:Call mom";
+        QTest::newRow("a word cut at the start") << "today  water ferns"
+                                                 << "SUMMARY:water ferns";
+    }
+
+    void aSmartAddTaskHasNoStrayParts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, summary);
+        ActionSession s(sundayMorning());
+        JVUser::shared().setValue(QStringLiteral("v3SmartAddRules"), defaultSmartAddRules());
+        QString identifier;
+        JVEventKitEdit::shared().smartAddFromURL(text, false,
+                                                 [&](bool, const QString &id) { identifier = id; });
+        s.advance(5.0);
+        QVERIFY(!identifier.isEmpty());
+        const QByteArray file = s.inboxFile(summary.toUtf8());
+        QVERIFY(!file.isEmpty());
+        QCOMPARE(itemLines(file, QStringLiteral("SUMMARY")), QStringList{summary});
+        QVERIFY2(itemLines(file, QStringLiteral("DESCRIPTION")).isEmpty(), file.constData());
     }
 
     void anEmptyTitleGivesUpTheTask()

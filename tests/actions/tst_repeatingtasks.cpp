@@ -112,6 +112,41 @@ private slots:
         QVERIFY(engine.pendingRecurrenceCompleteItems.isEmpty());
     }
 
+    // A task another program wrote with a relative alarm ("TRIGGER:-PT30M") and properties
+    // of its own: the next occurrence keeps the alarm's lead, and the completed copy keeps
+    // everything the task had except its repeat and its alarm.
+    void aForeignTaskKeepsItsLeadAndItsPropertiesThroughACompletion()
+    {
+        ActionSession s(sundayMorning(), QStringLiteral("foreign"));
+        const QByteArray uid = "UID:9c1e7a52d4f04b0e8e2f5a7d3b6c1f08@laptop";
+        const ItemPtr stretch = s.sharedTask(QStringLiteral("Stretch"));
+        QVERIFY(stretch->hasTimeAlarm);
+        s.engine().completeTaskNow(stretch, true);
+        s.advance(0.1);
+
+        const QByteArray series = s.inboxFile(uid);
+        QCOMPARE(itemLine(series, QStringLiteral("DUE")),
+                 QStringLiteral("DUE;TZID=Europe/Berlin:20260323T180000"));
+        // 18:00 in Berlin is 17:00 UTC; the alarm rings 30 minutes before.
+        QVERIFY2(series.contains("TRIGGER;VALUE=DATE-TIME:20260323T163000Z"), series.constData());
+        QVERIFY(series.contains("X-KEEP:1"));
+
+        const QByteArray copy = s.inboxFile("COMPLETED:");
+        QVERIFY(!copy.isEmpty());
+        QVERIFY(!copy.contains(uid));
+        QCOMPARE(itemLine(copy, QStringLiteral("SUMMARY")), QStringLiteral("SUMMARY:Stretch"));
+        QCOMPARE(itemLine(copy, QStringLiteral("STATUS")), QStringLiteral("STATUS:COMPLETED"));
+        QCOMPARE(itemLine(copy, QStringLiteral("CATEGORIES")),
+                 QStringLiteral("CATEGORIES:health,home"));
+        QCOMPARE(itemLine(copy, QStringLiteral("X-KEEP")), QStringLiteral("X-KEEP:1"));
+        QCOMPARE(itemLine(copy, QStringLiteral("DUE")),
+                 QStringLiteral("DUE;TZID=Europe/Berlin:20260316T180000"));
+        QVERIFY(itemLines(copy, QStringLiteral("RRULE")).isEmpty());
+        QVERIFY(!copy.contains("BEGIN:VALARM"));
+        QCOMPARE(itemLines(copy, QStringLiteral("UID")).size(), 1);
+        QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 4);
+    }
+
     void aTickedRepeatingTaskWaitsForTheDelay()
     {
         ActionSession s(sundayMorning());

@@ -71,32 +71,49 @@ private slots:
                  QStringLiteral("DUE;TZID=Europe/Berlin:20260318T164500"));
     }
 
-    void undoingADeletedTaskBringsBackItsDataUnderTheNewIdentifier()
+    // Undoing the deletion of a task brings its own file back: the same UID, name and content,
+    // so other programs' properties and the per-item data under its identifier come back too.
+    void undoingADeletedTaskBringsBackItsOwnFile_data()
     {
-        ActionSession s(sundayMorning());
+        QTest::addColumn<double>("beforeUndo");
+        QTest::addColumn<bool>("removedMeanwhile");
+        QTest::newRow("after the deletion reached the store") << 3.1 << true;
+        QTest::newRow("while the deletion waits for its run") << 1.0 << false;
+    }
+
+    void undoingADeletedTaskBringsBackItsOwnFile()
+    {
+        QFETCH(double, beforeUndo);
+        QFETCH(bool, removedMeanwhile);
+        ActionSession s(sundayMorning(), QStringLiteral("foreign"));
         JVAction &engine = s.engine();
-        const JVItem letter = s.task(QStringLiteral("Post letter"));
-        PerItemData::saveRepeatOffset(letter, 5, 3);
-        engine.prepareUndoDelete(letter);
-        engine.deleteItem(letter);
-        s.advance(3.1);
-        QVERIFY(s.inboxFile("UID:task-letter").isEmpty());
-        QCOMPARE(s.neighbours->copied, QStringList{letter.externalIdentifier});
-        QCOMPARE(engine.undoManager().undoActionName(), QStringLiteral("Delete"));
+        const QString file = s.fixture().path(
+            QStringLiteral("home/inbox/3b7d0c44a9e14f2c9d1e6b8a2f4c7e19@laptop.ics"));
+        QFile original(file);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+        const JVItem desk = s.task(QStringLiteral("Tidy desk"));
+        QVERIFY(!desk.identifier.isEmpty());
+        PerItemData::saveRepeatOffset(desk, 5, 3);
+
+        engine.prepareUndoDelete(desk);
+        engine.deleteItem(desk);
+        s.advance(beforeUndo);
+        QCOMPARE(!QFile::exists(file), removedMeanwhile);
+        QCOMPARE(s.neighbours->copied, QStringList{desk.externalIdentifier});
 
         QVERIFY(engine.undoManager().undo());
-        const QByteArray restored = s.inboxFile("SUMMARY:Post letter");
-        QVERIFY(!restored.isEmpty());
-        QVERIFY(restored.contains("[x] Address"));
-        const QString identifier = engine.tempIdentifiersStorage.value(0);
-        QVERIFY(!identifier.isEmpty());
-        JVItem restoredItem;
-        restoredItem.externalIdentifier = identifier;
-        QCOMPARE(PerItemData::repeatOffset(restoredItem), (PerItemData::RepeatOffset{5, 3}));
-        QCOMPARE(s.neighbours->moves.size(), 1);
-        QVERIFY(s.neighbours->moves.first().startsWith(letter.externalIdentifier +
-                                                       QStringLiteral("=>")));
-        s.advance(0.3);
+        s.advance(10.0);
+        s.refresh();
+        QFile restored(file);
+        QVERIFY(restored.open(QIODevice::ReadOnly));
+        QCOMPARE(restored.readAll(), before);
+        QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 3);
+        QCOMPARE(s.tasksTitled(QStringLiteral("Tidy desk")), 1);
+        QCOMPARE(s.task(QStringLiteral("Tidy desk")).identifier, desk.identifier);
+        QCOMPARE(PerItemData::repeatOffset(desk), (PerItemData::RepeatOffset{5, 3}));
+        QVERIFY(s.store->created.isEmpty());
         QVERIFY(!engine.undoManager().canUndo() && !engine.undoManager().canRedo());
     }
 

@@ -194,10 +194,10 @@ private slots:
             << std::optional<bool>() << QStringList{} << Rules{}
             << Rules{words("late"), ordered(words("n"), 2, false), ordered(words("u"), 1, true)}
             << false << split("e1 e10 e6 e7");
-        QTest::newRow("numbers that skip drop the leading rules")
+        QTest::newRow("numbers that skip join in their order: (P or Q) and S")
             << std::optional<bool>() << QStringList{} << Rules{}
             << Rules{words("late"), ordered(words("n"), 2, false), ordered(words("u"), 3, true)}
-            << false << all;
+            << false << split("e10 e6 e7");
     }
 
     void eventsForList()

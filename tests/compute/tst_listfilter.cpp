@@ -75,17 +75,28 @@ private slots:
             << split("t2 t3 t4");
         QTest::newRow("isAnd not a Boolean is OR")
             << QList<QVariantMap>{text("red"), text("apple", 1, 1)} << split("t1 t2 t3 t4");
-        QTest::newRow("B without order drops A: every task")
-            << QList<QVariantMap>{text("red"), text("apple")} << split("t1 t2 t3 t4 t5");
-        QTest::newRow("order as text never matches")
+        // Ranks out of order still join every rule: no rule is passed over, and a smart list
+        // never lets every task through for it.
+        QTest::newRow("B without order joins by its connective")
+            << QList<QVariantMap>{text("red"), text("apple")} << split("t1 t2 t3 t4");
+        QTest::newRow("order as text joins after the ranked rules")
             << QList<QVariantMap>{text("red"), rule({{"type", 6},
                                                      {"text", "apple"},
                                                      {"order", "1"},
                                                      {"isAnd", true}})}
-            << split("t1 t2 t3 t4 t5");
-        QTest::newRow("a gap in the numbers leaves the base")
-            << QList<QVariantMap>{text("red"), text("apple", 1, true), text("car", 3, true)}
-            << split("t1 t2 t3 t4 t5");
+            << split("t3");
+        QTest::newRow("a gap in the numbers joins in rank order")
+            << QList<QVariantMap>{text("red"), text("apple", 1, false), text("car", 3, true)}
+            << split("t2");
+        QTest::newRow("ranks 2 and 3 join as 1 and 2")
+            << QList<QVariantMap>{text("red"), text("apple", 3, false), text("car", 2, true)}
+            << split("t2 t3 t4");
+        QTest::newRow("the first rule's own order joins nothing")
+            << QList<QVariantMap>{text("red", 1, false), text("apple", 2, true)} << split("t3");
+        QTest::newRow("an unranked rule joins last")
+            << QList<QVariantMap>{text("red"), text("car", std::nullopt, true),
+                                  text("apple", 1, false)}
+            << split("t2 t3");
         QTest::newRow("a rule that selects nothing, joined by OR")
             << QList<QVariantMap>{text("red"), rule({{"type", 42}, {"order", 1}})}
             << split("t2 t3 t4");

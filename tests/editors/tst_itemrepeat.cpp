@@ -4,6 +4,7 @@
 #include "editors/CustomRepeatState.h"
 #include "editors/ItemRepeat.h"
 #include "model/PerItemData.h"
+#include "platform/calstore/IcsCodec.h"
 
 using namespace jv;
 using namespace jv::test;
@@ -14,6 +15,29 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The Sundays among the first occurrences of a weekly series from Sunday 10 January 2027,
+// 18:00, as an iCalendar reader expands the RRULE value.
+QList<QDate> sundays(const QByteArray &rrule)
+{
+    const QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                           "BEGIN:VEVENT\r\nUID:series\r\nDTSTAMP:20261201T090000Z\r\n"
+                           "DTSTART;TZID=Europe/Berlin:20270110T180000\r\n"
+                           "DURATION:PT1H\r\nRRULE:" +
+                           rrule + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const calstore::IcsFile file = calstore::parseIcs(ics, QStringLiteral("series.ics"));
+    QList<QDate> days;
+    if (file.events.isEmpty())
+        return days;
+    const QDateTime from = localTime(2027, 1, 10, 0, 0);
+    for (const calstore::Event &occurrence :
+         calstore::expandOccurrences(file, file.events.first(), from, from.addDays(70))) {
+        const QDate day = occurrence.startDate.toLocalTime().date();
+        if (day.dayOfWeek() == 7)
+            days.append(day);
+    }
+    return days;
 }
 
 } // namespace
@@ -76,6 +100,46 @@ private slots:
         ItemRepeat::apply(item, choice);
         runEdits();
         QCOMPARE(readAll(plantsFile()), before);
+    }
+
+    // Ticking one more weekday in the custom editor keeps the parts of the rule it does not
+    // show: the week start and another program's part stay, and with them the Sundays.
+    void aTickedWeekdayKeepsThePartsTheEditorDoesNotShow()
+    {
+        const QByteArray written = "RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,TU;WKST=SU;X-KEEP=1";
+        m_session.reset();
+        JVAction::reset();
+        QByteArray ics = readAll(plantsFile());
+        ics.replace("RRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,WE", written);
+        ics.replace("DUE;TZID=Europe/Berlin:20270113T180000",
+                    "DUE;TZID=Europe/Berlin:20270110T180000");
+        QFile file(plantsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(ics);
+        file.close();
+        m_session = std::make_unique<StoreSession>(m_vdir->root(), localTime(2027, 1, 9, 9, 0),
+                                                   Wiring::All);
+        JVAction::shared();
+        m_session->launch();
+        m_session->refresh();
+
+        JVItem item = plants();
+        QVERIFY(item.hasRecurrenceRules);
+        RepeatChoice choice = ItemRepeat::choiceFor(item);
+        CustomRepeatState state(2);
+        state.load(choice.rule, choice.rule->recurrenceEnd);
+        state.fields().weekdaySegments[size_t(CustomRepeatState::segmentOfWeekday(5, 2))] = true;
+        choice.rule = state.build();
+        ItemRepeat::apply(item, choice);
+        runEdits();
+
+        const QByteArray saved = readAll(plantsFile());
+        const QByteArray ticked = "FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,TU,TH;WKST=SU;X-KEEP=1";
+        QVERIFY2(saved.contains(QByteArray(QByteArray("RRULE:") + ticked)), saved.constData());
+        const QList<QDate> before = sundays(written.mid(6));
+        QCOMPARE(sundays(ticked), before);
+        // Without its week start the same rule has other Sundays: the check can tell.
+        QVERIFY(sundays("FREQ=WEEKLY;INTERVAL=2;BYDAY=SU,TU,TH") != before);
     }
 
     void ruleAndOptions()

@@ -100,6 +100,10 @@ private slots:
         QTest::addColumn<QString>("due");
         QTest::addColumn<QString>("alert");
         QTest::addColumn<QString>("notes");
+        QTest::newRow("spaces at the ends") << " buy milk  "
+                                            << "buy milk" << kInbox << 0 << "-"
+                                            << "-"
+                                            << "";
         QTest::newRow("no rule") << "buy milk"
                                  << "buy milk" << kInbox << 0 << "-"
                                  << "-"
@@ -172,7 +176,7 @@ private slots:
                                                      << "-"
                                                      << "";
         QTest::newRow("the same word twice") << "today or today we go"
-                                             << " or we go" << kInbox << 0 << "2026-03-15 00:00"
+                                             << "or we go" << kInbox << 0 << "2026-03-15 00:00"
                                              << "2026-03-15 09:00"
                                              << "";
     }

@@ -1716,6 +1716,99 @@ StoreResult CalendarStore::saveReminder(Reminder &reminder, bool commitNow)
     return result.ok() && commitNow ? commit() : result;
 }
 
+StoreResult CalendarStore::saveReminderCopy(Reminder &copy, const QString &sourceIdentifier,
+                                            bool commitNow)
+{
+    QByteArray sourceBytes;
+    QString sourceUid;
+    if (d->readable() && !sourceIdentifier.isEmpty()) {
+        if (const std::optional<Location> location =
+                d->locate(EntityType::Reminder, sourceIdentifier)) {
+            const Private::Base base = d->readBase(location->path);
+            if (base.error.ok()) {
+                sourceBytes = base.bytes;
+                sourceUid = location->uid;
+            }
+        }
+    }
+    copy.calendarItemIdentifier.clear();
+    copy.readAs = {};
+    StoreResult result =
+        d->saveItem(copy, EntityType::Reminder,
+                    [sourceBytes, sourceUid](const Reminder &item, const QByteArray &original) {
+                        if (original.isEmpty())
+                            return copyReminder(item, sourceBytes, sourceUid);
+                        return writeReminder(item, original);
+                    });
+    return result.ok() && commitNow ? commit() : result;
+}
+
+std::optional<CalendarStore::ItemFile> CalendarStore::reminderFile(const QString &identifier) const
+{
+    if (!d->readable())
+        return std::nullopt;
+    const std::optional<Location> location = d->locate(EntityType::Reminder, identifier);
+    if (!location)
+        return std::nullopt;
+    const Private::Base base = d->readBase(location->path);
+    if (!base.error.ok())
+        return std::nullopt;
+    ItemFile file;
+    file.bytes = extractItem(base.bytes, EntityType::Reminder, location->uid);
+    if (file.bytes.isEmpty())
+        return std::nullopt;
+    file.uid = location->uid;
+    file.fileName = QFileInfo(location->path).fileName();
+    QMutexLocker lock(&d->mutex);
+    const std::optional<CalendarEntry> entry =
+        d->entryForFileLocked(location->path, EntityType::Reminder);
+    if (!entry)
+        return std::nullopt;
+    file.calendarIdentifier = entry->calendar.calendarIdentifier;
+    return file;
+}
+
+StoreResult CalendarStore::restoreReminder(const ItemFile &file, bool commitNow)
+{
+    if (!d->readable())
+        return d->accessDenied();
+    d->prepare(false);
+    std::optional<CalendarEntry> target;
+    {
+        QMutexLocker lock(&d->mutex);
+        target = d->entryLocked(file.calendarIdentifier);
+    }
+    if (StoreResult check = d->checkWritable(target, EntityType::Reminder, file.calendarIdentifier);
+        !check.ok())
+        return check;
+    const QString uid = file.uid.trimmed();
+    const IcsFile parsed = parseIcs(file.bytes, file.fileName);
+    const bool holdsIt =
+        std::any_of(parsed.reminders.cbegin(), parsed.reminders.cend(),
+                    [&uid](const Reminder &r) { return r.calendarItemExternalIdentifier == uid; });
+    if (uid.isEmpty() || !holdsIt)
+        return StoreResult::failure(StoreResult::Code::InvalidData,
+                                    QStringLiteral("There is no reminder to write back"));
+    if (d->uidTaken(EntityType::Reminder, uid))
+        return StoreResult::failure(
+            StoreResult::Code::Conflict,
+            QStringLiteral("An item with the UID “%1” exists already").arg(uid));
+    // Only a plain name inside the folder is taken again; anything else gets a new name.
+    const QString name = file.fileName;
+    const bool plainName = !name.isEmpty() && !name.startsWith(QLatin1Char('.')) &&
+                           QFileInfo(name).fileName() == name &&
+                           !name.contains(QLatin1Char('\\')) &&
+                           name.endsWith(VdirLayout::kItemSuffix);
+    {
+        QMutexLocker lock(&d->mutex);
+        const QString path =
+            d->newItemPathLocked(target->folder, uid, plainName ? name : QString());
+        d->stageFileLocked(path, std::nullopt, file.bytes);
+        d->indexLocked(EntityType::Reminder, uid, {path, uid});
+    }
+    return commitNow ? commit() : StoreResult::success();
+}
+
 StoreResult CalendarStore::removeReminder(const Reminder &reminder, bool commitNow)
 {
     StoreResult result = d->removeItem(reminder, EntityType::Reminder,

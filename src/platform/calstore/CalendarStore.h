@@ -167,6 +167,26 @@ public:
     // its identifiers. With `commit` every staged change is committed as well.
     StoreResult saveReminder(Reminder &reminder, bool commit);
     StoreResult removeReminder(const Reminder &reminder, bool commit);
+    // A new reminder made from the reminder `sourceIdentifier` (copyReminder in IcsCodec.h):
+    // what `copy` leaves as the source has it, unknown properties included, stays; the source's
+    // repeat and alarms do not come along. `copy` must be new (empty identifiers); without the
+    // source it is saved as a plain new reminder.
+    StoreResult saveReminderCopy(Reminder &copy, const QString &sourceIdentifier, bool commit);
+
+    // One reminder's own content as a file of its own (its components with the time zones and
+    // calendar properties they go with), and where it lives: what a removal can be undone with.
+    struct ItemFile
+    {
+        QString calendarIdentifier;
+        QString fileName; // the file's name in its collection folder
+        QString uid;
+        QByteArray bytes;
+    };
+    std::optional<ItemFile> reminderFile(const QString &identifier) const;
+    // Writes a removed reminder back as it was: the same UID and content, in its calendar, under
+    // its old file name when that is free (and is a plain name). Refused with Conflict while a
+    // reminder with that UID exists.
+    StoreResult restoreReminder(const ItemFile &file, bool commit);
     // `span` matters for an occurrence of a repeating event (occurrenceDate set). "This and
     // future" on a later occurrence continues the series under a new UID; `event` then carries
     // the new series' identifiers.

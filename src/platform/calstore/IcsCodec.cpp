@@ -591,6 +591,52 @@ IcsWriteResult writeReminder(const Reminder &reminder, const QByteArray &origina
     return result;
 }
 
+IcsWriteResult copyReminder(const Reminder &copy, const QByteArray &sourceBytes,
+                            const QString &sourceUid)
+{
+    ensureLibicalReady();
+    const QString uidOfSource = sourceUid.trimmed();
+    const QByteArray own = uidOfSource.isEmpty()
+                               ? QByteArray()
+                               : extractItem(sourceBytes, EntityType::Reminder, uidOfSource);
+    if (own.isEmpty())
+        return writeReminder(copy, QByteArray());
+    QString error;
+    auto file = openFile(own, &error);
+    if (!file)
+        return failure(error);
+    file->selectCalendarOf("VTODO", uidOfSource);
+    const auto items = file->items("VTODO", uidOfSource);
+    if (items.empty() || isOverride(*items.front()))
+        return writeReminder(copy, QByteArray());
+    WriteContext context;
+    context.lineEnd = file->lineEnd();
+
+    QString uid = copy.calendarItemExternalIdentifier.trimmed();
+    if (uid.isEmpty())
+        uid = newUuidString();
+    IcsNode node = newComponent("VTODO", uid, context.lineEnd);
+    for (const IcsNode &child : items.front()->children) {
+        static const QList<QByteArray> sourceOnly = {
+            "UID",   "DTSTAMP", "CREATED", "LAST-MODIFIED", "SEQUENCE",
+            "RRULE", "RDATE",   "EXDATE",  "RECURRENCE-ID", "EXRULE"};
+        if (child.isComponent ? child.name == "VALARM" : sourceOnly.contains(child.name))
+            continue;
+        node.children.push_back(child);
+    }
+    file->removeItems("VTODO", uidOfSource);
+
+    const auto source = readReminderNode(node, *file->zones);
+    if (!source)
+        return failure(QStringLiteral("the reminder copied cannot be read"));
+    applyReminderChanges(node, *source->reminder, copy, context);
+    if (!context.error.isEmpty())
+        return failure(context.error);
+    stampModified(node, context.lineEnd);
+    file->calendar->appendComponent(std::move(node));
+    return finish(*file, context.zonesUsed, uid);
+}
+
 IcsWriteResult removeReminder(const Reminder &reminder, const QByteArray &originalBytes)
 {
     ensureLibicalReady();

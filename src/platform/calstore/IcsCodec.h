@@ -96,6 +96,15 @@ struct IcsWriteResult
 // set then. A new reminder without an external identifier gets a new UID.
 IcsWriteResult writeReminder(const Reminder &reminder, const QByteArray &originalBytes);
 
+// A new reminder made from another one: `sourceBytes` is the file that holds the reminder
+// `sourceUid`. Its master VTODO is taken under the record's UID (a new one when it has none),
+// without what belongs to the source alone (RRULE, RDATE, EXDATE, overrides, VALARMs, CREATED,
+// SEQUENCE), and the record is written over it as over a reminder read from it: what the
+// record leaves as the source has it (X- properties, CATEGORIES, RELATED-TO, parameters) stays
+// as written. Without that reminder in the bytes, a plain new reminder (writeReminder).
+IcsWriteResult copyReminder(const Reminder &copy, const QByteArray &sourceBytes,
+                            const QString &sourceUid);
+
 // Writes an event record (merged with the file's version as writeReminder does): the master of a series or a single event (occurrenceDate invalid or
 // equal to the series start, span ignored), or one occurrence (occurrenceDate set):
 // Span::ThisEvent writes a RECURRENCE-ID override, Span::FutureEvents ends the series before
