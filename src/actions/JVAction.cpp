@@ -16,6 +16,7 @@
 #include "platform/DelayedPerform.h"
 #include "platform/KeyedArchive.h"
 #include "platform/NotificationCenter.h"
+#include "storewriter/StoreFailureAlert.h"
 
 #include "actions/ActionsLog.h"
 #include "platform/AtomicFile.h"
@@ -411,6 +412,12 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
             leaving.append(snapshot);
         } else if (isRefusedMoveBetweenAccounts(*snapshot, result)) {
             movesToCopy.append(snapshot);
+        } else if (result.permanent()) {
+            // Refused for good (a file that is a link or read-only): another try cannot help.
+            // The edit leaves the queue, the user is told once which file it was, and the
+            // store is fetched again so the item shows what its file holds.
+            leaving.append(snapshot);
+            StoreFailureAlert::shared().requestRefusedWrite(result.description);
         }
     };
     for (const ActionItemPtr &snapshot : snapshots) {

@@ -4,6 +4,9 @@
 #include "itemstore/EditTransactionServices.h"
 #include "platform/Defaults.h"
 #include "platform/KeyedArchive.h"
+#include "storewriter/StoreFailureAlert.h"
+
+#include <QTemporaryDir>
 
 using namespace jv;
 using namespace jv::test;
@@ -492,6 +495,59 @@ private slots:
             event ? s.fixture().fileWith(QStringLiteral("home/calendar"), "event-dentist")
                   : s.inboxFile("UID:task-bread");
         QCOMPARE(itemLine(file, QStringLiteral("SUMMARY")), QStringLiteral("SUMMARY:Renamed"));
+    }
+
+    // A task whose file the store can never replace (a link to a file outside the store, a
+    // read-only file) is refused once: one message naming the file, the edit leaves the queue,
+    // nothing is tried again and the file stays as it was.
+    void anEditOfAnUnreplaceableFileIsRefusedOnce_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("link to a file outside") << true;
+        QTest::newRow("read-only file") << false;
+    }
+
+    void anEditOfAnUnreplaceableFileIsRefusedOnce()
+    {
+        QFETCH(bool, link);
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const QString path = s.fixture().path(QStringLiteral("home/inbox/bread.ics"));
+        QTemporaryDir outside;
+        QString real = path;
+        if (link) {
+            real = outside.filePath(QStringLiteral("bread.ics"));
+            QVERIFY(QFile::rename(path, real));
+            QVERIFY(QFile::link(real, path));
+        } else {
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+        }
+        s.refresh();
+        QFile original(real);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+
+        QList<StoreFailureAlertContent> shown;
+        StoreFailureAlert::setPresenter(
+            [&shown](const StoreFailureAlertContent &content) { shown << content; });
+        const JVItem bread = s.task(QStringLiteral("Bake bread"));
+        engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
+        s.advance(3.1);
+        const int savesAfterTheFirstRun = int(s.store->saved.size());
+        s.advance(60.0);
+        StoreFailureAlert::setPresenter({});
+
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().kind, StoreFailureAlertContent::Kind::RefusedWrite);
+        QVERIFY2(shown.first().informativeText.contains(path),
+                 qPrintable(shown.first().informativeText));
+        QVERIFY(engine.actionItems().isEmpty());
+        QCOMPARE(int(s.store->saved.size()), savesAfterTheFirstRun);
+        QFile after(real);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before);
+        QCOMPARE(QFileInfo(path).isSymLink(), link);
     }
 
     // The confirmation of a written snapshot looks at the store's item, not at the published

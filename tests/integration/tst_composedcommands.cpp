@@ -99,16 +99,13 @@ const QString kMessageBox = QStringLiteral("QMessageBox");
 // The table. One row per command; data-driven entries (lists, favourites, templates) by "*".
 QList<Command> commandTable()
 {
-    const QString search = QStringLiteral("search panel (Ctrl+F, File > Search, toolbar)");
-    const QString event = QStringLiteral("new-event sheet");
-    const QString help = QStringLiteral("Help menu");
     return {
         // --- menu bar: File
         {"menubar/File/Add New Task", Effect::Window, "NewTaskWindow"},
-        {"menubar/File/Search", Effect::Window, "SearchPanel", Setup::None, search},
+        {"menubar/File/Search", Effect::Window, "SearchPanel"},
         {"menubar/File/Print...", Effect::Window, "PrintOptionsSheet"},
         {"menubar/File/Share", Effect::Window, kShareMenu},
-        {"menubar/File/Quit", Effect::Quits, {}, Setup::None, "Quit (Ctrl+Q)"},
+        {"menubar/File/Quit", Effect::Quits},
         // --- Edit
         {"menubar/Edit/Undo*", Effect::State, "edits", Setup::AfterEdit},
         {"menubar/Edit/Redo*", Effect::State, "edits", Setup::AfterUndo},
@@ -148,19 +145,21 @@ QList<Command> commandTable()
         // --- Window
         {"menubar/Window/Keep Window in Front", Effect::State, "keepInFront"},
         {"menubar/Window/Integrate Panel", Effect::State, "setting:inWindowTaskDetail"},
-        // --- Help (wired by the Help menu's work)
-        {"menubar/Help/About Jorvane", Effect::Window, "AboutWindow", Setup::None, help},
-        {"menubar/Help/Jorvane Help", Effect::Window, "HelpWindow", Setup::None, help},
-        {"menubar/Help/Introduction", Effect::Window, "IntroWindow", Setup::None, help},
-        {"menubar/Help/What's New", Effect::Window, "WhatsNewWindow", Setup::None, help},
-        {"menubar/Help/Support", Effect::State, "links", Setup::None, help},
-        {"menubar/Help/Send Feedback", Effect::State, "links", Setup::None, help},
+        // --- Help
+        {"menubar/Help/Jorvane Help", Effect::Window, "HelpWindow"},
+        {"menubar/Help/Intro", Effect::Window, "IntroWindow"},
+        {"menubar/Help/What's New", Effect::Window, "WhatsNewWindow"},
+        {"menubar/Help/Jorvane Support", Effect::State, "links"},
+        {"menubar/Help/Forum", Effect::State, "links"},
+        {"menubar/Help/Videos", Effect::State, "links"},
+        {"menubar/Help/Send Feedback...", Effect::State, "links"},
+        {"menubar/Help/About Jorvane", Effect::Window, "AboutWindow"},
 
         // --- toolbar
         {"toolbar/Show/Hide Lists", Effect::State, "sidebarWidth"},
         {"toolbar/Toggle View", Effect::State, "view"},
         {"toolbar/Show/Hide Completed", Effect::State, "setting:showCompleted"},
-        {"toolbar/Search", Effect::Window, "SearchPanel", Setup::None, search},
+        {"toolbar/Search", Effect::Window, "SearchPanel"},
         {"toolbar/Share", Effect::Window, kShareMenu},
         {"toolbar/Add New Task", Effect::Window, "NewTaskWindow"},
         {"mode/List", Effect::State, "view", Setup::DayView},
@@ -177,7 +176,7 @@ QList<Command> commandTable()
         {"sidebarBar/Preferences", Effect::Window, "QMenu"},
         // --- its add menu
         {"sidebarAdd/Task", Effect::Window, "NewTaskWindow"},
-        {"sidebarAdd/Calendar Event", Effect::Window, "NewEventSheet", Setup::None, event},
+        {"sidebarAdd/Calendar Event", Effect::Window, "NewEventSheet"},
         {"sidebarAdd/Templates/*", Effect::State, "files"},
         {"sidebarAdd/Smart List", Effect::Window, "AddSmartListViewController"},
         {"sidebarAdd/Reminders List", Effect::Window, "AddRemindersListMacViewController"},
