@@ -732,6 +732,66 @@ private slots:
         QCOMPARE(store->removeReminder(*reminder, true).code, StoreResult::Code::NotFound);
     }
 
+    // A removal undone: the reminder's own content comes back under its old name, and only
+    // while no reminder holds its UID; a name that is no plain file name gets a new one.
+    void aRemovedReminderIsWrittenBack()
+    {
+        const QByteArray content = vtodo("r-1", "Come back", "X-OTHER;X-P=a:kept\n");
+        writeFile(tasks() + "/odd name@host.ics", content);
+        auto store = open();
+        const std::optional<CalendarStore::ItemFile> file = store->reminderFile("r-1");
+        QVERIFY(file);
+        QCOMPARE(file->fileName, QStringLiteral("odd name@host.ics"));
+        QCOMPARE(file->calendarIdentifier, kTasks);
+        QCOMPARE(store->restoreReminder(*file, true).code, StoreResult::Code::Conflict);
+
+        QVERIFY(store->removeReminder(*store->reminderWithIdentifier("r-1"), true).ok());
+        QVERIFY(icsFiles(tasks()).isEmpty());
+        QVERIFY(store->restoreReminder(*file, true).ok());
+        QCOMPARE(icsFiles(tasks()), QStringList{"odd name@host.ics"});
+        QCOMPARE(readFile(tasks() + "/odd name@host.ics"), content);
+        QCOMPARE(store->reminderWithIdentifier("r-1")->title, QStringLiteral("Come back"));
+
+        QVERIFY(store->removeReminder(*store->reminderWithIdentifier("r-1"), true).ok());
+        CalendarStore::ItemFile outside = *file;
+        outside.fileName = QStringLiteral("../escaped.ics");
+        QVERIFY(store->restoreReminder(outside, true).ok());
+        QCOMPARE(icsFiles(tasks()).size(), 1);
+        QVERIFY(!QFile::exists(m_root + "/acc/escaped.ics"));
+    }
+
+    // A copy keeps what the record leaves as the source has it, and leaves the repeat and the
+    // alarms behind.
+    void aCopyKeepsTheSourcesOwnProperties()
+    {
+        writeFile(tasks() + "/src.ics",
+                  vtodo("c-1", "Copied",
+                        "CATEGORIES:a,b\nX-KEEP;X-P=1:yes\nRRULE:FREQ=DAILY\n"
+                        "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT5M\nEND:VALARM\n"));
+        auto store = open();
+        Reminder copy = *store->reminderWithIdentifier("c-1");
+        copy.calendarItemIdentifier.clear();
+        copy.calendarItemExternalIdentifier.clear();
+        copy.readAs = {};
+        copy.recurrenceRules.clear();
+        copy.alarms.clear();
+        copy.isCompleted = true;
+        QVERIFY(store->saveReminderCopy(copy, "c-1", true).ok());
+        QVERIFY(copy.calendarItemIdentifier != QStringLiteral("c-1"));
+        QCOMPARE(icsFiles(tasks()).size(), 2);
+        QByteArray written;
+        for (const QString &name : icsFiles(tasks())) {
+            if (name != QStringLiteral("src.ics"))
+                written = readFile(tasks() + "/" + name);
+        }
+        QVERIFY(written.contains("X-KEEP;X-P=1:yes"));
+        QVERIFY(written.contains("CATEGORIES:a,b"));
+        QVERIFY(written.contains("STATUS:COMPLETED"));
+        QVERIFY(!written.contains("RRULE") && !written.contains("VALARM"));
+        QVERIFY(!written.contains("UID:c-1"));
+        QCOMPARE(written.count("UID:"), 1);
+    }
+
     void stagedEventIsSeenAtOnce()
     {
         auto store = open();
