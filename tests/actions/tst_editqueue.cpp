@@ -531,7 +531,7 @@ private slots:
         QList<StoreFailureAlertContent> shown;
         StoreFailureAlert::setPresenter(
             [&shown](const StoreFailureAlertContent &content) { shown << content; });
-        const JVItem bread = s.task(QStringLiteral("Bake bread"));
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
         engine.changeTitle(bread, QStringLiteral("Bake rye bread"));
         s.advance(3.1);
         const int savesAfterTheFirstRun = int(s.store->saved.size());
