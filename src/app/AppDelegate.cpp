@@ -210,7 +210,7 @@ void AppDelegate::terminate()
     if (m_terminating) {
         qCInfo(lcApp, "quitting at once");
         JVAction::shared().commitQueuedEdits();
-        QCoreApplication::quit();
+        requestQuit();
         return;
     }
     m_terminating = true;
@@ -219,8 +219,16 @@ void AppDelegate::terminate()
     NotificationCenter::defaultCenter().post(QString(WindowNotifications::BeforeAction));
     JVAction::shared().finishPendingWrites(kTerminationWaitMs, [] {
         qCInfo(lcApp, "queued edits written");
-        QCoreApplication::quit();
+        requestQuit();
     });
+}
+
+void AppDelegate::requestQuit()
+{
+    // The quit request goes through the event queue as the application's Quit event (what
+    // QCoreApplication::quit() sends), so the main loop ends once this pass is done and the
+    // request is seen by event filters.
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
 }
 
 void AppDelegate::commitSessionData()

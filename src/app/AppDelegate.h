@@ -85,6 +85,8 @@ public:
     static QString feedbackVersionText(qint64 version, const QString &build);
 
 private:
+    // Asks the main loop to end, after the current pass.
+    static void requestQuit();
     // The reuse rule: a visible window is brought forward (false); otherwise a new one is made
     // and shown (true when one was made).
     bool openReusable(QPointer<QWidget> &held, const QString &identifier,
