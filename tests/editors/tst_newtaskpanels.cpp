@@ -1,5 +1,7 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
+#include "NewTaskFiles.h"
+
 #include "actions/JVAction.h"
 #include "editors/AttachmentEditServices.h"
 #include "editors/CustomRepeatEditor.h"
@@ -25,46 +27,6 @@ using namespace jv;
 using namespace jv::test;
 
 namespace {
-
-QMap<QString, QByteArray> allIcs(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(path, file.readAll());
-    }
-    return files;
-}
-
-// The content lines of the first VTODO of an .ics text, its alarms included, unfolded.
-QStringList todoLines(const QByteArray &ics)
-{
-    QString text = QString::fromUtf8(ics);
-    text.replace(QStringLiteral("\r\n "), QString());
-    QStringList lines;
-    bool inTodo = false;
-    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
-        if (line == QStringLiteral("BEGIN:VTODO"))
-            inTodo = true;
-        if (inTodo)
-            lines << line;
-        if (line == QStringLiteral("END:VTODO"))
-            break;
-    }
-    return lines;
-}
-
-QStringList starting(const QStringList &lines, const QString &name)
-{
-    QStringList found;
-    for (const QString &line : lines)
-        if (line.startsWith(name))
-            found << line;
-    return found;
-}
 
 QString uidOf(const QStringList &lines)
 {

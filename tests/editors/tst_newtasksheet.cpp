@@ -1,5 +1,7 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
+#include "NewTaskFiles.h"
+
 #include "actions/JVAction.h"
 #include "editors/NewTaskListBar.h"
 #include "editors/NewTaskSheet.h"
@@ -19,51 +21,6 @@
 
 using namespace jv;
 using namespace jv::test;
-
-namespace {
-
-// Every .ics file under the folder, by path.
-QMap<QString, QByteArray> allIcs(const QString &root)
-{
-    QMap<QString, QByteArray> files;
-    QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files.insert(path, file.readAll());
-    }
-    return files;
-}
-
-// The content lines of the first VTODO of an .ics text (alarms included), unfolded.
-QStringList todoLines(const QByteArray &ics)
-{
-    QString text = QString::fromUtf8(ics);
-    text.replace(QStringLiteral("\r\n "), QString());
-    QStringList lines;
-    bool inTodo = false;
-    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
-        if (line == QStringLiteral("BEGIN:VTODO"))
-            inTodo = true;
-        if (inTodo)
-            lines << line;
-        if (line == QStringLiteral("END:VTODO"))
-            break;
-    }
-    return lines;
-}
-
-QStringList starting(const QStringList &lines, const QString &name)
-{
-    QStringList found;
-    for (const QString &line : lines)
-        if (line.startsWith(name))
-            found << line;
-    return found;
-}
-
-} // namespace
 
 // The new-task window on a copied vdir, worked as a user would.
 class TestNewTaskSheet : public QObject
