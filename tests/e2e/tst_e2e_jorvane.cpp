@@ -102,10 +102,9 @@ private:
         }
     };
 
-    void start(Run &run, const QString &calendarRoot)
+    // The environment of a program run: an empty home and XDG folders of the run's own, on X.
+    static QProcessEnvironment homeEnvironment(Run &run)
     {
-        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-        QVERIFY2(!xvfbRun.isEmpty(), "xvfb-run is missing: bash scripts/deps.sh installs it");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char *folder : {"home", "data", "config", "cache", "runtime"})
             QDir(run.home.path()).mkpath(QString::fromLatin1(folder));
@@ -117,6 +116,14 @@ private:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        return env;
+    }
+
+    void start(Run &run, const QString &calendarRoot)
+    {
+        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        QVERIFY2(!xvfbRun.isEmpty(), "xvfb-run is missing: bash scripts/deps.sh installs it");
+        QProcessEnvironment env = homeEnvironment(run);
         env.remove(QStringLiteral("JORVANE_CALENDAR_ROOT"));
         if (!calendarRoot.isEmpty())
             env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
@@ -152,18 +159,8 @@ private:
             QVERIFY2(number.contains('\n'), "Xvfb did not start");
             run.display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
 
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            for (const char *folder : {"home", "data", "config", "cache", "runtime"})
-                QDir(run.home.path()).mkpath(QString::fromLatin1(folder));
-            QFile::setPermissions(run.path("runtime"),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            env.insert(QStringLiteral("HOME"), run.path("home"));
-            env.insert(QStringLiteral("XDG_DATA_HOME"), run.path("data"));
-            env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.path("config"));
-            env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
+            QProcessEnvironment env = homeEnvironment(run);
             env.insert(QStringLiteral("DISPLAY"), run.display);
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
             env.remove(QStringLiteral("WAYLAND_DISPLAY"));
             env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
             run.env = env;
