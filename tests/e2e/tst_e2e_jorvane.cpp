@@ -1,8 +1,10 @@
 #include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -292,7 +294,10 @@ private:
     }
 
 private slots:
-    void init() { QVERIFY(QFile::exists(program())); }
+    void init()
+    {
+        QVERIFY(QFile::exists(program()));
+    }
 
     void emptyHomeGetsTheDefaultStore()
     {
@@ -405,6 +410,83 @@ private slots:
         QCOMPARE(lineOf(lemons, QStringLiteral("SUMMARY")),
                  QStringLiteral("SUMMARY:Six lemons for the tart and sugar"));
         terminate(run);
+    }
+
+    // A daily series since 1400 with four days in five excluded: one event file of `count`
+    // EXDATEs, about 5 MB at 200,000.
+    static QByteArray seriesWithExdates(int count, const QByteArray &summary)
+    {
+        const QDateTime first(QDate(1400, 1, 1), QTime(12, 0), Qt::UTC);
+        QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//example.org//test//EN\r\n"
+                          "BEGIN:VEVENT\r\nUID:daily-noon@example.org\r\n"
+                          "DTSTAMP:20260101T000000Z\r\nSUMMARY:" +
+                          summary +
+                          "\r\nDTSTART:14000101T120000Z\r\nDTEND:14000101T121000Z\r\n"
+                          "RRULE:FREQ=DAILY\r\n";
+        text.reserve(count * 26 + 512);
+        int written = 0;
+        for (qint64 day = 0; written < count; ++day) {
+            if (day % 5 == 0)
+                continue;
+            text += "EXDATE:";
+            text += first.addDays(day).toString(u"yyyyMMdd'T'HHmmss'Z'").toLatin1();
+            text += "\r\n";
+            ++written;
+        }
+        return text + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    }
+
+    // One event file with 200,000 EXDATEs beside the tasks, changed by another program just
+    // before a task's title is edited: the task's write does not wait for that file to be
+    // read again, so the title is on disk after the edit's pause (3 s) and well within 4 s.
+    void aTaskEditDoesNotWaitForAHugeEventFile()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString lemons = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        const QString series = vdir.path(QStringLiteral("personal/family/noon.ics"));
+        const auto writeSeries = [&](const QByteArray &summary) {
+            QFile file(series);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.write(seriesWithExdates(200000, summary)) > 0);
+        };
+        writeSeries("Noon");
+        if (QTest::currentTestFailed())
+            return;
+        Run run;
+        startInOwnServer(run, vdir.root());
+        selectTask(run, QStringLiteral("5f1c2a11-lemons"));
+        typeAtTheEndOfTheTitle(run, QStringLiteral(" and sugar"));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+        QElapsedTimer sinceEdit;
+        sinceEdit.start();
+        // Another program (a sync tool) rewrites the event file while the edit's pause runs:
+        // the store reads it again when the title is due to be written.
+        QTest::qWait(1500);
+        writeSeries("Noon walk");
+        if (QTest::currentTestFailed())
+            return;
+        while (lineOf(lemons, QStringLiteral("SUMMARY")) !=
+                   QLatin1String("SUMMARY:Six lemons for the tart and sugar") &&
+               sinceEdit.elapsed() < 30000)
+            QTest::qWait(50);
+        const qint64 onDisk = sinceEdit.elapsed();
+        qInfo("task title on disk %lld ms after the edit", onDisk);
+        run.output += run.process.readAll();
+        QVERIFY2(lineOf(lemons, QStringLiteral("SUMMARY")) ==
+                     QLatin1String("SUMMARY:Six lemons for the tart and sugar"),
+                 run.output.constData());
+        // Waiting for the event file's parse took 30 s and more under the sanitizers, 4-5 s
+        // with only the reading moved off the GUI thread; bench/expansion/bench_exdates gives
+        // the figure of an optimised build.
+#ifdef __SANITIZE_ADDRESS__
+        const qint64 bound = 10000;
+#else
+        const qint64 bound = 4000;
+#endif
+        QVERIFY2(onDisk < bound, qPrintable(QStringLiteral("%1 ms").arg(onDisk)));
+        terminate(run);
+        // The event file is the other program's: read, never written.
+        QCOMPARE(lineOf(series, QStringLiteral("SUMMARY")), QStringLiteral("SUMMARY:Noon walk"));
     }
 };
 

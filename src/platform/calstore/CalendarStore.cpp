@@ -500,6 +500,8 @@ struct CalendarStore::Private
     mutable QElapsedTimer lastSave;
     bool closing = false;
 
+    // Watch notices whose files are being read on the worker; `changed` is not emitted yet.
+    std::atomic<int> noticesUnderWay{0};
     mutable QMutex mutex;
     // The calendars of the index's picture `diskFor`.
     mutable IndexStatePtr diskFor;
@@ -1496,10 +1498,22 @@ CalendarStore::CalendarStore(Options options, QObject *parent)
     }
     d->watcher = new StoreWatcher(this);
     connect(d->watcher, &StoreWatcher::changed, this, [this] {
-        if (d->watching() && d->readable())
-            d->applyPending(d->watcher->takePending());
-        d->report();
-        emit changed();
+        // The files the watch named are read on the store's worker, never on the thread the
+        // store lives on (the GUI thread in the program): a file of many megabytes takes
+        // seconds to parse. The notice follows on this thread once they are in the index.
+        ++d->noticesUnderWay;
+        d->worker.start([this] {
+            if (d->watching() && d->readable())
+                d->applyPending(d->watcher->takePending());
+            d->report();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    --d->noticesUnderWay;
+                    emit changed();
+                },
+                Qt::QueuedConnection);
+        });
     });
     if (d->options.watch) {
         d->watcher->setRoot(d->root);
@@ -2022,7 +2036,7 @@ void CalendarStore::waitForFetches()
 
 bool CalendarStore::changeNoticePending() const
 {
-    return d->watcher && d->watcher->noticePending();
+    return d->noticesUnderWay.load() > 0 || (d->watcher && d->watcher->noticePending());
 }
 
 quint64 CalendarStore::generation() const

@@ -514,18 +514,36 @@ void StoreIndex::refreshFiles(const QSet<QString> &paths)
 {
     if (paths.isEmpty())
         return;
-    QMutexLocker lock(&m_updateMutex);
-    const IndexStatePtr before = state();
-    IndexState next = *before;
+    // The files are read and parsed without the update lock: a large file changed by another
+    // program must not hold up our own writes, which take that lock to enter what they wrote.
+    const IndexStatePtr base = state();
     QStringList wanted;
     for (const QString &path : paths) {
-        if (next.collections.contains(folderOf(path)) &&
+        if (base->collections.contains(folderOf(path)) &&
             VdirLayout::isItemFileName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)))
             wanted.append(path);
     }
-    const QList<FileUpdate> updates = statAndParse(wanted, next);
+    QList<FileUpdate> updates = statAndParse(wanted, *base);
     if (updates.isEmpty())
         return;
+    QMutexLocker lock(&m_updateMutex);
+    const IndexStatePtr before = state();
+    IndexState next = *before;
+    if (before != base) {
+        // Entered meanwhile (our own write, or another refresh): what is in the index now is
+        // as new as what was read here, and a later change of that file is watched again.
+        const auto entryOf = [](const IndexState &state, const QString &path) {
+            const auto collection = state.collections.constFind(folderOf(path));
+            return collection == state.collections.cend() ? IndexedFilePtr()
+                                                          : collection->files.value(path);
+        };
+        updates.removeIf([&](const FileUpdate &update) {
+            return !next.collections.contains(folderOf(update.path)) ||
+                   entryOf(next, update.path) != entryOf(*base, update.path);
+        });
+        if (updates.isEmpty())
+            return;
+    }
     IndexChanges changes;
     Touched touched;
     applyUpdates(next, updates, changes, touched);
