@@ -237,7 +237,8 @@ int main(int argc, char *argv[])
         clickSidebarRow(*sidebar, row);
         lastPaintAfter(app, nowMs());
     };
-    const auto boardShown = [&] { return window->splitView()->boardShown(); };
+    MiddlePane *middle = window->splitView()->middlePane();
+    const auto boardShown = [&] { return middle->currentWidget() == middle->boardPage(); };
 
     // --- switch to all lists: from another list, in the list view.
     if (boardShown()) {
