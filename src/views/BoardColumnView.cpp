@@ -129,6 +129,11 @@ BoardColumnView::BoardColumnView(const TaskListTheme &theme, QWidget *parent)
     m_table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->viewport()->setAttribute(Qt::WA_Hover, false);
+    // The table scrolls per pixel and so asks for the height of every row: rows far off screen
+    // take their item's kept height or an estimate, and those about to be painted are measured
+    // (see `eventFilter`).
+    m_rowDelegate->setEstimatesOffScreen(true);
+    m_table->viewport()->installEventFilter(this);
 
     m_wrapper->setObjectName(QStringLiteral("boardColumnWrapper"));
     auto *wrapperLayout = new QVBoxLayout(m_wrapper);
@@ -213,6 +218,14 @@ BoardColumnView::BoardColumnView(const TaskListTheme &theme, QWidget *parent)
 }
 
 BoardColumnView::~BoardColumnView() = default;
+
+bool BoardColumnView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Before the rows are painted, those on screen and near it get their exact heights.
+    if (watched == m_table->viewport() && event->type() == QEvent::Paint)
+        m_rowDelegate->measureRowsInView(m_table);
+    return QFrame::eventFilter(watched, event);
+}
 
 QString &BoardColumnView::lastShownIdentifier()
 {

@@ -133,6 +133,9 @@ public:
     // The identifier of the one selected item the columns showed last.
     static QString &lastShownIdentifier();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void reloadModel();
     void selectionChanged();

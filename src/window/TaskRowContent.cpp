@@ -39,6 +39,17 @@ QString joinedLines(const QString &text)
     return text.split(breaks).join(QLatin1Char(' '));
 }
 
+// The first `length` characters of the text, not ending inside a surrogate pair, and an
+// ellipsis when anything was left out.
+QString shownPrefix(const QString &text, qsizetype length)
+{
+    if (text.size() <= length)
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length) + QChar(0x2026);
+}
+
 QString localizedToday()
 {
     return QCoreApplication::translate("DateTexts", "Today").toLower();
@@ -161,8 +172,10 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
     if (notesOption == 0) {
         notesIconWanted = !notesText.isEmpty();
     } else if (!notesText.isEmpty()) {
-        row.notes =
-            option(appearance, "notesLineBreak", 0) == 1 ? notesText : joinedLines(notesText);
+        // The notes of a task may be megabytes long; the row lays out at most a screenful of
+        // them, so only their start is taken (and joined into one line).
+        const QString start = shownPrefix(notesText, kMaxShownNotesLength);
+        row.notes = option(appearance, "notesLineBreak", 0) == 1 ? start : joinedLines(start);
         notesShown = true;
     }
 
@@ -315,6 +328,9 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
         // Without a known notes option the notes show like "no limit" when the list set one.
         row.notesVisible = notesShown && hasOption(appearance, "notes");
     }
+    // One or three lines of notes hold far fewer characters than a screenful.
+    if (row.notesMaxLines > 0)
+        row.notes = shownPrefix(row.notes, row.notesMaxLines * kMaxCharactersPerNotesLine);
     icons.notes = notesIconWanted;
     if (!datePart.isEmpty()) {
         row.dateText = datePart;

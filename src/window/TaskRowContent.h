@@ -62,6 +62,13 @@ struct TaskRowContent
 
     static TaskRowContent make(const JVItem &item, const Options &options);
 
+    // Laying text out costs time on the GUI thread in proportion to its length, and a row shows
+    // a few lines of notes at most (a screenful without a line limit): the notes a row shows are
+    // their first `kMaxShownNotesLength` characters, or `kMaxCharactersPerNotesLine` per line
+    // allowed, followed by an ellipsis when cut. The task's notes themselves stay whole.
+    static constexpr qsizetype kMaxShownNotesLength = 20000;
+    static constexpr qsizetype kMaxCharactersPerNotesLine = 500;
+
     bool isTask = false;
     bool isEvent() const { return !isTask; }
     QString checkImage; // "CheckOn", "CheckOffBox", "CalEvent" ...; empty with the colour box

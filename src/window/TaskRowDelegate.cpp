@@ -17,8 +17,11 @@
 #include <QTextLayout>
 #include <QTreeView>
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace jv {
 
@@ -121,6 +124,79 @@ namespace {
 // through 10,000 tasks keeps no text layout of every row.
 constexpr int kKeptLayouts = 1024;
 
+// Rows measured exactly above and below those on screen, at most.
+constexpr int kMeasuredMargin = 30;
+
+// The heights of the rows measured anywhere in the process, per item identifier: a few
+// (width, key) pairs each, the latest first. The key holds everything the height depends on, so
+// an edit of the item or another font or appearance finds no height and measures again.
+class ItemHeights
+{
+public:
+    struct Entry
+    {
+        int width = 0;
+        size_t key = 0;
+        int height = 0;
+    };
+
+    std::optional<int> exact(const QString &identifier, int width, size_t key) const
+    {
+        const auto found = m_entries.constFind(identifier);
+        if (found == m_entries.cend())
+            return std::nullopt;
+        for (const Entry &entry : *found) {
+            if (entry.width == width && entry.key == key)
+                return entry.height;
+        }
+        return std::nullopt;
+    }
+
+    // The item's latest height at the width, whatever it showed then.
+    std::optional<int> latest(const QString &identifier, int width) const
+    {
+        const auto found = m_entries.constFind(identifier);
+        if (found == m_entries.cend())
+            return std::nullopt;
+        for (const Entry &entry : *found) {
+            if (entry.width == width)
+                return entry.height;
+        }
+        return std::nullopt;
+    }
+
+    void store(const QString &identifier, int width, size_t key, int height)
+    {
+        if (m_entries.size() >= kKeptItems && !m_entries.contains(identifier))
+            m_entries.clear();
+        QVarLengthArray<Entry, kPerItem> &entries = m_entries[identifier];
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries.at(i).width == width && entries.at(i).key == key) {
+                entries.remove(i);
+                break;
+            }
+        }
+        if (entries.size() == kPerItem)
+            entries.removeLast();
+        entries.insert(entries.begin(), Entry{width, key, height});
+    }
+
+    void clear() { m_entries.clear(); }
+
+private:
+    // A few widths (the list, the board's columns, another window) and shown forms per item.
+    static constexpr int kPerItem = 4;
+    // More items than any store holds; past it the heights are measured again.
+    static constexpr qsizetype kKeptItems = 500000;
+    QHash<QString, QVarLengthArray<Entry, kPerItem>> m_entries;
+};
+
+ItemHeights &itemHeights()
+{
+    static ItemHeights heights;
+    return heights;
+}
+
 // Everything a row's layout depends on. Rows that show the same at the same width share one
 // layout, also across reloads: a refresh or a switch back to a list lays out only what changed.
 QString layoutKey(const TaskRowContent &c, int width, const QColor &prefixColor,
@@ -178,6 +254,8 @@ TaskRowDelegate::TaskRowDelegate(const TaskListModel &model, const TaskListTheme
     // A reset fills every row anew: heights are measured again and thumbnails asked again.
     connect(&model, &QAbstractItemModel::modelReset, this, [this] {
         m_layouts.clear();
+        m_rowHeights.clear();
+        m_typicalHeight = {-1, 0};
         m_thumbnailsAsked.clear();
         m_scaledThumbnails.clear();
     });
@@ -188,12 +266,15 @@ TaskRowDelegate::~TaskRowDelegate() = default;
 void TaskRowDelegate::forgetHeights()
 {
     m_layouts.clear();
+    m_rowHeights.clear();
+    m_typicalHeight = {-1, 0};
 }
 
 void TaskRowDelegate::forgetLayouts()
 {
-    m_layouts.clear();
+    forgetHeights();
     m_sharedLayouts.clear();
+    itemHeights().clear();
 }
 
 QList<int> TaskRowDelegate::rowsShowing(const QString &identifier, const QString &path) const
@@ -287,7 +368,130 @@ TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content
 QSize TaskRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const int row = index.row();
-    return {rowWidth(option), int(std::ceil(rowLayout(row, rowWidth(option)).height))};
+    const int width = rowWidth(option);
+    updateFontsKey();
+    if (const auto it = m_rowHeights.constFind(row);
+        it != m_rowHeights.cend() && it->first == width)
+        return {width, it->second};
+    return {width, m_estimates ? keptOrEstimatedHeight(row, width) : exactHeight(row, width)};
+}
+
+void TaskRowDelegate::updateFontsKey() const
+{
+    if (m_keyFonts.first == m_theme.titleFont && m_keyFonts.second == m_theme.detailFont &&
+        !m_fontsKey.isEmpty())
+        return;
+    m_keyFonts = {m_theme.titleFont, m_theme.detailFont};
+    m_fontsKey = m_theme.titleFont.key() + QLatin1Char(';') + m_theme.detailFont.key();
+    m_layouts.clear();
+    m_rowHeights.clear();
+    m_typicalHeight = {-1, 0};
+}
+
+size_t TaskRowDelegate::heightKey(const TaskRowContent &c) const
+{
+    const TaskRowContent::Metrics &m = c.metrics;
+    const TaskRowContent::Icons &i = c.icons;
+    const int icons =
+        int(i.repeat) + int(i.alarm) + int(i.location) + int(i.notes) + int(i.attachments);
+    size_t seed = qHash(m_fontsKey);
+    seed = qHashMulti(seed, m.top, m.bottom, m.check, m.leftInset, m.spacing, int(c.datePlace),
+                      int(c.iconPlace), icons, c.titleMaxLines, c.notesMaxLines, c.notesVisible,
+                      c.detailLineVisible, c.attachmentPaths.isEmpty(), c.shownLink >= 0);
+    for (const QString *text : {&c.dateText, &c.prefix, &c.title, &c.notes, &c.subtasks})
+        seed = qHashMulti(seed, text->size(), *text);
+    return seed;
+}
+
+int TaskRowDelegate::exactHeight(int row, int width) const
+{
+    updateFontsKey();
+    if (const auto it = m_rowHeights.constFind(row);
+        it != m_rowHeights.cend() && it->first == width)
+        return it->second;
+    const JVItem *item = m_model.item(row);
+    int height = 0;
+    if (item) {
+        const size_t key = heightKey(m_model.content(row));
+        if (const std::optional<int> kept = itemHeights().exact(item->identifier, width, key)) {
+            height = *kept;
+        } else {
+            height = int(std::ceil(rowLayout(row, width).height));
+            itemHeights().store(item->identifier, width, key, height);
+        }
+    } else {
+        height = int(std::ceil(rowLayout(row, width).height));
+    }
+    m_rowHeights.insert(row, {width, height});
+    return height;
+}
+
+int TaskRowDelegate::keptOrEstimatedHeight(int row, int width) const
+{
+    if (const JVItem *item = m_model.item(row)) {
+        if (const std::optional<int> kept = itemHeights().latest(item->identifier, width))
+            return *kept;
+    }
+    if (m_typicalHeight.first != width) {
+        // The first item row stands for the others (a view may ask for its last row first,
+        // which is taller as the end of its section).
+        int sample = row;
+        for (int r = 0; r < m_model.rowCount(); ++r) {
+            if (m_model.item(r)) {
+                sample = r;
+                break;
+            }
+        }
+        m_typicalHeight = {width, exactHeight(sample, width)};
+    }
+    return m_typicalHeight.second;
+}
+
+bool TaskRowDelegate::measureRowsInView(QTreeView *view) const
+{
+    if (!view || view->model() != &m_model)
+        return false;
+    const int width = view->columnWidth(0) > 0 ? view->columnWidth(0) : view->viewport()->width();
+    const int bottom = view->viewport()->height();
+    if (width <= 0 || bottom <= 0)
+        return false;
+    bool changed = false;
+    // A row made exact can show or hide others: measured again until the screen holds.
+    for (int pass = 0; pass < 4; ++pass) {
+        const QModelIndex top = view->indexAt(QPoint(0, 0));
+        if (!top.isValid())
+            return changed;
+        QList<QModelIndex> rows{top};
+        int onScreen = 1;
+        QModelIndex below = view->indexBelow(top);
+        for (; below.isValid() && view->visualRect(below).top() < bottom;
+             below = view->indexBelow(below)) {
+            rows << below;
+            ++onScreen;
+        }
+        const int margin = std::min(onScreen, kMeasuredMargin);
+        for (int i = 0; i < margin && below.isValid(); ++i, below = view->indexBelow(below))
+            rows << below;
+        QModelIndex above = view->indexAbove(top);
+        for (int i = 0; i < margin && above.isValid(); ++i, above = view->indexAbove(above))
+            rows << above;
+        int first = -1;
+        int last = -1;
+        for (const QModelIndex &index : std::as_const(rows)) {
+            const int row = index.row();
+            if (!m_model.item(row))
+                continue; // drawn by another delegate
+            if (view->visualRect(index).height() == exactHeight(row, width))
+                continue;
+            first = first < 0 ? row : std::min(first, row);
+            last = std::max(last, row);
+        }
+        if (first < 0)
+            return changed;
+        changed = true;
+        view->dataChanged(m_model.index(first), m_model.index(last));
+    }
+    return changed;
 }
 
 int TaskRowDelegate::rowWidth(const QStyleOptionViewItem &option)
@@ -309,6 +513,7 @@ int TaskRowDelegate::rowWidth(const QStyleOptionViewItem &option)
 
 TaskRowDelegate::Layout TaskRowDelegate::rowLayout(int row, int width) const
 {
+    updateFontsKey();
     const auto it = m_layouts.constFind(row);
     if (it != m_layouts.cend() && it->width == width)
         return *it;
@@ -318,10 +523,6 @@ TaskRowDelegate::Layout TaskRowDelegate::rowLayout(int row, int width) const
     const JVItem *item = m_model.item(row);
     const QColor listColor = item ? calendarColor(*item) : m_theme.labelColor;
     const QColor prefixColor = colorOf(content.prefixColor, listColor);
-    if (m_keyFonts.first != m_theme.titleFont || m_keyFonts.second != m_theme.detailFont) {
-        m_keyFonts = {m_theme.titleFont, m_theme.detailFont};
-        m_fontsKey = m_theme.titleFont.key() + QLatin1Char(';') + m_theme.detailFont.key();
-    }
     const QString key = layoutKey(content, width, prefixColor, m_fontsKey);
     Layout l;
     if (const auto shared = m_sharedLayouts.constFind(key); shared != m_sharedLayouts.cend()) {

@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QTreeView;
 
 namespace jv {
 
@@ -20,8 +21,15 @@ class TaskListModel;
 
 // Paints the task and event rows of the task list from their TaskRowContent: the check image
 // (or the list-colour box), the title with its priority mark, notes, subtasks, the detail line
-// with date, icons, list name and counts, the attachment preview and the link strip. Heights are
-// kept per row and width until the rows change. Clicks on the check and on the link strip are
+// with date, icons, list name and counts, the attachment preview and the link strip.
+//
+// Row heights are kept per item and width for the whole process, with a key of everything the
+// height depends on (texts, metrics, places, fonts), so an edit of the item or a change of the
+// fonts or of the list's appearance measures it again, and a row shown before is not laid out
+// again to be measured. A view that scrolls per pixel asks for the height of every row; with
+// `setEstimatesOffScreen` such a view gets the kept height of an item (or an estimate for one
+// never measured) for rows far off screen, and `measureRowsInView` makes the rows on and near
+// the screen exact before they are painted. Clicks on the check and on the link strip are
 // reported as signals; the page decides what they do. A click on the preview asks the preview
 // window for the task's files ("OpenQuickLookNotification").
 //
@@ -54,6 +62,15 @@ public:
     // Forgets the measured rows; their layouts are made again, or found among those of rows
     // that showed the same.
     void forgetHeights();
+    // Rows without an exact height of their own get the height their item had last at this
+    // width, or an estimate (off by default: every row asked for is measured).
+    void setEstimatesOffScreen(bool estimates) { m_estimates = estimates; }
+    bool estimatesOffScreen() const { return m_estimates; }
+    // Measures exactly the rows on the view's screen and up to a screen above and below it, and
+    // tells the view of those whose height it had wrong; true when any changed.
+    bool measureRowsInView(QTreeView *view) const;
+    // The exact height of the row at the width (measured once, then kept).
+    int exactHeight(int row, int width) const;
     // Forgets every layout made.
     void forgetLayouts();
     // Draws a check image ("CheckOn", "CheckOffBox", "CalEvent" ...) centred in `rect`.
@@ -71,6 +88,13 @@ private:
     static int rowWidth(const QStyleOptionViewItem &option);
     // The row's layout at the width, made once and kept until the rows change.
     Layout rowLayout(int row, int width) const;
+    // Keeps `m_fontsKey` in step with the theme's fonts; a change forgets the measured rows.
+    void updateFontsKey() const;
+    // Everything the row's height depends on beside the width, as one hash.
+    size_t heightKey(const TaskRowContent &content) const;
+    // The height of a row never measured here: its item's last height at the width, else an
+    // estimate from a measured row of the same model.
+    int keptOrEstimatedHeight(int row, int width) const;
     QPixmap checkPixmap(const QString &name, const QColor &color, qreal side, qreal scale) const;
     QColor colorOf(TaskRowContent::Color role, const QColor &listColor) const;
     QPixmap icon(const QString &name, const QColor &tint, int size) const;
@@ -86,6 +110,11 @@ private:
     mutable QHash<QString, Layout> m_sharedLayouts; // what a row shows -> its layout
     mutable QPair<QFont, QFont> m_keyFonts;         // the fonts `m_fontsKey` names
     mutable QString m_fontsKey;
+    // Exact heights of the rows measured since the rows changed: row -> (width, height).
+    mutable QHash<int, QPair<int, int>> m_rowHeights;
+    // The height given to rows never measured: (width, height) of a measured row.
+    mutable QPair<int, int> m_typicalHeight{-1, 0};
+    bool m_estimates = false;
     mutable QHash<QString, QPixmap> m_checks;
     mutable QHash<QString, QPixmap> m_icons;
     RowThumbnails *m_thumbnails;

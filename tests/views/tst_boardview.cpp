@@ -10,6 +10,8 @@
 #include "views/BoardDropRules.h"
 #include "views/BoardViewController.h"
 #include "window/JVMac.h"
+#include "window/TaskListTheme.h"
+#include "window/TaskRowDelegate.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -126,6 +128,75 @@ private slots:
         m_session.reset();
         m_fixture.reset();
         resetProcessState();
+    }
+
+    // A column of many rows measures those on screen and near them; a row far below has its
+    // item's kept height or an estimate until it is scrolled into view, and then its own. An
+    // edited row and a change of the fonts are measured again.
+    void rowsAreMeasuredWhenTheyComeIntoView()
+    {
+        const auto &stored = JVDB::shared().tasksArray();
+        QVERIFY(!stored.isEmpty());
+        const QString longTitle = QStringLiteral(
+            "Sort the winter clothes into the boxes under the stairs and take the rest to the "
+            "collection point before the end of the month, and ask the neighbours for boxes");
+        const auto columnWith = [&](int longRow) {
+            BoardColumnData data;
+            data.title = QStringLiteral("Many");
+            for (int i = 0; i < 400; ++i) {
+                JVItem item = stored.at(0);
+                item.identifier = QStringLiteral("many-%1").arg(i);
+                item.title =
+                    i == longRow || i == 350 ? longTitle : QStringLiteral("Task %1").arg(i);
+                item.realNotes.clear();
+                item.notes.clear();
+                item.subtasks.clear();
+                data.items << item;
+            }
+            return data;
+        };
+        TaskListTheme theme;
+        theme.titleFont = QApplication::font();
+        theme.detailFont = QApplication::font();
+        BoardColumnView column(theme);
+        // One width throughout: the scroll bar neither comes nor goes.
+        column.tableView()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        column.resize(350, 600);
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        column.setUpColumn(columnWith(-1), {});
+        column.tableView()->viewport()->repaint();
+        QTreeView *table = column.tableView();
+        auto *delegate = column.findChild<TaskRowDelegate *>();
+        QVERIFY(delegate);
+        const int width = table->columnWidth(0);
+        const auto shownHeight = [&](int itemRow) {
+            return table->visualRect(column.model().index(column.tableRow(itemRow))).height();
+        };
+        const int far = column.tableRow(350);
+        const int shortHeight = shownHeight(0);
+        QCOMPARE(shortHeight, delegate->exactHeight(column.tableRow(0), width));
+        QCOMPARE(shownHeight(350), shortHeight);
+        const int longHeight = delegate->exactHeight(far, width);
+        QVERIFY2(longHeight > shortHeight, qPrintable(QString::number(longHeight)));
+
+        table->scrollTo(column.model().index(far));
+        table->viewport()->repaint();
+        QCOMPARE(shownHeight(350), longHeight);
+
+        // An edit of a row on screen: measured again, not taken from before.
+        table->scrollToTop();
+        column.setUpColumn(columnWith(0), {});
+        table->viewport()->repaint();
+        QCOMPARE(shownHeight(0), longHeight);
+
+        // Larger fonts: every row on screen measured again.
+        theme.titleFont.setPointSizeF(theme.titleFont.pointSizeF() * 2);
+        theme.detailFont.setPointSizeF(theme.detailFont.pointSizeF() * 2);
+        column.setUpColumn(columnWith(0), {});
+        table->viewport()->repaint();
+        QVERIFY2(shownHeight(1) > shortHeight, qPrintable(QString::number(shownHeight(1))));
+        QCOMPARE(shownHeight(1), delegate->exactHeight(column.tableRow(1), width));
     }
 
     // A task dragged from "High Priority" to "Low Priority" gets priority 9 in its own file,

@@ -3,12 +3,16 @@
 #include "window/TaskListTestSupport.h"
 
 #include "actions/JVAction.h"
+#include "compute/ComputeTypes.h"
 #include "model/JVUser.h"
 #include "window/JVMac.h"
+#include "window/TaskCheckAnimation.h"
 #include "window/TaskListModel.h"
+#include "window/TaskListTheme.h"
 #include "window/TaskRowDelegate.h"
 #include "window/TaskViewController.h"
 
+#include <QElapsedTimer>
 #include <QTreeView>
 
 using namespace jv;
@@ -17,6 +21,20 @@ using namespace jv::test;
 namespace {
 
 const QDateTime kNow(QDate(2026, 12, 17), QTime(10, 30));
+// Notes of 20 MB: words on lines, as a pasted log or book would be.
+QString hugeNotes()
+{
+    static const QString notes = [] {
+        const QString line = QStringLiteral("The quick brown fox jumps over the lazy dog %1\n");
+        QString text;
+        text.reserve(20 * 1024 * 1024 + 64);
+        for (int i = 0; text.size() < 20 * 1024 * 1024; ++i)
+            text += line.arg(i);
+        return text;
+    }();
+    return notes;
+}
+
 const QString kLongTitle =
     QStringLiteral("Sort the winter clothes into the boxes under the stairs and take the rest "
                    "to the collection point before the end of the month");
@@ -98,6 +116,103 @@ private slots:
         QStyleOptionViewItem option;
         option.rect = QRect(0, 0, table->viewport()->width(), 0);
         QCOMPARE(narrowHeight, delegate->sizeHint(option, page.model().index(row)).height());
+    }
+
+    // A row shows the start of megabytes of notes: what it lays out is bounded by its line
+    // limit (a screenful without one), and it is measured at once.
+    void longNotesAreShownInPart_data()
+    {
+        QTest::addColumn<qint64>("notesOption");
+        QTest::addColumn<qsizetype>("maxShown");
+        QTest::newRow("one line") << qint64(1) << TaskRowContent::kMaxCharactersPerNotesLine + 1;
+        QTest::newRow("three lines")
+            << qint64(2) << 3 * TaskRowContent::kMaxCharactersPerNotesLine + 1;
+        QTest::newRow("no limit") << qint64(3) << TaskRowContent::kMaxShownNotesLength + 1;
+    }
+
+    void longNotesAreShownInPart()
+    {
+        QFETCH(qint64, notesOption);
+        QFETCH(qsizetype, maxShown);
+        JVItem task;
+        task.isTask = true;
+        task.identifier = QStringLiteral("task-long-notes");
+        task.title = QStringLiteral("Read the log");
+        task.realNotes = hugeNotes();
+        task.notes = task.realNotes;
+        const QList<JVItem> items{task};
+        TaskListModel::Contents contents;
+        contents.loaded = true;
+        contents.itemsEmpty = false;
+        contents.sections.sortedSections = {QStringLiteral("Notes")};
+        contents.sections.sections.insert(QStringLiteral("Notes"), refsOf(items));
+        TaskListModel::RowSettings settings;
+        settings.appearance = {{QStringLiteral("notes"), notesOption}};
+        TaskListModel model;
+        model.setContents(std::move(contents), settings, kNow);
+        const int row = model.rowOfIdentifier(task.identifier);
+        QVERIFY(row >= 0);
+
+        QElapsedTimer timer;
+        timer.start();
+        const TaskRowContent &content = model.content(row);
+        QVERIFY(content.notesVisible);
+        QVERIFY2(content.notes.size() <= maxShown,
+                 qPrintable(QString::number(content.notes.size())));
+        QVERIFY(content.notes.startsWith(QStringLiteral("The quick brown fox jumps over")));
+        QVERIFY(content.notes.endsWith(QChar(0x2026)));
+        TaskListTheme theme;
+        TaskCheckAnimation animation;
+        TaskRowDelegate delegate(model, theme, animation);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 400, 0);
+        const int height = delegate.sizeHint(option, model.index(row)).height();
+        QVERIFY(height > 0);
+        // Generous: laying out the whole notes took minutes.
+        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+        // The item keeps its notes whole.
+        QCOMPARE(model.item(row)->realNotes.size(), hugeNotes().size());
+    }
+
+    // Completing a task with megabytes of notes from its row leaves the notes in its file whole.
+    void longNotesStayWholeOnDisk()
+    {
+        const QString path = m_fixture->path(QStringLiteral("personal/inbox/log.ics"));
+        QByteArray escaped = hugeNotes().toUtf8();
+        escaped.replace('\n', "\\n");
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\n"
+                       "UID:task-long-notes\r\nDTSTAMP:20261201T090000Z\r\n"
+                       "SUMMARY:Read the log\r\nDESCRIPTION:" +
+                       escaped + "\r\nSTATUS:NEEDS-ACTION\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+        }
+        m_session->refresh();
+        JVData &data = JVData::shared();
+        JVData::ViewState state = data.viewState();
+        state.currentList = listOfType(ListType::All);
+        state.currentView = ViewKind::List;
+        data.setViewState(state);
+        TaskViewController page;
+        page.resize(500, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        page.refreshItems();
+        const int row = rowTitled(page.model(), QStringLiteral("Read the log"));
+        QVERIFY(row >= 0);
+        QCOMPARE(page.model().item(row)->realNotes.size(), hugeNotes().size());
+        QVERIFY(page.model().content(row).notes.size() <= TaskRowContent::kMaxShownNotesLength + 1);
+        QCoreApplication::processEvents();
+
+        JVAction::shared().completeTaskNow(std::make_shared<JVItem>(*page.model().item(row)), true);
+        m_session->advance(4.0);
+        settle();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll().replace("\r\n ", "");
+        QVERIFY(written.contains("STATUS:COMPLETED"));
+        QVERIFY(written.contains(QByteArray("DESCRIPTION:" + escaped + "\r\n")));
     }
 };
 

@@ -1,0 +1,344 @@
+// bench_ui [--reminders N] [--events M] [--runs R] [--keep]
+//
+// The main window as the user meets it, in the process (offscreen), on a generated vdir
+// (10,000 reminders and 2,000 events unless told otherwise), with the window of the program
+// (`WindowFactory`) and every service of the program installed:
+//
+//   board of all lists    the board command (Ctrl+0) on All Lists -> the last pixel of the
+//                         middle pane painted
+//   switch to all lists   a click on All Lists in the sidebar while another list is shown ->
+//                         the last pixel of the middle pane painted
+//   complete to file      a click on a task's completion circle -> the task's .ics replaced on
+//                         disk, less the waits the program keeps on purpose (the check's 0.3 s
+//                         and "v3DelayTimeAfterCompletion")
+//
+// "The last pixel painted" is the end of the last paint of a widget of the middle pane before
+// the pane stays unpainted for 300 ms. Each figure is the median of the runs (at least 5);
+// the first opening of the board is printed on its own line.
+
+#include "BenchRun.h"
+#include "VdirGenerator.h"
+
+#include "app/ApplicationServices.h"
+#include "app/MainWindowPaneWidgets.h"
+#include "app/WindowFactory.h"
+#include "integration/CompositionRoot.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/JVUser.h"
+#include "model/SettingsKeys.h"
+#include "platform/Clock.h"
+#include "window/MainWindow.h"
+#include "window/MiddlePane.h"
+#include "window/SidebarModel.h"
+#include "window/SidebarView.h"
+#include "window/SidebarWidget.h"
+#include "window/SplitView.h"
+#include "window/TaskListModel.h"
+#include "window/TaskRowDelegate.h"
+#include "window/TaskViewController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeView>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <optional>
+
+using namespace jv;
+
+namespace {
+
+QElapsedTimer &benchClock()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+
+double nowMs()
+{
+    return double(benchClock().nsecsElapsed()) / 1e6;
+}
+
+// Notes the end of every paint of a widget inside `watched`.
+class PaintClockApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        const bool paint = event->type() == QEvent::Paint;
+        const bool result = QApplication::notify(receiver, event);
+        if (paint && watched && receiver->isWidgetType()) {
+            const auto *widget = static_cast<QWidget *>(receiver);
+            if (widget == watched || watched->isAncestorOf(widget))
+                lastPaint = nowMs();
+        }
+        return result;
+    }
+
+    QPointer<QWidget> watched;
+    double lastPaint = -1;
+};
+
+// Runs the event loop until the watched widgets were not painted for `quietMs`; returns the
+// time of their last paint after `since`, or nullopt when nothing was painted.
+std::optional<double> lastPaintAfter(PaintClockApplication &app, double since, double quietMs = 300)
+{
+    QTimer tick;
+    tick.start(5);
+    const double limit = since + 30000;
+    while (nowMs() < limit) {
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+        const double reference = app.lastPaint > since ? app.lastPaint : since;
+        if (nowMs() - reference >= quietMs)
+            break;
+    }
+    if (app.lastPaint <= since)
+        return std::nullopt;
+    return app.lastPaint - since;
+}
+
+void settle(PaintClockApplication &app, int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    app.processEvents();
+}
+
+// The file's identity: a write of the store replaces the file (new inode) or changes its time.
+struct FileStamp
+{
+    ino_t inode = 0;
+    qint64 modified = 0;
+    qint64 size = -1;
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const QString &path)
+{
+    struct stat info
+    {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {info.st_ino, qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+            qint64(info.st_size)};
+}
+
+int sidebarRowOf(const SidebarWidget &sidebar, const std::function<bool(const List &)> &match)
+{
+    for (int row = 0; row < sidebar.model()->rowCount(); ++row) {
+        if (const List *list = sidebar.model()->list(row); list && match(*list))
+            return row;
+    }
+    return -1;
+}
+
+void clickSidebarRow(SidebarWidget &sidebar, int row)
+{
+    SidebarView *view = sidebar.view();
+    const QModelIndex index = sidebar.model()->index(row, 0);
+    view->scrollTo(index);
+    const QRect rect = view->visualRect(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    for (const char *folder : {"data", "config", "cache", "runtime", "vdir"})
+        QDir(home.path()).mkpath(QString::fromLatin1(folder));
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", home.filePath(QStringLiteral("runtime")).toUtf8());
+    qputenv("JORVANE_CALENDAR_ROOT", home.filePath(QStringLiteral("vdir")).toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchClock().start();
+    PaintClockApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    bench::BenchRun run = bench::BenchRun::parse(QApplication::arguments(), false);
+    if (!run.error.isEmpty()) {
+        err << run.error << '\n';
+        return 2;
+    }
+    home.setAutoRemove(!run.keep);
+
+    bench::VdirGenerator::Options options;
+    options.reminders = run.reminders;
+    options.events = run.events;
+    options.now = Clock::currentDateTime();
+    bench::VdirGenerator generator(options);
+    QString error;
+    if (!generator.write(home.filePath(QStringLiteral("vdir")), &error)) {
+        err << "bench_ui: " << error << '\n';
+        return 1;
+    }
+    out << "vdir: " << run.reminders << " reminders, " << run.events << " events" << '\n';
+
+    integration::installServices();
+    installApplicationServices();
+    JVUser::shared().registerDefaults();
+    EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+    JVData::shared().setup();
+    {
+        QEventLoop loop;
+        QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, &loop, [&loop] {
+            if (!JVDB::shared().tasksArray().isEmpty())
+                loop.quit();
+        });
+        QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+        JVDB::shared().refreshData();
+        loop.exec();
+    }
+
+    std::unique_ptr<QWidget> made(WindowFactory::make(WindowFactory::kMainWindow));
+    auto *window = qobject_cast<MainWindow *>(made.get());
+    if (!window) {
+        err << "bench_ui: no main window\n";
+        return 1;
+    }
+    window->resize(1400, 900);
+    window->show();
+    settle(app, 1500);
+    auto *sidebar = dynamic_cast<SidebarWidget *>(window->splitView()->sidebarWidget());
+    auto *page =
+        qobject_cast<TaskListPaneWidget *>(window->splitView()->middlePane()->taskListPage());
+    if (!sidebar || !page) {
+        err << "bench_ui: the window has no sidebar or task list\n";
+        return 1;
+    }
+    app.watched = window->splitView()->middlePane();
+
+    const int allRow =
+        sidebarRowOf(*sidebar, [](const List &list) { return list.type == ListType::All; });
+    const int otherRow =
+        sidebarRowOf(*sidebar, [](const List &list) { return list.type == ListType::Single; });
+    if (allRow < 0 || otherRow < 0) {
+        err << "bench_ui: no All Lists or other list in the sidebar\n";
+        return 1;
+    }
+    const auto showList = [&](int row) {
+        clickSidebarRow(*sidebar, row);
+        lastPaintAfter(app, nowMs());
+    };
+    MiddlePane *middle = window->splitView()->middlePane();
+    const auto boardShown = [&] { return middle->currentWidget() == middle->boardPage(); };
+
+    // --- switch to all lists: from another list, in the list view.
+    if (boardShown()) {
+        window->toggleMidViewAction()->trigger();
+        lastPaintAfter(app, nowMs());
+    }
+    QList<double> switches;
+    for (int i = 0; i < run.runs + 1; ++i) {
+        showList(otherRow);
+        const double start = nowMs();
+        clickSidebarRow(*sidebar, allRow);
+        const std::optional<double> painted = lastPaintAfter(app, start);
+        if (painted && i > 0) // the first switch warms the fonts and the store's sorted lists
+            switches << *painted;
+    }
+    const int allRows = page->model().rowCount();
+
+    // --- board of all lists: the board command with All Lists shown as a list.
+    QList<double> boards;
+    std::optional<double> firstBoard;
+    for (int i = 0; i < run.runs + 1; ++i) {
+        if (boardShown()) {
+            window->toggleMidViewAction()->trigger();
+            lastPaintAfter(app, nowMs());
+        }
+        const double start = nowMs();
+        window->toggleMidViewAction()->trigger();
+        const std::optional<double> painted = lastPaintAfter(app, start);
+        if (!boardShown()) {
+            err << "bench_ui: the board command showed no board\n";
+            return 1;
+        }
+        if (i == 0)
+            firstBoard = painted;
+        else if (painted)
+            boards << *painted;
+    }
+    window->toggleMidViewAction()->trigger();
+    lastPaintAfter(app, nowMs());
+
+    // --- complete to file: open tasks of All Lists that do not repeat.
+    const double waits =
+        300.0 + 1000.0 * double(std::max<qint64>(0, JVUser::shared().integer(settingsKeyName(
+                                                        SettingsKey::v3DelayTimeAfterCompletion))));
+    QList<double> completions;
+    QTreeView *table = page->tableView();
+    QTimer tick;
+    tick.start(1);
+    for (int i = 0; i < run.runs; ++i) {
+        showList(allRow);
+        int row = -1;
+        QString path;
+        for (int r = 0; r < page->model().rowCount() && row < 0; ++r) {
+            const JVItem *item = page->model().item(r);
+            if (!item || !item->isTask || item->isCompleted || item->pendingComplete ||
+                item->hasRecurrenceRules || item->isFutureRecurring)
+                continue;
+            const std::optional<bench::GeneratedItem> file =
+                generator.find([item](const bench::GeneratedItem &g) {
+                    return g.kind == bench::GeneratedItem::Kind::Reminder &&
+                           QString::fromUtf8(g.uid) == item->identifier;
+                });
+            if (!file)
+                continue;
+            row = r;
+            path = file->path;
+        }
+        if (row < 0) {
+            err << "bench_ui: no open task to complete\n";
+            break;
+        }
+        const QModelIndex index = page->model().index(row);
+        table->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        app.processEvents();
+        const QRect rect = table->visualRect(index);
+        const QRect check = page->findChild<TaskRowDelegate *>()->checkRect(rect, row);
+        const FileStamp before = stampOf(path);
+        const double start = nowMs();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, check.center());
+        std::optional<double> written;
+        while (nowMs() - start < 20000) {
+            app.processEvents(QEventLoop::WaitForMoreEvents);
+            if (!(stampOf(path) == before)) {
+                written = nowMs() - start;
+                break;
+            }
+        }
+        if (!written) {
+            err << "bench_ui: the completed task's file was not written within 20 s\n";
+            continue;
+        }
+        completions << *written - waits;
+        settle(app, 500);
+    }
+
+    bench::BenchRun::printFigure(out, "board of all lists", bench::BenchRun::median(boards));
+    bench::BenchRun::printFigure(out, "board of all lists, first opening", firstBoard);
+    bench::BenchRun::printFigure(out, "switch to all lists", bench::BenchRun::median(switches));
+    bench::BenchRun::printFigure(out, "complete to file", bench::BenchRun::median(completions));
+    out << "rows of all lists: " << allRows << '\n';
+    window->close();
+    return boards.isEmpty() || switches.isEmpty() || completions.isEmpty() ? 1 : 0;
+}
