@@ -30,7 +30,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <cmath>
 #include <functional>
@@ -82,19 +84,37 @@ QString describe(const QObject *object)
         else if (!widget->accessibleName().isEmpty())
             text += QStringLiteral(" \"%1\"").arg(widget->accessibleName());
     }
-    if (const auto *action = qobject_cast<const QAction *>(object))
+    if (const auto *action = qobject_cast<const QAction *>(object)) {
         text += QStringLiteral(" \"%1\"").arg(action->toolTip());
+        for (const QObject *shown : action->associatedObjects())
+            text += QStringLiteral(" in ") + QString::fromLatin1(shown->metaObject()->className()) +
+                    QLatin1Char('#') + shown->objectName();
+    }
+    if (const auto *button = qobject_cast<const QAbstractButton *>(object))
+        text += QStringLiteral(" text=%1 icon=%2").arg(button->text()).arg(button->icon().isNull());
     return text;
 }
 
+// An action a user sees as an entry of a menu or a toolbar (a tool button's own action is
+// checked as the button; an action of no menu or bar is a key only).
+bool inMenuOrBar(const QAction *action)
+{
+    for (const QObject *shown : action->associatedObjects()) {
+        if (qobject_cast<const QMenu *>(shown) || qobject_cast<const QToolBar *>(shown))
+            return true;
+    }
+    return false;
+}
+
 // What a button shows: its icon (unless its style shows text only) or its text (unless it
-// shows the icon only).
+// shows an icon only).
 bool buttonShowsSomething(const QAbstractButton *button)
 {
     bool iconShown = true, textShown = true;
     if (const auto *tool = qobject_cast<const QToolButton *>(button)) {
         iconShown = tool->toolButtonStyle() != Qt::ToolButtonTextOnly;
-        textShown = tool->toolButtonStyle() != Qt::ToolButtonIconOnly;
+        // Without an icon the style draws the text instead.
+        textShown = tool->toolButtonStyle() != Qt::ToolButtonIconOnly || tool->icon().isNull();
     }
     return (iconShown && hasVisiblePixel(button->icon())) ||
            (textShown && !button->text().trimmed().isEmpty());
@@ -252,7 +272,8 @@ private slots:
         QList<QAction *> actions = top->findChildren<QAction *>();
         actions += top->actions();
         for (QAction *action : std::as_const(actions)) {
-            if (!action->isVisible() || action->isSeparator())
+            if (!action->isVisible() || action->isSeparator() ||
+                qobject_cast<QWidgetAction *>(action) || !inMenuOrBar(action))
                 continue;
             if (action->text().trimmed().isEmpty() && !hasVisiblePixel(action->icon()))
                 blank << describe(action);
