@@ -112,7 +112,6 @@ void applyApplicationPalette(bool dark)
 {
     if (!isWidgetApplication())
         return;
-    SymbolIcons::install();
     SystemLook &look = systemLook();
     if (!look.saved) {
         look.saved = true;
@@ -127,6 +126,8 @@ void applyApplicationPalette(bool dark)
             QApplication::setStyle(style);
     }
     QApplication::setPalette(Appearance::paletteFor(dark));
+    // Icons asked of the desktop theme by name fall back to the symbols in the new ink.
+    SymbolIcons::install();
 }
 
 void postRefreshes()

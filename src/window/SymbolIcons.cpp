@@ -14,6 +14,7 @@
 static void initSymbolResources()
 {
     Q_INIT_RESOURCE(symbols);
+    Q_INIT_RESOURCE(symbols_light);
 }
 
 namespace jv {
@@ -21,6 +22,14 @@ namespace jv {
 namespace {
 
 const QString kFolder = QStringLiteral(":/symbols");
+// The same files in a light ink, for lookups through the desktop theme on a dark palette.
+const QString kLightFolder = QStringLiteral(":/symbols-light");
+
+bool isDarkPalette()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
+           QGuiApplication::palette().color(QPalette::WindowText).lightness() > 128;
+}
 
 QString fileOf(const QString &name)
 {
@@ -136,15 +145,22 @@ private:
 
 void SymbolIcons::install()
 {
-    static const bool installed = [] {
+    static const bool initialised = [] {
         initSymbolResources();
-        QStringList paths = QIcon::fallbackSearchPaths();
-        if (!paths.contains(kFolder))
-            paths.append(kFolder);
-        QIcon::setFallbackSearchPaths(paths);
         return true;
     }();
-    Q_UNUSED(installed);
+    Q_UNUSED(initialised);
+    // The bundle in the ink of the palette's text; icons already made by name load again from
+    // the new folder when the search path changes.
+    const QString wanted = isDarkPalette() ? kLightFolder : kFolder;
+    const QString other = wanted == kFolder ? kLightFolder : kFolder;
+    QStringList paths = QIcon::fallbackSearchPaths();
+    if (paths.contains(wanted) && !paths.contains(other))
+        return;
+    paths.removeAll(other);
+    if (!paths.contains(wanted))
+        paths.append(wanted);
+    QIcon::setFallbackSearchPaths(paths);
 }
 
 bool SymbolIcons::has(const QString &name)

@@ -31,7 +31,9 @@ QPixmap pixmap(const QString &name, int size, const QColor &tint = {});
 QString listIconName(int icon);
 
 // Makes names asked of the desktop theme elsewhere (`QIcon::fromTheme`) resolve under any theme:
-// the bundled symbols become the fallback search path. Idempotent; every function here calls it.
+// the bundled symbols, in a dark or a light ink after the palette's text, become the fallback
+// search path. Called again after the palette changed (`app/Appearance` does); every function
+// here calls it.
 void install();
 
 } // namespace SymbolIcons

@@ -98,12 +98,27 @@ private slots:
             near(inkOf(SymbolIcons::pixmap(name, 16, QColor(200, 30, 30))), QColor(200, 30, 30)));
     }
 
-    // A name asked of the desktop theme directly still resolves under a theme without it.
+    // A name asked of the desktop theme directly still resolves under a theme without it, in
+    // an ink that stands out from the palette, also for an icon made before the palette changed.
     void themeLookupsFallBackToTheBundle()
     {
+        const QPalette before = QApplication::palette();
+        const QIcon made = QIcon::fromTheme(QStringLiteral("office-chart-bar"));
+        for (bool dark : {true, false, true}) {
+            QPalette palette = before;
+            palette.setColor(QPalette::WindowText,
+                             dark ? QColor(233, 233, 233) : QColor(Qt::black));
+            palette.setColor(QPalette::Window, dark ? QColor(42, 42, 42) : QColor(239, 239, 239));
+            QApplication::setPalette(palette);
+            SymbolIcons::install();
+            for (const QIcon &icon : {made, QIcon::fromTheme(QStringLiteral("office-chart-bar"))}) {
+                const QColor ink = inkOf(icon.pixmap(16, 16));
+                QVERIFY(ink.isValid());
+                QCOMPARE(ink.lightness() > 128, dark);
+            }
+        }
+        QApplication::setPalette(before);
         SymbolIcons::install();
-        QVERIFY(
-            inkOf(QIcon::fromTheme(QStringLiteral("office-chart-bar")).pixmap(16, 16)).isValid());
     }
 };
 
