@@ -21,8 +21,9 @@ packages=(
   xvfb xauth dbus fonts-dejavu-core todoman khal
   # printed pages read back as text (pdftotext)
   poppler-utils
-  # list icons
-  breeze-icon-theme
+  # the icon themes the bundled symbols come from and the screens are checked under
+  # (tools/screenshots --icon-theme breeze | Adwaita | hicolor)
+  breeze-icon-theme adwaita-icon-theme
   # global hot keys (X11 key grabs) and their end-to-end test
   libxcb1-dev libxcb-keysyms1-dev xdotool
 )

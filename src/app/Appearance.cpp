@@ -8,8 +8,13 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 
+#include "window/SymbolIcons.h"
+
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
 
 #include <memory>
 
@@ -37,6 +42,92 @@ QFont systemFont(qint64 size)
                      : QFont();
     font.setPointSize(int(size > 0 ? size : 13));
     return font;
+}
+
+// The desktop's palette and style name, kept when the theme first sets its own.
+struct SystemLook
+{
+    bool saved = false;
+    QPalette palette;
+    QString styleName;
+};
+
+SystemLook &systemLook()
+{
+    static SystemLook look;
+    return look;
+}
+
+bool isWidgetApplication()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+QPalette darkPalette(const QPalette &system)
+{
+    QPalette palette;
+    const auto set = [&palette](QPalette::ColorRole role, const QColor &active,
+                                const QColor &disabled) {
+        palette.setColor(QPalette::Active, role, active);
+        palette.setColor(QPalette::Inactive, role, active);
+        palette.setColor(QPalette::Disabled, role, disabled);
+    };
+    set(QPalette::Window, grey(42), grey(42));
+    set(QPalette::WindowText, grey(233), grey(120));
+    set(QPalette::Base, grey(30), grey(36));
+    set(QPalette::AlternateBase, grey(36), grey(36));
+    set(QPalette::Text, grey(233), grey(120));
+    set(QPalette::PlaceholderText, grey(150), grey(110));
+    set(QPalette::Button, grey(54), grey(46));
+    set(QPalette::ButtonText, grey(233), grey(120));
+    set(QPalette::BrightText, QColor(255, 120, 110), QColor(255, 120, 110));
+    set(QPalette::Light, grey(78), grey(78));
+    set(QPalette::Midlight, grey(64), grey(64));
+    set(QPalette::Mid, grey(48), grey(48));
+    set(QPalette::Dark, grey(24), grey(24));
+    set(QPalette::Shadow, grey(8), grey(8));
+    set(QPalette::ToolTipBase, grey(54), grey(54));
+    set(QPalette::ToolTipText, grey(233), grey(233));
+    set(QPalette::Link, QColor(110, 170, 255), QColor(110, 170, 255));
+    set(QPalette::LinkVisited, QColor(180, 150, 255), QColor(180, 150, 255));
+    // The desktop's accent where it is dark enough for light text on it.
+    QColor highlight = system.color(QPalette::Active, QPalette::Highlight);
+    if (!highlight.isValid() || highlight.lightness() > 150)
+        highlight = QColor(42, 100, 170);
+    set(QPalette::Highlight, highlight, grey(70));
+    set(QPalette::HighlightedText, QColor(Qt::white), grey(160));
+    return palette;
+}
+
+QPalette lightPalette()
+{
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    return fusion ? fusion->standardPalette() : QPalette(grey(239), grey(239));
+}
+
+// Sets the palette of the chosen lightness on the application; where it is not the desktop's
+// own, the Fusion style draws the controls, as the desktop's style may draw them from its own
+// colours.
+void applyApplicationPalette(bool dark)
+{
+    if (!isWidgetApplication())
+        return;
+    SystemLook &look = systemLook();
+    if (!look.saved) {
+        look.saved = true;
+        look.palette = QGuiApplication::palette();
+        look.styleName = QApplication::style() ? QApplication::style()->name() : QString();
+    }
+    const bool own = Appearance::isDarkPalette(look.palette) != dark;
+    const QString wanted = own ? QStringLiteral("fusion") : look.styleName;
+    if (!wanted.isEmpty() && QApplication::style() &&
+        QApplication::style()->name().compare(wanted, Qt::CaseInsensitive) != 0) {
+        if (QStyle *style = QStyleFactory::create(wanted))
+            QApplication::setStyle(style);
+    }
+    QApplication::setPalette(Appearance::paletteFor(dark));
+    // Icons asked of the desktop theme by name fall back to the symbols in the new ink.
+    SymbolIcons::install();
 }
 
 void postRefreshes()
@@ -116,6 +207,29 @@ void Appearance::applySetting(int value)
     }
 }
 
+bool Appearance::isDarkPalette(const QPalette &palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+QPalette Appearance::systemPalette()
+{
+    const SystemLook &look = systemLook();
+    if (look.saved)
+        return look.palette;
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+               ? QGuiApplication::palette()
+               : QPalette();
+}
+
+QPalette Appearance::paletteFor(bool dark)
+{
+    const QPalette system = systemPalette();
+    if (isDarkPalette(system) == dark)
+        return system;
+    return dark ? darkPalette(system) : lightPalette();
+}
+
 bool Appearance::isDarkAppearance()
 {
     return SystemAppearance::shared().isDark();
@@ -124,9 +238,8 @@ bool Appearance::isDarkAppearance()
 void Appearance::applyColours()
 {
     const bool dark = m_currentTheme == 1;
-    const QPalette palette = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-                                 ? QGuiApplication::palette()
-                                 : QPalette();
+    applyApplicationPalette(dark);
+    const QPalette palette = paletteFor(dark);
     subBackgroundLiteColor = dark ? grey(35) : grey(250);
     subBackgroundDarkColor = dark ? grey(39) : grey(243);
     subBackgroundBorderColor = dark ? grey(45) : grey(236);

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QMetaObject>
 #include <QObject>
+#include <QPalette>
 
 namespace jv {
 
@@ -43,6 +44,15 @@ public:
     // The desktop switched between light and dark while the theme follows it.
     void systemAppearanceChanged();
     static bool isDarkAppearance();
+
+    // The application's palette for a light or a dark theme: the desktop's own palette where it
+    // is already of that lightness, else one made from the theme's colours. `applyColours` sets
+    // it on the application (with a style that draws every control, scroll bars included, from
+    // the palette), so dialogs, editors and scroll bars follow the theme too.
+    static QPalette paletteFor(bool dark);
+    // The desktop's palette as it was before the theme set one of its own.
+    static QPalette systemPalette();
+    static bool isDarkPalette(const QPalette &palette);
 
 private:
     Appearance();

@@ -2,6 +2,7 @@
 
 #include "AppLog.h"
 #include "ImportStore.h"
+#include "window/SymbolIcons.h"
 
 #include <QApplication>
 #include <QColor>
@@ -58,7 +59,7 @@ ImportConfirmation::ImportConfirmation(ImportKind kind, QVariantMap payload, QWi
     // Unmarked lines get an empty icon of the same size, so that every text starts in line.
     QPixmap blank(16, 16);
     blank.fill(Qt::transparent);
-    const QIcon warningIcon = QIcon::fromTheme(QStringLiteral("dialog-warning"));
+    const QIcon warningIcon = SymbolIcons::icon(QStringLiteral("dialog-warning"));
     for (const ImportSummaryLine &line : summary.lines) {
         QString shown = QString(line.depth * 4, QLatin1Char(' ')) + line.text;
         auto *item = new QListWidgetItem(shown, m_steps);

@@ -1,5 +1,7 @@
 #include "SystemAppearance.h"
 
+#include "Appearance.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -97,7 +99,8 @@ bool PortalAppearance::isDark() const
         return false;
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;
-    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    // The desktop's palette, not the one a chosen theme set.
+    return Appearance::isDarkPalette(Appearance::systemPalette());
 }
 
 } // namespace jv

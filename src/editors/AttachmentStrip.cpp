@@ -2,6 +2,7 @@
 
 #include "editors/AttachmentMediaProbe.h"
 #include "window/PreviewContent.h"
+#include "window/SymbolIcons.h"
 
 #include <QContextMenuEvent>
 #include <QDBusConnection>
@@ -88,8 +89,7 @@ void AttachmentStrip::setItem(const QString &externalIdentifier, const QStringLi
             cell.image = PreviewContent::readImage(paths.at(i), QSize(1024, 1024));
             break;
         case AttachmentCells::Kind::Audio:
-            cell.image = tinted(QIcon::fromTheme(QStringLiteral("audio-x-generic"),
-                                                 style()->standardIcon(QStyle::SP_MediaVolume)),
+            cell.image = tinted(SymbolIcons::icon(QStringLiteral("audio-x-generic")),
                                 AttachmentCells::iconSize, grey);
             cell.pending = true;
             break;
@@ -97,8 +97,7 @@ void AttachmentStrip::setItem(const QString &externalIdentifier, const QStringLi
             cell.pending = true;
             break;
         case AttachmentCells::Kind::Other:
-            cell.image = tinted(QIcon::fromTheme(QStringLiteral("text-x-generic"),
-                                                 style()->standardIcon(QStyle::SP_FileIcon)),
+            cell.image = tinted(SymbolIcons::icon(QStringLiteral("text-x-generic")),
                                 AttachmentCells::iconSize, grey);
             cell.caption = QFileInfo(paths.at(i)).fileName();
             break;

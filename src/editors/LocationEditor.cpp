@@ -4,6 +4,7 @@
 #include "editors/MapView.h"
 #include "editors/SavedLocationsEditor.h"
 #include "model/JVUser.h"
+#include "window/SymbolIcons.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -53,11 +54,10 @@ LocationEditor::LocationEditor(QWidget *parent)
     m_favourites = new QComboBox(this);
     m_favourites->setObjectName(QStringLiteral("favPopUpButton"));
     m_add = new QToolButton(this);
-    m_add->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    m_add->setIcon(SymbolIcons::icon(QStringLiteral("list-add")));
     m_add->setToolTip(tr("Add to Favorites"));
     m_more = new QToolButton(this);
-    m_more->setIcon(QIcon::fromTheme(QStringLiteral("view-more-horizontal-symbolic"),
-                                     QIcon::fromTheme(QStringLiteral("document-edit"))));
+    m_more->setIcon(SymbolIcons::icon(QStringLiteral("view-more-horizontal-symbolic")));
     m_more->setToolTip(tr("Edit Favorites"));
     // Without an icon theme the buttons still say what they do.
     m_add->setText(QStringLiteral("+"));

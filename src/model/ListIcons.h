@@ -12,9 +12,10 @@ namespace jv {
 // "ListIconAll" and "ListIconAll2" are asset names in both modes.
 QString listIconImageName(int icon, bool symbols);
 
-// On the desktop the images come from the freedesktop icon theme the application ships with
-// (Debian's breeze-icon-theme). Every image name above maps to an icon of that theme; a name
-// without one gives the fallback, so every number shows something sensible.
+// On the desktop the images are icons of a freedesktop icon theme (Debian's breeze-icon-theme),
+// bundled with the program under their theme names (resources/symbols). Every image name above
+// maps to an icon of that theme; a name without one gives the fallback, so every number shows
+// something sensible.
 inline constexpr const char *kListIconTheme = "breeze";
 inline constexpr const char *kListIconFallback = "view-list-details";
 

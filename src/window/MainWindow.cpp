@@ -25,6 +25,7 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "window/SymbolIcons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,7 +109,7 @@ bool isTextEditor(const QWidget *widget)
 void setIcon(QAction *action, const char *designName, const char *themeName)
 {
     action->setProperty("iconName", QString::fromLatin1(designName));
-    action->setIcon(QIcon::fromTheme(QString::fromLatin1(themeName)));
+    action->setIcon(SymbolIcons::icon(QString::fromLatin1(themeName)));
 }
 
 } // namespace
@@ -193,7 +194,7 @@ void MainWindow::buildToolbar()
     m_loadingIcon = new QLabel(bar);
     m_loadingIcon->setObjectName(QStringLiteral("loadingIcon"));
     m_loadingIcon->setToolTip(tr("Loading..."));
-    m_loadingIcon->setPixmap(QIcon::fromTheme(QStringLiteral("view-refresh")).pixmap(16, 16));
+    m_loadingIcon->setPixmap(SymbolIcons::icon(QStringLiteral("view-refresh")).pixmap(16, 16));
     m_indicatorItem = bar->addWidget(m_indicator);
     m_loadingIconItem = bar->addWidget(m_loadingIcon);
 

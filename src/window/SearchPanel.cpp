@@ -11,6 +11,7 @@
 #include "window/SearchResultDelegate.h"
 #include "window/SearchResultsModel.h"
 #include "window/SidebarNotifications.h"
+#include "window/SymbolIcons.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -77,7 +78,7 @@ SearchPanel::SearchPanel(QWidget *parent)
 
     m_placeholder = new QLabel(this);
     m_placeholder->setAlignment(Qt::AlignCenter);
-    m_placeholder->setPixmap(QIcon::fromTheme(QStringLiteral("search")).pixmap(64, 64));
+    m_placeholder->setPixmap(SymbolIcons::icon(QStringLiteral("search")).pixmap(64, 64));
 
     m_close = new QPushButton(tr("Close"), this);
     m_close->setFocusPolicy(Qt::NoFocus);

@@ -1,12 +1,11 @@
 #include "window/SidebarListDelegate.h"
 
 #include "model/JVUser.h"
-#include "model/ListIcons.h"
+#include "window/SymbolIcons.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPainter>
-#include <QStandardPaths>
 
 namespace jv {
 
@@ -25,20 +24,6 @@ SidebarListDelegate::Options SidebarListDelegate::optionsFromSettings()
 SidebarListDelegate::SidebarListDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
 {
-    // Without a desktop theme (offscreen, a bare window manager) the list icons still come from
-    // the installed theme they were chosen from.
-    if (QIcon::themeName().isEmpty())
-        QIcon::setThemeName(QString::fromLatin1(kListIconTheme));
-    if (!QIcon::hasThemeIcon(QString::fromLatin1(kListIconFallback))) {
-        QStringList paths = QIcon::themeSearchPaths();
-        for (const QString &path :
-             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                       QStandardPaths::LocateDirectory)) {
-            if (!paths.contains(path))
-                paths << path;
-        }
-        QIcon::setThemeSearchPaths(paths);
-    }
     setOptions(Options());
 }
 
@@ -58,14 +43,8 @@ QPixmap SidebarListDelegate::iconPixmap(int icon, const QColor &tint, int size) 
     auto found = m_icons.constFind(key);
     if (found != m_icons.cend())
         return *found;
-    const QIcon themed = QIcon::fromTheme(listIconThemeName(icon),
-                                          QIcon::fromTheme(QString::fromLatin1(kListIconFallback)));
-    QPixmap pixmap = themed.pixmap(size, size);
-    if (tint.isValid() && !pixmap.isNull()) {
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-        painter.fillRect(pixmap.rect(), tint);
-    }
+    // The list icons are bundled symbols, the same under every desktop icon theme.
+    const QPixmap pixmap = SymbolIcons::pixmap(SymbolIcons::listIconName(icon), size, tint);
     m_icons.insert(key, pixmap);
     return pixmap;
 }
@@ -92,10 +71,9 @@ void SidebarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const int iconSize = 16;
     if (m_options.showIcon) {
         const int icon = index.data(IconRole).toInt();
-        // Icons 19 and 20 keep their own colours.
-        const QColor tint = (icon == 19 || icon == 20) ? QColor()
-                            : color.isValid()          ? color
-                                                       : option.palette.color(textRole);
+        // Icons 19 and 20 ("All Lists") are in the text colour, whatever the list's colour.
+        const QColor tint =
+            color.isValid() && icon != 19 && icon != 20 ? color : option.palette.color(textRole);
         const QPixmap pixmap = iconPixmap(icon, tint, iconSize);
         painter->drawPixmap(rect.left() + 8, rect.top() + (rect.height() - iconSize) / 2, pixmap);
         titleLeft = rect.left() + 33;

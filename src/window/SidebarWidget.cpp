@@ -19,6 +19,7 @@
 #include "window/SidebarRestoration.h"
 #include "window/SidebarRows.h"
 #include "window/SidebarTargeting.h"
+#include "window/SymbolIcons.h"
 
 #include <QApplication>
 #include <QCborArray>
@@ -370,7 +371,7 @@ void SidebarWidget::applyBottomBarIcons()
             painter.setFont(font);
             painter.drawText(QRectF(1.5, 6, 13, 8.5), Qt::AlignCenter, m_todayDay);
         } else {
-            QIcon::fromTheme(m_buttons[i]->property("themeIcon").toString())
+            SymbolIcons::icon(m_buttons[i]->property("themeIcon").toString())
                 .paint(&painter, QRect(0, 0, 16, 16));
             painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
             painter.fillRect(QRect(0, 0, 16, 16), ink);

@@ -7,6 +7,7 @@
 #include "model/ItemTags.h"
 #include "model/JVItem.h"
 #include "platform/NotificationCenter.h"
+#include "window/SymbolIcons.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>
@@ -585,7 +586,7 @@ QPixmap TaskRowDelegate::icon(const QString &name, const QColor &tint, int size)
     auto it = m_icons.constFind(key);
     if (it != m_icons.cend())
         return *it;
-    QPixmap pixmap = QIcon::fromTheme(name).pixmap(size, size);
+    QPixmap pixmap = SymbolIcons::icon(name).pixmap(size, size);
     if (pixmap.isNull()) {
         // Without an icon theme (a bare session, the offscreen screens) a glyph stands in.
         static const QHash<QString, QString> glyphs{

@@ -10,9 +10,9 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/Favourites.h"
-#include "model/ListIcons.h"
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
+#include "window/SymbolIcons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -60,14 +60,12 @@ QIcon favouriteIcon(const QVariantMap &favourite)
         if (identifier.isEmpty() || list.identifier.value_or(QString()) != identifier)
             continue;
         const int number = list.icon.value_or(0);
-        const QIcon icon = QIcon::fromTheme(listIconThemeName(number),
-                                            QIcon::fromTheme(QLatin1String(kListIconFallback)));
+        const QIcon icon = SymbolIcons::icon(SymbolIcons::listIconName(number));
         if (number != 19 && number != 20 && list.color)
             return tinted(icon, *list.color);
         return icon;
     }
-    return QIcon::fromTheme(listIconThemeName(0),
-                            QIcon::fromTheme(QLatin1String(kListIconFallback)));
+    return SymbolIcons::icon(SymbolIcons::listIconName(0));
 }
 
 QString favouriteTitle(const QVariantMap &favourite)
@@ -172,7 +170,7 @@ QWidget *WindowBar::makeItem(Item item)
         button->setText(text);
         button->setToolTip(text);
         if (icon)
-            button->setIcon(QIcon::fromTheme(QString::fromLatin1(icon)));
+            button->setIcon(SymbolIcons::icon(QString::fromLatin1(icon)));
     };
     const auto onSplit = [this, button](void (SplitView::*command)()) {
         connect(button, &QToolButton::clicked, this, [this, command] {

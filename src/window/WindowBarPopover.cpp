@@ -2,6 +2,7 @@
 
 #include "WindowBarItems.h"
 #include "WindowBarStrip.h"
+#include "window/SymbolIcons.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ WindowBarPopover::WindowBarPopover(WindowBarStrip *strip, QWidget *parent)
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setAutoRaise(true);
-    close->setIcon(QIcon::fromTheme(QStringLiteral("window-close")));
+    close->setIcon(SymbolIcons::icon(QStringLiteral("window-close")));
     close->setToolTip(tr("Close"));
     connect(close, &QToolButton::clicked, this, &QWidget::close);
     layout->addWidget(close);

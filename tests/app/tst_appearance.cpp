@@ -8,6 +8,8 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 
+#include <QApplication>
+
 using namespace jv;
 using namespace jv::test;
 
@@ -108,6 +110,26 @@ private slots:
         QCOMPARE(m_posted, (QStringList{QStringLiteral("RefreshListsNotification"),
                                         QStringLiteral("RefreshItemsNotification"),
                                         QStringLiteral("AppearanceChangedNotification")}));
+    }
+
+    // The whole application takes a palette of the chosen lightness, so dialogs, editors and
+    // scroll bars follow the theme; the desktop's own lightness is still read from its palette.
+    void applicationPaletteFollowsTheTheme()
+    {
+        const QPalette desktop = QApplication::palette();
+        QVERIFY(!Appearance::isDarkPalette(desktop));
+        Appearance &appearance = Appearance::sharedInstance();
+        for (int setting : {1, 0, 2}) {
+            appearance.setTheme(setting);
+            const bool dark = setting != 0;
+            const QPalette palette = QApplication::palette();
+            QCOMPARE(Appearance::isDarkPalette(palette), dark);
+            QCOMPARE(palette.color(QPalette::WindowText).lightness() > 128, dark);
+            QCOMPARE(palette.color(QPalette::Base).lightness() < 128, dark);
+            QCOMPARE(palette.color(QPalette::Button).lightness() < 128, dark);
+            QCOMPARE(Appearance::isDarkPalette(Appearance::systemPalette()), false);
+        }
+        appearance.setTheme(0);
     }
 
     void followsTheDesktopUntilAnotherSettingIsChosen()

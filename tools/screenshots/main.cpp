@@ -1,8 +1,10 @@
-// screenshots OUTDIR [--vdir DIR]
+// screenshots [--icon-theme NAME] OUTDIR [--vdir DIR]
 //
 // Renders each screen of the application offscreen into OUTDIR, one PNG per screen named after
 // it, on a copy of a vdir (the test fixture unless --vdir names another) in a temporary home, so
 // a reviewer sees every screen without a desktop and the user's own files are never touched.
+// --icon-theme renders under the desktop icon theme NAME ("hicolor", "Adwaita", "breeze"), as a
+// desktop with that theme would; without it, under the theme Qt finds by itself.
 
 #include "ScreenSet.h"
 #include "app/Appearance.h"
@@ -19,6 +21,8 @@
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
+#include <QIcon>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
@@ -62,7 +66,10 @@ bool save(QWidget &window, const QString &outDir, const QString &name, QTextStre
 class FileShooter : public screenshots::Shooter
 {
 public:
-    FileShooter(QString outDir, QTextStream &err) : m_outDir(std::move(outDir)), m_err(err) {}
+    FileShooter(QString outDir, QTextStream &err)
+        : m_outDir(std::move(outDir))
+        , m_err(err)
+    {}
     bool save(QWidget &widget, const QString &name) override
     {
         return ::save(widget, m_outDir, name, m_err);
@@ -102,8 +109,31 @@ int main(int argc, char *argv[])
         vdir = arguments.at(vdirFlag + 1);
         arguments.remove(vdirFlag, 2);
     }
+    const qsizetype themeFlag = arguments.indexOf(QStringLiteral("--icon-theme"));
+    if (themeFlag >= 0) {
+        const QString theme = arguments.value(themeFlag + 1);
+        if (theme.isEmpty() || theme.startsWith(QLatin1Char('-'))) {
+            err << "screenshots: --icon-theme needs a theme name\n";
+            return 2;
+        }
+        // The installed themes live in the data folders, which a session without a desktop's
+        // platform theme does not search.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString &folder :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                       QStandardPaths::LocateDirectory)) {
+            if (!paths.contains(folder))
+                paths.append(folder);
+        }
+        QIcon::setThemeSearchPaths(paths);
+        QIcon::setThemeName(theme);
+        if (!QIcon::hasThemeIcon(QStringLiteral("edit-find")) &&
+            theme.compare(QStringLiteral("hicolor"), Qt::CaseInsensitive) != 0)
+            err << "screenshots: icon theme " << theme << " is not installed\n";
+        arguments.remove(themeFlag, 2);
+    }
     if (arguments.size() != 1) {
-        err << "usage: screenshots OUTDIR [--vdir DIR]\n";
+        err << "usage: screenshots [--icon-theme NAME] OUTDIR [--vdir DIR]\n";
         return 2;
     }
     const QString outDir = arguments.constFirst();
