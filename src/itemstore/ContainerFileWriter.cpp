@@ -221,7 +221,7 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
     struct NewSegment
     {
         QString key;
-        QList<JVItem> items;
+        QList<const JVItem *> items; // in `file`, which outlives the write
         QList<Digest> digests;
     };
     QList<NewSegment> wanted;
@@ -231,7 +231,7 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
         segment.items.reserve(items.size());
         segment.digests.reserve(items.size());
         for (const JVItem &item : items) {
-            segment.items.append(item);
+            segment.items.append(&item);
             segment.digests.append(digest(item));
         }
         wanted.append(std::move(segment));
@@ -302,7 +302,7 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
                 data.append(old.constData() + found->first, found->second);
                 ++m_stats.recordsCopied;
             } else {
-                data += KeyedArchiver::archive(segment.items.at(i));
+                data += KeyedArchiver::archive(*segment.items.at(i));
                 ++m_stats.recordsEncoded;
             }
             record.length = data.size() - record.offset;
