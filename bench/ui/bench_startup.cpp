@@ -9,6 +9,8 @@
 // The start figures are wall time from the process start to the line the window writes once
 // per run when it first shows the tasks; the quit figure is SIGTERM to the process's exit.
 //
+// JV_BENCH_JORVANE=PATH runs that program instead of the one built beside the benchmark.
+//
 // Prints the medians of the rounds:
 //   everyday start to tasks painted: X ms
 //   first start to tasks painted: X ms
@@ -92,7 +94,9 @@ Run startOnce(const QTemporaryDir &home, qint64 stayMs, bool readMemory, QTextSt
         QStringLiteral("window painted after (\\d+) ms: ([1-9]\\d*) tasks"));
     QElapsedTimer wall;
     wall.start();
-    process.start(QStringLiteral(JV_JORVANE), {});
+    // JV_BENCH_JORVANE names another build of the program, to compare two builds.
+    const QString program = qEnvironmentVariable("JV_BENCH_JORVANE", QStringLiteral(JV_JORVANE));
+    process.start(program, {});
     QByteArray output;
     Run run;
     while (!run.painted && wall.elapsed() < 120000 && process.state() != QProcess::NotRunning) {
