@@ -225,22 +225,28 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
         QList<Digest> digests;
     };
     QList<NewSegment> wanted;
-    const auto addSegment = [&wanted](const QString &key, auto &&items) {
+    qsizetype digested = 0;
+    const auto addSegment = [&](const QString &key, auto &&items) {
         NewSegment segment;
         segment.key = key;
         segment.items.reserve(items.size());
         segment.digests.reserve(items.size());
         for (const JVItem &item : items) {
+            if (cancel && ++digested % kCancelStride == 0 && cancel->load())
+                return false;
             segment.items.append(&item);
             segment.digests.append(digest(item));
         }
         wanted.append(std::move(segment));
+        return true;
     };
     if (isMap) {
-        for (auto it = file.lists->cbegin(); it != file.lists->cend(); ++it)
-            addSegment(it.key(), it.value());
-    } else if (file.items) {
-        addSegment(QString(), *file.items);
+        for (auto it = file.lists->cbegin(); it != file.lists->cend(); ++it) {
+            if (!addSegment(it.key(), it.value()))
+                return false;
+        }
+    } else if (file.items && !addSegment(QString(), *file.items)) {
+        return false;
     }
 
     const std::optional<FileStamp> current = FileStamp::of(path);
