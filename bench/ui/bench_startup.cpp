@@ -1,13 +1,21 @@
 // bench_startup [--reminders N] [--events M] [--runs R] [--keep]
 //
-// Start of `jorvane` to its first painted window that shows the tasks of the current list, on a
-// generated vdir (10,000 reminders and 2,000 events unless told otherwise). Each run starts the
-// real program in a temporary home (offscreen), reads the line the window writes when it is
-// painted, and ends the program with SIGTERM. The first run starts with no cache files; the
-// later ones find those the program wrote, as a user's everyday start does.
+// The real `jorvane` (offscreen) on a generated vdir (10,000 reminders and 2,000 events unless
+// told otherwise), started in a temporary home. Each round has two starts:
+// - a first start: no settings, no caches, no container files, no index of the store;
+//   it stays 10 s, long enough to write what the next start finds, then gets SIGTERM;
+// - an everyday start right after, with what the first one left; 5 s after its start the
+//   resident memory is read from /proc/PID/status (VmRSS), then it gets SIGTERM.
+// The start figures are wall time from the process start to the line the window writes once
+// per run when it first shows the tasks; the quit figure is SIGTERM to the process's exit.
 //
-// Prints "start_to_first_paint_cold", "start_to_first_paint" (median of the later runs, wall
-// time from the process start) and "in_process_first_paint" (the program's own measure).
+// JV_BENCH_JORVANE=PATH runs that program instead of the one built beside the benchmark.
+//
+// Prints the medians of the rounds:
+//   everyday start to tasks painted: X ms
+//   first start to tasks painted: X ms
+//   RSS after start: X MB
+//   quit: X ms
 
 #include "BenchRun.h"
 #include "VdirGenerator.h"
@@ -15,22 +23,42 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <optional>
 
+#include <csignal>
+
 namespace {
 
-struct Sample
+struct Run
 {
-    double wall = 0;
-    double inProcess = 0;
+    std::optional<double> painted; // ms from the start
+    std::optional<double> rssMb;
+    std::optional<double> quitMs;
 };
 
-std::optional<Sample> startOnce(const QTemporaryDir &home, QTextStream &err)
+std::optional<double> residentMegabytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (!line.startsWith("VmRSS:"))
+            continue;
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() >= 2)
+            return parts.at(1).toDouble() / 1024.0;
+    }
+    return std::nullopt;
+}
+
+QProcessEnvironment environment(const QTemporaryDir &home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
@@ -41,29 +69,62 @@ std::optional<Sample> startOnce(const QTemporaryDir &home, QTextStream &err)
     env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), home.filePath(QStringLiteral("vdir")));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
 
+// Everything a run leaves outside the vdir goes: settings, caches, the index, the container.
+void forgetEverything(const QTemporaryDir &home)
+{
+    for (const char *folder : {"home", "data", "config", "cache", "runtime"}) {
+        QDir(home.filePath(QString::fromLatin1(folder))).removeRecursively();
+        QDir(home.path()).mkpath(QString::fromLatin1(folder));
+    }
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Starts the program, waits for its painted window with tasks, stays until `stayMs` after the
+// start (reading the memory then when asked), and ends it with SIGTERM.
+Run startOnce(const QTemporaryDir &home, qint64 stayMs, bool readMemory, QTextStream &err)
+{
     QProcess process;
-    process.setProcessEnvironment(env);
+    process.setProcessEnvironment(environment(home));
     process.setProcessChannelMode(QProcess::MergedChannels);
     const QRegularExpression painted(
         QStringLiteral("window painted after (\\d+) ms: ([1-9]\\d*) tasks"));
     QElapsedTimer wall;
     wall.start();
-    process.start(QStringLiteral(JV_JORVANE), {});
+    // JV_BENCH_JORVANE names another build of the program, to compare two builds.
+    const QString program = qEnvironmentVariable("JV_BENCH_JORVANE", QStringLiteral(JV_JORVANE));
+    process.start(program, {});
     QByteArray output;
-    std::optional<Sample> sample;
-    while (!sample && wall.elapsed() < 120000 && process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(5);
+    Run run;
+    while (!run.painted && wall.elapsed() < 120000 && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(2);
         output += process.readAll();
-        const QRegularExpressionMatch match = painted.match(QString::fromUtf8(output));
-        if (match.hasMatch())
-            sample = Sample{double(wall.nsecsElapsed()) / 1e6, match.captured(1).toDouble()};
+        if (painted.match(QString::fromUtf8(output)).hasMatch())
+            run.painted = double(wall.nsecsElapsed()) / 1e6;
     }
-    process.terminate();
-    process.waitForFinished(30000);
-    if (!sample)
+    if (!run.painted) {
         err << "bench_startup: no painted window with tasks\n" << output << '\n';
-    return sample;
+        process.kill();
+        process.waitForFinished(30000);
+        return run;
+    }
+    while (wall.elapsed() < stayMs && process.state() != QProcess::NotRunning) {
+        process.waitForReadyRead(int(std::max<qint64>(1, stayMs - wall.elapsed())));
+        output += process.readAll();
+    }
+    if (readMemory)
+        run.rssMb = residentMegabytes(process.processId());
+    QElapsedTimer quit;
+    quit.start();
+    ::kill(pid_t(process.processId()), SIGTERM);
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+        run.quitMs = double(quit.nsecsElapsed()) / 1e6;
+    else
+        err << "bench_startup: the program did not end after SIGTERM\n";
+    return run;
 }
 
 } // namespace
@@ -82,10 +143,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir home;
     home.setAutoRemove(!options.keep);
-    for (const char *folder : {"home", "data", "config", "cache", "runtime"})
-        QDir(home.path()).mkpath(QString::fromLatin1(folder));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    forgetEverything(home);
     jv::bench::VdirGenerator::Options generate;
     generate.reminders = options.reminders;
     generate.events = options.events;
@@ -98,21 +156,29 @@ int main(int argc, char *argv[])
     }
     out << "vdir: " << options.reminders << " reminders, " << options.events << " events"
         << (options.keep ? QStringLiteral(" in ") + home.path() : QString()) << '\n';
+    out.flush();
 
-    const std::optional<Sample> cold = startOnce(home, err);
-    QList<double> wall;
-    QList<double> inProcess;
-    for (int run = 0; run < options.runs; ++run) {
-        if (const std::optional<Sample> sample = startOnce(home, err)) {
-            wall << sample->wall;
-            inProcess << sample->inProcess;
-        }
+    QList<double> everyday;
+    QList<double> first;
+    QList<double> memory;
+    QList<double> quits;
+    for (int round = 0; round < options.runs; ++round) {
+        forgetEverything(home);
+        const Run cold = startOnce(home, 10000, false, err);
+        if (cold.painted)
+            first << *cold.painted;
+        const Run warm = startOnce(home, 5000, true, err);
+        if (warm.painted)
+            everyday << *warm.painted;
+        if (warm.rssMb)
+            memory << *warm.rssMb;
+        if (warm.quitMs)
+            quits << *warm.quitMs;
     }
-    jv::bench::BenchRun::printFigure(out, "start_to_first_paint_cold",
-                                     cold ? std::optional(cold->wall) : std::nullopt);
-    jv::bench::BenchRun::printFigure(out, "start_to_first_paint",
-                                     jv::bench::BenchRun::median(wall));
-    jv::bench::BenchRun::printFigure(out, "in_process_first_paint",
-                                     jv::bench::BenchRun::median(inProcess));
-    return cold && !wall.isEmpty() ? 0 : 1;
+    using jv::bench::BenchRun;
+    BenchRun::printFigure(out, "everyday start to tasks painted", BenchRun::median(everyday));
+    BenchRun::printFigure(out, "first start to tasks painted", BenchRun::median(first));
+    BenchRun::printFigure(out, "RSS after start", BenchRun::median(memory), "MB");
+    BenchRun::printFigure(out, "quit", BenchRun::median(quits));
+    return everyday.isEmpty() || first.isEmpty() ? 1 : 0;
 }

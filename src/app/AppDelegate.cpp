@@ -52,6 +52,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace jv {
 
 namespace {
@@ -214,6 +216,7 @@ void AppDelegate::terminate()
         return;
     }
     m_terminating = true;
+    m_quitTimer.start();
     qCInfo(lcApp, "quitting: writing the queued edits");
     // A title or note being typed becomes an edit first.
     NotificationCenter::defaultCenter().post(QString(WindowNotifications::BeforeAction));
@@ -252,7 +255,12 @@ void AppDelegate::prepareForTermination()
     if (wrote || JVData::shared().viewState().widgetStatusChanged)
         AppLifecycleServices::shared().reloadWidgetTimelines();
     LuAnalytics::shared().saveData();
-    qCInfo(lcApp, "terminated");
+    if (!m_quitTimer.isValid())
+        m_quitTimer.start();
+    // The files are written off this thread; a huge or hostile store does not hold the quit.
+    const int left = int(std::max<qint64>(kQuitBudgetMs - m_quitTimer.elapsed(), 50));
+    JVDB::shared().finishFileWrites(left);
+    qCInfo(lcApp, "terminated after %lld ms", qlonglong(m_quitTimer.elapsed()));
 }
 
 // --- screen sleep and wake

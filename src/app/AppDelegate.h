@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -44,8 +45,11 @@ public:
     static constexpr int kTerminationWaitMs = 5000;
     // The session ends (logout, shutdown): every queued edit is written now.
     void commitSessionData();
-    // After the event loop: window state, caches and counters are saved.
+    // After the event loop: window state, caches and counters are saved. The container files
+    // for the extensions are handed to their writer, which has until `kQuitBudgetMs` after the
+    // quit request; what it has not written by then is written at the next start.
     void prepareForTermination();
+    static constexpr int kQuitBudgetMs = 400;
 
     // --- screen sleep and wake
     void receiveDisplaySleep();
@@ -100,6 +104,7 @@ private:
     QPointer<QWidget> m_helpWindow;
     SessionWatcher *m_sessionWatcher = nullptr;
     bool m_terminating = false;
+    QElapsedTimer m_quitTimer; // from the quit request
     HandoffAdvertiser *m_handoff = nullptr;
 };
 

@@ -140,8 +140,9 @@ AppMenus::AppMenus(QMainWindow *window)
     connect(m_templates, &QMenu::aboutToShow, this, beforeRebuild(&AppMenus::buildTemplatesMenu));
     addHelpMenu(bar);
 
+    // The Lists menu is built when it opens: its lists come from the calendar store, which the
+    // first window must not wait for.
     buildFavoritesMenu();
-    buildListsMenu();
     buildQuickActionsMenu();
     buildTemplatesMenu();
     validate();

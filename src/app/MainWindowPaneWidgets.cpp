@@ -7,8 +7,9 @@
 #include "NewTaskEntry.h"
 #include "ShareMenu.h"
 #include "compute/ViewTexts.h"
-#include "itemstore/JVData.h"
+#include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "lists/AddRemindersListMacViewController.h"
 #include "lists/AddSmartListViewController.h"
 #include "window/MainWindow.h"
@@ -183,10 +184,18 @@ bool TaskListPaneWidget::eventFilter(QObject *watched, QEvent *event)
         const QString summary = QStringLiteral("%1 tasks; lists: %2")
                                     .arg(tasksCount())
                                     .arg(lists.join(QStringLiteral(", ")));
-        if (summary != m_paintedSummary) {
+        // The first paint of what the store holds is reported once per run (the start benchmark
+        // reads it); later changes of what the window shows are reported as they come.
+        static bool launchPaintReported = false;
+        const int shown = tasksCount();
+        if (!launchPaintReported && (shown > 0 || EKBridge::shared().tasksUpdated())) {
+            launchPaintReported = true;
             m_paintedSummary = summary;
             qCInfo(lcApp, "window painted after %lld ms: %s", LaunchTimer::elapsedMilliseconds(),
                    qPrintable(summary));
+        } else if (summary != m_paintedSummary) {
+            m_paintedSummary = summary;
+            qCInfo(lcApp, "window shows %s", qPrintable(summary));
         }
     }
     return TaskViewController::eventFilter(watched, event);

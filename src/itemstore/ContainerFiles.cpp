@@ -12,6 +12,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace jv::ContainerFiles {
 
 namespace {
@@ -116,6 +120,13 @@ std::optional<QString> remove(const QString &path)
     if (!file.exists() || file.remove())
         return std::nullopt;
     return file.errorString();
+}
+
+void releaseFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 QByteArray archiveItems(const QList<JVItem> &items)

@@ -31,6 +31,9 @@ inline const QString kTasksInListWidgetCompleted = QStringLiteral("tasksInList-w
 inline const QString kCompletedTasks = QStringLiteral("completedTasks");
 inline const QString kCalendarCache = QStringLiteral("calendarCache");
 inline const QString kActiveFocus = QStringLiteral("_active.json");
+// Present while a write of the files above is under way or was left unfinished (the program
+// ended first): the next start writes them again.
+inline const QString kWritesPending = QStringLiteral(".writes-pending");
 
 // Larger files are not read: tens of thousands of items stay far below it.
 inline constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
@@ -61,6 +64,11 @@ std::optional<QList<JVItem>> itemsFromArchive(const QByteArray &data, bool inPar
 using ItemsByList = QHash<QString, QList<JVItem>>;
 QByteArray archiveItemsByList(const ItemsByList &map);
 std::optional<ItemsByList> itemsByListFromArchive(const QByteArray &data);
+
+// Hands the heap's free pages back to the system. The C library keeps what a decode or an
+// encode of thousands of items freed, in the heap of the thread that freed it; called after
+// each of those.
+void releaseFreeMemory();
 
 // A colour table: identifier to colour, as an archived array of "CalendarColor" records.
 QByteArray archiveColors(const QHash<QString, QColor> &colors);

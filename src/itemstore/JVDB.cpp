@@ -1,6 +1,8 @@
 #include "itemstore/JVDB.h"
 
 #include "itemstore/CalendarColorCache.h"
+#include "itemstore/ContainerFileWriter.h"
+#include "itemstore/ContainerFiles.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/EKBridgeNotification.h"
 #include "itemstore/ItemStoreInstances.h"
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 
 #include <QColor>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <algorithm>
@@ -107,10 +110,24 @@ void JVDB::setup()
     else
         loadLists();
     loadCalendarColorCache();
-    loadFilesInBackground();
-    // The completed-task cache is decoded while the store is read, not after it.
-    if (!JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks")))
-        loadCompletedTasksFile();
+    if (storeHasIndex()) {
+        // The store's index answers the first fetch in a fraction of the time the archives take
+        // to decode, and it has every completed task: neither the container files nor the
+        // completed-task cache are read. The cache file goes, so that a later start without an
+        // index does not take an outdated one for the completed tasks it leaves out.
+        m_usesCompletedTasksFile = false;
+        clearCompletedTasksCache();
+    } else {
+        loadFilesInBackground();
+        // The completed-task cache is decoded while the store is read, not after it.
+        if (!JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks")))
+            loadCompletedTasksFile();
+    }
+    // The files a write left unfinished (the program ended first) are written at the next save.
+    if (const std::optional<QString> pending =
+            ContainerFiles::filePath(ContainerFiles::kWritesPending);
+        pending && QFileInfo::exists(*pending))
+        m_refresh.needFileSave = true;
     loadQuickActions();
 
     EKBridgeNotification &changes = EKBridgeNotification::shared();

@@ -18,14 +18,17 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <span>
 
 namespace jv {
 
 struct ListOptions;
+class ContainerFileWriter;
 
 // The item store: one object per process (`shared()`) holding what was fetched from the
 // calendar store and what the views show of it. A refresh cycle checks the calendars, fetches,
@@ -322,6 +325,18 @@ public:
     bool checkFilesAndSave();
     // Deletes "tasks", "tasksInList", "events" and "calendarCache".
     void deleteCacheFiles();
+    // At quit: waits at most `milliseconds` for the container files handed to the file queue;
+    // what is not written by then is left (whole, in its old version) and written at the next
+    // start. False when it had to leave writes.
+    bool finishFileWrites(int milliseconds);
+    // After a publication that changed the items: the files are handed to the file queue
+    // this long afterwards (once per interval), so that the extensions see the change and a
+    // quit finds little left to write.
+    static constexpr double kContainerWriteDelaySeconds = 3.0;
+    void scheduleContainerFileWrite();
+    // Whether the calendar store has an index of its own from an earlier run: the first paint
+    // then comes from it, and the container files are not read at start-up.
+    static bool storeHasIndex();
 
     // --- the completed-task cache ("completedTasks")
     // Whether completed tasks are cached. The first call with the file present starts decoding
@@ -405,6 +420,10 @@ private:
     void prepareWidgetFiles();
     void finalizeOtherJobs(int round);
 
+    // Hands the published arrays to the file queue when they are stale; true when it did.
+    bool writeContainerFiles();
+    void queueFileWrite(const QString &folder, QList<std::pair<QString, ItemArray>> items,
+                        QList<std::pair<QString, QHash<QString, QList<JVItem>>>> lists);
     void startOrDeferRefresh();
     void startFetch();
     void checkCalendarsAndFetch();
@@ -509,6 +528,20 @@ private:
     // publication came in between.
     quint64 m_tasksGeneration = 0;
     bool m_observingFocusFilter = false;
+    // The completed-task cache file is read and written only while the store has no index.
+    bool m_usesCompletedTasksFile = true;
+    // The files were handed over after a publication since the last `saveFiles`.
+    bool m_filesWrittenSinceSave = false;
+    // Touched on the file queue only.
+    std::shared_ptr<ContainerFileWriter> m_fileWriter;
+    // Set at quit once the wait for the file queue is over: its jobs stop early.
+    std::shared_ptr<std::atomic_bool> m_cancelFileWrites = std::make_shared<std::atomic_bool>();
+    // The newest write handed over; an older one that has not started is skipped.
+    std::shared_ptr<std::atomic<quint64>> m_fileWriteSerial =
+        std::make_shared<std::atomic<quint64>>();
+    // The open tasks of the last write handed over in this run, for the comparison after
+    // outside edits; none before the first.
+    std::optional<QList<JVItem>> m_savedOpenTasks;
 };
 
 } // namespace jv

@@ -29,6 +29,8 @@ void report(const std::optional<QString> &error)
 
 bool JVDB::loadCompletedTasksFile()
 {
+    if (!m_usesCompletedTasksFile)
+        return false;
     if (m_completedTasksLoaded || m_completedTasksDecode.valid() ||
         !m_published.fileLoadedCompletedTasks.isEmpty())
         return true;
@@ -50,6 +52,7 @@ bool JVDB::loadCompletedTasksFile()
                 items = ContainerFiles::itemsFromArchive(*data, true);
             else if (!error.isEmpty())
                 report(error);
+            ContainerFiles::releaseFreeMemory();
             // Handed to the main thread before the waiting worker goes on, so that what that
             // worker sends the main thread afterwards finds the tasks taken.
             MainQueue::async([self, generation, items] {
@@ -175,6 +178,8 @@ ItemArray JVDB::addCachedCompletedTasks(ItemArray items, const ItemArray &cached
 
 void JVDB::saveCompletedTasks(const QList<JVItem> &completed)
 {
+    if (!m_usesCompletedTasksFile)
+        return;
     writeCompletedTasks(completed, m_published.fileLoadedCompletedTasks);
 }
 

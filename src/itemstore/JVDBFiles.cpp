@@ -1,24 +1,36 @@
 // The item store's archives in the shared container folder "data": the published tasks, the
-// per-list cache and the events for the next start, and the open tasks and the tasks completed
-// today, per list, for the widgets. Written when the application resigns active or quits and
-// after outside edits; a fetch alone only marks them stale.
+// per-list cache and the events, and the open tasks and the tasks completed today, per list,
+// for the widgets. Written when the application resigns active or quits and after outside
+// edits; a fetch alone only marks them stale. The main thread only hands the published arrays
+// over (shared, never copied); the file queue writes what changed (ContainerFileWriter).
+//
+// The program reads its own archives at start-up only while the calendar store has no index
+// from an earlier run: with one, the store's own index gives the first paint sooner and
+// without decoding tens of megabytes.
 
 #include "itemstore/AppLifecycleServices.h"
+#include "itemstore/ContainerFileWriter.h"
 #include "itemstore/ContainerFiles.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
+#include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/IndexFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
 
+#include <chrono>
 #include <future>
+#include <utility>
 
 namespace jv {
 
@@ -91,7 +103,15 @@ JVDB::LoadedFiles JVDB::readFiles(const QString &folder)
     if (tasks.valid())
         loaded.tasks = tasks.get();
     loaded.events = events.get();
+    // The decode's buffers are gone; the allocator would keep their pages.
+    ContainerFiles::releaseFreeMemory();
     return loaded;
+}
+
+bool JVDB::storeHasIndex()
+{
+    const calstore::CalendarStore *store = EKBridge::shared().eventStore();
+    return store && QFileInfo::exists(calstore::IndexFile::pathFor(store->rootPath()));
 }
 
 void JVDB::takeLoadedFiles(const LoadedFiles &loaded)
@@ -186,6 +206,29 @@ bool JVDB::saveFiles()
     return saveWidgetFiles();
 #endif
     saveLists();
+    // The files may have been handed over since the last save, after a publication.
+    const bool handedOver = std::exchange(m_filesWrittenSinceSave, false);
+    if (!writeContainerFiles() && !handedOver)
+        return false;
+
+    if (m_refresh.actionRanOnDevice) {
+        m_refresh.actionRanOnDevice = false;
+        AppLifecycleServices::shared().saveCloudTriggerRecord();
+    }
+    return true;
+}
+
+void JVDB::scheduleContainerFileWrite()
+{
+    PerformScheduler::shared().perform(this, QStringLiteral("writeContainerFiles"),
+                                       kContainerWriteDelaySeconds, [this] {
+                                           if (writeContainerFiles())
+                                               m_filesWrittenSinceSave = true;
+                                       });
+}
+
+bool JVDB::writeContainerFiles()
+{
     if (!m_refresh.needFileSave)
         return false;
     // Cleared before anything can fail: a failed write waits for the next change.
@@ -193,21 +236,90 @@ bool JVDB::saveFiles()
     const std::optional<QString> folder = dataFolder();
     if (!folder)
         return false;
-    report(makeFolder(*folder));
     prepareWidgetFiles();
-    writeReporting(*folder, kTasks, archiveItems(m_published.tasksArray.toList()));
-    writeReporting(*folder, kTasksInList, archiveItemsByList(m_published.tasksInList));
-    writeReporting(*folder, kEvents, archiveItems(m_published.eventsArray.toList()));
-    writeReporting(*folder, kTasksWidget, archiveItems(m_widgetFiles.tasksArray));
-    writeReporting(*folder, kTasksInListWidget, archiveItemsByList(m_widgetFiles.tasksInList));
-    writeReporting(*folder, kTasksInListWidgetCompleted,
-                   archiveItemsByList(m_widgetFiles.completedToday));
-
-    if (m_refresh.actionRanOnDevice) {
-        m_refresh.actionRanOnDevice = false;
-        AppLifecycleServices::shared().saveCloudTriggerRecord();
-    }
+    m_savedOpenTasks = m_widgetFiles.tasksArray;
+    queueFileWrite(*folder,
+                   {{kTasks, m_published.tasksArray},
+                    {kEvents, m_published.eventsArray},
+                    {kTasksWidget, ItemArray(m_widgetFiles.tasksArray)}},
+                   {{kTasksInList, m_published.tasksInList},
+                    {kTasksInListWidget, m_widgetFiles.tasksInList},
+                    {kTasksInListWidgetCompleted, m_widgetFiles.completedToday}});
     return true;
+}
+
+void JVDB::queueFileWrite(const QString &folder, QList<std::pair<QString, ItemArray>> items,
+                          QList<std::pair<QString, QHash<QString, QList<JVItem>>>> lists)
+{
+    // In the order the files were always written: the item arrays and list maps interleaved.
+    QList<ContainerFileWriter::File> files;
+    const auto itemFile = [&items](const QString &name) {
+        for (auto &[file, content] : items)
+            if (file == name)
+                return ContainerFileWriter::File{name, std::move(content), std::nullopt};
+        return ContainerFileWriter::File{name, std::nullopt, std::nullopt};
+    };
+    const auto listFile = [&lists](const QString &name) {
+        for (auto &[file, content] : lists)
+            if (file == name)
+                return ContainerFileWriter::File{name, std::nullopt, std::move(content)};
+        return ContainerFileWriter::File{name, std::nullopt, std::nullopt};
+    };
+    for (const QString &name : {kTasks, kTasksInList, kEvents, kTasksWidget, kTasksInListWidget,
+                                kTasksInListWidgetCompleted}) {
+        ContainerFileWriter::File file = itemFile(name);
+        if (!file.items)
+            file = listFile(name);
+        if (file.items || file.lists)
+            files.append(std::move(file));
+    }
+    if (!m_fileWriter)
+        m_fileWriter = std::make_shared<ContainerFileWriter>();
+    const quint64 serial = ++*m_fileWriteSerial;
+    m_fileQueue.async([writer = m_fileWriter, cancel = m_cancelFileWrites,
+                       latest = m_fileWriteSerial, serial, folder, files = std::move(files)] {
+        // A newer snapshot is queued behind this one: it is written instead.
+        if (latest->load() != serial || cancel->load())
+            return;
+        report(makeFolder(folder));
+        // Left behind when the program ends before the files are written: the next start
+        // writes them.
+        const QString pending = folder + QLatin1Char('/') + kWritesPending;
+        if (!QFileInfo::exists(pending))
+            report(writeAtomically(pending, QByteArray()));
+        if (writer->write(folder, files, cancel.get()))
+            report(ContainerFiles::remove(pending));
+        const ContainerFileWriter::Stats &stats = writer->lastStats();
+        qCDebug(lcItemStore,
+                "container files: %d written, %d unchanged, %lld records encoded, "
+                "%lld copied",
+                stats.filesWritten, stats.filesUnchanged, qlonglong(stats.recordsEncoded),
+                qlonglong(stats.recordsCopied));
+        ContainerFiles::releaseFreeMemory();
+    });
+}
+
+bool JVDB::finishFileWrites(int milliseconds)
+{
+    auto idle = std::make_shared<std::promise<void>>();
+    std::future<void> done = idle->get_future();
+    if (!m_fileQueue.async([idle] { idle->set_value(); }))
+        return true;
+    if (done.wait_for(std::chrono::milliseconds(milliseconds)) == std::future_status::ready)
+        return true;
+    m_cancelFileWrites->store(true);
+    // The write may not have started: the mark that makes the next start write the files is
+    // set here (an empty file, no flush).
+    if (const std::optional<QString> folder = dataFolder()) {
+        QFile pending(*folder + QLatin1Char('/') + kWritesPending);
+        if (!makeFolder(*folder) && !pending.exists() && !pending.open(QIODevice::WriteOnly))
+            report(pending.errorString());
+    }
+    qCWarning(lcItemStore,
+              "the container files were not written within %d ms; the next start "
+              "writes them",
+              milliseconds);
+    return false;
 }
 
 bool JVDB::saveWidgetFiles()
@@ -229,16 +341,25 @@ bool JVDB::saveWidgetFiles()
 
 bool JVDB::checkFilesAndSave()
 {
-    const std::optional<QString> path = filePath(kTasks);
-    if (!path)
-        return false;
-    const std::optional<QByteArray> data = readReporting(*path);
-    if (!data)
-        return false;
-    const std::optional<QList<JVItem>> stored = itemsFromArchive(*data);
+    // The open tasks of the last write this run handed over are what the file holds once the
+    // file queue is through; before the first, the file itself is read.
+    std::optional<QList<JVItem>> stored;
+    if (m_savedOpenTasks) {
+        stored = m_savedOpenTasks;
+    } else {
+        const std::optional<QString> path = filePath(kTasks);
+        if (!path)
+            return false;
+        const std::optional<QByteArray> data = readReporting(*path);
+        if (!data)
+            return false;
+        if (const std::optional<QList<JVItem>> items = itemsFromArchive(*data))
+            stored = openTasks(*items);
+        ContainerFiles::releaseFreeMemory();
+    }
     if (!stored)
         return false;
-    if (openTasks(*stored) == openTasks(m_published.tasksArray))
+    if (*stored == openTasks(m_published.tasksArray))
         return false;
     m_refresh.needFileSave = true;
     saveFiles();

@@ -1,5 +1,6 @@
 // The refresh cycle: from a refresh request to the published item arrays.
 
+#include "itemstore/ContainerFiles.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
@@ -767,6 +768,8 @@ void JVDB::overlayPendingEdits(Conversion conversion)
     // The queue is shut down before the store goes, so `this` outlives the job.
     m_workQueue.async([this, self, items = std::move(items), compact, dataRefresh, force,
                        hidePastCompleted, loadedCompleted, cacheChanged = conversion.cacheChanged,
+                       writesCompletedFile = m_usesCompletedTasksFile,
+                       cancelFileWrites = m_cancelFileWrites,
                        publishedTasks = m_published.tasksArray,
                        publishedEvents = m_published.eventsArray,
                        events = std::move(conversion.events),
@@ -818,10 +821,18 @@ void JVDB::overlayPendingEdits(Conversion conversion)
             });
             // Written after the publication was handed over, which need not wait for the disk;
             // after a fetch of changes only when a completed task came or went.
-            if (!hidePastCompleted &&
+            if (!hidePastCompleted && writesCompletedFile &&
                 (!changedReminders || !counts || cacheChanged || anyCompleted(counts->before) ||
                  anyCompleted(counts->after))) {
-                m_fileQueue.async([tasks = comparison.tasks, loadedCompleted] {
+                m_fileQueue.async([tasks = comparison.tasks, loadedCompleted, cancelFileWrites] {
+                    // Past the wait at quit: the file goes rather than stay outdated, and the
+                    // next start fetches every completed task.
+                    if (cancelFileWrites->load()) {
+                        if (const auto path =
+                                ContainerFiles::filePath(ContainerFiles::kCompletedTasks))
+                            ContainerFiles::remove(*path);
+                        return;
+                    }
                     QList<JVItem> completed;
                     for (const JVItem &task : tasks) {
                         if (task.isCompleted)
@@ -848,6 +859,7 @@ void JVDB::setTasksArray(const ItemArray &tasks)
 void JVDB::publishItems(const ItemArray &tasks, const ItemArray &events)
 {
     m_refresh.needFileSave = true;
+    scheduleContainerFileWrite();
     setTasksArray(tasks);
     BackgroundRelease::replace(m_published.eventsArray, events);
     postTasksPublished();

@@ -4,6 +4,7 @@
 // that the calendar store opens, a fresh set of item store objects per test, and waiting for
 // the asynchronous steps of a refresh cycle.
 
+#include "itemstore/ContainerFileWriter.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/EKBridgeNotification.h"
 #include "itemstore/ItemStoreInstances.h"
@@ -58,6 +59,12 @@ public:
     bool completedTasksLoaded() const { return m_store.m_completedTasksLoaded; }
     // Forgets the last conversion, so that the next fetch converts everything anew.
     void forgetConversion() { m_store.m_converted.valid = false; }
+    // What the last write of the container files did (nothing before the first).
+    ContainerFileWriter::Stats fileWriterStats() const
+    {
+        return m_store.m_fileWriter ? m_store.m_fileWriter->lastStats()
+                                    : ContainerFileWriter::Stats();
+    }
     // Publishes tasks as a fetch does.
     void publishTasks(const QList<JVItem> &tasks) { m_store.setTasksArray(tasks); }
 

@@ -111,6 +111,14 @@ public:
     int reloads = 0;
 };
 
+// The files are written on the store's file queue: the save, then the wait for the queue.
+bool saveAndWait(JVDB &store)
+{
+    const bool saved = store.saveFiles();
+    store.fileQueue().waitForIdle();
+    return saved;
+}
+
 } // namespace
 
 class TestContainerFiles : public QObject
@@ -266,7 +274,7 @@ private slots:
                  {task("A", "L1"), task("B", "L1"), task("C", "L1", true, 1),
                   eventItem("E", "L1")}}};
             JVDBTestAccess(writer).refresh().needFileSave = true;
-            QVERIFY(writer.saveFiles());
+            QVERIFY(saveAndWait(writer));
         }
         JVDB store;
         JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single),
@@ -323,7 +331,7 @@ private slots:
             JVDBTestAccess(writer).published().tasksInList = {
                 {"L1", {task("A", "L1"), task("B", "L1"), task("C", "L1", true, 1)}}};
             JVDBTestAccess(writer).refresh().needFileSave = true;
-            QVERIFY(writer.saveFiles());
+            QVERIFY(saveAndWait(writer));
         }
         JVDB store;
         JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single)};
@@ -367,7 +375,7 @@ private slots:
         JVDBTestAccess(store).published().eventsArray = {eventItem("E", "C1")};
         JVDBTestAccess(store).published().tasksInList = {{"L1", {task("open1", "L1")}}};
         JVDBTestAccess(store).refresh().needFileSave = true;
-        QVERIFY(store.saveFiles());
+        QVERIFY(saveAndWait(store));
         QVERIFY(!store.refreshFlags().needFileSave);
 
         QCOMPARE(identifiers(*itemFile("tasks")),
@@ -397,7 +405,7 @@ private slots:
         JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single)};
         JVDBTestAccess(store).published().tasksArray = {task("done", "L1", true, 900000000)};
         JVDBTestAccess(store).refresh().needFileSave = true;
-        QVERIFY(store.saveFiles());
+        QVERIFY(saveAndWait(store));
         QCOMPARE(mapFile("tasksInList-wc")->value("L1"), QList<JVItem>());
         QVERIFY(!JVUser::shared().defaults().objectForKey("widgetCompletedCountDate").isValid());
     }
@@ -407,11 +415,11 @@ private slots:
         JVDB store;
         JVDBTestAccess(store).published().tasksArray = {task("A", "L1")};
         JVDBTestAccess(store).refresh().needFileSave = true;
-        QVERIFY(store.saveFiles());
+        QVERIFY(saveAndWait(store));
         const QDateTime written = QFileInfo(dataFile("tasks")).lastModified();
         JVDBTestAccess(store).published().tasksArray = {task("B", "L1")};
         JVDBTestAccess(store).listOrder() = {"ORDER"};
-        QVERIFY(!store.saveFiles());
+        QVERIFY(!saveAndWait(store));
         QCOMPARE(JVUser::shared().defaults().stringArrayForKey("jvListOrder"),
                  QStringList{"ORDER"});
         QCOMPARE(identifiers(*itemFile("tasks")), QStringList{"A"});
@@ -422,16 +430,16 @@ private slots:
     {
         JVDB store;
         JVDBTestAccess(store).refresh().needFileSave = true;
-        QVERIFY(store.saveFiles());
+        QVERIFY(saveAndWait(store));
         QCOMPARE(m_application->triggers, 0);
         JVDBTestAccess(store).refresh().needFileSave = true;
         JVDBTestAccess(store).refresh().actionRanOnDevice = true;
-        QVERIFY(store.saveFiles());
+        QVERIFY(saveAndWait(store));
         QCOMPARE(m_application->triggers, 1);
         QVERIFY(!store.refreshFlags().actionRanOnDevice);
         // Not stale: neither the files nor the trigger.
         JVDBTestAccess(store).refresh().actionRanOnDevice = true;
-        QVERIFY(!store.saveFiles());
+        QVERIFY(!saveAndWait(store));
         QCOMPARE(m_application->triggers, 1);
         QVERIFY(store.refreshFlags().actionRanOnDevice);
     }
@@ -483,10 +491,11 @@ private slots:
                                                         task("C", "L1")};
         JVDBTestAccess(store).published().eventsArray = {eventItem("E", "C1")};
         JVDBTestAccess(store).refresh().needFileSave = true;
-        QVERIFY(store.saveFiles());
+        QVERIFY(saveAndWait(store));
         JVDBTestAccess(store).published().tasksArray = now;
         JVDBTestAccess(store).published().eventsArray = {};
         QCOMPARE(store.checkFilesAndSave(), rewritten);
+        store.fileQueue().waitForIdle();
         QCOMPARE(identifiers(*itemFile("tasks")).size(), rewritten ? now.size() : 3);
         QVERIFY(!store.refreshFlags().needFileSave);
     }
@@ -504,7 +513,7 @@ private slots:
     {
         JVDB store;
         JVDBTestAccess(store).refresh().needFileSave = true;
-        QVERIFY(store.saveFiles());
+        QVERIFY(saveAndWait(store));
         const QString folder = Paths::containerDataFolder();
         for (const char *name : {"calendarCache", "completedTasks"})
             QVERIFY(
@@ -530,7 +539,7 @@ private slots:
                                                         task("C", "L2", true, start + 60)};
         JVDBTestAccess(store).published().eventsArray = {eventItem("E", "C1")};
         JVDBTestAccess(store).refresh().needFileSave = true;
-        QVERIFY(store.saveFiles());
+        QVERIFY(saveAndWait(store));
 
         QTemporaryDir out;
         QProcess reader;
