@@ -73,6 +73,9 @@ void DetailTextField::setFieldText(const QString &text)
     m_showsLinks = false;
     setFocusPolicy(Qt::StrongFocus);
     setPlainText(shownPart(text));
+    // The caret stands after the text: what is typed next follows the title or notes (a new
+    // text put the caret at the start, and typing there went before the saved title).
+    moveCursor(QTextCursor::End);
     m_settingText = false;
     fitHeight();
     if (m_truncated || wasTruncated)
@@ -134,6 +137,7 @@ void DetailTextField::keyPressEvent(QKeyEvent *event)
     }
     if (m_kind == Kind::Title &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        moveCursor(QTextCursor::End);
         emit returnPressed();
         event->accept();
         return;
