@@ -412,8 +412,27 @@ void DetailEditor::observe()
 void DetailEditor::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         updateListButton();
+        applyLinkColour();
+    }
+}
+
+void DetailEditor::applyLinkColour()
+{
+    // Links in the notes and the title in a colour that reads on the theme's background: the
+    // palette's own link colour is a dark blue also when the window is dark.
+    const QPalette own = palette();
+    const bool dark = own.color(QPalette::Base).lightness() < 128;
+    const QColor link =
+        dark ? own.color(QPalette::Highlight).lighter(150) : own.color(QPalette::Link);
+    for (DetailTextField *field : {m_title, m_notes}) {
+        QPalette palette = field->palette();
+        if (palette.color(QPalette::Link) == link)
+            continue;
+        palette.setColor(QPalette::Link, link);
+        field->setPalette(palette);
+    }
 }
 
 bool DetailEditor::inWindowTaskDetail() const
@@ -434,6 +453,16 @@ RepeatPanel *DetailEditor::repeatPanel() const
 QWidget *DetailEditor::contentWidget() const
 {
     return m_scroll->widget();
+}
+
+int DetailEditor::contentHeight() const
+{
+    if (m_scroll->isHidden())
+        return std::max(m_description->sizeHint().height(), 160);
+    int height = contentWidget()->sizeHint().height() + 2 * m_scroll->frameWidth();
+    if (!m_bottomBar->isHidden())
+        height += m_bottomBar->sizeHint().height();
+    return height;
 }
 
 // --- layout
@@ -499,9 +528,10 @@ void DetailEditor::applyFonts()
     QFont detail = font();
     detail.setPointSize(
         DetailLayout::detailFontSize(integerSetting(SettingsKey::v3DetailFontSizeMac)));
-    for (QWidget *widget :
-         std::initializer_list<QWidget *>{m_dateRow, m_alertRow, m_repeatRow, m_listButton,
-                                          m_newSubtask, m_description, m_notes, m_subtaskTable})
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             m_dateRow, m_alertRow, m_repeatRow, m_listButton, m_startDateButton, m_dueDateButton,
+             m_alertButton, m_completedDateButton, m_repeatButton, m_newSubtask, m_description,
+             m_notes, m_subtaskTable})
         widget->setFont(detail);
     m_subtaskTable->subtaskDelegate()->setLargeFont(
         integerSetting(SettingsKey::v3DetailFontSizeMac) >= 13);

@@ -100,6 +100,10 @@ public:
     // The text of the item that Share hands on.
     QString shareText() const;
 
+    // The height that shows the pane's content whole at its present width: the sections, the
+    // link row and the bottom bar (or the line said when no item or several are shown).
+    int contentHeight() const;
+
     // --- for the parts beside the editor
     // A place in the general section for the attachments strip.
     void setAttachmentsStrip(QWidget *strip);
@@ -171,6 +175,7 @@ private:
     void updateLocationView();
     // The form's labels by the item's kind, the controls beside the values, rows shown or hidden.
     void refreshForm();
+    void applyLinkColour();
     void updatePriorityButtons();
     void updateListButton();
     void updateActionView();

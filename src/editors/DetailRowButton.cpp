@@ -50,6 +50,12 @@ void DetailRowButton::setMaximumLines(int lines)
     fitHeight();
 }
 
+void DetailRowButton::setReservesIconSpace(bool reserves)
+{
+    m_reservesIconSpace = reserves;
+    update();
+}
+
 void DetailRowButton::setCompact(bool compact)
 {
     if (m_compact == compact)
@@ -71,7 +77,7 @@ void DetailRowButton::setPlaceholder(bool placeholder)
 int DetailRowButton::textWidth() const
 {
     int width = this->width() - 2 * kPadX;
-    if (!icon().isNull())
+    if (!icon().isNull() || m_reservesIconSpace)
         width -= iconSize().width() + kIconGap;
     return std::max(1, width);
 }
@@ -120,6 +126,15 @@ bool DetailRowButton::isElided() const
     bool elided = false;
     linesFor(textWidth(), &elided);
     return elided;
+}
+
+QColor DetailRowButton::secondaryTextColor(const QPalette &palette)
+{
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor back = palette.color(QPalette::Window);
+    const auto mix = [](int a, int b) { return (a * 2 + b) / 3; };
+    return QColor(mix(text.red(), back.red()), mix(text.green(), back.green()),
+                  mix(text.blue(), back.blue()));
 }
 
 QSize DetailRowButton::sizeHint() const
@@ -180,8 +195,9 @@ void DetailRowButton::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
     }
     const QColor textColor =
-        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                        m_placeholder ? QPalette::PlaceholderText : foregroundRole());
+        m_placeholder ? secondaryTextColor(palette())
+                      : palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                        foregroundRole());
     painter.setPen(textColor);
     painter.setFont(font());
     const QFontMetrics metrics(font());
@@ -195,6 +211,8 @@ void DetailRowButton::paintEvent(QPaintEvent *)
         return;
     }
     int left = kPadX;
+    if (icon().isNull() && m_reservesIconSpace)
+        left += iconSize().width() + kIconGap;
     if (!icon().isNull()) {
         const QSize size = iconSize();
         icon().paint(&painter,

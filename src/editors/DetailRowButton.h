@@ -21,6 +21,8 @@ public:
     void setText(const QString &text);
     void setIcon(const QIcon &icon);
     void setMaximumLines(int lines);
+    // The text starts after the room of an icon also without one, level with its neighbours.
+    void setReservesIconSpace(bool reserves);
     // A compact button shows its icon only; otherwise its text.
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
@@ -32,6 +34,10 @@ public:
     bool isElided() const;
     // The width the text has for its lines.
     int textWidth() const;
+
+    // Text quieter than the palette's own (labels, values not set): the text colour two thirds
+    // of the way from the background, which keeps it readable in light and dark themes.
+    static QColor secondaryTextColor(const QPalette &palette);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -48,6 +54,7 @@ private:
     int m_maximumLines = 3;
     bool m_compact = false;
     bool m_placeholder = false;
+    bool m_reservesIconSpace = false;
 };
 
 } // namespace jv

@@ -128,12 +128,15 @@ DetailFieldsSection::DetailFieldsSection(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("generalSection"));
+    // As tall as its rows: the pane's space below goes to the stretch under the sections.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     QVBoxLayout *layout = column(this, 4);
     topLine = line(this);
     layout->addWidget(topLine);
 
     form = new QWidget(this);
     form->setObjectName(QStringLiteral("generalForm"));
+    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *grid = new QGridLayout(form);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(10);
@@ -158,6 +161,8 @@ DetailFieldsSection::DetailFieldsSection(QWidget *parent)
                                  tr("Location"), form);
     attachmentsButton = fieldButton(QStringLiteral("attachmentsButton"),
                                     QStringLiteral("mail-attachment"), tr("Attachments"), form);
+    for (DetailRowButton *row : {dateRow, alertRow, repeatRow})
+        row->setReservesIconSpace(true);
     listButton = valueButton(QStringLiteral("listButton"), form);
     listButton->setAccessibleName(tr("Select List"));
     listButton->setMaximumLines(1);
@@ -202,7 +207,6 @@ DetailFieldsSection::DetailFieldsSection(QWidget *parent)
     for (const RowSpec &spec : specs) {
         auto *label = new QLabel(spec.label, form);
         label->setObjectName(QString::fromLatin1(spec.name) + QStringLiteral("Label"));
-        label->setForegroundRole(QPalette::PlaceholderText);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         // Level with the first line of the value beside it.
         label->setContentsMargins(0, 4, 0, 0);
@@ -238,6 +242,7 @@ DetailFieldsSection::DetailFieldsSection(QWidget *parent)
     attachmentsHolder->hide();
     layout->addWidget(attachmentsHolder);
     alignLabels();
+    colourLabels();
 }
 
 void DetailFieldsSection::setLabel(Field field, const QString &text)
@@ -274,6 +279,19 @@ void DetailFieldsSection::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         alignLabels();
+    if (event->type() == QEvent::PaletteChange)
+        colourLabels();
+}
+
+void DetailFieldsSection::colourLabels()
+{
+    // Quieter than the values, yet readable on the theme's background.
+    const QColor secondary = DetailRowButton::secondaryTextColor(palette());
+    for (QLabel *label : m_labels) {
+        QPalette own = label->palette();
+        own.setColor(QPalette::WindowText, secondary);
+        label->setPalette(own);
+    }
 }
 
 // --- quick actions and subtasks

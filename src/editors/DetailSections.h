@@ -84,6 +84,7 @@ protected:
 
 private:
     void alignLabels();
+    void colourLabels();
 
     QWidget *m_rows[kFieldCount] = {};
     QLabel *m_labels[kFieldCount] = {};

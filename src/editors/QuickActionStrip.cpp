@@ -141,6 +141,8 @@ QuickActionStrip::QuickActionStrip(QWidget *parent)
     m_overflow->setAutoRaise(true);
     m_overflow->setFocusPolicy(Qt::NoFocus);
     m_overflow->setPopupMode(QToolButton::InstantPopup);
+    // The button is its own sign; no arrow under it.
+    m_overflow->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto *menu = new QMenu(m_overflow);
     menu->setObjectName(QStringLiteral("quickActionOverflowMenu"));
     m_overflow->setMenu(menu);
