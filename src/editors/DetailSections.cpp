@@ -100,6 +100,7 @@ DetailTitleSection::DetailTitleSection(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("titleSection"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     QVBoxLayout *layout = column(this, 0);
     field = new DetailTextField(DetailTextField::Kind::Title, this);
     field->setObjectName(QStringLiteral("titleField"));
@@ -113,6 +114,7 @@ DetailNotesSection::DetailNotesSection(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("notesSection"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     QVBoxLayout *layout = column(this, 4);
     layout->addWidget(line(this));
     field = new DetailTextField(DetailTextField::Kind::Notes, this);
@@ -163,6 +165,9 @@ DetailFieldsSection::DetailFieldsSection(QWidget *parent)
                                     QStringLiteral("mail-attachment"), tr("Attachments"), form);
     for (DetailRowButton *row : {dateRow, alertRow, repeatRow})
         row->setReservesIconSpace(true);
+    // An event's start and end stand in these two, wrapped rather than cut.
+    for (DetailRowButton *button : {startDateButton, dueDateButton})
+        button->setMaximumLines(2);
     listButton = valueButton(QStringLiteral("listButton"), form);
     listButton->setAccessibleName(tr("Select List"));
     listButton->setMaximumLines(1);
@@ -300,6 +305,7 @@ DetailQuickActionsSection::DetailQuickActionsSection(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("quickActionsSection"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     QVBoxLayout *layout = column(this, 4);
     layout->addWidget(line(this));
     strip = new QuickActionStrip(this);
@@ -310,6 +316,7 @@ DetailSubtasksSection::DetailSubtasksSection(QObject *modelOwner, QWidget *paren
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("subtasksSection"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     QVBoxLayout *layout = column(this, 4);
     layout->addWidget(line(this));
     model = new SubtaskTableModel(modelOwner);
@@ -352,6 +359,7 @@ DetailLinkSection::DetailLinkSection(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("linkRow"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 2, 0, 2);
     icon = new QLabel(this);

@@ -236,6 +236,41 @@ private slots:
         QCOMPARE(editor.descriptionLabel()->text(), QStringLiteral("No Item Selected"));
     }
 
+    // The editor's parts, each found by its name, hold the controls it shows.
+    void sectionsHoldTheirControls_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("title") << "titleSection" << QStringList{QStringLiteral("titleField")};
+        QTest::newRow("notes") << "notesSection" << QStringList{QStringLiteral("notesField")};
+        QTest::newRow("fields") << "generalSection" << QStringList{QStringLiteral("dueField"),
+                                                                   QStringLiteral("dateRow"),
+                                                                   QStringLiteral("alertField"),
+                                                                   QStringLiteral("repeatField"),
+                                                                   QStringLiteral("placeField"),
+                                                                   QStringLiteral("filesField"),
+                                                                   QStringLiteral("priorityField"),
+                                                                   QStringLiteral("listField")};
+        QTest::newRow("quick actions") << "quickActionsSection"
+                                       << QStringList{QStringLiteral("quickActionStrip"),
+                                                      QStringLiteral("quickActionOverflow")};
+        QTest::newRow("subtasks") << "subtasksSection"
+                                  << QStringList{QStringLiteral("newSubtaskField"),
+                                                 QStringLiteral("tableBottomLabel")};
+        QTest::newRow("link") << "linkRow" << QStringList{QStringLiteral("linkButton")};
+        QTest::newRow("bottom bar") << "detailBottomBar" << QStringList{};
+    }
+    void sectionsHoldTheirControls()
+    {
+        QFETCH(QString, section);
+        QFETCH(QStringList, controls);
+        DetailEditor &editor = open(QStringLiteral("Water the plants"));
+        auto *part = editor.findChild<QWidget *>(section);
+        QVERIFY(part);
+        for (const QString &name : std::as_const(controls))
+            QVERIFY2(part->findChild<QWidget *>(name), qPrintable(name));
+    }
+
     void buttonsByKind_data()
     {
         QTest::addColumn<QString>("title");
