@@ -29,10 +29,21 @@ DetailRowButton::DetailRowButton(QWidget *parent)
     fitHeight();
 }
 
+void DetailRowButton::updateToolTip()
+{
+    // What the control is, and the whole value when it shows one (it may be elided).
+    const QString name = accessibleName();
+    if (m_compact || text().isEmpty())
+        setToolTip(name);
+    else
+        setToolTip(name.isEmpty() || m_placeholder ? (name.isEmpty() ? text() : name)
+                                                   : name + QStringLiteral(": ") + text());
+}
+
 void DetailRowButton::setText(const QString &text)
 {
     QPushButton::setText(text);
-    setToolTip(m_compact ? accessibleName() : text);
+    updateToolTip();
     fitHeight();
     update();
 }
@@ -62,7 +73,7 @@ void DetailRowButton::setCompact(bool compact)
         return;
     m_compact = compact;
     setSizePolicy(compact ? QSizePolicy::Fixed : QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setToolTip(compact ? accessibleName() : text());
+    updateToolTip();
     fitHeight();
     updateGeometry();
     update();
@@ -71,6 +82,7 @@ void DetailRowButton::setCompact(bool compact)
 void DetailRowButton::setPlaceholder(bool placeholder)
 {
     m_placeholder = placeholder;
+    updateToolTip();
     update();
 }
 

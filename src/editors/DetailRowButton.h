@@ -49,6 +49,7 @@ protected:
 
 private:
     QStringList linesFor(int width, bool *elided) const;
+    void updateToolTip();
     void fitHeight();
 
     int m_maximumLines = 3;
