@@ -8,11 +8,15 @@
 #include "itemstore/JVData.h"
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
+#include "window/MainWindowServices.h"
 #include "window/SplitView.h"
 #include "window/WindowNotifications.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 
 namespace jv {
 
@@ -104,6 +108,33 @@ void DetailPaneWidget::showEvent(QShowEvent *event)
     FrameAutosave::install(own, QStringLiteral("ItemDetailWindow"));
     own->installEventFilter(this);
     installUndoShortcuts();
+    applyAppearance();
+    // After the editor has shown the selection (its display is queued before this).
+    QTimer::singleShot(0, this, &DetailPaneWidget::fitOwnWindow);
+}
+
+void DetailPaneWidget::applyAppearance()
+{
+    if (m_ownWindow)
+        m_ownWindow->setPalette(MainWindowServices::shared().windowPalette());
+    DetailEditor::applyAppearance();
+}
+
+void DetailPaneWidget::fitOwnWindow()
+{
+    if (!m_ownWindow)
+        return;
+    constexpr int kNarrowest = 300;
+    constexpr int kWidest = 480;
+    const int width = std::clamp(m_ownWindow->width(), kNarrowest, kWidest);
+    m_ownWindow->resize(width, m_ownWindow->height());
+    // The texts wrap at the new width before the height is measured.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    int most = 900;
+    if (const QScreen *screen = m_ownWindow->screen())
+        most = screen->availableGeometry().height() - 60;
+    const int frame = m_ownWindow->height() - height();
+    m_ownWindow->resize(width, std::clamp(contentHeight() + frame, 200, std::max(200, most)));
 }
 
 bool DetailPaneWidget::eventFilter(QObject *watched, QEvent *event)

@@ -30,7 +30,8 @@ public:
     bool isItemFocusMode() const override { return DetailEditor::isItemFocusMode(); }
     void setItemFocusMode(bool on) override { DetailEditor::setItemFocusMode(on); }
     void adjustOrder() override { DetailEditor::adjustOrder(); }
-    void applyAppearance() override { DetailEditor::applyAppearance(); }
+    // In the detail window, the window takes the theme's colours as the main window does.
+    void applyAppearance() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -43,6 +44,9 @@ private:
     void setUpAttachments();
     // The location-alarm panel beside the location button; its answer is the item's new alarm.
     void openLocationPanel(const QPoint &topLeft);
+    // The detail window as tall as the pane's content (within the screen), as wide as it was
+    // kept, between the narrowest and widest the form is laid out for.
+    void fitOwnWindow();
 
     QWidget *m_ownWindow = nullptr;
     AttachmentStrip *m_attachments = nullptr;

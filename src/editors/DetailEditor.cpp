@@ -8,7 +8,9 @@
 #include "editors/DetailLocationMap.h"
 #include "editors/DetailMoreMenu.h"
 #include "editors/DetailPanelResults.h"
+#include "editors/DetailRowButton.h"
 #include "editors/DetailRows.h"
+#include "editors/DetailSections.h"
 #include "editors/DetailTextField.h"
 #include "editors/EditorLinks.h"
 #include "editors/ItemRepeat.h"
@@ -80,61 +82,6 @@ bool boolSetting(SettingsKey key)
 void post(QLatin1StringView name, const QVariantMap &info = {})
 {
     NotificationCenter::defaultCenter().post(QString(name), nullptr, info);
-}
-
-QFrame *line(QWidget *parent)
-{
-    auto *frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::HLine);
-    frame->setFrameShadow(QFrame::Plain);
-    frame->setForegroundRole(QPalette::Mid);
-    return frame;
-}
-
-// The line under a title or notes field that says its text is shown in part; hidden while
-// the text is shown whole.
-QLabel *truncationNote(DetailTextField *field, QWidget *parent)
-{
-    auto *note = new QLabel(parent);
-    note->setObjectName(field->objectName() + QStringLiteral("TruncationNote"));
-    note->setWordWrap(true);
-    note->setForegroundRole(QPalette::PlaceholderText);
-    note->hide();
-    QObject::connect(field, &DetailTextField::truncationChanged, note, [field, note](bool cut) {
-        note->setText(field->truncationNote());
-        note->setVisible(cut);
-    });
-    return note;
-}
-
-QPushButton *barButton(const QString &iconName, const QString &fallback, const QString &label,
-                       QWidget *parent)
-{
-    auto *button = new QPushButton(parent);
-    const QIcon icon = QIcon::fromTheme(iconName);
-    if (icon.isNull())
-        button->setText(fallback);
-    else
-        button->setIcon(icon);
-    button->setToolTip(label);
-    button->setAccessibleName(label);
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-QPushButton *rowButton(const QString &name, QWidget *parent)
-{
-    auto *row = new QPushButton(parent);
-    row->setObjectName(name);
-    row->setFlat(true);
-    row->setFocusPolicy(Qt::NoFocus);
-    // A long date text must not widen the pane.
-    row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 4px; }"));
-    return row;
 }
 
 // The icon of a row by the design's image name, from the icon theme.
@@ -211,6 +158,7 @@ void DetailEditor::buildUi()
     m_description = new QLabel(this);
     m_description->setObjectName(QStringLiteral("descriptionLabel"));
     m_description->setAlignment(Qt::AlignCenter);
+    m_description->setWordWrap(true);
     m_description->setForegroundRole(QPalette::PlaceholderText);
     m_description->hide();
     root->addWidget(m_description, 1);
@@ -223,61 +171,92 @@ void DetailEditor::buildUi()
     auto *content = new QWidget(m_scroll);
     content->setObjectName(QStringLiteral("detailContent"));
     m_stack = new QVBoxLayout(content);
-    m_stack->setContentsMargins(14, 10, 14, 10);
+    m_stack->setContentsMargins(12, 10, 12, 10);
     m_stack->setSpacing(6);
     m_scroll->setWidget(content);
     root->addWidget(m_scroll, 1);
     m_scroll->hide();
 
-    m_title = new DetailTextField(DetailTextField::Kind::Title, content);
-    m_title->setObjectName(QStringLiteral("titleField"));
-    m_title->setPlaceholderText(tr("Title"));
-    m_stack->addWidget(m_title);
-    m_stack->addWidget(truncationNote(m_title, content));
+    auto *titleSection = new DetailTitleSection(content);
+    m_title = titleSection->field;
+    m_stack->addWidget(titleSection);
     auto *space = new QWidget(content);
     space->setFixedHeight(2);
     m_stack->addWidget(space);
 
-    // Notes
-    auto *notes = new QWidget(content);
-    notes->setObjectName(QStringLiteral("notesSection"));
-    auto *notesLayout = new QVBoxLayout(notes);
-    notesLayout->setContentsMargins(0, 0, 0, 0);
-    notesLayout->addWidget(line(notes));
-    m_notes = new DetailTextField(DetailTextField::Kind::Notes, notes);
-    m_notes->setObjectName(QStringLiteral("notesField"));
-    m_notes->setPlaceholderText(tr("Notes"));
-    notesLayout->addWidget(m_notes);
-    notesLayout->addWidget(truncationNote(m_notes, notes));
+    auto *notes = new DetailNotesSection(content);
+    m_notes = notes->field;
     m_sections[DetailLayout::Notes] = notes;
 
-    m_sections[DetailLayout::General] = buildGeneralSection();
+    m_fields = new DetailFieldsSection(content);
+    m_sections[DetailLayout::General] = m_fields;
+    m_generalTop = m_fields->topLine;
+    m_dateRow = m_fields->dateRow;
+    m_alertRow = m_fields->alertRow;
+    m_repeatRow = m_fields->repeatRow;
+    m_completedDateButton = m_fields->completedDateButton;
+    m_startDateButton = m_fields->startDateButton;
+    m_dueDateButton = m_fields->dueDateButton;
+    m_alertButton = m_fields->alertButton;
+    m_repeatButton = m_fields->repeatButton;
+    m_locationButton = m_fields->locationButton;
+    m_attachmentsButton = m_fields->attachmentsButton;
+    for (int i = 0; i < 4; ++i)
+        m_priorityButtons[i] = m_fields->priorityButtons[i];
+    m_listButton = m_fields->listButton;
+    m_locationMap = m_fields->locationMap;
+    m_attachmentsHolder = m_fields->attachmentsHolder;
+    m_attachmentsLayout = m_fields->attachmentsLayout;
+    connectFields();
 
-    auto *quick = new QWidget(content);
-    quick->setObjectName(QStringLiteral("quickActionsSection"));
-    auto *quickLayout = new QVBoxLayout(quick);
-    quickLayout->setContentsMargins(0, 0, 0, 0);
-    quickLayout->addWidget(line(quick));
-    m_strip = new QuickActionStrip(quick);
-    quickLayout->addWidget(m_strip);
+    auto *quick = new DetailQuickActionsSection(content);
+    m_strip = quick->strip;
     m_sections[DetailLayout::QuickActions] = quick;
 
-    m_sections[DetailLayout::Subtasks] = buildSubtasksSection();
-    for (QWidget *section : m_sections) {
-        section->setParent(content);
+    auto *subtasks = new DetailSubtasksSection(this, content);
+    m_subtaskModel = subtasks->model;
+    m_subtaskTable = subtasks->table;
+    m_newSubtask = subtasks->newSubtask;
+    m_subtasksActions = subtasks->actions;
+    m_showCompletedButton = subtasks->showCompletedButton;
+    m_pasteButton = subtasks->pasteButton;
+    m_bottomLabel = subtasks->bottomLabel;
+    m_sections[DetailLayout::Subtasks] = subtasks;
+    connectSubtasks();
+    for (QWidget *section : m_sections)
         m_stack->addWidget(section);
-    }
-    m_stack->addWidget(buildLinkRow());
+
+    auto *link = new DetailLinkSection(content);
+    m_linkRow = link;
+    m_linkIcon = link->icon;
+    m_linkButton = link->button;
+    m_linkMoreButton = link->moreButton;
+    connect(m_linkMoreButton->menu(), &QMenu::aboutToShow, this, &DetailEditor::linkMenu);
+    connect(m_linkButton, &QPushButton::clicked, this, &DetailEditor::openShownLink);
+    m_stack->addWidget(link);
     m_stack->addStretch(1);
 
-    root->addWidget(buildBottomBar());
+    auto *bottom = new DetailBottomBar(this);
+    m_bottomBar = bottom;
+    m_focusButton = bottom->focusButton;
+    m_moreButton = bottom->moreButton;
+    connect(m_focusButton, &QPushButton::clicked, this, [this] {
+        post(WindowNotifications::BeforeAction);
+        setItemFocusMode(!m_focusMode);
+    });
+    connect(m_moreButton, &QPushButton::clicked, this, [this] {
+        post(WindowNotifications::BeforeAction);
+        QMenu *menu = buildMoreMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_moreButton->mapToGlobal(QPoint(0, 0)) - QPoint(0, menu->sizeHint().height()));
+    });
+    root->addWidget(bottom);
 
     // Titles and notes save when their editing ends.
     connect(m_title, &DetailTextField::userEdited, this, [this] { m_isEditingTitle = true; });
-    connect(m_notes, &DetailTextField::userEdited, this, [this] {
-        m_isEditingNotes = true;
-        m_scroll->ensureWidgetVisible(m_notes, 0, 0);
-    });
+    // Only the caret is kept in view while the notes are typed: the pane does not scroll to
+    // the top of the notes at each key.
+    connect(m_notes, &DetailTextField::userEdited, this, [this] { m_isEditingNotes = true; });
     connect(m_title, &DetailTextField::editingEnded, this, &DetailEditor::titleEditingEnded);
     connect(m_notes, &DetailTextField::editingEnded, this, &DetailEditor::notesEditingEnded);
     connect(m_title, &DetailTextField::editingStarted, this, [this] {
@@ -334,22 +313,8 @@ void DetailEditor::buildUi()
             &DetailEditor::updatePasteButton);
 }
 
-QWidget *DetailEditor::buildGeneralSection()
+void DetailEditor::connectFields()
 {
-    auto *general = new QWidget(this);
-    general->setObjectName(QStringLiteral("generalSection"));
-    auto *layout = new QVBoxLayout(general);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
-    m_generalTop = line(general);
-    layout->addWidget(m_generalTop);
-
-    m_dateRow = rowButton(QStringLiteral("dateRow"), general);
-    m_alertRow = rowButton(QStringLiteral("alertRow"), general);
-    m_repeatRow = rowButton(QStringLiteral("repeatRow"), general);
-    layout->addWidget(m_dateRow);
-    layout->addWidget(m_alertRow);
-    layout->addWidget(m_repeatRow);
     connect(m_dateRow, &QPushButton::clicked, this, [this] {
         if (m_item && m_item->isTask)
             openDatePicker(int(DetailRows::Opener::DueDate), m_dateRow, true);
@@ -366,71 +331,6 @@ QWidget *DetailEditor::buildGeneralSection()
         if (!m_item || m_item->isTask)
             openRepeatPanel(m_repeatRow, true);
     });
-
-    m_buttonBar = new QWidget(general);
-    m_buttonBar->setObjectName(QStringLiteral("generalButtons"));
-    auto *lines = new QVBoxLayout(m_buttonBar);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(2);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    lines->addLayout(bar);
-    m_completedDateButton =
-        barButton(QStringLiteral("checkmark"), tr("Completed"), tr("Completed Date"), m_buttonBar);
-    m_startDateButton = barButton(QStringLiteral("media-playback-start"), tr("Start"),
-                                  tr("Start Date"), m_buttonBar);
-    m_dueDateButton =
-        barButton(QStringLiteral("view-calendar"), tr("Due"), tr("Due Date"), m_buttonBar);
-    m_alertButton =
-        barButton(QStringLiteral("alarm-symbolic"), tr("Alert"), tr("Alert"), m_buttonBar);
-    m_repeatButton =
-        barButton(QStringLiteral("view-refresh"), tr("Repeat"), tr("Repeat"), m_buttonBar);
-    m_locationButton =
-        barButton(QStringLiteral("mark-location"), tr("Place"), tr("Location"), m_buttonBar);
-    m_attachmentsButton =
-        barButton(QStringLiteral("mail-attachment"), tr("Files"), tr("Attachments"), m_buttonBar);
-    for (QPushButton *button :
-         {m_completedDateButton, m_startDateButton, m_dueDateButton, m_alertButton, m_repeatButton,
-          m_locationButton, m_attachmentsButton}) {
-        // The buttons share a narrow pane rather than widen it.
-        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        button->setMinimumWidth(28);
-        bar->addWidget(button, 1);
-    }
-    bar->addStretch(1);
-    // The priorities and the list on a line of their own.
-    bar = new QHBoxLayout;
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->setSpacing(0);
-    lines->addLayout(bar);
-    const QString titles[4] = {QStringLiteral("\u2022"), QStringLiteral("!"), QStringLiteral("!!"),
-                               QStringLiteral("!!!")};
-    const QString labels[4] = {tr("No Priority"), tr("Low Priority"), tr("Mid Priority"),
-                               tr("High Priority")};
-    for (int i = 0; i < 4; ++i) {
-        auto *button = new QPushButton(titles[i], m_buttonBar);
-        button->setObjectName(QStringLiteral("priority%1").arg(i));
-        button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setToolTip(labels[i]);
-        button->setAccessibleName(labels[i]);
-        button->setFixedWidth(30);
-        bar->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, i] { priorityButtonAction(i); });
-        m_priorityButtons[i] = button;
-    }
-    m_listButton = new QPushButton(m_buttonBar);
-    m_listButton->setObjectName(QStringLiteral("listButton"));
-    m_listButton->setAccessibleName(tr("Select List"));
-    m_listButton->setFocusPolicy(Qt::NoFocus);
-    m_listButton->setFlat(true);
-    m_listButton->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_listButton->setMinimumWidth(60);
-    bar->addSpacing(12);
-    bar->addWidget(m_listButton, 1);
-    layout->addWidget(m_buttonBar);
-
     connect(m_completedDateButton, &QPushButton::clicked, this, [this] {
         openDatePicker(int(DetailRows::Opener::CompletedDate), m_completedDateButton, false);
     });
@@ -448,11 +348,10 @@ QWidget *DetailEditor::buildGeneralSection()
         if (m_item)
             emit attachmentsRequested(m_item->externalIdentifier);
     });
+    for (int i = 0; i < 4; ++i)
+        connect(m_priorityButtons[i], &QPushButton::clicked, this,
+                [this, i] { priorityButtonAction(i); });
     connect(m_listButton, &QPushButton::clicked, this, &DetailEditor::listButtonAction);
-
-    m_locationMap = new DetailLocationMap(general);
-    m_locationMap->hide();
-    layout->addWidget(m_locationMap);
     connect(m_locationMap, &DetailLocationMap::clicked, this, [this] {
         if (!m_item)
             return;
@@ -461,55 +360,11 @@ QWidget *DetailEditor::buildGeneralSection()
         if (url.isValid())
             emit openLinkRequested(itemLink(url));
     });
-
-    m_attachmentsHolder = new QWidget(general);
-    m_attachmentsHolder->setObjectName(QStringLiteral("attachmentsHolder"));
-    m_attachmentsLayout = new QVBoxLayout(m_attachmentsHolder);
-    m_attachmentsLayout->setContentsMargins(0, 0, 0, 0);
-    m_attachmentsHolder->hide();
-    layout->addWidget(m_attachmentsHolder);
-    return general;
 }
 
-QWidget *DetailEditor::buildSubtasksSection()
+void DetailEditor::connectSubtasks()
 {
-    auto *section = new QWidget(this);
-    section->setObjectName(QStringLiteral("subtasksSection"));
-    auto *layout = new QVBoxLayout(section);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    layout->addWidget(line(section));
-    m_subtaskModel = new SubtaskTableModel(this);
-    m_subtaskTable = new SubtaskTableView(section);
-    m_subtaskTable->setModel(m_subtaskModel);
-    layout->addWidget(m_subtaskTable);
-    m_newSubtask = new QLineEdit(section);
-    m_newSubtask->setObjectName(QStringLiteral("newSubtaskField"));
-    m_newSubtask->setPlaceholderText(QStringLiteral("\u253C   ") + tr("Add New Subtask"));
-    m_newSubtask->setFrame(false);
     m_newSubtask->installEventFilter(this);
-    layout->addWidget(m_newSubtask);
-    layout->addWidget(line(section));
-    m_subtasksActions = new QWidget(section);
-    auto *actions = new QHBoxLayout(m_subtasksActions);
-    actions->setContentsMargins(0, 0, 0, 0);
-    m_showCompletedButton = barButton(QStringLiteral("checkbox"), tr("Completed"),
-                                      tr("Show/Hide Completed"), m_subtasksActions);
-    m_showCompletedButton->setCheckable(true);
-    m_pasteButton =
-        barButton(QStringLiteral("edit-paste"), tr("Paste"), tr("Clipboard"), m_subtasksActions);
-    actions->addWidget(m_showCompletedButton);
-    actions->addStretch(1);
-    actions->addWidget(m_pasteButton);
-    layout->addWidget(m_subtasksActions);
-    m_bottomLabel = new QLabel(section);
-    m_bottomLabel->setObjectName(QStringLiteral("tableBottomLabel"));
-    m_bottomLabel->setForegroundRole(QPalette::PlaceholderText);
-    QFont small = m_bottomLabel->font();
-    small.setPointSizeF(std::max(8.0, small.pointSizeF() - 1));
-    m_bottomLabel->setFont(small);
-    layout->addWidget(m_bottomLabel);
-
     connect(m_subtaskTable, &SubtaskTableView::checkClicked, this,
             &DetailEditor::toggleSubtaskCompletion);
     connect(m_subtaskModel, &SubtaskTableModel::renameRequested, this,
@@ -536,64 +391,6 @@ QWidget *DetailEditor::buildSubtasksSection()
             [this] { setHideCompletedSubtasks(!m_subtasks.hideCompleted()); });
     connect(m_pasteButton, &QPushButton::clicked, this,
             [this] { pasteSubtasks(QGuiApplication::clipboard()->text()); });
-    return section;
-}
-
-QWidget *DetailEditor::buildLinkRow()
-{
-    m_linkRow = new QFrame(this);
-    m_linkRow->setObjectName(QStringLiteral("linkRow"));
-    auto *layout = new QHBoxLayout(m_linkRow);
-    layout->setContentsMargins(8, 2, 8, 2);
-    m_linkIcon = new QLabel(m_linkRow);
-    m_linkButton = new QPushButton(m_linkRow);
-    m_linkButton->setObjectName(QStringLiteral("linkButton"));
-    m_linkButton->setFlat(true);
-    m_linkButton->setAccessibleName(tr("Open URL"));
-    m_linkButton->setStyleSheet(QStringLiteral("QPushButton { text-align: left; }"));
-    m_linkButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_linkMoreButton = new QToolButton(m_linkRow);
-    m_linkMoreButton->setObjectName(QStringLiteral("linkMoreButton"));
-    m_linkMoreButton->setAccessibleName(tr("Open URL") + tr("More"));
-    m_linkMoreButton->setText(QStringLiteral("\u2026"));
-    m_linkMoreButton->setAutoRaise(true);
-    m_linkMoreButton->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(m_linkMoreButton);
-    m_linkMoreButton->setMenu(menu);
-    connect(menu, &QMenu::aboutToShow, this, &DetailEditor::linkMenu);
-    layout->addWidget(m_linkIcon);
-    layout->addWidget(m_linkButton, 1);
-    layout->addWidget(m_linkMoreButton);
-    connect(m_linkButton, &QPushButton::clicked, this, &DetailEditor::openShownLink);
-    m_linkRow->hide();
-    return m_linkRow;
-}
-
-QWidget *DetailEditor::buildBottomBar()
-{
-    m_bottomBar = new QWidget(this);
-    m_bottomBar->setObjectName(QStringLiteral("detailBottomBar"));
-    auto *layout = new QHBoxLayout(m_bottomBar);
-    layout->setContentsMargins(8, 2, 8, 4);
-    m_focusButton =
-        barButton(QStringLiteral("view-fullscreen"), tr("Focus"), tr("Focus"), m_bottomBar);
-    m_focusButton->setCheckable(true);
-    m_moreButton = barButton(QStringLiteral("overflow-menu"), tr("More"), tr("More"), m_bottomBar);
-    layout->addWidget(m_focusButton);
-    layout->addStretch(1);
-    layout->addWidget(m_moreButton);
-    connect(m_focusButton, &QPushButton::clicked, this, [this] {
-        post(WindowNotifications::BeforeAction);
-        setItemFocusMode(!m_focusMode);
-    });
-    connect(m_moreButton, &QPushButton::clicked, this, [this] {
-        post(WindowNotifications::BeforeAction);
-        QMenu *menu = buildMoreMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_moreButton->mapToGlobal(QPoint(0, 0)) - QPoint(0, menu->sizeHint().height()));
-    });
-    m_bottomBar->hide();
-    return m_bottomBar;
 }
 
 void DetailEditor::observe()
@@ -615,8 +412,27 @@ void DetailEditor::observe()
 void DetailEditor::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
         updateListButton();
+        applyLinkColour();
+    }
+}
+
+void DetailEditor::applyLinkColour()
+{
+    // Links in the notes and the title in a colour that reads on the theme's background: the
+    // palette's own link colour is a dark blue also when the window is dark.
+    const QPalette own = palette();
+    const bool dark = own.color(QPalette::Base).lightness() < 128;
+    const QColor link =
+        dark ? own.color(QPalette::Highlight).lighter(150) : own.color(QPalette::Link);
+    for (DetailTextField *field : {m_title, m_notes}) {
+        QPalette palette = field->palette();
+        if (palette.color(QPalette::Link) == link)
+            continue;
+        palette.setColor(QPalette::Link, link);
+        field->setPalette(palette);
+    }
 }
 
 bool DetailEditor::inWindowTaskDetail() const
@@ -637,6 +453,16 @@ RepeatPanel *DetailEditor::repeatPanel() const
 QWidget *DetailEditor::contentWidget() const
 {
     return m_scroll->widget();
+}
+
+int DetailEditor::contentHeight() const
+{
+    if (m_scroll->isHidden())
+        return std::max(m_description->sizeHint().height(), 160);
+    int height = contentWidget()->sizeHint().height() + 2 * m_scroll->frameWidth();
+    if (!m_bottomBar->isHidden())
+        height += m_bottomBar->sizeHint().height();
+    return height;
 }
 
 // --- layout
@@ -665,7 +491,9 @@ void DetailEditor::adjustOrder()
     if (const std::optional<int> height =
             DetailLayout::stripHeight(rows, vertical, int(m_quickActions.size()), m_focusMode)) {
         m_strip->setLayoutShape(vertical, DetailLayout::stripRows(rows));
-        m_strip->setFixedHeight(*height);
+        // The grid is as tall as its lines; the band is one line whatever its rows, the buttons
+        // that do not fit being in its overflow menu.
+        m_strip->setFixedHeight(vertical ? *height : QuickActionStrip::kLineHeight);
         m_stripHeight = height;
     }
     for (QWidget *section : m_sections)
@@ -700,9 +528,10 @@ void DetailEditor::applyFonts()
     QFont detail = font();
     detail.setPointSize(
         DetailLayout::detailFontSize(integerSetting(SettingsKey::v3DetailFontSizeMac)));
-    for (QWidget *widget :
-         std::initializer_list<QWidget *>{m_dateRow, m_alertRow, m_repeatRow, m_listButton,
-                                          m_newSubtask, m_description, m_notes, m_subtaskTable})
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             m_dateRow, m_alertRow, m_repeatRow, m_listButton, m_startDateButton, m_dueDateButton,
+             m_alertButton, m_completedDateButton, m_repeatButton, m_newSubtask, m_description,
+             m_notes, m_subtaskTable})
         widget->setFont(detail);
     m_subtaskTable->subtaskDelegate()->setLargeFont(
         integerSetting(SettingsKey::v3DetailFontSizeMac) >= 13);
@@ -766,7 +595,7 @@ void DetailEditor::selectedItemChanged()
     const bool f = m_focusMode;
     m_locationMap->hide();
     m_attachmentsHolder->hide();
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_buttonBar, m_repeatRow, m_alertRow,
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_fields->form, m_repeatRow, m_alertRow,
                                                             m_dateRow, m_generalTop})
         widget->setHidden(f);
     const bool stripShown = rows != 0 && !f;
@@ -838,6 +667,7 @@ void DetailEditor::selectedItemChanged()
         m_rule = next.hasRecurrenceRules ? recurrenceRuleFromItem(next) : std::nullopt;
     }
 
+    refreshForm();
     updateTableBottomLabel();
     if (same)
         return;
@@ -882,6 +712,7 @@ void DetailEditor::updateDateView()
     m_dateRow->setProperty("iconName", QStringLiteral("IconDate"));
     m_dateRow->setText(text);
     m_dateRow->show();
+    refreshForm();
 }
 
 void DetailEditor::updateAlertView()
@@ -900,6 +731,7 @@ void DetailEditor::updateAlertView()
     m_alertRow->setProperty("iconName", icon);
     m_alertRow->setText(text);
     m_alertRow->show();
+    refreshForm();
 }
 
 void DetailEditor::updateRepeatView()
@@ -919,18 +751,74 @@ void DetailEditor::updateRepeatView()
     m_repeatRow->setProperty("iconName", icon);
     m_repeatRow->setText(text);
     m_repeatRow->show();
+    refreshForm();
+}
+
+void DetailEditor::refreshForm()
+{
+    if (!m_item)
+        return;
+    using Field = DetailFieldsSection::Field;
+    const JVItem &item = *m_item;
+    const bool event = !item.isTask;
+    // An event's range is its start and end rows; the date row stands for them only where they
+    // are hidden (a birthday).
+    const bool rangeRows = !m_startDateButton->isHidden() || !m_dueDateButton->isHidden();
+    if (event && rangeRows)
+        m_dateRow->hide();
+    m_fields->setLabel(Field::Start, event ? tr("Starts") : tr("Start"));
+    m_fields->setLabel(Field::Due, !event ? tr("Due") : rangeRows ? tr("Ends") : tr("Date"));
+    m_fields->setLabel(Field::Alert,
+                       item.isTask && item.isCompleted ? tr("Completed") : tr("Alert"));
+    m_startDateButton->setAccessibleName(event ? tr("Start") : tr("Start Date"));
+    m_dueDateButton->setAccessibleName(event ? tr("End") : tr("Due Date"));
+
+    // A control beside a shown value is compact; alone in its row it says what it sets.
+    const auto alone = [](DetailRowButton *button, const QString &value, bool placeholder) {
+        button->setCompact(false);
+        button->setText(value);
+        button->setPlaceholder(placeholder);
+    };
+    const auto beside = [&](DetailRowButton *button, DetailRowButton *row) {
+        if (!row->isHidden()) {
+            button->setCompact(true);
+            button->setPlaceholder(false);
+        } else {
+            alone(button, tr("None"), true);
+        }
+    };
+    const DetailRows::RangeTexts range = DetailRows::rangeTexts(item);
+    if (item.startDateInt != 0)
+        alone(m_startDateButton, range.start, false);
+    else
+        alone(m_startDateButton, tr("None"), true);
+    if (event)
+        alone(m_dueDateButton, range.end, false);
+    else
+        beside(m_dueDateButton, m_dateRow);
+    beside(m_alertButton, m_alertRow);
+    beside(m_completedDateButton, m_alertRow);
+    beside(m_repeatButton, m_repeatRow);
+    if (item.hasLocation)
+        alone(m_locationButton, tr("Remove"), false);
+    else
+        alone(m_locationButton, tr("Add\u2026"), true);
+    alone(m_attachmentsButton, tr("Add\u2026"), true);
+    m_fields->updateRows();
 }
 
 void DetailEditor::updateLocationView()
 {
     if (!m_item || !m_item->hasLocation) {
         m_locationMap->hide();
+        refreshForm();
         return;
     }
     m_locationMap->setLocation(m_item->locationTitle, m_item->locationLatitude,
                                m_item->locationLongitude, m_item->locationRadius,
                                m_item->locationProximity == 2);
     m_locationMap->show();
+    refreshForm();
 }
 
 void DetailEditor::updatePriorityButtons()

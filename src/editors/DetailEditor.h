@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/DetailRowButton.h"
 #include "editors/RepeatPanelState.h"
 #include "editors/SubtaskRows.h"
 #include "model/ItemLinks.h"
@@ -24,7 +25,9 @@ class QVBoxLayout;
 namespace jv {
 
 class DatePickerPanel;
+class DetailFieldsSection;
 class DetailLocationMap;
+class DetailRowButton;
 class DetailTextField;
 class QuickActionStrip;
 class RepeatPanel;
@@ -58,7 +61,9 @@ public:
     // The sections as laid out, top to bottom (0 notes, 1 general, 2 quick actions,
     // 3 subtasks).
     QList<int> sectionOrder() const;
-    // The height the strip was given last; none before the first layout of a strip.
+    // The strip's height by the settings at its last layout (`DetailLayout::stripHeight`); none
+    // before the first layout of a strip. The grid is that tall; the band shows one line of
+    // buttons and lists the others in its overflow menu.
     std::optional<int> stripHeight() const { return m_stripHeight; }
 
     // --- editing
@@ -94,6 +99,10 @@ public:
     void deleteShownItem();
     // The text of the item that Share hands on.
     QString shareText() const;
+
+    // The height that shows the pane's content whole at its present width: the sections, the
+    // link row and the bottom bar (or the line said when no item or several are shown).
+    int contentHeight() const;
 
     // --- for the parts beside the editor
     // A place in the general section for the attachments strip.
@@ -154,10 +163,8 @@ protected:
 
 private:
     void buildUi();
-    QWidget *buildGeneralSection();
-    QWidget *buildSubtasksSection();
-    QWidget *buildLinkRow();
-    QWidget *buildBottomBar();
+    void connectFields();
+    void connectSubtasks();
     void observe();
     void applyFonts();
 
@@ -166,6 +173,9 @@ private:
     void updateAlertView();
     void updateRepeatView();
     void updateLocationView();
+    // The form's labels by the item's kind, the controls beside the values, rows shown or hidden.
+    void refreshForm();
+    void applyLinkColour();
     void updatePriorityButtons();
     void updateListButton();
     void updateActionView();
@@ -240,20 +250,20 @@ private:
     QWidget *m_sections[4] = {};
     DetailTextField *m_title = nullptr;
     DetailTextField *m_notes = nullptr;
+    DetailFieldsSection *m_fields = nullptr;
     QWidget *m_generalTop = nullptr;
-    QPushButton *m_dateRow = nullptr;
-    QPushButton *m_alertRow = nullptr;
-    QPushButton *m_repeatRow = nullptr;
-    QWidget *m_buttonBar = nullptr;
-    QPushButton *m_completedDateButton = nullptr;
-    QPushButton *m_startDateButton = nullptr;
-    QPushButton *m_dueDateButton = nullptr;
-    QPushButton *m_alertButton = nullptr;
-    QPushButton *m_repeatButton = nullptr;
-    QPushButton *m_locationButton = nullptr;
-    QPushButton *m_attachmentsButton = nullptr;
+    DetailRowButton *m_dateRow = nullptr;
+    DetailRowButton *m_alertRow = nullptr;
+    DetailRowButton *m_repeatRow = nullptr;
+    DetailRowButton *m_completedDateButton = nullptr;
+    DetailRowButton *m_startDateButton = nullptr;
+    DetailRowButton *m_dueDateButton = nullptr;
+    DetailRowButton *m_alertButton = nullptr;
+    DetailRowButton *m_repeatButton = nullptr;
+    DetailRowButton *m_locationButton = nullptr;
+    DetailRowButton *m_attachmentsButton = nullptr;
     QPushButton *m_priorityButtons[4] = {};
-    QPushButton *m_listButton = nullptr;
+    DetailRowButton *m_listButton = nullptr;
     DetailLocationMap *m_locationMap = nullptr;
     QWidget *m_attachmentsHolder = nullptr;
     QVBoxLayout *m_attachmentsLayout = nullptr;
@@ -267,7 +277,7 @@ private:
     QLabel *m_bottomLabel = nullptr;
     QWidget *m_linkRow = nullptr;
     QLabel *m_linkIcon = nullptr;
-    QPushButton *m_linkButton = nullptr;
+    DetailRowButton *m_linkButton = nullptr;
     QToolButton *m_linkMoreButton = nullptr;
     QWidget *m_bottomBar = nullptr;
     QPushButton *m_focusButton = nullptr;

@@ -187,4 +187,28 @@ QString DetailRows::creationLine(const JVItem &item)
     return text;
 }
 
+DetailRows::RangeTexts DetailRows::rangeTexts(const JVItem &item)
+{
+    const JVFormatter &formatters = JVFormatter::shared();
+    const auto text = [&formatters](const QDateTime &date, bool dateOnly) -> QString {
+        const QTime time = date.toLocalTime().time();
+        const bool midnight = time.hour() == 0 && time.minute() == 0;
+        const DateFormatter &formatter = (dateOnly || midnight) ? formatters.dateOnlyFormatter()
+                                                                : formatters.dateTimeFormatter();
+        return formatters.weekdayFormatter().string(date) + QStringLiteral(", ") +
+               formatter.string(date);
+    };
+    const bool allDay = !item.isTask && item.isAllDay;
+    RangeTexts texts;
+    if (item.startDateInt != 0)
+        texts.start = text(fromReferenceSeconds(item.startDateInt), allDay);
+    if (item.dueDateInt != 0) {
+        QDateTime end = fromReferenceSeconds(item.dueDateInt);
+        if (allDay) // stored as the midnight after the last day
+            end = end.addSecs(-1);
+        texts.end = text(end, allDay);
+    }
+    return texts;
+}
+
 } // namespace jv

@@ -70,6 +70,16 @@ public:
     // "Creation Date: ..." with a line break, and "Last Modified Date: ..." when the two lie 11 s
     // or more apart; empty for an event or a task without a creation date.
     static QString creationLine(const JVItem &item);
+
+    // The start and the end of an item as the form's rows show them: weekday, date and time (the
+    // date alone for an all-day event or a time of 00:00). An all-day event's end is its last
+    // day, not the midnight after it; a missing date gives an empty text.
+    struct RangeTexts
+    {
+        QString start;
+        QString end;
+    };
+    static RangeTexts rangeTexts(const JVItem &item);
 };
 
 } // namespace jv

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cmath>
@@ -73,6 +74,9 @@ void DetailTextField::setFieldText(const QString &text)
     m_showsLinks = false;
     setFocusPolicy(Qt::StrongFocus);
     setPlainText(shownPart(text));
+    // The caret stands after the text: what is typed next follows the title or notes (a new
+    // text put the caret at the start, and typing there went before the saved title).
+    moveCursor(QTextCursor::End);
     m_settingText = false;
     fitHeight();
     if (m_truncated || wasTruncated)
@@ -89,6 +93,7 @@ void DetailTextField::setLinkedText(const QString &text,
     const bool wasTruncated = m_truncated;
     m_settingText = true;
     setHtml(html(shownPart(text)));
+    recolourLinks();
     m_settingText = false;
     m_linkedPlain = text;
     m_showsLinks = true;
@@ -98,6 +103,37 @@ void DetailTextField::setLinkedText(const QString &text,
     fitHeight();
     if (m_truncated || wasTruncated)
         emit truncationChanged(m_truncated);
+}
+
+void DetailTextField::recolourLinks()
+{
+    // The HTML reader gives anchors the application's link colour; the field's own palette
+    // (a dark pane's lighter link colour) is what they are drawn in.
+    const QColor link = palette().color(QPalette::Link);
+    const bool setting = m_settingText;
+    m_settingText = true;
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().isAnchor() ||
+                fragment.charFormat().foreground().color() == link)
+                continue;
+            QTextCursor cursor(document());
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            QTextCharFormat format;
+            format.setForeground(link);
+            cursor.mergeCharFormat(format);
+        }
+    }
+    m_settingText = setting;
+}
+
+void DetailTextField::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_showsLinks)
+        recolourLinks();
 }
 
 QSize DetailTextField::sizeHint() const
@@ -134,6 +170,7 @@ void DetailTextField::keyPressEvent(QKeyEvent *event)
     }
     if (m_kind == Kind::Title &&
         (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        moveCursor(QTextCursor::End);
         emit returnPressed();
         event->accept();
         return;

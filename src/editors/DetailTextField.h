@@ -62,10 +62,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
 
 private:
     void fitHeight();
+    // Anchors in the palette's link colour.
+    void recolourLinks();
     // The part of `text` to lay out; records whether it was cut.
     QString shownPart(const QString &text);
 

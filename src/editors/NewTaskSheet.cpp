@@ -7,6 +7,7 @@
 #include "editors/NewTaskContextualRules.h"
 #include "editors/NewTaskListBar.h"
 #include "editors/NewTaskQuickActions.h"
+#include "editors/NewTaskSections.h"
 #include "editors/NewTaskSubtasks.h"
 #include "editors/RepeatPanel.h"
 #include "editors/SmartAddMatch.h"
@@ -117,22 +118,6 @@ DefaultAlertInput alertInput(bool contextualTime)
     return input;
 }
 
-QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets, int stretchAt = -1)
-{
-    auto *widget = new QWidget(parent);
-    auto *layout = new QHBoxLayout(widget);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
-    int index = 0;
-    for (QWidget *child : widgets) {
-        layout->addWidget(child, index == stretchAt ? 1 : 0);
-        ++index;
-    }
-    if (stretchAt < 0)
-        layout->addStretch();
-    return widget;
-}
-
 // A link in the link field: a web address with or without its scheme.
 bool looksLikeLink(const QString &text)
 {
@@ -162,102 +147,42 @@ void NewTaskSheet::buildControls()
     m_colorBar = new QWidget(this);
     m_colorBar->setFixedWidth(4);
     m_colorBar->setAutoFillBackground(true);
-    m_checkIcon = new QLabel(this);
-    m_checkIcon->setFixedSize(18, 18);
-    m_title = new QLineEdit(this);
-    m_title->setObjectName(QStringLiteral("titleTextField"));
-    m_url = new QLineEdit(this);
-    m_url->setObjectName(QStringLiteral("urlTextField"));
-    m_notes = new QPlainTextEdit(this);
-    m_notes->setObjectName(QStringLiteral("notesTextField"));
-    m_notes->setTabChangesFocus(true);
-    m_notes->setFixedHeight(QFontMetrics(font).lineSpacing() * 2 + 12);
-    m_subtaskLine = new QLineEdit(this);
-    m_subtaskLine->setObjectName(QStringLiteral("subtasksTextField"));
-    m_subtasksModel = new NewTaskSubtasksModel(this);
-    m_table = new NewTaskSubtaskTableView(this);
-    m_table->setObjectName(QStringLiteral("subtasksTable"));
-    m_table->setModel(m_subtasksModel);
-    m_table->setFont(font);
-    m_table->setVisible(false);
-
-    m_list = new QComboBox(this);
-    m_list->setObjectName(QStringLiteral("listSelectionButton"));
-    m_list->setFocusPolicy(Qt::StrongFocus);
-    m_due = new PopoverDateField(this);
-    m_due->setObjectName(QStringLiteral("dueDatePicker"));
-    m_clearDue = new QToolButton(this);
-    m_clearDue->setObjectName(QStringLiteral("clearDueDateButton"));
-    m_clearDue->setText(QStringLiteral("\u2715"));
-    m_clearDue->setToolTip(tr("Remove Due Date"));
-    m_clearDue->setAutoRaise(true);
-    m_noDue = new QPushButton(this);
-    m_noDue->setObjectName(QStringLiteral("noDueDateButton"));
-    m_noDue->setFlat(true);
-    m_alarm = new QToolButton(this);
-    m_alarm->setObjectName(QStringLiteral("alarmButton"));
-    m_alarm->setAutoRaise(true);
-    m_alarm->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_alarm->setIconSize(QSize(16, 16));
-    m_alarm->setGraphicsEffect(new QGraphicsOpacityEffect(m_alarm));
-    m_priority = new QToolButton(this);
-    m_priority->setObjectName(QStringLiteral("priorityButton"));
-    m_priority->setAutoRaise(true);
-    m_priority->setMinimumWidth(32);
-    m_quickAction = new QToolButton(this);
-    m_quickAction->setObjectName(QStringLiteral("quickActionButton"));
-    m_quickAction->setAutoRaise(true);
-    m_quickAction->setText(QStringLiteral("\u2026"));
-    m_quickAction->setToolTip(tr("Quick Actions"));
-    m_quickActionMenu = new QMenu(this);
-    m_quickActionMenu->setTitle(QStringLiteral("QuickActionMenu"));
-    m_notice = new QLabel(this);
-    m_notice->setObjectName(QStringLiteral("notiTextField"));
-    m_notice->setGraphicsEffect(new QGraphicsOpacityEffect(m_notice));
-    m_cancel = new QPushButton(tr("Cancel"), this);
-    m_addMore = new QPushButton(tr("Add More"), this);
-    m_done = new QPushButton(tr("Add"), this);
-    m_done->setDefault(true);
-    m_noDue->setText(tr("No Due Date"));
-
-    for (QWidget *field : {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_url),
-                           static_cast<QWidget *>(m_notes), static_cast<QWidget *>(m_subtaskLine),
-                           static_cast<QWidget *>(m_cancel), static_cast<QWidget *>(m_addMore),
-                           static_cast<QWidget *>(m_done), static_cast<QWidget *>(m_noDue),
-                           static_cast<QWidget *>(m_notice), static_cast<QWidget *>(m_list),
-                           static_cast<QWidget *>(m_due), static_cast<QWidget *>(m_priority)})
-        field->setFont(font);
-    m_title->setPlaceholderText(tr("Title"));
-    m_url->setPlaceholderText(tr("URL"));
-    m_notes->setPlaceholderText(tr("Notes"));
-    m_subtaskLine->setPlaceholderText(tr("Subtasks"));
-    m_title->setFrame(false);
-    m_url->setFrame(false);
-    m_subtaskLine->setFrame(false);
-    m_notes->setFrameShape(QFrame::NoFrame);
 
     auto *content = new QWidget(this);
     auto *fields = new QVBoxLayout(content);
     fields->setContentsMargins(8, 10, 12, 6);
     fields->setSpacing(4);
-    fields->addWidget(row(content, {m_checkIcon, m_title}, 1));
-    m_urlRow = row(content, {m_url}, 0);
-    fields->addWidget(m_urlRow);
-    fields->addWidget(m_notes);
-    fields->addWidget(m_subtaskLine);
-    fields->addWidget(m_table);
-    fields->addWidget(
-        row(content, {m_list, m_due, m_clearDue, m_noDue, m_alarm, m_priority, m_quickAction}));
+    auto *titleSection = new NewTaskTitleSection(font, content);
+    m_checkIcon = titleSection->checkIcon;
+    m_title = titleSection->title;
+    m_urlRow = titleSection->urlRow;
+    m_url = titleSection->url;
+    fields->addWidget(titleSection);
+    auto *notesSection = new NewTaskNotesSection(font, content);
+    m_notes = notesSection->notes;
+    fields->addWidget(notesSection);
+    auto *subtasksSection = new NewTaskSubtasksSection(font, this, content);
+    m_subtaskLine = subtasksSection->line;
+    m_subtasksModel = subtasksSection->model;
+    m_table = subtasksSection->table;
+    fields->addWidget(subtasksSection);
+    auto *dates = new NewTaskDatesSection(font, content);
+    m_list = dates->list;
+    m_due = dates->due;
+    m_clearDue = dates->clearDue;
+    m_noDue = dates->noDue;
+    m_alarm = dates->alarm;
+    m_priority = dates->priority;
+    m_quickAction = dates->quickAction;
+    m_quickActionMenu = dates->quickActionMenu;
+    fields->addWidget(dates);
 
-    m_bottomBar = new QWidget(this);
-    m_bottomBar->setObjectName(QStringLiteral("bottomBackgroundView"));
-    m_bottomBar->setAutoFillBackground(true);
-    auto *buttons = new QHBoxLayout(m_bottomBar);
-    buttons->setContentsMargins(12, 6, 12, 6);
-    buttons->addWidget(m_notice, 1);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_addMore);
-    buttons->addWidget(m_done);
+    auto *buttons = new NewTaskButtonsSection(font, this);
+    m_bottomBar = buttons;
+    m_notice = buttons->notice;
+    m_cancel = buttons->cancel;
+    m_addMore = buttons->addMore;
+    m_done = buttons->done;
 
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
@@ -381,17 +306,12 @@ void NewTaskSheet::setup()
 
 void NewTaskSheet::applyAppearance()
 {
-    const bool dark = MainWindowServices::shared().isDarkTheme();
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, dark ? QColor(30, 30, 30) : QColor(Qt::white));
-    palette.setColor(QPalette::Base, dark ? QColor(30, 30, 30) : QColor(Qt::white));
-    palette.setColor(QPalette::Text, dark ? QColor(235, 235, 235) : QColor(20, 20, 20));
-    palette.setColor(QPalette::WindowText, dark ? QColor(235, 235, 235) : QColor(20, 20, 20));
-    palette.setColor(QPalette::ButtonText, dark ? QColor(235, 235, 235) : QColor(20, 20, 20));
+    // The theme's colours, as the main window has them; the bar of buttons a shade apart.
+    const QPalette palette = MainWindowServices::shared().windowPalette();
     setPalette(palette);
     setAutoFillBackground(true);
-    QPalette bar = m_bottomBar->palette();
-    bar.setColor(QPalette::Window, dark ? QColor(35, 35, 35) : QColor(244, 244, 244));
+    QPalette bar = palette;
+    bar.setColor(QPalette::Window, palette.color(QPalette::AlternateBase));
     m_bottomBar->setPalette(bar);
     if (QWidget *w = window(); w && w != this)
         w->setPalette(palette);

@@ -1,6 +1,7 @@
 #include "editors/PopoverDateRules.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace jv {
 
@@ -64,9 +65,19 @@ QString PopoverDateRules::displayFormat(Elements elements)
     if (elements == Elements::Date)
         return date;
     // Hours and minutes: a due time has no seconds.
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(QStringLiteral(":ss")).remove(QStringLiteral(".ss"));
-    return date + QLatin1Char(' ') + time;
+    return date + QLatin1Char(' ') + timeFormat();
+}
+
+QString PopoverDateRules::timeFormat()
+{
+    return withoutSeconds(QLocale().timeFormat(QLocale::ShortFormat));
+}
+
+QString PopoverDateRules::withoutSeconds(const QString &timeFormat)
+{
+    // The seconds with the separator before them ("HH:mm:ss", "h.mm.ss AP"), and fractions.
+    static const QRegularExpression seconds(QStringLiteral("[:.,]?s{1,2}(\\.z{1,3})?"));
+    return QString(timeFormat).remove(seconds).trimmed();
 }
 
 } // namespace jv

@@ -28,6 +28,10 @@ public:
     // inside the available area of the screen.
     static QPoint popoverTopLeft(const QRect &field, const QSize &popover, const QRect &available);
     static QString displayFormat(Elements elements);
+    // The locale's short time format with hours and minutes only: a time picked here has no
+    // seconds, so none are shown (some locales' short format has them).
+    static QString timeFormat();
+    static QString withoutSeconds(const QString &timeFormat);
 };
 
 } // namespace jv

@@ -5,10 +5,12 @@
 #include "itemstore/QuickActionTitles.h"
 
 #include <QAbstractListModel>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
 namespace jv {
@@ -79,8 +81,12 @@ public:
         QPainterPath path;
         path.addRoundedRect(box, 8, 8);
         const bool selected = option.state & QStyle::State_Selected;
-        painter->fillPath(path, selected ? QColor(213, 213, 213)
-                                         : option.palette.color(QPalette::AlternateBase));
+        QColor fill = option.palette.color(QPalette::AlternateBase);
+        if (selected) {
+            fill = option.palette.color(QPalette::Highlight);
+            fill.setAlpha(90);
+        }
+        painter->fillPath(path, fill);
         QString title = index.data(Qt::DisplayRole).toString();
         const QColor dot = index.data(Qt::DecorationRole).value<QColor>();
         if (dot.isValid())
@@ -127,7 +133,41 @@ QuickActionStrip::QuickActionStrip(QWidget *parent)
     setSpacing(0);
     viewport()->setAutoFillBackground(false);
     connect(this, &QAbstractItemView::clicked, this, &QuickActionStrip::activate);
+    m_overflow = new QToolButton(this);
+    m_overflow->setObjectName(QStringLiteral("quickActionOverflow"));
+    m_overflow->setText(QStringLiteral("\u22EF"));
+    m_overflow->setToolTip(tr("More Quick Actions"));
+    m_overflow->setAccessibleName(tr("More Quick Actions"));
+    m_overflow->setAutoRaise(true);
+    m_overflow->setFocusPolicy(Qt::NoFocus);
+    m_overflow->setPopupMode(QToolButton::InstantPopup);
+    // The button is its own sign; no arrow under it.
+    m_overflow->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    auto *menu = new QMenu(m_overflow);
+    menu->setObjectName(QStringLiteral("quickActionOverflowMenu"));
+    m_overflow->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, &QuickActionStrip::fillOverflowMenu);
+    m_overflow->hide();
     setLayoutShape(false, 3);
+}
+
+QMenu *QuickActionStrip::overflowMenu() const
+{
+    return m_overflow->menu();
+}
+
+void QuickActionStrip::fillOverflowMenu()
+{
+    QMenu *menu = m_overflow->menu();
+    menu->clear();
+    const QList<QVariantMap> &actions = quickActions();
+    for (qsizetype row = m_shown; row < actions.size(); ++row) {
+        QAction *action = menu->addAction(titleOf(actions.at(row)));
+        // The quick action itself, not its place in the strip, which a reload may change.
+        action->setData(actions.at(row));
+        connect(action, &QAction::triggered, this,
+                [this, action] { emit quickActionClicked(action->data().toMap()); });
+    }
 }
 
 void QuickActionStrip::setQuickActions(const QList<QVariantMap> &quickActions)
@@ -139,6 +179,8 @@ void QuickActionStrip::setQuickActions(const QList<QVariantMap> &quickActions)
             shown << quickAction;
     }
     static_cast<StripModel *>(model())->setActions(shown);
+    m_shown = 0;
+    updateItemSize();
 }
 
 const QList<QVariantMap> &QuickActionStrip::quickActions() const
@@ -156,10 +198,10 @@ void QuickActionStrip::setLayoutShape(bool vertical, int rows)
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     } else {
-        // The band: `rows` lines of buttons that scroll sideways.
-        setFlow(QListView::TopToBottom);
-        setWrapping(true);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // One line of the buttons that fit; the others are in the overflow menu.
+        setFlow(QListView::LeftToRight);
+        setWrapping(false);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
     updateItemSize();
@@ -192,18 +234,37 @@ void QuickActionStrip::resizeEvent(QResizeEvent *event)
 
 void QuickActionStrip::wheelEvent(QWheelEvent *event)
 {
-    if (m_vertical) {
-        event->ignore();
-        return;
-    }
-    QListView::wheelEvent(event);
+    // Neither the grid nor the line scrolls: the pane behind them does.
+    event->ignore();
 }
 
 void QuickActionStrip::updateItemSize()
 {
     auto *delegate = static_cast<StripDelegate *>(itemDelegate());
-    const QSize size = DetailLayout::stripItemSize(m_vertical, m_rows, width());
-    if (delegate->size != size) {
+    const int count = int(quickActions().size());
+    QSize size = DetailLayout::stripItemSize(m_vertical, m_rows, width());
+    int shown = count;
+    if (!m_vertical) {
+        // As many buttons of at least the usual width as the line holds, sharing its width;
+        // when not all fit, the last place is the overflow button's.
+        constexpr int kOverflowWidth = 36;
+        const int usual = DetailLayout::stripItemSize(false, m_rows, width()).width();
+        const int line = std::max(1, viewport()->width());
+        if (count * usual > line)
+            shown = std::max(1, (line - kOverflowWidth) / usual);
+        const int room = shown < count ? line - kOverflowWidth : line;
+        size = QSize(shown > 0 ? std::min(room / shown, usual * 3 / 2) : usual, kLineHeight);
+        m_overflow->setVisible(shown < count);
+        m_overflow->setGeometry(
+            QRect(shown * size.width() + 2, 3, kOverflowWidth - 4, kLineHeight - 6));
+    } else {
+        m_overflow->hide();
+    }
+    const bool changed = m_shown != shown;
+    m_shown = shown;
+    for (int row = 0; row < count; ++row)
+        setRowHidden(row, row >= shown);
+    if (delegate->size != size || changed) {
         delegate->size = size;
         setGridSize(size);
         doItemsLayout();

@@ -17,6 +17,8 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeView>
 
 using namespace jv;
@@ -245,6 +247,38 @@ private slots:
         for (const QString &line : std::as_const(expected))
             QVERIFY2(lines.contains(line),
                      qPrintable(line + QLatin1Char('\n') + QString::fromUtf8(ics)));
+    }
+
+    // The detail window opens as tall as the task's content: all of it shown, no scroll bar
+    // either way, and not a window of empty space under it.
+    void detailWindowFitsItsContent()
+    {
+        Defaults::standard().setBool(settingsKeyName(SettingsKey::inWindowTaskDetail), false);
+        m_window.reset(WindowFactory::make(WindowFactory::kMainWindow));
+        auto *window = qobject_cast<MainWindow *>(m_window.get());
+        QVERIFY(window);
+        window->show();
+        advance(0.1);
+        const std::optional<JVItem> plants = publishedTask(QStringLiteral("3c9e1f40-plants"));
+        QVERIFY(plants);
+        JVData::ViewState state = JVData::shared().viewState();
+        state.currentSelectedItems = {*plants};
+        JVData::shared().setViewState(state);
+        window->splitView()->showDetailWindow();
+        QWidget *own = window->splitView()->detailWindow();
+        QVERIFY(own);
+        auto *pane = own->findChild<DetailPaneWidget *>();
+        QVERIFY(pane);
+        QTRY_COMPARE(pane->titleField()->fieldText(), QStringLiteral("Water the plants"));
+        advance(0.1);
+        auto *scroll = pane->findChild<QScrollArea *>(QStringLiteral("detailScroll"));
+        QVERIFY(scroll);
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        QVERIFY2(
+            own->height() <= pane->contentHeight() + 4,
+            qPrintable(QStringLiteral("%1 for %2").arg(own->height()).arg(pane->contentHeight())));
+        QVERIFY(own->width() >= 300 && own->width() <= 480);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "actions/JVAction.h"
 #include "editors/DetailEditor.h"
 #include "editors/DetailLocationMap.h"
+#include "editors/DetailRowButton.h"
 #include "editors/DetailTextField.h"
 #include "editors/QuickActionStrip.h"
 #include "editors/SubtaskTableView.h"
@@ -19,6 +20,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -30,6 +33,10 @@ namespace {
 
 // Tuesday 12 January 2027, early morning.
 const QDateTime kNow(QDate(2027, 1, 12), QTime(8, 0));
+
+// The title of a task with every field set.
+const char kPassport[] =
+    "Renew the passport at the citizens' office before the trip, with photos and the old one";
 
 QByteArray readFile(const QString &path)
 {
@@ -94,6 +101,58 @@ void typeInto(QWidget *field, const QString &text)
     if (auto *edit = qobject_cast<QTextEdit *>(field))
         edit->moveCursor(QTextCursor::End);
     QTest::keyClicks(field, text);
+}
+
+// Every text shown in `root` that is wider than the rectangle it is drawn in, and not elided:
+// labels, buttons and the form's values (which wrap, then elide).
+QStringList clippedTexts(QWidget *root)
+{
+    QStringList clipped;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(root) || widget->window() != root->window())
+            continue;
+        const QFontMetrics metrics(widget->font());
+        const QString name = widget->objectName();
+        if (auto *value = qobject_cast<DetailRowButton *>(widget)) {
+            for (const QString &line : value->shownLines()) {
+                if (metrics.horizontalAdvance(line) > value->textWidth())
+                    clipped << name + QStringLiteral(": ") + line;
+            }
+        } else if (auto *label = qobject_cast<QLabel *>(widget)) {
+            const QString text = label->text();
+            if (text.isEmpty() || Qt::mightBeRichText(text))
+                continue;
+            if (label->wordWrap()) {
+                if (label->heightForWidth(label->width()) > label->height())
+                    clipped << name + QStringLiteral(": ") + text;
+            } else if (metrics.horizontalAdvance(text) > label->contentsRect().width() &&
+                       !text.contains(QChar(0x2026))) {
+                clipped << name + QStringLiteral(": ") + text;
+            }
+        } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            const QString text = button->text();
+            if (text.isEmpty())
+                continue;
+            const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            if (metrics.horizontalAdvance(text) + icon > button->width())
+                clipped << name + QStringLiteral(": ") + text;
+        }
+    }
+    return clipped;
+}
+
+// The texts of the form's visible row labels.
+QStringList formLabels(QWidget *root)
+{
+    QStringList labels;
+    QWidget *form = root->findChild<QWidget *>(QStringLiteral("generalForm"));
+    if (!form)
+        return labels;
+    for (QLabel *label : form->findChildren<QLabel *>()) {
+        if (label->isVisibleTo(root) && label->objectName().endsWith(QStringLiteral("Label")))
+            labels << label->text();
+    }
+    return labels;
 }
 
 } // namespace
@@ -175,6 +234,41 @@ private slots:
         QCOMPARE(editor.currentItem()->title, QStringLiteral("Shopping"));
         select({});
         QCOMPARE(editor.descriptionLabel()->text(), QStringLiteral("No Item Selected"));
+    }
+
+    // The editor's parts, each found by its name, hold the controls it shows.
+    void sectionsHoldTheirControls_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("title") << "titleSection" << QStringList{QStringLiteral("titleField")};
+        QTest::newRow("notes") << "notesSection" << QStringList{QStringLiteral("notesField")};
+        QTest::newRow("fields") << "generalSection" << QStringList{QStringLiteral("dueField"),
+                                                                   QStringLiteral("dateRow"),
+                                                                   QStringLiteral("alertField"),
+                                                                   QStringLiteral("repeatField"),
+                                                                   QStringLiteral("placeField"),
+                                                                   QStringLiteral("filesField"),
+                                                                   QStringLiteral("priorityField"),
+                                                                   QStringLiteral("listField")};
+        QTest::newRow("quick actions") << "quickActionsSection"
+                                       << QStringList{QStringLiteral("quickActionStrip"),
+                                                      QStringLiteral("quickActionOverflow")};
+        QTest::newRow("subtasks") << "subtasksSection"
+                                  << QStringList{QStringLiteral("newSubtaskField"),
+                                                 QStringLiteral("tableBottomLabel")};
+        QTest::newRow("link") << "linkRow" << QStringList{QStringLiteral("linkButton")};
+        QTest::newRow("bottom bar") << "detailBottomBar" << QStringList{};
+    }
+    void sectionsHoldTheirControls()
+    {
+        QFETCH(QString, section);
+        QFETCH(QStringList, controls);
+        DetailEditor &editor = open(QStringLiteral("Water the plants"));
+        auto *part = editor.findChild<QWidget *>(section);
+        QVERIFY(part);
+        for (const QString &name : std::as_const(controls))
+            QVERIFY2(part->findChild<QWidget *>(name), qPrintable(name));
     }
 
     void buttonsByKind_data()
@@ -649,6 +743,152 @@ private slots:
         advance(3.5);
         refreshAndReselect(QStringLiteral("Shopping"));
         QVERIFY(!itemTitled(QStringLiteral("Shopping"))->hasLocation);
+    }
+
+    // Return ends the title's edit; a refresh of the task shows it again, and what is typed
+    // when the title has the focus again goes after the title, not before it.
+    void titleTypedAfterReturnFollowsTheTitle()
+    {
+        DetailEditor &editor = open(QStringLiteral("Water the plants"));
+        typeInto(editor.titleField(), QStringLiteral(" daily"));
+        QTest::keyClick(editor.titleField(), Qt::Key_Return);
+        QVERIFY(!editor.titleField()->hasFocus());
+        advance(3.5);
+        refreshAndReselect(QStringLiteral("Water the plants daily"));
+        // The window gives the focus back to its field as it comes back to the front.
+        editor.titleField()->setFocus(Qt::ActiveWindowFocusReason);
+        QTest::keyClicks(editor.titleField(), QStringLiteral("!"));
+        editor.exitTextFieldIfFocused();
+        advance(3.5);
+        QCOMPARE(
+            lines(readFile(file(QStringLiteral("tasks/plants.ics"))), QStringLiteral("SUMMARY")),
+            QStringList{QStringLiteral("SUMMARY:Water the plants daily!")});
+    }
+
+    // The form at the widths of the pane: no sideways scrolling, every text whole or elided,
+    // a label for each field; an event's end is not called its due date.
+    void formFitsThePane_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("labels");
+        const QString task = QString::fromUtf8(kPassport);
+        const QString event = QStringLiteral("Conference");
+        const QStringList taskLabels{QStringLiteral("Start"),    QStringLiteral("Due"),
+                                     QStringLiteral("Alert"),    QStringLiteral("Repeat"),
+                                     QStringLiteral("Place"),    QStringLiteral("Files"),
+                                     QStringLiteral("Priority"), QStringLiteral("List")};
+        const QStringList eventLabels{QStringLiteral("Starts"), QStringLiteral("Ends"),
+                                      QStringLiteral("List")};
+        for (const int width : {260, 320, 480}) {
+            QTest::addRow("task with every field, %d px", width) << width << task << taskLabels;
+            QTest::addRow("event with a long range, %d px", width) << width << event << eventLabels;
+        }
+    }
+    void formFitsThePane()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, title);
+        QFETCH(QStringList, labels);
+        JVUser::shared().defaults().setBool(QStringLiteral("v3UseStartDate"), true);
+        QVERIFY(m_fixture->write(
+            QStringLiteral("home/tasks/passport.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//todoman//NONSGML v4//EN\r\n"
+            "BEGIN:VTODO\r\nUID:passport-0001\r\nSUMMARY:" +
+                QByteArray(kPassport) +
+                "\r\nDTSTART;TZID=Europe/Berlin:20270111T081500\r\n"
+                "DUE;TZID=Europe/Berlin:20270120T173000\r\n"
+                "RRULE:FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=20;COUNT=12\r\n"
+                "PRIORITY:1\r\nURL:https://citizens-office.example.org/appointments/passport\r\n"
+                "DESCRIPTION:Bring two photos\\n\\n[ ] Photos\\n[ ] Old passport\\n"
+                "[ ] Fee of 70 euros in cash\r\n"
+                "DTSTAMP:20261201T090000Z\r\nCREATED:20261201T090000Z\r\n"
+                "LAST-MODIFIED:20261210T090000Z\r\n"
+                "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\n"
+                "TRIGGER;VALUE=DATE-TIME:20270119T070000Z\r\nEND:VALARM\r\n"
+                "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:x\r\nTRIGGER:PT0S\r\n"
+                "X-APPLE-PROXIMITY:ARRIVE\r\nX-APPLE-STRUCTURED-LOCATION;VALUE=URI;"
+                "X-TITLE=\"Citizens' office, Market Square 1\";X-APPLE-RADIUS=150:"
+                "geo:52.5200,13.4050\r\nEND:VALARM\r\n"
+                "END:VTODO\r\nEND:VCALENDAR\r\n"));
+        QVERIFY(m_fixture->write(
+            QStringLiteral("home/calendar/conference.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//khal//NONSGML v0.11//EN\r\n"
+            "BEGIN:VEVENT\r\nUID:conference-0001\r\nSUMMARY:Conference\r\n"
+            "DTSTART;TZID=Europe/Berlin:20270127T091500\r\n"
+            "DTEND;TZID=Europe/Berlin:20270129T174500\r\n"
+            "DTSTAMP:20261201T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        m_session->refresh();
+        settle();
+        DetailEditor &editor = open(title);
+        editor.resize(width, 700);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        auto *scroll = editor.findChild<QScrollArea *>(QStringLiteral("detailScroll"));
+        QVERIFY(scroll);
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        QVERIFY2(editor.contentWidget()->width() <= scroll->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(editor.contentWidget()->width())
+                                .arg(scroll->viewport()->width())));
+        const QStringList clipped = clippedTexts(&editor);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(" | "))));
+        QCOMPARE(formLabels(&editor), labels);
+        // The title wraps onto more lines rather than being cut.
+        QCOMPARE(editor.titleField()->horizontalScrollBar()->maximum(), 0);
+    }
+
+    // One line of quick-action buttons: those that fit the width, the rest in the menu of the
+    // "more" button at its end, which runs them like the buttons.
+    void quickActionsOnOneLine_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("overflow");
+        QTest::newRow("nine in 240 px") << 240 << 9 << true;
+        QTest::newRow("nine in 460 px") << 460 << 9 << true;
+        QTest::newRow("two in 240 px") << 240 << 2 << false;
+        QTest::newRow("nine in 1000 px") << 1000 << 9 << false;
+    }
+    void quickActionsOnOneLine()
+    {
+        QFETCH(int, width);
+        QFETCH(int, count);
+        QFETCH(bool, overflow);
+        QList<QVariantMap> actions;
+        for (int i = 0; i < count; ++i)
+            actions << QVariantMap{{QStringLiteral("title"), QStringLiteral("Action %1").arg(i)}};
+        QuickActionStrip strip;
+        strip.setLayoutShape(false, 3);
+        strip.setFixedSize(width, QuickActionStrip::kLineHeight);
+        strip.setQuickActions(actions);
+        strip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&strip));
+        QCOMPARE(strip.horizontalScrollBar()->isVisible(), false);
+        QCOMPARE(strip.overflowButton()->isVisible(), overflow);
+        const int shown = strip.shownCount();
+        QCOMPARE(shown == count, !overflow);
+        for (int row = 0; row < count; ++row) {
+            const QRect button = strip.visualRect(strip.model()->index(row, 0));
+            if (row < shown) {
+                QVERIFY(strip.viewport()->rect().contains(button));
+                QCOMPARE(button.top(), 0);
+            } else {
+                QVERIFY(strip.isRowHidden(row));
+            }
+        }
+        if (overflow) {
+            QVERIFY(strip.overflowButton()->geometry().right() <= width);
+            QSignalSpy clicked(&strip, &QuickActionStrip::quickActionClicked);
+            emit strip.overflowMenu()->aboutToShow();
+            const QList<QAction *> entries = strip.overflowMenu()->actions();
+            QCOMPARE(entries.size(), count - shown);
+            QCOMPARE(entries.constFirst()->text(), QStringLiteral("Action %1").arg(shown));
+            entries.constLast()->trigger();
+            QCOMPARE(clicked.size(), 1);
+            QCOMPARE(clicked.first().at(0).toMap().value(QStringLiteral("title")).toString(),
+                     QStringLiteral("Action %1").arg(count - 1));
+        }
     }
 
     void sectionsFollowTheSettings()

@@ -46,6 +46,37 @@ class TestNewTaskDateField : public QObject
     Q_OBJECT
 
 private slots:
+    // The time of the date editors has hours and minutes only, whatever the locale's format.
+    void timeFormatWithoutSeconds_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("24 hours with seconds") << "HH:mm:ss"
+                                               << "HH:mm";
+        QTest::newRow("12 hours with seconds") << "h:mm:ss AP"
+                                               << "h:mm AP";
+        QTest::newRow("dots") << "HH.mm.ss"
+                              << "HH.mm";
+        QTest::newRow("milliseconds") << "HH:mm:ss.zzz"
+                                      << "HH:mm";
+        QTest::newRow("no seconds") << "h:mm AP"
+                                    << "h:mm AP";
+    }
+    void timeFormatWithoutSeconds()
+    {
+        QFETCH(QString, format);
+        QFETCH(QString, shown);
+        QCOMPARE(PopoverDateRules::withoutSeconds(format), shown);
+        const QLocale saved;
+        QLocale::setDefault(QLocale::c()); // its short time is "HH:mm:ss"
+        const QString time = PopoverDateRules::timeFormat();
+        const QString full =
+            PopoverDateRules::displayFormat(PopoverDateRules::Elements::DateAndTime);
+        QLocale::setDefault(saved);
+        QVERIFY(!time.contains(QLatin1Char('s')) && time.contains(QStringLiteral("mm")));
+        QVERIFY(!full.contains(QLatin1Char('s')));
+    }
+
     void elements_data()
     {
         using E = PopoverDateRules::Elements;

@@ -108,6 +108,40 @@ private slots:
         QCOMPARE(sheet()->listSelectionButton()->currentText(), item->calendarTitle);
     }
 
+    // The sheet's parts, each found by its name, hold the controls the sheet answers.
+    void sectionsHoldTheirControls_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("title") << "titleSection"
+                               << QStringList{QStringLiteral("titleTextField"),
+                                              QStringLiteral("urlTextField")};
+        QTest::newRow("notes") << "notesSection" << QStringList{QStringLiteral("notesTextField")};
+        QTest::newRow("subtasks") << "subtasksSection"
+                                  << QStringList{QStringLiteral("subtasksTextField"),
+                                                 QStringLiteral("subtasksTable")};
+        QTest::newRow("dates") << "datesSection"
+                               << QStringList{QStringLiteral("listSelectionButton"),
+                                              QStringLiteral("dueDatePicker"),
+                                              QStringLiteral("noDueDateButton"),
+                                              QStringLiteral("alarmButton"),
+                                              QStringLiteral("priorityButton"),
+                                              QStringLiteral("quickActionButton")};
+        QTest::newRow("buttons") << "bottomBackgroundView"
+                                 << QStringList{QStringLiteral("notiTextField")};
+    }
+    void sectionsHoldTheirControls()
+    {
+        QFETCH(QString, section);
+        QFETCH(QStringList, controls);
+        open();
+        auto *part = sheet()->findChild<QWidget *>(section);
+        QVERIFY(part);
+        for (const QString &name : std::as_const(controls))
+            QVERIFY2(part->findChild<QWidget *>(name), qPrintable(name));
+        QVERIFY(part->isAncestorOf(sheet()->doneButton()) == (section == "bottomBackgroundView"));
+    }
+
     void priorityButtonCycles()
     {
         open();
