@@ -97,8 +97,8 @@ QByteArray withChecksum(QByteArray body)
     return body + IndexFile::checksum(body);
 }
 
-// Offsets into the data of one file of one reminder (layout: magic, version, root, count, then
-// path, stamp and kinds, reminder count, record length).
+// Offsets into the data of one file of one reminder (layout: magic, version, root, reading key,
+// count, then path, stamp and kinds, reminder count, record length).
 struct Layout
 {
     qsizetype count;
@@ -113,7 +113,10 @@ Layout layoutOf(const QByteArray &data)
     const qsizetype rootAt = 8 + 4;
     quint32 rootSize = 0;
     std::memcpy(&rootSize, data.constData() + rootAt, 4);
-    layout.count = rootAt + 4 + qFromLittleEndian(rootSize);
+    const qsizetype keyAt = rootAt + 4 + qFromLittleEndian(rootSize);
+    quint32 keySize = 0;
+    std::memcpy(&keySize, data.constData() + keyAt, 4);
+    layout.count = keyAt + 4 + qFromLittleEndian(keySize);
     const qsizetype pathAt = layout.count + 4;
     quint32 pathSize = 0;
     std::memcpy(&pathSize, data.constData() + pathAt, 4);
