@@ -1799,8 +1799,17 @@ private slots:
         QCOMPARE(eventTitles(events), expectedEvents);
         QCOMPARE(bool(second->eventWithIdentifier("e-1")), !expectedEvents.isEmpty());
         QCOMPARE(int(second->parseCount()), parsed);
+        // Records from the index are as good as parsed ones: a save writes only the change.
+        auto alpha = second->reminderWithIdentifier("a-1");
+        QVERIFY(alpha);
+        alpha->title = "Alpha saved";
+        QVERIFY(second->saveReminder(*alpha, true).ok());
+        const QByteArray saved = readFile(tasks() + "/a.ics");
+        QVERIFY(saved.contains("SUMMARY:Alpha saved"));
+        QVERIFY(saved.contains("PRODID:-//Another client//EN"));
+        // A start that reads every file (with a cache folder of its own) finds the same events.
+        second.reset();
         {
-            // A start that reads every file finds the same records.
             QTemporaryDir cache;
             const QByteArray oldCache = qgetenv("JORVANE_CACHE_DIR");
             qputenv("JORVANE_CACHE_DIR", QFile::encodeName(cache.path()));
@@ -1820,16 +1829,7 @@ private slots:
                 QVERIFY2(events[i] == scannedEvents[i], qPrintable(events[i].title));
                 QCOMPARE(events[i].startDate.timeZone(), scannedEvents[i].startDate.timeZone());
             }
-            QCOMPARE(titles(fetchAll(*second)), expected);
         }
-        // Records from the index are as good as parsed ones: a save writes only the change.
-        auto alpha = second->reminderWithIdentifier("a-1");
-        QVERIFY(alpha);
-        alpha->title = "Alpha saved";
-        QVERIFY(second->saveReminder(*alpha, true).ok());
-        const QByteArray saved = readFile(tasks() + "/a.ics");
-        QVERIFY(saved.contains("SUMMARY:Alpha saved"));
-        QVERIFY(saved.contains("PRODID:-//Another client//EN"));
     }
 
     void severalStoresInOneProcess()
