@@ -8,7 +8,7 @@
 #                   [--reminders N] [--events M] [--runs R]
 #       (the second form generates a vdir of N reminders and M events in a temporary folder)
 #
-# The month is 2026-03-01 to 2026-04-01 unless given (the generated events lie around it).
+# The month is the current one unless given (the generated events lie around today).
 # Timed with hyperfine when it is installed, else with a loop over `date +%s%N`; the figures
 # are medians. khal runs with a configuration of its own in a temporary XDG_CONFIG_HOME (and
 # its database in a temporary XDG_DATA_HOME), so the user's setup is neither read nor changed.
@@ -20,8 +20,9 @@ bench=""
 reminders=10000
 events=2000
 runs=10
-from="2026-03-01"
-to="2026-04-01"
+# The current month: the generated events lie around today.
+from="$(date +%Y-%m-01)"
+to="$(date -d "$from +1 month" +%Y-%m-01)"
 
 usage() {
     sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//' >&2
