@@ -261,9 +261,9 @@ void ReminderListing::saveIndex() const
     // whole reading of the index. A file it no longer records as it was is left out (and parsed
     // by the next reading).
     const auto saved = IndexFile::load(m_root, true);
-    QHash<QString, IndexedFilePtr> whole;
+    QHash<QString, IndexFile::Entry> whole;
     for (const IndexFile::Entry &entry : saved.value_or(QList<IndexFile::Entry>()))
-        whole.insert(entry.path, entry.file);
+        whole.insert(entry.path, entry);
     QList<IndexFile::Entry> files;
     for (const FileJob &job : std::as_const(m_reading->jobs)) {
         if (!job.file) {
@@ -271,9 +271,11 @@ void ReminderListing::saveIndex() const
         } else if (!job.recorded) {
             files.append({job.path, job.file});
         } else {
-            const IndexedFilePtr file = whole.value(job.path);
-            if (file && sameFile(file->stamp, *job.stamp))
-                files.append({job.path, file});
+            // Kept as read, so that a file read without its events is not written as one
+            // without events.
+            const auto entry = whole.constFind(job.path);
+            if (entry != whole.cend() && sameFile(entry->file->stamp, *job.stamp))
+                files.append(*entry);
         }
     }
     IndexFile::save(m_root, files);

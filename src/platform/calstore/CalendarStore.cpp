@@ -217,25 +217,33 @@ constexpr int kindIndex(EntityType kind)
     return int(kind);
 }
 
-// Every item of one kind in the store, with staged changes laid over the indexed files, in
-// listed calendar order and file-name order within a calendar.
+// An item of the store where it lies: its record in a parsed file (not copied), its calendar
+// and the identifier the store gives it.
 template<typename Item>
-QList<Found<Item>> scanItems(const Snapshot &snapshot)
+struct ItemRef
+{
+    const Item *item = nullptr;
+    QString path;
+    int calendar = 0;
+    std::shared_ptr<const IcsFile> file;
+    QString identifier;
+};
+
+// Every item of one kind in the store, with staged changes laid over the indexed files, in
+// listed calendar order and file-name order within a calendar. Nothing is copied: a query
+// copies only the records it hands out.
+template<typename Item>
+QList<ItemRef<Item>> scanItemRefs(const Snapshot &snapshot)
 {
     constexpr bool reminders = std::is_same_v<Item, Reminder>;
-    QList<Found<Item>> found;
+    QList<ItemRef<Item>> found;
     const auto add = [&](const QString &path, int calendar,
                          const std::shared_ptr<const IcsFile> &file) {
         if (!file || !file->isValid())
             return;
         for (const Item &item : itemsOf<Item>(*file)) {
-            if (item.calendarItemExternalIdentifier.isEmpty())
-                continue;
-            // Built in place: an item is large, and a store can hold tens of thousands.
-            Found<Item> &one = found.emplaceBack(item, path, file);
-            one.item.readAs.record = std::shared_ptr<const Item>(file, &item);
-            one.item.calendarIdentifier =
-                snapshot.calendars[calendar].calendar.calendarIdentifier;
+            if (!item.calendarItemExternalIdentifier.isEmpty())
+                found.append({&item, path, calendar, file, QString()});
         }
     };
     const auto addIndexed = [&](const QString &path, const IndexedFilePtr &entry, int calendar) {
@@ -249,7 +257,6 @@ QList<Found<Item>> scanItems(const Snapshot &snapshot)
             add(path, calendar, entry->file);
     };
     static const IndexedCollection kNoFiles;
-    // Room for one item a file, so that the list does not move its items as it grows.
     qsizetype expected = 0;
     for (const CalendarEntry &entry : snapshot.calendars) {
         const auto known = snapshot.state->collections.constFind(entry.folder);
@@ -281,17 +288,40 @@ QList<Found<Item>> scanItems(const Snapshot &snapshot)
     const QHash<QString, QStringList> holders = StoreIndex::pathsOfRepeatedUids(
         found.size(),
         [&found](qsizetype i) -> const QString & {
-            return found.at(i).item.calendarItemExternalIdentifier;
+            return found.at(i).item->calendarItemExternalIdentifier;
         },
         [&found](qsizetype i) -> const QString & { return found.at(i).path; });
-    for (Found<Item> &one : found) {
-        const QString &uid = one.item.calendarItemExternalIdentifier;
+    for (ItemRef<Item> &one : found) {
+        const QString &uid = one.item->calendarItemExternalIdentifier;
         const auto paths = holders.constFind(uid);
-        one.item.calendarItemIdentifier =
-            paths == holders.cend()
-                ? uid
-                : StoreIndex::identifierFor(snapshot.root, uid, one.path, *paths);
+        one.identifier = paths == holders.cend()
+                             ? uid
+                             : StoreIndex::identifierFor(snapshot.root, uid, one.path, *paths);
     }
+    return found;
+}
+
+// The record a query hands out: the file's record with the store's identifiers, remembering
+// itself as read.
+template<typename Item>
+Item recordOf(const Snapshot &snapshot, const ItemRef<Item> &ref)
+{
+    Item item = *ref.item;
+    item.readAs.record = std::shared_ptr<const Item>(ref.file, ref.item);
+    item.calendarIdentifier = snapshot.calendars[ref.calendar].calendar.calendarIdentifier;
+    item.calendarItemIdentifier = ref.identifier;
+    return item;
+}
+
+// scanItemRefs with every record copied.
+template<typename Item>
+QList<Found<Item>> scanItems(const Snapshot &snapshot)
+{
+    const QList<ItemRef<Item>> refs = scanItemRefs<Item>(snapshot);
+    QList<Found<Item>> found;
+    found.reserve(refs.size());
+    for (const ItemRef<Item> &ref : refs)
+        found.append({recordOf(snapshot, ref), ref.path, ref.file});
     return found;
 }
 
@@ -1279,13 +1309,18 @@ struct CalendarStore::Private
                 if (readable()) {
                     prepare(true);
                     completeSnapshot(snapshot, EntityType::Reminder, staged);
-                    auto found = scanItems<Reminder>(snapshot);
+                    // Only the records handed out are copied.
+                    const auto found = scanItemRefs<Reminder>(snapshot);
                     QList<Reminder> reminders;
                     reminders.reserve(found.size());
-                    for (auto &one : found) {
-                        if ((wanted.isEmpty() || wanted.contains(one.item.calendarIdentifier)) &&
-                            filter(one.item))
-                            reminders.append(std::move(one.item));
+                    for (const auto &one : found) {
+                        if (!wanted.isEmpty() &&
+                            !wanted.contains(
+                                snapshot.calendars[one.calendar].calendar.calendarIdentifier))
+                            continue;
+                        // The filters look at what the file says, which the copy keeps.
+                        if (filter(*one.item))
+                            reminders.append(recordOf(snapshot, one));
                     }
                     result = std::move(reminders);
                 }

@@ -88,6 +88,30 @@ public:
         return keys;
     }
 
+    // A map of `entries`, which are sorted by key without repeats: filled in one pass, in
+    // chunks with room to grow.
+    static ChunkedMap fromSorted(QList<Entry> entries)
+    {
+        ChunkedMap map;
+        map.m_size = entries.size();
+        constexpr qsizetype kFill = kMaxChunk / 2;
+        if (entries.size() <= kMaxChunk) {
+            if (!entries.isEmpty())
+                map.m_chunks.append(std::move(entries));
+            return map;
+        }
+        map.m_chunks.reserve((entries.size() + kFill - 1) / kFill);
+        for (qsizetype at = 0; at < entries.size(); at += kFill) {
+            const qsizetype end = std::min(entries.size(), at + kFill);
+            Chunk chunk;
+            chunk.reserve(end - at);
+            for (qsizetype i = at; i < end; ++i)
+                chunk.append(std::move(entries[i]));
+            map.m_chunks.append(std::move(chunk));
+        }
+        return map;
+    }
+
     void insert(const Key &key, const T &value)
     {
         if (m_chunks.isEmpty()) {

@@ -3,8 +3,10 @@
 #include "platform/Paths.h"
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/IcsDocument_p.h"
+#include "platform/calstore/TimeZoneResolver.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QHash>
 #include <QTemporaryFile>
 #include <QThread>
@@ -24,13 +26,78 @@ namespace jv::calstore {
 namespace {
 
 // Layout: the magic, the version (big-endian, so that it reads the same in every version), then
-// little-endian fields: the root, the number of files, per file its path, stamp, kinds and
-// reminders (each a length and the record), and at the end the checksum of all before it.
-// Strings are UTF-8 with their byte length (kNull for a null string).
+// little-endian fields: the root, the reading key, the number of files, per file its path,
+// stamp, kinds, reminders (each a length and the record) and events (a mark, then when they are
+// recorded the length of their block and the block: the event records and the series they
+// expand from), and at the end the checksum of all before it. Strings are UTF-8 with their byte
+// length (kNull for a null string).
 const QByteArray kMagic = QByteArrayLiteral("JVCALIDX");
 constexpr quint32 kNull = 0xffffffff;
 constexpr quint8 kHoldsReminders = 1;
 constexpr quint8 kHoldsEvents = 2;
+// The mark before a file's events.
+constexpr quint8 kNoEvents = 0;       // the file has no events
+constexpr quint8 kEventsRecorded = 1; // its events follow
+constexpr quint8 kEventsLeftOut = 2;  // it has events, not recorded
+
+bool hasEvents(const IcsFile &file)
+{
+    return !file.events.isEmpty() || (file.document && !file.document->series.empty());
+}
+
+// Whether the file's events can be recorded: every time in a zone that a reading can find
+// again by name (not one defined in the file), and nothing but events in its series.
+bool eventsRecordable(const IcsFile &file)
+{
+    if (!file.document)
+        return true;
+    const auto plainTime = [](const std::optional<ics::TimeValue> &value) {
+        return !value || value->zone.kind != ics::ZoneRef::Kind::Embedded;
+    };
+    const auto plain = [&](const ics::ComponentRead &read) {
+        if (read.reminder || read.isTodo || !plainTime(read.start) || !plainTime(read.end) ||
+            !plainTime(read.recurrenceId))
+            return false;
+        for (const ics::RecurrenceDate &date : read.rdates) {
+            if (date.start.zone.kind == ics::ZoneRef::Kind::Embedded)
+                return false;
+        }
+        for (const ics::TimeValue &date : read.exdates) {
+            if (date.zone.kind == ics::ZoneRef::Kind::Embedded)
+                return false;
+        }
+        return true;
+    };
+    for (const auto &[uid, series] : file.document->series) {
+        if (series.master && !plain(*series.master))
+            return false;
+        for (const ics::ComponentRead &read : series.overrides) {
+            if (!plain(read))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The version of the system's zone data: the version line of its table, else the stamps of
+// the tables.
+QByteArray zoneDataVersion()
+{
+    const QString folder = qEnvironmentVariable("TZDIR", QStringLiteral("/usr/share/zoneinfo"));
+    QFile table(folder + QStringLiteral("/tzdata.zi"));
+    if (table.open(QIODevice::ReadOnly)) {
+        const QByteArray line = table.readLine(80).trimmed();
+        if (line.startsWith("# version "))
+            return line.mid(10);
+    }
+    QByteArray stamps;
+    for (const char *name : {"tzdata.zi", "zone1970.tab", "zone.tab"}) {
+        if (const auto stamp = FileStamp::of(folder + QLatin1Char('/') + QLatin1String(name)))
+            stamps +=
+                QByteArray::number(stamp->modifiedNs) + ':' + QByteArray::number(stamp->size) + ';';
+    }
+    return stamps.isEmpty() ? QByteArrayLiteral("unknown") : stamps;
+}
 
 // --- writing ---
 
@@ -123,6 +190,9 @@ public:
     void put(const QList<int> &value) { numbers(value); }
     void put(const QList<RecurrenceDayOfWeek> &value) { days(value); }
     void put(const RecurrenceEnd &value) { end(value); }
+    void put(qint64 value) { number(value); }
+    void put(const ics::TimeValue &value) { timeValue(value); }
+    void put(const Attendee &value) { attendee(value); }
     template<typename T>
     void optional(const std::optional<T> &value)
     {
@@ -130,6 +200,146 @@ public:
         if (value)
             put(*value);
     }
+
+    void alarms(const QList<Alarm> &alarms)
+    {
+        number(quint32(alarms.size()));
+        for (const Alarm &alarm : alarms) {
+            optional(alarm.absoluteDate);
+            real(alarm.relativeOffset);
+            optional(alarm.structuredLocation);
+            number(qint32(alarm.proximity));
+            bytes(alarm.sourceText);
+        }
+    }
+    void rules(const QList<RecurrenceRule> &rules)
+    {
+        number(quint32(rules.size()));
+        for (const RecurrenceRule &rule : rules) {
+            number(qint32(rule.frequency));
+            number(qint32(rule.interval));
+            optional(rule.daysOfTheWeek);
+            optional(rule.daysOfTheMonth);
+            optional(rule.monthsOfTheYear);
+            optional(rule.weeksOfTheYear);
+            optional(rule.daysOfTheYear);
+            optional(rule.setPositions);
+            optional(rule.recurrenceEnd);
+            string(rule.sourceText);
+        }
+    }
+    void urls(const QList<QUrl> &values)
+    {
+        number(quint32(values.size()));
+        for (const QUrl &value : values)
+            url(value);
+    }
+    void strings(const QStringList &values)
+    {
+        number(quint32(values.size()));
+        for (const QString &value : values)
+            string(value);
+    }
+    void attendee(const Attendee &value)
+    {
+        string(value.name);
+        string(value.emailAddress);
+        string(value.url);
+        number(qint32(value.participantStatus));
+        number(qint32(value.participantRole));
+        flag(value.isCurrentUser);
+    }
+    void timeValue(const ics::TimeValue &value)
+    {
+        number(qint64(value.date.toJulianDay()));
+        number(qint32(value.time.isValid() ? value.time.msecsSinceStartOfDay() : -1));
+        flag(value.dateOnly);
+        number(quint8(value.zone.kind));
+        string(value.zone.tzid);
+    }
+    void event(const Event &event)
+    {
+        string(event.calendarItemIdentifier);
+        string(event.calendarItemExternalIdentifier);
+        string(event.calendarIdentifier);
+        string(event.title);
+        optional(event.notes);
+        url(event.url);
+        optional(event.creationDate);
+        optional(event.lastModifiedDate);
+        alarms(event.alarms);
+        rules(event.recurrenceRules);
+        optional(event.timeZone);
+        urls(event.attachments);
+        dateTime(event.startDate);
+        dateTime(event.endDate);
+        flag(event.isAllDay);
+        number(qint32(event.availability));
+        number(qint32(event.status));
+        string(event.location);
+        optional(event.structuredLocation);
+        number(quint32(event.attendees.size()));
+        for (const Attendee &one : event.attendees)
+            attendee(one);
+        optional(event.organizer);
+        dateTime(event.occurrenceDate);
+        flag(event.isDetached);
+    }
+    void component(const ics::ComponentRead &read)
+    {
+        string(read.uid);
+        flag(read.event.has_value());
+        if (read.event)
+            event(*read.event);
+        strings(read.problems);
+        optional(read.start);
+        optional(read.end);
+        optional(read.durationSeconds);
+        optional(read.recurrenceId);
+        number(quint32(read.rrules.size()));
+        for (const QByteArray &rule : read.rrules)
+            bytes(rule);
+        number(quint32(read.rdates.size()));
+        for (const ics::RecurrenceDate &date : read.rdates) {
+            timeValue(date.start);
+            optional(date.durationSeconds);
+        }
+        number(quint32(read.exdates.size()));
+        for (const ics::TimeValue &date : read.exdates)
+            timeValue(date);
+    }
+    // A file's events: the mark, and when they can be recorded their block.
+    void events(const IcsFile &file)
+    {
+        if (!hasEvents(file)) {
+            number(kNoEvents);
+            return;
+        }
+        if (!eventsRecordable(file)) {
+            number(kEventsLeftOut);
+            return;
+        }
+        number(kEventsRecorded);
+        const qsizetype lengthAt = m_out.size();
+        number(quint32(0));
+        number(quint32(file.events.size()));
+        for (const Event &one : file.events)
+            event(one);
+        const qsizetype series = file.document ? qsizetype(file.document->series.size()) : 0;
+        number(quint32(series));
+        if (file.document) {
+            for (const auto &[uid, one] : file.document->series) {
+                string(uid);
+                optional(one.master);
+                number(quint32(one.overrides.size()));
+                for (const ics::ComponentRead &read : one.overrides)
+                    component(read);
+            }
+        }
+        const quint32 length = qToLittleEndian(quint32(m_out.size() - lengthAt - 4));
+        std::memcpy(m_out.data() + lengthAt, &length, sizeof length);
+    }
+    void put(const ics::ComponentRead &value) { component(value); }
 
     // The fields a listing shows come first.
     void reminder(const Reminder &reminder)
@@ -144,37 +354,14 @@ public:
         url(reminder.url);
         optional(reminder.creationDate);
         optional(reminder.lastModifiedDate);
-        number(quint32(reminder.alarms.size()));
-        for (const Alarm &alarm : reminder.alarms) {
-            optional(alarm.absoluteDate);
-            real(alarm.relativeOffset);
-            optional(alarm.structuredLocation);
-            number(qint32(alarm.proximity));
-            bytes(alarm.sourceText);
-        }
-        number(quint32(reminder.recurrenceRules.size()));
-        for (const RecurrenceRule &rule : reminder.recurrenceRules) {
-            number(qint32(rule.frequency));
-            number(qint32(rule.interval));
-            optional(rule.daysOfTheWeek);
-            optional(rule.daysOfTheMonth);
-            optional(rule.monthsOfTheYear);
-            optional(rule.weeksOfTheYear);
-            optional(rule.daysOfTheYear);
-            optional(rule.setPositions);
-            optional(rule.recurrenceEnd);
-            string(rule.sourceText);
-        }
+        alarms(reminder.alarms);
+        rules(reminder.recurrenceRules);
         optional(reminder.timeZone);
-        number(quint32(reminder.attachments.size()));
-        for (const QUrl &attachment : reminder.attachments)
-            url(attachment);
+        urls(reminder.attachments);
         optional(reminder.completionDate);
         number(qint32(reminder.priority));
         optional(reminder.startDateComponents);
-        number(quint32(reminder.tags.size()));
-        for (const QString &tag : reminder.tags)
-            string(tag);
+        strings(reminder.tags);
         const quint32 length = qToLittleEndian(quint32(m_out.size() - lengthAt - 4));
         std::memcpy(m_out.data() + lengthAt, &length, sizeof length);
     }
@@ -337,6 +524,11 @@ public:
         optional(value.endDate);
         value.occurrenceCount = number<qint32>();
     }
+    void get(qint64 &value) { value = number<qint64>(); }
+    void get(ics::TimeValue &value) { value = timeValue(); }
+    void get(Attendee &value) { value = attendee(); }
+    void get(Event &value) { event(value); }
+    void get(ics::ComponentRead &value) { component(value); }
     template<typename T>
     void optional(std::optional<T> &value)
     {
@@ -369,9 +561,25 @@ public:
         reminder.url = url();
         optional(reminder.creationDate);
         optional(reminder.lastModifiedDate);
-        const quint32 alarms = count(16);
-        reminder.alarms.reserve(alarms);
-        for (quint32 i = 0; m_ok && i < alarms; ++i) {
+        alarms(reminder.alarms);
+        rules(reminder.recurrenceRules);
+        optional(reminder.timeZone);
+        urls(reminder.attachments);
+        optional(reminder.completionDate);
+        reminder.priority = number<qint32>();
+        optional(reminder.startDateComponents);
+        strings(reminder.tags);
+        // A record must end where its length says.
+        if (m_at != end)
+            fail();
+        return m_ok;
+    }
+
+    void alarms(QList<Alarm> &alarms)
+    {
+        const quint32 n = count(16);
+        alarms.reserve(n);
+        for (quint32 i = 0; m_ok && i < n; ++i) {
             Alarm alarm;
             optional(alarm.absoluteDate);
             alarm.relativeOffset = real();
@@ -381,11 +589,14 @@ public:
                 fail();
             alarm.proximity = AlarmProximity(proximity);
             alarm.sourceText = bytes();
-            reminder.alarms.append(std::move(alarm));
+            alarms.append(std::move(alarm));
         }
-        const quint32 rules = count(16);
-        reminder.recurrenceRules.reserve(rules);
-        for (quint32 i = 0; m_ok && i < rules; ++i) {
+    }
+    void rules(QList<RecurrenceRule> &rules)
+    {
+        const quint32 n = count(16);
+        rules.reserve(n);
+        for (quint32 i = 0; m_ok && i < n; ++i) {
             RecurrenceRule rule;
             rule.frequency = number<qint32>();
             rule.interval = number<qint32>();
@@ -397,24 +608,149 @@ public:
             optional(rule.setPositions);
             optional(rule.recurrenceEnd);
             rule.sourceText = string();
-            reminder.recurrenceRules.append(std::move(rule));
+            rules.append(std::move(rule));
         }
-        optional(reminder.timeZone);
-        const quint32 attachments = count(4);
-        reminder.attachments.reserve(attachments);
-        for (quint32 i = 0; m_ok && i < attachments; ++i)
-            reminder.attachments.append(url());
-        optional(reminder.completionDate);
-        reminder.priority = number<qint32>();
-        optional(reminder.startDateComponents);
-        const quint32 tags = count(4);
-        reminder.tags.reserve(tags);
-        for (quint32 i = 0; m_ok && i < tags; ++i)
-            reminder.tags.append(string());
-        // A record must end where its length says.
+    }
+    void urls(QList<QUrl> &values)
+    {
+        const quint32 n = count(4);
+        values.reserve(n);
+        for (quint32 i = 0; m_ok && i < n; ++i)
+            values.append(url());
+    }
+    void strings(QStringList &values)
+    {
+        const quint32 n = count(4);
+        values.reserve(n);
+        for (quint32 i = 0; m_ok && i < n; ++i)
+            values.append(string());
+    }
+    // A number that must lie in [low, high].
+    qint32 ranged(qint32 low, qint32 high)
+    {
+        const qint32 value = number<qint32>();
+        if (value < low || value > high)
+            fail();
+        return value;
+    }
+    Attendee attendee()
+    {
+        Attendee value;
+        value.name = string();
+        value.emailAddress = string();
+        value.url = string();
+        value.participantStatus = ParticipantStatus(ranged(0, 7));
+        value.participantRole = ParticipantRole(ranged(0, 4));
+        value.isCurrentUser = flag();
+        return value;
+    }
+    ics::TimeValue timeValue()
+    {
+        ics::TimeValue value;
+        value.date = QDate::fromJulianDay(number<qint64>());
+        const qint32 msecs = number<qint32>();
+        value.time = msecs >= 0 ? QTime::fromMSecsSinceStartOfDay(msecs) : QTime();
+        value.dateOnly = flag();
+        const quint8 kind = number<quint8>();
+        value.zone.tzid = string();
+        switch (kind) {
+        case quint8(ics::ZoneRef::Kind::Floating):
+            break;
+        case quint8(ics::ZoneRef::Kind::Utc):
+            value.zone.kind = ics::ZoneRef::Kind::Utc;
+            break;
+        case quint8(ics::ZoneRef::Kind::System):
+            value.zone.kind = ics::ZoneRef::Kind::System;
+            value.zone.zone = ics::systemZone(value.zone.tzid);
+            break;
+        default: // zones defined in a file are never recorded
+            fail();
+        }
+        return value;
+    }
+    void event(Event &event)
+    {
+        event.calendarItemIdentifier = string();
+        event.calendarItemExternalIdentifier = string();
+        event.calendarIdentifier = string();
+        event.title = string();
+        optional(event.notes);
+        event.url = url();
+        optional(event.creationDate);
+        optional(event.lastModifiedDate);
+        alarms(event.alarms);
+        rules(event.recurrenceRules);
+        optional(event.timeZone);
+        urls(event.attachments);
+        event.startDate = dateTime();
+        event.endDate = dateTime();
+        event.isAllDay = flag();
+        event.availability = EventAvailability(ranged(-1, 3));
+        event.status = EventStatus(ranged(0, 3));
+        event.location = string();
+        optional(event.structuredLocation);
+        const quint32 attendees = count(20);
+        event.attendees.reserve(attendees);
+        for (quint32 i = 0; m_ok && i < attendees; ++i)
+            event.attendees.append(attendee());
+        optional(event.organizer);
+        event.occurrenceDate = dateTime();
+        event.isDetached = flag();
+    }
+    void component(ics::ComponentRead &read)
+    {
+        read.uid = string();
+        optional(read.event);
+        strings(read.problems);
+        optional(read.start);
+        optional(read.end);
+        optional(read.durationSeconds);
+        optional(read.recurrenceId);
+        const quint32 rrules = count(4);
+        read.rrules.reserve(rrules);
+        for (quint32 i = 0; m_ok && i < rrules; ++i)
+            read.rrules.append(bytes());
+        const quint32 rdates = count(18);
+        read.rdates.reserve(rdates);
+        for (quint32 i = 0; m_ok && i < rdates; ++i) {
+            ics::RecurrenceDate date;
+            date.start = timeValue();
+            optional(date.durationSeconds);
+            read.rdates.append(std::move(date));
+        }
+        const quint32 exdates = count(18);
+        read.exdates.reserve(exdates);
+        for (quint32 i = 0; m_ok && i < exdates; ++i)
+            read.exdates.append(timeValue());
+    }
+    // A file's events block (after its length): the records into `file`, the series into a
+    // document of their own. Ends where the block ends.
+    void events(IcsFile &file, const char *end)
+    {
+        const quint32 events = count(64);
+        file.events.resize(events);
+        for (Event &event : file.events) {
+            if (!m_ok)
+                return;
+            this->event(event);
+        }
+        auto document = std::make_shared<IcsDocument>();
+        const quint32 series = count(9);
+        for (quint32 i = 0; m_ok && i < series; ++i) {
+            QString uid = string();
+            IcsSeries &one = document->series[uid];
+            optional(one.master);
+            const quint32 overrides = count(24);
+            one.overrides.reserve(overrides);
+            for (quint32 o = 0; m_ok && o < overrides; ++o) {
+                ics::ComponentRead read;
+                component(read);
+                one.overrides.append(std::move(read));
+            }
+        }
         if (m_at != end)
             fail();
-        return m_ok;
+        file.document = std::move(document);
     }
 
     // Steps over one file's record.
@@ -425,10 +761,13 @@ public:
         const quint32 reminders = count(8);
         for (quint32 i = 0; m_ok && i < reminders; ++i)
             skip(count(1));
+        if (number<quint8>() == kEventsRecorded)
+            skip(count(1));
     }
 
+    // `withEvents`: the events recorded are decoded (else the entry is not whole).
     bool file(const QString &prefix, const std::shared_ptr<const IcsDocument> &document,
-              IndexFile::Detail detail, IndexFile::Entry &entry)
+              IndexFile::Detail detail, bool withEvents, IndexFile::Entry &entry)
     {
         auto file = std::make_shared<IndexedFile>();
         auto ics = std::make_shared<IcsFile>();
@@ -451,8 +790,25 @@ public:
                 return false;
         }
         ics->document = document;
+        bool whole = true;
+        const quint8 events = number<quint8>();
+        if (events == kEventsRecorded) {
+            const quint32 length = count(1);
+            const char *end = m_at + length;
+            if (withEvents && detail == IndexFile::Detail::Whole)
+                this->events(*ics, end);
+            else if (need(length))
+                m_at = end;
+            whole = whole && withEvents && detail == IndexFile::Detail::Whole;
+        } else if (events == kEventsLeftOut) {
+            whole = false;
+        } else if (events != kNoEvents) {
+            fail();
+        }
+        if (!m_ok)
+            return false;
         file->file = std::move(ics);
-        entry = {std::move(path), std::move(file)};
+        entry = {std::move(path), std::move(file), whole};
         return true;
     }
 
@@ -566,15 +922,32 @@ QString IndexFile::pathFor(const QString &root)
 
 bool IndexFile::records(const IndexedFilePtr &file)
 {
-    return file && file->file && file->file->isValid() && !file->kinds.events;
+    return file && file->file && file->file->isValid() && eventsRecordable(*file->file);
 }
 
-QByteArray IndexFile::serialize(const QString &root, const IndexState &state)
+QByteArray IndexFile::readingKey(const ReadOptions &options)
 {
-    return serialize(root, entriesOf(state));
+    QStringList addresses;
+    for (const QString &address : options.currentUserAddresses) {
+        QString plain = address.trimmed().toLower();
+        if (plain.startsWith(QLatin1String("mailto:")))
+            plain = plain.mid(7);
+        addresses.append(plain);
+    }
+    addresses.sort();
+    addresses.removeDuplicates();
+    return "zones " + zoneDataVersion() + "\ndevice " + ics::deviceZoneId() + "\nusers " +
+           addresses.join(QLatin1Char('\n')).toUtf8();
 }
 
-QByteArray IndexFile::serialize(const QString &root, const QList<Entry> &entries)
+QByteArray IndexFile::serialize(const QString &root, const IndexState &state,
+                                const ReadOptions &options)
+{
+    return serialize(root, entriesOf(state), options);
+}
+
+QByteArray IndexFile::serialize(const QString &root, const QList<Entry> &entries,
+                                const ReadOptions &options)
 {
     QList<const Entry *> recorded;
     recorded.reserve(entries.size());
@@ -589,6 +962,7 @@ QByteArray IndexFile::serialize(const QString &root, const QList<Entry> &entries
     data.append(reinterpret_cast<const char *>(&version), sizeof version);
     Writer out(data);
     out.string(root);
+    out.bytes(readingKey(options));
     out.number(quint32(recorded.size()));
     for (const Entry *entry : std::as_const(recorded)) {
         const IndexedFile &file = *entry->file;
@@ -604,13 +978,19 @@ QByteArray IndexFile::serialize(const QString &root, const QList<Entry> &entries
         out.number(quint32(file.file->reminders.size()));
         for (const Reminder &reminder : file.file->reminders)
             out.reminder(reminder);
+        // An entry read without its events has none to write: it is written as left out.
+        if (entry->whole)
+            out.events(*file.file);
+        else
+            out.number(kEventsLeftOut);
     }
     data += checksum(data);
     return data;
 }
 
 std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, const QString &root,
-                                                        QString *why, Detail detail)
+                                                        QString *why, Detail detail,
+                                                        const ReadOptions &options)
 {
     const auto refuse = [why](const char *reason) {
         if (why)
@@ -629,6 +1009,7 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
     Reader in(data.constData() + kMagic.size() + 4, data.constData() + payload);
     if (in.string() != root || !in.ok())
         return refuse("another root");
+    const bool withEvents = in.bytes() == readingKey(options) && detail == Detail::Whole;
     const quint32 count = in.count(40);
     if (!in.ok())
         return refuse("damaged");
@@ -663,7 +1044,7 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
             return;
         Reader reader(starts[first], last < qsizetype(count) ? starts[last] : end);
         for (qsizetype i = first; i < last; ++i) {
-            if (!reader.file(prefix, document, detail, out[i])) {
+            if (!reader.file(prefix, document, detail, withEvents, out[i])) {
                 damaged = true;
                 return;
             }
@@ -680,15 +1061,15 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
     return entries;
 }
 
-std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root, bool withEventFiles,
-                                                       Detail detail)
+std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root, bool withPartialFiles,
+                                                       Detail detail, const ReadOptions &options)
 {
     const QString path = pathFor(root);
     const auto content = AtomicFile::read(path);
     if (!content)
         return std::nullopt;
     QString why;
-    auto entries = parse(content->data, root, &why, detail);
+    auto entries = parse(content->data, root, &why, detail, options);
     if (!entries) {
         qCWarning(lcCalstore, "calstore: the index “%s” is not used (%s); the store is read again",
                   qPrintable(path), qPrintable(why));
@@ -699,24 +1080,23 @@ std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root, bool
     // was written are therefore not trusted; those files are parsed again.
     constexpr qint64 kRacyWindowNs = 2'000'000'000;
     const qint64 trustedBefore = content->stamp.modifiedNs - kRacyWindowNs;
-    entries->removeIf([trustedBefore, withEventFiles](const Entry &entry) {
-        return entry.file->stamp.modifiedNs >= trustedBefore ||
-               (!withEventFiles && entry.file->kinds.events);
+    entries->removeIf([trustedBefore, withPartialFiles](const Entry &entry) {
+        return entry.file->stamp.modifiedNs >= trustedBefore || (!withPartialFiles && !entry.whole);
     });
     return entries;
 }
 
-void IndexFile::save(const QString &root, const IndexState &state)
+void IndexFile::save(const QString &root, const IndexState &state, const ReadOptions &options)
 {
-    save(root, entriesOf(state));
+    save(root, entriesOf(state), options);
 }
 
-void IndexFile::save(const QString &root, const QList<Entry> &entries)
+void IndexFile::save(const QString &root, const QList<Entry> &entries, const ReadOptions &options)
 {
     const QString path = pathFor(root);
     if (!Paths::ensureFolder(Paths::cacheFolder()))
         return;
-    const QByteArray data = serialize(root, entries);
+    const QByteArray data = serialize(root, entries, options);
     // A fresh temporary file renamed over the old one: a reader sees one whole version, and two
     // connections writing at once leave the last complete one. It is a cache guarded by its
     // checksum, so it is not flushed to disk (a file lost in a crash is rebuilt).

@@ -12,14 +12,17 @@
 namespace jv::calstore {
 
 // The store's index kept on disk between runs, one file per store root in the cache folder:
-// per item file that parsed its stamp, kinds and reminder records. Events are never recorded
-// (they need the parsed document for their occurrences), so files with events are listed with
-// their stamp, kinds and reminders only. A version number and a checksum guard the file; a file
-// that is damaged, of another version or of another root is not used.
+// per item file that parsed its stamp, kinds, reminder records and, for files with events, the
+// event records and what their occurrences are expanded from. Event times depend on the zone
+// data, the device's zone and the user's addresses (attendees that are the user), so the
+// events of a file are used only under the same reading key (see readingKey); a file whose
+// times use a zone defined in the file itself is recorded without its events. A version number
+// and a checksum guard the file; a file that is damaged, of another version or of another root
+// is not used.
 class IndexFile
 {
 public:
-    static constexpr quint32 kVersion = 2;
+    static constexpr quint32 kVersion = 3;
     static constexpr int kChecksumSize = 32;
 
     // How much of each reminder record a reading decodes: all of it, or only what a listing
@@ -30,22 +33,33 @@ public:
     // CACHE/calstore-index-HASH, the hash taken from the root's path.
     static QString pathFor(const QString &root);
 
-    // Whether the store can take the file's recorded version as it stands (a file without
-    // events that parsed).
+    // Whether the store can take the file's recorded version as it stands: a file that parsed,
+    // with its events when it has any.
     static bool records(const IndexedFilePtr &file);
+
+    // What the recorded event times were read under: the zone data's version, the device's
+    // zone and the user's addresses in `options`.
+    static QByteArray readingKey(const ReadOptions &options);
 
     struct Entry
     {
         QString path;
         IndexedFilePtr file;
+        // The file's records are all there: false for a file with events recorded without
+        // them, or read under another reading key (then `file` holds its reminders only).
+        bool whole = true;
     };
-    // Every file that parsed goes in (see above).
-    static QByteArray serialize(const QString &root, const IndexState &state);
-    static QByteArray serialize(const QString &root, const QList<Entry> &entries);
-    // The recorded files, or nullopt with `why` when the data cannot be trusted. A file with
-    // events comes with its reminders only.
+    // Every file that parsed goes in (see above); `options`: what the files were read with.
+    static QByteArray serialize(const QString &root, const IndexState &state,
+                                const ReadOptions &options = {});
+    static QByteArray serialize(const QString &root, const QList<Entry> &entries,
+                                const ReadOptions &options = {});
+    // The recorded files, or nullopt with `why` when the data cannot be trusted. A file's
+    // events come with it when they were recorded under the reading key of `options` (and the
+    // detail is Whole); else the entry is not whole.
     static std::optional<QList<Entry>> parse(const QByteArray &data, const QString &root,
-                                             QString *why, Detail detail = Detail::Whole);
+                                             QString *why, Detail detail = Detail::Whole,
+                                             const ReadOptions &options = {});
 
     // What guards the file against damage (not a cryptographic hash: the file is our own
     // cache, and a start must not spend its time hashing), kChecksumSize bytes.
@@ -53,11 +67,14 @@ public:
 
     // Reads and writes the root's index file; a failure is logged, never fatal. Records of files
     // changed within two seconds of the index's own writing are left out of a load, and so are
-    // files with events unless `withEventFiles` (for readers that want only the reminders).
-    static std::optional<QList<Entry>> load(const QString &root, bool withEventFiles = false,
-                                            Detail detail = Detail::Whole);
-    static void save(const QString &root, const IndexState &state);
-    static void save(const QString &root, const QList<Entry> &entries);
+    // entries that are not whole unless `withPartialFiles` (for readers that want only the
+    // reminders).
+    static std::optional<QList<Entry>> load(const QString &root, bool withPartialFiles = false,
+                                            Detail detail = Detail::Whole,
+                                            const ReadOptions &options = {});
+    static void save(const QString &root, const IndexState &state, const ReadOptions &options = {});
+    static void save(const QString &root, const QList<Entry> &entries,
+                     const ReadOptions &options = {});
 };
 
 } // namespace jv::calstore

@@ -31,6 +31,23 @@ public:
         return found ? *found : fallback;
     }
 
+    // Room for about `count` keys in all.
+    void reserve(qsizetype count)
+    {
+        for (QHash<Key, T> &shard : m_shards)
+            shard.reserve(count / Shards + count / (4 * Shards) + 1);
+    }
+
+    // The value of `key`, inserted default-constructed when missing.
+    T &operator[](const Key &key)
+    {
+        QHash<Key, T> &shard = m_shards[shardOf(key)];
+        const qsizetype before = shard.size();
+        T &value = shard[key];
+        m_size += shard.size() - before;
+        return value;
+    }
+
     void insert(const Key &key, const T &value)
     {
         QHash<Key, T> &shard = m_shards[shardOf(key)];

@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <numeric>
@@ -397,57 +398,171 @@ void StoreIndex::ensureLoaded()
     QMutexLocker lock(&m_updateMutex);
     if (m_loaded.load())
         return;
-    QHash<QString, FileStamp> recorded;
-    bool fromFile = false;
+    loadFirst();
+}
+
+void StoreIndex::loadFirst()
+{
+    // The index file is read and decoded while the folders are listed and their files stat'ed.
+    QFuture<std::optional<QList<IndexFile::Entry>>> saved;
     if (m_persistent) {
-        if (const auto saved = IndexFile::load(m_root)) {
-            fromFile = true;
-            // The recorded files stand in for the disk until the stat pass below checks them.
-            const IndexStatePtr empty = state();
-            IndexState seeded = *empty;
-            IndexChanges ignored;
-            Touched touched;
-            for (const IndexFile::Entry &entry : *saved) {
-                const QString folder = folderOf(entry.path);
-                if (!seeded.collections.contains(folder))
-                    seeded.collections.insert(folder, IndexedCollection());
-                applyFile(seeded, entry.path, entry.file, ignored, touched);
-                recorded.insert(entry.path, entry.file->stamp);
-            }
-            reportItems(*empty, seeded, touched, ignored);
-            publish(std::move(seeded), IndexChanges());
+        saved = QtConcurrent::run(ioPool(), [root = m_root, options = m_options] {
+            return IndexFile::load(root, false, IndexFile::Detail::Whole, options);
+        });
+    }
+
+    QList<VdirLayout::Account> accounts = readAccounts();
+    QList<const VdirLayout::Collection *> collections;
+    for (const VdirLayout::Account &account : std::as_const(accounts)) {
+        for (const VdirLayout::Collection &collection : account.collections)
+            collections.append(&collection);
+    }
+    QList<QStringList> listed(collections.size());
+    QList<qsizetype> indexes(collections.size());
+    std::iota(indexes.begin(), indexes.end(), 0);
+    forEachMaybeParallel(indexes, [&](qsizetype i) {
+        listed[i] = VdirLayout::itemFiles(collections[i]->path);
+        // The folder's records are kept in path order.
+        if (!std::is_sorted(listed[i].cbegin(), listed[i].cend()))
+            std::sort(listed[i].begin(), listed[i].end());
+    });
+    struct Job
+    {
+        QString path;
+        qsizetype collection = 0;
+        std::optional<FileStamp> stamp;
+        IndexedFilePtr file;
+    };
+    QList<Job> jobs;
+    jobs.reserve(std::accumulate(listed.cbegin(), listed.cend(), qsizetype(0),
+                                 [](qsizetype n, const QStringList &l) { return n + l.size(); }));
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        for (QString &path : listed[i])
+            jobs.append({std::move(path), i, std::nullopt, nullptr});
+    }
+    listed.clear();
+    forEachMaybeParallel(jobs, [](Job &job) { job.stamp = FileStamp::of(job.path); });
+
+    // A file recorded as it is now is taken as recorded; the others are read.
+    std::optional<QList<IndexFile::Entry>> entries = m_persistent ? saved.result() : std::nullopt;
+    QHash<QString, IndexedFilePtr> recorded;
+    if (entries) {
+        recorded.reserve(entries->size());
+        for (IndexFile::Entry &entry : *entries)
+            recorded.insert(std::move(entry.path), std::move(entry.file));
+    }
+    qsizetype used = 0;
+    QList<Job *> toParse;
+    for (Job &job : jobs) {
+        if (!job.stamp)
+            continue; // gone, or not a regular file
+        const auto known = recorded.constFind(job.path);
+        if (known != recorded.cend() && sameFile((*known)->stamp, *job.stamp)) {
+            job.file = *known;
+            ++used;
+        } else {
+            toParse.append(&job);
         }
     }
-    rescanLocked();
-    if (fromFile) {
-        // The file is current when it records every file it would record now, as it is now.
-        qsizetype wanted = 0;
-        bool current = true;
-        const IndexStatePtr loaded = state();
-        for (const IndexedCollection &collection : loaded->collections) {
-            for (auto it = collection.files.cbegin(); current && it != collection.files.cend();
-                 ++it) {
-                if (!IndexFile::records(it.value()))
+    forEachMaybeParallel(toParse,
+                         [this](Job *job) { job->file = readAndParse(job->path, *job->stamp); });
+    // The file is current when it records every file it would record now, as it is now.
+    m_loadedFromCurrentFile = entries && used == recorded.size() &&
+                              std::none_of(toParse.cbegin(), toParse.cend(), [](const Job *job) {
+                                  return IndexFile::records(job->file);
+                              });
+    recorded.clear();
+    entries.reset();
+
+    // The picture, built in one pass: collections with their files in path order, then the
+    // identifiers of every UID.
+    IndexState next;
+    next.collections.reserve(collections.size());
+    {
+        qsizetype at = 0;
+        for (qsizetype c = 0; c < collections.size(); ++c) {
+            IndexedCollection collection;
+            if (collections[c]->marks)
+                collection.markedKind = collections[c]->marks->kind;
+            QList<std::pair<QString, IndexedFilePtr>> files;
+            for (; at < jobs.size() && jobs[at].collection == c; ++at) {
+                Job &job = jobs[at];
+                if (!job.file)
                     continue;
-                ++wanted;
-                const auto stamp = recorded.constFind(it.key());
-                current = stamp != recorded.cend() && *stamp == it.value()->stamp;
+                collection.reminderFiles += job.file->kinds.reminders;
+                collection.eventFiles += job.file->kinds.events;
+                files.append({job.path, job.file});
             }
+            collection.files = ChunkedMap<QString, IndexedFilePtr>::fromSorted(std::move(files));
+            next.collections.insert(collections[c]->path, std::move(collection));
         }
-        m_loadedFromCurrentFile = current && wanted == recorded.size();
     }
+    for (int kind : {0, 1}) {
+        // Every (UID, path) of the kind; a file may list a UID more than once (lone overrides).
+        struct Held
+        {
+            const QString *uid;
+            const QString *path;
+        };
+        QList<Held> held;
+        held.reserve(jobs.size());
+        const auto collect = [&](const QString &path, const auto &records) {
+            for (const auto &record : records) {
+                if (!record.calendarItemExternalIdentifier.isEmpty())
+                    held.append(Held{&record.calendarItemExternalIdentifier, &path});
+            }
+        };
+        for (const Job &job : std::as_const(jobs)) {
+            if (!job.file || !job.file->file || !job.file->file->isValid())
+                continue;
+            if (kind == int(EntityType::Reminder))
+                collect(job.path, job.file->file->reminders);
+            else
+                collect(job.path, job.file->file->events);
+        }
+        ShardedHash<QString, QStringList> &holders = next.holders[kind];
+        ShardedHash<QString, ItemLocation> &items = next.items[kind];
+        holders.reserve(held.size());
+        items.reserve(held.size());
+        QList<const QString *> repeated;
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            QStringList &paths = holders[*held[i].uid];
+            if (!paths.isEmpty() && paths.constLast() == *held[i].path)
+                continue; // the same file again
+            paths.append(*held[i].path);
+            if (paths.size() == 2)
+                repeated.append(held[i].uid);
+        }
+        // A UID held once is its own identifier; a repeated one gets identifiers by path.
+        for (const Held &one : std::as_const(held)) {
+            if (holders.find(*one.uid)->size() == 1)
+                items.insert(*one.uid, {*one.path, *one.uid});
+        }
+        for (const QString *uid : std::as_const(repeated)) {
+            QStringList &paths = holders[*uid];
+            std::sort(paths.begin(), paths.end());
+            for (const QString &path : std::as_const(paths))
+                items.insert(identifierFor(m_root, *uid, path, paths), {path, *uid});
+        }
+    }
+    next.accounts = std::move(accounts);
+    publish(std::move(next), IndexChanges());
+    m_loaded = true;
 }
 
 void StoreIndex::save() const
 {
     if (m_persistent && m_loaded.load())
-        IndexFile::save(m_root, *state());
+        IndexFile::save(m_root, *state(), m_options);
 }
 
 void StoreIndex::rescan()
 {
     QMutexLocker lock(&m_updateMutex);
-    rescanLocked();
+    if (!m_loaded.load())
+        loadFirst();
+    else
+        rescanLocked();
 }
 
 QList<VdirLayout::Account> StoreIndex::readAccounts()

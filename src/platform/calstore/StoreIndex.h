@@ -141,6 +141,9 @@ private:
     };
 
     void rescanLocked();
+    // The first full pass: the index file (when persistent) decoded while every file is
+    // stat'ed, the files it does not record as they are now read, the picture built at once.
+    void loadFirst();
     // The accounts and collections on disk now; our leftover temporary files are removed once.
     QList<VdirLayout::Account> readAccounts();
     IndexedFilePtr readAndParse(const QString &path, const FileStamp &statStamp);

@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -1675,15 +1676,19 @@ private slots:
         }
     }
 
-    // A start with a good index parses only what changed since; a damaged one is never
-    // trusted: the store reads everything and lists it all.
+    // A start with a good index parses only what changed since (events included); a damaged
+    // one is never trusted: the store reads everything and lists it all. Either way the
+    // store shows exactly what a start without an index shows.
     void indexFileAtStart_data()
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<int>("parsed"); // files parsed by the second start
-        QTest::newRow("intact") << "" << 1;              // only the event file
-        QTest::newRow("file changed since") << "edit" << 2;
-        QTest::newRow("file removed since") << "remove" << 1;
+        QTest::newRow("intact") << "" << 0;
+        QTest::newRow("file changed since") << "edit" << 1;
+        QTest::newRow("file removed since") << "remove" << 0;
+        QTest::newRow("event file changed since") << "edit event" << 1;
+        QTest::newRow("event file removed since") << "remove event" << 0;
+        QTest::newRow("events read under other zone data") << "zones" << 1;
         QTest::newRow("truncated") << "truncate" << 4;
         QTest::newRow("bad checksum") << "flip" << 4;
         QTest::newRow("wrong version") << "version" << 4;
@@ -1698,13 +1703,35 @@ private slots:
         writeFile(tasks() + "/a.ics", vtodo("a-1", "Alpha"));
         writeFile(tasks() + "/b.ics", vtodo("b-1", "Beta"));
         writeFile(tasks() + "/c.ics", vtodo("c-1", "Gamma"));
-        writeFile(eventsFolder() + "/e.ics",
-                  vevent("e-1", "Meeting", "20260310T100000", "20260310T110000"));
+        // A weekly series with an exception and a moved occurrence, attendees and an alarm.
+        const auto meeting = [](const QByteArray &title) {
+            return crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Another client//EN\n"
+                        "BEGIN:VEVENT\nUID:e-1\nDTSTAMP:20260101T090000Z\nSUMMARY:" +
+                        title +
+                        "\nDTSTART;TZID=Europe/Berlin:20260310T100000\n"
+                        "DTEND;TZID=Europe/Berlin:20260310T110000\n"
+                        "RRULE:FREQ=WEEKLY;COUNT=4\nEXDATE;TZID=Europe/Berlin:20260317T100000\n"
+                        "ATTENDEE;CN=Ann;PARTSTAT=ACCEPTED:mailto:ann@example.org\n"
+                        "LOCATION:Room 1\nBEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT10M\n"
+                        "END:VALARM\nEND:VEVENT\n"
+                        "BEGIN:VEVENT\nUID:e-1\nDTSTAMP:20260101T090000Z\nSUMMARY:Moved\n"
+                        "RECURRENCE-ID;TZID=Europe/Berlin:20260324T100000\n"
+                        "DTSTART;TZID=Europe/Berlin:20260324T140000\n"
+                        "DTEND;TZID=Europe/Berlin:20260324T150000\nEND:VEVENT\n"
+                        "BEGIN:VEVENT\nUID:e-2\nDTSTAMP:20260101T090000Z\nSUMMARY:Holiday\n"
+                        "DTSTART;VALUE=DATE:20260320\nDTEND;VALUE=DATE:20260321\nEND:VEVENT\n"
+                        "END:VCALENDAR\n");
+        };
+        writeFile(eventsFolder() + "/e.ics", meeting("Meeting"));
         age(tasks());
         age(eventsFolder());
+        QStringList expectedEvents = {"Meeting", "Holiday", "Moved", "Meeting"};
+        const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
+        const QDateTime to(QDate(2026, 4, 1), QTime(0, 0));
         {
             auto first = open(true);
             QCOMPARE(fetchAll(*first).size(), 3);
+            QCOMPARE(eventTitles(first->events(from, to)), expectedEvents);
         }
         const QString indexPath = IndexFile::pathFor(m_root);
         QByteArray data = readFile(indexPath);
@@ -1724,6 +1751,20 @@ private slots:
         } else if (damage == "remove") {
             QVERIFY(QFile::remove(tasks() + "/c.ics"));
             expected = QStringList{"Alpha", "Beta"};
+        } else if (damage == "edit event") {
+            replaceFile(eventsFolder() + "/e.ics", meeting("Meeting renamed"));
+            expectedEvents = QStringList{"Meeting renamed", "Holiday", "Moved", "Meeting renamed"};
+        } else if (damage == "remove event") {
+            QVERIFY(QFile::remove(eventsFolder() + "/e.ics"));
+            expectedEvents.clear();
+        } else if (damage == "zones") {
+            // What the event times were read under (the zone data's version) is not what a
+            // reading now has.
+            QByteArray body = data.left(data.size() - IndexFile::kChecksumSize);
+            const qsizetype at = body.indexOf("zones ");
+            QVERIFY(at > 0);
+            body[at + 6] = body[at + 6] == 'x' ? 'y' : 'x';
+            rewrite(withChecksum(body));
         } else if (damage == "truncate") {
             rewrite(data.left(data.size() / 2));
         } else if (damage == "flip") {
@@ -1754,7 +1795,9 @@ private slots:
         auto second = open(true);
         const QList<Reminder> listed = fetchAll(*second);
         QCOMPARE(titles(listed), expected);
-        QVERIFY(second->eventWithIdentifier("e-1"));
+        const QList<Event> events = second->events(from, to);
+        QCOMPARE(eventTitles(events), expectedEvents);
+        QCOMPARE(bool(second->eventWithIdentifier("e-1")), !expectedEvents.isEmpty());
         QCOMPARE(int(second->parseCount()), parsed);
         // Records from the index are as good as parsed ones: a save writes only the change.
         auto alpha = second->reminderWithIdentifier("a-1");
@@ -1764,6 +1807,29 @@ private slots:
         const QByteArray saved = readFile(tasks() + "/a.ics");
         QVERIFY(saved.contains("SUMMARY:Alpha saved"));
         QVERIFY(saved.contains("PRODID:-//Another client//EN"));
+        // A start that reads every file (with a cache folder of its own) finds the same events.
+        second.reset();
+        {
+            QTemporaryDir cache;
+            const QByteArray oldCache = qgetenv("JORVANE_CACHE_DIR");
+            qputenv("JORVANE_CACHE_DIR", QFile::encodeName(cache.path()));
+            const auto restore = qScopeGuard([&] {
+                if (oldCache.isEmpty())
+                    qunsetenv("JORVANE_CACHE_DIR");
+                else
+                    qputenv("JORVANE_CACHE_DIR", oldCache);
+            });
+            auto scanned = open();
+            const QList<Event> scannedEvents = scanned->events(from, to);
+            QCOMPARE(int(scanned->parseCount()),
+                     expected.size() + (expectedEvents.isEmpty() ? 0 : 1));
+            scanned.reset();
+            QCOMPARE(events.size(), scannedEvents.size());
+            for (qsizetype i = 0; i < events.size(); ++i) {
+                QVERIFY2(events[i] == scannedEvents[i], qPrintable(events[i].title));
+                QCOMPARE(events[i].startDate.timeZone(), scannedEvents[i].startDate.timeZone());
+            }
+        }
     }
 
     void severalStoresInOneProcess()

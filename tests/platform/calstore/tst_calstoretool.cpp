@@ -338,15 +338,15 @@ private slots:
         QCOMPARE(calstore({"reminders"}).exitCode, 0);
         const auto recorded = withCache(m_toolCache, [&] { return IndexFile::load(m_root); });
         QVERIFY(recorded);
-        QCOMPARE(recorded->size(), 9); // the files without events that parse
+        QCOMPARE(recorded->size(), 11); // the files that parse
         withCache(m_toolCache, [&] {
             CalendarStore::Options options;
             options.root = m_root;
             options.watch = false;
             CalendarStore store(options);
             QVERIFY(store.reminderWithIdentifier("o-1"));
-            // The two files with events, and the one that is not a calendar.
-            QCOMPARE(int(store.parseCount()), 3);
+            // Only the one that is not a calendar.
+            QCOMPARE(int(store.parseCount()), 1);
         });
     }
 

@@ -92,13 +92,135 @@ QList<IndexFile::Entry> makeEntries(int files)
     return entries;
 }
 
+ics::TimeValue timeValue(QDate date, QTime time, ics::ZoneRef::Kind kind, const QString &tzid = {})
+{
+    ics::TimeValue value;
+    value.date = date;
+    value.time = time;
+    value.dateOnly = kind == ics::ZoneRef::Kind::Floating && time == QTime(0, 0);
+    value.zone.kind = kind;
+    value.zone.tzid = tzid;
+    if (kind == ics::ZoneRef::Kind::System)
+        value.zone.zone = QTimeZone(tzid.toUtf8());
+    return value;
+}
+
+Event richEvent(const QString &uid)
+{
+    Event event;
+    event.calendarItemExternalIdentifier = uid;
+    event.calendarItemIdentifier = uid;
+    event.title = QStringLiteral("Meeting \u00e4");
+    event.notes = QString();
+    event.url = QUrl(QStringLiteral("https://example.org/m"));
+    event.lastModifiedDate = QDateTime(QDate(2026, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    Alarm alarm;
+    alarm.relativeOffset = -600;
+    alarm.sourceText = "BEGIN:VALARM\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\n";
+    event.alarms = {alarm};
+    RecurrenceRule rule;
+    rule.frequency = 1;
+    rule.recurrenceEnd = RecurrenceEnd{std::nullopt, 4};
+    rule.sourceText = QStringLiteral("FREQ=WEEKLY;COUNT=4");
+    event.recurrenceRules = {rule};
+    event.timeZone = QStringLiteral("Europe/Berlin");
+    event.startDate = QDateTime(QDate(2026, 3, 10), QTime(10, 0), QTimeZone("Europe/Berlin"));
+    event.endDate = QDateTime(QDate(2026, 3, 10), QTime(11, 0), QTimeZone("Europe/Berlin"));
+    event.availability = EventAvailability::Tentative;
+    event.status = EventStatus::Confirmed;
+    event.location = QStringLiteral("Room 1");
+    Attendee ann;
+    ann.name = QStringLiteral("Ann");
+    ann.emailAddress = QStringLiteral("ann@example.org");
+    ann.url = QStringLiteral("mailto:ann@example.org");
+    ann.participantStatus = ParticipantStatus::Accepted;
+    ann.participantRole = ParticipantRole::Chair;
+    event.attendees = {ann, Attendee()};
+    event.organizer = ann;
+    return event;
+}
+
+// A file of one reminder and one weekly series with an exception, an extra date and a moved
+// occurrence; `zone` is the kind of zone its start is in.
+IndexFile::Entry eventEntry(ics::ZoneRef::Kind zone)
+{
+    auto file = std::make_shared<IndexedFile>();
+    file->stamp = {1700000000000000000LL, 1700000000000000001LL, 900, 77, 42};
+    file->kinds = {true, true};
+    auto ics = std::make_shared<IcsFile>();
+    ics->reminders.append(richReminder(1));
+    ics->events.append(richEvent(QStringLiteral("e-1")));
+    auto document = std::make_shared<IcsDocument>();
+    IcsSeries &series = document->series[QStringLiteral("e-1")];
+    ics::ComponentRead master;
+    master.uid = QStringLiteral("e-1");
+    master.problems = {QStringLiteral("a problem")};
+    master.start =
+        timeValue(QDate(2026, 3, 10), QTime(10, 0), zone, QStringLiteral("Europe/Berlin"));
+    master.durationSeconds = 3600;
+    master.rrules = {"FREQ=WEEKLY;COUNT=4"};
+    master.rdates = {{timeValue(QDate(2026, 4, 1), QTime(8, 0), ics::ZoneRef::Kind::Utc), 1800}};
+    master.exdates = {timeValue(QDate(2026, 3, 17), QTime(10, 0), ics::ZoneRef::Kind::System,
+                                QStringLiteral("Europe/Berlin"))};
+    series.master = master;
+    ics::ComponentRead moved;
+    moved.uid = QStringLiteral("e-1");
+    moved.event = richEvent(QStringLiteral("e-1"));
+    moved.event->title = QStringLiteral("Moved");
+    moved.event->occurrenceDate = moved.event->startDate.addDays(14);
+    moved.event->isDetached = true;
+    moved.recurrenceId = timeValue(QDate(2026, 3, 24), QTime(10, 0), ics::ZoneRef::Kind::System,
+                                   QStringLiteral("Europe/Berlin"));
+    moved.start = timeValue(QDate(2026, 3, 24), QTime(14, 0), ics::ZoneRef::Kind::Floating);
+    moved.end = timeValue(QDate(2026, 3, 24), QTime(15, 0), ics::ZoneRef::Kind::Floating);
+    series.overrides = {moved};
+    ics->document = std::move(document);
+    file->file = std::move(ics);
+    return {kRoot + QStringLiteral("/acc/cal/e.ics"), file};
+}
+
+void compareTimes(const std::optional<ics::TimeValue> &a, const std::optional<ics::TimeValue> &b)
+{
+    QCOMPARE(a.has_value(), b.has_value());
+    if (!a)
+        return;
+    QCOMPARE(a->date, b->date);
+    QCOMPARE(a->time, b->time);
+    QCOMPARE(a->dateOnly, b->dateOnly);
+    QCOMPARE(a->zone.kind, b->zone.kind);
+    QCOMPARE(a->zone.tzid, b->zone.tzid);
+    QCOMPARE(a->zone.zone, b->zone.zone);
+}
+
+void compareReads(const ics::ComponentRead &a, const ics::ComponentRead &b)
+{
+    QCOMPARE(a.uid, b.uid);
+    QCOMPARE(a.event.has_value(), b.event.has_value());
+    if (a.event)
+        QVERIFY(*a.event == *b.event);
+    QCOMPARE(a.problems, b.problems);
+    compareTimes(a.start, b.start);
+    compareTimes(a.end, b.end);
+    QCOMPARE(a.durationSeconds, b.durationSeconds);
+    compareTimes(a.recurrenceId, b.recurrenceId);
+    QCOMPARE(a.rrules, b.rrules);
+    QCOMPARE(a.rdates.size(), b.rdates.size());
+    for (qsizetype i = 0; i < a.rdates.size(); ++i) {
+        compareTimes(a.rdates[i].start, b.rdates[i].start);
+        QCOMPARE(a.rdates[i].durationSeconds, b.rdates[i].durationSeconds);
+    }
+    QCOMPARE(a.exdates.size(), b.exdates.size());
+    for (qsizetype i = 0; i < a.exdates.size(); ++i)
+        compareTimes(a.exdates[i], b.exdates[i]);
+}
+
 QByteArray withChecksum(QByteArray body)
 {
     return body + IndexFile::checksum(body);
 }
 
-// Offsets into the data of one file of one reminder (layout: magic, version, root, count, then
-// path, stamp and kinds, reminder count, record length).
+// Offsets into the data of one file of one reminder (layout: magic, version, root, reading key,
+// count, then path, stamp and kinds, reminder count, record length).
 struct Layout
 {
     qsizetype count;
@@ -113,7 +235,10 @@ Layout layoutOf(const QByteArray &data)
     const qsizetype rootAt = 8 + 4;
     quint32 rootSize = 0;
     std::memcpy(&rootSize, data.constData() + rootAt, 4);
-    layout.count = rootAt + 4 + qFromLittleEndian(rootSize);
+    const qsizetype keyAt = rootAt + 4 + qFromLittleEndian(rootSize);
+    quint32 keySize = 0;
+    std::memcpy(&keySize, data.constData() + keyAt, 4);
+    layout.count = keyAt + 4 + qFromLittleEndian(keySize);
     const qsizetype pathAt = layout.count + 4;
     quint32 pathSize = 0;
     std::memcpy(&pathSize, data.constData() + pathAt, 4);
@@ -184,6 +309,72 @@ private slots:
                 QVERIFY(!listed.notes);
             }
         }
+    }
+
+    // A file's events come back with the series they expand from, but only when they were
+    // read as a reading now would read them; else the entry has its reminders only.
+    void eventsRoundTrip_data()
+    {
+        QTest::addColumn<int>("zone");          // ics::ZoneRef::Kind of the series' start
+        QTest::addColumn<QStringList>("users"); // the addresses of the reading
+        QTest::addColumn<bool>("listing");
+        QTest::addColumn<bool>("whole");
+        const int system = int(ics::ZoneRef::Kind::System);
+        QTest::newRow("as written") << system << QStringList() << false << true;
+        QTest::newRow("floating times")
+            << int(ics::ZoneRef::Kind::Floating) << QStringList() << false << true;
+        QTest::newRow("read for another user")
+            << system << QStringList{"me@example.org"} << false << false;
+        QTest::newRow("read for a listing") << system << QStringList() << true << false;
+        QTest::newRow("a zone defined in the file")
+            << int(ics::ZoneRef::Kind::Embedded) << QStringList() << false << false;
+    }
+
+    void eventsRoundTrip()
+    {
+        QFETCH(int, zone);
+        QFETCH(QStringList, users);
+        QFETCH(bool, listing);
+        QFETCH(bool, whole);
+        QList<IndexFile::Entry> written = makeEntries(40);
+        written.insert(7, eventEntry(ics::ZoneRef::Kind(zone)));
+        const QByteArray data = IndexFile::serialize(kRoot, written);
+        QString why;
+        const auto read = IndexFile::parse(
+            data, kRoot, &why, listing ? IndexFile::Detail::Listing : IndexFile::Detail::Whole,
+            ReadOptions{users});
+        QVERIFY2(read, qPrintable(why));
+        QCOMPARE(read->size(), written.size());
+        for (qsizetype i = 0; i < read->size(); ++i)
+            QCOMPARE(read->at(i).whole, i != 7 || whole);
+        const IndexFile::Entry &entry = read->at(7);
+        QCOMPARE(entry.path, written[7].path);
+        QCOMPARE(entry.file->kinds, written[7].file->kinds);
+        const IcsFile &in = *written[7].file->file;
+        const IcsFile &out = *entry.file->file;
+        QVERIFY(out.isValid());
+        QCOMPARE(out.reminders.size(), 1);
+        QCOMPARE(out.reminders[0].title, in.reminders[0].title);
+        if (!whole) {
+            QVERIFY(out.events.isEmpty());
+            QVERIFY(out.document->series.empty());
+            // Written again, such an entry records no events: never an event file without them.
+            const auto again = IndexFile::parse(IndexFile::serialize(kRoot, *read), kRoot, &why);
+            QVERIFY2(again, qPrintable(why));
+            QVERIFY(!again->at(7).whole);
+            return;
+        }
+        QCOMPARE(out.events.size(), 1);
+        QVERIFY(out.events[0] == in.events[0]);
+        QCOMPARE(out.events[0].startDate.timeZone().id(), QByteArray("Europe/Berlin"));
+        QCOMPARE(out.events[0].alarms[0].sourceText, in.events[0].alarms[0].sourceText);
+        QCOMPARE(out.document->series.size(), size_t(1));
+        const IcsSeries &series = out.document->series.at(QStringLiteral("e-1"));
+        const IcsSeries &original = in.document->series.at(QStringLiteral("e-1"));
+        QVERIFY(series.master);
+        compareReads(*series.master, *original.master);
+        QCOMPARE(series.overrides.size(), 1);
+        compareReads(series.overrides[0], original.overrides[0]);
     }
 
     // Each row breaks the structure of a good file and gives it a matching checksum.
