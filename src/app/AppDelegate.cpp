@@ -15,7 +15,7 @@
 #include "LuAnalytics.h"
 #include "NewTaskEntry.h"
 #include "OpenRequests.h"
-#include "PasteIntoList.h"
+#include "EditCommands.h"
 #include "ServicesProvider.h"
 #include "SessionWatcher.h"
 #include "SettingsMigration.h"
@@ -331,7 +331,7 @@ void AppDelegate::openMainWindow()
     hotKeys.registerAppActivationHotKey();
     if (auto *window = qobject_cast<QMainWindow *>(m_mainWindow.data())) {
         AppMenus::install(window);
-        PasteIntoList::install(window);
+        EditCommands::install(window);
     }
     if (!m_handoff)
         m_handoff = new HandoffAdvertiser(this);
