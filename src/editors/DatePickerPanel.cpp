@@ -1,6 +1,7 @@
 #include "editors/DatePickerPanel.h"
 
 #include "editors/DatePickerKind.h"
+#include "editors/PopoverDateRules.h"
 #include "platform/Clock.h"
 
 #include <QCalendarWidget>
@@ -80,7 +81,7 @@ void DatePickerPanel::setTextualDateOnly(bool dateOnly)
     const QLocale locale;
     QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!dateOnly)
-        format += QStringLiteral(" ") + locale.timeFormat(QLocale::ShortFormat);
+        format += QStringLiteral(" ") + PopoverDateRules::timeFormat(locale);
     if (m_textual->displayFormat() != format) {
         const QDateTime value = m_textual->dateTime();
         const QSignalBlocker blocker(m_textual);

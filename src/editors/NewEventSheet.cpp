@@ -1,5 +1,6 @@
 #include "editors/NewEventSheet.h"
 
+#include "editors/PopoverDateRules.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -136,7 +137,7 @@ void NewEventSheet::setDateOnly(bool dateOnly)
     const QLocale locale;
     QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!dateOnly)
-        format += QStringLiteral(" ") + locale.timeFormat(QLocale::ShortFormat);
+        format += QStringLiteral(" ") + PopoverDateRules::timeFormat(locale);
     m_start->setDisplayFormat(format);
     m_end->setDisplayFormat(format);
 }

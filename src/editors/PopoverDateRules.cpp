@@ -1,6 +1,7 @@
 #include "editors/PopoverDateRules.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 namespace jv {
 
@@ -64,9 +65,15 @@ QString PopoverDateRules::displayFormat(Elements elements)
     if (elements == Elements::Date)
         return date;
     // Hours and minutes: a due time has no seconds.
+    return date + QLatin1Char(' ') + timeFormat(locale);
+}
+
+QString PopoverDateRules::timeFormat(const QLocale &locale)
+{
     QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(QStringLiteral(":ss")).remove(QStringLiteral(".ss"));
-    return date + QLatin1Char(' ') + time;
+    // Seconds with their separator, and any fraction after them.
+    static const QRegularExpression seconds(QStringLiteral("[:.]ss?(\\.z+)?"));
+    return time.remove(seconds).trimmed();
 }
 
 } // namespace jv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -28,6 +29,9 @@ public:
     // inside the available area of the screen.
     static QPoint popoverTopLeft(const QRect &field, const QSize &popover, const QRect &available);
     static QString displayFormat(Elements elements);
+    // A time editor's format: the locale's short time format without seconds ("HH:mm:ss" of
+    // the C locale reads "HH:mm"); every date and time editor shows hours and minutes only.
+    static QString timeFormat(const QLocale &locale = QLocale());
 };
 
 } // namespace jv

@@ -1,5 +1,6 @@
 #include "editors/RelativeDateTimeSheet.h"
 
+#include "editors/PopoverDateRules.h"
 #include "editors/RelativeDays.h"
 #include "platform/Clock.h"
 
@@ -25,7 +26,7 @@ RelativeDateTimeSheet::RelativeDateTimeSheet(QWidget *parent)
     , m_done(new QPushButton(tr("Done"), this))
 {
     setWindowModality(Qt::WindowModal);
-    m_time->setDisplayFormat(QLocale().timeFormat(QLocale::ShortFormat));
+    m_time->setDisplayFormat(PopoverDateRules::timeFormat());
     m_done->setDefault(true);
     QFont titleFont = m_title->font();
     titleFont.setBold(true);
