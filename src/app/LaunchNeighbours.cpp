@@ -64,7 +64,7 @@ void LaunchNeighbours::startCloudTrigger()
 void LaunchNeighbours::openUrl(const QUrl &url)
 {
     qCDebug(lcApp, "open request %s: the URL scheme is not available in this build yet",
-           qPrintable(url.toDisplayString()));
+            qPrintable(url.toDisplayString()));
 }
 
 void ApplicationLaunchNeighbours::installServicesProvider()

@@ -150,9 +150,9 @@ RuleTexts::Description RuleTexts::filterDescription(const QVariantMap &rule)
         description.detail = completedDetail(rule);
         break;
     case 10:
-        description.detail = (RuleValue::flag(rule, "not") ? text("Tasks without %1")
-                                                            : text("Tasks with %1"))
-                                 .arg(text("Attachments"));
+        description.detail =
+            (RuleValue::flag(rule, "not") ? text("Tasks without %1") : text("Tasks with %1"))
+                .arg(text("Attachments"));
         break;
     }
     return description;

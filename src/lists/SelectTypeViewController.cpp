@@ -114,8 +114,8 @@ void SelectTypeViewController::buildControls()
     // The number reads with its unit: "Within N days [3] days".
     m_scheduledNumberUnit = new QLabel;
     m_scheduledNumberUnit->setObjectName(QStringLiteral("scheduledNumberUnit"));
-    scheduled->addWidget(row(m_scheduledView,
-                             {new QLabel(tr("Range")), m_scheduledPopUp, m_scheduledNumberPopUp,
+    scheduled->addWidget(
+        row(m_scheduledView, {new QLabel(tr("Range")), m_scheduledPopUp, m_scheduledNumberPopUp,
                               m_scheduledNumberUnit, m_scheduledInvertCheck}));
     m_scheduledCountField = new QLineEdit;
     m_scheduledCountField->setMaximumWidth(60);

@@ -76,7 +76,7 @@ enum class Setup {
     AfterUndo,    // ... and undone (there is something to redo)
     Clipboard,    // the clipboard holds a line of text
     TextSelected, // a text field of the window has the keyboard, a word of it selected
-    TaskListFocus, // the first task selected, the task list has the keyboard
+    ListFocused,  // the first task selected, the task list has the keyboard
 };
 
 struct Command
@@ -116,7 +116,7 @@ QList<Command> commandTable()
         {"menubar/Edit/Copy", Effect::State, "clipboard", Setup::Task},
         {"menubar/Edit/Paste", Effect::State, "files", Setup::Clipboard},
         {"menubar/Edit/Delete", Effect::Window, kMessageBox, Setup::Task},
-        {"menubar/Edit/Select All", Effect::State, "selection", Setup::TaskListFocus},
+        {"menubar/Edit/Select All", Effect::State, "selection", Setup::ListFocused},
         // --- Task
         {"menubar/Task/Complete", Effect::State, "edits", Setup::Task},
         {"menubar/Task/Edit Title", Effect::State, "focus", Setup::TaskInDetail},
@@ -671,7 +671,7 @@ private:
             m_scratchField->setFocus();
             QTRY_COMPARE(QApplication::focusWidget(), m_scratchField.data());
             return;
-        case Setup::TaskListFocus:
+        case Setup::ListFocused:
             selectTask(0);
             QApplication::setActiveWindow(window());
             taskList()->tableView()->setFocus();
