@@ -3,9 +3,11 @@
 #include "ScreenSet.h"
 #include "window/PreviewDialog.h"
 
+#include <QEventLoop>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -49,6 +51,11 @@ bool previewScreens(screenshots::Shooter &shooter)
     jv::PreviewDialog dialog;
     dialog.resize(640, 620);
     dialog.showFiles({pdf}, 0);
+    // The view renders its pages on a thread of its own: let the first ones arrive.
+    dialog.show();
+    QEventLoop wait;
+    QTimer::singleShot(1500, &wait, &QEventLoop::quit);
+    wait.exec();
     return shooter.save(dialog, QStringLiteral("preview-pdf"));
 }
 
