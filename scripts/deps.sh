@@ -13,6 +13,8 @@ packages=(
   qml6-module-qtqml-models qml6-module-qtqml-workerscript
   # attachments' films and sounds; the current location of a location alarm
   qt6-multimedia-dev qt6-positioning-dev
+  # the pages of PDF attachments in the preview
+  qt6-pdf-dev
   # iCalendar, ICU, SQLite
   libical-dev tzdata libicu-dev libsqlite3-dev
   # translations (lupdate)

@@ -6,7 +6,6 @@
 #include "TextSheet.h"
 #include "VersionText.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QIcon>
 #include <QLabel>
@@ -19,7 +18,6 @@ namespace jv {
 namespace {
 
 // The addresses of the product's pages; configuration, not code.
-const QString kMobilePage = QStringLiteral("https://jorvane.example/mobile");
 const QString kHelpPage = QStringLiteral("https://jorvane.example/help");
 const QString kWebPage = QStringLiteral("https://jorvane.example");
 
@@ -54,24 +52,20 @@ AboutWindow::AboutWindow(QWidget *parent)
     m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
     m_versionLabel->setAlignment(Qt::AlignCenter);
     m_versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_versionLabel->setText(
-        VersionText::withBuild(VersionText::current(), QCoreApplication::applicationVersion()));
+    m_versionLabel->setText(tr("Version %1").arg(VersionText::program()));
 
-    auto *mobile = new QPushButton(tr("Jorvane on Your Phone"), this);
     auto *help = new QPushButton(tr("Help"), this);
     auto *acknowledgements = new QPushButton(tr("Acknowledgements"), this);
     auto *web = new QPushButton(tr("Website"), this);
     acknowledgements->setObjectName(QStringLiteral("acknowledgementsButton"));
-    connect(mobile, &QPushButton::clicked, this, [] { openLink(kMobilePage); });
     connect(help, &QPushButton::clicked, this, [] { openLink(kHelpPage); });
     connect(web, &QPushButton::clicked, this, [] { openLink(kWebPage); });
     connect(acknowledgements, &QPushButton::clicked, this, &AboutWindow::acknowledgementsAction);
 
     auto *buttons = new QGridLayout;
-    buttons->addWidget(mobile, 0, 0);
-    buttons->addWidget(help, 0, 1);
-    buttons->addWidget(acknowledgements, 1, 0);
-    buttons->addWidget(web, 1, 1);
+    buttons->addWidget(help, 0, 0);
+    buttons->addWidget(web, 0, 1);
+    buttons->addWidget(acknowledgements, 1, 0, 1, 2);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(30, 24, 30, 24);
     layout->addWidget(icon);

@@ -5,9 +5,10 @@
 #include "AppLog.h"
 #include "AppMenus.h"
 #include "Appearance.h"
+#include "ApplicationServices.h"
+#include "EditCommands.h"
 #include "HandoffActivity.h"
 #include "HotKeyRegistry.h"
-#include "ApplicationServices.h"
 #include "IntroWindow.h"
 #include "JVMain.h"
 #include "LaunchNeighbours.h"
@@ -15,7 +16,6 @@
 #include "LuAnalytics.h"
 #include "NewTaskEntry.h"
 #include "OpenRequests.h"
-#include "PasteIntoList.h"
 #include "ServicesProvider.h"
 #include "SessionWatcher.h"
 #include "SettingsMigration.h"
@@ -339,7 +339,7 @@ void AppDelegate::openMainWindow()
     hotKeys.registerAppActivationHotKey();
     if (auto *window = qobject_cast<QMainWindow *>(m_mainWindow.data())) {
         AppMenus::install(window);
-        PasteIntoList::install(window);
+        EditCommands::install(window);
     }
     if (!m_handoff)
         m_handoff = new HandoffAdvertiser(this);

@@ -8,8 +8,8 @@ namespace {
 
 const IntroPages::Page kPages[IntroPages::kCount] = {
     {QT_TRANSLATE_NOOP("jv::IntroWindow", "Welcome to Jorvane"),
-     QT_TRANSLATE_NOOP("jv::IntroWindow",
-                       "Jorvane makes default Reminders app a Powerful Task Manager")},
+     QT_TRANSLATE_NOOP("jv::IntroWindow", "Jorvane turns the tasks and events of your calendar "
+                                          "folder into a powerful task manager")},
     {QT_TRANSLATE_NOOP("jv::IntroWindow", "Smart Lists"),
      QT_TRANSLATE_NOOP("jv::IntroWindow", "Various Filters to manage how your tasks are shown")},
     {QT_TRANSLATE_NOOP("jv::IntroWindow", "Favorites"),

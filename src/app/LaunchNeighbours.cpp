@@ -24,7 +24,8 @@ void notYet(const char *what)
     if (said.contains(what))
         return;
     said.insert(what);
-    qCInfo(lcApp, "%s: not available in this build yet", what);
+    // For developers only: the debug level of "jv.app" is off by default.
+    qCDebug(lcApp, "%s: not available in this build yet", what);
 }
 
 } // namespace
@@ -62,8 +63,8 @@ void LaunchNeighbours::startCloudTrigger()
 
 void LaunchNeighbours::openUrl(const QUrl &url)
 {
-    qCInfo(lcApp, "open request %s: the URL scheme is not available in this build yet",
-           qPrintable(url.toDisplayString()));
+    qCDebug(lcApp, "open request %s: the URL scheme is not available in this build yet",
+            qPrintable(url.toDisplayString()));
 }
 
 void ApplicationLaunchNeighbours::installServicesProvider()

@@ -1,6 +1,9 @@
 #include "PasteIntoList.h"
 
-#include "window/TaskClipboard.h"
+#include "EditCommands.h"
+#include "itemstore/JVData.h"
+
+#include <QApplication>
 
 #include <QMainWindow>
 #include <QMenu>
@@ -19,18 +22,17 @@ void install(QMainWindow *window)
             edit = action->menu();
     if (!edit)
         edit = window->menuBar()->addMenu(QObject::tr("&Edit"));
-    edit->addSeparator();
     const QPointer<QMainWindow> owner(window);
-    const auto paste = [owner] { TaskClipboard::pasteIntoCurrentList(owner); };
-    // Text fields take these keys first, so the window gets them only when the list has focus.
+    // From the menu, a focused text field takes the paste; the list gets it otherwise.
+    const auto paste = [owner] {
+        EditCommands::run(EditCommands::Command::Paste, QApplication::focusWidget(),
+                          JVData::shared().viewState().currentSelectedItems, owner);
+    };
+    // Text fields take the key first, so the window gets it only when the list has focus.
     QAction *pasteAction = edit->addAction(QObject::tr("Paste"));
     pasteAction->setObjectName(QStringLiteral("pasteIntoList"));
     pasteAction->setShortcut(QKeySequence::Paste);
     QObject::connect(pasteAction, &QAction::triggered, pasteAction, paste);
-    QAction *plain = edit->addAction(QObject::tr("Paste and Match Style"));
-    plain->setObjectName(QStringLiteral("pasteAsPlainText"));
-    plain->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_V));
-    QObject::connect(plain, &QAction::triggered, plain, paste);
 }
 
 } // namespace jv::PasteIntoList

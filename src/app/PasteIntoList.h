@@ -9,7 +9,7 @@ namespace jv {
 // question before a long text becomes many tasks.
 namespace PasteIntoList {
 
-// Adds Paste and Paste and Match Style to the window's Edit menu; both paste the same way.
+// Adds Paste to the window's Edit menu: into the focused text field, else into the list.
 void install(QMainWindow *window);
 
 } // namespace PasteIntoList

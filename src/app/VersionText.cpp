@@ -27,4 +27,9 @@ QString VersionText::withBuild(const QString &version, const QString &build)
     return version + QStringLiteral(" (") + build + QLatin1Char(')');
 }
 
+QString VersionText::program()
+{
+    return QStringLiteral(JV_VERSION);
+}
+
 } // namespace jv

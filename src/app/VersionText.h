@@ -16,6 +16,9 @@ public:
     // The version with the build in parentheses: "7.6.4 (1.0.0)"; just the version when the
     // program was given no build.
     static QString withBuild(const QString &version, const QString &build);
+    // This program's own version, as the build set it ("0.1"): what About and What's New
+    // show. "currentVersion" above only keys the settings migration.
+    static QString program();
 };
 
 } // namespace jv

@@ -40,7 +40,7 @@ WhatsNewWindow::WhatsNewWindow(QWidget *parent)
     subheading.setPointSize(subheading.pointSize() + 2);
     m_newLabel->setFont(subheading);
 
-    m_titleLabel->setText(QStringLiteral("Jorvane ") + VersionText::current());
+    m_titleLabel->setText(QStringLiteral("Jorvane ") + VersionText::program());
     m_newLabel->setText(tr("What's New"));
     m_reviewButton->setText(tr("Review Jorvane"));
     BundledDocument::load(*m_textView, QStringLiteral("update-mac"), QStringLiteral("html"));

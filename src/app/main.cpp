@@ -5,6 +5,7 @@
 #include "app/LaunchTimer.h"
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
+#include "app/VersionText.h"
 #include "platform/LocalZone.h"
 #include "platform/MemoryTuning.h"
 
@@ -16,7 +17,9 @@ int main(int argc, char *argv[])
     jv::MemoryTuning::applyForLargeArrays();
     jv::LocalZone::pin();
     QApplication app(argc, argv);
-    QApplication::setApplicationVersion(QStringLiteral(JV_VERSION));
+    QApplication::setApplicationVersion(jv::VersionText::program());
+    // Window and dialog titles read "Jorvane", not the executable's name.
+    QApplication::setApplicationDisplayName(QStringLiteral("Jorvane"));
     QApplication::setDesktopFileName(QStringLiteral("jorvane"));
 
     const QStringList arguments = QApplication::arguments().mid(1);

@@ -1,6 +1,6 @@
 #include "editors/AttachmentStrip.h"
 
-#include "editors/AttachmentMediaProbe.h"
+#include "platform/media/AttachmentMediaProbe.h"
 #include "window/PreviewContent.h"
 #include "window/SymbolIcons.h"
 

@@ -81,7 +81,7 @@ void DatePickerPanel::setTextualDateOnly(bool dateOnly)
     const QLocale locale;
     QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!dateOnly)
-        format += QStringLiteral(" ") + PopoverDateRules::timeFormat();
+        format += QStringLiteral(" ") + PopoverDateRules::timeFormat(locale);
     if (m_textual->displayFormat() != format) {
         const QDateTime value = m_textual->dateTime();
         const QSignalBlocker blocker(m_textual);

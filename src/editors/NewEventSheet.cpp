@@ -1,6 +1,7 @@
 #include "editors/NewEventSheet.h"
 #include "editors/PopoverDateRules.h"
 
+#include "editors/PopoverDateRules.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -137,7 +138,7 @@ void NewEventSheet::setDateOnly(bool dateOnly)
     const QLocale locale;
     QString format = locale.dateFormat(QLocale::ShortFormat);
     if (!dateOnly)
-        format += QStringLiteral(" ") + PopoverDateRules::timeFormat();
+        format += QStringLiteral(" ") + PopoverDateRules::timeFormat(locale);
     m_start->setDisplayFormat(format);
     m_end->setDisplayFormat(format);
 }

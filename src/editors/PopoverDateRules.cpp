@@ -65,12 +65,12 @@ QString PopoverDateRules::displayFormat(Elements elements)
     if (elements == Elements::Date)
         return date;
     // Hours and minutes: a due time has no seconds.
-    return date + QLatin1Char(' ') + timeFormat();
+    return date + QLatin1Char(' ') + timeFormat(locale);
 }
 
-QString PopoverDateRules::timeFormat()
+QString PopoverDateRules::timeFormat(const QLocale &locale)
 {
-    return withoutSeconds(QLocale().timeFormat(QLocale::ShortFormat));
+    return withoutSeconds(locale.timeFormat(QLocale::ShortFormat));
 }
 
 QString PopoverDateRules::withoutSeconds(const QString &timeFormat)

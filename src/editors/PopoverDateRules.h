@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLocale>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -28,9 +29,10 @@ public:
     // inside the available area of the screen.
     static QPoint popoverTopLeft(const QRect &field, const QSize &popover, const QRect &available);
     static QString displayFormat(Elements elements);
-    // The locale's short time format with hours and minutes only: a time picked here has no
-    // seconds, so none are shown (some locales' short format has them).
-    static QString timeFormat();
+    // A time editor's format: the locale's short time format with hours and minutes only: a
+    // time picked here has no seconds, so none are shown ("HH:mm:ss" of the C locale reads
+    // "HH:mm").
+    static QString timeFormat(const QLocale &locale = QLocale());
     static QString withoutSeconds(const QString &timeFormat);
 };
 

@@ -152,8 +152,9 @@ void AddRemindersListMacViewController::setupSources()
     if (!m_sources || (!m_isEditingList && (m_sources->isEmpty() || !m_currentSource))) {
         m_sourcesAlert = new QMessageBox(QMessageBox::Warning, tr("Jorvane"), tr("Jorvane"),
                                          QMessageBox::Ok, this);
-        m_sourcesAlert->setInformativeText(tr("Sources for Reminders data not found. Please "
-                                              "restart the device and try again later."));
+        m_sourcesAlert->setInformativeText(
+            tr("No account in your calendar folder can take a new list. Check that the folder "
+               "exists and that you may write to it, then try again."));
         m_sourcesAlert->setAttribute(Qt::WA_DeleteOnClose);
         m_sourcesAlert->setWindowModality(Qt::WindowModal);
         connect(m_sourcesAlert, &QMessageBox::finished, this, [this] {

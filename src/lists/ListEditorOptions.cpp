@@ -209,7 +209,7 @@ QStringList ListEditorOptions::sectionOrderItems(const std::optional<QStringList
                                                  bool separateEvents)
 {
     if (!sorts || sorts->isEmpty())
-        return {QStringLiteral("-")};
+        return {text("None")};
     const QString first = sorts->constFirst();
     const QString events = text("Calendar Events");
     const auto joined = [](const QStringList &words) { return words.join(kArrow); };
@@ -232,7 +232,7 @@ QStringList ListEditorOptions::sectionOrderItems(const std::optional<QStringList
     else
         return {};
     if (!separateEvents)
-        return {QStringLiteral("-")};
+        return {text("None")};
     return {joined({word, events}), joined({events, word})};
 }
 
@@ -255,7 +255,7 @@ ListEditorOptions::SectionOrderChoice ListEditorOptions::sectionOrderChoice(qsiz
 QStringList ListEditorOptions::defaultViewTitles()
 {
     const QString board = text("Board") + QStringLiteral(" - ");
-    return {QStringLiteral("-"),
+    return {text("None"),
             text("List"),
             text("Day"),
             text("Week"),

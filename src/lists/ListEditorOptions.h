@@ -49,7 +49,7 @@ public:
     };
     static SectionOrderChoice sectionOrderChoice(qsizetype itemCount, int code);
 
-    // --- the default view pop-up: "-", List, Day, Week, Month and the four boards
+    // --- the default view pop-up: None, List, Day, Week, Month and the four boards
     static QStringList defaultViewTitles();
     static int defaultViewCode(int index); // -1 outside the items
     static int defaultViewIndex(int code); // 0 for an unknown code

@@ -170,7 +170,7 @@ void ListOptionsPanel::reloadControls()
         ListEditorOptions::defaultViewIndex(m_state.currentDefaultView));
     for (QComboBox *popUp : {m_taskDisplayPopUp, m_taskDisplayBoardPopUp}) {
         popUp->clear();
-        popUp->addItem(QStringLiteral("-"));
+        popUp->addItem(tr("None"));
         popUp->addItems(ListEditorOptions::taskDisplayNames());
     }
     selectCurrentTaskDisplay(m_taskDisplayPopUp, m_state.currentTaskDisplay);
@@ -308,9 +308,13 @@ void ListOptionsPanel::selectCurrentTaskDisplay(QComboBox *popUp, const QString 
         return;
     }
     if (const std::optional<QString> name = ListEditorOptions::taskDisplayName(uuid)) {
-        const int index = popUp->findText(*name);
-        if (index >= 0)
-            popUp->setCurrentIndex(index);
+        // Item 0 is "None", whatever a preset is called.
+        for (int index = 1; index < popUp->count(); ++index) {
+            if (popUp->itemText(index) == *name) {
+                popUp->setCurrentIndex(index);
+                break;
+            }
+        }
     }
 }
 

@@ -14,38 +14,53 @@ QString text(const char *source)
     return QCoreApplication::translate("Jorvane", source);
 }
 
-QString countText(const QVariantMap &rule, std::optional<qint64> fallback)
+bool isBoolean(const QVariantMap &rule, const char *key)
+{
+    return rule.value(QLatin1String(key)).typeId() == QMetaType::Bool;
+}
+
+// " (7)" after a scheduled rule's range when it keeps only the first tasks.
+QString countSuffix(const QVariantMap &rule)
 {
     const std::optional<qint64> count = RuleValue::integer(rule, "count");
-    const std::optional<qint64> shown = count && *count >= 1 ? count : fallback;
-    if (!shown)
-        return {};
-    return text("Count") + QStringLiteral(": ") + QString::number(*shown);
+    return count ? QStringLiteral(" (") + QString::number(*count) + QLatin1Char(')') : QString();
 }
 
-QString scheduledRange(const QVariantMap &rule)
+// "Today: 09:00 ~ 12:00" when the rule keeps a time window, else the day alone.
+QString dayWithWindow(const QVariantMap &rule, const char *day)
 {
-    const RuleValue::ScheduledPeriod period = RuleValue::scheduledPeriod(rule);
-    switch (period.period) {
-    case RuleValue::Period::None:
-        return text("All");
-    case RuleValue::Period::Today:
-        return text("Today");
-    case RuleValue::Period::Tomorrow:
-        return text("Tomorrow");
-    case RuleValue::Period::Days:
-        return text("Within %1 days").arg(period.count);
-    case RuleValue::Period::Weeks:
-        return text("Within %1 weeks").arg(period.count);
-    case RuleValue::Period::Overdue:
-        return text("Overdue");
-    }
-    return {};
+    const std::optional<QString> start = RuleValue::text(rule, "startTime");
+    const std::optional<QString> end = RuleValue::text(rule, "endTime");
+    QString line = text(day);
+    if (start && end)
+        line += QStringLiteral(": ") + *start + QStringLiteral(" ~ ") + *end;
+    return line;
 }
 
-QString completedRange(const QVariantMap &rule)
+QString scheduledDetail(const QVariantMap &rule)
 {
-    QString range = text("All");
+    const QString inverted = QStringLiteral("! ");
+    QString detail = RuleValue::flag(rule, "not") ? inverted : QString();
+    if (RuleValue::flag(rule, "today"))
+        detail += dayWithWindow(rule, "Today");
+    if (RuleValue::flag(rule, "tomorrow"))
+        detail += dayWithWindow(rule, "Tomorrow");
+    if (const std::optional<qint64> days = RuleValue::integer(rule, "ndays"); days && *days != 0)
+        detail += text("Within %1 days").arg(*days);
+    if (const std::optional<qint64> weeks = RuleValue::integer(rule, "nweeks"))
+        detail += text("Within %1 weeks").arg(*weeks);
+    if (RuleValue::flag(rule, "overdue"))
+        detail += text("Overdue");
+    if (detail.isEmpty())
+        detail = text("Scheduled Tasks Only");
+    else if (detail == inverted)
+        detail = text("Tasks without Due Date Only");
+    return detail + countSuffix(rule);
+}
+
+QString completedDetail(const QVariantMap &rule)
+{
+    QString range;
     const std::pair<const char *, const char *> keys[] = {
         {"today", "Today"},        {"yesterday", "Yesterday"},  {"thisweek", "This Week"},
         {"lastweek", "Last Week"}, {"thismonth", "This Month"}, {"lastmonth", "Last Month"}};
@@ -54,23 +69,19 @@ QString completedRange(const QVariantMap &rule)
             range = text(title);
     }
     if (const std::optional<qint64> days = RuleValue::integer(rule, "ndays"))
-        range = text("Within %1 days").arg(*days);
-    return range;
+        range = *days == 1 ? text("1 Day") : text("%1 Days").arg(*days);
+    const std::optional<qint64> count = RuleValue::integer(rule, "count");
+    if (!count)
+        return range.isEmpty() ? text("All") : range;
+    if (*count < 1)
+        return range;
+    const QString counted = text("%1 Recently Completed Tasks").arg(*count);
+    return range.isEmpty() ? counted : range + QStringLiteral(", ") + counted;
 }
 
-QString joinedParts(const QStringList &parts)
+QString withOrWithout(const QVariantMap &rule, const char *with, const char *without)
 {
-    QStringList kept;
-    for (const QString &part : parts) {
-        if (!part.isEmpty())
-            kept.append(part);
-    }
-    return kept.join(QStringLiteral(", "));
-}
-
-QString inverted(const QVariantMap &rule)
-{
-    return RuleValue::flag(rule, "not") ? text("Invert") : QString();
+    return RuleValue::flag(rule, "not") ? text(without) : text(with);
 }
 
 } // namespace
@@ -87,57 +98,61 @@ QString RuleTexts::filterTypeTitle(int type)
 
 RuleTexts::Description RuleTexts::filterDescription(const QVariantMap &rule)
 {
-    const int type = int(RuleValue::integer(rule, "type").value_or(-1));
-    Description description{filterTypeTitle(type), {}};
-    switch (type) {
+    const std::optional<qint64> type = RuleValue::integer(rule, "type");
+    if (!type || *type < 0 || *type > 10)
+        return {};
+    Description description{filterTypeTitle(int(*type)), {}};
+    switch (*type) {
     case 0:
-        description.detail = text("Tasks without a due date");
+        description.detail = text("Tasks without Due Date Only");
         break;
-    case 1: {
-        QString window;
-        const std::optional<QString> start = RuleValue::text(rule, "startTime");
-        const std::optional<QString> end = RuleValue::text(rule, "endTime");
-        if (start && end)
-            window = *start + QStringLiteral(" - ") + *end;
-        description.detail = joinedParts(
-            {scheduledRange(rule), window, countText(rule, std::nullopt),
-             RuleValue::flag(rule, "due") ? text("Ignore Start Date") : QString(), inverted(rule)});
-        break;
-    }
-    case 3:
-        description.detail = joinedParts(
-            {RuleValue::text(rule, "title").value_or(text("Any location")), inverted(rule)});
-        break;
-    case 4:
-        description.detail = countText(rule, 10);
-        break;
-    case 6: {
-        const QString words = RuleValue::text(rule, "text").value_or(QString());
-        description.detail = (RuleValue::flag(rule, "not") ? text("Exclude") : text("Include")) +
-                             QStringLiteral(": ") + words;
-        break;
-    }
-    case 7: {
-        QStringList marks;
-        const std::pair<const char *, const char *> classes[] = {
-            {"normal", "\u2022"}, {"low", "!"}, {"mid", "!!"}, {"high", "!!!"}};
-        for (const auto &[key, mark] : classes) {
-            if (RuleValue::flag(rule, key))
-                marks.append(QString::fromUtf8(mark));
-        }
-        description.detail = marks.isEmpty() ? text("None") : marks.join(QStringLiteral(" "));
-        break;
-    }
-    case 9:
-        description.detail = joinedParts({completedRange(rule), countText(rule, std::nullopt)});
+    case 1:
+        description.detail = scheduledDetail(rule);
         break;
     case 2:
-    case 5:
-    case 8:
-    case 10:
-        description.detail = RuleValue::flag(rule, "not") ? text("Without") : text("With");
+        description.detail =
+            withOrWithout(rule, "Recurring Tasks Only", "Not Recurring Tasks Only");
         break;
-    default:
+    case 3:
+        if (const std::optional<QString> place = RuleValue::text(rule, "title"))
+            description.title += QStringLiteral(": ") + *place;
+        description.detail =
+            withOrWithout(rule, "Location-based Tasks Only", "Not Location-based Tasks Only");
+        break;
+    case 4:
+        if (const std::optional<qint64> count = RuleValue::integer(rule, "count"))
+            description.detail = text("%1 Recently Added Tasks").arg(*count);
+        break;
+    case 5:
+        description.detail =
+            withOrWithout(rule, "Tasks with Time-based Alert", "Tasks without Time-based Alert");
+        break;
+    case 6:
+        if (const std::optional<QString> words = RuleValue::text(rule, "text"))
+            description.detail =
+                withOrWithout(rule, "Include Tasks with Text", "Exclude Tasks with Text") +
+                QStringLiteral(": ") + *words;
+        break;
+    case 7: {
+        // Every level the rule names counts, whatever its value.
+        const std::pair<const char *, const char *> levels[] = {
+            {"normal", " \u2022 "}, {"low", " ! "}, {"mid", " !! "}, {"high", " !!! "}};
+        for (const auto &[key, mark] : levels) {
+            if (isBoolean(rule, key))
+                description.detail += QString::fromUtf8(mark);
+        }
+        break;
+    }
+    case 8:
+        description.detail = withOrWithout(rule, "Tasks with subtasks", "Tasks without subtasks");
+        break;
+    case 9:
+        description.detail = completedDetail(rule);
+        break;
+    case 10:
+        description.detail =
+            (RuleValue::flag(rule, "not") ? text("Tasks without %1") : text("Tasks with %1"))
+                .arg(text("Attachments"));
         break;
     }
     return description;
@@ -145,9 +160,13 @@ RuleTexts::Description RuleTexts::filterDescription(const QVariantMap &rule)
 
 RuleTexts::Description RuleTexts::textFilterDescription(const QVariantMap &rule)
 {
-    const QString words = RuleValue::text(rule, "text").value_or(QString());
+    if (RuleValue::integer(rule, "type") != 6)
+        return {};
+    const std::optional<QString> words = RuleValue::text(rule, "text");
+    if (!words)
+        return {text("Text"), {}};
     return {text("Text"), (RuleValue::flag(rule, "not") ? text("Exclude") : text("Include")) +
-                              QStringLiteral(": ") + words};
+                              QStringLiteral(": ") + *words};
 }
 
 } // namespace jv

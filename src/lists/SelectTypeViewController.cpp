@@ -27,8 +27,12 @@ QWidget *row(QWidget *parent, std::initializer_list<QWidget *> widgets, bool str
     auto *container = new QWidget(parent);
     auto *layout = new QHBoxLayout(container);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (QWidget *widget : widgets)
+    for (QWidget *widget : widgets) {
+        // A choice is never cut short: "Within N days", not "Withi".
+        if (auto *combo = qobject_cast<QComboBox *>(widget))
+            combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         layout->addWidget(widget);
+    }
     if (stretch)
         layout->addStretch(1);
     return container;
@@ -84,7 +88,9 @@ void SelectTypeViewController::buildControls()
         m_invertCheck->setChecked(RuleValue::flag(m_currentFilter, "not"));
     });
     m_locationPopUp = new QComboBox;
-    layout->addWidget(m_locationPopUp);
+    m_locationPopUp->setObjectName(QStringLiteral("locationPopUp"));
+    m_locationView = row(this, {new QLabel(tr("Place")), m_locationPopUp});
+    layout->addWidget(m_locationView);
     connect(m_locationPopUp, &QComboBox::activated, this, [this](int index) {
         if (index == 0)
             m_currentFilter.remove(QStringLiteral("title"));
@@ -100,13 +106,21 @@ void SelectTypeViewController::buildControls()
     m_scheduledPopUp = new QComboBox;
     m_scheduledPopUp->addItems({tr("All"), tr("Today"), tr("Tomorrow"), tr("Within N days"),
                                 tr("Within N weeks"), tr("Overdue")});
+    m_scheduledPopUp->setObjectName(QStringLiteral("scheduledPopUp"));
     m_scheduledNumberPopUp = new QComboBox;
+    m_scheduledNumberPopUp->setObjectName(QStringLiteral("scheduledNumberPopUp"));
     for (int value = -60; value <= 60; ++value)
         m_scheduledNumberPopUp->addItem(QString::number(value));
+    // The number reads with its unit: "Within N days [3] days".
+    m_scheduledNumberUnit = new QLabel;
+    m_scheduledNumberUnit->setObjectName(QStringLiteral("scheduledNumberUnit"));
     scheduled->addWidget(
-        row(m_scheduledView, {m_scheduledPopUp, m_scheduledNumberPopUp, m_scheduledInvertCheck}));
+        row(m_scheduledView, {new QLabel(tr("Range")), m_scheduledPopUp, m_scheduledNumberPopUp,
+                              m_scheduledNumberUnit, m_scheduledInvertCheck}));
     m_scheduledCountField = new QLineEdit;
     m_scheduledCountField->setMaximumWidth(60);
+    m_scheduledCountField->setPlaceholderText(tr("All"));
+    m_scheduledCountField->setToolTip(tr("Show at most this many tasks"));
     m_dueCheck = new QCheckBox(tr("Ignore Start Date"));
     scheduled->addWidget(
         row(m_scheduledView, {new QLabel(tr("Count")), m_scheduledCountField, m_dueCheck}));
@@ -126,7 +140,7 @@ void SelectTypeViewController::buildControls()
         picker->setDisplayFormat(QStringLiteral("HH:mm"));
     times->addWidget(m_noTimeCheck);
     times->addWidget(m_startPicker);
-    times->addWidget(new QLabel(QStringLiteral("-")));
+    times->addWidget(new QLabel(tr("to")));
     times->addWidget(m_endPicker);
     times->addStretch(1);
     scheduled->addWidget(m_scheduledTimeView);
@@ -139,7 +153,7 @@ void SelectTypeViewController::buildControls()
     connect(m_scheduledPopUp, &QComboBox::activated, this, [this](int range) {
         RuleEdits::chooseScheduledRange(m_currentFilter, range,
                                         m_scheduledNumberPopUp->currentIndex());
-        m_scheduledNumberPopUp->setVisible(range == 3 || range == 4);
+        showScheduledNumber(range);
         m_scheduledTimeView->setVisible(range == 1 || range == 2);
         if (range == 1 || range == 2)
             loadTimes();
@@ -180,6 +194,8 @@ void SelectTypeViewController::buildControls()
     // Count (recent, completed).
     m_countField = new QLineEdit;
     m_countField->setMaximumWidth(60);
+    m_countField->setPlaceholderText(tr("All"));
+    m_countField->setToolTip(tr("Show at most this many tasks"));
     m_countView = row(this, {new QLabel(tr("Count")), m_countField});
     layout->addWidget(m_countView);
     connect(m_countField, &QLineEdit::editingFinished, this,
@@ -223,12 +239,15 @@ void SelectTypeViewController::buildControls()
     m_completedNumberPopUp = new QComboBox;
     for (int value = 1; value <= 100; ++value)
         m_completedNumberPopUp->addItem(QString::number(value));
-    m_completedView = row(this, {m_completedPopUp, m_completedNumberPopUp});
+    m_completedNumberUnit = new QLabel(tr("days"));
+    m_completedView = row(this, {new QLabel(tr("Completed")), m_completedPopUp,
+                                 m_completedNumberPopUp, m_completedNumberUnit});
     layout->addWidget(m_completedView);
     connect(m_completedPopUp, &QComboBox::activated, this, [this](int range) {
         RuleEdits::chooseCompletedRange(m_currentFilter, range,
                                         m_completedNumberPopUp->currentIndex());
         m_completedNumberPopUp->setVisible(range == 7);
+        m_completedNumberUnit->setVisible(range == 7);
     });
     connect(m_completedNumberPopUp, &QComboBox::activated, this, [this](int index) {
         RuleEdits::chooseCompletedNumber(m_currentFilter, m_completedPopUp->currentIndex(), index);
@@ -275,7 +294,7 @@ void SelectTypeViewController::loadRule()
     m_invertCheck->setChecked(RuleValue::flag(m_currentFilter, "not"));
 
     m_locationPopUp->clear();
-    m_locationPopUp->addItem(QStringLiteral("-"));
+    m_locationPopUp->addItem(tr("Any Location"));
     int selectedLocation = 0;
     const std::optional<QString> title = RuleValue::text(m_currentFilter, "title");
     const QVariantList locations = JVUser::shared().array(QStringLiteral("v3Locations"));
@@ -318,20 +337,18 @@ void SelectTypeViewController::loadRule()
     for (QWidget *panel :
          {m_invertView, m_scheduledView, m_countView, m_textView, m_priorityView, m_completedView})
         panel->hide();
-    m_locationPopUp->hide();
+    m_locationView->hide();
 }
 
 void SelectTypeViewController::loadScheduledPanel()
 {
-    m_scheduledNumberPopUp->hide();
     m_scheduledTimeView->hide();
     const int range = RuleEdits::scheduledRangeIndex(m_currentFilter);
     if (range == 1 || range == 2) {
         loadTimes();
         m_scheduledTimeView->show();
     }
-    if (range == 3 || range == 4)
-        m_scheduledNumberPopUp->show();
+    showScheduledNumber(range);
     m_scheduledPopUp->setCurrentIndex(range);
     m_scheduledNumberPopUp->setCurrentIndex(RuleEdits::scheduledNumberIndex(m_currentFilter));
     loadScheduledChecks();
@@ -384,6 +401,15 @@ void SelectTypeViewController::loadCompletedPanel()
     m_completedPopUp->setCurrentIndex(range);
     m_completedNumberPopUp->setCurrentIndex(RuleEdits::completedNumberIndex(m_currentFilter));
     m_completedNumberPopUp->setVisible(range == 7);
+    m_completedNumberUnit->setVisible(range == 7);
+}
+
+void SelectTypeViewController::showScheduledNumber(int range)
+{
+    const bool shown = range == 3 || range == 4;
+    m_scheduledNumberPopUp->setVisible(shown);
+    m_scheduledNumberUnit->setVisible(shown);
+    m_scheduledNumberUnit->setText(range == 4 ? tr("weeks") : tr("days"));
 }
 
 int SelectTypeViewController::selectedType() const
@@ -399,7 +425,7 @@ void SelectTypeViewController::resetUponType()
     for (QWidget *panel :
          {m_invertView, m_scheduledView, m_countView, m_textView, m_priorityView, m_completedView})
         panel->hide();
-    m_locationPopUp->hide();
+    m_locationView->hide();
     const bool exclude = RuleValue::flag(m_currentFilter, "not");
     if (m_isCalFilter || type == 6) {
         m_textView->show();
@@ -413,7 +439,7 @@ void SelectTypeViewController::resetUponType()
         m_invertView->show();
         m_invertCheck->setChecked(exclude);
         if (type == 3)
-            m_locationPopUp->show();
+            m_locationView->show();
     } else if (type == 4) {
         m_countView->show();
     } else if (type == 7) {
@@ -432,8 +458,11 @@ void SelectTypeViewController::applyHeight(int height)
 {
     if (height <= 0)
         return;
+    // The sheet's height by type, but never less than its shown controls need.
+    const QSize needed = layout()->minimumSize();
+    height = qMax(height, needed.height());
     m_targetHeight = height;
-    const QSize end(width(), height);
+    const QSize end(qMax(width(), needed.width()), height);
     m_heightAnimation->stop();
     if (!isVisible()) {
         resize(end);

@@ -59,6 +59,8 @@ private:
     void loadScheduledChecks();
     void loadTimes();
     void loadCompletedPanel();
+    // The number of "Within N days" or "Within N weeks" with its unit; hidden for the rest.
+    void showScheduledNumber(int range);
     void applyHeight(int height);
     void writeWindow(bool startChanged);
     int selectedType() const;
@@ -77,10 +79,12 @@ private:
     QWidget *m_invertView = nullptr;
     QCheckBox *m_invertCheck = nullptr;
     QComboBox *m_locationPopUp = nullptr;
+    QWidget *m_locationView = nullptr;
     QWidget *m_scheduledView = nullptr;
     QCheckBox *m_scheduledInvertCheck = nullptr;
     QComboBox *m_scheduledPopUp = nullptr;
     QComboBox *m_scheduledNumberPopUp = nullptr;
+    QLabel *m_scheduledNumberUnit = nullptr;
     QLineEdit *m_scheduledCountField = nullptr;
     QCheckBox *m_dueCheck = nullptr;
     QLabel *m_hideLabel = nullptr;
@@ -101,6 +105,7 @@ private:
     QWidget *m_completedView = nullptr;
     QComboBox *m_completedPopUp = nullptr;
     QComboBox *m_completedNumberPopUp = nullptr;
+    QLabel *m_completedNumberUnit = nullptr;
     QPropertyAnimation *m_heightAnimation = nullptr;
 };
 

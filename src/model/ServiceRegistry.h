@@ -13,14 +13,15 @@ namespace jv {
 //
 // The composition root (src/integration) installs every real service; nothing else installs
 // one outside tests. When a caller finds nothing installed, the default answers and the slot
-// says so once, in its layer's logging category, so that a missing install is visible.
+// says so once at debug level in its layer's logging category, which stays off unless a
+// developer turns it on (QT_LOGGING_RULES="jv.*.debug=true"): the user never reads it.
 template<class Interface, class Default>
 class ServiceRegistry
 {
 public:
     // `category` is the layer's logging category ("jv.itemstore"), `name` the service's.
     ServiceRegistry(const char *category, const char *name)
-        : m_category(category)
+        : m_category(category, QtInfoMsg)
         , m_name(name)
     {}
 
@@ -31,7 +32,7 @@ public:
             m_current = std::make_shared<Default>();
             if (!m_reported) {
                 m_reported = true;
-                QMessageLogger().info(m_category).noquote()
+                QMessageLogger().debug(m_category).noquote()
                     << m_name << QLatin1String("is not installed; its default answers");
             }
         }

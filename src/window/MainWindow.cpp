@@ -330,7 +330,10 @@ void MainWindow::buildMenus()
     task->addSeparator();
     QAction *remove = task->addAction(tr("Delete"));
     remove->setObjectName(QStringLiteral("deleteCommand"));
-    remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Backspace));
+    // Shown as the Delete key, which the task list and the board take themselves (asking
+    // first); the action never takes it from a text field or another list.
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, [this] { deleteSelectedItems(false); });
 
     QMenu *view = menuBar()->addMenu(tr("&View"));

@@ -28,6 +28,12 @@ bool PreviewContent::isImage(const QString &path)
     return reader.canRead() && reader.size().isValid();
 }
 
+bool PreviewContent::isPdf(const QByteArray &head)
+{
+    // Readers accept the header anywhere in the first kilobyte.
+    return head.left(1024).contains("%PDF-");
+}
+
 bool PreviewContent::looksLikeText(const QByteArray &head)
 {
     if (head.contains('\0'))
@@ -89,16 +95,17 @@ PreviewContent PreviewContent::load(const QString &path)
         }
     }
     content.kind = Kind::Unsupported;
-    if (info.suffix().compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
-        content.message = tr("PDF files cannot be previewed here.");
-        return content;
-    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         content.message = tr("The file %1 cannot be read.").arg(path);
         return content;
     }
     const QByteArray head = file.read(textLimitBytes + 1);
+    if (isPdf(head)) {
+        // The dialog opens the document itself; it says so when the pages cannot be read.
+        content.kind = Kind::Pdf;
+        return content;
+    }
     if (!looksLikeText(head.left(8192))) {
         content.message = tr("This kind of file cannot be previewed here.");
         return content;

@@ -8,12 +8,12 @@ namespace jv {
 
 // What the preview dialog shows for a file, decided without a widget: a picture (read through
 // QImageReader with an allocation limit, so a file that claims a huge size is refused before
-// anything is decoded), a text file (the start of it), or nothing it can show (a PDF among
-// them: this Qt has no PDF renderer), which the dialog offers to open through the desktop.
+// anything is decoded), a PDF document (the dialog lays out its pages), a text file (the start of
+// it), or nothing it can show, which the dialog offers to open through the desktop.
 class PreviewContent
 {
 public:
-    enum class Kind { Image, Text, Unsupported, Missing };
+    enum class Kind { Image, Pdf, Text, Unsupported, Missing };
 
     // The most an image may take once decoded, and the most text shown.
     static constexpr int imageAllocationLimitMB = 128;
@@ -33,6 +33,8 @@ public:
     static QImage readImage(const QString &path, const QSize &bounds, QString *message = nullptr);
     // True when the file reads as a picture (its header names a format and a size).
     static bool isImage(const QString &path);
+    // True when the file starts as a PDF document does ("%PDF-"), whatever its name.
+    static bool isPdf(const QByteArray &head);
     // True when the bytes look like text: valid UTF-8 without NUL in the first block.
     static bool looksLikeText(const QByteArray &head);
 };

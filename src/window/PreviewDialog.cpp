@@ -9,6 +9,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPdfDocument>
+#include <QPdfPageNavigator>
+#include <QPdfView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,7 +24,21 @@ namespace {
 
 constexpr auto kDialogName = "previewDialog";
 
-enum Page { ImagePage = 0, TextPage = 1, MessagePage = 2 };
+enum Page { ImagePage = 0, TextPage = 1, MessagePage = 2, PdfPage = 3 };
+
+QString pdfErrorText(QPdfDocument::Error error)
+{
+    switch (error) {
+    case QPdfDocument::Error::IncorrectPassword:
+        return QCoreApplication::translate("jv::PreviewDialog",
+                                           "This PDF is protected by a password.");
+    case QPdfDocument::Error::UnsupportedSecurityScheme:
+        return QCoreApplication::translate("jv::PreviewDialog",
+                                           "This PDF uses a protection that cannot be read here.");
+    default:
+        return QCoreApplication::translate("jv::PreviewDialog", "This PDF cannot be read.");
+    }
+}
 
 } // namespace
 
@@ -55,6 +72,13 @@ PreviewDialog::PreviewDialog(QWidget *parent)
     m_pages->addWidget(m_imageArea);
     m_pages->addWidget(m_text);
     m_pages->addWidget(m_message);
+    m_pdf = new QPdfDocument(this);
+    m_pdfView = new QPdfView(m_pages);
+    m_pdfView->setObjectName(QStringLiteral("previewPdf"));
+    m_pdfView->setDocument(m_pdf);
+    m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
+    m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    m_pages->addWidget(m_pdfView);
 
     m_previous = new QPushButton(tr("Previous"), this);
     m_next = new QPushButton(tr("Next"), this);
@@ -188,12 +212,17 @@ void PreviewDialog::showCurrent()
     }
     const QString path = m_paths.at(m_index);
     m_title->setText(QFileInfo(path).fileName());
+    m_pdf->close();
     m_content = PreviewContent::load(path);
     m_open->setEnabled(m_content.kind != PreviewContent::Kind::Missing);
     switch (m_content.kind) {
     case PreviewContent::Kind::Image:
         m_image->setPixmap(QPixmap::fromImage(m_content.image));
         m_pages->setCurrentIndex(ImagePage);
+        break;
+    case PreviewContent::Kind::Pdf:
+        m_image->clear();
+        showPdf(path);
         break;
     case PreviewContent::Kind::Text:
         m_text->setPlainText(m_content.textTruncated
@@ -208,6 +237,22 @@ void PreviewDialog::showCurrent()
         m_pages->setCurrentIndex(MessagePage);
         break;
     }
+}
+
+void PreviewDialog::showPdf(const QString &path)
+{
+    // Loaded here, on the main thread; the view renders only the pages in sight.
+    const QPdfDocument::Error error = m_pdf->load(path);
+    if (error != QPdfDocument::Error::None || m_pdf->pageCount() < 1) {
+        m_pdf->close();
+        m_content.kind = PreviewContent::Kind::Unsupported;
+        m_content.message = pdfErrorText(error);
+        m_message->setText(m_content.message);
+        m_pages->setCurrentIndex(MessagePage);
+        return;
+    }
+    m_pdfView->pageNavigator()->jump(0, {}, m_pdfView->zoomFactor());
+    m_pages->setCurrentIndex(PdfPage);
 }
 
 void PreviewDialog::openWithDesktop()

@@ -11,6 +11,8 @@
 #include <functional>
 
 class QLabel;
+class QPdfDocument;
+class QPdfView;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -19,7 +21,8 @@ class QStackedWidget;
 namespace jv {
 
 // The application's one preview window for attachment files (`showQuickLookPanel`): pictures,
-// text files, and for anything else a message with a button that opens the file with the
+// PDF documents (their pages one under the other, fitted to the width), text files, and for
+// anything else a message with a button that opens the file with the
 // desktop's application after the user confirmed it. Previous and Next step through the files
 // it was given. When it closes, the window that was active before gets the focus back.
 class PreviewDialog : public QDialog
@@ -46,6 +49,8 @@ public:
     const PreviewContent &content() const { return m_content; }
     QLabel *messageLabel() const { return m_message; }
     QPushButton *openButton() const { return m_open; }
+    QPdfView *pdfView() const { return m_pdfView; }
+    QPdfDocument *pdfDocument() const { return m_pdf; }
 
     // How a file is handed to the desktop (tests replace it); default QDesktopServices.
     std::function<bool(const QUrl &)> openExternally;
@@ -62,6 +67,7 @@ protected:
 
 private:
     void showCurrent();
+    void showPdf(const QString &path);
 
     QStringList m_paths;
     int m_index = 0;
@@ -73,6 +79,8 @@ private:
     QScrollArea *m_imageArea = nullptr;
     QLabel *m_image = nullptr;
     QPlainTextEdit *m_text = nullptr;
+    QPdfDocument *m_pdf = nullptr;
+    QPdfView *m_pdfView = nullptr;
     QLabel *m_message = nullptr;
     QPushButton *m_previous = nullptr;
     QPushButton *m_next = nullptr;

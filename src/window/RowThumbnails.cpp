@@ -3,6 +3,7 @@
 #include "PreviewContent.h"
 
 #include "itemstore/JVData.h"
+#include "platform/media/AttachmentMediaProbe.h"
 
 #include <QMetaObject>
 
@@ -71,6 +72,15 @@ void RowThumbnails::request(const QString &identifier, const QString &path, cons
     if (m_inFlight.contains(key))
         return;
     m_inFlight.insert(key);
+    if (AttachmentMediaProbe::isFilm(path)) {
+        const qreal factor = scale > 0 ? scale : 1.0;
+        m_filmQueue.append(
+            {identifier, path,
+             QSize(int(std::ceil(size.width() * factor)), int(std::ceil(size.height() * factor))),
+             factor});
+        startFilmProbes();
+        return;
+    }
     m_pool.start([this, identifier, path, size, scale] {
         const QImage image = decode(path, size, scale);
         QMetaObject::invokeMethod(
@@ -81,6 +91,37 @@ void RowThumbnails::request(const QString &identifier, const QString &path, cons
             },
             Qt::QueuedConnection);
     });
+}
+
+void RowThumbnails::startFilmProbes()
+{
+    while (m_filmProbes < maxFilmProbes && !m_filmQueue.isEmpty()) {
+        const FilmRequest film = m_filmQueue.takeFirst();
+        // The probe always answers once (a frame, or null within its time limit).
+        auto *probe = new AttachmentMediaProbe(this);
+        ++m_filmProbes;
+        connect(probe, &AttachmentMediaProbe::finished, this,
+                [this, probe, film](const QString &, const QImage &frame, double) {
+                    // Gone from the running probes at once; deleted once its signal returned.
+                    probe->setParent(nullptr);
+                    probe->deleteLater();
+                    --m_filmProbes;
+                    m_inFlight.remove(flightKey(film.identifier, film.path));
+                    QImage image = frame;
+                    if (!image.isNull() && (image.width() > film.bounds.width() ||
+                                            image.height() > film.bounds.height()))
+                        image = image.scaled(film.bounds, Qt::KeepAspectRatio,
+                                             Qt::SmoothTransformation);
+                    if (!image.isNull())
+                        image.setDevicePixelRatio(film.scale);
+                    deliver(film.identifier, film.path, image);
+                    // The next film starts from the event loop: a probe may answer while it is
+                    // started, and a long queue must not nest calls.
+                    QMetaObject::invokeMethod(this, &RowThumbnails::startFilmProbes,
+                                              Qt::QueuedConnection);
+                });
+        probe->start(film.path, true);
+    }
 }
 
 void RowThumbnails::deliver(const QString &identifier, const QString &path, const QImage &image)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QSize>
@@ -16,7 +17,8 @@ namespace jv {
 // anything is decoded), at most the requested size; the answer comes back on the main thread,
 // where `accept` decides whether a row still shows that item with that file. Only then is the
 // thumbnail kept in `JVData::cachedAttachmentThumbnails` under the item's identifier, so that a
-// row scrolled back into view shows it at once, and `arrived` is emitted.
+// row scrolled back into view shows it at once, and `arrived` is emitted. A film's thumbnail is
+// its first frame, read by the media probe on the main thread, at most two films at a time.
 class RowThumbnails : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,8 @@ public:
     // when the file is missing, no picture, or too large to decode.
     static QImage decode(const QString &path, const QSize &size, qreal scale);
 
+    static constexpr int maxFilmProbes = 2;
+
     // Starts a decode for the item's file unless one for the same file is under way.
     void request(const QString &identifier, const QString &path, const QSize &size, qreal scale);
     // A decoded thumbnail arrives (main thread): kept and announced when `accept` takes it,
@@ -49,6 +53,8 @@ public:
     // Waits for the decodes under way (tests, shutdown).
     bool waitForDone(int msecs = -1) { return m_pool.waitForDone(msecs); }
     int pending() const { return int(m_inFlight.size()); }
+    // Films waiting for one of the `maxFilmProbes` probes.
+    int queuedFilms() const { return int(m_filmQueue.size()); }
 
     // Whether a row still shows the item with that file as its preview.
     std::function<bool(const QString &identifier, const QString &path)> accept;
@@ -57,8 +63,19 @@ signals:
     void arrived(const QString &identifier);
 
 private:
+    struct FilmRequest
+    {
+        QString identifier;
+        QString path;
+        QSize bounds; // in pixels
+        qreal scale = 1.0;
+    };
+    void startFilmProbes();
+
     QThreadPool m_pool;
     QSet<QString> m_inFlight; // identifier + '\n' + path
+    QList<FilmRequest> m_filmQueue;
+    int m_filmProbes = 0;
 };
 
 } // namespace jv

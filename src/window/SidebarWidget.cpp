@@ -740,7 +740,7 @@ void SidebarWidget::deleteRow(int row)
     QString informative = tr("Are you sure?");
     if (reminderList) {
         if (!list.identifier || store.calendarMaps().calendarIdentifiers.contains(*list.identifier))
-            informative = tr("Are you sure? This will permanently delete actual Reminders list "
+            informative = tr("Are you sure? This will permanently delete the list's folder "
                              "and all tasks inside.");
         const std::optional<QList<calstore::Calendar>> all = store.getAllRemindersLists();
         if (all && all->size() == 1) {

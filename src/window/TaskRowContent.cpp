@@ -104,7 +104,7 @@ QString subtaskLines(const JVItem &item, const QMap<QString, qint64> &appearance
             cut = detail == 2;
             break;
         }
-        lines << (subtask.completed ? QStringLiteral("\u29BF ") : QStringLiteral("\u26AC ")) +
+        lines << (subtask.completed ? QStringLiteral("\u25C9 ") : QStringLiteral("\u26AC ")) +
                      subtask.title;
     }
     if (cut)

@@ -8,6 +8,7 @@
 #include "model/JVItem.h"
 #include "platform/NotificationCenter.h"
 #include "window/SymbolIcons.h"
+#include "platform/media/AttachmentMediaProbe.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>
@@ -756,6 +757,16 @@ void TaskRowDelegate::paintPreview(QPainter *painter, const QStyleOptionViewItem
             QPointF(area.center().x() - shown.width() / 2, area.center().y() - shown.height() / 2),
             scaled.pixmap);
         painter->restore();
+        if (AttachmentMediaProbe::isFilm(path)) {
+            // A film's first frame carries a play mark.
+            const QPointF c = area.center();
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor(0, 0, 0, 110));
+            painter->drawEllipse(c, 18, 18);
+            painter->setBrush(Qt::white);
+            painter->drawPolygon(
+                QPolygonF{c + QPointF(-6, -9), c + QPointF(-6, 9), c + QPointF(10, 0)});
+        }
     }
     painter->setPen(QPen(m_theme.subBackgroundBorderColor, 0.5));
     painter->setBrush(Qt::NoBrush);

@@ -31,29 +31,34 @@ private slots:
         QCoreApplication::setApplicationVersion(QString());
     }
 
-    // Both windows read the version from "currentVersion"; only the about window adds the
-    // build.
+    // Both windows show the version the build gave the program, whatever number the settings
+    // migration stored under "currentVersion" and whatever the application was told.
     void versionTexts_data()
     {
         QTest::addColumn<qint64>("stored");
-        QTest::addColumn<QString>("about");
-        QTest::addColumn<QString>("whatsNew");
-        QTest::newRow("764") << qint64(764) << QStringLiteral("7.6.4 (1.4.2)")
-                             << QStringLiteral("Jorvane 7.6.4");
-        QTest::newRow("760") << qint64(760) << QStringLiteral("7.6 (1.4.2)")
-                             << QStringLiteral("Jorvane 7.6");
-        QTest::newRow("805") << qint64(805) << QStringLiteral("8.0.5 (1.4.2)")
-                             << QStringLiteral("Jorvane 8.0.5");
+        QTest::newRow("764") << qint64(764);
+        QTest::newRow("805") << qint64(805);
+        QTest::newRow("none") << qint64(0);
     }
 
     void versionTexts()
     {
         QFETCH(qint64, stored);
-        Defaults::standard().setInteger(AppKeys::CurrentVersion, stored);
+        if (stored > 0)
+            Defaults::standard().setInteger(AppKeys::CurrentVersion, stored);
         AboutWindow about;
         WhatsNewWindow whatsNew;
-        QTEST(about.versionText(), "about");
-        QTEST(whatsNew.titleText(), "whatsNew");
+        const QString version = QStringLiteral(JV_PROJECT_VERSION);
+        QCOMPARE(about.versionText(), QStringLiteral("Version ") + version);
+        QCOMPARE(whatsNew.titleText(), QStringLiteral("Jorvane ") + version);
+    }
+
+    // The about window offers nothing of another platform: no phone app.
+    void offersOnlyThisProgram()
+    {
+        AboutWindow about;
+        for (const QPushButton *button : about.findChildren<QPushButton *>())
+            QVERIFY2(!button->text().contains(QStringLiteral("Phone")), qPrintable(button->text()));
     }
 
     // The acknowledgements open as a sheet of the about window; Close ends only the sheet.

@@ -3,8 +3,8 @@
 #include "actions/JVAction.h"
 #include "editors/AttachmentEditServices.h"
 #include "editors/AttachmentFolders.h"
-#include "editors/AttachmentMediaProbe.h"
 #include "editors/AttachmentStrip.h"
+#include "platform/media/AttachmentMediaProbe.h"
 #include "window/JVMac.h"
 
 #include <QDir>

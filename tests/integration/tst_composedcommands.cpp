@@ -39,6 +39,7 @@
 #include <QCryptographicHash>
 #include <QDesktopServices>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -74,6 +75,8 @@ enum class Setup {
     AfterEdit,    // a task was just completed (there is something to undo)
     AfterUndo,    // ... and undone (there is something to redo)
     Clipboard,    // the clipboard holds a line of text
+    TextSelected, // a text field of the window has the keyboard, a word of it selected
+    ListFocused,  // the first task selected, the task list has the keyboard
 };
 
 struct Command
@@ -109,8 +112,11 @@ QList<Command> commandTable()
         // --- Edit
         {"menubar/Edit/Undo*", Effect::State, "edits", Setup::AfterEdit},
         {"menubar/Edit/Redo*", Effect::State, "edits", Setup::AfterUndo},
+        {"menubar/Edit/Cut", Effect::State, "clipboard", Setup::TextSelected},
+        {"menubar/Edit/Copy", Effect::State, "clipboard", Setup::Task},
         {"menubar/Edit/Paste", Effect::State, "files", Setup::Clipboard},
-        {"menubar/Edit/Paste and Match Style", Effect::State, "files", Setup::Clipboard},
+        {"menubar/Edit/Delete", Effect::Window, kMessageBox, Setup::Task},
+        {"menubar/Edit/Select All", Effect::State, "selection", Setup::ListFocused},
         // --- Task
         {"menubar/Task/Complete", Effect::State, "edits", Setup::Task},
         {"menubar/Task/Edit Title", Effect::State, "focus", Setup::TaskInDetail},
@@ -292,6 +298,7 @@ class TestComposedCommands : public QObject
 
 private:
     std::optional<FixtureCopy> m_fixture;
+    QPointer<QLineEdit> m_scratchField; // the text field of Setup::TextSelected
     std::unique_ptr<AppDelegate> m_app;
     LinkCatcher m_links;
     QuitCatcher m_quits;
@@ -368,6 +375,8 @@ private:
         }
         if (name == QLatin1String("clipboard"))
             return QGuiApplication::clipboard()->text();
+        if (name == QLatin1String("selection"))
+            return data.viewState().currentSelectedItems.size();
         if (name == QLatin1String("edits"))
             return QString(QString::number(JVAction::shared().actionItems().size()) +
                            QString::fromLatin1(filesHash()));
@@ -651,7 +660,23 @@ private:
     void prepare(Setup chosen)
     {
         const int setup = int(chosen);
+        delete m_scratchField;
         switch (chosen) {
+        case Setup::TextSelected:
+            showGroceries(0);
+            m_scratchField = new QLineEdit(QStringLiteral("typed words"), window());
+            m_scratchField->show();
+            m_scratchField->setSelection(6, 5);
+            QApplication::setActiveWindow(window());
+            m_scratchField->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), m_scratchField.data());
+            return;
+        case Setup::ListFocused:
+            selectTask(0);
+            QApplication::setActiveWindow(window());
+            taskList()->tableView()->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), taskList()->tableView());
+            return;
         case Setup::None:
             showGroceries(0);
             return;

@@ -238,7 +238,7 @@ private slots:
         sheet.show();
         QTRY_VERIFY(sheet.sourcesAlert() && sheet.sourcesAlert()->isVisible());
         QVERIFY(sheet.sourcesAlert()->informativeText().startsWith(
-            "Sources for Reminders data not found."));
+            "No account in your calendar folder can take a new list."));
         sheet.sourcesAlert()->button(QMessageBox::Ok)->click();
         QTRY_VERIFY(!sheet.isVisible());
         QCOMPARE(sheet.result(), int(QDialog::Rejected));

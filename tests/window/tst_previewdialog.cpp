@@ -4,7 +4,12 @@
 #include "window/PreviewDialog.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -77,8 +82,13 @@ private slots:
         QTest::newRow("a text file")
             << "notes.txt" << QByteArray("Milk\nEggs\n") << int(PreviewContent::Kind::Text) << "";
         QTest::newRow("a PDF") << "paper.pdf" << QByteArray("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
-                               << int(PreviewContent::Kind::Unsupported)
-                               << "PDF files cannot be previewed here.";
+                               << int(PreviewContent::Kind::Pdf) << "";
+        QTest::newRow("a PDF by its header, not its name")
+            << "scan.dat" << QByteArray("%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
+            << int(PreviewContent::Kind::Pdf) << "";
+        QTest::newRow("a text that names %PDF- later")
+            << "notes.txt" << QByteArray(2000, 'a') + "%PDF-" << int(PreviewContent::Kind::Text)
+            << "";
         QTest::newRow("binary") << "data.bin" << QByteArray("\x01\x02\x00\x03", 4)
                                 << int(PreviewContent::Kind::Unsupported)
                                 << "This kind of file cannot be previewed here.";
@@ -124,6 +134,42 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.messageLabel()->isVisible());
         QVERIFY(dialog.messageLabel()->text().contains(QStringLiteral("too large")));
+    }
+
+    // A PDF shows its pages in the dialog; one that cannot be read says so and can still be
+    // opened with the desktop's viewer.
+    void pdfPages()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("paper.pdf"));
+        {
+            QPdfWriter writer(path);
+            QPainter painter(&writer);
+            painter.drawText(QPointF(100, 100), QStringLiteral("First page"));
+            writer.newPage();
+            painter.drawText(QPointF(100, 100), QStringLiteral("Second page"));
+        }
+        const QString broken = write(dir, QStringLiteral("broken.pdf"), "%PDF-1.4\nnothing\n");
+        PreviewDialog dialog;
+        dialog.showFiles({path, broken}, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(int(dialog.content().kind), int(PreviewContent::Kind::Pdf));
+        QVERIFY(dialog.pdfView()->isVisible());
+        QCOMPARE(dialog.pdfDocument()->pageCount(), 2);
+        QCOMPARE(dialog.pdfDocument()->status(), QPdfDocument::Status::Ready);
+        QVERIFY(!dialog.messageLabel()->isVisible());
+
+        dialog.showNext();
+        QVERIFY(!dialog.pdfView()->isVisible());
+        QVERIFY(dialog.messageLabel()->isVisible());
+        QCOMPARE(dialog.messageLabel()->text(), QStringLiteral("This PDF cannot be read."));
+        QCOMPARE(dialog.pdfDocument()->pageCount(), 0);
+        QVERIFY(dialog.openButton()->isEnabled());
+
+        dialog.showPrevious();
+        QVERIFY(dialog.pdfView()->isVisible());
+        QCOMPARE(dialog.pdfDocument()->pageCount(), 2);
     }
 
     // Nothing opens without the user's yes.

@@ -11,6 +11,7 @@
 #include "window/TaskViewController.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -322,6 +323,72 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(delegate().thumbnailFor(row).isNull());
         QVERIFY(!JVData::shared().attachmentThumbnail(item.identifier));
+    }
+
+    // A film stands in its row by its first frame, with a play mark over it.
+    void filmShowsItsFrame()
+    {
+        const QString film = filePath(QStringLiteral("Clip.MOV"));
+        {
+            QFile file(film);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("a stand-in: no decoder reads it");
+        }
+        TaskViewController &page = openPage();
+        const JVItem item = plants();
+        JVData::shared().setAttachments(item.externalIdentifier, {film});
+        page.refreshItems();
+        const int row = rowTitled(page.model(), QStringLiteral("Water plants"));
+        QVERIFY(previewOf(row).isValid());
+        page.tableView()->viewport()->repaint();
+        // The probe answers once, within its time limit, even for a file it cannot read.
+        QTRY_COMPARE_WITH_TIMEOUT(delegate().thumbnails().pending(), 0, 8000);
+        QVERIFY(delegate().thumbnailFor(row).isNull());
+
+        // A frame as the probe hands it over for a real film.
+        QImage frame(640, 360, QImage::Format_RGB32);
+        frame.fill(kRed);
+        delegate().thumbnails().deliver(item.identifier, film, frame);
+        QVERIFY(!delegate().thumbnailFor(row).isNull());
+        page.tableView()->viewport()->repaint();
+        const QRect box = previewOf(row);
+        const QImage shot = page.tableView()->viewport()->grab().toImage();
+        QCOMPARE(shot.pixelColor(box.topLeft() + QPoint(30, 30)), kRed);
+        QVERIFY(shot.pixelColor(box.center()) != kRed);
+    }
+
+    // Films are probed at most two at a time (probes that cannot read a file answer at once);
+    // every one answers, and the queue empties.
+    void filmsAreProbedTwoAtATime()
+    {
+        RowThumbnails thumbnails;
+        QStringList answered;
+        thumbnails.accept = [&](const QString &identifier, const QString &) {
+            answered << identifier;
+            return false;
+        };
+        for (int i = 0; i < 5; ++i) {
+            const QString film = filePath(QStringLiteral("clip%1.mov").arg(i));
+            QFile file(film);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a film");
+            file.close();
+            thumbnails.request(QStringLiteral("t%1").arg(i), film, QSize(100, 100), 1.0);
+        }
+        int most = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (thumbnails.pending() > 0 && clock.elapsed() < 30000) {
+            most = std::max(
+                most, int(thumbnails.findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly)
+                              .size()));
+            QTest::qWait(5);
+        }
+        QCOMPARE(thumbnails.pending(), 0);
+        QCOMPARE(thumbnails.queuedFilms(), 0);
+        QVERIFY2(most <= RowThumbnails::maxFilmProbes, qPrintable(QString::number(most)));
+        // Unreadable films bring no frame: nothing was offered for keeping.
+        QVERIFY(answered.isEmpty());
     }
 };
 

@@ -205,6 +205,29 @@ private slots:
                                                      : TaskRowContent::Color::Label);
     }
 
+    // The marks before open and completed subtasks are glyphs the default fonts have, so no row
+    // shows an empty box in their place.
+    void subtaskMarksAreInTheFont()
+    {
+        JVItem item;
+        item.isTask = true;
+        item.identifier = QStringLiteral("t1");
+        item.title = QStringLiteral("Pack");
+        item.subtasks = {Subtask(QStringLiteral("one"), true),
+                         Subtask(QStringLiteral("two"), false)};
+        TaskRowContent::Options o = baseOptions();
+        o.appearance = options(QVariantMap{{"subtasksDetail", 2}});
+        o.showCompleted = true;
+        const TaskRowContent row = TaskRowContent::make(item, o);
+        const QStringList lines = row.subtasks.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.at(0).at(0) != lines.at(1).at(0));
+        const QFontMetrics metrics(QFont(QStringLiteral("DejaVu Sans")));
+        for (const QString &line : lines)
+            QVERIFY2(metrics.inFontUcs4(line.at(0).unicode()),
+                     qPrintable(QString::number(line.at(0).unicode(), 16)));
+    }
+
     // Overdue rows show their date in the list colour; a past due time today is overdue unless
     // the date text is just "Today".
     void overdue_data()

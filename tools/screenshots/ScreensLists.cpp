@@ -1,5 +1,5 @@
-// The list editors: the smart-list editor from a preset, the rule editor for three kinds of
-// rule, and the reminders-list editor for a new and an existing list.
+// The list editors: the smart-list editor from a preset, the rule editor (the smart-list
+// filter) for five kinds of rule, and the reminders-list editor for a new and an existing list.
 
 #include "ScreenSet.h"
 #include "itemstore/JVDB.h"
@@ -39,6 +39,12 @@ bool renderListEditors(screenshots::Shooter &shooter)
           {QStringLiteral("text"), QStringLiteral("#Later")},
           {QStringLiteral("not"), true}},
          "rule-editor-tag"},
+        // The smart-list filter: "Within N days" with its number and a count.
+        {{{QStringLiteral("type"), qlonglong(1)},
+          {QStringLiteral("ndays"), qlonglong(3)},
+          {QStringLiteral("count"), qlonglong(7)}},
+         "smart-list-filter"},
+        {{{QStringLiteral("type"), qlonglong(3)}}, "rule-editor-location"},
     };
     for (const auto &[rule, name] : rules) {
         jv::SelectTypeViewController editor(rule, 3, false);

@@ -1,6 +1,6 @@
 // Task rows with attachment previews: a photo filling its box, an icon-sized square picture
-// fitted whole, a file that is no picture (its name stands in the box) and a preview above a
-// link strip.
+// fitted whole, a file that is no picture (its name stands in the box), a preview above a
+// link strip, and a film shown by its first frame with a play mark.
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
@@ -92,10 +92,13 @@ bool rowAttachmentScreens(screenshots::Shooter &shooter)
     const QString photo = files.filePath(QStringLiteral("hills.png"));
     const QString icon = files.filePath(QStringLiteral("badge.png"));
     const QString sheet = files.filePath(QStringLiteral("Packing list.pdf"));
+    const QString film = files.filePath(QStringLiteral("Trail.MOV"));
     bool ok = writePhoto(photo) && writeIcon(icon);
     {
         QFile pdf(sheet);
         ok &= pdf.open(QIODevice::WriteOnly) && pdf.write("%PDF-1.4\n%%EOF\n") > 0;
+        QFile clip(film);
+        ok &= clip.open(QIODevice::WriteOnly) && clip.write("a stand-in film") > 0;
     }
     {
         QFile name(inbox + QStringLiteral("/displayname"));
@@ -114,6 +117,9 @@ bool rowAttachmentScreens(screenshots::Shooter &shooter)
     ok &= write(
         inbox, QStringLiteral("badge"),
         QStringLiteral("SUMMARY:Order the club badge\nDUE:%1\nSTATUS:NEEDS-ACTION").arg(due(1)));
+    ok &= write(
+        inbox, QStringLiteral("clip"),
+        QStringLiteral("SUMMARY:Watch the trail clip\nDUE:%1\nSTATUS:NEEDS-ACTION").arg(due(3)));
     ok &= write(inbox, QStringLiteral("pack"),
                 QStringLiteral("SUMMARY:Pack the bags\nDUE:%1\nPRIORITY:5\nSTATUS:NEEDS-ACTION")
                     .arg(due(2)));
@@ -122,10 +128,10 @@ bool rowAttachmentScreens(screenshots::Shooter &shooter)
     fetch();
 
     jv::JVData &data = jv::JVData::shared();
-    const QStringList attachedTo{QStringLiteral("Print the hiking map"),
-                                 QStringLiteral("Order the club badge"),
-                                 QStringLiteral("Pack the bags")};
-    const QList<QStringList> attached{{photo}, {icon}, {sheet, photo}};
+    const QStringList attachedTo{
+        QStringLiteral("Print the hiking map"), QStringLiteral("Order the club badge"),
+        QStringLiteral("Pack the bags"), QStringLiteral("Watch the trail clip")};
+    const QList<QStringList> attached{{photo}, {icon}, {sheet, photo}, {film}};
     QStringList identifiers;
     for (int i = 0; i < attachedTo.size(); ++i) {
         identifiers << externalIdentifierOf(attachedTo.at(i));
@@ -155,6 +161,30 @@ bool rowAttachmentScreens(screenshots::Shooter &shooter)
             QApplication::processEvents();
         }
         ok &= shooter.save(page, QStringLiteral("task-list-attachments"));
+        // The film: no decoder reads the stand-in here, so its first frame is handed over as
+        // the media probe hands over a real film's.
+        if (auto *rows = page.findChild<jv::TaskRowDelegate *>()) {
+            QImage frame(1280, 720, QImage::Format_RGB32);
+            {
+                QPainter p(&frame);
+                QLinearGradient dusk(0, 0, 0, 720);
+                dusk.setColorAt(0, QColor(0x2c, 0x3e, 0x70));
+                dusk.setColorAt(1, QColor(0xe8, 0x8a, 0x4f));
+                p.fillRect(frame.rect(), dusk);
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QColor(0x24, 0x33, 0x2a));
+                p.drawEllipse(QRectF(-300, 420, 1200, 700));
+                p.drawEllipse(QRectF(500, 470, 1200, 700));
+            }
+            for (const jv::JVItem &item : jv::JVDB::shared().tasksArray()) {
+                if (item.title == QLatin1String("Watch the trail clip"))
+                    rows->thumbnails().deliver(item.identifier, film, frame);
+            }
+            page.tableView()->scrollToBottom();
+            QApplication::processEvents();
+        }
+        ok &= shooter.save(page, QStringLiteral("task-list-film"));
     }
 
     data.setViewState(saved);

@@ -1,4 +1,4 @@
-#include "editors/AttachmentMediaProbe.h"
+#include "platform/media/AttachmentMediaProbe.h"
 
 #include <QMediaPlayer>
 #include <QTimer>
@@ -10,6 +10,11 @@
 #include <limits>
 
 namespace jv {
+
+bool AttachmentMediaProbe::isFilm(const QString &path)
+{
+    return path.endsWith(QStringLiteral("mov"), Qt::CaseInsensitive);
+}
 
 AttachmentMediaProbe::AttachmentMediaProbe(QObject *parent)
     : QObject(parent)

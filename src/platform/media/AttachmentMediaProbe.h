@@ -13,13 +13,17 @@ namespace jv {
 // Reads a film's first frame and duration, or a sound file's duration, through Qt Multimedia,
 // without sound output. The answer comes once, `finished`, also when the file cannot be read,
 // no decoder is installed or nothing arrives within the time limit (then the frame is null and
-// the duration not a number).
+// the duration not a number). Used by the detail pane's attachment strip and by the task rows'
+// preview box, so it lives below both.
 class AttachmentMediaProbe : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr int timeLimitMs = 5000;
+
+    // Whether an attachment is a film (its name ends in "mov"), whose first frame stands for it.
+    static bool isFilm(const QString &path);
 
     explicit AttachmentMediaProbe(QObject *parent = nullptr);
     ~AttachmentMediaProbe() override;
