@@ -33,10 +33,48 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
            file.write(bytes) == bytes.size();
 }
 
+// A file written piece by piece, so that a large one is never whole in memory.
+class Writer
+{
+public:
+    explicit Writer(const QString &path)
+        : m_file(path)
+    {
+        m_ok = m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    }
+    Writer &operator<<(const QByteArray &bytes)
+    {
+        m_ok = m_ok && m_file.write(bytes) == bytes.size();
+        return *this;
+    }
+    Writer &repeat(const QByteArray &piece, qsizetype count)
+    {
+        QByteArray chunk;
+        const qsizetype perChunk = std::max<qsizetype>(1, (1 << 20) / piece.size());
+        for (qsizetype i = 0; i < perChunk; ++i)
+            chunk += piece;
+        for (qsizetype done = 0; done < count; done += perChunk)
+            *this << (count - done >= perChunk ? chunk
+                                               : chunk.left((count - done) * piece.size()));
+        return *this;
+    }
+    bool ok()
+    {
+        m_file.close();
+        return m_ok;
+    }
+
+private:
+    QFile m_file;
+    bool m_ok = false;
+};
+
+inline const QByteArray kCalendarHead = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//hostile//EN\r\n";
+inline const QByteArray kCalendarEnd = "END:VCALENDAR\r\n";
+
 inline QByteArray calendar(const QByteArray &body)
 {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//hostile//EN\r\n" + body +
-           "END:VCALENDAR\r\n";
+    return kCalendarHead + body + kCalendarEnd;
 }
 
 inline QByteArray todo(const QByteArray &uid, const QByteArray &extra)
@@ -89,7 +127,8 @@ inline QByteArray vtimezone(const QByteArray &tzid, int observances)
 }
 
 // The groups, in the order they are dropped. Sizes as a hostile peer would make them; a 50 MB
-// and a 70 MB file are among them, so the folder needs a few hundred MB of room.
+// and a 70 MB file are among them, so the folder needs a few hundred MB of room. Large files
+// are written in pieces: the writer's memory stays small.
 inline QList<Group> groups()
 {
     const auto in = [](const QString &folder, const char *name) -> QString {
@@ -106,16 +145,24 @@ inline QList<Group> groups()
          }},
         {"long and many lines",
          [in](const QString &f) {
-             const QByteArray longText(30 * 1000 * 1000, 'a');
-             const QByteArray folds = "X-FOLDED:" + repeated("ab\r\n ", 1000000) + "\r\n";
-             return writeFile(in(f, "long-line.ics"),
-                              calendar(todo("long", "DESCRIPTION:" + longText + "\r\n"))) &&
-                    writeFile(in(f, "folded.ics"), calendar(todo("folded", folds))) &&
-                    writeFile(in(f, "properties.ics"),
-                              calendar(todo("props", repeated("X-P:1\r\n", 500000)))) &&
-                    writeFile(in(f, "parameters.ics"),
-                              calendar(todo("params", "DUE" + repeated(";X-A=1", 200000) +
-                                                          ":20260101T100000Z\r\n")));
+             const QByteArray head = kCalendarHead + todo("long", {}).chopped(11);
+             const QByteArray tail = "\r\nEND:VTODO\r\n" + kCalendarEnd;
+             return (Writer(in(f, "long-line.ics")) << head + "DESCRIPTION:")
+                        .repeat("a", 30 * 1000 * 1000)
+                        .operator<<(tail)
+                        .ok() &&
+                    (Writer(in(f, "folded.ics")) << head + "X-FOLDED:")
+                        .repeat("ab\r\n ", 1000000)
+                        .operator<<(tail)
+                        .ok() &&
+                    (Writer(in(f, "properties.ics")) << head)
+                        .repeat("X-P:1\r\n", 500000)
+                        .operator<<(tail.mid(2))
+                        .ok() &&
+                    (Writer(in(f, "parameters.ics")) << head + "DUE")
+                        .repeat(";X-A=1", 200000)
+                        .operator<<(":20260101T100000Z" + tail)
+                        .ok();
          }},
         {"broken encodings",
          [in](const QString &f) {
@@ -166,29 +213,32 @@ inline QList<Group> groups()
         {"many exceptions",
          [in](const QString &f) {
              const QByteArray head = "DTSTART:20000101T100000Z\r\nRRULE:FREQ=DAILY\r\n";
-             QByteArray overrides = event("ovr", head);
+             Writer overrides(in(f, "overrides.ics"));
+             overrides << kCalendarHead + event("ovr", head);
              QDate day(2000, 1, 2);
              for (int i = 0; i < 100000; ++i, day = day.addDays(1)) {
                  const QByteArray when = day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-                 overrides += event("ovr", "RECURRENCE-ID:" + when + "T100000Z\r\nDTSTART:" +
+                 overrides << event("ovr", "RECURRENCE-ID:" + when + "T100000Z\r\nDTSTART:" +
                                                when + "T110000Z\r\n");
              }
+             overrides << kCalendarEnd;
              return writeFile(in(f, "exdates.ics"),
                               calendar(event("exd", head + "EXDATE:" + days(100000, ",") +
                                                         "\r\n"))) &&
                     writeFile(in(f, "rdates.ics"),
                               calendar(event("rdt", head + "RDATE:" +
                                                         days(100000, "\r\nRDATE:") + "\r\n"))) &&
-                    writeFile(in(f, "overrides.ics"), calendar(overrides));
+                    overrides.ok();
          }},
         {"very large files",
          [in](const QString &f) {
-             const auto big = [](int megabytes) -> QByteArray {
-                 return calendar(todo("big", "X-DATA:" + QByteArray(megabytes * 1000 * 1000, 'z') +
-                                                 "\r\n"));
+             const auto big = [](const QString &path, int megabytes) {
+                 return (Writer(path) << kCalendarHead + todo("big", {}).chopped(11) + "X-DATA:")
+                     .repeat("z", qsizetype(megabytes) * 1000 * 1000)
+                     .operator<<("\r\nEND:VTODO\r\n" + kCalendarEnd)
+                     .ok();
              };
-             return writeFile(in(f, "big-50.ics"), big(50)) &&
-                    writeFile(in(f, "big-70.ics"), big(70));
+             return big(in(f, "big-50.ics"), 50) && big(in(f, "big-70.ics"), 70);
          }},
         {"not files",
          [in](const QString &f) {

@@ -228,12 +228,24 @@ private slots:
         QFETCH(int, index);
         const hostile::Group group = hostile::groups().at(index);
         const QMap<QString, QByteArray> before = fingerprints(folder());
-        QVERIFY(group.write(folder()));
-        QMap<QString, QByteArray> dropped = fingerprints(folder());
+        // Probes that waited for the lines above answer first.
+        QTest::qWait(300);
+        m_prober->takeWorst();
+
+        // Another program writes the files, as a sync program does.
+        bool written = false;
+        QMap<QString, QByteArray> dropped;
+        std::unique_ptr<QThread> writer(QThread::create([&] {
+            written = group.write(folder());
+            dropped = fingerprints(folder());
+        }));
+        writer->start();
+        while (!writer->isFinished())
+            QTest::qWait(20);
+        QVERIFY(written);
         for (auto it = before.cbegin(); it != before.cend(); ++it)
             dropped.remove(it.key());
         QVERIFY(!dropped.isEmpty());
-        m_prober->takeWorst();
 
         // The store sees the files and the item store publishes what it read of them (a group
         // that holds no item may change nothing the item store fetches).

@@ -491,6 +491,8 @@ struct CalendarStore::Private
     mutable StoreIndex index;
     mutable OccurrenceCache occurrences;
     StoreWatcher *watcher = nullptr;
+    // Watch notices whose files are being read on the worker (main thread only).
+    int noticesUnderway = 0;
     QThreadPool worker;
     // Writes the index file in the background, one write at a time, coalesced.
     mutable QThreadPool saver;
@@ -1497,10 +1499,21 @@ CalendarStore::CalendarStore(Options options, QObject *parent)
     }
     d->watcher = new StoreWatcher(this);
     connect(d->watcher, &StoreWatcher::changed, this, [this] {
-        if (d->watching() && d->readable())
-            d->applyPending(d->watcher->takePending());
-        d->report();
-        emit changed();
+        // The changed files are read and parsed off the main thread, however large or strange
+        // they are; the notice follows on the main thread once they are in the index.
+        ++d->noticesUnderway;
+        d->worker.start([this] {
+            if (d->watching() && d->readable())
+                d->applyPending(d->watcher->takePending());
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    --d->noticesUnderway;
+                    d->report();
+                    emit changed();
+                },
+                Qt::QueuedConnection);
+        });
     });
     if (d->options.watch) {
         d->watcher->setRoot(d->root);
@@ -2026,7 +2039,7 @@ void CalendarStore::waitForFetches()
 
 bool CalendarStore::changeNoticePending() const
 {
-    return d->watcher && d->watcher->noticePending();
+    return d->noticesUnderway > 0 || (d->watcher && d->watcher->noticePending());
 }
 
 quint64 CalendarStore::generation() const
