@@ -54,8 +54,7 @@ public:
         for (qsizetype i = 0; i < perChunk; ++i)
             chunk += piece;
         for (qsizetype done = 0; done < count; done += perChunk)
-            *this << (count - done >= perChunk ? chunk
-                                               : chunk.left((count - done) * piece.size()));
+            *this << (count - done >= perChunk ? chunk : chunk.left((count - done) * piece.size()));
         return *this;
     }
     bool ok()
@@ -69,7 +68,8 @@ private:
     bool m_ok = false;
 };
 
-inline const QByteArray kCalendarHead = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//hostile//EN\r\n";
+inline const QByteArray kCalendarHead =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//hostile//EN\r\n";
 inline const QByteArray kCalendarEnd = "END:VCALENDAR\r\n";
 
 inline QByteArray calendar(const QByteArray &body)
@@ -118,7 +118,8 @@ inline QByteArray vtimezone(const QByteArray &tzid, int observances)
     for (int i = 0; i < observances; ++i) {
         const QByteArray year = QByteArray::number(1000 + i);
         out += (i % 2 ? "BEGIN:DAYLIGHT\r\n" : "BEGIN:STANDARD\r\n");
-        out += "DTSTART:" + year + "0301T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
+        out += "DTSTART:" + year +
+               "0301T020000\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\n"
                "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU;UNTIL=" +
                year + "1231T000000Z\r\n";
         out += (i % 2 ? "END:DAYLIGHT\r\n" : "END:STANDARD\r\n");
@@ -149,25 +150,28 @@ inline QList<Group> groups()
              const QByteArray tail = "\r\nEND:VTODO\r\n" + kCalendarEnd;
              return (Writer(in(f, "long-line.ics")) << head + "DESCRIPTION:")
                         .repeat("a", 30 * 1000 * 1000)
-                        .operator<<(tail)
+                        .
+                        operator<<(tail)
                         .ok() &&
                     (Writer(in(f, "folded.ics")) << head + "X-FOLDED:")
                         .repeat("ab\r\n ", 1000000)
-                        .operator<<(tail)
+                        .
+                        operator<<(tail)
                         .ok() &&
                     (Writer(in(f, "properties.ics")) << head)
                         .repeat("X-P:1\r\n", 500000)
-                        .operator<<(tail.mid(2))
+                        .
+                        operator<<(tail.mid(2))
                         .ok() &&
                     (Writer(in(f, "parameters.ics")) << head + "DUE")
                         .repeat(";X-A=1", 200000)
-                        .operator<<(":20260101T100000Z" + tail)
+                        .
+                        operator<<(":20260101T100000Z" + tail)
                         .ok();
          }},
         {"broken encodings",
          [in](const QString &f) {
-             const QByteArray nul =
-                 calendar(todo("nul", QByteArray("DESCRIPTION:a\0b\r\n", 17)));
+             const QByteArray nul = calendar(todo("nul", QByteArray("DESCRIPTION:a\0b\r\n", 17)));
              QByteArray utf16;
              for (const char c : calendar(todo("utf16", {})))
                  utf16 += QByteArray(1, c) + QByteArray(1, '\0');
@@ -179,12 +183,13 @@ inline QList<Group> groups()
         {"impossible rules",
          [in](const QString &f) {
              const QByteArray start = "DTSTART:20260101T100000Z\r\n";
-             return writeFile(in(f, "rule-nonsense.ics"),
-                              calendar(event("nonsense",
-                                             start + "RRULE:FREQ=MONTHLY;BYDAY=99XX,-60MO;BYSETPOS="
-                                                     "400,-999;BYWEEKNO=77\r\n")) +
-                                  calendar(event("feb30", start + "RRULE:FREQ=SECONDLY;"
-                                                                  "BYMONTH=2;BYMONTHDAY=30\r\n"))) &&
+             return writeFile(
+                        in(f, "rule-nonsense.ics"),
+                        calendar(event("nonsense",
+                                       start + "RRULE:FREQ=MONTHLY;BYDAY=99XX,-60MO;BYSETPOS="
+                                               "400,-999;BYWEEKNO=77\r\n")) +
+                            calendar(event("feb30", start + "RRULE:FREQ=SECONDLY;"
+                                                            "BYMONTH=2;BYMONTHDAY=30\r\n"))) &&
                     writeFile(in(f, "rule-byday.ics"),
                               calendar(event("byday", start + "RRULE:FREQ=WEEKLY;BYDAY=MO" +
                                                           repeated(",TU", 100000) + "\r\n")));
@@ -218,16 +223,16 @@ inline QList<Group> groups()
              QDate day(2000, 1, 2);
              for (int i = 0; i < 100000; ++i, day = day.addDays(1)) {
                  const QByteArray when = day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-                 overrides << event("ovr", "RECURRENCE-ID:" + when + "T100000Z\r\nDTSTART:" +
-                                               when + "T110000Z\r\n");
+                 overrides << event("ovr", "RECURRENCE-ID:" + when + "T100000Z\r\nDTSTART:" + when +
+                                               "T110000Z\r\n");
              }
              overrides << kCalendarEnd;
-             return writeFile(in(f, "exdates.ics"),
-                              calendar(event("exd", head + "EXDATE:" + days(100000, ",") +
-                                                        "\r\n"))) &&
+             return writeFile(
+                        in(f, "exdates.ics"),
+                        calendar(event("exd", head + "EXDATE:" + days(100000, ",") + "\r\n"))) &&
                     writeFile(in(f, "rdates.ics"),
-                              calendar(event("rdt", head + "RDATE:" +
-                                                        days(100000, "\r\nRDATE:") + "\r\n"))) &&
+                              calendar(event("rdt", head + "RDATE:" + days(100000, "\r\nRDATE:") +
+                                                        "\r\n"))) &&
                     overrides.ok();
          }},
         {"very large files",
@@ -235,7 +240,8 @@ inline QList<Group> groups()
              const auto big = [](const QString &path, int megabytes) {
                  return (Writer(path) << kCalendarHead + todo("big", {}).chopped(11) + "X-DATA:")
                      .repeat("z", qsizetype(megabytes) * 1000 * 1000)
-                     .operator<<("\r\nEND:VTODO\r\n" + kCalendarEnd)
+                     .
+                     operator<<("\r\nEND:VTODO\r\n" + kCalendarEnd)
                      .ok();
              };
              return big(in(f, "big-50.ics"), 50) && big(in(f, "big-70.ics"), 70);
@@ -247,8 +253,7 @@ inline QList<Group> groups()
                     QDir(f).mkdir(QStringLiteral("folder.ics")) &&
                     QFile::link(in(f, "loop-b.ics"), in(f, "loop-a.ics")) &&
                     QFile::link(in(f, "loop-a.ics"), in(f, "loop-b.ics")) &&
-                    writeFile(in(f, "empty.ics"), calendar({})) &&
-                    writeFile(in(f, "zero.ics"), {});
+                    writeFile(in(f, "empty.ics"), calendar({})) && writeFile(in(f, "zero.ics"), {});
          }},
         {"repeated UIDs",
          [in](const QString &f) {

@@ -1,8 +1,8 @@
 #include "platform/calstore/CalendarStore.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/DateConversion.h"
 #include "platform/Paths.h"
-#include "platform/AtomicFile.h"
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IcsCodec.h"

@@ -1,8 +1,8 @@
 #include "platform/calstore/IcsCodec.h"
 
 #include "platform/Clock.h"
-#include "platform/calstore/FileLimits.h"
 #include "platform/DateConversion.h"
+#include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IcsContentLines_p.h"
 #include "platform/calstore/IcsDocument_p.h"
 #include "platform/calstore/IcsItemReader_p.h"

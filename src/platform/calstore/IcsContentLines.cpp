@@ -121,8 +121,7 @@ QString megabytes(qint64 bytes)
 
 bool isShownText(const QByteArray &propertyName)
 {
-    return propertyName == "SUMMARY" || propertyName == "DESCRIPTION" ||
-           propertyName == "LOCATION";
+    return propertyName == "SUMMARY" || propertyName == "DESCRIPTION" || propertyName == "LOCATION";
 }
 
 QByteArray IcsNode::unfolded() const
@@ -273,8 +272,8 @@ ContentLinesResult parseContentLines(const QByteArray &bytes, ContentLinesUse us
                 return false;
             }
             if (++components > limits::kMaxComponentsPerFile)
-                return overLimit(QStringLiteral("more than %1 components")
-                                     .arg(limits::kMaxComponentsPerFile));
+                return overLimit(
+                    QStringLiteral("more than %1 components").arg(limits::kMaxComponentsPerFile));
             IcsNode component;
             component.isComponent = true;
             component.name = componentNameOf(unfoldRaw(line));

@@ -302,8 +302,7 @@ private slots:
         };
         const auto components = [&](qsizetype count) -> QByteArray {
             // The VCALENDAR and the VEVENT count as well.
-            return head + repeated("BEGIN:VALARM\r\nEND:VALARM\r\n", count - 2) +
-                   "END:VEVENT\r\n";
+            return head + repeated("BEGIN:VALARM\r\nEND:VALARM\r\n", count - 2) + "END:VEVENT\r\n";
         };
         const auto properties = [&](qsizetype count) -> QByteArray {
             // UID, DTSTAMP and DTSTART count as well.
@@ -333,8 +332,9 @@ private slots:
             QDate day(2026, 1, 2);
             for (qsizetype i = 0; i < count; ++i, day = day.addDays(1))
                 body += "BEGIN:VEVENT\r\nUID:e-1\r\nRECURRENCE-ID:" +
-                        day.toString(u"yyyyMMdd").toLatin1() + "T100000Z\r\nDTSTART:" +
-                        day.toString(u"yyyyMMdd").toLatin1() + "T120000Z\r\nEND:VEVENT\r\n";
+                        day.toString(u"yyyyMMdd").toLatin1() +
+                        "T100000Z\r\nDTSTART:" + day.toString(u"yyyyMMdd").toLatin1() +
+                        "T120000Z\r\nEND:VEVENT\r\n";
             return body;
         };
         const auto zone = [&](qsizetype transitions) -> QByteArray {
@@ -423,7 +423,8 @@ private slots:
         const IcsWriteResult written = writeReminder(changed, bytes);
         QVERIFY2(written.ok(), qPrintable(written.error));
         QVERIFY(written.bytes.contains("SUMMARY:Sign the contract\r\n"));
-        QVERIFY(written.bytes.contains(QByteArray(folded + "X-UNKNOWN;X-KEEP=1:kept as written\r\n")));
+        QVERIFY(
+            written.bytes.contains(QByteArray(folded + "X-UNKNOWN;X-KEEP=1:kept as written\r\n")));
     }
 
     // An export of a few thousand items, and a long series with 5,000 EXDATEs, are read whole.
@@ -1145,8 +1146,9 @@ private slots:
         const IcsWriteResult written = writeReminder(changed, bytes);
         QVERIFY2(written.ok(), qPrintable(written.error));
         QCOMPARE(written.bytes.count("X-N:"), count);
-        QVERIFY(written.bytes.contains("X-N:0\r\n") &&
-                written.bytes.contains(QByteArray("X-N:" + QByteArray::number(count - 1) + "\r\n")));
+        QVERIFY(
+            written.bytes.contains("X-N:0\r\n") &&
+            written.bytes.contains(QByteArray("X-N:" + QByteArray::number(count - 1) + "\r\n")));
     }
 
     void byteOrderMarkIsReadAndKept()

@@ -335,9 +335,9 @@ private slots:
     // window, up to the limit, in order.
     void occurrencesOfASeriesAreCapped()
     {
-        const QByteArray bytes = calendarWith(
-            "BEGIN:VEVENT\nUID:m\nDTSTART:20260101T000000Z\nDTEND:20260101T000030Z\n"
-            "RRULE:FREQ=MINUTELY\nEND:VEVENT\n");
+        const QByteArray bytes =
+            calendarWith("BEGIN:VEVENT\nUID:m\nDTSTART:20260101T000000Z\nDTEND:20260101T000030Z\n"
+                         "RRULE:FREQ=MINUTELY\nEND:VEVENT\n");
         const QDateTime from = utc(2026, 3, 1, 0, 0);
         const QList<Event> occurrences = expand(bytes, from, from.addDays(30)).occurrences;
         QCOMPARE(occurrences.size(), limits::kMaxOccurrencesPerSeries);
