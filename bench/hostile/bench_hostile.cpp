@@ -234,18 +234,26 @@ int main(int argc, char *argv[])
         prober.worstPost = 0;
         prober.worstRequest = 0;
         worstSwitch = 0;
-        if (!group.write(folder)) {
+        // Another program writes the files, as a sync program does.
+        const int fetches = finishedFetches;
+        bool written = false;
+        std::unique_ptr<QThread> writer(
+            QThread::create([&] { written = group.write(folder); }));
+        writer->start();
+        while (!writer->isFinished())
+            wait(20);
+        if (!written) {
             err << "bench_hostile: cannot write " << group.name << '\n';
             return 1;
         }
-        const int fetches = finishedFetches;
         QElapsedTimer taken;
         taken.start();
         while (finishedFetches == fetches && taken.elapsed() < kWaitMs)
             wait(50);
         wait(1500);
         out << group.name << ": request " << prober.worstRequest.load() << " ms, event "
-            << prober.worstPost.load() << " ms, view switch " << worstSwitch << " ms\n";
+            << prober.worstPost.load() << " ms, view switch " << worstSwitch << " ms, peak "
+            << QString::number(bench::BenchRun::peakRssMegabytes(), 'f', 1) << " MB\n";
         out.flush();
         allRequests = std::max(allRequests, prober.worstRequest.load());
         allPosts = std::max(allPosts, prober.worstPost.load());
