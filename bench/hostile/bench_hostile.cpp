@@ -196,9 +196,19 @@ int main(int argc, char *argv[])
                      });
     QElapsedTimer launch;
     launch.start();
-    while (JVDB::shared().tasksArray().size() < 100 && launch.elapsed() < 120000)
+    // Settled: the first fetch has finished and the tasks have stayed the same for 3 s.
+    qsizetype seen = -1;
+    QElapsedTimer settled;
+    settled.start();
+    while (launch.elapsed() < 300000 &&
+           (finishedFetches == 0 || JVDB::shared().tasksArray().isEmpty() ||
+            settled.elapsed() < 3000)) {
+        if (JVDB::shared().tasksArray().size() != seen) {
+            seen = JVDB::shared().tasksArray().size();
+            settled.restart();
+        }
         wait(100);
-    wait(2000);
+    }
     QStringList good;
     for (const JVItem &item : JVDB::shared().tasksArray())
         good << item.identifier;
