@@ -1,9 +1,10 @@
 #include "platform/calstore/CalendarStore.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/DateConversion.h"
 #include "platform/Paths.h"
-#include "platform/AtomicFile.h"
 #include "platform/calstore/CalstoreLog.h"
+#include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IcsCodec.h"
 #include "platform/calstore/OccurrenceCache.h"
 #include "platform/calstore/StoreIndex.h"
@@ -1724,7 +1725,10 @@ QList<Event> CalendarStore::events(const QDateTime &start, const QDateTime &end,
             continue;
         query.add(series.file, series.item);
     }
-    return query.occurrences();
+    QList<Event> occurrences = query.occurrences();
+    if (occurrences.size() > limits::kMaxOccurrencesPerWindow)
+        occurrences.resize(limits::kMaxOccurrencesPerWindow);
+    return occurrences;
 }
 
 QList<Event> CalendarStore::eventsOfSeries(const QDateTime &start, const QDateTime &end,

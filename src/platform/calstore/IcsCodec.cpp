@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
+#include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IcsContentLines_p.h"
 #include "platform/calstore/IcsDocument_p.h"
 #include "platform/calstore/IcsItemReader_p.h"
@@ -167,7 +168,10 @@ std::optional<EditableFile> openFile(const QByteArray &bytes, QString *error)
     EditableFile file;
     file.parsed = parseContentLines(bytes.isEmpty() ? newCalendarText() : bytes);
     if (!file.parsed.error.isEmpty()) {
-        *error = QStringLiteral("the file is %1; it is left as it is").arg(file.parsed.error);
+        *error = file.parsed.overLimit.isEmpty()
+                     ? QStringLiteral("the file is %1; it is left as it is").arg(file.parsed.error)
+                     : QStringLiteral("the file is over a limit (%1); it is left as it is")
+                           .arg(file.parsed.overLimit);
         return std::nullopt;
     }
     if (!file.parsed.damage.isEmpty()) {
@@ -431,6 +435,29 @@ IcsWriteResult finishEvent(EditableFile &file, const QSet<QString> &zones, const
     return result;
 }
 
+// The reason when a VTIMEZONE of the file has more observances and RDATEs than a zone has.
+std::optional<QString> zoneOverLimit(const IcsNode &root)
+{
+    for (const IcsNode *calendar : root.components("VCALENDAR")) {
+        for (const IcsNode *vtimezone : calendar->components("VTIMEZONE")) {
+            qsizetype transitions = 0;
+            for (const IcsNode &observance : vtimezone->children) {
+                if (!observance.isComponent)
+                    continue;
+                ++transitions;
+                for (const IcsNode &line : observance.children) {
+                    if (!line.isComponent && line.name == "RDATE")
+                        transitions += line.raw.count(',') + 1;
+                }
+            }
+            if (transitions > limits::kMaxZoneTransitions)
+                return QStringLiteral("a VTIMEZONE with more than %1 transitions")
+                    .arg(limits::kMaxZoneTransitions);
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadOptions &options)
@@ -438,7 +465,7 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
     ensureLibicalReady();
     const DeviceZoneScope oneZone;
     IcsFile file;
-    const ContentLinesResult parsed = parseContentLines(bytes);
+    const ContentLinesResult parsed = parseContentLines(bytes, ContentLinesUse::Reading);
     if (!parsed.error.isEmpty()) {
         file.errors.append(pathForLog + QStringLiteral(": ") + parsed.error);
         return file;
@@ -456,6 +483,14 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
                     [](const IcsNode &node) { return !node.raw.trimmed().isEmpty(); }))
         file.errors.append(pathForLog + QStringLiteral(": text after END:VCALENDAR is ignored "
                                                        "(a rewrite leaves it out)"));
+    // A file over a limit lists nothing: its records are dropped, only the reason is kept.
+    const auto notRead = [&pathForLog](const QString &reason) {
+        IcsFile over;
+        over.errors.append(pathForLog + QStringLiteral(": not read: ") + reason);
+        return over;
+    };
+    if (const auto reason = zoneOverLimit(parsed.root))
+        return notRead(*reason);
     const ZoneResolver zones(&parsed.root);
     auto document = std::make_shared<IcsDocument>();
     QStringList eventOrder;
@@ -466,6 +501,8 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
             if (!child.isComponent || (child.name != "VTODO" && child.name != "VEVENT"))
                 continue;
             ComponentRead read = readComponent(child, zones, options);
+            if (!read.overLimit.isEmpty())
+                return notRead(read.overLimit);
             for (const QString &problem : read.problems)
                 file.errors.append(
                     pathForLog + QStringLiteral(": ") +
@@ -488,6 +525,10 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
                     eventOrder.append(read.uid);
                 }
                 if (read.recurrenceId) {
+                    if (series.overrides.size() >= limits::kMaxOverridesPerSeries)
+                        return notRead(QStringLiteral("%1: more than %2 overrides (RECURRENCE-ID)")
+                                           .arg(read.uid)
+                                           .arg(limits::kMaxOverridesPerSeries));
                     series.overrides.append(std::move(read));
                 } else if (!series.master) {
                     series.master = std::move(read);

@@ -1,5 +1,6 @@
 #include "platform/calstore/IcsContentLines_p.h"
 
+#include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IcsCodec.h"
 
 #include <algorithm>
@@ -9,9 +10,6 @@
 namespace jv::calstore::ics {
 
 namespace {
-
-// VCALENDAR > VEVENT > VALARM is three; real files never go beyond four or five.
-constexpr std::size_t kMaxNesting = 12;
 
 // Names every file repeats, shared instead of allocated for each line.
 const QByteArray &internedName(const char *data, qsizetype size)
@@ -95,7 +93,36 @@ QByteArray unfoldRaw(const QByteArray &raw)
     return out;
 }
 
+// The parameters of a content line (its semicolons before the first colon outside quotes);
+// counting stops once it passes `stopAfter`.
+qsizetype parameterCount(const QByteArray &line, qsizetype stopAfter)
+{
+    qsizetype count = 0;
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted) {
+            if (c == ':')
+                break;
+            if (c == ';' && ++count > stopAfter)
+                break;
+        }
+    }
+    return count;
+}
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 0);
+}
+
 } // namespace
+
+bool isShownText(const QByteArray &propertyName)
+{
+    return propertyName == "SUMMARY" || propertyName == "DESCRIPTION" || propertyName == "LOCATION";
+}
 
 QByteArray IcsNode::unfolded() const
 {
@@ -205,32 +232,55 @@ namespace {
 std::atomic<quint64> g_parseCount{0};
 } // namespace
 
-ContentLinesResult parseContentLines(const QByteArray &bytes)
+ContentLinesResult parseContentLines(const QByteArray &bytes, ContentLinesUse use)
 {
     g_parseCount.fetch_add(1, std::memory_order_relaxed);
     ContentLinesResult result;
     result.root.isComponent = true;
+    const auto overLimit = [&result](const QString &reason) {
+        result.root.children.clear();
+        result.overLimit = reason;
+        result.error = QStringLiteral("not read: ") + reason;
+        return false;
+    };
+    if (bytes.size() > limits::kMaxFileBytes) {
+        overLimit(QStringLiteral("larger than %1 MB").arg(megabytes(limits::kMaxFileBytes)));
+        return result;
+    }
     const qsizetype firstBreak = bytes.indexOf('\n');
     result.lineEnd = (firstBreak > 0 && bytes.at(firstBreak - 1) == '\r') ? "\r\n" : "\n";
 
     std::vector<IcsNode *> stack{&result.root};
-    const auto addLine = [&](QByteArray line) -> bool {
-        const QByteArray name = nameOfLine(line);
+    std::vector<qsizetype> propertyCounts{0}; // of each open component
+    qsizetype components = 0;
+    // A line is copied out of the file's bytes only when it is kept.
+    const auto addLine = [&](const char *start, qsizetype length) -> bool {
+        // A name is never longer than this; the rest of a line without a separator is no name.
+        constexpr qsizetype kNameRoom = 4096;
+        const QByteArray name =
+            nameOfLine(QByteArray::fromRawData(start, std::min(length, kNameRoom)));
         IcsNode *current = stack.back();
+        QByteArray line;
+        if (name == "BEGIN" || name == "END")
+            line = QByteArray(start, length);
         if (name == "BEGIN") {
-            if (stack.size() > kMaxNesting) {
+            if (stack.size() > std::size_t(limits::kMaxNesting)) {
                 // Nothing deeper is read: the tree and everything that walks it stay shallow.
                 result.root.children.clear();
                 result.error = QStringLiteral("components nested deeper than %1 levels")
-                                   .arg(kMaxNesting);
+                                   .arg(limits::kMaxNesting);
                 return false;
             }
+            if (++components > limits::kMaxComponentsPerFile)
+                return overLimit(
+                    QStringLiteral("more than %1 components").arg(limits::kMaxComponentsPerFile));
             IcsNode component;
             component.isComponent = true;
             component.name = componentNameOf(unfoldRaw(line));
             component.raw = std::move(line);
             current->children.push_back(std::move(component));
             stack.push_back(&current->children.back());
+            propertyCounts.push_back(0);
         } else if (name == "END") {
             const QByteArray endName = componentNameOf(unfoldRaw(line));
             if (stack.size() == 1) {
@@ -246,7 +296,32 @@ ContentLinesResult parseContentLines(const QByteArray &bytes)
                         .arg(QString::fromUtf8(endName), QString::fromUtf8(current->name));
             current->endRaw = std::move(line);
             stack.pop_back();
+            propertyCounts.pop_back();
         } else {
+            if (++propertyCounts.back() > limits::kMaxPropertiesPerComponent)
+                return overLimit(QStringLiteral("more than %1 properties in a %2")
+                                     .arg(limits::kMaxPropertiesPerComponent)
+                                     .arg(QString::fromUtf8(current->name)));
+            if (parameterCount(QByteArray::fromRawData(start, length),
+                               limits::kMaxParametersPerProperty) >
+                limits::kMaxParametersPerProperty)
+                return overLimit(QStringLiteral("more than %1 parameters on a %2 line")
+                                     .arg(limits::kMaxParametersPerProperty)
+                                     .arg(QString::fromUtf8(name.left(40))));
+            bool keep = true;
+            if (length > kLongProperty) {
+                if (isShownText(name)) {
+                    if (length > limits::kMaxTextPropertyBytes)
+                        return overLimit(QStringLiteral("a %1 longer than %2 MB")
+                                             .arg(QString::fromUtf8(name))
+                                             .arg(megabytes(limits::kMaxTextPropertyBytes)));
+                } else {
+                    // Never read: when reading, the data stays in the file only.
+                    keep = use == ContentLinesUse::Editing;
+                }
+            }
+            if (keep)
+                line = QByteArray(start, length);
             current->children.push_back(IcsNode{name, std::move(line), {}, false, {}});
         }
         return true;
@@ -267,7 +342,7 @@ ContentLinesResult parseContentLines(const QByteArray &bytes)
             const char *brk = static_cast<const char *>(std::memchr(data + end, '\n', size - end));
             end = brk ? brk - data + 1 : size;
         } while (end < size && (data[end] == ' ' || data[end] == '\t'));
-        if (!addLine(QByteArray(data + pos, end - pos)))
+        if (!addLine(data + pos, end - pos))
             return result;
         pos = end;
     }

@@ -48,9 +48,28 @@ struct ContentLinesResult
     QString error;      // why the file is not an iCalendar file (no VCALENDAR)
     QString damage;     // what is wrong in a file that was still read (unbalanced BEGIN/END)
     QByteArray lineEnd; // "\r\n" or "\n", as the file writes it
+    // Set (with `error`) when the file is over one of the limits of FileLimits.h: the reason,
+    // for the line "not read: REASON". The tree is then empty.
+    QString overLimit;
 };
 
-ContentLinesResult parseContentLines(const QByteArray &bytes);
+enum class ContentLinesUse {
+    Editing, // every line kept as written, so that the file can be written back
+    Reading, // long property lines that are never read (attachments, unknown properties) are
+             // kept as their name alone, so that their data stays on disk
+};
+
+// Splits a file into content lines; a file over a limit of FileLimits.h is not split (the
+// result says why).
+ContentLinesResult parseContentLines(const QByteArray &bytes,
+                                     ContentLinesUse use = ContentLinesUse::Editing);
+
+// Whether a property of that name is read as a text we show (SUMMARY, DESCRIPTION, LOCATION):
+// such a line is kept whole in a Reading parse, up to limits::kMaxTextPropertyBytes.
+bool isShownText(const QByteArray &propertyName);
+
+// Property lines longer than this are only taken as text, never split into typed values.
+constexpr qsizetype kLongProperty = 64 * 1024;
 
 // One content line split into its parts. Parameter values are kept as written (quoted
 // values with their quotes), so writing back changes nothing.

@@ -1,6 +1,7 @@
 #include "platform/calstore/IcsItemReader_p.h"
 
 #include "platform/calstore/AlarmIcal_p.h"
+#include "platform/calstore/FileLimits.h"
 #include "platform/calstore/RecurrenceRuleIcal.h"
 
 #include <libical/ical.h>
@@ -22,10 +23,6 @@
 namespace jv::calstore::ics {
 
 namespace {
-
-// Lines longer than this were never read as typed values (the library's line reader is
-// quadratic); only their text is taken, as written.
-constexpr qsizetype kLongProperty = 64 * 1024;
 
 // A date or date-time as the library reads it: the numbers it scanned, unchecked.
 struct ScannedTime
@@ -583,6 +580,18 @@ void readCommon(Reader &reader, CalendarItem &item)
     item.lastModifiedDate = reader.moment(reader.firstTime("LAST-MODIFIED"));
 }
 
+// The name of the first part of a rule with more values than a rule part may hold.
+std::optional<QByteArray> rulePartOverLimit(const QByteArray &rule)
+{
+    if (rule.count(',') < limits::kMaxValuesPerRulePart)
+        return std::nullopt;
+    for (const QByteArray &part : rule.split(';')) {
+        if (part.count(',') >= limits::kMaxValuesPerRulePart)
+            return part.left(part.indexOf('=')).trimmed().toUpper().left(20);
+    }
+    return std::nullopt;
+}
+
 void readRules(const IcsNode &node, const std::optional<TimeValue> &start, ComponentRead &out,
                CalendarItem &item)
 {
@@ -595,6 +604,13 @@ void readRules(const IcsNode &node, const std::optional<TimeValue> &start, Compo
         const auto property = IcsProperty::parse(line->unfolded());
         if (!property)
             continue;
+        if (const auto part = rulePartOverLimit(property->value)) {
+            out.overLimit = QStringLiteral("%1: more than %2 values in %3")
+                                .arg(out.uid)
+                                .arg(limits::kMaxValuesPerRulePart)
+                                .arg(QString::fromUtf8(*part));
+            return;
+        }
         out.rrules.append(property->value);
         if (auto rule = recurrenceRuleFromRRule(property->value, recurrenceStart))
             item.recurrenceRules.append(*rule);
@@ -637,7 +653,15 @@ void readRecurrenceSets(Reader &reader, ComponentRead &out)
         const bool isRdate = line.name == "RDATE";
         const bool periodOnly = isRdate && line.property.param("VALUE").toUpper() == "PERIOD";
         const QByteArray tzid = Reader::tzidOf(line.property);
-        for (const QByteArray &value : splitListValue(line.value)) {
+        const QList<QByteArray> values = splitListValue(line.value);
+        if (out.exdates.size() + out.rdates.size() + values.size() >
+            limits::kMaxRecurrenceDatesPerSeries) {
+            out.overLimit = QStringLiteral("%1: more than %2 EXDATE and RDATE values")
+                                .arg(out.uid)
+                                .arg(limits::kMaxRecurrenceDatesPerSeries);
+            return;
+        }
+        for (const QByteArray &value : values) {
             const auto scanned = periodOnly ? std::nullopt : scanTime(value);
             if (scanned) {
                 if (const auto time = reader.timeValue(*scanned, tzid)) {
@@ -838,6 +862,11 @@ ComponentRead readComponent(const IcsNode &component, const ZoneResolver &zones,
         readReminder(reader, out);
     else
         readEvent(reader, options, out);
+    if (!out.overLimit.isEmpty()) {
+        out.reminder.reset();
+        out.event.reset();
+        return out;
+    }
     if (const int errors = reader.countValueErrors())
         reader.problem(QStringLiteral("%1 value(s) could not be read; kept in the file as written")
                            .arg(errors));

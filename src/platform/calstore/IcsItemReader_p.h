@@ -32,6 +32,9 @@ struct ComponentRead
     std::optional<Reminder> reminder;
     std::optional<Event> event;
     QStringList problems; // without the path
+    // Set when the component is over a limit of FileLimits.h (the reason): its file is not
+    // read at all.
+    QString overLimit;
 
     std::optional<TimeValue> start;        // DTSTART
     std::optional<TimeValue> end;          // DUE or DTEND

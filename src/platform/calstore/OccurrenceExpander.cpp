@@ -1,5 +1,6 @@
 #include "platform/calstore/OccurrenceExpander.h"
 
+#include "platform/calstore/FileLimits.h"
 #include "platform/calstore/TimeZoneResolver.h"
 #include "platform/calstore/ZoneOffsetTable.h"
 
@@ -13,9 +14,6 @@
 namespace jv::calstore::ics {
 
 namespace {
-
-// A guard against rules that would take very long to step through (FREQ=DAILY from 1900).
-constexpr int kMaxInstances = 200000;
 
 bool isEmpty(const short *by)
 {
@@ -208,7 +206,8 @@ void forEachRuleInstance(const ComponentRead &master, const QByteArray &rrule, V
     if (!iterator)
         return;
     const bool dateOnly = master.start->dateOnly;
-    for (int n = 0; n < kMaxInstances; ++n) {
+    // A guard against rules that would take very long to step through (FREQ=DAILY from 1900).
+    for (int n = 0; n < limits::kMaxRuleSteps; ++n) {
         icaltimetype next = icalrecur_iterator_next(iterator);
         if (icaltime_is_null_time(next))
             break;
@@ -567,6 +566,9 @@ QList<Event> expandSeries(const IcsSeries &data, const Event &series, const QDat
     std::vector<std::pair<qint64, Event>> keyed;
     const qint64 length = eventLengthSeconds(*master.start, master.end, master.durationSeconds);
     for (const Instance &instance : instancesUpTo(master, to, from, moments)) {
+        // The first occurrences of a series that repeats more often than any real one.
+        if (qsizetype(keyed.size()) >= limits::kMaxOccurrencesPerSeries)
+            break;
         if (isExcluded(instance.start, instance.dateOnly) || isOverridden(instance))
             continue;
         const qint64 end = instanceEnd(instance, length, moments);
@@ -593,6 +595,8 @@ QList<Event> expandSeries(const IcsSeries &data, const Event &series, const QDat
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
+    if (qsizetype(keyed.size()) > limits::kMaxOccurrencesPerSeries)
+        keyed.resize(std::size_t(limits::kMaxOccurrencesPerSeries));
     result.reserve(qsizetype(keyed.size()));
     if (startKeys)
         startKeys->reserve(startKeys->size() + qsizetype(keyed.size()));

@@ -1,5 +1,6 @@
 #include "platform/calstore/StoreIndex.h"
 #include "platform/calstore/CalstoreLog.h"
+#include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IndexFile.h"
 
 #include <QCryptographicHash>
@@ -168,9 +169,19 @@ QString StoreIndex::identifierFor(const QString &root, const QString &uid, const
 
 IndexedFilePtr StoreIndex::readAndParse(const QString &path, const FileStamp &statStamp)
 {
+    auto entry = std::make_shared<IndexedFile>();
+    if (statStamp.size > limits::kMaxFileBytes) {
+        // Not even read into memory.
+        entry->stamp = statStamp;
+        auto file = std::make_shared<IcsFile>();
+        file->errors.append(path + QStringLiteral(": not read: larger than %1 MB")
+                                       .arg(limits::kMaxFileBytes / (1024 * 1024)));
+        qCWarning(lcCalstore, "calstore: %s", qPrintable(file->errors.constFirst()));
+        entry->file = std::move(file);
+        return entry;
+    }
     QString error;
     const auto content = AtomicFile::read(path, &error);
-    auto entry = std::make_shared<IndexedFile>();
     if (!content) {
         if (!FileStamp::of(path))
             return nullptr; // gone between the stat and the read

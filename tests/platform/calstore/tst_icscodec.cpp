@@ -1,6 +1,7 @@
 #include "testmain/TestMain.h"
 
 #include "platform/Clock.h"
+#include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IcsCodec.h"
 #include "platform/calstore/RecurrenceRuleIcal.h"
 
@@ -8,6 +9,7 @@
 #include <QtConcurrent>
 
 #include <ctime>
+#include <functional>
 
 Q_DECLARE_METATYPE(jv::calstore::Alarm)
 Q_DECLARE_METATYPE(jv::calstore::DateComponents)
@@ -24,6 +26,10 @@ QByteArray fixture(const QString &name)
         qFatal("missing fixture %s", qPrintable(name));
     return file.readAll();
 }
+
+const QByteArray kCalendarHead =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//example.org//test//EN\r\n";
+const QByteArray kCalendarEnd = "END:VCALENDAR\r\n";
 
 QByteArray crlfLines(QByteArray lines)
 {
@@ -277,6 +283,170 @@ private slots:
         QVERIFY2(written.ok(), qPrintable(written.error));
         QVERIFY(written.bytes.endsWith("END:VCALENDAR\r\n"));
         QVERIFY(!written.bytes.contains("garbage"));
+    }
+
+    // A file over one of the limits lists nothing and says which limit it is over; a file
+    // just under each limit is read.
+    void filesOverALimitAreNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<bool>("readable");
+        const QByteArray head = "BEGIN:VEVENT\r\nUID:e-1\r\nDTSTAMP:20260101T000000Z\r\n"
+                                "DTSTART:20260101T100000Z\r\n";
+        const auto repeated = [](const QByteArray &piece, qsizetype count) -> QByteArray {
+            QByteArray out;
+            for (qsizetype i = 0; i < count; ++i)
+                out += piece;
+            return out;
+        };
+        const auto components = [&](qsizetype count) -> QByteArray {
+            // The VCALENDAR and the VEVENT count as well.
+            return head + repeated("BEGIN:VALARM\r\nEND:VALARM\r\n", count - 2) + "END:VEVENT\r\n";
+        };
+        const auto properties = [&](qsizetype count) -> QByteArray {
+            // UID, DTSTAMP and DTSTART count as well.
+            return head + repeated("X-P:1\r\n", count - 3) + "END:VEVENT\r\n";
+        };
+        const auto parameters = [&](qsizetype count) -> QByteArray {
+            return head + "X-P" + repeated(";X-A=\"a;b:c\"", count) + ":1\r\nEND:VEVENT\r\n";
+        };
+        const auto text = [&](qsizetype bytes) -> QByteArray {
+            // "DESCRIPTION:" and the line end are part of the line.
+            return head + "DESCRIPTION:" + QByteArray(bytes - 14, 'd') + "\r\nEND:VEVENT\r\n";
+        };
+        const auto byDay = [&](qsizetype values) -> QByteArray {
+            return head + "RRULE:FREQ=YEARLY;BYDAY=MO" + repeated(",MO", values - 1) +
+                   "\r\nEND:VEVENT\r\n";
+        };
+        const auto exdates = [&](qsizetype values) -> QByteArray {
+            QByteArray lines;
+            for (qsizetype i = 0; i < values; i += 1000)
+                lines += "EXDATE:" +
+                         repeated("20200101T100000Z,", std::min<qsizetype>(1000, values - i) - 1) +
+                         "20200101T100000Z\r\n";
+            return head + "RRULE:FREQ=DAILY\r\n" + lines + "END:VEVENT\r\n";
+        };
+        const auto overrides = [&](qsizetype count) -> QByteArray {
+            QByteArray body = head + "RRULE:FREQ=DAILY\r\nEND:VEVENT\r\n";
+            QDate day(2026, 1, 2);
+            for (qsizetype i = 0; i < count; ++i, day = day.addDays(1))
+                body += "BEGIN:VEVENT\r\nUID:e-1\r\nRECURRENCE-ID:" +
+                        day.toString(u"yyyyMMdd").toLatin1() +
+                        "T100000Z\r\nDTSTART:" + day.toString(u"yyyyMMdd").toLatin1() +
+                        "T120000Z\r\nEND:VEVENT\r\n";
+            return body;
+        };
+        const auto zone = [&](qsizetype transitions) -> QByteArray {
+            QByteArray body = "BEGIN:VTIMEZONE\r\nTZID:Many\r\n";
+            body += "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0100\r\n"
+                    "TZOFFSETTO:+0100\r\nRDATE:" +
+                    repeated("19800101T000000,", transitions - 2) +
+                    "19900101T000000\r\nEND:STANDARD\r\n";
+            return body + "END:VTIMEZONE\r\n" + head + "END:VEVENT\r\n";
+        };
+        const auto size = [&](qsizetype bytes) -> QByteArray {
+            const QByteArray end = "\r\nEND:VEVENT\r\n";
+            const qsizetype rest =
+                kCalendarHead.size() + head.size() + 7 + end.size() + kCalendarEnd.size();
+            return head + "X-DATA:" + QByteArray(bytes - rest, 'z') + end;
+        };
+        const struct
+        {
+            const char *name;
+            std::function<QByteArray(qsizetype)> body;
+            qsizetype limit;
+            const char *reason;
+        } rows[] = {
+            {"components", components, limits::kMaxComponentsPerFile, "components"},
+            {"properties", properties, limits::kMaxPropertiesPerComponent, "properties"},
+            {"parameters", parameters, limits::kMaxParametersPerProperty, "parameters"},
+            {"text", text, limits::kMaxTextPropertyBytes, "DESCRIPTION longer"},
+            {"rule values", byDay, limits::kMaxValuesPerRulePart, "values in BYDAY"},
+            {"recurrence dates", exdates, limits::kMaxRecurrenceDatesPerSeries, "EXDATE and RDATE"},
+            {"overrides", overrides, limits::kMaxOverridesPerSeries, "overrides"},
+            {"zone transitions", zone, limits::kMaxZoneTransitions, "VTIMEZONE"},
+            {"file size", size, qsizetype(limits::kMaxFileBytes), "larger than"},
+        };
+        for (const auto &row : rows) {
+            QTest::addRow("%s at the limit", row.name) << row.body(row.limit) << QString() << true;
+            QTest::addRow("%s over it", row.name)
+                << row.body(row.limit + 1) << QString::fromLatin1(row.reason) << false;
+        }
+    }
+
+    void filesOverALimitAreNotRead()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        QFETCH(bool, readable);
+        const QByteArray bytes = kCalendarHead + body + kCalendarEnd;
+        if (reason == QLatin1String("larger than"))
+            QCOMPARE(bytes.size(), limits::kMaxFileBytes + 1);
+        const IcsFile file = parseIcs(bytes, "over.ics");
+        QCOMPARE(file.isValid(), readable);
+        QCOMPARE(file.events.size(), readable ? 1 : 0);
+        if (readable) {
+            for (const QString &error : file.errors)
+                QVERIFY2(!error.contains(QLatin1String("not read")), qPrintable(error));
+            return;
+        }
+        QCOMPARE(file.errors.size(), 1);
+        QVERIFY2(file.errors.first().startsWith(QLatin1String("over.ics: not read: ")),
+                 qPrintable(file.errors.first()));
+        QVERIFY2(file.errors.first().contains(reason), qPrintable(file.errors.first()));
+    }
+
+    // A 25 MiB inline attachment is read: the item is listed without the attachment's data,
+    // which stays in the file byte for byte when the item is edited.
+    void largeAttachmentStaysInTheFile()
+    {
+        QByteArray data(25 * 1024 * 1024 / 3 * 4, 'Q');
+        QByteArray line = "ATTACH;ENCODING=BASE64;VALUE=BINARY;FMTTYPE=application/pdf:" + data;
+        QByteArray folded;
+        for (qsizetype pos = 0; pos < line.size(); pos += 74)
+            folded += (pos ? "\r\n " : "") + line.mid(pos, 74);
+        folded += "\r\n";
+        const QByteArray bytes =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//example.org//test//EN\r\n"
+            "BEGIN:VTODO\r\nUID:t-1\r\nSUMMARY:Read the contract\r\n" +
+            folded + "X-UNKNOWN;X-KEEP=1:kept as written\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+        QVERIFY(bytes.size() < limits::kMaxFileBytes);
+        const IcsFile file = parseIcs(bytes, "contract.ics");
+        QVERIFY2(file.errors.isEmpty(), qPrintable(file.errors.join('\n')));
+        QCOMPARE(file.reminders.size(), 1);
+        QCOMPARE(file.reminders.first().title, QStringLiteral("Read the contract"));
+        QVERIFY(file.reminders.first().attachments.isEmpty());
+
+        Reminder changed = file.reminders.first();
+        changed.title = QStringLiteral("Sign the contract");
+        const IcsWriteResult written = writeReminder(changed, bytes);
+        QVERIFY2(written.ok(), qPrintable(written.error));
+        QVERIFY(written.bytes.contains("SUMMARY:Sign the contract\r\n"));
+        QVERIFY(
+            written.bytes.contains(QByteArray(folded + "X-UNKNOWN;X-KEEP=1:kept as written\r\n")));
+    }
+
+    // An export of a few thousand items, and a long series with 5,000 EXDATEs, are read whole.
+    void realCalendarsAreRead()
+    {
+        QByteArray items;
+        for (int i = 0; i < 4000; ++i)
+            items += "BEGIN:VTODO\r\nUID:x-" + QByteArray::number(i) +
+                     "\r\nSUMMARY:Item\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                     "TRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VTODO\r\n";
+        QByteArray exdates;
+        QDate day(2000, 1, 1);
+        for (int i = 0; i < 5000; ++i, day = day.addDays(2))
+            exdates += "EXDATE:" + day.toString(u"yyyyMMdd").toLatin1() + "T100000Z\r\n";
+        const QByteArray bytes =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//example.org//test//EN\r\n" + items +
+            "BEGIN:VEVENT\r\nUID:daily\r\nDTSTART:20000101T100000Z\r\nRRULE:FREQ=DAILY\r\n" +
+            exdates + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+        const IcsFile file = parseIcs(bytes, "export.ics");
+        QVERIFY2(file.errors.isEmpty(), qPrintable(file.errors.join('\n')));
+        QCOMPARE(file.reminders.size(), 4000);
+        QCOMPARE(file.events.size(), 1);
     }
 
     void appleLocationAlarmsAreRead()
@@ -956,14 +1126,16 @@ private slots:
         QCOMPARE(contentLineParseCount() - before, quint64(1));
     }
 
-    // A component of a million properties is read and written back whole; nothing in the codec
-    // walks its lines more than a few times.
-    void aMillionPropertiesAreReadAndKept()
+    // A component with as many properties as a component may hold is read and written back
+    // whole; nothing in the codec walks its lines more than a few times.
+    void propertiesUpToTheLimitAreReadAndKept()
     {
+        // UID and SUMMARY count as well.
+        const int count = int(limits::kMaxPropertiesPerComponent) - 2;
         QByteArray bytes = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:many\r\n"
                            "SUMMARY:Many\r\n";
-        bytes.reserve(20 * 1000 * 1000);
-        for (int i = 0; i < 1000 * 1000; ++i)
+        bytes.reserve(20 * count);
+        for (int i = 0; i < count; ++i)
             bytes += "X-N:" + QByteArray::number(i) + "\r\n";
         bytes += "END:VTODO\r\nEND:VCALENDAR\r\n";
         const IcsFile file = parseIcs(bytes, "many");
@@ -973,8 +1145,10 @@ private slots:
         changed.title = QStringLiteral("Still many");
         const IcsWriteResult written = writeReminder(changed, bytes);
         QVERIFY2(written.ok(), qPrintable(written.error));
-        QCOMPARE(written.bytes.count("X-N:"), 1000 * 1000);
-        QVERIFY(written.bytes.contains("X-N:0\r\n") && written.bytes.contains("X-N:999999\r\n"));
+        QCOMPARE(written.bytes.count("X-N:"), count);
+        QVERIFY(
+            written.bytes.contains("X-N:0\r\n") &&
+            written.bytes.contains(QByteArray("X-N:" + QByteArray::number(count - 1) + "\r\n")));
     }
 
     void byteOrderMarkIsReadAndKept()

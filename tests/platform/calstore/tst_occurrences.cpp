@@ -1,6 +1,7 @@
 #include "testmain/TestMain.h"
 
 #include "platform/Clock.h"
+#include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IcsCodec.h"
 
 #include <QFile>
@@ -328,6 +329,20 @@ private slots:
         const QByteArray bytes = calendarWith(component);
         const QDateTime day(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
         QCOMPARE(expand(bytes, day, day.addDays(1)).occurrences.size(), occurrences);
+    }
+
+    // A series that repeats more often than any real one shows its first occurrences of the
+    // window, up to the limit, in order.
+    void occurrencesOfASeriesAreCapped()
+    {
+        const QByteArray bytes =
+            calendarWith("BEGIN:VEVENT\nUID:m\nDTSTART:20260101T000000Z\nDTEND:20260101T000030Z\n"
+                         "RRULE:FREQ=MINUTELY\nEND:VEVENT\n");
+        const QDateTime from = utc(2026, 3, 1, 0, 0);
+        const QList<Event> occurrences = expand(bytes, from, from.addDays(30)).occurrences;
+        QCOMPARE(occurrences.size(), limits::kMaxOccurrencesPerSeries);
+        QCOMPARE(occurrences.first().startDate, from);
+        QCOMPARE(occurrences.last().startDate, from.addSecs(60 * (occurrences.size() - 1)));
     }
 
     // Rules other clients may write that libical refuses or that would step for ages: the

@@ -1,0 +1,283 @@
+// The running program (the real composition root and window, offscreen) while a sync program
+// drops hostile and broken files into its vdir, group after group: it keeps answering (a
+// request through the single-instance socket, an event posted to the main thread), keeps
+// listing the good tasks beside them, changes none of them, and its memory stays bounded.
+//
+// The bounds here are loose, for a loaded machine and the sanitizer build; bench_hostile
+// measures the same in a Release build against the program's real targets.
+
+#include "HostileFiles.h"
+
+#include "app/AppDelegate.h"
+#include "app/SingleInstance.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+#include "testmain/FixtureCopy.h"
+#include "testmain/ProcessState.h"
+
+#include <QCborArray>
+#include <QCborValue>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// Milliseconds a request or a posted event may take here; the program's target is 250 ms in
+// Release (bench_hostile).
+constexpr qint64 kAnswerBoundMs = 4000;
+
+// A figure of /proc/self/status ("VmRSS", "VmHWM") in MB.
+double statusMegabytes(const QByteArray &key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(key + ':')))
+            return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Asks the main thread every 100 ms, from a thread of its own: an event posted to it, and a
+// request through the single-instance socket as a second start sends it. Keeps the slowest
+// answer of each kind since the last reset; an answer that never comes counts as its wait.
+class Prober : public QThread
+{
+public:
+    explicit Prober(QObject *mainThreadObject)
+        : m_target(mainThreadObject)
+    {}
+
+    void stop() { m_stop = true; }
+    std::pair<qint64, qint64> takeWorst()
+    {
+        return {m_worstPost.exchange(0), m_worstSocket.exchange(0)};
+    }
+
+protected:
+    void run() override
+    {
+        while (!m_stop) {
+            record(m_worstPost, postAndWait());
+            record(m_worstSocket, requestAndWait());
+            QThread::msleep(100);
+        }
+    }
+
+private:
+    static void record(std::atomic<qint64> &worst, qint64 value)
+    {
+        qint64 seen = worst.load();
+        while (value > seen && !worst.compare_exchange_weak(seen, value)) {
+        }
+    }
+
+    qint64 postAndWait()
+    {
+        auto answered = std::make_shared<QSemaphore>();
+        QElapsedTimer timer;
+        timer.start();
+        QMetaObject::invokeMethod(
+            m_target, [answered] { answered->release(); }, Qt::QueuedConnection);
+        answered->tryAcquire(1, int(kAnswerBoundMs * 5));
+        return timer.elapsed();
+    }
+
+    static qint64 requestAndWait()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QLocalSocket socket;
+        socket.connectToServer(SingleInstance::socketPath());
+        if (!socket.waitForConnected(int(kAnswerBoundMs * 5)))
+            return timer.elapsed();
+        const QByteArray payload = QCborArray().toCborValue().toCbor();
+        QByteArray message;
+        QDataStream(&message, QIODevice::WriteOnly) << qint32(payload.size());
+        socket.write(message + payload);
+        socket.waitForBytesWritten(int(kAnswerBoundMs * 5));
+        while (socket.bytesAvailable() < 1 && timer.elapsed() < kAnswerBoundMs * 5)
+            socket.waitForReadyRead(int(kAnswerBoundMs * 5 - timer.elapsed()));
+        return timer.elapsed();
+    }
+
+    QObject *m_target;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_worstPost{0};
+    std::atomic<qint64> m_worstSocket{0};
+};
+
+// What each entry of a folder is, and the bytes of each regular file: equal before and after
+// when nothing was changed. FIFOs and links are described, never opened.
+QMap<QString, QByteArray> fingerprints(const QString &folder)
+{
+    QMap<QString, QByteArray> result;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink()) {
+            result.insert(path, "link:" + info.symLinkTarget().toUtf8());
+        } else if (info.isDir()) {
+            result.insert(path, "folder");
+        } else if (info.isFile()) {
+            QFile file(path);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            if (file.open(QIODevice::ReadOnly))
+                hash.addData(&file);
+            result.insert(path, hash.result().toHex());
+        } else {
+            result.insert(path, "other");
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+class TestHostileFiles : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::optional<FixtureCopy> m_fixture;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<AppDelegate> m_app;
+    std::unique_ptr<Prober> m_prober;
+    QStringList m_goodTasks;
+    double m_cleanPeakMb = 0;
+    int m_finishedFetches = 0;
+
+    QString folder() const { return m_fixture->path(QStringLiteral("personal/groceries")); }
+
+    QStringList listedTitles() const
+    {
+        QStringList titles;
+        for (const JVItem &item : JVDB::shared().tasksArray())
+            titles << item.title;
+        return titles;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        resetProcessState();
+        m_fixture.emplace(QStringLiteral("app/vdir"));
+        calstore::CalendarStore::Options options;
+        options.root = m_fixture->root();
+        EKBridge::setStoreOptions(options);
+
+        m_instance = std::make_unique<SingleInstance>();
+        QCOMPARE(m_instance->start({}), SingleInstance::Role::Primary);
+        m_app = std::make_unique<AppDelegate>();
+        m_app->willFinishLaunching(m_instance.get());
+        m_app->finishLaunching();
+        QVERIFY(m_app->mainWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(m_app->mainWindow()));
+        QTRY_VERIFY_WITH_TIMEOUT(JVDB::shared().tasksArray().size() >= 3, 20000);
+        m_goodTasks = listedTitles();
+        m_goodTasks.sort();
+        connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, this, [this](bool running) {
+            if (!running)
+                ++m_finishedFetches;
+        });
+        QTest::qWait(1000);
+        m_cleanPeakMb = statusMegabytes("VmHWM");
+        m_prober = std::make_unique<Prober>(this);
+        m_prober->start();
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_prober) {
+            m_prober->stop();
+            m_prober->wait();
+        }
+        if (m_app)
+            m_app->prepareForTermination();
+        m_app.reset();
+        m_instance.reset();
+        resetProcessState();
+        m_fixture.reset();
+    }
+
+    void dropGroup_data()
+    {
+        QTest::addColumn<int>("index");
+        const QList<hostile::Group> groups = hostile::groups();
+        for (int i = 0; i < groups.size(); ++i)
+            QTest::newRow(groups.at(i).name) << i;
+    }
+
+    // Each group arrives while the program runs, on top of the ones before it.
+    void dropGroup()
+    {
+        QFETCH(int, index);
+        const hostile::Group group = hostile::groups().at(index);
+        const QMap<QString, QByteArray> before = fingerprints(folder());
+        // Probes that waited for the lines above answer first.
+        QTest::qWait(300);
+        m_prober->takeWorst();
+
+        // Another program writes the files, as a sync program does.
+        bool written = false;
+        QMap<QString, QByteArray> dropped;
+        std::unique_ptr<QThread> writer(QThread::create([&] {
+            written = group.write(folder());
+            dropped = fingerprints(folder());
+        }));
+        writer->start();
+        while (!writer->isFinished())
+            QTest::qWait(20);
+        QVERIFY(written);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            dropped.remove(it.key());
+        QVERIFY(!dropped.isEmpty());
+
+        // The store sees the files and the item store publishes what it read of them (a group
+        // that holds no item may change nothing the item store fetches).
+        const int fetches = m_finishedFetches;
+        (void)QTest::qWaitFor([&] { return m_finishedFetches > fetches; }, 30000);
+        QTest::qWait(1500);
+
+        const auto [worstPost, worstSocket] = m_prober->takeWorst();
+        qInfo("%s: worst posted event %lld ms, worst request %lld ms, peak %.0f MB (clean %.0f)",
+              group.name, worstPost, worstSocket, statusMegabytes("VmHWM"), m_cleanPeakMb);
+        QVERIFY2(worstPost < kAnswerBoundMs, qPrintable(QString::number(worstPost)));
+        QVERIFY2(worstSocket < kAnswerBoundMs, qPrintable(QString::number(worstSocket)));
+
+        const QStringList titles = listedTitles();
+        for (const QString &good : std::as_const(m_goodTasks))
+            QVERIFY2(titles.contains(good), qPrintable(good));
+
+        QMap<QString, QByteArray> after = fingerprints(folder());
+        for (auto it = dropped.cbegin(); it != dropped.cend(); ++it)
+            QCOMPARE(after.value(it.key()), it.value());
+    }
+
+    // The peak over all the groups, against the same program on the clean folder: the
+    // sanitizer's own bookkeeping grows with every allocation, so the bound is looser than the
+    // program's target (1.5 times, bench_hostile).
+    void memoryStaysBounded()
+    {
+        const double peak = statusMegabytes("VmHWM");
+        qInfo("peak %.0f MB, clean %.0f MB", peak, m_cleanPeakMb);
+        QVERIFY2(peak < m_cleanPeakMb * 2.5, qPrintable(QString::number(peak)));
+    }
+};
+
+JV_TEST_MAIN(TestHostileFiles)
+#include "tst_hostilefiles.moc"
