@@ -37,6 +37,7 @@
 #include "platform/Defaults.h"
 #include "storewriter/JVEventKitEdit.h"
 #include "window/JVMac.h"
+#include "window/SymbolIcons.h"
 #include "window/WindowNotifications.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ QIcon rowIcon(const QString &name)
         {QStringLiteral("IconNotesLink"), QStringLiteral("document-edit")},
         {QStringLiteral("ButtonUrl"), QStringLiteral("internet-web-browser")},
     };
-    return QIcon::fromTheme(themeNames.value(name, name));
+    return SymbolIcons::icon(themeNames.value(name, name));
 }
 
 QIcon dotIcon(const QColor &color)

@@ -6,6 +6,7 @@
 #include "editors/QuickActionStrip.h"
 #include "editors/SubtaskTableModel.h"
 #include "editors/SubtaskTableView.h"
+#include "window/SymbolIcons.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -68,7 +69,7 @@ DetailRowButton *fieldButton(const QString &name, const QString &iconName, const
                              QWidget *parent)
 {
     auto *button = valueButton(name, parent);
-    button->setIcon(QIcon::fromTheme(iconName));
+    button->setIcon(SymbolIcons::icon(iconName));
     button->setAccessibleName(label);
     button->setToolTip(label);
     button->setMaximumLines(1);
@@ -81,7 +82,7 @@ QPushButton *detailBarButton(const QString &iconName, const QString &fallback, c
                              QWidget *parent)
 {
     auto *button = new QPushButton(parent);
-    const QIcon icon = QIcon::fromTheme(iconName);
+    const QIcon icon = SymbolIcons::icon(iconName);
     if (icon.isNull())
         button->setText(fallback);
     else
