@@ -53,6 +53,20 @@ bool renderListEditors(screenshots::Shooter &shooter)
         ok &= shooter.save(editor, QString::fromLatin1(name));
     }
     {
+        // The filter dialog in the dark theme.
+        shooter.setTheme(1);
+        QVariantMap filter;
+        for (const auto &[rule, name] : rules) {
+            if (qstrcmp(name, "smart-list-filter") == 0)
+                filter = rule;
+        }
+        jv::SelectTypeViewController editor(filter, 3, false);
+        editor.resize(440, editor.height());
+        editor.resetUponType();
+        ok &= shooter.save(editor, QStringLiteral("smart-list-filter-dark"));
+        shooter.setTheme(0);
+    }
+    {
         jv::SelectIconViewController picker(QColor(230, 103, 89));
         ok &= shooter.save(picker, QStringLiteral("list-icon-picker"));
     }

@@ -48,15 +48,22 @@ bool previewScreens(screenshots::Shooter &shooter)
     const QString pdf = files.filePath(QStringLiteral("Packing list.pdf"));
     if (!writePackingList(pdf))
         return false;
-    jv::PreviewDialog dialog;
-    dialog.resize(640, 620);
-    dialog.showFiles({pdf}, 0);
-    // The view renders its pages on a thread of its own: let the first ones arrive.
-    dialog.show();
-    QEventLoop wait;
-    QTimer::singleShot(1500, &wait, &QEventLoop::quit);
-    wait.exec();
-    return shooter.save(dialog, QStringLiteral("preview-pdf"));
+    bool ok = true;
+    for (int theme = 0; theme < 2; ++theme) {
+        shooter.setTheme(theme);
+        jv::PreviewDialog dialog;
+        dialog.resize(640, 620);
+        dialog.showFiles({pdf}, 0);
+        // The view renders its pages on a thread of its own: let the first ones arrive.
+        dialog.show();
+        QEventLoop wait;
+        QTimer::singleShot(1500, &wait, &QEventLoop::quit);
+        wait.exec();
+        ok &= shooter.save(dialog, theme == 0 ? QStringLiteral("preview-pdf")
+                                              : QStringLiteral("preview-pdf-dark"));
+    }
+    shooter.setTheme(0);
+    return ok;
 }
 
 } // namespace

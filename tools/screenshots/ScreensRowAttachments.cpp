@@ -185,6 +185,13 @@ bool rowAttachmentScreens(screenshots::Shooter &shooter)
             QApplication::processEvents();
         }
         ok &= shooter.save(page, QStringLiteral("task-list-film"));
+        shooter.setTheme(1);
+        page.setTheme(jv::taskListThemeFromAppearance());
+        QApplication::processEvents();
+        page.tableView()->scrollToBottom();
+        QApplication::processEvents();
+        ok &= shooter.save(page, QStringLiteral("task-list-film-dark"));
+        shooter.setTheme(0);
     }
 
     data.setViewState(saved);

@@ -24,9 +24,10 @@ constexpr qsizetype kMaxNesting = 12;
 constexpr qsizetype kMaxPropertiesPerComponent = 100000;
 // Parameters of one property line.
 constexpr qsizetype kMaxParametersPerProperty = 100;
-// A text we show (SUMMARY, DESCRIPTION, LOCATION), in bytes as written. Other properties may
+// A text we show (SUMMARY, DESCRIPTION, LOCATION), in bytes as written: notes of tens of
+// megabytes are still read, and the editor and the rows show them in part. Other properties may
 // be longer (attachments): they are kept in the file, never in memory.
-constexpr qsizetype kMaxTextPropertyBytes = 16 * 1024 * 1024;
+constexpr qsizetype kMaxTextPropertyBytes = 24 * 1024 * 1024;
 
 // Values of one part of a repeat rule (BYDAY, BYMONTHDAY, BYSETPOS ...): a year has 366 days.
 constexpr qsizetype kMaxValuesPerRulePart = 400;
