@@ -189,8 +189,9 @@ private:
         QCOMPARE(other.exitCode(), 0);
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("open request")), 20000),
                  run.output.constData());
-        // The list that shows the task is selected, the task itself 0.3 s later.
-        QTest::qWait(1500);
+        // The list that shows the task is selected, the task itself 0.3 s later; on a loaded
+        // machine that takes longer, and keys typed before it would land in the list.
+        QTest::qWait(3000);
         QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                              QStringLiteral("^Jorvane$"), QStringLiteral("windowfocus"),
