@@ -78,34 +78,9 @@ their_count=$("${theirs[@]}" | python3 -c 'import json, sys; print(len(json.load
 echo "vdir: $vdir"
 echo "reminders listed: calstore $our_count, todoman $their_count"
 
-median_ms() { sort -n | awk '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m }'; }
-
-if command -v hyperfine >/dev/null; then
-    printf -v our_command '%q ' "${ours[@]}"
-    printf -v their_command '%q ' "${theirs[@]}"
-    hyperfine --warmup 1 --runs "$runs" --style basic --export-json "$work/times.json" \
-        -n calstore "$our_command" -n todoman "$their_command" >&2
-    read -r our_ms their_ms < <(python3 -c '
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-print(" ".join("%.1f" % (r["median"] * 1000) for r in results))' "$work/times.json")
-    timer="hyperfine"
-else
-    time_runs() {
-        local i start end
-        for ((i = 0; i < runs; i++)); do
-            start=$(date +%s%N)
-            "$@" >/dev/null
-            end=$(date +%s%N)
-            echo $(((end - start) / 1000))
-        done | awk '{ print $1 / 1000 }' | median_ms
-    }
-    "${ours[@]}" >/dev/null
-    "${theirs[@]}" >/dev/null
-    our_ms=$(time_runs "${ours[@]}")
-    their_ms=$(time_runs "${theirs[@]}")
-    timer="date loop"
-fi
+# shellcheck source=common/compare_times.sh
+source "$(dirname "$0")/common/compare_times.sh"
+compare_times todoman
 
 echo "calstore reminders --all: $our_ms ms (median of $runs, $timer)"
 echo "todoman --porcelain list --status ANY: $their_ms ms (median of $runs, $timer)"
