@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists every reminder of one vdir with our `calstore` tool and with todoman, side by side with
 # a warm cache (each command runs once before the timing), and prints the ratio. Builds nothing.
 #

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared compile settings and helpers for every target of the project.
 
 add_library(jv_options INTERFACE)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package the project needs to build and test, when missing.
 # Idempotent: with everything present it only checks and returns.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Release into build/release and starts `jorvane` with the
 # arguments given. The calendar store is $XDG_DATA_HOME/jorvane/calendars unless
 # JORVANE_CALENDAR_ROOT names another folder (an existing vdir).

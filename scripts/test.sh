@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the test tree (Debug, AddressSanitizer and
 # UndefinedBehaviorSanitizer, warnings as errors) and runs every test headless.
 set -euo pipefail

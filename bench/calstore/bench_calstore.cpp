@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The calendar store on a generated vdir (see VdirGenerator): the cold start to the answer of
 // the item store's queries (every calendar, every reminder, the events from three months back
 // to nine ahead); one file rewritten by another program, as the store handles it: taking in the

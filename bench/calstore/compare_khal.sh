@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Lists the events of one month of a vdir with our `calstore` tool and with khal, side by side
 # with a warm cache (each command runs once before the timing: khal fills its database, the
 # calstore tool its index), and prints the ratio. Builds nothing.

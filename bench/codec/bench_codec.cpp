@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The codec on one large calendar file: a generated .ics of N events (100,000 unless --events
 // is given) in the mix a real exported calendar has (named zones, UTC and floating times,
 // all-day events, repeating series with excluded dates and moved occurrences, alarms,

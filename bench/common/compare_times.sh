@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the bench/ comparison scripts: times the commands in the arrays `ours` and
 # `theirs` `runs` times each, warm (each runs once first), with hyperfine when it is installed,
 # else with a loop over `date +%s%N`. Sets `our_ms` and `their_ms` (medians) and `timer`.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures the list computations on 10,000 generated reminders (and 300 events): the sections
 // of the list view, the tasks of a smart list with three rules (and its sections), and the
 // date board. Each must stay well under a frame (16 ms) so that switching lists is instant.

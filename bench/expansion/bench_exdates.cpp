@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One repeating event with very many EXDATEs: a daily series since 1400 with four days in
 // five excluded (200,000 EXDATEs unless given). Figures, each the median of the runs:
 //   - "expand series": the file parsed and expanded over the item store's window (three

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Occurrence expansion alone, on the events of a generated vdir (see VdirGenerator) parsed once:
 // every series expanded over the item store's window (three months back, nine ahead) into one
 // sorted answer, as the store's event query does, cold (an empty OccurrenceCache), and again

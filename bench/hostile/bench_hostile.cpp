@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // bench_hostile [--reminders N] [--events M] [--keep]
 //
 // The program (composition root, application delegate and main window, offscreen, in this

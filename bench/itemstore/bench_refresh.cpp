@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The item store's refresh cycle on a generated vdir (see VdirGenerator): the start (settings,
 // item store, first refresh) to the first publication, a second start that finds the files the
 // first one saved, one file rewritten by another program from the store's change notice (the

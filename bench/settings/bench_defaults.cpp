@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Timing of the settings file: one write of one key in a suite that holds 10,000 per-item
 // entries, two processes writing 1,000 keys each at once, and how soon a write of another
 // process is announced. Run by hand; prints figures.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Timing of keyed archives at the size of the item caches: 10,000 records of 45 values each
 // (texts, integers, booleans, doubles, arrays and two nested records). Run by hand; prints
 // figures.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // bench_listswitch [--reminders N] [--events M] [--runs R] [--keep] [--uncached]
 //
 // Switching the task list page between two lists of all the open tasks of a generated vdir

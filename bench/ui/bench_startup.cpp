@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // bench_startup [--reminders N] [--events M] [--runs R] [--keep]
 //
 // The real `jorvane` (offscreen) on a generated vdir (10,000 reminders and 2,000 events unless

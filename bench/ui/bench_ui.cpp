@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // bench_ui [--reminders N] [--events M] [--runs R] [--keep]
 //
 // The main window as the user meets it, in the process (offscreen), on a generated vdir

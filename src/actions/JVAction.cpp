@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The engine, its queue and the run cycle.
 
 #include "actions/JVAction.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The change operations: one field of one task or event, changed in place and queued.
 
 #include "actions/EditNeighbourServices.h"

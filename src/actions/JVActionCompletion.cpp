@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Completing tasks: the pending mark, the delayed commit and un-completion.
 
 #include "actions/EditNeighbourServices.h"

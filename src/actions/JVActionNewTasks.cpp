@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // New tasks: the pending state, the creation of the reminder, and the re-keying after it.
 
 #include "actions/ActionStoreAccess.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pasted tasks: the pasted task takes the values of the place it is pasted into, and a
 // duplicate with its old values stays where it was.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Repeating tasks: a completed copy of the occurrence, and the move to the next one.
 
 #include "actions/ActionStoreAccess.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Undo and redo of edits, completions and deletions.
 
 #include "actions/ActionStoreAccess.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The `jorvane` program: one instance per user; a later start hands its arguments over.
 
 #include "app/AppDelegate.h"

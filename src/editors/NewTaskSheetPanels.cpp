@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The new-task sheet's quick-action menu and the panels it opens for the task being entered:
 // repeat, location alarm and attachments.
 

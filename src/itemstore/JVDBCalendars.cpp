@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The store's calendars as the item store sees them: all and selected ones, the focus filter,
 // the identifier maps and the calendars new tasks and lists go to.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The completed-task cache: the completed tasks of the last changed fetch, kept in the
 // container file "completedTasks". While it exists the bridge fetches only the open reminders
 // and those completed in the last month, and the older completed tasks come from the cache.

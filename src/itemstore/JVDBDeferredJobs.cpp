@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The follow-up of edits made outside the views (Siri and Shortcuts): once a fetch has brought
 // the edit in, the notifications, the badge, the first upcoming due date, the container files
 // and the widgets catch up.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The number of calendar events of a day for the Dock badge.
 
 #include "itemstore/EKBridge.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The item store's archives in the shared container folder "data": the published tasks, the
 // per-list cache and the events, and the open tasks and the tasks completed today, per list,
 // for the widgets. Written when the application resigns active or quits and after outside

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Single-calendar lists as the calendar store's reminder lists come and go, the sidebar order,
 // and the descriptions that tie calendars to lists.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tasks of each list, cached per list, and the recount of every list's counts.
 
 #include "itemstore/EditTransactionServices.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The list and calendar keys of the shared suite: the lists, their order, the hidden lists and
 // calendars and the identifier map, which survive a restart and are read by the extensions.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The list storage of earlier versions: the connected lists and calendars keyed by this Mac's
 // calendar identifiers ("connectedLists", "connectedCalendars") and the hidden ones as records
 // ("jvExcludedListsData", "jvExcludedCalendarsData"), converted to the tables keyed by list

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Removes the identifiers of lists that are gone from the settings that name lists: the
 // favourites, the quick actions, the list for new tasks and the notification and auto-snooze
 // lists. Only what names a removed list changes, and only what changed is written back.

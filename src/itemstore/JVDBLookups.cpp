@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Finding fetched objects and published tasks, and changing the published tasks in place.
 
 #include "itemstore/JVDB.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Laying the edits that wait in the edit transactions' queue over the tasks of a fetch.
 
 #include "itemstore/EditTransactionServices.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The quick actions, kept in memory for the whole application and mirrored under
 // "jvQuickActions2" of the shared suite, and the one-time conversion of the older form.
 

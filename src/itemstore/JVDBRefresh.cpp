@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The refresh cycle: from a refresh request to the published item arrays.
 
 #include "itemstore/ContainerFiles.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The running focus period of the Next page, kept in "_active.json" of the container folder so
 // that it survives a restart and the Next widget can show it.
 

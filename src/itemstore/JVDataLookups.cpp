@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lookups task rows and calendar cells make again and again, answered from caches: a
 // list's colour, whether its account is Exchange, a task's links and its attachment thumbnail.
 

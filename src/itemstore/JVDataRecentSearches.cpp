@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Searches saved as smart lists in the folder "Recent Searches", newest first, five at most.
 
 #include "itemstore/JVDB.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Today page's data of one day, kept in "Today/yyyyMMdd.json" of the local documents folder
 // and of the sync folder's "Documents", so that another computer sharing the sync folder can go
 // on with the same day. The two copies are reconciled by their "modifiedDate": the later one

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "SelectCalendarsViewController.h"
 
 #include "PickerResults.h"

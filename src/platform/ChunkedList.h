@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A list kept in slices that are shared between copies: a copy of a list costs two reference

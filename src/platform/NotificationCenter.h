@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Named notifications ("FetchFinishedNotification", ...) with a user-info map, delivered on

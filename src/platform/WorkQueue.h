@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A serial work queue: one named worker thread that runs jobs one at a time in the order they

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Deleting completed tasks in bulk: of the lists the user shows, of those before a cut-off,
 // and of one list.
 

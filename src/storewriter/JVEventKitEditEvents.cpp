@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Event writes: copies, duplicates, events made from tasks, edits, deletions and the answers
 // to invitations.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reminder list writes: creating, renaming, recolouring and deleting a reminder list, and
 // turning a task's subtasks into a list. The list record follows the store only once the store
 // took the change.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The two one-time rewrites of the fetched reminders: the older data block in the notes and
 // the URL field. Each saves the rewritten reminders without a commit and commits once.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tasks made from a line of text: their list, due and start dates, alarm, priority and tags
 // from the view the user looks at and the new-task defaults.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The URL action "smartadd": one task from a text with the Smart Add rules applied, handed to
 // the edit transactions as a new task.
 

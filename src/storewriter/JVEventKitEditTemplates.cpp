@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tasks from template records and from Siri requests.
 
 #include "itemstore/JVDB.h"

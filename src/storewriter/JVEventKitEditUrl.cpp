@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The URL action "add": one reminder per title from the URL's parameters.
 
 #include "itemstore/JVDB.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "BoardColumnValue.h"
 
 #include "actions/JVAction.h"

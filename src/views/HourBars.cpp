@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "HourBars.h"
 
 #include "DayMarks.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drags out of and drops onto the task list page (TaskViewController): the drag payload, which
 // drops are taken where, and what a drop does: tasks moved between rows, tasks or subtasks
 // dropped onto a task, subtasks that become tasks, text that becomes subtasks.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keys and key commands of the task list page (TaskViewController).
 
 #include "TaskViewController.h"

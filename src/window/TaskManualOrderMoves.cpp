@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Moving rows of the task list page by hand (TaskViewController): up, down and to a row. The
 // move rearranges a copy of the shown sections, gives each moved task the fields of its new
 // place (TaskDropRules) and, among equal neighbours, a manual order (TaskManualOrder); the

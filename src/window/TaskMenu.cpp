@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The context menu of the task list page (TaskViewController) and the list memo sheet. The menu
 // is built anew each time it opens, for the clicked row or, when that row is selected, for the
 // whole selection. Every command acts on the items captured when the menu was built, whether

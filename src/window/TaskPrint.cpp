@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Printing the task list page (TaskViewController): the print options sheet, then the rows the
 // table shows laid out as escaped HTML by QTextDocument on a QPrinter (a PDF file as well).
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/AboutWindow.h"
 #include "app/AppKeys.h"
 #include "app/TextSheet.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Edit menu's Cut, Copy, Paste, Delete and Select All as the user picks them from the menu:
 // on the focused text field, else on the list.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/BundledDocument.h"
 #include "app/HelpTopics.h"
 #include "app/HelpWindow.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/HotKeyCenter.h"
 #include "app/HotKeyCombination.h"
 #include "app/HotKeyRegistry.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/HelpTopics.h"
 #include "app/IntroPages.h"
 #include "app/LoadingSheet.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "app/UrlGrammar.h"
 #include "app/UrlSchemeHandler.h"
 #include "platform/Defaults.h"

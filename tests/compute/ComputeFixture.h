@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Shared helpers of the list-computation tests: a fixed clock and today, the model's view state,

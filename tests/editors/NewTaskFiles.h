@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What the new-task tests read back from the vdir: the .ics files under a folder and the content

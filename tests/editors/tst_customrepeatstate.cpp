@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editors/CustomRepeatState.h"
 #include "platform/calstore/CalendarStore.h"
 #include "platform/calstore/RecurrenceRuleIcal.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editors/DetailLayout.h"
 #include "editors/DetailLocationMap.h"
 #include "editors/DetailMoreMenu.h"

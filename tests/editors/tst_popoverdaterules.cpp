@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The formats of the date and time editors, without a display.
 
 #include "editors/PopoverDateRules.h"

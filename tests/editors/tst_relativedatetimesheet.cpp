@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editors/RelativeDateTimeSheet.h"
 #include "platform/Clock.h"
 #include "testmain/TestMain.h"

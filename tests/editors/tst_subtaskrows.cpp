@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "editors/SubtaskRows.h"
 #include "editors/SubtaskTableModel.h"
 #include "testmain/TestMain.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Writes groups of hostile or broken files into a collection folder of a vdir, as a sync

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The composed application's commands, as a table: every menu item, toolbar button, bottom-bar
 // button and context-menu entry of the main window, the lists sidebar and the board, run in the
 // program the launch builds (the real composition root, application services and window

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How the composed program looks where a user reads it: the real launch (composition root,
 // application services, window factory) on a copy of a fixture vdir, under the plain "hicolor"
 // icon theme a bare X session has. Every command of the main window, its sidebar, the detail

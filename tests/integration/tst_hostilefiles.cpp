@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The running program (the real composition root and window, offscreen) while a sync program
 // drops hostile and broken files into its vdir, group after group: it keeps answering (a
 // request through the single-instance socket, an event posted to the main thread), keeps

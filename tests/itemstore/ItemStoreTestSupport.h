@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Helpers of the item store tests: a scheduler on a virtual clock, a copy of a fixture vdir

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Helpers of the list editor tests: a launched item store on a copy of tests/data/lists/vdir

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The choices both list editors share and what the small pickers hand back, without a display.
 
 #include "lists/ListEditorOptions.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The option controls both list editors share, offscreen: previous colours, undated tasks,
 // calendars, default view and sort.
 

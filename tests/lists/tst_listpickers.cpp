@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The small pickers of the list editors offscreen: icons, undated-task views and presets.
 
 #include "lists/AddListSetUndatedTasksViewController.h"

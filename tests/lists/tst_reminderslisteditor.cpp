@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The reminders-list editor on a copied vdir: a new list is a collection folder with its
 // "displayname" and "color" that todoman takes, an edit rewrites them, a refused write keeps
 // the list as it was and alerts, and completed tasks go only after a confirmation.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lines the smart-list editor shows for each rule: a phrase a user reads at a glance,
 // without a display.
 

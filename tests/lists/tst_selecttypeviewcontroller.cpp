@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rule editor offscreen: which panels each rule shows, how tall the sheet is, and what
 // each control writes into its copy of the rule.
 

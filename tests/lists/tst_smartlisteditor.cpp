@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The smart-list editor on a copied vdir: new lists from presets land after the "Smart Lists"
 // group and show what their rules select, edits keep a list's place, and every save is on
 // disk in the shared suite.

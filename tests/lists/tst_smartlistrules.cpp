@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rule arrays of a smart list as the editor changes them, and how the evaluation reads
 // the arrays the editor leaves.
 

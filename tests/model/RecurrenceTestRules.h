@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Test helpers of the recurrence tests: rules written as short RRULE-like texts

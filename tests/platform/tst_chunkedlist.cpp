@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The chunked list: it reads as the list it stands for, a copy with a few elements changed
 // shares every chunk it did not change, and writing to a copy never shows in the original.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // A copy of a fixture folder of tests/data in a temporary folder that is removed with the

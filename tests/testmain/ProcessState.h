@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // One reset of every process-wide object, for the fixtures of the tests above the platform

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The deterministic main of every test binary: a fixed time zone with DST (Europe/Berlin),

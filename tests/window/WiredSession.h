@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The start of the window, view and editor tests: an item store launched on a fixture vdir with

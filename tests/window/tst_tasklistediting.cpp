@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "itemstore/ItemStoreTestSupport.h"
 #include "window/WiredSession.h"
 #include "window/TaskListTestSupport.h"

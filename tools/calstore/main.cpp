@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // calstore: a developer's window into a vdir calendar store.
 //
 //   calstore [--root DIR] calendars                        ID  KIND  TITLE

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The attachments strip of the detail editor: a picture, a film, a sound and another file.
 
 #include "ScreenSet.h"

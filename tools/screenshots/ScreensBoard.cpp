@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The board by date, priority, list and tag: the tasks of two reminder lists and a calendar,
 // with a list memo in its first column on the board by date.
 

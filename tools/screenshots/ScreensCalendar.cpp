@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The date strip above the task list: the day, week and month views of a fortnight of tasks
 // and events, with the weekend tint and the selected day's disc, light and dark.
 

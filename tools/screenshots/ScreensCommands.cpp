@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the main window's commands open over it: the Help menu, the search panel from Ctrl+F and
 // the new-event sheet from the sidebar's Add menu, each drawn over the window it belongs to.
 

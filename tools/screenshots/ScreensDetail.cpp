@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The task detail editor: a repeating task with dates, an alert, subtasks and links, the same
 // in the dark theme, and an event with attendees.
 

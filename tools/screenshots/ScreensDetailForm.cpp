@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The detail editor where the user meets it: the main window at its default size with a task
 // selected (the detail pane as wide as the window gives it), the detail window of its own, and
 // an event over three days in the pane; each light and dark.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The questions asked before a link adds something: the import of a shared quick action (with
 // a marked delete step), of a template, and the tasks an "add" URL would create.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The list editors: the smart-list editor from a preset, the rule editor (the smart-list
 // filter) for five kinds of rule, and the reminders-list editor for a new and an existing list.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The location-alarm panel offline: the grid map with the pin and the circle, arriving and
 // leaving, and the saved-locations editor.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window in its list and board modes, light and dark.
 
 #include "ScreenSet.h"

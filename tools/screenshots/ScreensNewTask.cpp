@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The new-task window: empty as it opens, filled in with a date, an alert, a priority, notes
 // and subtasks, and with the window bar's list button. The pending tasks are discarded
 // afterwards; nothing is written.

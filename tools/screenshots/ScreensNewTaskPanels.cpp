@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The new-task window with its quick-action menu open on the repeat, location and attachment
 // entries, and with the repeat panel opened from it beside the quick-action button. The
 // pending task is discarded afterwards; nothing is written.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The date and repeat pickers, the custom repeat editor, the relative time sheet and the
 // new-event sheet.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The attachment preview showing the pages of a PDF document.
 
 #include "ScreenSet.h"

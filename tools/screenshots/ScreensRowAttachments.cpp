@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Task rows with attachment previews: a photo filling its box, an icon-sized square picture
 // fitted whole, a file that is no picture (its name stands in the box), a preview above a
 // link strip, and a film shown by its first frame with a play mark.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The lists sidebar (with a group, a collapsed group and a space among the lists) and the
 // search panel with results, in the light and the dark theme.
 

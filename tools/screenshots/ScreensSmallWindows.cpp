@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The application's small windows: the intro tour, help, about and what's new.
 
 #include "ScreenSet.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The task list page: a week of overdue, open, completed and repeating tasks with a tentative
 // and an all-day event, in normal and compact rows, light and dark.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Editing in the task list: the print options sheet, the question of a drop onto a task and
 // the context menu of one task, on the default store.
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bar under the main window's toolbar: with nothing selected (the favourites strip), with
 // one task selected, and its quick-actions popover.
 

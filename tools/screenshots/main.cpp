@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // screenshots [--icon-theme NAME] OUTDIR [--vdir DIR]
 //
 // Renders each screen of the application offscreen into OUTDIR, one PNG per screen named after

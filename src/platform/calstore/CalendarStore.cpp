@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/calstore/CalendarStore.h"
 
 #include "platform/AtomicFile.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The iCalendar codec: .ics bytes in, records out, and records written back into the bytes they

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/calstore/IcsContentLines_p.h"
 
 #include "platform/calstore/FileLimits.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Private to the codec (not installed; the store and the tools use IcsCodec.h).

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/calstore/OccurrenceCache.h"
 
 #include "platform/calstore/IcsDocument_p.h"

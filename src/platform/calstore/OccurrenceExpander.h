@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Occurrences of a repeating event: RRULE instances (libical's iterator, in the series' own

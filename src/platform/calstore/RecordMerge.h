@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Three-way merge of a record: the caller's version, the version it was read as, and the item

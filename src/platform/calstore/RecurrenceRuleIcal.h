@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Recurrence rules to and from RRULE values. The codec reads the value itself rather than

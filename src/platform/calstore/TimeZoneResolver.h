@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // Time zones of .ics files. A TZID that names an Olson zone (also behind a vendor prefix such

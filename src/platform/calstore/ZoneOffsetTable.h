@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // The offsets from UTC of one zone over a span of time, read once from the zoneinfo, so that

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The `calstore reminders` command reads through the index kept between runs: its output must
 // be exactly what a store connection lists, after any change another program made, with or
 // without a usable index.

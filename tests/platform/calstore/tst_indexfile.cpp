@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The index file kept between runs: what goes in comes out (whole, or only what a listing
 // shows), and data that does not hold together is refused even when its checksum matches.
 

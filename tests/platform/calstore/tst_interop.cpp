@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The store beside the real vdir clients: todoman and khal (the Debian packages) work on the
 // same temporary vdir as the `calstore` tool and the store itself.
 
