@@ -22,6 +22,8 @@ packages=(
   qt6-l10n-tools
   # test runtime
   xvfb xauth dbus fonts-dejavu-core todoman khal
+  # the desktop metadata checked by the tests (appstreamcli, desktop-file-validate)
+  appstream desktop-file-utils
   # printed pages read back as text (pdftotext)
   poppler-utils
   # the icon themes the bundled symbols come from and the screens are checked under

@@ -22,6 +22,7 @@ namespace {
 // The addresses of the product's pages; configuration, not code.
 const QString kHelpPage = QStringLiteral("https://jorvane.example/help");
 const QString kWebPage = QStringLiteral("https://jorvane.example");
+const QString kLicencePage = QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html");
 
 void openLink(const QString &link)
 {
@@ -35,6 +36,7 @@ void openLink(const QString &link)
 AboutWindow::AboutWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
     , m_versionLabel(new QLabel(this))
+    , m_licenceLabel(new QLabel(this))
 {
     setObjectName(QStringLiteral("aboutWindow"));
     setWindowTitle(tr("About"));
@@ -56,6 +58,17 @@ AboutWindow::AboutWindow(QWidget *parent)
     m_versionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_versionLabel->setText(tr("Version %1").arg(VersionText::program()));
 
+    // The program is free software; the licence is named with a link to its text.
+    m_licenceLabel->setObjectName(QStringLiteral("licenceLabel"));
+    m_licenceLabel->setAlignment(Qt::AlignCenter);
+    m_licenceLabel->setWordWrap(true);
+    m_licenceLabel->setTextFormat(Qt::RichText);
+    m_licenceLabel->setText(
+        tr("Free software under the <a href=\"%1\">GNU General Public License</a>, "
+           "version 3 or later (GPL-3.0-or-later).")
+            .arg(kLicencePage));
+    connect(m_licenceLabel, &QLabel::linkActivated, this, [](const QString &link) { openLink(link); });
+
     auto *help = new QPushButton(tr("Help"), this);
     auto *acknowledgements = new QPushButton(tr("Acknowledgements"), this);
     auto *web = new QPushButton(tr("Website"), this);
@@ -73,9 +86,15 @@ AboutWindow::AboutWindow(QWidget *parent)
     layout->addWidget(icon);
     layout->addWidget(name);
     layout->addWidget(m_versionLabel);
+    layout->addWidget(m_licenceLabel);
     layout->addSpacing(16);
     layout->addLayout(buttons);
     FrameAutosave::install(this, QStringLiteral("aboutWindow"));
+}
+
+QString AboutWindow::licenceText() const
+{
+    return m_licenceLabel->text();
 }
 
 QString AboutWindow::versionText() const

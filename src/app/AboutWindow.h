@@ -22,6 +22,8 @@ public:
     explicit AboutWindow(QWidget *parent = nullptr);
 
     QString versionText() const;
+    // The licence line (rich text with a link to the licence's text).
+    QString licenceText() const;
     // The acknowledgements sheet while it is open.
     TextSheet *acknowledgementsSheet() const;
 
@@ -29,6 +31,7 @@ public:
 
 private:
     QLabel *m_versionLabel;
+    QLabel *m_licenceLabel;
     QPointer<TextSheet> m_sheet;
 };
 

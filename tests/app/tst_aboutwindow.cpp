@@ -9,6 +9,9 @@
 #include "testmain/TestMain.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QPushButton>
 #include <QTextBrowser>
 
@@ -61,6 +64,50 @@ private slots:
         AboutWindow about;
         for (const QPushButton *button : about.findChildren<QPushButton *>())
             QVERIFY2(!button->text().contains(QStringLiteral("Phone")), qPrintable(button->text()));
+    }
+
+    // The about window names the licence and links to its text.
+    void namesTheLicence()
+    {
+        AboutWindow about;
+        QVERIFY(about.licenceText().contains(QStringLiteral("GPL-3.0-or-later")));
+        QVERIFY(about.licenceText().contains(QStringLiteral("https://www.gnu.org/licenses/gpl-3.0")));
+    }
+
+    // The installed desktop metadata passes the freedesktop validators and carries the same
+    // licence as the sources and the LICENSE file.
+    void desktopMetadata_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QStringList>("arguments");
+        const QString resources = QStringLiteral(JV_SOURCE_DIR "/resources/");
+        QTest::newRow("metainfo")
+            << "appstreamcli"
+            << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
+                           QStringLiteral("--override=cid-desktopapp-is-not-rdns=info"),
+                           resources + QStringLiteral("jorvane.metainfo.xml")};
+        QTest::newRow("desktop entry")
+            << "desktop-file-validate" << QStringList{resources + QStringLiteral("jorvane.desktop")};
+    }
+
+    void desktopMetadata()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QStringList, arguments);
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            QSKIP(qPrintable(tool + QStringLiteral(" is not installed")));
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(tool, arguments);
+        QVERIFY(process.waitForFinished(60000));
+        QVERIFY2(process.exitCode() == 0, process.readAll().constData());
+
+        QFile metainfo(QStringLiteral(JV_SOURCE_DIR "/resources/jorvane.metainfo.xml"));
+        QVERIFY(metainfo.open(QIODevice::ReadOnly));
+        QVERIFY(metainfo.readAll().contains("<project_license>GPL-3.0-or-later</project_license>"));
+        QFile licence(QStringLiteral(JV_SOURCE_DIR "/LICENSE"));
+        QVERIFY(licence.open(QIODevice::ReadOnly));
+        QVERIFY(licence.readAll().contains("GNU GENERAL PUBLIC LICENSE"));
     }
 
     // The acknowledgements open as a sheet of the about window; Close ends only the sheet.

@@ -120,6 +120,8 @@ private:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        // The program says which item its detail form shows ("detail shows ...").
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
         return env;
     }
 
@@ -191,9 +193,12 @@ private:
         QCOMPARE(other.exitCode(), 0);
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("open request")), 20000),
                  run.output.constData());
-        // The list that shows the task is selected, the task itself 0.3 s later; on a loaded
-        // machine that takes longer, and keys typed before it would land in the list.
-        QTest::qWait(3000);
+        // The list that shows the task is selected, the task itself 0.3 s later; keys typed
+        // before the detail form shows it would land in the list.
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("detail shows ") +
+                                                QRegularExpression::escape(uid)),
+                             20000),
+                 run.output.constData());
         QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                              QStringLiteral("^Jorvane$"), QStringLiteral("windowfocus"),
