@@ -2,7 +2,6 @@
 
 #include "DetailPaneWidget.h"
 
-#include "AppLog.h"
 #include "FrameAutosave.h"
 #include "LinkOpener.h"
 #include "editors/AttachmentStrip.h"
@@ -56,11 +55,6 @@ void DetailPaneWidget::setUpAttachments()
         strip->setVisible(!paths.isEmpty());
     };
     connect(this, &DetailEditor::shownItemChanged, strip, show);
-    // For the end-to-end tests and bug reports (debug level of "jv.app"): the item the detail
-    // form now edits, so keys are typed only once it is there.
-    connect(this, &DetailEditor::shownItemChanged, this, [](const QString &identifier) {
-        qCDebug(lcApp, "detail shows %s", qPrintable(identifier));
-    });
     connect(strip, &AttachmentStrip::attachmentsChanged, strip, show);
     connect(this, &DetailEditor::attachmentsRequested, strip,
             [strip, show](const QString &identifier) {

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTreeView>
@@ -133,6 +134,14 @@ TaskListPaneWidget::TaskListPaneWidget(QWidget *parent) : TaskViewController(par
     setFollowsStore(false);
     setTheme(taskListThemeFromAppearance());
     tableView()->viewport()->installEventFilter(this);
+    // For the end-to-end tests and bug reports (debug level of "jv.app"): the tasks the list
+    // selected, so keys are typed only once the chosen task is the selection.
+    connect(tableView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [] {
+        QStringList identifiers;
+        for (const JVItem &item : JVData::shared().viewState().currentSelectedItems)
+            identifiers << item.identifier;
+        qCDebug(lcApp, "list selects %s", qPrintable(identifiers.join(QLatin1Char(' '))));
+    });
     connect(this, &TaskViewController::openNewTaskWindowRequested, this,
             [] { MainWindowServices::shared().openNewTaskWindow(); });
     connect(this, &TaskViewController::openNewTaskWindowWithDateRequested, this,

@@ -120,7 +120,7 @@ private:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // The program says which item its detail form shows ("detail shows ...").
+        // The program says which tasks its list selects ("list selects ...").
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
         return env;
     }
@@ -194,8 +194,8 @@ private:
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("open request")), 20000),
                  run.output.constData());
         // The list that shows the task is selected, the task itself 0.3 s later; keys typed
-        // before the detail form shows it would land in the list.
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("detail shows ") +
+        // before would land in the list.
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects ") +
                                                 QRegularExpression::escape(uid)),
                              20000),
                  run.output.constData());
