@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "itemstore/JVEvent.h"
 #include "itemstore/StoreDates.h"
 #include "model/JVUser.h"
@@ -25,7 +27,7 @@ void setAlertTimeString(const QString &value)
     if (value == QLatin1String("absent"))
         JVUser::shared().defaults().setValue(QStringLiteral("alertTimeString"), QVariant());
     else
-        JVUser::shared().setValue(QStringLiteral("alertTimeString"), value);
+        JVUser::shared().setValue(SettingsKey::alertTimeString, value);
 }
 
 Alarm locationAlarm(std::optional<QDateTime> date = std::nullopt)
@@ -125,7 +127,7 @@ private slots:
         QFETCH(QString, alertTime);
         QFETCH(QDateTime, due);
         QFETCH(QDateTime, expected);
-        JVUser::shared().setValue(QStringLiteral("alertMatchDueDate"), matchDueDate);
+        JVUser::shared().setValue(SettingsKey::alertMatchDueDate, matchDueDate);
         setAlertTimeString(alertTime);
         const qint64 alert =
             JVEvent::shared().alertDateForDueDate(isNew, follow, hasAlarm, dateOnly, due);
@@ -187,7 +189,7 @@ private slots:
         QFETCH(bool, matchDueDate);
         QFETCH(QString, alertTime);
         QFETCH(QString, expected);
-        JVUser::shared().setValue(QStringLiteral("alertMatchDueDate"), matchDueDate);
+        JVUser::shared().setValue(SettingsKey::alertMatchDueDate, matchDueDate);
         setAlertTimeString(alertTime);
         calstore::Reminder reminder;
         reminder.alarms = alarms;

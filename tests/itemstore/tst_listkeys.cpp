@@ -46,8 +46,8 @@ QJsonObject loadedState(const JVDB &store)
         {"connectedLists", connected},
         {"connectedCalendars", int(store.calendarMaps().connectedCalendars.size())},
         {"calendarIdentifiers", identifiers},
-        {"listDict",
-         QJsonObject::fromVariantMap(JVUser::shared().dictionary(QStringLiteral("jvListDict")))},
+        {"listDict", QJsonObject::fromVariantMap(JVUser::shared().defaults().dictionaryForKey(
+                         QStringLiteral("jvListDict")))},
     };
 }
 
@@ -206,12 +206,13 @@ private slots:
 
     void withoutAStoreTheDerivedKeysStay()
     {
-        JVUser::shared().setValue(QStringLiteral("jvListDict"), QVariantMap{{"X", "Old"}});
+        JVUser::shared().defaults().setValue(QStringLiteral("jvListDict"),
+                                             QVariantMap{{"X", "Old"}});
         JVDB store; // no connection: the bridge was never asked for one
         store.saveLists();
-        QCOMPARE(JVUser::shared().dictionary(QStringLiteral("jvListDict")),
+        QCOMPARE(JVUser::shared().defaults().dictionaryForKey(QStringLiteral("jvListDict")),
                  (QVariantMap{{"X", "Old"}}));
-        QVERIFY(JVUser::shared().object(QStringLiteral("jvListOrder")).isValid());
+        QVERIFY(JVUser::shared().object(SettingsKey::jvListOrder).isValid());
     }
 };
 

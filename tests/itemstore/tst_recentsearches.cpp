@@ -53,7 +53,7 @@ private slots:
         clearStoredSettings();
         m_uploads = std::make_shared<ListUploads>();
         SyncWriterServices::install(m_uploads);
-        JVUser::shared().setValue("v3AutoSync", false);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, false);
     }
 
     void cleanup() { SyncWriterServices::install(nullptr); }
@@ -116,7 +116,7 @@ private slots:
         JVDB &store = JVDB::shared();
         JVDBTestAccess(store).listsArray() = {List::folder("Recent Searches"), singleList("L1"),
                                               textFilterList("x", nullptr)};
-        JVUser::shared().setValue("v3AutoSync", true);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, true);
         QVERIFY(data.addRecentSearchList("tulips", nullptr));
         QCOMPARE(titles(store.listsArray(), 0),
                  (QStringList{"Recent Searches", "tulips", "L1", "x"}));
