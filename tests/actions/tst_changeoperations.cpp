@@ -174,7 +174,7 @@ private slots:
         JVUser &user = JVUser::shared();
         user.setValue(SettingsKey::alertMatchDueDate, alertMatchDueDate);
         if (alertTimeString == QLatin1String("<none>"))
-            user.defaults().removeObjectForKey(QStringLiteral("alertTimeString"));
+            user.remove(SettingsKey::alertTimeString);
         else
             user.setValue(SettingsKey::alertTimeString, alertTimeString);
 

@@ -322,8 +322,7 @@ private slots:
         QFETCH(QDateTime, newAlert);
 
         EngineOnly e;
-        JVUser::shared().defaults().setValue(QStringLiteral("recurringTasksMatchAlert"),
-                                             matchAlert);
+        JVUser::shared().setValue(SettingsKey::recurringTasksMatchAlert, matchAlert);
         JVItem item = weeklyTask(QStringLiteral("W"), due);
         item.recurrenceDaysOfTheWeek = weekdays;
         item.startDateInt = startBefore < 0 ? 0 : item.dueDateInt - startBefore;

@@ -85,9 +85,9 @@ private:
     QVariantMap stored()
     {
         QVariantMap values;
-        for (const char *key : {"widgetThemes", "templates", "jvQuickActions2"})
-            values.insert(QString::fromLatin1(key),
-                          JVUser::shared().object(QString::fromLatin1(key)));
+        for (const SettingsKey key :
+             {SettingsKey::widgetThemes, SettingsKey::templates, SettingsKey::jvQuickActions2})
+            values.insert(settingsKeyName(key), JVUser::shared().object(key));
         values.insert(QStringLiteral("quickActionCount"), JVDB::shared().quickActions().size());
         values.insert(QStringLiteral("listCount"), JVDB::shared().listsArray().size());
         return values;
@@ -292,8 +292,7 @@ private slots:
                  QStringLiteral("Mine"));
         QCOMPARE(templates.at(1).toMap().value(QStringLiteral("list")).toString(),
                  QStringLiteral("list-work"));
-        const QVariantList themes =
-            JVUser::shared().defaults().arrayForKey(QStringLiteral("widgetThemes"));
+        const QVariantList themes = JVUser::shared().array(SettingsKey::widgetThemes);
         QCOMPARE(themes.size(), 2);
         const QString first = themes.at(0).toMap().value(QStringLiteral("uuid")).toString();
         const QString second = themes.at(1).toMap().value(QStringLiteral("uuid")).toString();
@@ -333,15 +332,13 @@ private slots:
     // Stored themes of another form are never overwritten.
     void unreadableStoreIsKept()
     {
-        JVUser::shared().defaults().setValue(QStringLiteral("widgetThemes"),
-                                             QStringLiteral("not a list"));
+        JVUser::shared().setValue(SettingsKey::widgetThemes, QStringLiteral("not a list"));
         const ImportPayloadRead read =
             ImportPayload::decode(base64(fixture("widgettheme.json")), ImportKind::WidgetTheme);
         QVERIFY(read.payload);
         QVERIFY(!ImportStore::importItem(ImportKind::WidgetTheme, *read.payload).isEmpty());
-        QCOMPARE(
-            JVUser::shared().defaults().objectForKey(QStringLiteral("widgetThemes")).toString(),
-            QStringLiteral("not a list"));
+        QCOMPARE(JVUser::shared().object(SettingsKey::widgetThemes).toString(),
+                 QStringLiteral("not a list"));
     }
 
     // The confirmation lists every step; deleting, opening links and the current location

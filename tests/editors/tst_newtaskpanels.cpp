@@ -179,7 +179,7 @@ private slots:
     void initTestCase()
     {
         // Offline: a grid instead of map tiles, no location service.
-        JVUser::shared().defaults().setValue(QStringLiteral("mapTileURL"), QString());
+        JVUser::shared().setValue(SettingsKey::mapTileURL, QString());
         MapTileSource::shared();
         LocationEditor::positionSourceFactory() = [](QObject *) { return nullptr; };
     }

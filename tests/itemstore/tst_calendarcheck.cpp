@@ -107,8 +107,8 @@ private slots:
         // The check saved what it found.
         QCOMPARE(storedTitle(inbox), QStringLiteral("Inbox"));
         QCOMPARE(JVUser::shared()
-                     .defaults()
-                     .dictionaryForKey(QStringLiteral("jvCalendarIdentifiersLocal"))
+
+                     .dictionary(SettingsKey::jvCalendarIdentifiersLocal)
                      .value(inbox)
                      .toString(),
                  kInbox);

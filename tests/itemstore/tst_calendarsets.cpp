@@ -118,26 +118,23 @@ private slots:
         store.clearCalendarCaches();
         const CalendarSelection selected = *store.selectedRemindersLists();
 
-        user.defaults().setValue(QStringLiteral("focusFilterLists"),
-                                 QStringList{identifierOf(kInbox), identifierOf(kShopping)});
+        user.setValue(SettingsKey::focusFilterLists,
+                      QStringList{identifierOf(kInbox), identifierOf(kShopping)});
         QCOMPARE(store.applyFocusFilterToLists(selected), selected); // not active
         user.setValue(SettingsKey::focusFilterActive, true);
         QCOMPARE(calendarIds(store.applyFocusFilterToLists(selected)), QStringList{kInbox});
-        user.defaults().setValue(QStringLiteral("focusFilterLists"),
-                                 QStringList{identifierOf(kShopping)});
+        user.setValue(SettingsKey::focusFilterLists, QStringList{identifierOf(kShopping)});
         QCOMPARE(calendarIds(store.applyFocusFilterToLists(selected)), QStringList());
         // Without a given set the filter narrows all lists.
         QCOMPARE(calendarIds(store.applyFocusFilterToLists(CalendarSelection::all())),
                  QStringList{kShopping});
         // A filter naming no known list lets everything through.
-        user.defaults().setValue(QStringLiteral("focusFilterLists"),
-                                 QStringList{QStringLiteral("UNKNOWN")});
+        user.setValue(SettingsKey::focusFilterLists, QStringList{QStringLiteral("UNKNOWN")});
         QCOMPARE(store.applyFocusFilterToLists(selected), selected);
-        user.defaults().setValue(QStringLiteral("focusFilterLists"), qlonglong(3));
+        user.setValue(SettingsKey::focusFilterLists, qlonglong(3));
         QCOMPARE(store.applyFocusFilterToLists(selected), selected);
         // Switched off by the user.
-        user.defaults().setValue(QStringLiteral("focusFilterLists"),
-                                 QStringList{identifierOf(kInbox)});
+        user.setValue(SettingsKey::focusFilterLists, QStringList{identifierOf(kInbox)});
         JVDBTestAccess(store).isFocusFilterOn() = false;
         QCOMPARE(store.applyFocusFilterToLists(selected), selected);
     }

@@ -25,7 +25,7 @@ QDateTime local(int day, int hour, int minute = 0)
 void setAlertTimeString(const QString &value)
 {
     if (value == QLatin1String("absent"))
-        JVUser::shared().defaults().setValue(QStringLiteral("alertTimeString"), QVariant());
+        JVUser::shared().setValue(SettingsKey::alertTimeString, QVariant());
     else
         JVUser::shared().setValue(SettingsKey::alertTimeString, value);
 }
@@ -79,7 +79,7 @@ private slots:
     void initTestCase()
     {
         // The settings are the user's only: nothing registered, every test stores what it reads.
-        JVUser::shared().defaults().setValue(QStringLiteral("alertMatchDueDate"), true);
+        JVUser::shared().setValue(SettingsKey::alertMatchDueDate, true);
     }
 
     void alertDates_data()

@@ -448,7 +448,7 @@ private slots:
         QCOMPARE(store.calendarMaps().connectedLists.value("NEW").value("colorHash"),
                  QStringLiteral("1F7A3C"));
         QCOMPARE(log.count("RefreshListsNotification"), 1);
-        QVERIFY(JVUser::shared().defaults().objectForKey("jvListsData").isValid());
+        QVERIFY(JVUser::shared().object(SettingsKey::jvListsData).isValid());
 
         // An edit finds the list through the identifier map; absent options clear the fields.
         JVDBTestAccess(store).calendars().calendarIdentifiers.insert("NEW",

@@ -4,6 +4,7 @@
 
 #include "itemstore/JVDB.h"
 #include "model/ListDictionary.h"
+#include "platform/Defaults.h"
 #include "platform/Paths.h"
 
 #include <QJsonArray>
@@ -176,7 +177,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QVariant, value);
-        JVUser::shared().setValue(key, value);
+        JVUser::shared().defaults().setValue(key, value);
         JVDB store;
         JVDBTestAccess(store).listOrder() = {QStringLiteral("KEEP")};
         JVDBTestAccess(store).calendars().connectedLists = {

@@ -234,7 +234,7 @@ private slots:
         JVDB &store = JVDB::shared();
         QVERIFY(!store.calendarMaps().connectedLists.contains("STALE"));
         QVERIFY(store.calendarMaps().connectedLists.contains("ID-INBOX"));
-        QVERIFY(!JVUser::shared().defaults().objectForKey("connectedLists").isValid());
+        QVERIFY(!JVUser::shared().object(SettingsKey::connectedLists).isValid());
     }
 };
 

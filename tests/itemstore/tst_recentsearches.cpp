@@ -75,7 +75,7 @@ private slots:
         QVERIFY(Defaults::standard().boolForKey("RecentSearches"));
         QCOMPARE(log.count("RefreshListsNotification"), 1);
         // With the settings sync off nothing is stored or uploaded.
-        QVERIFY(!JVUser::shared().defaults().objectForKey("jvListsData").isValid());
+        QVERIFY(!JVUser::shared().object(SettingsKey::jvListsData).isValid());
         QCOMPARE(m_uploads->uploads, 0);
     }
 
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(titles(store.listsArray(), 0),
                  (QStringList{"Recent Searches", "tulips", "L1", "x"}));
         QCOMPARE(data.searchedListIndex(), 1);
-        QVERIFY(JVUser::shared().defaults().objectForKey("jvListsData").isValid());
+        QVERIFY(JVUser::shared().object(SettingsKey::jvListsData).isValid());
         QCOMPARE(m_uploads->uploads, 1);
     }
 };

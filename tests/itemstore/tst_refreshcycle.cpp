@@ -727,10 +727,8 @@ private slots:
         session.refresh();
         JVDB &store = JVDB::shared();
         JVUser &user = JVUser::shared();
-        user.defaults().setValue(QStringLiteral("focusFilterLists"),
-                                 QStringList{identifierOf(kWork)});
-        user.defaults().setValue(QStringLiteral("focusFilterCalendars"),
-                                 QStringList{identifierOf(kBirthdays)});
+        user.setValue(SettingsKey::focusFilterLists, QStringList{identifierOf(kWork)});
+        user.setValue(SettingsKey::focusFilterCalendars, QStringList{identifierOf(kBirthdays)});
         user.setValue(SettingsKey::sound3, true);
 
         NotificationLog log;

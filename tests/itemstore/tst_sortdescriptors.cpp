@@ -79,8 +79,9 @@ private slots:
 
     void cleanup()
     {
-        for (const char *key : {"v3Sorts", "v3CaseSensitive", "jorvaneData", "readRemindersTags"})
-            JVUser::shared().remove(QString::fromLatin1(key));
+        for (const SettingsKey key : {SettingsKey::v3Sorts, SettingsKey::v3CaseSensitive,
+                                      SettingsKey::jorvaneData, SettingsKey::readRemindersTags})
+            JVUser::shared().remove(key);
         ItemStoreServices::install(nullptr);
     }
 

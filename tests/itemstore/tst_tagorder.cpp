@@ -89,8 +89,9 @@ private slots:
 
     void cleanup()
     {
-        for (const char *key : {"jvQuickActions2", "tagType", "v3Tags", "readRemindersTags"})
-            JVUser::shared().remove(QString::fromLatin1(key));
+        for (const SettingsKey key : {SettingsKey::jvQuickActions2, SettingsKey::tagType,
+                                      SettingsKey::v3Tags, SettingsKey::readRemindersTags})
+            JVUser::shared().remove(key);
         JVData::shared().setCurrentTagsArray({});
         ItemStoreServices::install(nullptr);
     }

@@ -207,16 +207,14 @@ private slots:
         user.setValue(SettingsKey::v3AutoSync, autoSync);
         user.setValue(SettingsKey::hiddenCalendarEventIdentifiers,
                       QStringList{"E1", "E2@2021-01-03"});
-        user.defaults().setValue(QStringLiteral("hiddenCalendarEventEndDates"),
-                                 QVariantList{ll(631000000)});
+        user.setValue(SettingsKey::hiddenCalendarEventEndDates, QVariantList{ll(631000000)});
         QVERIFY(SettingsLookups::isHiddenCalendarEvent(QStringLiteral("E2@2021-01-03")));
         QVERIFY(!SettingsLookups::isHiddenCalendarEvent(QStringLiteral("E2")));
 
         SettingsLookups::resetHiddenCalendarEvents();
         SyncServices::install(nullptr);
         QVERIFY(!user.object(SettingsKey::hiddenCalendarEventIdentifiers).isValid());
-        QVERIFY(
-            !user.defaults().objectForKey(QStringLiteral("hiddenCalendarEventEndDates")).isValid());
+        QVERIFY(!user.object(SettingsKey::hiddenCalendarEventEndDates).isValid());
         QVERIFY(!SettingsLookups::isHiddenCalendarEvent(QStringLiteral("E1")));
         QCOMPARE(sync->uploads, uploads);
 
