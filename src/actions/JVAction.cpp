@@ -14,6 +14,8 @@
 #include "model/EditServices.h"
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
 #include "platform/KeyedArchive.h"
@@ -131,9 +133,9 @@ QString performName(const QString &action, const QString &key)
     return key.isEmpty() ? action : action + QChar(0x1f) + key;
 }
 
-void post(const char *name, const QVariantMap &userInfo = {})
+void post(QLatin1StringView name, const QVariantMap &userInfo = {})
 {
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name), nullptr, userInfo);
+    NotificationCenter::defaultCenter().post(QString(name), nullptr, userInfo);
 }
 
 } // namespace
@@ -521,9 +523,10 @@ void JVAction::noteDroppedEdit(const JVActionItem &snapshot, const QString &reas
     const QString title = snapshot.title.value_or(snapshot.item ? snapshot.item->title : QString());
     qCWarning(lcActions).noquote()
         << "An edit of" << title << "was dropped: another program deleted the item." << reason;
-    post("EditDroppedNotification", {{QStringLiteral("itemIdentifier"), snapshot.itemIdentifier},
-                                     {QStringLiteral("title"), title},
-                                     {QStringLiteral("reason"), reason}});
+    post(NotificationNames::EditDropped,
+         {{QStringLiteral("itemIdentifier"), snapshot.itemIdentifier},
+          {QStringLiteral("title"), title},
+          {QStringLiteral("reason"), reason}});
 }
 
 void JVAction::readdNewItemsAfterCommitError(const ActionItemQueue &failed)
@@ -550,14 +553,14 @@ void JVAction::readdNewItemsAfterCommitError(const ActionItemQueue &failed)
 
         // The copy takes the original's per-item data: a kept entry of a deleted item when
         // there is one, else the original's own entry.
-        QVariantMap data = JVUser::shared().dictionary(QStringLiteral("jorvaneData"));
+        QVariantMap data = JVUser::shared().dictionary(SettingsKey::jorvaneData);
         QVariant entry = data.value(old);
         if (tempBoxForAdditionalData.contains(old) && tempBoxForAdditionalData[old].extraData) {
             entry = *tempBoxForAdditionalData.take(old).extraData;
         }
         if (entry.typeId() == QMetaType::QVariantMap) {
             data.insert(copy->externalIdentifier, entry);
-            JVUser::shared().setValue(QStringLiteral("jorvaneData"), data);
+            JVUser::shared().setValue(SettingsKey::jorvaneData, data);
         }
 
         // The original goes only once the copy is committed (see `addNewTask`).
@@ -782,13 +785,13 @@ void JVAction::drainStep(bool first)
 
 void JVAction::delayRefreshData()
 {
-    post("RefreshWithTableRefreshNotification");
-    post("FetchFinishedNotification");
+    post(NotificationNames::RefreshWithTableRefresh);
+    post(NotificationNames::FetchFinished);
 }
 
 void JVAction::forceRunToRefresh()
 {
-    post("FetchFinishedNotification");
+    post(NotificationNames::FetchFinished);
     runActionForce(false);
 }
 

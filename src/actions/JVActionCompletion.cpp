@@ -4,6 +4,7 @@
 
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
+#include "model/NotificationNames.h"
 
 #include "itemstore/JVData.h"
 #include "model/ChecklistNotes.h"
@@ -21,13 +22,13 @@ namespace {
 // "v3DelayTimeAfterCompletion" in whole seconds; a negative value counts as 0.
 double completionDelay()
 {
-    return double(std::max<qint64>(
-        0, JVUser::shared().integer(settingsKeyName(SettingsKey::v3DelayTimeAfterCompletion))));
+    return double(
+        std::max<qint64>(0, JVUser::shared().integer(SettingsKey::v3DelayTimeAfterCompletion)));
 }
 
 bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(settingsKeyName(key));
+    return JVUser::shared().boolValue(key);
 }
 
 // Removes the first entry for the task: the object itself or one of the same identifier.
@@ -42,9 +43,9 @@ bool removeTask(QList<ItemPtr> &list, const ItemPtr &task)
     return false;
 }
 
-void post(const char *name)
+void post(QLatin1StringView name)
 {
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+    NotificationCenter::defaultCenter().post(QString(name));
 }
 
 // The task's subtasks all marked, with the notes rebuilt around them, on the task and in the
@@ -207,10 +208,10 @@ void JVAction::commitCompletion(const ItemPtr &task, bool run)
     snapshot->pendingComplete = false;
     addActionItem(snapshot, run ? QueueRun::AfterPause : QueueRun::None);
     if (run && pendingCompleteItems.isEmpty()) {
-        post("FetchFinishedNotification");
+        post(NotificationNames::FetchFinished);
         runActionForce(false);
         if (build == Build::Application)
-            post("CurrentSelectedItemChangedNotification");
+            post(NotificationNames::CurrentSelectedItemChanged);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "actions/ActionStoreAccess.h"
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 
 #include "actions/ActionsLog.h"
 #include "itemstore/JVDB.h"
@@ -168,7 +170,7 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
 
     // The per-item data moves to the new identifier; a resolve record carries it on to the
     // identifier the fetched reminder will have.
-    const QVariant stored = JVUser::shared().object(QStringLiteral("jorvaneData"));
+    const QVariant stored = JVUser::shared().object(SettingsKey::jorvaneData);
     if (stored.typeId() == QMetaType::QVariantMap) {
         QVariantMap data = stored.toMap();
         const QVariant entryValue = data.value(item.externalIdentifier);
@@ -181,7 +183,7 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
                 entry.insert(QStringLiteral("prevID"), identifier);
                 data.insert(identifier, entry);
             }
-            JVUser::shared().setValue(QStringLiteral("jorvaneData"), data);
+            JVUser::shared().setValue(SettingsKey::jorvaneData, data);
             neighbours.appendTempJorvaneData(entry);
         }
     }
@@ -229,7 +231,7 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
             neighbours.moveAttachmentsFolder(old, identifier);
         deleteItem(*original);
         NotificationCenter::defaultCenter().post(
-            QStringLiteral("ItemReselectNotification"), nullptr,
+            NotificationNames::ItemReselect, nullptr,
             {{QStringLiteral("oldItemExternalIdentifier"), old},
              {QStringLiteral("newItemExternalIdentifier"), identifier}});
     }

@@ -93,13 +93,13 @@ void JVAction::addCopiedTask(JVItem &item, int view, const std::optional<QDateTi
 {
     const ItemPtr copy = duplicateTask(item, false);
 
-    const QVariant stored = JVUser::shared().object(QStringLiteral("jorvaneData"));
+    const QVariant stored = JVUser::shared().object(SettingsKey::jorvaneData);
     if (stored.typeId() == QMetaType::QVariantMap) {
         QVariantMap data = stored.toMap();
         const QVariant entry = data.value(item.externalIdentifier);
         if (entry.typeId() == QMetaType::QVariantMap) {
             data.insert(copy->externalIdentifier, entry);
-            JVUser::shared().setValue(QStringLiteral("jorvaneData"), data);
+            JVUser::shared().setValue(SettingsKey::jorvaneData, data);
         }
     }
 
@@ -186,7 +186,7 @@ void JVAction::addCopiedTask(JVItem &item, int view, const std::optional<QDateTi
                 return text.isEmpty() ? tagText : text + QLatin1Char(' ') + tagText;
             };
             // The tags go after the user's own notes, not after the checklist lines.
-            if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3TagOnNotes)))
+            if (JVUser::shared().boolValue(SettingsKey::v3TagOnNotes))
                 changeNotes(item, appended(item.realNotes));
             else
                 changeTitle(item, appended(item.title));

@@ -5,6 +5,7 @@
 #include "actions/ActionStoreAccess.h"
 #include "actions/JVAction.h"
 #include "actions/ReminderDates.h"
+#include "model/NotificationNames.h"
 
 #include "actions/ActionsLog.h"
 #include "itemstore/EditTransactionServices.h"
@@ -30,13 +31,7 @@ namespace {
 
 bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(settingsKeyName(key));
-}
-
-// A stored switch that has no registered default.
-bool setting(const char *key)
-{
-    return JVUser::shared().boolValue(QString::fromLatin1(key));
+    return JVUser::shared().boolValue(key);
 }
 
 // The known tags that occur in the notes, in tag order, joined by single spaces.
@@ -60,7 +55,7 @@ struct AlertTime
 
 AlertTime alertTime()
 {
-    const QVariant value = JVUser::shared().object(settingsKeyName(SettingsKey::alertTimeString));
+    const QVariant value = JVUser::shared().object(SettingsKey::alertTimeString);
     if (value.typeId() != QMetaType::QString)
         return {};
     return {true, JVFormatter::timeFromHourString(value.toString())};
@@ -84,9 +79,9 @@ std::optional<qint64> relativeAlarmLead(const JVItem &task)
     return std::nullopt;
 }
 
-void post(const char *name)
+void post(QLatin1StringView name)
 {
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+    NotificationCenter::defaultCenter().post(QString(name));
 }
 
 } // namespace
@@ -168,10 +163,10 @@ void JVAction::completeRecurrenceNow(const ItemPtr &task, bool run)
         }
     }
     if (run && pendingRecurrenceCompleteItems.isEmpty()) {
-        post("FetchFinishedNotification");
+        post(NotificationNames::FetchFinished);
         runActionForce(false);
         if (build == Build::Application)
-            post("CurrentSelectedItemChangedNotification");
+            post(NotificationNames::CurrentSelectedItemChanged);
     }
 }
 
@@ -192,7 +187,7 @@ void JVAction::moveToNextOccurrence(JVItem &task, const QDateTime &next, bool up
     // How long before the due date the alarm comes, taken before anything moves.
     qint64 off = 0;
     if (task.hasTimeAlarm) {
-        const bool matchAlert = setting("recurringTasksMatchAlert");
+        const bool matchAlert = setting(SettingsKey::recurringTasksMatchAlert);
         qint64 alarmDiff = PerItemData::alarmDiff(task);
         // Without a distance of our own, a lead written by another program is the distance.
         if (alarmDiff == 0)
@@ -236,7 +231,8 @@ void JVAction::moveToNextOccurrence(JVItem &task, const QDateTime &next, bool up
     }
 
     const qint64 clearNotes = PerItemData::clearNotes(task);
-    const bool clear = clearNotes == 1 || (clearNotes == 0 && setting("recurringTasksClearNotes"));
+    const bool clear =
+        clearNotes == 1 || (clearNotes == 0 && setting(SettingsKey::recurringTasksClearNotes));
     const QString realNotes = clear ? tagsOnly(task.realNotes) : task.realNotes;
     const QList<Subtask> subtasks = setting(SettingsKey::v3SubtasksIncompleteSubtasksRecurrence)
                                         ? ChecklistNotes::allMarked(task.subtasks, false)

@@ -154,8 +154,7 @@ void JVAction::undoComplete(const ActionItemPtr &snapshot)
                 // A series with a count gets back the occurrence the move counted off.
                 if (target->recurrenceEndOccurenceCount && before->recurrenceEndOccurenceCount > 0)
                     target->recurrenceEndOccurenceCount = before->recurrenceEndOccurenceCount;
-                if (JVUser::shared().boolValue(
-                        settingsKeyName(SettingsKey::v3SubtasksIncompleteSubtasks))) {
+                if (JVUser::shared().boolValue(SettingsKey::v3SubtasksIncompleteSubtasks)) {
                     const QList<Subtask> open = ChecklistNotes::allMarked(before->subtasks, false);
                     target->realNotes = before->realNotes;
                     target->subtasks = open;
@@ -184,7 +183,7 @@ void JVAction::prepareUndoDelete(const JVItem &item)
                 tempBoxForAdditionalData[key].event = unsaved;
         }
     } else {
-        const QVariant data = JVUser::shared().object(QStringLiteral("jorvaneData"));
+        const QVariant data = JVUser::shared().object(SettingsKey::jorvaneData);
         if (data.typeId() == QMetaType::QVariantMap) {
             const QVariant entry = data.toMap().value(key);
             if (entry.typeId() == QMetaType::QVariantMap)
@@ -211,12 +210,12 @@ void JVAction::undoDelete(const JVItem &item)
         }
     } else if (restoreDeletedTask(item)) {
         // The task is back under its own identifier, and so are its data and attachments.
-        const QVariant data = JVUser::shared().object(QStringLiteral("jorvaneData"));
+        const QVariant data = JVUser::shared().object(SettingsKey::jorvaneData);
         if (data.typeId() == QMetaType::QVariantMap && tempBoxForAdditionalData.contains(key) &&
             tempBoxForAdditionalData[key].extraData) {
             QVariantMap all = data.toMap();
             all.insert(key, *tempBoxForAdditionalData[key].extraData);
-            JVUser::shared().setValue(QStringLiteral("jorvaneData"), all);
+            JVUser::shared().setValue(SettingsKey::jorvaneData, all);
         }
         tempBoxForAdditionalData.remove(key);
         EditNeighbourServices::shared().renameAttachmentsFolder(key, key);
@@ -224,12 +223,12 @@ void JVAction::undoDelete(const JVItem &item)
                 [this] { removeAllUndoActions(); });
     } else {
         const ItemPtr restored = duplicateTask(item, false);
-        const QVariant data = JVUser::shared().object(QStringLiteral("jorvaneData"));
+        const QVariant data = JVUser::shared().object(SettingsKey::jorvaneData);
         if (data.typeId() == QMetaType::QVariantMap && tempBoxForAdditionalData.contains(key) &&
             tempBoxForAdditionalData[key].extraData) {
             QVariantMap all = data.toMap();
             all.insert(restored->externalIdentifier, *tempBoxForAdditionalData.take(key).extraData);
-            JVUser::shared().setValue(QStringLiteral("jorvaneData"), all);
+            JVUser::shared().setValue(SettingsKey::jorvaneData, all);
         }
         EditNeighbourServices::shared().renameAttachmentsFolder(key, restored->externalIdentifier);
         addNewTask(*restored, restored->title);

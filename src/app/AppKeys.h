@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "model/SettingsKeys.h"
+
 #include <QLatin1StringView>
 
 // Keys of the application's own device-local settings (the standard defaults) and of the shared
@@ -22,10 +24,10 @@ inline constexpr QLatin1StringView ThemeAutoSwitch{"themeAutoSwitch"};
 inline constexpr QLatin1StringView CloudTriggerOn{"CloudTriggerOn"};
 
 // Shared suite.
-inline constexpr QLatin1StringView AppIconBadge{"v3AppIconBadge"};
-inline constexpr QLatin1StringView BadgeNumber{"badgeNumber"};
-inline constexpr QLatin1StringView BadgeIdentifiers{"badgeIdentifiers"};
-inline constexpr QLatin1StringView FirstUpcomingDate{"firstUpcomingDate"};
+inline constexpr SettingsKey AppIconBadge = SettingsKey::v3AppIconBadge;
+inline constexpr SettingsKey BadgeNumber = SettingsKey::badgeNumber;
+inline constexpr SettingsKey BadgeIdentifiers = SettingsKey::badgeIdentifiers;
+inline constexpr SettingsKey FirstUpcomingDate = SettingsKey::firstUpcomingDate;
 
 // The build number this program writes under "currentVersion".
 inline constexpr int CurrentBuild = 764;

@@ -12,6 +12,7 @@
 #include "model/Favourites.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
 #include "window/TaskTemplateRunner.h"
 #include "window/WindowNotifications.h"
@@ -281,7 +282,7 @@ void AppMenus::buildQuickActionsMenu()
 void AppMenus::buildTemplatesMenu()
 {
     m_templates->clear();
-    const QVariant stored = JVUser::shared().object(QStringLiteral("templates"));
+    const QVariant stored = JVUser::shared().object(SettingsKey::templates);
     if (stored.typeId() != QMetaType::QVariantList)
         return;
     const QVariantList templates = stored.toList();
@@ -294,7 +295,7 @@ void AppMenus::buildTemplatesMenu()
         action->setData(index);
         connect(action, &QAction::triggered, this, [index, title] {
             // The template must still be the one the menu showed.
-            const QVariantList now = JVUser::shared().array(QStringLiteral("templates"));
+            const QVariantList now = JVUser::shared().array(SettingsKey::templates);
             if (index >= now.size() ||
                 now.at(index).toMap().value(QStringLiteral("title")).toString() != title)
                 return;

@@ -7,6 +7,8 @@
 #include "SystemAppearance.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 
@@ -135,8 +137,8 @@ void applyApplicationPalette(bool dark)
 void postRefreshes()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.post(QStringLiteral("RefreshListsNotification"));
-    center.post(QStringLiteral("RefreshItemsNotification"));
+    center.post(NotificationNames::RefreshLists);
+    center.post(NotificationNames::RefreshItems);
 }
 
 } // namespace
@@ -173,9 +175,9 @@ Appearance::Appearance()
 void Appearance::setup()
 {
     const JVUser &user = JVUser::shared();
-    titleFont = systemFont(user.integer(QStringLiteral("v3TitleFontSizeMac")));
-    detailFont = systemFont(user.integer(QStringLiteral("v3DetailFontSizeMac")));
-    menuFont = systemFont(user.integer(QStringLiteral("v3MenuFontSizeMac")));
+    titleFont = systemFont(user.integer(SettingsKey::v3TitleFontSizeMac));
+    detailFont = systemFont(user.integer(SettingsKey::v3DetailFontSizeMac));
+    menuFont = systemFont(user.integer(SettingsKey::v3MenuFontSizeMac));
     applySetting(int(Defaults::standard().integerForKey(AppKeys::ThemeMac)));
     applyColours();
 }
@@ -269,7 +271,7 @@ void Appearance::setTheme(int value)
     if (AppDelegate *app = AppDelegate::instance())
         app->reapplyAppearance();
     postRefreshes();
-    NotificationCenter::defaultCenter().post(QStringLiteral("AppearanceChangedNotification"));
+    NotificationCenter::defaultCenter().post(NotificationNames::AppearanceChanged);
 }
 
 void Appearance::systemAppearanceChanged()

@@ -4,6 +4,7 @@
 
 #include "AppLog.h"
 #include "itemstore/PerformScheduler.h"
+#include "model/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 
@@ -60,8 +61,7 @@ void DayChangeTimer::check()
         qCInfo(lcApp, "the day changed from %s to %s", qPrintable(m_date.toString(Qt::ISODate)),
                qPrintable(today.toString(Qt::ISODate)));
         m_date = today;
-        NotificationCenter::defaultCenter().post(QStringLiteral("NSCalendarDayChangedNotification"),
-                                                 this);
+        NotificationCenter::defaultCenter().post(NotificationNames::CalendarDayChanged, this);
     }
     arm();
 }

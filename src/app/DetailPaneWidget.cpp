@@ -62,13 +62,12 @@ void DetailPaneWidget::setUpAttachments()
                     show(identifier);
                 strip->chooseFileToAdd();
             });
-    connect(strip, &AttachmentStrip::previewRequested, this,
-            [](const QStringList &paths, int index) {
-                NotificationCenter::defaultCenter().post(
-                    QStringLiteral("OpenQuickLookNotification"), nullptr,
-                    QVariantMap{{QStringLiteral("index"), index},
-                                {QStringLiteral("paths"), paths}});
-            });
+    connect(
+        strip, &AttachmentStrip::previewRequested, this, [](const QStringList &paths, int index) {
+            NotificationCenter::defaultCenter().post(
+                NotificationNames::OpenQuickLook, nullptr,
+                QVariantMap{{QStringLiteral("index"), index}, {QStringLiteral("paths"), paths}});
+        });
     connect(strip, &AttachmentStrip::failed, this, [this](const QString &message) {
         QMessageBox::warning(window(), tr("Attachments"), message);
     });

@@ -6,6 +6,8 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
@@ -70,7 +72,7 @@ FoundItemRules::Context FoundItemSelection::context(const JVItem &item) const
     context.searchedListIndex = data.searchedListIndex();
     context.hasModeControl = m_window && m_window->modeControl();
     context.showCompleted = Defaults::standard().boolForKey(kShowCompleted);
-    context.overdueNow = JVUser::shared().boolValue(QStringLiteral("v3OverdueNow"));
+    context.overdueNow = JVUser::shared().boolValue(SettingsKey::v3OverdueNow);
     context.now = Clock::currentDateTime();
     context.today = data.today();
     context.listShowsEvent = [](const List &list, const JVItem &event) {
@@ -107,8 +109,7 @@ void FoundItemSelection::carryOut(const FoundItemRules::Plan &plan, const JVItem
     if (plan.consumeSearchedList)
         data.setSearchedListIndex(-1);
     if (plan.selectsList())
-        post(QStringLiteral("SelectCertainListNotification"),
-             {{plan.selectListKey, plan.selectListValue}});
+        post(NotificationNames::SelectCertainList, {{plan.selectListKey, plan.selectListValue}});
 
     if (plan.viewSwitch != ViewSwitch::None) {
         JVData::ViewState state = data.viewState();
@@ -118,7 +119,7 @@ void FoundItemSelection::carryOut(const FoundItemRules::Plan &plan, const JVItem
     if (plan.viewSwitch == ViewSwitch::ByNotice) {
         post(QString(SidebarNotifications::CurrentViewChanged));
     } else if (plan.viewSwitch == ViewSwitch::ByModeControl && m_window) {
-        Defaults::standard().setInteger(QStringLiteral("currentView"), plan.newView);
+        Defaults::standard().setInteger(settingsKeyName(SettingsKey::currentView), plan.newView);
         if (ModeControl *control = m_window->modeControl())
             control->setSelectedSegment(ViewModes::segmentForView(plan.newView));
         m_window->splitView()->changeCurrentView(true);

@@ -8,6 +8,7 @@
 #include "model/JVUser.h"
 #include "model/List.h"
 #include "model/ListDictionary.h"
+#include "model/SettingsKeys.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -63,7 +64,7 @@ QVariantMap mappedListStep(QVariantMap step, const QHash<QString, QString> &titl
 
 // A stored array the import appends to; none when something else is stored there, which the
 // import must not overwrite.
-std::optional<QVariantList> storedArray(const QString &key)
+std::optional<QVariantList> storedArray(SettingsKey key)
 {
     const QVariant stored = JVUser::shared().object(key);
     if (!stored.isValid())
@@ -142,7 +143,7 @@ QString importItem(ImportKind kind, const QVariantMap &payload)
 
 QString importWidgetTheme(const QVariantMap &payload)
 {
-    const QString key = QStringLiteral("widgetThemes");
+    const SettingsKey key = SettingsKey::widgetThemes;
     std::optional<QVariantList> themes = storedArray(key);
     if (!themes)
         return tr("The stored widget themes cannot be read; nothing was imported.");
@@ -170,7 +171,7 @@ QString importQuickAction(const QVariantMap &payload)
     for (const QVariantMap &existing : store.quickActions())
         stored.append(existing);
     stored.append(quickAction);
-    JVUser::shared().setValue(QStringLiteral("jvQuickActions2"), stored);
+    JVUser::shared().setValue(SettingsKey::jvQuickActions2, stored);
     store.loadQuickActions();
     // Saving again uploads them when the settings sync is on.
     store.saveQuickActions();
@@ -180,7 +181,7 @@ QString importQuickAction(const QVariantMap &payload)
 
 QString importTemplate(const QVariantMap &payload)
 {
-    const QString key = QStringLiteral("templates");
+    const SettingsKey key = SettingsKey::templates;
     std::optional<QVariantList> templates = storedArray(key);
     if (!templates)
         return tr("The stored templates cannot be read; nothing was imported.");
@@ -199,7 +200,7 @@ QString importSmartList(const QVariantMap &payload)
     QList<List> lists = store.listsArray();
     lists.append(*made.list);
     store.setListsArray(lists);
-    if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
+    if (JVUser::shared().boolValue(SettingsKey::v3AutoSync))
         store.saveLists();
     store.postListsRefreshed();
     store.scheduleEventStoreRefresh();

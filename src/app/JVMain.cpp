@@ -29,7 +29,7 @@ namespace jv {
 
 namespace {
 
-const QString kDayChanged = QStringLiteral("NSCalendarDayChangedNotification");
+const QString kDayChanged{NotificationNames::CalendarDayChanged};
 const QString kDayChangeAction = QStringLiteral("todayDateChangedAction");
 const QString kNotificationsAction = QStringLiteral("refreshNotificationsAfterMoment");
 const QString kBadgeForceFinish = QStringLiteral("calculateBadgeForceFinish");
@@ -110,7 +110,7 @@ void JVMain::applyDayChange()
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.post(NotificationNames::RefreshWithTableRefresh);
     center.post(NotificationNames::CurrentTodayChanged);
-    center.post(QStringLiteral("MoveToTodayNotification"));
+    center.post(NotificationNames::MoveToToday);
 
     center.addObserver(NotificationNames::FetchFinished, this,
                        [this](const Notification &) { todayDateChangeSyncFinished(); });

@@ -7,6 +7,7 @@
 #include "Appearance.h"
 #include "itemstore/JVDB.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
@@ -122,38 +123,37 @@ void LuAnalytics::sendSettings()
     standard.setInteger(AppKeys::AnalyticsNumber, settingsNumber);
 
     const JVUser &user = JVUser::shared();
-    const auto onOff = [&](const char *key) {
-        return user.boolValue(QString::fromLatin1(key)) ? QStringLiteral("On")
-                                                        : QStringLiteral("Off");
+    const auto onOff = [&](SettingsKey key) {
+        return user.boolValue(key) ? QStringLiteral("On") : QStringLiteral("Off");
     };
-    const QString dateType =
-        user.boolValue(QStringLiteral("dateTypeSimple"))   ? QStringLiteral("Simple")
-        : user.boolValue(QStringLiteral("v3UseStartDate")) ? QStringLiteral("Advanced")
-                                                           : QStringLiteral("General");
-    const QVariant todayStart = user.object(QStringLiteral("todayNotificationsStart"));
+    const QString dateType = user.boolValue(SettingsKey::dateTypeSimple) ? QStringLiteral("Simple")
+                             : user.boolValue(SettingsKey::v3UseStartDate)
+                                 ? QStringLiteral("Advanced")
+                                 : QStringLiteral("General");
+    const QVariant todayStart = user.object(SettingsKey::todayNotificationsStart);
     const bool todayOff =
         todayStart.typeId() == QMetaType::QString && todayStart.toString().isEmpty();
-    const qint64 pullTo = user.integer(QStringLiteral("pullTo"));
+    const qint64 pullTo = user.integer(SettingsKey::pullTo);
     const qint64 themeOption = standard.integerForKey(AppKeys::ThemeAutoSwitch);
     const JVDB &store = JVDB::shared();
     const JVDB::CalendarMaps &maps = store.calendarMaps();
 
     AnalyticsClient::shared().logEvent(
         QStringLiteral("settings") + text(settingsNumber),
-        {{QStringLiteral("defaultView"), text(user.integer(QStringLiteral("defaultView")))},
+        {{QStringLiteral("defaultView"), text(user.integer(SettingsKey::defaultView))},
          {QStringLiteral("dateType"), dateType},
-         {QStringLiteral("notifications"), onOff("notifications")},
+         {QStringLiteral("notifications"), onOff(SettingsKey::notifications)},
          {QStringLiteral("todayNotifications"),
           todayOff ? QStringLiteral("Off") : QStringLiteral("On")},
          {QStringLiteral("pullingAction"), pullTo == 1   ? QStringLiteral("Refresh")
                                            : pullTo == 0 ? QStringLiteral("Search")
                                                          : QStringLiteral("Add")},
          {QStringLiteral("delayTimeAfterCompletion"),
-          text(user.integer(QStringLiteral("v3DelayTimeAfterCompletion")))},
-         {QStringLiteral("tagOn"), user.boolValue(QStringLiteral("v3TagOnNotes"))
+          text(user.integer(SettingsKey::v3DelayTimeAfterCompletion))},
+         {QStringLiteral("tagOn"), user.boolValue(SettingsKey::v3TagOnNotes)
                                        ? QStringLiteral("Notes")
                                        : QStringLiteral("Title")},
-         {QStringLiteral("overdueOn"), user.boolValue(QStringLiteral("v3OverdueNow"))
+         {QStringLiteral("overdueOn"), user.boolValue(SettingsKey::v3OverdueNow)
                                            ? QStringLiteral("Current Date")
                                            : QStringLiteral("Due Date")},
          {QStringLiteral("tasksCount"), text(store.tasksArray().size())},

@@ -8,6 +8,7 @@
 #include "editors/URLOpenAddPrefill.h"
 #include "itemstore/NotificationServices.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 
 #include <QApplication>
@@ -67,7 +68,7 @@ NewTaskWindow *openFresh()
         windowHolder() = nullptr;
         old->close();
     }
-    if (JVUser::shared().boolValue(QStringLiteral("sound2")))
+    if (JVUser::shared().boolValue(SettingsKey::sound2))
         NotificationServices::shared().soundEffect(1);
     auto *window = new NewTaskWindow;
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -119,7 +120,7 @@ void openNewTaskWindowWithURLOpenAddDict(const QVariantMap &query)
         if (keys.contains(it.key()))
             request.insert(it.key(), it.value().toString());
     }
-    Defaults::standard().setValue(QStringLiteral("URLOpenAddDict"), request);
+    Defaults::standard().setValue(settingsKeyName(SettingsKey::URLOpenAddDict), request);
     openNewTaskWindow();
 }
 
@@ -130,7 +131,7 @@ void toggleNewTaskWindowFromHotKey()
         window->close();
         return;
     }
-    Defaults::standard().setValue(QStringLiteral("URLOpenAddDict"),
+    Defaults::standard().setValue(settingsKeyName(SettingsKey::URLOpenAddDict),
                                   QVariantMap{{QStringLiteral("temp"), QString()}});
     openNewTaskWindow();
 }

@@ -13,6 +13,8 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/ListDictionary.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "storewriter/JVEventKitEdit.h"
@@ -115,7 +117,7 @@ void OpenRequests::openSpecificList(const List &list, bool retry)
     JVAction::shared().removeAllUndoActions();
     if (list.identifier)
         NotificationCenter::defaultCenter().post(
-            QStringLiteral("SelectCertainListNotification"), nullptr,
+            NotificationNames::SelectCertainList, nullptr,
             {{QStringLiteral("listIdentifier"), *list.identifier}});
 }
 
@@ -214,8 +216,8 @@ bool OpenRequests::continueUserActivity(const QVariantMap &userInfo)
     if (!HandoffActivity::isValidUserInfo(userInfo))
         return false;
     Defaults &standard = Defaults::standard();
-    standard.setBool(QStringLiteral("HandOff"), true);
-    standard.setValue(QStringLiteral("HandOffDict"), userInfo);
+    standard.setBool(settingsKeyName(SettingsKey::HandOff), true);
+    standard.setValue(settingsKeyName(SettingsKey::HandOffDict), userInfo);
     postNamed(WindowNotifications::ChangeViewFromOutside);
     return true;
 }

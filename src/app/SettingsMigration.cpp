@@ -8,6 +8,7 @@
 #include "itemstore/JVDB.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
 
@@ -76,7 +77,7 @@ void SettingsMigration::runStep(int step)
     Defaults &standard = Defaults::standard();
     switch (step) {
     case 1:
-        user.setValue(QStringLiteral("v3Locations"), QVariantList());
+        user.setValue(SettingsKey::v3Locations, QVariantList());
         break;
     case 2:
         JVDB::shared().migrateQuickActions();
@@ -91,8 +92,8 @@ void SettingsMigration::runStep(int step)
         DeviceDefaults::copyBoardSettingsToSharedDefaults();
         break;
     case 6:
-        user.setValue(QStringLiteral("v3NewTaskContextualListSmart"),
-                      user.boolValue(QStringLiteral("v3NewTaskContextualList")));
+        user.setValue(SettingsKey::v3NewTaskContextualListSmart,
+                      user.boolValue(SettingsKey::v3NewTaskContextualList));
         break;
     case 7:
         standard.setBool(AppKeys::HasReviewed, false);

@@ -3,6 +3,7 @@
 #include "UrlSchemeHandler.h"
 
 #include "AppLog.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
@@ -77,7 +78,7 @@ bool handle(const QString &text, UrlSchemeActions &actions)
             actions.openItem(*identifier);
         break;
     case UrlAction::OpenAdd:
-        Defaults::standard().setValue(QStringLiteral("URLOpenAddDict"),
+        Defaults::standard().setValue(settingsKeyName(SettingsKey::URLOpenAddDict),
                                       UrlGrammar::openAddDictionary(url->items));
         actions.openNewTaskWindow();
         break;

@@ -34,13 +34,7 @@ constexpr int kMaxDays = 10;
 
 bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(settingsKeyName(key));
-}
-
-// A stored switch that has no registered default.
-bool setting(const char *key)
-{
-    return JVUser::shared().boolValue(QLatin1String(key));
+    return JVUser::shared().boolValue(key);
 }
 
 bool completedOn(const JVItem &item, qint64 dayStart, qint64 nextDay)
@@ -79,7 +73,7 @@ bool eventsLeadDayColumns(const List &list)
     const QString first = sortKeysForList(&list).value(0);
     const qint64 order = list.sorts && !list.sorts->isEmpty()
                              ? list.sortOrder
-                             : JVUser::shared().integer(settingsKeyName(SettingsKey::v3SortOrder));
+                             : JVUser::shared().integer(SettingsKey::v3SortOrder);
     if (first == u"dateA" || first == u"dateB")
         return order == 11 || order == 15;
     if (first == u"priority" || first == u"listOrder" || first == u"tag")
@@ -100,8 +94,8 @@ QList<BoardColumn> dateBoard(const QList<JVItem> &items, const List &list, bool 
 {
     // The preferences store 1 to 10; a value outside would leave the tasks due after tomorrow
     // without a column, so it is held to that range.
-    const int dayCount = int(std::clamp<qint64>(
-        JVUser::shared().integer(settingsKeyName(SettingsKey::boardDateDays)), 1, kMaxDays));
+    const int dayCount =
+        int(std::clamp<qint64>(JVUser::shared().integer(SettingsKey::boardDateDays), 1, kMaxDays));
     std::array<QDateTime, kMaxDays + 1> days;
     std::array<qint64, kMaxDays + 1> starts;
     for (int k = 0; k <= kMaxDays; ++k) {
@@ -171,7 +165,7 @@ QList<BoardColumn> dateBoard(const QList<JVItem> &items, const List &list, bool 
         }
     }
 
-    const bool hideEmpty = setting("boardDateHideEmpty");
+    const bool hideEmpty = setting(SettingsKey::boardDateHideEmpty);
     const DateFormatter &subtitle = JVFormatter::shared().todayOneLineDateFormatter();
     QList<BoardColumn> columns;
     addColumn(columns, hideEmpty, QCoreApplication::translate("SectionKeys", "Today"),
@@ -201,7 +195,7 @@ QList<BoardColumn> priorityBoard(const ItemRefs &items)
         bands[p == 0 ? none : p == 5 ? mid : p >= 6 ? low : high].append(item);
     }
     QStringList order;
-    switch (JVUser::shared().integer(QStringLiteral("boardPriorityType"))) {
+    switch (JVUser::shared().integer(SettingsKey::boardPriorityType)) {
     case 1:
         order = {none, low, mid, high};
         break;
@@ -212,7 +206,7 @@ QList<BoardColumn> priorityBoard(const ItemRefs &items)
         order = {high, mid, low, none};
         break;
     }
-    const bool hideEmpty = setting("boardPriorityHideEmpty");
+    const bool hideEmpty = setting(SettingsKey::boardPriorityHideEmpty);
     QList<BoardColumn> columns;
     for (const QString &title : std::as_const(order))
         addColumn(columns, hideEmpty, title, std::nullopt, bands.value(title));
@@ -241,7 +235,7 @@ QList<BoardColumn> listBoard(const ItemRefs &items, const List &list)
     QHash<QString, ItemRefs> byList;
     for (const JVItem *item : items)
         byList[item->calendarJVIdentifier].append(item);
-    const bool hideEmpty = setting("boardListHideEmpty");
+    const bool hideEmpty = setting(SettingsKey::boardListHideEmpty);
     QList<BoardColumn> columns;
     for (const QString &identifier : std::as_const(identifiers)) {
         addColumn(columns, hideEmpty, services.listTitleForIdentifier(identifier), std::nullopt,
@@ -253,8 +247,8 @@ QList<BoardColumn> listBoard(const ItemRefs &items, const List &list)
 QList<BoardColumn> tagBoard(const ItemRefs &items, const List &list)
 {
     const QStringList tags = TagOrder::tagsForList(&list);
-    const bool readRemindersTags = setting("readRemindersTags");
-    const bool hideEmpty = setting("boardTagHideEmpty");
+    const bool readRemindersTags = setting(SettingsKey::readRemindersTags);
+    const bool hideEmpty = setting(SettingsKey::boardTagHideEmpty);
     QList<BoardColumn> columns;
     QList<bool> tagged(items.size(), false);
     for (const QString &tag : tags) {
@@ -276,7 +270,7 @@ QList<BoardColumn> tagBoard(const ItemRefs &items, const List &list)
         return columns;
     BoardColumn noTags{QCoreApplication::translate("SectionKeys", "No Tags"), std::nullopt,
                        copiesOf(untagged)};
-    if (setting("boardNoTagsFirst"))
+    if (setting(SettingsKey::boardNoTagsFirst))
         columns.prepend(std::move(noTags));
     else
         columns.append(std::move(noTags));

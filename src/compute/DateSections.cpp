@@ -31,7 +31,7 @@ using namespace ComputeDates;
 
 bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(settingsKeyName(key));
+    return JVUser::shared().boolValue(key);
 }
 
 // The sections as they are built: items in the order added, pairs in the order created.
@@ -435,11 +435,10 @@ QStringList DateSections::orderDateSections(const QList<SectionDate> &pairs, int
         }
     }
 
-    const qint64 sortOrder =
-        list.sorts && !list.sorts->isEmpty()
-            ? list.sortOrder
-            : JVUser::shared().integer(settingsKeyName(SettingsKey::v3SortOrder));
-    if (!JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3SeparateCalendarEvents))) {
+    const qint64 sortOrder = list.sorts && !list.sorts->isEmpty()
+                                 ? list.sortOrder
+                                 : JVUser::shared().integer(SettingsKey::v3SortOrder);
+    if (!JVUser::shared().boolValue(SettingsKey::v3SeparateCalendarEvents)) {
         moveKey(keys, noDueDate, sortOrder == 10 ? keys.size() : 0);
     } else {
         switch (sortOrder) {

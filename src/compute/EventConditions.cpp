@@ -224,7 +224,7 @@ std::optional<QList<JVItem>> EventConditions::eventsForWindow(int view, const QD
         end = addDays(start, days >= 1 ? days + 1 : 1);
     else if (kind == ViewKind::Week)
         end = addDays(start, 7);
-    else if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::next5Weeks)))
+    else if (JVUser::shared().boolValue(SettingsKey::next5Weeks))
         end = addDays(start, 35);
     else
         end = addMonths(start, 1);

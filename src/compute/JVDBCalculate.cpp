@@ -27,7 +27,7 @@ using namespace ComputeDates;
 
 bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(settingsKeyName(key));
+    return JVUser::shared().boolValue(key);
 }
 
 // The tasks a view shows for its period and its counts.

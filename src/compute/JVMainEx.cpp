@@ -144,8 +144,7 @@ void dateMode(const QVariantMap &settings, const QDateTime &referenceTime)
 
 void JVMainEx::appIconBadgeCount(const QDateTime &referenceTime)
 {
-    const QVariantMap settings =
-        JVUser::shared().dictionary(settingsKeyName(SettingsKey::v3AppIconBadge));
+    const QVariantMap settings = JVUser::shared().dictionary(SettingsKey::v3AppIconBadge);
     if (!badgeFlag(settings, "appIconBadge", true)) {
         handOver({});
         return;
@@ -212,10 +211,10 @@ void JVMainEx::firstUpcomingDueDate()
         return;
     const QDateTime moment = dateOf(best);
     JVUser &user = JVUser::shared();
-    const QVariant stored = user.object(QStringLiteral("firstUpcomingDate"));
+    const QVariant stored = user.object(SettingsKey::firstUpcomingDate);
     if (stored.typeId() == QMetaType::QDateTime && stored.toDateTime() == moment)
         return;
-    user.setValue(QStringLiteral("firstUpcomingDate"), moment);
+    user.setValue(SettingsKey::firstUpcomingDate, moment);
     services.startDueDateTimer(moment);
 }
 

@@ -24,14 +24,14 @@ namespace {
 
 bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(settingsKeyName(key));
+    return JVUser::shared().boolValue(key);
 }
 
 qint64 sortOrderOf(const List &list)
 {
     return list.sorts && !list.sorts->isEmpty()
                ? list.sortOrder
-               : JVUser::shared().integer(settingsKeyName(SettingsKey::v3SortOrder));
+               : JVUser::shared().integer(SettingsKey::v3SortOrder);
 }
 
 void sortByCompletion(QHash<QString, ItemRefs> &sections, const QString &key)

@@ -131,7 +131,7 @@ struct SavedPlace
 
 std::optional<SavedPlace> savedLocation(const QString &title)
 {
-    const QVariant stored = JVUser::shared().object(settingsKeyName(SettingsKey::v3Locations));
+    const QVariant stored = JVUser::shared().object(SettingsKey::v3Locations);
     if (!SettingsValue::isList(stored))
         return std::nullopt;
     const QVariantList locations = stored.toList();
@@ -305,8 +305,7 @@ Selection scheduledRule(const QVariantMap &rule, const Input &in)
     c.today = services.today();
     c.todaySeconds = c.today ? seconds(*c.today) : 0;
     c.now = nowSeconds();
-    c.useStart = JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3UseStartDate)) &&
-                 !flag(rule, "due");
+    c.useStart = JVUser::shared().boolValue(SettingsKey::v3UseStartDate) && !flag(rule, "due");
     const bool inverted = flag(rule, "not");
 
     Selection selection;

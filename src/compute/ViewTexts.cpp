@@ -8,6 +8,7 @@
 #include "model/JVFormatter.h"
 #include "model/List.h"
 #include "model/ModelUtils.h"
+#include "model/SettingsKeys.h"
 #include "model/SettingsLookups.h"
 #include "model/ViewKind.h"
 #include "platform/DateFormatter.h"
@@ -97,7 +98,7 @@ std::optional<QString> ViewTexts::currentViewCountText()
 QString ViewTexts::itemsPlainText(const QList<JVItem> &items)
 {
     const bool hideCompleted =
-        Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask"));
+        Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask));
     return ComputeServices::shared().shareText(items, hideCompleted);
 }
 

@@ -4,6 +4,7 @@
 
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Paths.h"
 
 #include <QCoreApplication>
@@ -223,7 +224,7 @@ void AttachmentFolders::publish(const QString &identifier) const
     const QMap<QString, QStringList> &all = JVData::shared().attachmentsData();
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         stored.insert(it.key(), it.value());
-    JVUser::shared().setValue(QStringLiteral("attachmentsData"), stored);
+    JVUser::shared().setValue(SettingsKey::attachmentsData, stored);
 }
 
 } // namespace jv

@@ -110,9 +110,9 @@ QString mailingAddress(const QStringList &parts)
 
 } // namespace
 
-QString ContactSearch::folderKey()
+SettingsKey ContactSearch::folderKey()
 {
-    return QStringLiteral("contactsFolder");
+    return SettingsKey::contactsFolder;
 }
 
 QList<ContactAddress> ContactSearch::parse(const QByteArray &vcard)

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "model/SettingsKeys.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,7 +28,7 @@ class ContactSearch
 {
 public:
     // The settings key of the folder.
-    static QString folderKey();
+    static SettingsKey folderKey();
     // Files larger than this are skipped (no vCard of a contact is that large).
     static constexpr qint64 fileLimitBytes = 1024 * 1024;
 

@@ -4,6 +4,7 @@
 
 #include "editors/MonthGrid.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -64,7 +65,7 @@ QSize CustomRepeatEditor::paneSize(int frequency)
 CustomRepeatEditor::CustomRepeatEditor(QWidget *parent)
     : QDialog(parent)
     , m_state(CustomRepeatState::firstWeekdayFromSetting(
-          JVUser::shared().integer(QStringLiteral("v3StartWeek"))))
+          JVUser::shared().integer(SettingsKey::v3StartWeek)))
     , m_frequency(new QComboBox(this))
     , m_panes(new QStackedWidget(this))
 {

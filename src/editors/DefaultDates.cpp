@@ -6,6 +6,7 @@
 #include "itemstore/StoreDates.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 
 namespace jv {
@@ -43,10 +44,10 @@ DefaultDatesInput DefaultDatesInput::read()
 {
     const JVUser &user = JVUser::shared();
     DefaultDatesInput input;
-    input.contextualDate = user.boolValue(QStringLiteral("v3NewTaskContextualDate"));
-    input.contextualTime = user.boolValue(QStringLiteral("v3NewTaskContextualTime"));
-    input.next5Weeks = user.boolValue(QStringLiteral("next5Weeks"));
-    const QVariantMap defaults = user.dictionary(QStringLiteral("jvNewTaskDefault"));
+    input.contextualDate = user.boolValue(SettingsKey::v3NewTaskContextualDate);
+    input.contextualTime = user.boolValue(SettingsKey::v3NewTaskContextualTime);
+    input.next5Weeks = user.boolValue(SettingsKey::next5Weeks);
+    const QVariantMap defaults = user.dictionary(SettingsKey::jvNewTaskDefault);
     input.dueDays = integerIn(defaults, QStringLiteral("dueDate")).value_or(DefaultDates::kNone);
     input.startDays =
         integerIn(defaults, QStringLiteral("startDate")).value_or(DefaultDates::kNone);

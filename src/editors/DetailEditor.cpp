@@ -74,12 +74,12 @@ JVUser &user()
 
 qint64 integerSetting(SettingsKey key)
 {
-    return user().integer(settingsKeyName(key));
+    return user().integer(key);
 }
 
 bool boolSetting(SettingsKey key)
 {
-    return user().boolValue(settingsKeyName(key));
+    return user().boolValue(key);
 }
 
 void post(QLatin1StringView name, const QVariantMap &info = {})
@@ -126,8 +126,8 @@ DetailEditor::DetailEditor(QWidget *parent)
     setObjectName(QStringLiteral("detailEditor"));
     buildUi();
     m_subtasks.setHideCompleted(
-        Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask")));
-    m_focusMode = Defaults::standard().boolForKey(QStringLiteral("isItemFocusMode"));
+        Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask)));
+    m_focusMode = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::isItemFocusMode));
     updateShowCompletedButton();
     updatePasteButton();
     updateFocusButton();
@@ -403,7 +403,7 @@ void DetailEditor::observe()
                                       [this](const Notification &) { exitTextFieldIfFocused(); });
     m_observers << center.addObserver(QString(NotificationNames::CurrentSelectedItemChanged), this,
                                       [this](const Notification &) { selectedItemChanged(); });
-    m_observers << center.addObserver(QStringLiteral("ItemDetailOrderChangedNotification"), this,
+    m_observers << center.addObserver(NotificationNames::ItemDetailOrderChanged, this,
                                       [this](const Notification &) { adjustOrder(); });
     m_observers << center.addObserver(QString(WindowNotifications::DateSelected), this,
                                       [this](const Notification &) {
@@ -486,10 +486,10 @@ QList<int> DetailEditor::sectionOrder() const
 void DetailEditor::adjustOrder()
 {
     const QList<int> order =
-        DetailLayout::sectionOrder(user().object(QStringLiteral("taskDetailOrder")));
+        DetailLayout::sectionOrder(user().object(SettingsKey::taskDetailOrder));
     const qint64 rows = integerSetting(SettingsKey::quickActionRows);
     const bool vertical =
-        DetailLayout::isVertical(user().object(QStringLiteral("quickActionIsVertical")));
+        DetailLayout::isVertical(user().object(SettingsKey::quickActionIsVertical));
     m_quickActions = JVDB::shared().quickActions();
     if (const std::optional<int> height =
             DetailLayout::stripHeight(rows, vertical, int(m_quickActions.size()), m_focusMode)) {
@@ -1166,7 +1166,7 @@ void DetailEditor::refuseEditOfDeletedTask(const JVItem &item)
     qWarning("An edit of \"%s\" was not saved: another program deleted the task.",
              qPrintable(item.title));
     NotificationCenter::defaultCenter().post(
-        QStringLiteral("EditDroppedNotification"), nullptr,
+        NotificationNames::EditDropped, nullptr,
         {{QStringLiteral("itemIdentifier"), item.identifier},
          {QStringLiteral("title"), item.title},
          {QStringLiteral("reason"), QStringLiteral("deleted in another program")}});
@@ -1273,7 +1273,7 @@ bool DetailEditor::eventFilter(QObject *watched, QEvent *event)
 void DetailEditor::setItemFocusMode(bool on)
 {
     m_focusMode = on;
-    Defaults::standard().setBool(QStringLiteral("isItemFocusMode"), on);
+    Defaults::standard().setBool(settingsKeyName(SettingsKey::isItemFocusMode), on);
     adjustOrder();
     updateFocusButton();
 }
@@ -1429,7 +1429,7 @@ void DetailEditor::moveSubtasks(const QList<int> &rows, int target)
 void DetailEditor::setHideCompletedSubtasks(bool hide)
 {
     m_subtasks.setHideCompleted(hide);
-    Defaults::standard().setBool(QStringLiteral("hideCompletedSubtask"), hide);
+    Defaults::standard().setBool(settingsKeyName(SettingsKey::hideCompletedSubtask), hide);
     updateShowCompletedButton();
     reloadSubtaskTable();
 }
@@ -1468,7 +1468,7 @@ void DetailEditor::updateActionView()
     const QUrl url =
         m_itemLinks
             .at(EditorLinks::shownIndex(int(m_itemLinks.size()),
-                                        user().boolValue(QStringLiteral("urlFromNotesLast"))))
+                                        user().boolValue(SettingsKey::urlFromNotesLast)))
             .url;
     if (const std::optional<QString> caption = EditorLinks::caption(url))
         m_linkButton->setText(*caption);
@@ -1485,7 +1485,7 @@ void DetailEditor::openShownLink()
     const QUrl url =
         m_itemLinks
             .at(EditorLinks::shownIndex(int(m_itemLinks.size()),
-                                        user().boolValue(QStringLiteral("urlFromNotesLast"))))
+                                        user().boolValue(SettingsKey::urlFromNotesLast)))
             .url;
     emit openLinkRequested(EditorLinks::linkToOpen(url));
 }

@@ -14,9 +14,9 @@
 
 namespace jv {
 
-QString MapTileSource::urlKey()
+SettingsKey MapTileSource::urlKey()
 {
-    return QStringLiteral("mapTileURL");
+    return SettingsKey::mapTileURL;
 }
 
 QString MapTileSource::defaultTemplate()

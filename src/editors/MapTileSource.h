@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "model/SettingsKeys.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -22,7 +24,7 @@ class MapTileSource : public QObject
     Q_OBJECT
 
 public:
-    static QString urlKey();
+    static SettingsKey urlKey();
     static QString defaultTemplate();
     static constexpr int maxRequests = 4;
 

@@ -2,6 +2,7 @@
 
 #include "editors/NewEventSheet.h"
 #include "editors/PopoverDateRules.h"
+#include "model/SettingsKeys.h"
 
 #include "editors/PopoverDateRules.h"
 #include "itemstore/EKBridge.h"
@@ -64,8 +65,8 @@ NewEventSheet::NewEventSheet(QWidget *parent)
     setWindowModality(Qt::WindowModal);
     setWindowTitle(tr("Add New Event"));
     QFont detailFont = font();
-    detailFont.setPixelSize(
-        JVUser::shared().integer(QStringLiteral("v3DetailFontSizeMac")) < 13 ? 13 : 15);
+    detailFont.setPixelSize(JVUser::shared().integer(SettingsKey::v3DetailFontSizeMac) < 13 ? 13
+                                                                                            : 15);
     QFont headingFont = font();
     headingFont.setBold(true);
     m_heading->setFont(headingFont);

@@ -19,6 +19,7 @@
 #include "itemstore/NotificationServices.h"
 #include "itemstore/SmartAddServices.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
@@ -57,16 +58,15 @@ JVAction &edits()
     return JVAction::shared();
 }
 
-bool setting(const char *key)
+bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(QString::fromLatin1(key));
+    return JVUser::shared().boolValue(key);
 }
 
 QFont detailFont(const QFont &base)
 {
     QFont font = base;
-    font.setPixelSize(JVUser::shared().integer(QStringLiteral("v3DetailFontSizeMac")) > 12 ? 15
-                                                                                           : 13);
+    font.setPixelSize(JVUser::shared().integer(SettingsKey::v3DetailFontSizeMac) > 12 ? 15 : 13);
     return font;
 }
 
@@ -113,8 +113,8 @@ QColor calendarColor(const calstore::Calendar &calendar)
 DefaultAlertInput alertInput(bool contextualTime)
 {
     DefaultAlertInput input;
-    input.alertMatchDueDate = setting("alertMatchDueDate");
-    input.alertTimeString = JVUser::shared().string(QStringLiteral("alertTimeString"));
+    input.alertMatchDueDate = setting(SettingsKey::alertMatchDueDate);
+    input.alertTimeString = JVUser::shared().string(SettingsKey::alertTimeString);
     input.contextualTime = contextualTime;
     input.now = Clock::currentDateTime();
     return input;
@@ -134,7 +134,7 @@ bool looksLikeLink(const QString &text)
 NewTaskSheet::NewTaskSheet(QWidget *parent)
     : QWidget(parent)
 {
-    m_smartAddOn = setting("v3SmartAdd");
+    m_smartAddOn = setting(SettingsKey::v3SmartAdd);
     m_rulesArray = SmartAddApplication::storedRules();
     buildControls();
 }
@@ -197,7 +197,7 @@ void NewTaskSheet::buildControls()
     outer->addLayout(top, 1);
     outer->addWidget(m_bottomBar);
     m_listBar = new NewTaskListBar(this);
-    m_listBar->setVisible(JVUser::shared().boolValue(QStringLiteral("showWindowBar")));
+    m_listBar->setVisible(JVUser::shared().boolValue(SettingsKey::showWindowBar));
     outer->addWidget(m_listBar);
 
     for (QWidget *field : {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_url),
@@ -286,13 +286,13 @@ void NewTaskSheet::setup()
     createCurrentItem();
     const bool prefilled = applyURLOpenAddDict();
     refreshIcons();
-    if (!prefilled &&
-        (setting("v3NewTaskContextualList") || setting("v3NewTaskContextualListSmart"))) {
+    if (!prefilled && (setting(SettingsKey::v3NewTaskContextualList) ||
+                       setting(SettingsKey::v3NewTaskContextualListSmart))) {
         applyContextualList();
-        if (setting("v3NewTaskContextualListSmart"))
+        if (setting(SettingsKey::v3NewTaskContextualListSmart))
             applyContextualSmartList();
     }
-    if (m_currentItem && setting("outlookMidPriority") && isExchangeList()) {
+    if (m_currentItem && setting(SettingsKey::outlookMidPriority) && isExchangeList()) {
         edits().changePriority(*m_currentItem, 5);
         refreshPriorityButton();
     }
@@ -451,7 +451,7 @@ bool NewTaskSheet::isExchangeList() const
 
 void NewTaskSheet::applyDefaultAlert(const std::optional<QDateTime> &day, bool contextualTime)
 {
-    if (!m_currentItem || !setting("alertMatchDueDate"))
+    if (!m_currentItem || !setting(SettingsKey::alertMatchDueDate))
         return;
     if (!m_currentItem->isAllDay) {
         if (m_currentItem->dueDateInt != 0)
@@ -499,7 +499,7 @@ void NewTaskSheet::applyNewTaskDefaultDates()
 
 void NewTaskSheet::applyContextDate(const std::optional<QDateTime> &date, bool timeGiven)
 {
-    const QVariantMap defaults = JVUser::shared().dictionary(QStringLiteral("jvNewTaskDefault"));
+    const QVariantMap defaults = JVUser::shared().dictionary(SettingsKey::jvNewTaskDefault);
     const QVariant dueDays = defaults.value(QStringLiteral("dueDate"));
     bool ok = false;
     const qint64 days = dueDays.toLongLong(&ok);
@@ -526,7 +526,7 @@ void NewTaskSheet::setDueDate(const std::optional<QDateTime> &date, bool write)
         setDueControlsVisible(true);
         if (write && m_currentItem) {
             edits().changeDateSimple(*m_currentItem, *date);
-            applyDefaultAlert(*date, setting("v3NewTaskContextualTime"));
+            applyDefaultAlert(*date, setting(SettingsKey::v3NewTaskContextualTime));
             refreshAlarmButton();
         }
         return;
@@ -538,13 +538,13 @@ void NewTaskSheet::setDueDate(const std::optional<QDateTime> &date, bool write)
 
 void NewTaskSheet::noDueDateButtonAction()
 {
-    const QVariantMap defaults = JVUser::shared().dictionary(QStringLiteral("jvNewTaskDefault"));
+    const QVariantMap defaults = JVUser::shared().dictionary(SettingsKey::jvNewTaskDefault);
     bool ok = false;
     const qint64 days = defaults.value(QStringLiteral("dueDate")).toLongLong(&ok);
     const QDateTime now = Clock::currentDateTime();
     const QDateTime today = JVData::shared().today().value_or(now.date().startOfDay());
     const std::optional<QDateTime> date = DefaultDates::noDueDateButtonDate(
-        int(JVUser::shared().integer(QStringLiteral("dueTimeWhenAddingDueDate"))), today, now,
+        int(JVUser::shared().integer(SettingsKey::dueTimeWhenAddingDueDate)), today, now,
         ok ? days : DefaultDates::kNone, defaults.value(QStringLiteral("dueTime")).toString());
     setDueDate(date, true);
     m_due->setFocus(Qt::OtherFocusReason);
@@ -672,7 +672,7 @@ void NewTaskSheet::refreshIcons()
     check.fill(Qt::transparent);
     QPainter painter(&check);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qint64 icon = JVUser::shared().integer(QStringLiteral("taskIcon"));
+    const qint64 icon = JVUser::shared().integer(SettingsKey::taskIcon);
     painter.setPen(QPen(color, icon == 1 ? 2.5 : 1.5));
     if (icon == 2)
         painter.drawRoundedRect(QRectF(2.5, 2.5, 13, 13), 3, 3);
@@ -727,7 +727,7 @@ bool NewTaskSheet::applyURLOpenAddDict()
     JVItem &item = *m_currentItem;
     JVDB &db = JVDB::shared();
 
-    if (setting("v3NewTaskContextualListSmart"))
+    if (setting(SettingsKey::v3NewTaskContextualListSmart))
         applyContextualSmartList();
     if (request->loadList) {
         if (*request->loadList)
@@ -776,7 +776,7 @@ bool NewTaskSheet::applyURLOpenAddDict()
     if (request->dateValue) {
         edits().changeDateSimple(item, *request->dateValue);
         setDueDate(request->dateValue, false);
-        applyDefaultAlert(request->dateValue, setting("v3NewTaskContextualTime"));
+        applyDefaultAlert(request->dateValue, setting(SettingsKey::v3NewTaskContextualTime));
         refreshAlarmButton();
     }
     if (request->defaultDates)
@@ -789,7 +789,7 @@ void NewTaskSheet::applyContextualList()
     const std::optional<List> &shown = JVData::shared().currentList();
     if (!shown)
         return;
-    if (setting("v3NewTaskContextualList")) {
+    if (setting(SettingsKey::v3NewTaskContextualList)) {
         JVDB &db = JVDB::shared();
         const std::optional<calstore::Calendar> defaultList = db.defaultCalendarForNewTasks();
         const std::optional<QString> identifier = NewTaskContextualRules::listIdentifier(
@@ -821,14 +821,14 @@ void NewTaskSheet::applyContextualSmartList()
     }
     edits().changeDateSimple(*m_currentItem, date);
     setDueDate(date, false);
-    applyDefaultAlert(date, setting("v3NewTaskContextualTime"));
+    applyDefaultAlert(date, setting(SettingsKey::v3NewTaskContextualTime));
     refreshAlarmButton();
 }
 
 void NewTaskSheet::applyContextualTagsAndPriority()
 {
     const std::optional<List> &shown = JVData::shared().currentList();
-    if (!shown || !setting("v3NewTaskContextualListSmart"))
+    if (!shown || !setting(SettingsKey::v3NewTaskContextualListSmart))
         return;
     const NewTaskContextualRules::TagsAndPriority rules =
         NewTaskContextualRules::tagsAndPriority(shown->filters);
@@ -838,7 +838,7 @@ void NewTaskSheet::applyContextualTagsAndPriority()
         refreshPriorityButton();
     if (rules.tags.isEmpty())
         return;
-    if (!setting("v3TagOnNotes")) {
+    if (!setting(SettingsKey::v3TagOnNotes)) {
         QString title = rules.tags;
         if (m_currentItem) {
             if (!m_currentItem->title.isEmpty())
@@ -894,8 +894,7 @@ void NewTaskSheet::applySmartAddRule(const QString &matched, const QVariantMap &
         refreshAlarmButton();
         break;
     case SmartAddMatch::Effect::DueDate: {
-        const QVariantMap defaults =
-            JVUser::shared().dictionary(QStringLiteral("jvNewTaskDefault"));
+        const QVariantMap defaults = JVUser::shared().dictionary(SettingsKey::jvNewTaskDefault);
         SmartAddMatch::DateContext context;
         context.now = Clock::currentDateTime();
         if (!m_due->isHidden())
@@ -904,7 +903,7 @@ void NewTaskSheet::applySmartAddRule(const QString &matched, const QVariantMap &
         const qint64 days = defaults.value(QStringLiteral("dueDate")).toLongLong(&ok);
         context.defaultDueDays = ok ? days : DefaultDates::kNone;
         context.defaultDueTime = defaults.value(QStringLiteral("dueTime")).toString();
-        context.contextualTime = setting("v3NewTaskContextualTime");
+        context.contextualTime = setting(SettingsKey::v3NewTaskContextualTime);
         const std::optional<QDateTime> due = SmartAddMatch::dueDate(match.rule, context);
         if (due) {
             setDueControlsVisible(true);
@@ -971,7 +970,7 @@ void NewTaskSheet::addMoreButtonAction()
 
 void NewTaskSheet::commitFields(bool closing)
 {
-    if (setting("sound2"))
+    if (setting(SettingsKey::sound2))
         NotificationServices::shared().soundEffect(2);
     runSmartAdd(true);
     dismissPanels();
@@ -998,7 +997,7 @@ void NewTaskSheet::addAndContinue()
     if (!m_currentItem)
         return;
     const QVariant entry = JVUser::shared()
-                               .dictionary(QStringLiteral("jorvaneData"))
+                               .dictionary(SettingsKey::jorvaneData)
                                .value(m_currentItem->externalIdentifier);
     if (entry.typeId() == QMetaType::QVariantMap)
         m_potentialJorvaneData = entry.toMap();
@@ -1075,17 +1074,18 @@ void NewTaskSheet::prepareForNextTask()
     m_currentItem = next;
     JVItem &item = *next;
     if (!m_potentialJorvaneData.isEmpty()) {
-        const QVariant stored = JVUser::shared().object(QStringLiteral("jorvaneData"));
+        const QVariant stored = JVUser::shared().object(SettingsKey::jorvaneData);
         if (stored.typeId() == QMetaType::QVariantMap) {
             QVariantMap data = stored.toMap();
             data.insert(item.externalIdentifier, m_potentialJorvaneData);
-            JVUser::shared().setValue(QStringLiteral("jorvaneData"), data);
+            JVUser::shared().setValue(SettingsKey::jorvaneData, data);
         }
         m_potentialJorvaneData.clear();
     }
     QString tags;
     const std::optional<List> &shown = JVData::shared().currentList();
-    if (!setting("v3TagOnNotes") && setting("v3NewTaskContextualListSmart") && shown) {
+    if (!setting(SettingsKey::v3TagOnNotes) && setting(SettingsKey::v3NewTaskContextualListSmart) &&
+        shown) {
         const NewTaskContextualRules::TagsAndPriority rules =
             NewTaskContextualRules::tagsAndPriority(shown->filters);
         tags = rules.tags;
@@ -1095,16 +1095,16 @@ void NewTaskSheet::prepareForNextTask()
             refreshPriorityButton();
     }
     edits().changeTitle(item, tags);
-    if (setting("addMoreClearNotes")) {
+    if (setting(SettingsKey::addMoreClearNotes)) {
         edits().changeNotes(item, QString());
         m_notes->clear();
     }
-    if (setting("addMoreClearSubtasks")) {
+    if (setting(SettingsKey::addMoreClearSubtasks)) {
         edits().changeSubtasks(item, {});
         m_subtasks.clear();
         refreshSubtasksTable();
     }
-    if (setting("addMoreClearOthers")) {
+    if (setting(SettingsKey::addMoreClearOthers)) {
         setDueDate(std::nullopt, true);
         refreshAlarmButton();
         edits().changePriority(item, 0);

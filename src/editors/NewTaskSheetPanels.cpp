@@ -186,7 +186,7 @@ void NewTaskSheet::dropPendingData(const QString &temporaryIdentifier)
         m_attachmentFolders.removeAll(temporaryIdentifier);
         m_attachmentFolders.publish(temporaryIdentifier);
     }
-    const QString key = QString::fromLatin1(PerItemData::kKey);
+    const SettingsKey key = PerItemData::kKey;
     const QVariant stored = JVUser::shared().object(key);
     if (stored.typeId() != QMetaType::QVariantMap)
         return;

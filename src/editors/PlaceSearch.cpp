@@ -29,14 +29,14 @@ QByteArray userAgent()
 
 } // namespace
 
-QString PlaceSearch::urlKey()
+SettingsKey PlaceSearch::urlKey()
 {
-    return QStringLiteral("placeSearchURL");
+    return SettingsKey::placeSearchURL;
 }
 
-QString PlaceSearch::agreedKey()
+SettingsKey PlaceSearch::agreedKey()
 {
-    return QStringLiteral("placeSearchAgreed");
+    return SettingsKey::placeSearchAgreed;
 }
 
 QString PlaceSearch::defaultUrl()

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "model/SettingsKeys.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -44,8 +46,8 @@ class PlaceSearch : public QObject
     Q_OBJECT
 
 public:
-    static QString urlKey();
-    static QString agreedKey();
+    static SettingsKey urlKey();
+    static SettingsKey agreedKey();
     static QString defaultUrl();
 
     explicit PlaceSearch(QObject *parent = nullptr);

@@ -14,9 +14,9 @@ namespace jv {
 
 namespace {
 
-QString locationsKey()
+SettingsKey locationsKey()
 {
-    return settingsKeyName(SettingsKey::v3Locations);
+    return SettingsKey::v3Locations;
 }
 
 bool isNumber(const QVariant &value)
@@ -183,7 +183,7 @@ void SavedLocations::reorder(const QList<int> &sourceRows, int dropRow)
 void SavedLocations::save() const
 {
     JVUser::shared().setValue(locationsKey(), m_entries);
-    if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3AutoSync)))
+    if (JVUser::shared().boolValue(SettingsKey::v3AutoSync))
         SyncServices::shared().uploadOthers();
 }
 

@@ -10,6 +10,7 @@
 #include "model/ColorUtils.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/BackgroundRelease.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
@@ -392,7 +393,7 @@ std::optional<EKBridge::RemindersQuery> EKBridge::remindersQuery(const QDateTime
     if (!selected)
         return std::nullopt;
     RemindersQuery query;
-    query.hidePastCompleted = JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks"));
+    query.hidePastCompleted = JVUser::shared().boolValue(SettingsKey::hidePastCompletedTasks);
     if (query.hidePastCompleted || store.loadCompletedTasksFile())
         query.monthsBack = 1;
     // No list selected: the reminder part arrives empty without asking the store, which would

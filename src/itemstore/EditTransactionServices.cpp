@@ -8,6 +8,7 @@
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/ServiceRegistry.h"
+#include "model/SettingsKeys.h"
 #include "model/Weekday.h"
 #include "platform/DateConversion.h"
 
@@ -156,13 +157,13 @@ void applyDateSimple(JVItem &item, const QDateTime &date)
     if (!item.isTask)
         return;
     item.isAllDay = isAllDayTime(date);
-    if (!JVUser::shared().boolValue(QStringLiteral("dateTypeSimple")))
+    if (!JVUser::shared().boolValue(SettingsKey::dateTypeSimple))
         return;
     if (!item.isAllDay) {
         item.alertInt = seconds;
         return;
     }
-    const QVariant text = JVUser::shared().object(QStringLiteral("alertTimeString"));
+    const QVariant text = JVUser::shared().object(SettingsKey::alertTimeString);
     if (text.typeId() != QMetaType::QString)
         return;
     const std::optional<QTime> time = JVFormatter::timeFromHourString(text.toString());

@@ -8,6 +8,7 @@
 #include "model/JVGlobal.h"
 #include "model/JVUser.h"
 #include "model/PerItemData.h"
+#include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 
@@ -220,12 +221,12 @@ ItemConversionContext ItemConversionContext::withCurrentSettings()
 {
     ItemConversionContext context;
     const JVUser &user = JVUser::shared();
-    context.recurringTasksFuture = user.integer(QStringLiteral("recurringTasksFuture"));
-    context.readRemindersTags = user.boolValue(QStringLiteral("readRemindersTags"));
+    context.recurringTasksFuture = user.integer(SettingsKey::recurringTasksFuture);
+    context.readRemindersTags = user.boolValue(SettingsKey::readRemindersTags);
     context.identifierBugSetting =
         Defaults::standard().boolForKey(QString::fromLatin1(kCatalinaIdentifierBugKey));
-    const QStringList hidden =
-        user.defaults().stringArrayForKey(QStringLiteral("hiddenCalendarEventIdentifiers"));
+    const QStringList hidden = user.defaults().stringArrayForKey(
+        settingsKeyName(SettingsKey::hiddenCalendarEventIdentifiers));
     context.hiddenCalendarEventIdentifiers = QSet<QString>(hidden.cbegin(), hidden.cend());
     return context;
 }

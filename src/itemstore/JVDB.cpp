@@ -13,6 +13,7 @@
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
 #include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 
@@ -122,7 +123,7 @@ void JVDB::setup()
     } else {
         loadFilesInBackground();
         // The completed-task cache is decoded while the store is read, not after it.
-        if (!JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks")))
+        if (!JVUser::shared().boolValue(SettingsKey::hidePastCompletedTasks))
             loadCompletedTasksFile();
     }
     // The files a write left unfinished (the program ended first) are written at the next save.
@@ -138,7 +139,7 @@ void JVDB::setup()
 
     if (!m_observingFocusFilter) {
         m_observingFocusFilter = true;
-        JVUser::shared().defaults().observe(QStringLiteral("focusFilterActive"), this,
+        JVUser::shared().defaults().observe(settingsKeyName(SettingsKey::focusFilterActive), this,
                                             [this] { focusFilterActiveChanged(); });
     }
 }
@@ -152,9 +153,9 @@ void JVDB::focusFilterActiveChanged()
 
 void JVDB::toggleFocusFilter()
 {
-    if (!JVUser::shared().boolValue(QStringLiteral("focusFilterActive")))
+    if (!JVUser::shared().boolValue(SettingsKey::focusFilterActive))
         return;
-    const bool sounds = JVUser::shared().boolValue(QStringLiteral("sound3"));
+    const bool sounds = JVUser::shared().boolValue(SettingsKey::sound3);
     m_isFocusFilterOn = !m_isFocusFilterOn;
     if (sounds)
         NotificationServices::shared().soundEffect(m_isFocusFilterOn ? 6 : 9);

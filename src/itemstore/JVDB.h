@@ -7,6 +7,7 @@
 #include "itemstore/ItemConversion.h"
 #include "model/JVItem.h"
 #include "model/List.h"
+#include "model/SettingsKeys.h"
 #include "platform/WorkQueue.h"
 #include "platform/calstore/CalendarTypes.h"
 
@@ -461,7 +462,7 @@ private:
     void startListCountRun(const ItemArray &tasks, const std::optional<CountDelta> &delta);
     std::optional<QList<calstore::Calendar>> workingRemindersLists();
     std::optional<QList<calstore::Calendar>> workingEventCalendars();
-    CalendarSelection applyFocusFilter(const CalendarSelection &given, const QString &key,
+    CalendarSelection applyFocusFilter(const CalendarSelection &given, SettingsKey key,
                                        const std::optional<QList<calstore::Calendar>> &all) const;
     std::optional<CalendarSelection>
     selectedCalendars(std::optional<CalendarSelection> &cache,

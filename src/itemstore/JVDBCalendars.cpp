@@ -7,6 +7,7 @@
 #include "itemstore/JVDB.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
 
 #include <QSet>
 
@@ -116,11 +117,11 @@ bool JVDB::hasSelectedRemindersLists()
     return !anyMapped(m_calendars.excludedLists, m_calendars.calendarIdentifiers);
 }
 
-CalendarSelection JVDB::applyFocusFilter(const CalendarSelection &given, const QString &key,
+CalendarSelection JVDB::applyFocusFilter(const CalendarSelection &given, SettingsKey key,
                                          const std::optional<CalendarList> &all) const
 {
     const JVUser &user = JVUser::shared();
-    if (!user.boolValue(QStringLiteral("focusFilterActive")) || !m_isFocusFilterOn)
+    if (!user.boolValue(SettingsKey::focusFilterActive) || !m_isFocusFilterOn)
         return given;
     const CalendarList base = given.resolve(all.value_or(CalendarList()));
     const QStringList chosen = SettingsValue::textList(user.object(key)).value_or(QStringList());
@@ -138,13 +139,13 @@ CalendarSelection JVDB::applyFocusFilter(const CalendarSelection &given, const Q
 
 CalendarSelection JVDB::applyFocusFilterToLists(const CalendarSelection &lists)
 {
-    return applyFocusFilter(lists, QStringLiteral("focusFilterLists"),
+    return applyFocusFilter(lists, SettingsKey::focusFilterLists,
                             lists.isAll() ? getAllRemindersLists() : std::nullopt);
 }
 
 CalendarSelection JVDB::applyFocusFilterToCalendars(const CalendarSelection &calendars)
 {
-    return applyFocusFilter(calendars, QStringLiteral("focusFilterCalendars"),
+    return applyFocusFilter(calendars, SettingsKey::focusFilterCalendars,
                             calendars.isAll() ? getAllEventCalendars() : std::nullopt);
 }
 
@@ -241,9 +242,8 @@ std::optional<Calendar> JVDB::defaultCalendarForNewTasks()
     calstore::CalendarStore *store = EKBridge::shared().eventStore();
     if (!store)
         return std::nullopt;
-    const QVariant list = JVUser::shared()
-                              .dictionary(QStringLiteral("jvNewTaskDefault"))
-                              .value(QStringLiteral("list"));
+    const QVariant list =
+        JVUser::shared().dictionary(SettingsKey::jvNewTaskDefault).value(QStringLiteral("list"));
     if (SettingsValue::isText(list) && !list.toString().isEmpty()) {
         if (const std::optional<Calendar> calendar = calendarForListIdentifier(list.toString()))
             return calendar;

@@ -5,6 +5,7 @@
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/calstore/CalendarStore.h"
@@ -60,7 +61,7 @@ void JVDB::countEventsForDay(const QDateTime &day, bool includeTimed, bool inclu
     const calstore::CalendarStore store(options);
     const QList<calstore::Event> events = store.events(start, end, identifiers);
 
-    const bool showDeclined = JVUser::shared().boolValue(QStringLiteral("showDeclinedEvents"));
+    const bool showDeclined = JVUser::shared().boolValue(SettingsKey::showDeclinedEvents);
     int count = 0;
     for (const calstore::Event &event : events) {
         if (!showDeclined &&

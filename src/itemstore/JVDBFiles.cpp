@@ -19,6 +19,7 @@
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
@@ -195,7 +196,8 @@ void JVDB::prepareWidgetFiles()
             completedToday.append(task);
     }
     if (today)
-        JVUser::shared().defaults().setValue(QStringLiteral("widgetCompletedCountDate"), *today);
+        JVUser::shared().defaults().setValue(settingsKeyName(SettingsKey::widgetCompletedCountDate),
+                                             *today);
     m_widgetFiles.tasksArray = open;
     m_widgetFiles.tasksInList = tasksInListForAllLists(open);
     m_widgetFiles.completedToday = tasksInListForAllLists(completedToday);

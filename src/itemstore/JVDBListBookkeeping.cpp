@@ -16,6 +16,7 @@
 #include "model/JVUser.h"
 #include "model/ListDictionary.h"
 #include "model/ModelUtils.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
@@ -45,12 +46,12 @@ QStringList singleListIdentifiers(const QList<List> &lists)
 
 bool automaticListOrder()
 {
-    return JVUser::shared().boolValue(QStringLiteral("automaticListOrder"));
+    return JVUser::shared().boolValue(SettingsKey::automaticListOrder);
 }
 
 void uploadListsWhenSyncing(JVDB &store)
 {
-    if (!JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
+    if (!JVUser::shared().boolValue(SettingsKey::v3AutoSync))
         return;
     store.saveLists();
     SyncWriterServices::shared().uploadLists();
@@ -228,9 +229,10 @@ void JVDB::resetCalendarConnection()
     // The descriptions stay, in memory and stored: the check that follows ties each calendar
     // to its list and its identifier again, instead of giving it a new list that nothing names.
     Defaults &suite = JVUser::shared().defaults();
-    for (const char *key : {"jvExcludedLists", "jvExcludedCalendars", "jvCalendarIdentifiersLocal"})
-        suite.removeObjectForKey(QString::fromLatin1(key));
-    Defaults::standard().removeObjectForKey(QStringLiteral("syncListsDate"));
+    for (const SettingsKey key : {SettingsKey::jvExcludedLists, SettingsKey::jvExcludedCalendars,
+                                  SettingsKey::jvCalendarIdentifiersLocal})
+        suite.removeObjectForKey(settingsKeyName(key));
+    Defaults::standard().removeObjectForKey(settingsKeyName(SettingsKey::syncListsDate));
     m_calendars.calendarIdentifiers.clear();
     m_calendars.excludedLists.clear();
     m_calendars.excludedCalendars.clear();
@@ -254,7 +256,7 @@ void JVDB::mergeDuplicateConnectedLists()
     if (!listsMerged && !calendarsMerged)
         return;
     saveLists();
-    if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
+    if (JVUser::shared().boolValue(SettingsKey::v3AutoSync))
         SyncWriterServices::shared().uploadLists();
 }
 

@@ -7,6 +7,7 @@
 #include "itemstore/JVData.h"
 #include "itemstore/ListComputationServices.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/DelayedPerform.h"
 
 #include <QPointer>
@@ -44,7 +45,7 @@ void JVDB::refreshListCounts(const ItemArray &tasks, const std::optional<CountDe
         m_refresh.doNotRunIfFromSearch = false;
         return;
     }
-    if (!JVUser::shared().boolValue(QStringLiteral("showListCount")))
+    if (!JVUser::shared().boolValue(SettingsKey::showListCount))
         return;
     if (m_refresh.refreshAllListRunning) {
         // The run under way counts from older tasks: the next one counts everything anew.

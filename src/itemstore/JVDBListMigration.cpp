@@ -13,6 +13,7 @@
 #include "itemstore/SyncWriterServices.h"
 #include "model/JVUser.h"
 #include "model/ListDictionary.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 
 namespace jv {
@@ -83,16 +84,19 @@ void migrateTable(Defaults &suite, const QString &connectedKey, const QString &h
 bool JVDB::needsListMigration() const
 {
     const Defaults &suite = JVUser::shared().defaults();
-    return suite.objectForKey(QStringLiteral("jvListsData")).typeId() == QMetaType::QByteArray &&
-           ListKeyValues::descriptionMap(suite.objectForKey(QStringLiteral("connectedLists")));
+    return suite.objectForKey(settingsKeyName(SettingsKey::jvListsData)).typeId() ==
+               QMetaType::QByteArray &&
+           ListKeyValues::descriptionMap(
+               suite.objectForKey(settingsKeyName(SettingsKey::connectedLists)));
 }
 
 void JVDB::migrateLists()
 {
     Defaults &suite = JVUser::shared().defaults();
-    const QVariant listsData = suite.objectForKey(QStringLiteral("jvListsData"));
+    const QVariant listsData = suite.objectForKey(settingsKeyName(SettingsKey::jvListsData));
     if (listsData.typeId() != QMetaType::QByteArray ||
-        !ListKeyValues::descriptionMap(suite.objectForKey(QStringLiteral("connectedLists"))))
+        !ListKeyValues::descriptionMap(
+            suite.objectForKey(settingsKeyName(SettingsKey::connectedLists))))
         return;
     if (const std::optional<QList<List>> lists = listFromDictionary(listsData.toByteArray()))
         m_listsArray = *lists;
@@ -105,7 +109,7 @@ void JVDB::migrateLists()
                  QStringLiteral("jvExcludedCalendarsData"), m_calendars.connectedCalendars,
                  m_calendars.excludedCalendars, m_calendars.calendarIdentifiers, keysRead);
     if (const auto order =
-            SettingsValue::textList(suite.objectForKey(QStringLiteral("jvListOrder"))))
+            SettingsValue::textList(suite.objectForKey(settingsKeyName(SettingsKey::jvListOrder))))
         m_listOrder = *order;
     syncListsWithCalendars();
 
@@ -114,7 +118,7 @@ void JVDB::migrateLists()
         suite.removeObjectForKey(key);
 
     if (ItemStoreSyncServices::shared().downloadedAllCloudFiles()) {
-        if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
+        if (JVUser::shared().boolValue(SettingsKey::v3AutoSync))
             SyncWriterServices::shared().uploadLists();
         return;
     }
@@ -130,7 +134,7 @@ void JVDB::uploadListsAfterMigration()
                                            [this] { uploadListsAfterMigration(); });
         return;
     }
-    if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync"))) {
+    if (JVUser::shared().boolValue(SettingsKey::v3AutoSync)) {
         saveLists();
         SyncWriterServices::shared().uploadLists();
     }

@@ -5,9 +5,10 @@
 // lists. Only what names a removed list changes, and only what changed is written back.
 
 #include "itemstore/JVDB.h"
-#include "model/VariantLists.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
+#include "model/VariantLists.h"
 #include "platform/Defaults.h"
 
 namespace jv {
@@ -132,7 +133,7 @@ void JVDB::removeDeletedListReferences(const QStringList &identifiers)
 
     // Favourites that name a removed list.
     if (const auto favourites =
-            SettingsValue::mapList(suite.objectForKey(QStringLiteral("jvFavs")))) {
+            SettingsValue::mapList(suite.objectForKey(settingsKeyName(SettingsKey::jvFavs)))) {
         QList<QVariantMap> kept;
         for (const QVariantMap &favourite : *favourites) {
             const QVariant identifier = favourite.value(QStringLiteral("identifier"));
@@ -141,12 +142,12 @@ void JVDB::removeDeletedListReferences(const QStringList &identifiers)
             kept.append(favourite);
         }
         if (kept.size() != favourites->size())
-            suite.setValue(QStringLiteral("jvFavs"), toVariantList(kept));
+            suite.setValue(settingsKeyName(SettingsKey::jvFavs), toVariantList(kept));
     }
 
     // Quick-action steps that name a removed list.
-    if (const auto actions =
-            SettingsValue::mapList(suite.objectForKey(QStringLiteral("jvQuickActions2")))) {
+    if (const auto actions = SettingsValue::mapList(
+            suite.objectForKey(settingsKeyName(SettingsKey::jvQuickActions2)))) {
         QList<QVariantMap> rebuilt;
         bool changed = false;
         for (const QVariantMap &quickAction : *actions) {
@@ -159,13 +160,13 @@ void JVDB::removeDeletedListReferences(const QStringList &identifiers)
         }
         if (changed) {
             m_quickActions = rebuilt;
-            suite.setValue(QStringLiteral("jvQuickActions2"), toVariantList(rebuilt));
+            suite.setValue(settingsKeyName(SettingsKey::jvQuickActions2), toVariantList(rebuilt));
         }
     }
 
     // The list for new tasks, when it was a removed list. An empty choice ("no list") is the
     // user's and stays.
-    const QVariant defaults = suite.objectForKey(QStringLiteral("jvNewTaskDefault"));
+    const QVariant defaults = suite.objectForKey(settingsKeyName(SettingsKey::jvNewTaskDefault));
     if (SettingsValue::isMap(defaults)) {
         QVariantMap newTaskDefault = defaults.toMap();
         const QVariant list = newTaskDefault.value(QStringLiteral("list"));
@@ -180,7 +181,7 @@ void JVDB::removeDeletedListReferences(const QStringList &identifiers)
                 }
             }
             newTaskDefault.insert(QStringLiteral("list"), replacement);
-            suite.setValue(QStringLiteral("jvNewTaskDefault"), newTaskDefault);
+            suite.setValue(settingsKeyName(SettingsKey::jvNewTaskDefault), newTaskDefault);
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include "itemstore/JVDB.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/DelayedPerform.h"
@@ -148,7 +149,7 @@ std::optional<JVItem> JVDB::recentlyCompletedTaskWithTitle(const QString &title)
 
 void JVDB::removeItem(const JVItem &item)
 {
-    const qint64 future = JVUser::shared().integer(QStringLiteral("recurringTasksFuture"));
+    const qint64 future = JVUser::shared().integer(SettingsKey::recurringTasksFuture);
     const bool withOccurrences = future >= 0 && item.hasRecurrenceRules;
     QList<JVItem> remaining;
     remaining.reserve(m_published.tasksArray.size());

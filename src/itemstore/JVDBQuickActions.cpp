@@ -4,12 +4,13 @@
 // "jvQuickActions2" of the shared suite, and the one-time conversion of the older form.
 
 #include "itemstore/ItemStoreSyncServices.h"
-#include "model/VariantLists.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/QuickActionMigration.h"
 #include "itemstore/QuickActionTitles.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
+#include "model/VariantLists.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 
@@ -17,7 +18,7 @@ namespace jv {
 
 namespace {
 
-const QString kQuickActions = QStringLiteral("jvQuickActions2");
+constexpr SettingsKey kQuickActions = SettingsKey::jvQuickActions2;
 
 } // namespace
 
@@ -29,8 +30,8 @@ void JVDB::loadQuickActions()
 
 void JVDB::saveQuickActions()
 {
-    JVUser::shared().defaults().setValue(kQuickActions, toVariantList(m_quickActions));
-    if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
+    JVUser::shared().setValue(kQuickActions, toVariantList(m_quickActions));
+    if (JVUser::shared().boolValue(SettingsKey::v3AutoSync))
         ItemStoreSyncServices::shared().uploadQuickActions();
 }
 
@@ -53,14 +54,16 @@ std::optional<QVariantMap> JVDB::quickActionWithTitle(const QString &title) cons
 void JVDB::migrateQuickActions()
 {
     Defaults &suite = JVUser::shared().defaults();
-    const std::optional<QuickActionMigration> migrated = migrateQuickActionRecords(
-        suite.objectForKey(kQuickActions), suite.objectForKey(QStringLiteral("jvQuickActions")),
-        suite.objectForKey(QStringLiteral("favQuickActions")), [] { return newUuidString(); });
+    const std::optional<QuickActionMigration> migrated =
+        migrateQuickActionRecords(suite.objectForKey(settingsKeyName(kQuickActions)),
+                                  suite.objectForKey(settingsKeyName(SettingsKey::jvQuickActions)),
+                                  suite.objectForKey(settingsKeyName(SettingsKey::favQuickActions)),
+                                  [] { return newUuidString(); });
     if (!migrated)
         return;
-    suite.setValue(QStringLiteral("favQuickActions2"), migrated->favourites);
+    suite.setValue(settingsKeyName(SettingsKey::favQuickActions2), migrated->favourites);
     m_quickActions = migrated->quickActions;
-    suite.setValue(kQuickActions, toVariantList(m_quickActions));
+    suite.setValue(settingsKeyName(kQuickActions), toVariantList(m_quickActions));
 }
 
 } // namespace jv

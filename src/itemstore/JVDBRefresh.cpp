@@ -12,6 +12,7 @@
 #include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/BackgroundRelease.h"
 #include "platform/DateConversion.h"
 #include "platform/DelayedPerform.h"
@@ -170,8 +171,7 @@ void JVDB::fetchDoneFromEKBridge()
     BackgroundRelease::replace(m_published.remindersArray, bridge.remindersArray());
     BackgroundRelease::replace(m_published.calendarEventsArray, bridge.calendarEventsArray());
     const EKBridge::FetchDelta delta = bridge.takeFetchDelta();
-    const bool hidePastCompleted =
-        JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks"));
+    const bool hidePastCompleted = JVUser::shared().boolValue(SettingsKey::hidePastCompletedTasks);
     const ItemConversionContext context = conversionContext();
     // What changed is converted again and spliced into the last conversion when that was made
     // from the same query with the same settings and no edit waits to be laid over the tasks.
@@ -761,8 +761,7 @@ void JVDB::overlayPendingEdits(Conversion conversion)
         m_refresh.forceRefresh = false;
         m_published.tasksInList.clear();
     }
-    const bool hidePastCompleted =
-        JVUser::shared().boolValue(QStringLiteral("hidePastCompletedTasks"));
+    const bool hidePastCompleted = JVUser::shared().boolValue(SettingsKey::hidePastCompletedTasks);
     QPointer<JVDB> self(this);
     // After a change of a cached task the file is written whatever the loaded copy holds.
     const QList<JVItem> loadedCompleted =

@@ -7,6 +7,7 @@
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
 #include "model/Weekday.h"
 #include "platform/Clock.h"
 #include "platform/DateFormatter.h"
@@ -45,7 +46,7 @@ JVData::~JVData() = default;
 void JVData::setup()
 {
     m_view.isAvailable = true;
-    const QVariant stored = JVUser::shared().object(QStringLiteral("attachmentsData"));
+    const QVariant stored = JVUser::shared().object(SettingsKey::attachmentsData);
     if (SettingsValue::isMap(stored)) {
         QMap<QString, QStringList> attachments;
         bool wellFormed = true;
@@ -122,7 +123,7 @@ void JVData::addSeenTags(const QSet<QString> &tags)
 
 QStringList JVData::remindersTags(const calstore::Reminder &reminder)
 {
-    if (!JVUser::shared().boolValue(QStringLiteral("readRemindersTags")))
+    if (!JVUser::shared().boolValue(SettingsKey::readRemindersTags))
         return {};
     QStringList tags;
     QSet<QString> seen;
@@ -176,10 +177,10 @@ std::optional<QDateTime> JVData::weekStartDate(const QDateTime &date, bool consi
     if (!date.isValid())
         return std::nullopt;
     int target = 0;
-    if (considerNext7Days && JVUser::shared().boolValue(QStringLiteral("v3Next7Days")) && m_today)
+    if (considerNext7Days && JVUser::shared().boolValue(SettingsKey::v3Next7Days) && m_today)
         target = weekdayOf(*m_today);
     else
-        target = int(JVUser::shared().integer(QStringLiteral("v3StartWeek")));
+        target = int(JVUser::shared().integer(SettingsKey::v3StartWeek));
     if (weekdayOf(date) == target)
         return date;
     return previousWeekdayDate(date, target);
@@ -203,8 +204,8 @@ std::optional<QDateTime> JVData::monthStartDate(const QDateTime &date,
 {
     if (!date.isValid())
         return std::nullopt;
-    if (considerNext5Weeks && JVUser::shared().boolValue(QStringLiteral("next5Weeks"))) {
-        const int target = int(JVUser::shared().integer(QStringLiteral("v3StartWeek")));
+    if (considerNext5Weeks && JVUser::shared().boolValue(SettingsKey::next5Weeks)) {
+        const int target = int(JVUser::shared().integer(SettingsKey::v3StartWeek));
         if (weekdayOf(date) == target)
             return date;
         return previousWeekdayDate(date, target);
@@ -268,7 +269,7 @@ std::optional<QDateTime> JVData::viewEndDateWithDays(ViewKind view, const QDateT
         return std::nullopt;
     const QDateTime local = start.toLocalTime();
     if (view == ViewKind::Month) {
-        if (JVUser::shared().boolValue(QStringLiteral("next5Weeks")))
+        if (JVUser::shared().boolValue(SettingsKey::next5Weeks))
             return validOrNone(local.addDays(35));
         return validOrNone(local.addMonths(1));
     }
@@ -280,7 +281,7 @@ std::optional<QDateTime> JVData::viewEndDateWithDays(ViewKind view, const QDateT
 std::optional<QDateTime> JVData::newTaskDefaultDueDate() const
 {
     const std::optional<QDateTime> day = m_today;
-    const QVariantMap defaults = JVUser::shared().dictionary(QStringLiteral("jvNewTaskDefault"));
+    const QVariantMap defaults = JVUser::shared().dictionary(SettingsKey::jvNewTaskDefault);
     // A record without a readable "dueDate" counts as the registered one, which is not 0.
     const qint64 dueDate =
         SettingsValue::integer(defaults.value(QStringLiteral("dueDate"))).value_or(-100);
@@ -311,8 +312,7 @@ std::optional<QUrl> JVData::urlForItem(const JVItem *item) const
         return std::nullopt;
     if (urls.size() == 1)
         return urls.first();
-    return JVUser::shared().boolValue(QStringLiteral("urlFromNotesLast")) ? urls.last()
-                                                                          : urls.first();
+    return JVUser::shared().boolValue(SettingsKey::urlFromNotesLast) ? urls.last() : urls.first();
 }
 
 } // namespace jv

@@ -9,6 +9,7 @@
 #include "model/JVUser.h"
 #include "model/ListDictionary.h"
 #include "model/ModelUtils.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
@@ -31,9 +32,9 @@ std::optional<List> JVData::addRecentSearchList(const QString &text, const List 
     if (start < 0) {
         Defaults &standard = Defaults::standard();
         // The folder was made once and the user has deleted it since.
-        if (standard.boolForKey(QStringLiteral("RecentSearches")))
+        if (standard.boolForKey(settingsKeyName(SettingsKey::RecentSearches)))
             return std::nullopt;
-        standard.setBool(QStringLiteral("RecentSearches"), true);
+        standard.setBool(settingsKeyName(SettingsKey::RecentSearches), true);
         lists.append(List::folder(folderTitle));
         start = end = lists.size();
     }
@@ -49,7 +50,7 @@ std::optional<List> JVData::addRecentSearchList(const QString &text, const List 
     lists.insert(start, saved);
     m_searchedListIndex = int(start);
     store.setListsArray(lists);
-    if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync"))) {
+    if (JVUser::shared().boolValue(SettingsKey::v3AutoSync)) {
         store.saveLists();
         SyncWriterServices::shared().uploadLists();
     }

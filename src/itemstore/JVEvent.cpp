@@ -6,6 +6,7 @@
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 
 namespace jv {
@@ -14,13 +15,13 @@ namespace {
 
 bool alertMatchesDueDate()
 {
-    return JVUser::shared().boolValue(QStringLiteral("alertMatchDueDate"));
+    return JVUser::shared().boolValue(SettingsKey::alertMatchDueDate);
 }
 
 // "alertTimeString": absent, empty, or the text.
 std::optional<QString> alertTimeString()
 {
-    const QVariant value = JVUser::shared().object(QStringLiteral("alertTimeString"));
+    const QVariant value = JVUser::shared().object(SettingsKey::alertTimeString);
     if (!value.isValid())
         return std::nullopt;
     // A value of another kind reads like a text that does not parse.

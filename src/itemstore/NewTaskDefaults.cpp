@@ -5,6 +5,7 @@
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
 
 namespace jv {
 
@@ -26,7 +27,7 @@ qint64 day(const QVariantMap &record, const char *key)
 
 NewTaskDefaults NewTaskDefaults::read()
 {
-    const QVariant stored = JVUser::shared().object(QStringLiteral("jvNewTaskDefault"));
+    const QVariant stored = JVUser::shared().object(SettingsKey::jvNewTaskDefault);
     const QVariantMap record = SettingsValue::isMap(stored) ? stored.toMap() : QVariantMap();
     NewTaskDefaults defaults;
     defaults.dueDate = day(record, "dueDate");

@@ -10,6 +10,7 @@
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/ServiceRegistry.h"
+#include "model/SettingsKeys.h"
 #include "model/Weekday.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
@@ -324,7 +325,7 @@ void DefaultSmartAddServices::applyNewTaskDefaultDue(const QDateTime &day,
         if (defaults.dueDate != NewTaskDefaults::kNone && defaults.dueTime) {
             due = StoreDates::addingTimeOfDay(due, *defaults.dueTime);
             const QDateTime localReference = reference.toLocalTime();
-            if (JVUser::shared().boolValue(QStringLiteral("v3NewTaskContextualTime")) &&
+            if (JVUser::shared().boolValue(SettingsKey::v3NewTaskContextualTime) &&
                 defaults.dueTimeText != QLatin1String("00:00") && due.date() == Clock::today() &&
                 due < localReference)
                 due = StoreDates::nextFullHour(localReference);

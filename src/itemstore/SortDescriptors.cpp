@@ -8,6 +8,7 @@
 #include "model/JVUser.h"
 #include "model/List.h"
 #include "model/PerItemData.h"
+#include "model/SettingsKeys.h"
 #include "model/SortKeys.h"
 
 #include <QCollator>
@@ -161,7 +162,7 @@ std::optional<SortDescriptor> sortDescriptorForKey(const QString &key, const Lis
         descriptor.m_ascending = row.ascending;
         descriptor.m_comparison = row.comparison;
         if (row.comparison == C::Text &&
-            !JVUser::shared().boolValue(QStringLiteral("v3CaseSensitive"))) {
+            !JVUser::shared().boolValue(SettingsKey::v3CaseSensitive)) {
             auto collator = std::make_shared<QCollator>(QLocale());
             collator->setCaseSensitivity(Qt::CaseInsensitive);
             descriptor.m_collator = std::move(collator);
@@ -176,7 +177,7 @@ std::optional<SortDescriptor> sortDescriptorForKey(const QString &key, const Lis
         if (row.comparison == C::Tag) {
             descriptor.m_tags = TagOrder::tagsForList(list);
             descriptor.m_readRemindersTags =
-                JVUser::shared().boolValue(QStringLiteral("readRemindersTags"));
+                JVUser::shared().boolValue(SettingsKey::readRemindersTags);
         }
         return descriptor;
     }

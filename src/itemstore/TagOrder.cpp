@@ -10,6 +10,7 @@
 #include "model/JVUserValues.h"
 #include "model/List.h"
 #include "model/ModelUtils.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
@@ -80,7 +81,7 @@ void addStepTags(TagCollector &tags, const QVariantMap &step)
 void addQuickActionTags(TagCollector &tags)
 {
     // A stored value that is not a list of dictionaries counts as no quick actions.
-    const QVariant stored = JVUser::shared().object(QStringLiteral("jvQuickActions2"));
+    const QVariant stored = JVUser::shared().object(SettingsKey::jvQuickActions2);
     if (!SettingsValue::isList(stored))
         return;
     const QVariantList actions = stored.toList();
@@ -142,7 +143,9 @@ void storeCurrentTags(const QStringList &tags)
     QVariantList copy;
     for (const QString &tag : tags)
         copy.append(tag);
-    auto write = [copy] { Defaults::standard().setValue(QStringLiteral("currentTags"), copy); };
+    auto write = [copy] {
+        Defaults::standard().setValue(settingsKeyName(SettingsKey::currentTags), copy);
+    };
     if (!app || QThread::currentThread() == app->thread())
         write();
     else
@@ -152,10 +155,10 @@ void storeCurrentTags(const QStringList &tags)
 QStringList buildTags()
 {
     JVUser &user = JVUser::shared();
-    TagCollector tags(integer(user.object(QStringLiteral("tagType"))).value_or(0));
+    TagCollector tags(integer(user.object(SettingsKey::tagType)).value_or(0));
     addQuickActionTags(tags);
     addListTags(tags);
-    if (const std::optional<QStringList> order = textList(user.object(QStringLiteral("v3Tags")))) {
+    if (const std::optional<QStringList> order = textList(user.object(SettingsKey::v3Tags))) {
         for (const QString &tag : *order)
             tags.append(tag);
     }
@@ -168,7 +171,7 @@ void TagOrder::refreshTagsArray()
 {
     QStringList tags = buildTags();
     JVData &data = JVData::shared();
-    if (JVUser::shared().boolValue(QStringLiteral("readRemindersTags"))) {
+    if (JVUser::shared().boolValue(SettingsKey::readRemindersTags)) {
         const QSet<QString> seen = data.cachedTagsStringsSet();
         for (const QString &tag : seen) {
             if (!tags.contains(tag))
@@ -190,8 +193,7 @@ QStringList TagOrder::tagsArray()
 
 QStringList TagOrder::sortedTags()
 {
-    const std::optional<QStringList> order =
-        textList(JVUser::shared().object(QStringLiteral("v3Tags")));
+    const std::optional<QStringList> order = textList(JVUser::shared().object(SettingsKey::v3Tags));
     if (order && !order->isEmpty())
         return *order;
     return tagsArray();
@@ -216,7 +218,7 @@ int TagOrder::compareItemsByTag(const JVItem &a, const JVItem &b, const List *li
     const QStringList tags = tagsForList(list);
     if (tags.isEmpty())
         return 0;
-    const bool readReminderTags = JVUser::shared().boolValue(QStringLiteral("readRemindersTags"));
+    const bool readReminderTags = JVUser::shared().boolValue(SettingsKey::readRemindersTags);
     for (const QString &tag : tags) {
         const bool hasA = itemHasTag(a, tag, readReminderTags);
         const bool hasB = itemHasTag(b, tag, readReminderTags);

@@ -4,6 +4,7 @@
 
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
 
 namespace jv::TaskDetailServices {
 
@@ -21,7 +22,7 @@ std::optional<double> number(const QVariant &value)
 
 std::optional<SavedLocation> savedLocationWithTitle(const QString &title)
 {
-    const QVariant stored = JVUser::shared().object(QStringLiteral("v3Locations"));
+    const QVariant stored = JVUser::shared().object(SettingsKey::v3Locations);
     if (!SettingsValue::isList(stored))
         return std::nullopt;
     for (const QVariant &element : stored.toList()) {

@@ -8,6 +8,8 @@
 #include "itemstore/ListOptions.h"
 #include "itemstore/TagOrder.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
 #include "storewriter/JVEventKitEdit.h"
 
@@ -209,7 +211,7 @@ void AddRemindersListMacViewController::doneButtonAction()
     if (m_isEditingList) {
         if (m_editingCalendar) {
             JVEventKitEdit::shared().updateList(*m_editingCalendar, title, color, options);
-            NotificationCenter::defaultCenter().post(QStringLiteral("RefreshItemsNotification"));
+            NotificationCenter::defaultCenter().post(NotificationNames::RefreshItems);
         }
     } else if (m_currentSource) {
         JVEventKitEdit::shared().addList(title, color, *m_currentSource, options);
@@ -223,7 +225,7 @@ void AddRemindersListMacViewController::deleteCompletedButtonAction()
         reject();
         return;
     }
-    if (JVUser::shared().boolValue(QStringLiteral("v3DeleteNoPopUp"))) {
+    if (JVUser::shared().boolValue(SettingsKey::v3DeleteNoPopUp)) {
         deleteCompletedTasks();
         return;
     }

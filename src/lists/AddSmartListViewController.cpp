@@ -19,6 +19,8 @@
 #include "itemstore/TagOrder.h"
 #include "model/JVUser.h"
 #include "model/ListDictionary.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 
@@ -389,7 +391,7 @@ void AddSmartListViewController::doneButtonAction()
             JVData::ViewState view = JVData::shared().viewState();
             view.currentList = list;
             JVData::shared().setViewState(view);
-            center.post(QStringLiteral("RefreshItemsNotification"));
+            center.post(NotificationNames::RefreshItems);
             JVAction::shared().undoManager().removeAllActions();
         }
         store.clearListCache();
@@ -397,11 +399,11 @@ void AddSmartListViewController::doneButtonAction()
     store.setListsArray(lists);
 
     store.postListsRefreshed();
-    center.post(QStringLiteral("RefreshItemsNotification"));
+    center.post(NotificationNames::RefreshItems);
     // The lists are written at once, so an edit survives a crash; only the upload waits for
     // the user's choice of automatic sync.
     store.saveLists();
-    if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
+    if (JVUser::shared().boolValue(SettingsKey::v3AutoSync))
         SyncWriterServices::shared().uploadLists();
     store.scheduleEventStoreRefresh();
     store.refreshData();

@@ -4,6 +4,7 @@
 
 #include "model/ColorStrings.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>
@@ -17,9 +18,9 @@ QString text(const char *source)
     return QCoreApplication::translate("Jorvane", source);
 }
 
-const QString kPrevColors = QStringLiteral("prevColors");
-const QString kPrevSortOptions = QStringLiteral("prevSortOptions");
-const QString kTaskDisplayOptions = QStringLiteral("userTaskDisplayOptions");
+constexpr SettingsKey kPrevColors = SettingsKey::prevColors;
+constexpr SettingsKey kPrevSortOptions = SettingsKey::prevSortOptions;
+constexpr SettingsKey kTaskDisplayOptions = SettingsKey::userTaskDisplayOptions;
 
 // A list of texts, or none when the value is anything else.
 std::optional<QStringList> textList(const QVariant &value)

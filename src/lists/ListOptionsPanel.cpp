@@ -13,6 +13,7 @@
 #include "itemstore/JVData.h"
 #include "model/ColorStrings.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -365,8 +366,7 @@ void ListOptionsPanel::setupSortOrderButton()
 {
     m_sortOrderPopUp->clear();
     const QStringList items = ListEditorOptions::sectionOrderItems(
-        m_state.currentSorts,
-        JVUser::shared().boolValue(QStringLiteral("v3SeparateCalendarEvents")));
+        m_state.currentSorts, JVUser::shared().boolValue(SettingsKey::v3SeparateCalendarEvents));
     m_sortOrderPopUp->addItems(items);
     m_sortOrderPopUp->setVisible(!items.isEmpty());
     const ListEditorOptions::SectionOrderChoice choice =
@@ -385,7 +385,7 @@ void ListOptionsPanel::sortOptionButtonAction(int index)
         } else {
             std::optional<QStringList> start = m_state.currentSorts;
             if (!start) {
-                const QVariant general = JVUser::shared().object(QStringLiteral("v3Sorts"));
+                const QVariant general = JVUser::shared().object(SettingsKey::v3Sorts);
                 start = general.typeId() == QMetaType::QStringList ||
                                 general.typeId() == QMetaType::QVariantList
                             ? general.toStringList()

@@ -7,6 +7,7 @@
 #include "SegmentedControl.h"
 #include "compute/RuleValues.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -299,7 +300,7 @@ void SelectTypeViewController::loadRule()
     m_locationPopUp->addItem(tr("Any Location"));
     int selectedLocation = 0;
     const std::optional<QString> title = RuleValue::text(m_currentFilter, "title");
-    const QVariantList locations = JVUser::shared().array(QStringLiteral("v3Locations"));
+    const QVariantList locations = JVUser::shared().array(SettingsKey::v3Locations);
     for (int i = 0; i < locations.size(); ++i) {
         const QVariant entryTitle = locations.at(i).toMap().value(QStringLiteral("title"));
         if (locations.at(i).typeId() != QMetaType::QVariantMap ||
@@ -359,7 +360,7 @@ void SelectTypeViewController::loadScheduledPanel()
 void SelectTypeViewController::loadScheduledChecks()
 {
     const RuleEdits::ScheduledChecks visible = RuleEdits::visibleChecks(
-        m_currentFilter, JVUser::shared().boolValue(QStringLiteral("v3UseStartDate")));
+        m_currentFilter, JVUser::shared().boolValue(SettingsKey::v3UseStartDate));
     m_dueCheck->setVisible(visible.due);
     m_hideLabel->setVisible(visible.hideLabel);
     m_hideUnstartedCheck->setVisible(visible.hideUnstarted);

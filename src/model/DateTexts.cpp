@@ -43,7 +43,7 @@ QString itemDateText(const JVItem &item)
     if (item.startDateInt != 0 && item.startDateInt != item.dueDateInt) {
         if (!item.isTask)
             start = dayText(fromReferenceSeconds(item.startDateInt), item.isAllDay);
-        else if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3UseStartDate)))
+        else if (JVUser::shared().boolValue(SettingsKey::v3UseStartDate))
             start = dayText(fromReferenceSeconds(item.startDateInt), false);
     }
     if (item.dueDateInt == 0)

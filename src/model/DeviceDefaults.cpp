@@ -114,19 +114,25 @@ void registerLocalDefaults()
 
 void copyBoardSettingsToSharedDefaults()
 {
-    static const char *const integerKeys[] = {"boardDateDays", "boardPriorityType"};
-    static const char *const boolKeys[] = {
-        "boardTapCurrentViewFirst", "boardHideListMemo",  "boardHideAdd",     "boardDateHideEmpty",
-        "boardPriorityHideEmpty",   "boardListHideEmpty", "boardNoTagsFirst", "boardTagHideEmpty"};
+    static constexpr SettingsKey integerKeys[] = {SettingsKey::boardDateDays,
+                                                  SettingsKey::boardPriorityType};
+    static constexpr SettingsKey boolKeys[] = {SettingsKey::boardTapCurrentViewFirst,
+                                               SettingsKey::boardHideListMemo,
+                                               SettingsKey::boardHideAdd,
+                                               SettingsKey::boardDateHideEmpty,
+                                               SettingsKey::boardPriorityHideEmpty,
+                                               SettingsKey::boardListHideEmpty,
+                                               SettingsKey::boardNoTagsFirst,
+                                               SettingsKey::boardTagHideEmpty};
     const Defaults &local = Defaults::standard();
     Defaults &shared = JVUser::shared().defaults();
-    for (const char *name : integerKeys) {
-        const QString key = QString::fromLatin1(name);
+    for (const SettingsKey setting : integerKeys) {
+        const QString key = settingsKeyName(setting);
         if (const std::optional<qint64> value = exactInteger(local.objectForKey(key)))
             shared.setInteger(key, *value);
     }
-    for (const char *name : boolKeys) {
-        const QString key = QString::fromLatin1(name);
+    for (const SettingsKey setting : boolKeys) {
+        const QString key = settingsKeyName(setting);
         if (const std::optional<bool> value = exactBool(local.objectForKey(key)))
             shared.setBool(key, *value);
     }
@@ -135,7 +141,7 @@ void copyBoardSettingsToSharedDefaults()
 void ensureTagSmartAddRules()
 {
     JVUser &user = JVUser::shared();
-    const QString key = settingsKeyName(SettingsKey::v3SmartAddRules);
+    const SettingsKey key = SettingsKey::v3SmartAddRules;
     std::optional<QList<QVariantMap>> rules = stringRules(user.object(key));
     if (!rules)
         return;

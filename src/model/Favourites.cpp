@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "Favourites.h"
+#include "SettingsKeys.h"
 #include "model/VariantLists.h"
 
 #include "ColorUtils.h"
@@ -19,7 +20,7 @@ namespace jv::Favourites {
 
 namespace {
 
-const QString kFavs = QStringLiteral("jvFavs");
+constexpr SettingsKey kFavs = SettingsKey::jvFavs;
 const QString kFavID = QStringLiteral("favID");
 const QString kIdentifier = QStringLiteral("identifier");
 const QString kIcon = QStringLiteral("icon");

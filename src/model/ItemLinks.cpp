@@ -217,8 +217,7 @@ QList<QUrl> linkUrls(const QList<ItemLink> &links)
 QList<ItemLink> linksInText(const QString &text, bool phoneNumbers)
 {
     const bool findPhoneNumbers =
-        phoneNumbers &&
-        !JVUser::shared().boolValue(settingsKeyName(SettingsKey::ignorePhoneNumber));
+        phoneNumbers && !JVUser::shared().boolValue(SettingsKey::ignorePhoneNumber);
 
     QList<ItemLink> links;
     static const QRegularExpression separators(QStringLiteral("\\s+"));

@@ -94,10 +94,10 @@ std::optional<QDateTime> DefaultItemStoreServices::weekStartDate(const QDateTime
 {
     JVUser &user = JVUser::shared();
     int target = 0;
-    if (considerNext7Days && user.boolValue(settingsKeyName(SettingsKey::v3Next7Days)) && m_today)
+    if (considerNext7Days && user.boolValue(SettingsKey::v3Next7Days) && m_today)
         target = weekdayOf(*m_today);
     else
-        target = int(user.integer(settingsKeyName(SettingsKey::v3StartWeek)));
+        target = int(user.integer(SettingsKey::v3StartWeek));
     return startOfWeekday(date, target);
 }
 
@@ -105,8 +105,8 @@ std::optional<QDateTime> DefaultItemStoreServices::monthStartDate(const QDateTim
                                                                   bool considerNext5Weeks) const
 {
     JVUser &user = JVUser::shared();
-    if (considerNext5Weeks && user.boolValue(settingsKeyName(SettingsKey::next5Weeks)))
-        return startOfWeekday(date, int(user.integer(settingsKeyName(SettingsKey::v3StartWeek))));
+    if (considerNext5Weeks && user.boolValue(SettingsKey::next5Weeks))
+        return startOfWeekday(date, int(user.integer(SettingsKey::v3StartWeek)));
     if (!date.isValid())
         return std::nullopt;
     const QDate day = date.toLocalTime().date();
@@ -123,8 +123,7 @@ QColor DefaultItemStoreServices::calendarColorForIdentifier(const QString &, boo
 
 QStringList DefaultItemStoreServices::sortedTags() const
 {
-    const std::optional<QStringList> tags =
-        textList(JVUser::shared().object(settingsKeyName(SettingsKey::v3Tags)));
+    const std::optional<QStringList> tags = textList(JVUser::shared().object(SettingsKey::v3Tags));
     if (tags && !tags->isEmpty())
         return *tags;
     return currentTagsArray();
@@ -152,7 +151,7 @@ QStringList sortKeysForList(const List *list)
     if (list && list->sorts) {
         keys = *list->sorts;
     } else if (const std::optional<QStringList> stored =
-                   textList(JVUser::shared().object(settingsKeyName(SettingsKey::v3Sorts)))) {
+                   textList(JVUser::shared().object(SettingsKey::v3Sorts))) {
         keys = *stored;
     } else {
         keys = {QStringLiteral("dateA"),        QStringLiteral("priority"),

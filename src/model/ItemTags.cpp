@@ -42,7 +42,7 @@ QString appended(const QString &text, const QString &tag)
 
 bool tagOnNotes()
 {
-    return JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3TagOnNotes));
+    return JVUser::shared().boolValue(SettingsKey::v3TagOnNotes);
 }
 
 void removeFromTitle(calstore::CalendarItem &item, const QString &tag)
@@ -128,7 +128,7 @@ bool hasTagText(const JVItem &item, const QString &tag)
 {
     if (containsTag(item.notes, tag) || containsTag(item.title, tag))
         return true;
-    return JVUser::shared().boolValue(QStringLiteral("readRemindersTags")) &&
+    return JVUser::shared().boolValue(SettingsKey::readRemindersTags) &&
            item.remindersTags.contains(tag);
 }
 

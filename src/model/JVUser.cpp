@@ -29,44 +29,44 @@ QVariantMap JVUser::registeredDefaults()
     return registeredSharedDefaults();
 }
 
-QVariant JVUser::object(const QString &key) const
+QVariant JVUser::object(SettingsKey key) const
 {
-    return m_defaults->objectForKey(key);
+    return m_defaults->objectForKey(settingsKeyName(key));
 }
 
-bool JVUser::boolValue(const QString &key) const
+bool JVUser::boolValue(SettingsKey key) const
 {
-    return m_defaults->boolForKey(key);
+    return m_defaults->boolForKey(settingsKeyName(key));
 }
 
-qint64 JVUser::integer(const QString &key) const
+qint64 JVUser::integer(SettingsKey key) const
 {
-    return m_defaults->integerForKey(key);
+    return m_defaults->integerForKey(settingsKeyName(key));
 }
 
-QString JVUser::string(const QString &key) const
+QString JVUser::string(SettingsKey key) const
 {
-    return m_defaults->stringForKey(key);
+    return m_defaults->stringForKey(settingsKeyName(key));
 }
 
-QVariantList JVUser::array(const QString &key) const
+QVariantList JVUser::array(SettingsKey key) const
 {
-    return m_defaults->arrayForKey(key);
+    return m_defaults->arrayForKey(settingsKeyName(key));
 }
 
-QVariantMap JVUser::dictionary(const QString &key) const
+QVariantMap JVUser::dictionary(SettingsKey key) const
 {
-    return m_defaults->dictionaryForKey(key);
+    return m_defaults->dictionaryForKey(settingsKeyName(key));
 }
 
-void JVUser::setValue(const QString &key, const QVariant &value)
+void JVUser::setValue(SettingsKey key, const QVariant &value)
 {
-    m_defaults->setValue(key, value);
+    m_defaults->setValue(settingsKeyName(key), value);
 }
 
-void JVUser::remove(const QString &key)
+void JVUser::remove(SettingsKey key)
 {
-    m_defaults->removeObjectForKey(key);
+    m_defaults->removeObjectForKey(settingsKeyName(key));
 }
 
 } // namespace jv

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "SettingsKeys.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -35,16 +37,17 @@ public:
     // the current language. Exposed for the settings sync and for tests.
     static QVariantMap registeredDefaults();
 
-    // Shorthands on `defaults()` with the usual user-defaults conversions: a missing key
-    // reads as false, 0, an empty string, list or map; `object()` gives an invalid QVariant.
-    QVariant object(const QString &key) const;
-    bool boolValue(const QString &key) const;
-    qint64 integer(const QString &key) const;
-    QString string(const QString &key) const;
-    QVariantList array(const QString &key) const;
-    QVariantMap dictionary(const QString &key) const;
-    void setValue(const QString &key, const QVariant &value);
-    void remove(const QString &key);
+    // Shorthands on `defaults()` for the keys of the shared suite, with the usual user-defaults
+    // conversions: a missing key reads as false, 0, an empty string, list or map; `object()`
+    // gives an invalid QVariant. Keys built at run time go through `defaults()`.
+    QVariant object(SettingsKey key) const;
+    bool boolValue(SettingsKey key) const;
+    qint64 integer(SettingsKey key) const;
+    QString string(SettingsKey key) const;
+    QVariantList array(SettingsKey key) const;
+    QVariantMap dictionary(SettingsKey key) const;
+    void setValue(SettingsKey key, const QVariant &value);
+    void remove(SettingsKey key);
 
     JVUser(const JVUser &) = delete;
     JVUser &operator=(const JVUser &) = delete;

@@ -114,7 +114,7 @@ bool migrateLegacyDataBlock(calstore::Reminder &reminder, const calstore::Calend
     const QString key = stableIdentifier(reminder, calendar);
     if (!data.isEmpty() && !key.isEmpty()) {
         JVUser &user = JVUser::shared();
-        const QString dataKey = QString::fromLatin1(PerItemData::kKey);
+        const SettingsKey dataKey = PerItemData::kKey;
         const QVariant stored = user.object(dataKey);
         QVariantMap all = SettingsValue::isMap(stored) ? stored.toMap() : QVariantMap();
         all.insert(key, data);
@@ -133,7 +133,7 @@ bool migrateLegacyDataBlock(calstore::Reminder &reminder, const calstore::Calend
 PerItemData::RepeatOffset repeatOffset(const calstore::Reminder &reminder,
                                        const calstore::Calendar *calendar)
 {
-    const QVariant stored = JVUser::shared().object(QString::fromLatin1(PerItemData::kKey));
+    const QVariant stored = JVUser::shared().object(PerItemData::kKey);
     const QString key = stableIdentifier(reminder, calendar);
     if (!SettingsValue::isMap(stored) || key.isEmpty())
         return {};

@@ -26,7 +26,7 @@ std::optional<QVariantMap> entry(const JVItem &item)
     const QString key = entryKey(item);
     if (key.isEmpty())
         return std::nullopt;
-    const QVariant all = JVUser::shared().object(QString::fromLatin1(kKey));
+    const QVariant all = JVUser::shared().object(kKey);
     if (!SettingsValue::isMap(all))
         return std::nullopt;
     const QVariant value = all.toMap().value(key);
@@ -59,7 +59,7 @@ void write(const JVItem &item, Change change)
     if (key.isEmpty())
         return;
     JVUser &user = JVUser::shared();
-    const QString dataKey = QString::fromLatin1(kKey);
+    const SettingsKey dataKey = kKey;
     const QVariant stored = user.object(dataKey);
     const bool haveDictionary = SettingsValue::isMap(stored);
     QVariantMap dictionary = haveDictionary ? stored.toMap() : QVariantMap();

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "SettingsKeys.h"
+
 #include <QString>
 
 #include <limits>
@@ -20,7 +22,7 @@ class JVItem;
 // that becomes empty is removed.
 namespace PerItemData {
 
-inline constexpr const char *kKey = "jorvaneData";
+inline constexpr SettingsKey kKey = SettingsKey::jorvaneData;
 inline constexpr qint64 kNoSort = std::numeric_limits<qint64>::max();
 
 // The key of the item's entry: its stable identifier.

@@ -293,8 +293,7 @@ std::optional<QString> autoSnoozeText(const JVItem &item)
             return text;
         const qint64 minutes = PerItemData::autoSnoozeMinutes(item);
         const qint64 times = PerItemData::autoSnoozeTimes(item);
-        if (!JVUser::shared().boolValue(settingsKeyName(SettingsKey::autoSnoozeOff)) &&
-            minutes != 0 && times >= 1) {
+        if (!JVUser::shared().boolValue(SettingsKey::autoSnoozeOff) && minutes != 0 && times >= 1) {
             text += QStringLiteral(" (") + snoozeRepeatText(minutes) + QStringLiteral(", ") +
                     localizedWithNumber(QCoreApplication::translate("RecurrenceTexts", "%i times"),
                                         times) +

@@ -38,7 +38,7 @@ SortKind firstSortKind(const List *list)
 
 bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(settingsKeyName(key));
+    return JVUser::shared().boolValue(key);
 }
 
 SectionKey dateKey(const QDateTime &date)

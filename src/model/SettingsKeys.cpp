@@ -16,16 +16,26 @@ struct Entry
     SettingsKey key;
     QString name;
     SettingsDomain domain;
+    bool registered;
 };
 
 const QList<Entry> &entries()
 {
     static const QList<Entry> table = {
-#define JV_SHARED_ENTRY(name) {SettingsKey::name, QStringLiteral(#name), SettingsDomain::Shared},
-#define JV_DEVICE_ENTRY(name) {SettingsKey::name, QStringLiteral(#name), SettingsDomain::Device},
+#define JV_ENTRY(name, domain, registered)                                                         \
+    {SettingsKey::name, QStringLiteral(#name), SettingsDomain::domain, registered},
+#define JV_SHARED_ENTRY(name) JV_ENTRY(name, Shared, true)
+#define JV_DEVICE_ENTRY(name) JV_ENTRY(name, Device, true)
+#define JV_SHARED_STORED_ENTRY(name) JV_ENTRY(name, Shared, false)
+#define JV_DEVICE_STORED_ENTRY(name) JV_ENTRY(name, Device, false)
         JV_SHARED_SETTINGS(JV_SHARED_ENTRY) JV_DEVICE_SETTINGS(JV_DEVICE_ENTRY)
+            JV_SHARED_STORED_SETTINGS(JV_SHARED_STORED_ENTRY)
+                JV_DEVICE_STORED_SETTINGS(JV_DEVICE_STORED_ENTRY)
 #undef JV_SHARED_ENTRY
 #undef JV_DEVICE_ENTRY
+#undef JV_SHARED_STORED_ENTRY
+#undef JV_DEVICE_STORED_ENTRY
+#undef JV_ENTRY
     };
     return table;
 }
@@ -41,7 +51,7 @@ const QHash<QString, SettingsKey> &keysByName(SettingsDomain domain)
     static const auto build = [](SettingsDomain wanted) {
         QHash<QString, SettingsKey> keys;
         for (const Entry &entry : entries()) {
-            if (entry.domain == wanted)
+            if (entry.registered && entry.domain == wanted)
                 keys.insert(entry.name, entry.key);
         }
         return keys;
@@ -70,12 +80,33 @@ std::optional<SettingsKey> settingsKeyForName(const QString &name, SettingsDomai
     return it == keys.cend() ? std::nullopt : std::optional<SettingsKey>(*it);
 }
 
-QList<SettingsKey> allSettingsKeys()
+bool isRegisteredSetting(SettingsKey key)
+{
+    return entryOf(key).registered;
+}
+
+namespace {
+
+QList<SettingsKey> keysWhere(bool registered)
 {
     QList<SettingsKey> keys;
-    for (const Entry &entry : entries())
-        keys.append(entry.key);
+    for (const Entry &entry : entries()) {
+        if (entry.registered == registered)
+            keys.append(entry.key);
+    }
     return keys;
+}
+
+} // namespace
+
+QList<SettingsKey> allSettingsKeys()
+{
+    return keysWhere(true);
+}
+
+QList<SettingsKey> unregisteredSettingsKeys()
+{
+    return keysWhere(false);
 }
 
 SettingsChangeNotifier::SettingsChangeNotifier(QObject *parent)

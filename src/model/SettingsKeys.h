@@ -12,10 +12,10 @@ namespace jv {
 
 class Defaults;
 
-// The registered settings, each named by its stored key exactly as it is spelled on disk and
-// between the programs. The shared ones live in the app-group suite (`JVUser`), with the
-// values `registeredSharedDefaults()` gives them; the device ones in this computer's standard
-// defaults (`DeviceDefaults::localDefaults()`).
+// The settings and data sets kept in the defaults, each named by its stored key exactly as it
+// is spelled on disk and between the programs. The shared ones live in the app-group suite
+// (`JVUser`), with the values `registeredSharedDefaults()` gives them; the device ones in this
+// computer's standard defaults (`DeviceDefaults::localDefaults()`).
 // clang-format off
 #define JV_SHARED_SETTINGS(X) \
     X(v3Sorts) \
@@ -140,11 +140,93 @@ class Defaults;
     X(CloudTriggerOn) \
     X(analyticsOptOutD) \
     X(automations)
+
+// Keys the programs store without registering a value first: a missing one reads as false, 0
+// or empty. Data sets kept beside the settings are among them.
+#define JV_SHARED_STORED_SETTINGS(X) \
+    X(addMoreClearNotes) \
+    X(addMoreClearOthers) \
+    X(addMoreClearSubtasks) \
+    X(attachmentsData) \
+    X(badgeIdentifiers) \
+    X(badgeNumber) \
+    X(boardDateHideEmpty) \
+    X(boardHideAdd) \
+    X(boardHideListMemo) \
+    X(boardListHideEmpty) \
+    X(boardNoTagsFirst) \
+    X(boardPriorityHideEmpty) \
+    X(boardPriorityType) \
+    X(boardTagHideEmpty) \
+    X(bottomBarLists) \
+    X(connectedLists) \
+    X(contactsFolder) \
+    X(favQuickActions) \
+    X(firstUpcomingDate) \
+    X(focusFilterActive) \
+    X(focusFilterCalendars) \
+    X(focusFilterLists) \
+    X(hiddenCalendarEventEndDates) \
+    X(hiddenCalendarEventIdentifiers) \
+    X(hideTaskIcon) \
+    X(jorvaneData) \
+    X(jvCalendarIdentifiersLocal) \
+    X(jvExcludedCalendars) \
+    X(jvExcludedLists) \
+    X(jvFavs) \
+    X(jvListOrder) \
+    X(jvListsData) \
+    X(jvQuickActions) \
+    X(mapTileURL) \
+    X(placeSearchAgreed) \
+    X(placeSearchURL) \
+    X(prevColors) \
+    X(prevSortOptions) \
+    X(quickActionIsVertical) \
+    X(readRemindersTags) \
+    X(recurringTasksClearNotes) \
+    X(recurringTasksMatchAlert) \
+    X(showWindowBar) \
+    X(taskDetailOrder) \
+    X(urlFromNotesLast) \
+    X(widgetCompletedCountDate) \
+    X(widgetThemes)
+
+#define JV_DEVICE_STORED_SETTINGS(X) \
+    X(HandOff) \
+    X(HandOffDict) \
+    X(RecentSearches) \
+    X(URLOpenAddDict) \
+    X(bottomMarginPrint) \
+    X(currentTags) \
+    X(currentView) \
+    X(dndListOff) \
+    X(dndSubtaskToTaskOff) \
+    X(dndSubtaskToTasksListOff) \
+    X(dndSubtaskToTasksListOption) \
+    X(dndTaskReorderOff) \
+    X(dndTaskToTaskOff) \
+    X(hideCompletedSubtask) \
+    X(hideListNameBottomBar) \
+    X(isItemFocusMode) \
+    X(keepWindowInFront) \
+    X(leftMarginPrint) \
+    X(previousView) \
+    X(rightMarginPrint) \
+    X(showCompleted) \
+    X(showListMemoPrint) \
+    X(showSectionTitlePrint) \
+    X(showUpdate) \
+    X(showWatermarkPrint) \
+    X(syncListsDate) \
+    X(topMarginPrint)
 // clang-format on
 
 enum class SettingsKey {
 #define JV_SETTINGS_ENUMERATOR(name) name,
     JV_SHARED_SETTINGS(JV_SETTINGS_ENUMERATOR) JV_DEVICE_SETTINGS(JV_SETTINGS_ENUMERATOR)
+        JV_SHARED_STORED_SETTINGS(JV_SETTINGS_ENUMERATOR)
+            JV_DEVICE_STORED_SETTINGS(JV_SETTINGS_ENUMERATOR)
 #undef JV_SETTINGS_ENUMERATOR
 };
 
@@ -153,11 +235,17 @@ enum class SettingsDomain { Shared, Device };
 // The stored key.
 QString settingsKeyName(SettingsKey key);
 SettingsDomain settingsDomain(SettingsKey key);
+// True for a key with a registered value, false for one stored without.
+bool isRegisteredSetting(SettingsKey key);
 // The registered setting stored under `name` in the domain; none for any other key.
 std::optional<SettingsKey> settingsKeyForName(const QString &name, SettingsDomain domain);
+// The registered settings, in the order of the enumerators.
 QList<SettingsKey> allSettingsKeys();
+// The keys stored without a registered value.
+QList<SettingsKey> unregisteredSettingsKeys();
 
-// Reports the changes of registered settings as typed signals, so a settings screen connects
+// Reports the changes of registered settings (not those of keys stored without a registered
+// value) as typed signals, so a settings screen connects
 // to the keys it shows with compile-checked calls. Changes made by other processes arrive as
 // the defaults notice them.
 class SettingsChangeNotifier : public QObject

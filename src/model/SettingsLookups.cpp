@@ -25,8 +25,8 @@ namespace jv::SettingsLookups {
 
 namespace {
 
-const QString kHiddenIdentifiers = QStringLiteral("hiddenCalendarEventIdentifiers");
-const QString kHiddenEndDates = QStringLiteral("hiddenCalendarEventEndDates");
+constexpr SettingsKey kHiddenIdentifiers = SettingsKey::hiddenCalendarEventIdentifiers;
+constexpr SettingsKey kHiddenEndDates = SettingsKey::hiddenCalendarEventEndDates;
 const QString kGoalsFile = QStringLiteral("Goals.json");
 
 QMap<QString, qint64> integerMap(const QVariant &value)
@@ -39,8 +39,7 @@ QMap<QString, qint64> integerMap(const QVariant &value)
 // The integer options of the set named `uuid` in "userTaskDisplayOptions", or none.
 std::optional<QMap<QString, qint64>> optionSet(const QString &uuid)
 {
-    const QVariant sets =
-        JVUser::shared().object(settingsKeyName(SettingsKey::userTaskDisplayOptions));
+    const QVariant sets = JVUser::shared().object(SettingsKey::userTaskDisplayOptions);
     if (!SettingsValue::isList(sets))
         return std::nullopt;
     const QVariantList elements = sets.toList();
@@ -77,13 +76,12 @@ void removeFile(const QString &path)
 QMap<QString, qint64> taskDisplayOptions(const List &list, bool board)
 {
     JVUser &user = JVUser::shared();
-    const QMap<QString, qint64> listView =
-        integerMap(user.object(settingsKeyName(SettingsKey::v3Appearance)));
+    const QMap<QString, qint64> listView = integerMap(user.object(SettingsKey::v3Appearance));
     const QString &uuid = board ? list.taskDisplayBoard : list.taskDisplay;
     if (!uuid.isEmpty())
         return optionSet(uuid).value_or(listView);
     if (board) {
-        const QVariant boardOptions = user.object(settingsKeyName(SettingsKey::v3AppearanceBoard));
+        const QVariant boardOptions = user.object(SettingsKey::v3AppearanceBoard);
         if (isDictionaryOfIntegers(boardOptions))
             return integerMap(boardOptions);
     }
@@ -97,7 +95,7 @@ int weekOfYear(const QDateTime &date)
     const QDate day = date.toLocalTime().date();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar;
-    switch (JVUser::shared().integer(settingsKeyName(SettingsKey::v3StartWeek))) {
+    switch (JVUser::shared().integer(SettingsKey::v3StartWeek)) {
     case 2:
         calendar = std::make_unique<icu::GregorianCalendar>(status);
         calendar->setFirstDayOfWeek(UCAL_MONDAY);
@@ -134,7 +132,7 @@ QString primarySortKey(const List *list)
     if (list && list->sorts && !list->sorts->isEmpty())
         return list->sorts->first();
     const std::optional<QStringList> sorts =
-        SettingsValue::textList(JVUser::shared().object(settingsKeyName(SettingsKey::v3Sorts)));
+        SettingsValue::textList(JVUser::shared().object(SettingsKey::v3Sorts));
     if (!sorts || sorts->isEmpty())
         return QStringLiteral("dateA");
     return sorts->first();
@@ -145,7 +143,7 @@ void resetHiddenCalendarEvents()
     JVUser &user = JVUser::shared();
     user.remove(kHiddenIdentifiers);
     user.remove(kHiddenEndDates);
-    if (user.boolValue(settingsKeyName(SettingsKey::v3AutoSync)))
+    if (user.boolValue(SettingsKey::v3AutoSync))
         SyncServices::shared().uploadOthers();
 }
 

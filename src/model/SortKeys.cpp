@@ -23,7 +23,7 @@ constexpr qint64 kNoStoreSort = std::numeric_limits<qint64>::max();
 
 bool timedFirst()
 {
-    return JVUser::shared().boolValue(settingsKeyName(SettingsKey::timedFirst));
+    return JVUser::shared().boolValue(SettingsKey::timedFirst);
 }
 
 qint64 shiftedAllDay(qint64 date, bool allDay)

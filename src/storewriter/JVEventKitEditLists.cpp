@@ -11,6 +11,7 @@
 #include "itemstore/SyncWriterServices.h"
 #include "model/ColorUtils.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/NotificationCenter.h"
@@ -40,7 +41,7 @@ void recordNewList(const QString &identifier, const calstore::Calendar &calendar
 
 void uploadListsWhenSyncing()
 {
-    if (!JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3AutoSync)))
+    if (!JVUser::shared().boolValue(SettingsKey::v3AutoSync))
         return;
     JVDB::shared().saveLists();
     SyncWriterServices::shared().uploadLists();
@@ -171,7 +172,7 @@ QString JVEventKitEdit::makeListFromSubtasks(const JVItem &task)
         showEventStoreFailedAlert();
         return {};
     }
-    NotificationCenter::defaultCenter().post(QStringLiteral("RefreshWithTableRefreshNotification"));
+    NotificationCenter::defaultCenter().post(NotificationNames::RefreshWithTableRefresh);
     itemStore.clearCalendarCaches();
     // The list's record is made at once, so the caller can show the new list; the task's own
     // notes become the list's memo.

@@ -10,6 +10,7 @@
 #include "itemstore/StoreDates.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
 #include "model/ViewKind.h"
 #include "platform/Clock.h"
@@ -67,8 +68,7 @@ std::optional<int> scheduledDayOffset(const List &list)
 void JVEventKitEdit::applyNewTaskList(calstore::Reminder &reminder, const List *list, bool force)
 {
     JVDB &itemStore = JVDB::shared();
-    const bool contextual =
-        JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3NewTaskContextualList));
+    const bool contextual = JVUser::shared().boolValue(SettingsKey::v3NewTaskContextualList);
     if ((contextual || force) && list) {
         if (list->type == ListType::Single) {
             if (list->identifier) {
@@ -136,7 +136,7 @@ void JVEventKitEdit::applyDefaultDueDate(const QDateTime &day, const QDateTime &
     if (defaults.dueDate != NewTaskDefaults::kNone && defaults.dueTime) {
         due = StoreDates::addingTimeOfDay(day, *defaults.dueTime);
         const QDateTime localNow = now.toLocalTime();
-        if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3NewTaskContextualTime)) &&
+        if (JVUser::shared().boolValue(SettingsKey::v3NewTaskContextualTime) &&
             defaults.dueTimeText != QLatin1String("00:00") &&
             due->toLocalTime().date() == localNow.date() && *due < localNow)
             due = StoreDates::nextFullHour(localNow);
@@ -210,7 +210,7 @@ void JVEventKitEdit::addTagText(calstore::Reminder &reminder, const QString &tag
 {
     if (tags.isEmpty())
         return;
-    if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3TagOnNotes)))
+    if (JVUser::shared().boolValue(SettingsKey::v3TagOnNotes))
         reminder.notes = reminder.notes.value_or(QString()) + tags;
     else
         reminder.title += tags;
@@ -280,13 +280,13 @@ void JVEventKitEdit::addTaskFromText(const QString &title, const QString &notes,
         return;
     }
     if (reminder.calendarIdentifier.isEmpty() ||
-        JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3NewTaskContextualList)) ||
+        JVUser::shared().boolValue(SettingsKey::v3NewTaskContextualList) ||
         newTaskShowsInCurrentList(reminder))
         return;
     const QVariant defaultList = NewTaskDefaults::read().list;
     if (SettingsValue::isText(defaultList))
         NotificationCenter::defaultCenter().post(
-            QStringLiteral("SelectCertainListNotification"), nullptr,
+            NotificationNames::SelectCertainList, nullptr,
             {{QStringLiteral("listIdentifier"), defaultList.toString()}});
 }
 

@@ -67,7 +67,7 @@ void JVEventKitEdit::addTaskFromURL(const UrlAddParameters &parameters,
                 completion(false, QString());
             return;
         }
-        if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::sound2)))
+        if (JVUser::shared().boolValue(SettingsKey::sound2))
             NotificationServices::shared().soundEffect(2);
         if (completion)
             completion(true, lastIdentifier);

@@ -50,8 +50,8 @@ QString trimmedSpacesAndTabs(const QString &text)
 
 QList<QVariantMap> storedRules()
 {
-    const std::optional<QList<QVariantMap>> rules = SettingsValue::mapList(
-        JVUser::shared().object(settingsKeyName(SettingsKey::v3SmartAddRules)));
+    const std::optional<QList<QVariantMap>> rules =
+        SettingsValue::mapList(JVUser::shared().object(SettingsKey::v3SmartAddRules));
     if (!rules)
         return {};
     for (const QVariantMap &rule : *rules) {

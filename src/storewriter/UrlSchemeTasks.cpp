@@ -75,15 +75,14 @@ std::optional<QDateTime> timeAlarmDate(const QDateTime &date, bool midnightRule,
                                        const UrlAddParameters &parameters)
 {
     const std::optional<qint64> alarm = integerValue(parameters.alarm);
-    const bool wanted = (alarm && *alarm != 0) ||
-                        JVUser::shared().boolValue(settingsKeyName(SettingsKey::alertMatchDueDate));
+    const bool wanted =
+        (alarm && *alarm != 0) || JVUser::shared().boolValue(SettingsKey::alertMatchDueDate);
     if (!wanted)
         return std::nullopt;
     const QDateTime local = date.toLocalTime();
     if (!midnightRule || local.time().hour() != 0 || local.time().minute() != 0)
         return date;
-    const QVariant timeText =
-        JVUser::shared().object(settingsKeyName(SettingsKey::alertTimeString));
+    const QVariant timeText = JVUser::shared().object(SettingsKey::alertTimeString);
     if (!timeText.isValid())
         return date;
     if (SettingsValue::isText(timeText) && timeText.toString().isEmpty())

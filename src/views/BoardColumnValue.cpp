@@ -9,6 +9,7 @@
 #include "model/DateTexts.h"
 #include "model/ItemTags.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 
@@ -88,7 +89,7 @@ BoardColumnValue BoardColumnValue::of(int view, const QString &title,
 BoardColumnValue BoardColumnValue::current(int view, const QString &title)
 {
     return of(view, title, JVData::shared().today(),
-              JVUser::shared().defaults().integerForKey(QStringLiteral("boardDateDays")));
+              JVUser::shared().integer(SettingsKey::boardDateDays));
 }
 
 void BoardColumnValue::applyTo(JVItem &item, const std::optional<List> &list) const

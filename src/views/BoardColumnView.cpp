@@ -23,7 +23,9 @@
 #include "model/ItemTags.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
 #include "model/PerItemData.h"
+#include "model/SettingsKeys.h"
 #include "model/ViewKind.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
@@ -71,6 +73,7 @@ void post(QLatin1StringView name)
     NotificationCenter::defaultCenter().post(QString(name));
 }
 
+// Kept for the selection posts that are still named in place.
 void post(const char *name)
 {
     NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
@@ -278,7 +281,7 @@ void BoardColumnView::setUpColumn(const BoardColumnData &column,
     m_column = column;
     m_settings = settings;
     m_header->countLabel()->setText(isMemo() ? QString() : QString::number(m_column.items.size()));
-    const bool hideAdd = JVUser::shared().boolValue(QStringLiteral("boardHideAdd"));
+    const bool hideAdd = JVUser::shared().boolValue(SettingsKey::boardHideAdd);
     m_footer->setVisible(!isMemo() && !hideAdd);
     reloadModel();
     applyTheme();
@@ -732,7 +735,7 @@ void BoardColumnView::takeSubtasksFromParents(const QList<BoardDropRules::Dragge
         JVAction::shared().changeSubtasks(
             changed, SidebarDropRules::remainingSubtasks(changed.subtasks, it.value()));
     }
-    post("CurrentSelectedItemChangedNotification");
+    post(NotificationNames::CurrentSelectedItemChanged);
 }
 
 void BoardColumnView::addSubtasksToTask(const QString &target,
@@ -835,8 +838,8 @@ void BoardColumnView::placeByManualSort(int row)
     context.hasList = list.has_value();
     context.tags = TagOrder::tagsForList(list ? &*list : nullptr);
     JVUser &user = JVUser::shared();
-    context.timedFirst = user.boolValue(QStringLiteral("timedFirst"));
-    context.readRemindersTags = user.boolValue(QStringLiteral("readRemindersTags"));
+    context.timedFirst = user.boolValue(SettingsKey::timedFirst);
+    context.readRemindersTags = user.boolValue(SettingsKey::readRemindersTags);
     QList<qint64> sorts;
     for (const JVItem &item : std::as_const(m_column.items)) {
         sorts << (item.isTask ? PerItemData::sort(item) : PerItemData::kNoSort);
@@ -894,8 +897,8 @@ void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
 void BoardColumnView::refreshItemDelay(double seconds)
 {
     PerformScheduler::shared().perform(this, QStringLiteral("refreshItemDelay"), seconds, [] {
-        post("FetchFinishedNotification");
-        post("CurrentSelectedItemChangedNotification");
+        post(NotificationNames::FetchFinished);
+        post(NotificationNames::CurrentSelectedItemChanged);
     });
 }
 
@@ -1098,7 +1101,7 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
             if (task.isCompleted != complete)
                 action.checkTask(std::make_shared<JVItem>(task), complete);
         }
-        if (complete && JVUser::shared().boolValue(QStringLiteral("sound1")))
+        if (complete && JVUser::shared().boolValue(SettingsKey::sound1))
             NotificationServices::shared().soundEffect(3);
     } else if (entry == QLatin1String("skip") && !tasks.isEmpty()) {
         JVItem task = tasks.first();
@@ -1213,9 +1216,9 @@ void BoardColumnView::handleAddButton(bool rightClick)
 
 void BoardColumnView::openAddMenu()
 {
-    m_addingSelectedDate = BoardColumnValue::dayOfColumn(
-        m_column.title, JVData::shared().today(),
-        JVUser::shared().defaults().integerForKey(QStringLiteral("boardDateDays")));
+    m_addingSelectedDate =
+        BoardColumnValue::dayOfColumn(m_column.title, JVData::shared().today(),
+                                      JVUser::shared().integer(SettingsKey::boardDateDays));
     if (!m_addingSelectedDate)
         return;
     const QString date = JVFormatter::shared().dateOnlyFormatter().string(*m_addingSelectedDate);
@@ -1228,7 +1231,7 @@ void BoardColumnView::openAddMenu()
     menu->addAction(tr("Add New Event") + QStringLiteral(": ") + date, this,
                     [this, day] { emit openNewEventSheetRequested(day); });
     QMenu *templates = menu->addMenu(tr("Templates") + QStringLiteral(": ") + date);
-    const QVariantList stored = JVUser::shared().array(QStringLiteral("templates"));
+    const QVariantList stored = JVUser::shared().array(SettingsKey::templates);
     for (int i = 0; i < stored.size(); ++i) {
         const QVariant title = stored.at(i).toMap().value(QStringLiteral("title"));
         templates->addAction(
@@ -1281,8 +1284,8 @@ void BoardColumnView::editListMemo()
                 stored.memo = field->text();
         }
         JVDB::shared().setListsArray(lists);
-        post("FetchFinishedNotification");
-        if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
+        post(NotificationNames::FetchFinished);
+        if (JVUser::shared().boolValue(SettingsKey::v3AutoSync))
             JVDB::shared().saveLists();
     });
     sheet->open();

@@ -2,6 +2,7 @@
 
 #include "BoardDropRules.h"
 
+#include "model/SettingsKeys.h"
 #include "window/SidebarDropRules.h"
 
 #include "platform/Defaults.h"
@@ -91,10 +92,11 @@ BoardDropRules::Flags BoardDropRules::Flags::fromDefaults()
 {
     const Defaults &defaults = Defaults::standard();
     Flags flags;
-    flags.taskReorderOff = defaults.boolForKey(QStringLiteral("dndTaskReorderOff"));
-    flags.taskToTaskOff = defaults.boolForKey(QStringLiteral("dndTaskToTaskOff"));
-    flags.subtaskToTaskOff = defaults.boolForKey(QStringLiteral("dndSubtaskToTaskOff"));
-    flags.subtaskToTasksListOff = defaults.boolForKey(QStringLiteral("dndSubtaskToTasksListOff"));
+    flags.taskReorderOff = defaults.boolForKey(settingsKeyName(SettingsKey::dndTaskReorderOff));
+    flags.taskToTaskOff = defaults.boolForKey(settingsKeyName(SettingsKey::dndTaskToTaskOff));
+    flags.subtaskToTaskOff = defaults.boolForKey(settingsKeyName(SettingsKey::dndSubtaskToTaskOff));
+    flags.subtaskToTasksListOff =
+        defaults.boolForKey(settingsKeyName(SettingsKey::dndSubtaskToTasksListOff));
     return flags;
 }
 

@@ -4,6 +4,7 @@
 
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
+#include "model/NotificationNames.h"
 #include "model/ViewKind.h"
 #include "platform/NotificationCenter.h"
 #include "storewriter/JVEventKitEdit.h"
@@ -18,7 +19,7 @@ namespace {
 
 void postSyncIndicator()
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("SyncIndicatorNotification"), nullptr,
+    NotificationCenter::defaultCenter().post(NotificationNames::SyncIndicator, nullptr,
                                              {{QStringLiteral("boolValue"), true}});
 }
 

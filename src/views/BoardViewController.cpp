@@ -16,6 +16,8 @@
 #include "itemstore/TagOrder.h"
 #include "model/ItemTags.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "model/SettingsLookups.h"
 #include "model/ViewKind.h"
 #include "platform/Defaults.h"
@@ -38,9 +40,9 @@ namespace jv {
 
 namespace {
 
-void post(const char *name)
+void post(QLatin1StringView name)
 {
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
+    NotificationCenter::defaultCenter().post(QString(name));
 }
 
 int currentViewCode()
@@ -60,8 +62,8 @@ BoardViewController::BoardViewController(QWidget *parent)
     , m_bottomLabel(new QLabel(m_bottomView))
 {
     setObjectName(QStringLiteral("board"));
-    m_showCompleted = Defaults::standard().boolForKey(QStringLiteral("showCompleted"));
-    const QVariantMap appearance = JVUser::shared().dictionary(QStringLiteral("v3Appearance"));
+    m_showCompleted = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::showCompleted));
+    const QVariantMap appearance = JVUser::shared().dictionary(SettingsKey::v3Appearance);
     for (auto it = appearance.cbegin(); it != appearance.cend(); ++it)
         m_defaultAppearance.insert(it.key(), it.value().toLongLong());
     m_stripLayout->setContentsMargins(BoardKeyNavigation::kMargin, 10, BoardKeyNavigation::kMargin,
@@ -92,7 +94,7 @@ BoardViewController::BoardViewController(QWidget *parent)
     layout->addWidget(m_bottomView);
 
     m_observers << NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("CurrentSelectedItemChangedNotification"), this,
+        NotificationNames::CurrentSelectedItemChanged, this,
         [this](const Notification &) { selectedItemChanged(); });
     applyAppearance();
 }
@@ -124,7 +126,8 @@ void BoardViewController::applyAppearance()
     }
     for (BoardColumnView *column : std::as_const(m_columns))
         column->applyTheme();
-    const bool hidden = Defaults::standard().boolForKey(QStringLiteral("hideListNameBottomBar"));
+    const bool hidden =
+        Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideListNameBottomBar));
     m_bottomView->setVisible(!hidden);
     m_bottomView->setFixedHeight(hidden ? 0 : 20);
 }
@@ -144,8 +147,8 @@ void BoardViewController::refreshItems()
     const std::optional<QList<JVItem>> listed = store.tasksForListIdentifier(*list->identifier);
     const QList<JVItem> items =
         listed ? *listed : ListFilter::tasksForList(*list, store.tasksArray());
-    m_showCompleted = Defaults::standard().boolForKey(QStringLiteral("showCompleted"));
-    const bool hideMemo = JVUser::shared().boolValue(QStringLiteral("boardHideListMemo"));
+    m_showCompleted = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::showCompleted));
+    const bool hideMemo = JVUser::shared().boolValue(SettingsKey::boardHideListMemo);
     const int view = currentViewCode();
     saveScrollOffsets();
     m_boards = BoardContents::boards(
@@ -177,7 +180,7 @@ void BoardViewController::refreshItems()
             JVData::ViewState cleared = data.viewState();
             cleared.currentSelectedItems.clear();
             data.setViewState(cleared);
-            post("CurrentSelectedItemChangedNotification");
+            post(NotificationNames::CurrentSelectedItemChanged);
         }
     }
 }
@@ -432,7 +435,7 @@ bool BoardViewController::keyDown(QKeyEvent *event)
             JVData::ViewState state = data.viewState();
             state.currentSelectedItems.clear();
             data.setViewState(state);
-            post("CurrentSelectedItemChangedNotification");
+            post(NotificationNames::CurrentSelectedItemChanged);
         }
         return true;
     }
@@ -515,7 +518,7 @@ void BoardViewController::focusPreviousColumn()
 
 void BoardViewController::focusPaneAfterBoard()
 {
-    if (Defaults::standard().boolForKey(QStringLiteral("inWindowTaskDetail")))
+    if (Defaults::standard().boolForKey(settingsKeyName(SettingsKey::inWindowTaskDetail)))
         emit focusDetailPaneRequested();
     else
         emit focusListPaneRequested();
@@ -555,8 +558,8 @@ void BoardViewController::moveCurrentItemLeft()
         BoardColumnValue::current(currentViewCode(), m_boards.at(i - 1).title);
     for (JVItem item : JVData::shared().viewState().currentSelectedItems)
         value.applyTo(item, list);
-    post("FetchFinishedNotification");
-    post("CurrentSelectedItemChangedNotification");
+    post(NotificationNames::FetchFinished);
+    post(NotificationNames::CurrentSelectedItemChanged);
 }
 
 void BoardViewController::moveCurrentItemRight()
@@ -571,8 +574,8 @@ void BoardViewController::moveCurrentItemRight()
         BoardColumnValue::current(currentViewCode(), m_boards.at(i + 1).title);
     for (JVItem item : JVData::shared().viewState().currentSelectedItems)
         value.applyTo(item, list);
-    post("FetchFinishedNotification");
-    post("CurrentSelectedItemChangedNotification");
+    post(NotificationNames::FetchFinished);
+    post(NotificationNames::CurrentSelectedItemChanged);
 }
 
 void BoardViewController::moveCurrentItemUp()
@@ -599,14 +602,14 @@ void BoardViewController::completeSubtask()
         return;
     completeFirstIncompleteSubtask(item);
     JVUser &user = JVUser::shared();
-    if (user.boolValue(QStringLiteral("v3SubtasksCompleteTask")) && !hasIncompleteSubtasks(item)) {
+    if (user.boolValue(SettingsKey::v3SubtasksCompleteTask) && !hasIncompleteSubtasks(item)) {
         if (selectedColumn() >= 0)
             JVMac::shared().toggleCompletionOfSelectedRows({item});
         return;
     }
-    if (user.boolValue(QStringLiteral("sound1")))
+    if (user.boolValue(SettingsKey::sound1))
         NotificationServices::shared().soundEffect(3);
-    post("FetchFinishedNotification");
+    post(NotificationNames::FetchFinished);
 }
 
 // --- printing

@@ -8,6 +8,7 @@
 #include "itemstore/JVData.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
@@ -37,8 +38,8 @@ std::optional<QDateTime> DateStripActions::rightClickDate(ViewKind view, int cel
         return date;
     const std::optional<QDateTime> &anchor = JVData::shared().startingDateMonthViewNextConsidered();
     const CalendarMonthGrid grid(anchor->toLocalTime().date(),
-                                 int(JVUser::shared().integer(QStringLiteral("v3StartWeek"))),
-                                 JVUser::shared().boolValue(QStringLiteral("next5Weeks")));
+                                 int(JVUser::shared().integer(SettingsKey::v3StartWeek)),
+                                 JVUser::shared().boolValue(SettingsKey::next5Weeks));
     if (!grid.inPeriod(date->toLocalTime().date()))
         return std::nullopt;
     return date;
@@ -53,7 +54,7 @@ QString DateStripActions::menuDateText(ViewKind view, const QDateTime &date)
 
 QStringList DateStripActions::templateTitles()
 {
-    const QVariant stored = JVUser::shared().defaults().objectForKey(QStringLiteral("templates"));
+    const QVariant stored = JVUser::shared().object(SettingsKey::templates);
     QStringList titles;
     if (stored.typeId() != QMetaType::QVariantList)
         return titles;
@@ -93,7 +94,7 @@ void DateStripActions::selectDay(ViewKind view, QDate day)
     JVData::ViewState state = data.viewState();
     state.selectedDate = moment;
     data.setViewState(state);
-    if (view != ViewKind::Month || !JVUser::shared().boolValue(QStringLiteral("next5Weeks")))
+    if (view != ViewKind::Month || !JVUser::shared().boolValue(SettingsKey::next5Weeks))
         data.setCurrentDate(moment);
 }
 

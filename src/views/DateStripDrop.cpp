@@ -11,6 +11,7 @@
 #include "model/DateArithmetic.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/NotificationCenter.h"
 
@@ -79,8 +80,8 @@ std::optional<QDateTime> DateStripDrop::targetMoment(ViewKind view, int tag)
         if (!anchor || tag < 0 || tag >= CalendarMonthGrid::kCells)
             return std::nullopt;
         const CalendarMonthGrid grid(*anchor,
-                                     int(JVUser::shared().integer(QStringLiteral("v3StartWeek"))),
-                                     JVUser::shared().boolValue(QStringLiteral("next5Weeks")));
+                                     int(JVUser::shared().integer(SettingsKey::v3StartWeek)),
+                                     JVUser::shared().boolValue(SettingsKey::next5Weeks));
         return grid.dayAt(tag).startOfDay();
     }
     default:

@@ -8,6 +8,7 @@
 #include "itemstore/JVData.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "model/Weekday.h"
 #include "platform/DateFormatter.h"
 
@@ -36,9 +37,9 @@ bool MonthView::redraw()
     if (data.currentView() != ViewKind::Month || !anchor || !anchor->isValid())
         return false;
     const JVUser &user = JVUser::shared();
-    const bool next5Weeks = user.boolValue(QStringLiteral("next5Weeks"));
+    const bool next5Weeks = user.boolValue(SettingsKey::next5Weeks);
     const CalendarMonthGrid grid(anchor->toLocalTime().date(),
-                                 int(user.integer(QStringLiteral("v3StartWeek"))), next5Weeks);
+                                 int(user.integer(SettingsKey::v3StartWeek)), next5Weeks);
     m_grid = grid;
 
     const ComputeServices &texts = ComputeServices::shared();
@@ -57,7 +58,7 @@ bool MonthView::redraw()
         m_weekdayNames.append(
             formatter.weekdayDateFormatter().string(grid.dayAt(column).startOfDay()));
 
-    const bool highlightWeekend = user.boolValue(QStringLiteral("highlightWeekend"));
+    const bool highlightWeekend = user.boolValue(SettingsKey::highlightWeekend);
     // Null dates when there is no today or no selection: they equal no cell's day.
     const QDate today = data.today() ? data.today()->toLocalTime().date() : QDate();
     const std::optional<QDateTime> &selected = data.viewState().selectedDate;

@@ -8,6 +8,7 @@
 #include "itemstore/JVData.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "model/SettingsLookups.h"
 #include "model/Weekday.h"
 #include "platform/DateFormatter.h"
@@ -48,7 +49,7 @@ bool WeekView::redraw()
     subLabel()->setText(sub.toHtmlEscaped());
     rebuildSections();
 
-    const bool highlightWeekend = JVUser::shared().boolValue(QStringLiteral("highlightWeekend"));
+    const bool highlightWeekend = JVUser::shared().boolValue(SettingsKey::highlightWeekend);
     // Null dates when there is no today or no selection: they equal no cell's day.
     const QDate today = data.today() ? data.today()->toLocalTime().date() : QDate();
     const std::optional<QDateTime> &selected = data.viewState().selectedDate;

@@ -6,6 +6,7 @@
 #include "model/JVItem.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/SettingsKeys.h"
 #include "model/SyncServices.h"
 #include "model/VariantLists.h"
 #include "platform/Defaults.h"
@@ -48,7 +49,7 @@ void hideCalendarEvent(const JVItem &event)
         return;
     realignLists(event.dueDateInt);
     HiddenEvents::hide(event);
-    if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync")))
+    if (JVUser::shared().boolValue(SettingsKey::v3AutoSync))
         SyncServices::shared().uploadOthers();
 }
 

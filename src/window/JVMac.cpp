@@ -40,7 +40,7 @@ QString tr(const char *text)
 
 bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(settingsKeyName(key));
+    return JVUser::shared().boolValue(key);
 }
 
 // A message box whose delete button also answers Ctrl+D, with the focus on any of its buttons.

@@ -64,7 +64,7 @@ Defaults &standard()
 
 bool sharedSetting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(settingsKeyName(key));
+    return JVUser::shared().boolValue(key);
 }
 
 int currentView()
@@ -142,8 +142,8 @@ MainWindow::MainWindow(MainWindowPanes panes, QWidget *parent)
     applyKeepWindowInFront();
     MainWindowDropTarget::install(this);
 
-    if (standard().boolForKey(QStringLiteral("showUpdate"))) {
-        standard().setBool(QStringLiteral("showUpdate"), false);
+    if (standard().boolForKey(settingsKeyName(SettingsKey::showUpdate))) {
+        standard().setBool(settingsKeyName(SettingsKey::showUpdate), false);
         perform(this, "openUpdate", 1.0, [] { MainWindowServices::shared().openUpdateWindow(); });
     }
     JVAction::shared().removeAllUndoActions();
@@ -743,7 +743,7 @@ void MainWindow::changeViewFromFav(const QVariantMap &favourite)
     case 1: {
         const QVariant input = favourite.value(QStringLiteral("inputParameters"));
         if (input.typeId() == QMetaType::QVariantMap) {
-            standard().setValue(QStringLiteral("URLOpenAddDict"), input);
+            standard().setValue(settingsKeyName(SettingsKey::URLOpenAddDict), input);
             services.openNewTaskWindow();
         }
         return;
@@ -779,10 +779,10 @@ void MainWindow::changeViewFromFav(const QVariantMap &favourite)
 
 void MainWindow::changeViewFromOutside()
 {
-    if (!standard().boolForKey(QStringLiteral("HandOff")))
+    if (!standard().boolForKey(settingsKeyName(SettingsKey::HandOff)))
         return;
-    standard().setBool(QStringLiteral("HandOff"), false);
-    const QVariant stored = standard().objectForKey(QStringLiteral("HandOffDict"));
+    standard().setBool(settingsKeyName(SettingsKey::HandOff), false);
+    const QVariant stored = standard().objectForKey(settingsKeyName(SettingsKey::HandOffDict));
     if (stored.typeId() != QMetaType::QVariantMap)
         return;
     const QVariantMap activity = stored.toMap();
@@ -842,7 +842,7 @@ void MainWindow::toggleDetailPlacement()
 
 void MainWindow::showHideCompleted()
 {
-    if (JVUser::shared().boolValue(QStringLiteral("focusFilterActive"))) {
+    if (JVUser::shared().boolValue(SettingsKey::focusFilterActive)) {
         QMenu menu(tr("Focus Filter"), this);
         const bool on = JVDB::shared().isFocusFilterOn();
         QAction *filter = menu.addAction(on ? tr("Turn off") + QStringLiteral(" (") +
@@ -875,7 +875,7 @@ void MainWindow::toggleShowCompleted()
 
 void MainWindow::refreshToolbarButtons()
 {
-    if (JVUser::shared().boolValue(QStringLiteral("focusFilterActive"))) {
+    if (JVUser::shared().boolValue(SettingsKey::focusFilterActive)) {
         m_showHideCompleted->setToolTip(tr("Focus Filter"));
         if (JVDB::shared().isFocusFilterOn())
             setIcon(m_showHideCompleted, "moon.circle.fill", "weather-clear-night");
@@ -885,7 +885,7 @@ void MainWindow::refreshToolbarButtons()
     }
     m_showHideCompleted->setToolTip(tr("Show/Hide Completed") + QStringLiteral(" Ctrl+Y"));
     const bool shown = standard().boolForKey(kShowCompleted);
-    const bool boxed = JVUser::shared().integer(QStringLiteral("taskIcon")) == 2;
+    const bool boxed = JVUser::shared().integer(SettingsKey::taskIcon) == 2;
     if (shown)
         setIcon(m_showHideCompleted, boxed ? "CheckOnBoxSmallTop" : "CheckOnSmallTop",
                 "checkbox");

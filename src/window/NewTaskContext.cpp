@@ -6,6 +6,7 @@
 #include "model/DateTexts.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
@@ -36,8 +37,7 @@ void setNewTaskContextForSection(int view, const QString &title)
             } else if (title == sectionWord("Tomorrow")) {
                 context.insert(QStringLiteral("dateValue"), today->addDays(1));
             } else if (title == sectionWord("Later")) {
-                const qint64 days =
-                    JVUser::shared().defaults().integerForKey(QStringLiteral("boardDateDays"));
+                const qint64 days = JVUser::shared().integer(SettingsKey::boardDateDays);
                 context.insert(QStringLiteral("dateValue"), today->addDays(days >= 2 ? days : 1));
             } else {
                 for (int n = 2; n <= 9; ++n) {
@@ -68,7 +68,7 @@ void setNewTaskContextForSection(int view, const QString &title)
             QString text;
             for (const QString &tag : title.split(QStringLiteral(", ")))
                 text += tag + QLatin1Char(' ');
-            if (JVUser::shared().boolValue(QStringLiteral("v3TagOnNotes")))
+            if (JVUser::shared().boolValue(SettingsKey::v3TagOnNotes))
                 context.insert(QStringLiteral("notes"), text.trimmed());
             else
                 context.insert(QStringLiteral("taskTitle"), text);
@@ -83,8 +83,7 @@ void setNewTaskContextForSection(int view, const QString &title)
 
 void addDefaultDueDateToNewTaskContext()
 {
-    const QVariantMap defaults =
-        JVUser::shared().defaults().dictionaryForKey(QStringLiteral("jvNewTaskDefault"));
+    const QVariantMap defaults = JVUser::shared().dictionary(SettingsKey::jvNewTaskDefault);
     const QVariant dueDate = defaults.value(QStringLiteral("dueDate"));
     const QVariant dueTime = defaults.value(QStringLiteral("dueTime"));
     if (!dueDate.isValid() || !dueTime.isValid() || dueDate.toLongLong() == -100)

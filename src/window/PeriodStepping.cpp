@@ -5,6 +5,8 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
 
 namespace jv {
@@ -21,7 +23,7 @@ std::optional<QDateTime> PeriodStepping::newDate(int direction)
         base = data.startingDateWeekView();
         return base ? std::optional<QDateTime>(base->addDays(7 * direction)) : std::nullopt;
     case ViewKind::Month:
-        if (JVUser::shared().boolValue(QStringLiteral("next5Weeks"))) {
+        if (JVUser::shared().boolValue(SettingsKey::next5Weeks)) {
             base = data.startingDateMonthViewNextConsidered();
             return base ? std::optional<QDateTime>(base->addDays(35 * direction)) : std::nullopt;
         }
@@ -77,9 +79,10 @@ bool PeriodStepping::moveToToday()
         store.refreshData();
     }
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    for (const char *name : {"RefreshTopViewNotification", "RefreshItemsNotification",
-                             "CurrentSelectedItemChangedNotification"})
-        center.post(QString::fromLatin1(name));
+    for (const QLatin1StringView name :
+         {NotificationNames::RefreshTopView, NotificationNames::RefreshItems,
+          NotificationNames::CurrentSelectedItemChanged})
+        center.post(QString(name));
     return fetch;
 }
 

@@ -2,6 +2,7 @@
 
 #include "window/PreviewDialog.h"
 
+#include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
 
 #include <QApplication>
@@ -138,7 +139,7 @@ PreviewDialog *PreviewDialog::forWindow(QWidget *mainWindow)
 void PreviewDialog::observeQuickLookRequests(QWidget *mainWindow)
 {
     NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("OpenQuickLookNotification"), mainWindow,
+        NotificationNames::OpenQuickLook, mainWindow,
         [mainWindow](const Notification &notification) {
             if (PreviewDialog *dialog = forWindow(mainWindow))
                 dialog->showQuickLook(notification.userInfo);

@@ -2,6 +2,7 @@
 
 #include "PrintOptions.h"
 
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 
 #include <QVariant>
@@ -10,9 +11,9 @@ namespace jv {
 
 namespace {
 
-double margin(const Defaults &defaults, const char *key)
+double margin(const Defaults &defaults, SettingsKey key)
 {
-    const QVariant value = defaults.objectForKey(QLatin1String(key));
+    const QVariant value = defaults.objectForKey(settingsKeyName(key));
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -24,9 +25,9 @@ double margin(const Defaults &defaults, const char *key)
     }
 }
 
-bool flag(const Defaults &defaults, const char *key)
+bool flag(const Defaults &defaults, SettingsKey key)
 {
-    const QVariant value = defaults.objectForKey(QLatin1String(key));
+    const QVariant value = defaults.objectForKey(settingsKeyName(key));
     return value.typeId() == QMetaType::Bool ? value.toBool() : true;
 }
 
@@ -36,26 +37,26 @@ PrintOptions PrintOptions::stored()
 {
     const Defaults &defaults = Defaults::standard();
     PrintOptions options;
-    options.leftMargin = margin(defaults, "leftMarginPrint");
-    options.rightMargin = margin(defaults, "rightMarginPrint");
-    options.topMargin = margin(defaults, "topMarginPrint");
-    options.bottomMargin = margin(defaults, "bottomMarginPrint");
-    options.showListMemo = flag(defaults, "showListMemoPrint");
-    options.showSectionTitle = flag(defaults, "showSectionTitlePrint");
-    options.showWatermark = flag(defaults, "showWatermarkPrint");
+    options.leftMargin = margin(defaults, SettingsKey::leftMarginPrint);
+    options.rightMargin = margin(defaults, SettingsKey::rightMarginPrint);
+    options.topMargin = margin(defaults, SettingsKey::topMarginPrint);
+    options.bottomMargin = margin(defaults, SettingsKey::bottomMarginPrint);
+    options.showListMemo = flag(defaults, SettingsKey::showListMemoPrint);
+    options.showSectionTitle = flag(defaults, SettingsKey::showSectionTitlePrint);
+    options.showWatermark = flag(defaults, SettingsKey::showWatermarkPrint);
     return options;
 }
 
 void PrintOptions::store() const
 {
     Defaults &defaults = Defaults::standard();
-    defaults.setDouble(QStringLiteral("leftMarginPrint"), leftMargin);
-    defaults.setDouble(QStringLiteral("rightMarginPrint"), rightMargin);
-    defaults.setDouble(QStringLiteral("topMarginPrint"), topMargin);
-    defaults.setDouble(QStringLiteral("bottomMarginPrint"), bottomMargin);
-    defaults.setBool(QStringLiteral("showListMemoPrint"), showListMemo);
-    defaults.setBool(QStringLiteral("showSectionTitlePrint"), showSectionTitle);
-    defaults.setBool(QStringLiteral("showWatermarkPrint"), showWatermark);
+    defaults.setDouble(settingsKeyName(SettingsKey::leftMarginPrint), leftMargin);
+    defaults.setDouble(settingsKeyName(SettingsKey::rightMarginPrint), rightMargin);
+    defaults.setDouble(settingsKeyName(SettingsKey::topMarginPrint), topMargin);
+    defaults.setDouble(settingsKeyName(SettingsKey::bottomMarginPrint), bottomMargin);
+    defaults.setBool(settingsKeyName(SettingsKey::showListMemoPrint), showListMemo);
+    defaults.setBool(settingsKeyName(SettingsKey::showSectionTitlePrint), showSectionTitle);
+    defaults.setBool(settingsKeyName(SettingsKey::showWatermarkPrint), showWatermark);
 }
 
 } // namespace jv

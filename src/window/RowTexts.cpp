@@ -7,6 +7,7 @@
 #include "model/JVFormatter.h"
 #include "model/JVItem.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
@@ -20,9 +21,9 @@ namespace {
 const QString kRange = QStringLiteral(" ~ ");
 const QString kComma = QStringLiteral(", ");
 
-bool setting(const char *key)
+bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(QString::fromLatin1(key));
+    return JVUser::shared().boolValue(key);
 }
 
 QString timeText(const QDateTime &date)
@@ -116,7 +117,8 @@ QString openTaskText(const JVItem &item, int dateFormat, int currentView, bool d
     const std::optional<QDateTime> anchor = overdueAnchor(currentView);
     if (!anchor)
         return {};
-    const bool useStart = item.startDateInt != item.dueDateInt && setting("v3UseStartDate");
+    const bool useStart =
+        item.startDateInt != item.dueDateInt && setting(SettingsKey::v3UseStartDate);
     if (due < *anchor) {
         if (dateImplied)
             return relativeDateText(due);
@@ -222,7 +224,7 @@ QString rowDateText(const JVItem &item, int dateFormat, const QString &sortKey, 
                           fromReferenceSeconds(item.dueDateInt)) == sectionSubtitle;
 
     if (!item.isTask) {
-        if (currentView <= 9 && setting("v3SeparateCalendarEvents"))
+        if (currentView <= 9 && setting(SettingsKey::v3SeparateCalendarEvents))
             dateImplied = false;
         if (!eventStart || !eventEnd)
             return {};
@@ -243,7 +245,7 @@ QString rowAbsoluteDateText(const JVItem &item, const std::optional<QDateTime> &
         if (item.dueDateInt == 0)
             return {};
         const QDateTime due = fromReferenceSeconds(item.dueDateInt);
-        if (item.startDateInt != item.dueDateInt && setting("v3UseStartDate")) {
+        if (item.startDateInt != item.dueDateInt && setting(SettingsKey::v3UseStartDate)) {
             const QDateTime start = fromReferenceSeconds(item.startDateInt);
             const QString s1 = shortDate(start);
             const QString s2 = shortDate(due);
@@ -272,7 +274,7 @@ QString rowAbsoluteDateText(const JVItem &item, const std::optional<QDateTime> &
 
 QString checkOnImage()
 {
-    switch (JVUser::shared().defaults().integerForKey(QStringLiteral("taskIcon"))) {
+    switch (JVUser::shared().integer(SettingsKey::taskIcon)) {
     case 1:
         return QStringLiteral("CheckOnThick");
     case 2:
@@ -284,7 +286,7 @@ QString checkOnImage()
 
 QString checkOffImage()
 {
-    switch (JVUser::shared().defaults().integerForKey(QStringLiteral("taskIcon"))) {
+    switch (JVUser::shared().integer(SettingsKey::taskIcon)) {
     case 1:
         return QStringLiteral("CheckOffThick");
     case 2:
@@ -296,7 +298,8 @@ QString checkOffImage()
 
 QString calendarEventImage()
 {
-    return setting("v3JV2EventIcon") ? QStringLiteral("CalEvent2") : QStringLiteral("CalEvent");
+    return setting(SettingsKey::v3JV2EventIcon) ? QStringLiteral("CalEvent2")
+                                                : QStringLiteral("CalEvent");
 }
 
 } // namespace jv

@@ -5,6 +5,7 @@
 #include "TaskListModel.h"
 
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 
 #include <QMouseEvent>
@@ -16,7 +17,7 @@ namespace {
 
 qint64 addButtonStyle()
 {
-    return JVUser::shared().defaults().integerForKey(QStringLiteral("listViewAddButton"));
+    return JVUser::shared().integer(SettingsKey::listViewAddButton);
 }
 
 } // namespace
@@ -31,8 +32,7 @@ SectionHeaderDelegate::SectionHeaderDelegate(const TaskListModel &model, const T
 QFont SectionHeaderDelegate::headerFont(const QFont &base)
 {
     QFont font = base;
-    const qint64 size =
-        JVUser::shared().defaults().integerForKey(QStringLiteral("v3DetailFontSizeMac"));
+    const qint64 size = JVUser::shared().integer(SettingsKey::v3DetailFontSizeMac);
     font.setPixelSize(int(std::max<qint64>(13, size)));
     font.setWeight(QFont::Medium);
     return font;

@@ -3,6 +3,7 @@
 #include "window/SidebarListDelegate.h"
 
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "window/SymbolIcons.h"
 
 #include <QApplication>
@@ -15,11 +16,10 @@ SidebarListDelegate::Options SidebarListDelegate::optionsFromSettings()
 {
     const JVUser &user = JVUser::shared();
     Options options;
-    options.showCount = user.boolValue(QStringLiteral("showListCount"));
-    options.showCompletedCount = user.boolValue(QStringLiteral("v3ShowCompletedCount"));
-    options.showIcon = user.boolValue(QStringLiteral("showListIcon"));
-    options.fontSize =
-        int(std::max<qint64>(user.integer(QStringLiteral("v3DetailFontSizeMac")), 13));
+    options.showCount = user.boolValue(SettingsKey::showListCount);
+    options.showCompletedCount = user.boolValue(SettingsKey::v3ShowCompletedCount);
+    options.showIcon = user.boolValue(SettingsKey::showListIcon);
+    options.fontSize = int(std::max<qint64>(user.integer(SettingsKey::v3DetailFontSizeMac), 13));
     return options;
 }
 

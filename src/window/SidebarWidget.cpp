@@ -9,6 +9,7 @@
 #include "model/Favourites.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
@@ -51,7 +52,7 @@ const QString kShowCompleted = QStringLiteral("showCompleted");
 
 bool autoSync()
 {
-    return JVUser::shared().boolValue(QStringLiteral("v3AutoSync"));
+    return JVUser::shared().boolValue(SettingsKey::v3AutoSync);
 }
 
 void post(QLatin1StringView name, const QVariantMap &userInfo = {})
@@ -273,9 +274,10 @@ void SidebarWidget::observe()
                            if (item.canConvert<JVItem>())
                                selectItemFromSearch(item.value<JVItem>());
                        });
-    for (const char *key : {"showListCount", "v3ShowCompletedCount", "showListIcon",
-                            "v3DetailFontSizeMac", "bottomBarLists"}) {
-        JVUser::shared().defaults().observe(QString::fromLatin1(key), this, [this] {
+    for (const SettingsKey key :
+         {SettingsKey::showListCount, SettingsKey::v3ShowCompletedCount, SettingsKey::showListIcon,
+          SettingsKey::v3DetailFontSizeMac, SettingsKey::bottomBarLists}) {
+        JVUser::shared().defaults().observe(settingsKeyName(key), this, [this] {
             applyAppearance();
             refreshBottomBar();
         });
@@ -345,7 +347,7 @@ void SidebarWidget::applyAppearance()
     const SidebarListDelegate::Options options = SidebarListDelegate::optionsFromSettings();
     m_delegate->listDelegate().setOptions(options);
     m_delegate->groupDelegate().setFontSize(
-        int(JVUser::shared().integer(QStringLiteral("v3DetailFontSizeMac"))));
+        int(JVUser::shared().integer(SettingsKey::v3DetailFontSizeMac)));
     m_view->setPalette(palette());
     applyBottomBarIcons();
     m_view->doItemsLayout();
@@ -385,7 +387,7 @@ void SidebarWidget::applyBottomBarIcons()
 
 void SidebarWidget::refreshBottomBar()
 {
-    const QVariant stored = JVUser::shared().object(QStringLiteral("bottomBarLists"));
+    const QVariant stored = JVUser::shared().object(SettingsKey::bottomBarLists);
     QList<int> shown{0, 1, 2, 3, 4, 5};
     if (stored.typeId() == QMetaType::QVariantList) {
         shown.clear();
@@ -529,10 +531,11 @@ void SidebarWidget::selectionChanged()
     applyCompletedRule(chosen);
 
     const SidebarTargeting::ViewChoice choice = SidebarTargeting::viewChoice(
-        chosen.defaultView, JVUser::shared().integer(QStringLiteral("defaultView")),
+        chosen.defaultView, JVUser::shared().integer(SettingsKey::defaultView),
         viewCode(data.currentView()));
     if (choice.previousView)
-        Defaults::standard().setInteger(QStringLiteral("previousView"), *choice.previousView);
+        Defaults::standard().setInteger(settingsKeyName(SettingsKey::previousView),
+                                        *choice.previousView);
     if (choice.view)
         setViewState(
             [&](JVData::ViewState &state) { state.currentView = viewKindFromCode(*choice.view); });
@@ -863,7 +866,7 @@ void SidebarWidget::editGroupTitle(int row)
 
 void SidebarWidget::runTemplate(int index)
 {
-    const QVariantList templates = JVUser::shared().array(QStringLiteral("templates"));
+    const QVariantList templates = JVUser::shared().array(SettingsKey::templates);
     if (index < 0 || index >= templates.size() ||
         templates.at(index).typeId() != QMetaType::QVariantMap)
         return;
@@ -979,7 +982,7 @@ QMenu *SidebarWidget::addMenu()
                     &SidebarWidget::newTaskRequested);
     menu->addAction(tr("Calendar Event"), this, &SidebarWidget::newEventRequested);
     QMenu *templates = menu->addMenu(tr("Templates"));
-    const QVariantList stored = JVUser::shared().array(QStringLiteral("templates"));
+    const QVariantList stored = JVUser::shared().array(SettingsKey::templates);
     for (int i = 0; i < stored.size(); ++i) {
         if (stored.at(i).typeId() != QMetaType::QVariantMap)
             continue;
@@ -1012,8 +1015,9 @@ QMenu *SidebarWidget::settingsMenu()
     QAction *front = menu->addAction(
         tr("Keep Window in Front"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F), this, [this] {
             Defaults &defaults = Defaults::standard();
-            const bool inFront = !defaults.boolForKey(QStringLiteral("keepWindowInFront"));
-            defaults.setBool(QStringLiteral("keepWindowInFront"), inFront);
+            const bool inFront =
+                !defaults.boolForKey(settingsKeyName(SettingsKey::keepWindowInFront));
+            defaults.setBool(settingsKeyName(SettingsKey::keepWindowInFront), inFront);
             emit keepWindowInFrontChanged(inFront);
         });
     front->setObjectName(QStringLiteral("keepWindowInFront"));
@@ -1061,7 +1065,7 @@ SidebarDropRules::Operation SidebarWidget::validateDrop(const QMimeData &data,
         return SidebarDropRules::Operation::None;
     return SidebarDropRules::validate(
         data.formats(), target,
-        Defaults::standard().boolForKey(QStringLiteral("dndSubtaskToTasksListOff")));
+        Defaults::standard().boolForKey(settingsKeyName(SettingsKey::dndSubtaskToTasksListOff)));
 }
 
 bool SidebarWidget::acceptDrop(const QMimeData &data, SidebarView::DropPlace place)
@@ -1142,7 +1146,7 @@ bool SidebarWidget::dropTasks(const QMimeData &data, int row)
             if (values.priority)
                 JVAction::shared().changePriority(*task, *values.priority);
             if (!values.tagText.isEmpty()) {
-                if (JVUser::shared().boolValue(QStringLiteral("v3TagOnNotes")))
+                if (JVUser::shared().boolValue(SettingsKey::v3TagOnNotes))
                     JVAction::shared().changeNotes(*task, task->realNotes + QLatin1Char(' ') +
                                                               values.tagText);
                 else
@@ -1159,8 +1163,8 @@ bool SidebarWidget::dropTasks(const QMimeData &data, int row)
 void SidebarWidget::dropSubtasksOnList(int row, const QStringList &titles,
                                        const QString &parentIdentifier)
 {
-    const qint64 option =
-        Defaults::standard().integerForKey(QStringLiteral("dndSubtaskToTasksListOption"));
+    const qint64 option = Defaults::standard().integerForKey(
+        settingsKeyName(SettingsKey::dndSubtaskToTasksListOption));
     if (option == 1 || option == 2) {
         PerformScheduler::shared().perform(this, QStringLiteral("dropSubtasks"), 0.5,
                                            [this, row, titles, option, parentIdentifier] {
@@ -1240,7 +1244,7 @@ void SidebarWidget::addTasksFromSubtasks(int row, const QStringList &titles)
         if (values.priority)
             JVAction::shared().changePriority(*item, *values.priority);
         if (!values.tagText.isEmpty()) {
-            if (JVUser::shared().boolValue(QStringLiteral("v3TagOnNotes")))
+            if (JVUser::shared().boolValue(SettingsKey::v3TagOnNotes))
                 JVAction::shared().changeNotes(*item, values.tagText);
             else
                 item->title = item->title + QLatin1Char(' ') + values.tagText;

@@ -402,7 +402,7 @@ void SplitView::taskFocusAction()
         return;
     const bool on = !pane->isItemFocusMode();
     pane->setItemFocusMode(on);
-    Defaults::standard().setBool(QStringLiteral("isItemFocusMode"), on);
+    Defaults::standard().setBool(settingsKeyName(SettingsKey::isItemFocusMode), on);
     pane->adjustOrder();
 }
 

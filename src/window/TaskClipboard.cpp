@@ -11,6 +11,7 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVFormatter.h"
+#include "model/SettingsKeys.h"
 #include "model/ViewKind.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
@@ -119,8 +120,8 @@ void copyItems(const QList<JVItem> &items)
             references.append({std::nullopt, item.identifier});
     }
     QMimeData *data = TaskDragPayload::taskMimeData(
-        references,
-        plainText(items, Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask"))));
+        references, plainText(items, Defaults::standard().boolForKey(
+                                         settingsKeyName(SettingsKey::hideCompletedSubtask))));
     QGuiApplication::clipboard()->setMimeData(data);
     ownContents() = data;
 }

@@ -20,6 +20,7 @@
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
 #include "itemstore/SyncWriterServices.h"
+#include "model/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
@@ -354,8 +355,7 @@ void TaskViewController::removeDraggedSubtasks(const QString &sourceIdentifier,
     JVAction::shared().changeSubtasks(
         *source, SidebarDropRules::remainingSubtasks(source->subtasks, titles));
     JVAction::shared().runActionForce(false);
-    NotificationCenter::defaultCenter().post(
-        QStringLiteral("CurrentSelectedItemChangedNotification"));
+    NotificationCenter::defaultCenter().post(NotificationNames::CurrentSelectedItemChanged);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include "model/ItemTags.h"
 #include "model/JVUser.h"
 #include "model/PerItemData.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
@@ -139,7 +140,7 @@ qint64 TaskDropRules::dateValue(const JVItem &item)
 TaskDropRules::DateSettings TaskDropRules::currentDateSettings()
 {
     DateSettings settings;
-    settings.timedFirst = JVUser::shared().boolValue(QStringLiteral("timedFirst"));
+    settings.timedFirst = JVUser::shared().boolValue(SettingsKey::timedFirst);
     const NewTaskDefaults defaults = NewTaskDefaults::read();
     settings.newTaskDueDays = defaults.dueDate;
     settings.newTaskDueTime = defaults.dueTime;
@@ -338,7 +339,7 @@ TaskDropRules::ListResult TaskDropRules::dropItemByList(const List *list, JVItem
 {
     JVDB &store = JVDB::shared();
     const bool secondary = primaryKeyOf(list) != QLatin1String("listOrder");
-    const bool listOff = Defaults::standard().boolForKey(QStringLiteral("dndListOff"));
+    const bool listOff = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::dndListOff));
     ListResult result;
     if (!above && !below) {
         if (secondary || listOff)

@@ -8,6 +8,7 @@
 #include "itemstore/JVData.h"
 #include "model/JVItem.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "model/ViewKind.h"
 #include "platform/Defaults.h"
 
@@ -30,13 +31,14 @@ TaskDropValidation::Settings TaskDropValidation::Settings::current()
 {
     const Defaults &standard = Defaults::standard();
     Settings settings;
-    settings.reorderOff = standard.boolForKey(QStringLiteral("dndTaskReorderOff"));
-    settings.taskToTaskOff = standard.boolForKey(QStringLiteral("dndTaskToTaskOff"));
-    settings.subtaskToTaskOff = standard.boolForKey(QStringLiteral("dndSubtaskToTaskOff"));
-    settings.subtaskToListOff = standard.boolForKey(QStringLiteral("dndSubtaskToTasksListOff"));
-    settings.separateEvents =
-        JVUser::shared().boolValue(QStringLiteral("v3SeparateCalendarEvents"));
-    settings.separateCompleted = JVUser::shared().boolValue(QStringLiteral("separateCompleted"));
+    settings.reorderOff = standard.boolForKey(settingsKeyName(SettingsKey::dndTaskReorderOff));
+    settings.taskToTaskOff = standard.boolForKey(settingsKeyName(SettingsKey::dndTaskToTaskOff));
+    settings.subtaskToTaskOff =
+        standard.boolForKey(settingsKeyName(SettingsKey::dndSubtaskToTaskOff));
+    settings.subtaskToListOff =
+        standard.boolForKey(settingsKeyName(SettingsKey::dndSubtaskToTasksListOff));
+    settings.separateEvents = JVUser::shared().boolValue(SettingsKey::v3SeparateCalendarEvents);
+    settings.separateCompleted = JVUser::shared().boolValue(SettingsKey::separateCompleted);
     settings.currentView = viewCode(JVData::shared().currentView());
     settings.cancelLongPressMove = JVMac::shared().cancelLongPressMove;
     return settings;

@@ -11,6 +11,8 @@
 #include "itemstore/NotificationServices.h"
 #include "model/ItemTags.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 
@@ -66,7 +68,7 @@ bool TaskViewController::keyCommand(int key, Qt::KeyboardModifiers modifiers)
 
 void TaskViewController::focusNextPane()
 {
-    if (Defaults::standard().boolForKey(QStringLiteral("inWindowTaskDetail")))
+    if (Defaults::standard().boolForKey(settingsKeyName(SettingsKey::inWindowTaskDetail)))
         emit focusDetailPaneRequested();
     else
         emit focusListPaneRequested();
@@ -86,8 +88,7 @@ void TaskViewController::clearSelection()
     JVData::ViewState state = data.viewState();
     state.currentSelectedItems.clear();
     data.setViewState(state);
-    NotificationCenter::defaultCenter().post(
-        QStringLiteral("CurrentSelectedItemChangedNotification"));
+    NotificationCenter::defaultCenter().post(NotificationNames::CurrentSelectedItemChanged);
     m_updatingSelection = true;
     m_table->selectionModel()->clearSelection();
     m_updatingSelection = false;
@@ -102,14 +103,14 @@ void TaskViewController::completeSubtask()
     if (!task.isTask || task.isCompleted || !hasIncompleteSubtasks(task))
         return;
     completeFirstIncompleteSubtask(task);
-    if (JVUser::shared().boolValue(QStringLiteral("v3SubtasksCompleteTask")) &&
+    if (JVUser::shared().boolValue(SettingsKey::v3SubtasksCompleteTask) &&
         !hasIncompleteSubtasks(task)) {
         JVMac::shared().toggleCompletionOfSelectedRows({task});
         return;
     }
-    if (JVUser::shared().boolValue(QStringLiteral("sound1")))
+    if (JVUser::shared().boolValue(SettingsKey::sound1))
         NotificationServices::shared().soundEffect(3);
-    NotificationCenter::defaultCenter().post(QStringLiteral("RefreshTopViewNotification"));
+    NotificationCenter::defaultCenter().post(NotificationNames::RefreshTopView);
     refreshItems();
 }
 

@@ -7,6 +7,7 @@
 #include "itemstore/JVData.h"
 #include "model/DateTexts.h"
 #include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 
 #include <QCoreApplication>
 
@@ -19,9 +20,9 @@ TaskListModel::TaskListModel(QObject *parent)
 QList<TaskListModel::Header> TaskListModel::headersFor(const ViewSections &sections)
 {
     JVUser &user = JVUser::shared();
-    const bool hideRelative = user.boolValue(QStringLiteral("listViewHideRelativeDate"));
+    const bool hideRelative = user.boolValue(SettingsKey::listViewHideRelativeDate);
     const std::optional<QDateTime> today = JVData::shared().today();
-    const QString todayTitle = user.boolValue(QStringLiteral("highlightTodaySection")) && today
+    const QString todayTitle = user.boolValue(SettingsKey::highlightTodaySection) && today
                                    ? oneLineDateString(*today)
                                    : QString();
     const QString events = QCoreApplication::translate("SectionKeys", "Calendar Events");

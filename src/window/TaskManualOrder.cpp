@@ -9,6 +9,7 @@
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
 #include "model/PerItemData.h"
+#include "model/SettingsKeys.h"
 
 namespace jv {
 
@@ -84,7 +85,7 @@ void TaskManualOrder::saveManualSort(const QList<JVItem> &sectionItems, int move
 {
     const QList<Assignment> values = assignments(
         sectionItems, moved, sortKeysForList(&list),
-        JVUser::shared().boolValue(QStringLiteral("timedFirst")),
+        JVUser::shared().boolValue(SettingsKey::timedFirst),
         [&list](const JVItem &a, const JVItem &b) {
             return TaskDropRules::haveSameTags(&list, a, b);
         },

@@ -21,6 +21,8 @@
 #include "itemstore/PerformScheduler.h"
 #include "itemstore/SyncWriterServices.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
@@ -227,13 +229,13 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
     const bool completing = !first.isCompleted;
     add(completing ? tr("Complete") : tr("Incomplete"), "menuCompletionChange",
         [tasks, completing] {
-            NotificationCenter::defaultCenter().post(QStringLiteral("BeforeActionNotification"));
+            NotificationCenter::defaultCenter().post(NotificationNames::BeforeAction);
             for (const JVItem &task : tasks) {
                 if (task.isCompleted == completing || task.isFutureRecurring)
                     continue;
                 JVAction::shared().checkTask(std::make_shared<JVItem>(task), completing);
             }
-            if (completing && JVUser::shared().boolValue(QStringLiteral("sound1")))
+            if (completing && JVUser::shared().boolValue(SettingsKey::sound1))
                 NotificationServices::shared().soundEffect(3);
         });
 
@@ -318,8 +320,8 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
         add(tr("Copy") + QStringLiteral(" (") + tr("Clipboard") + QLatin1Char(')'), "copyTask",
             [first] {
                 QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
-                    {first},
-                    Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask"))));
+                    {first}, Defaults::standard().boolForKey(
+                                 settingsKeyName(SettingsKey::hideCompletedSubtask))));
             });
         add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first] {
             const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
@@ -327,7 +329,7 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
                 return;
             PerformScheduler::shared().perform(self, QStringLiteral("openFav"), 2.0, [identifier] {
                 NotificationCenter::defaultCenter().post(
-                    QStringLiteral("FavSelectedNotification"), nullptr,
+                    NotificationNames::FavSelected, nullptr,
                     {{QStringLiteral("identifier"), identifier}, {QStringLiteral("view"), 0}});
             });
         });
@@ -339,7 +341,8 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
             }));
         // The task's text, the same as "Copy" puts on the clipboard.
         const QString text = TaskClipboard::plainText(
-            {first}, Defaults::standard().boolForKey(QStringLiteral("hideCompletedSubtask")));
+            {first},
+            Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask)));
         if (QMenu *share = ShareServices::shared().shareMenuForText(first.title, text, menu)) {
             share->setTitle(tr("Share"));
             share->menuAction()->setObjectName(QStringLiteral("shareTask"));
@@ -401,7 +404,7 @@ void TaskViewController::editListMemo()
             m_hasListMemo = !memo.isEmpty();
         }
         refreshItems();
-        if (JVUser::shared().boolValue(QStringLiteral("v3AutoSync"))) {
+        if (JVUser::shared().boolValue(SettingsKey::v3AutoSync)) {
             store.saveLists();
             SyncWriterServices::shared().uploadLists();
         }

@@ -5,6 +5,7 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
+#include "model/NotificationNames.h"
 #include "model/ViewKind.h"
 #include "platform/NotificationCenter.h"
 #include "storewriter/JVEventKitEdit.h"
@@ -15,7 +16,7 @@ namespace {
 
 void postSyncIndicator()
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("SyncIndicatorNotification"), nullptr,
+    NotificationCenter::defaultCenter().post(NotificationNames::SyncIndicator, nullptr,
                                              {{QStringLiteral("boolValue"), true}});
 }
 

@@ -10,6 +10,7 @@
 #include "model/JVItem.h"
 #include "model/JVUser.h"
 #include "model/PerItemData.h"
+#include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 
 #include <QCoreApplication>
@@ -19,9 +20,9 @@ namespace jv {
 
 namespace {
 
-bool setting(const char *key)
+bool setting(SettingsKey key)
 {
-    return JVUser::shared().boolValue(QString::fromLatin1(key));
+    return JVUser::shared().boolValue(key);
 }
 
 // A display option, or `fallback` when the list does not set it.
@@ -120,7 +121,7 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
 {
     TaskRowContent row;
     const QMap<QString, qint64> &appearance = options.appearance;
-    const bool hideTaskIcon = setting("hideTaskIcon");
+    const bool hideTaskIcon = setting(SettingsKey::hideTaskIcon);
     row.isTask = item.isTask;
 
     // Vertical metrics.
@@ -144,7 +145,7 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
     QString notesText = item.realNotes;
     QString tagsText;
     if (tagsType != 1 && !options.tags.isEmpty()) {
-        if (setting("v3TagOnNotes"))
+        if (setting(SettingsKey::v3TagOnNotes))
             std::tie(notesText, tagsText) = splitTagsFromText(options.tags, item.realNotes);
         else
             std::tie(titleText, tagsText) = splitTagsFromText(options.tags, item.title);
@@ -212,7 +213,7 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
             row.dateColor = row.detailColor = row.otherColor = texts;
         }
         icons.repeat = !item.isBirthday && item.hasRecurrenceRules;
-        icons.alarm = !setting("dateTypeSimple") && item.hasTimeAlarm;
+        icons.alarm = !setting(SettingsKey::dateTypeSimple) && item.hasTimeAlarm;
         if (item.isAllDay) {
             if (item.recurrenceFrequency == 3)
                 icons.repeat = false;
@@ -259,7 +260,7 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
                 if (datePart.isEmpty()) {
                     overdue = fromReferenceSeconds(item.dueDateInt).toLocalTime().date() !=
                               now.toLocalTime().date();
-                } else if (setting("v3UseStartDate")) {
+                } else if (setting(SettingsKey::v3UseStartDate)) {
                     overdue = !(lowered.endsWith(today) || datePart.endsWith(QStringLiteral("~ ")));
                 } else {
                     overdue = lowered != today;
@@ -267,7 +268,7 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
                 if (overdue) {
                     row.overdue = true;
                     row.dateColor = row.otherColor = Color::List;
-                    if (setting("highlightOverdueTitle"))
+                    if (setting(SettingsKey::highlightOverdueTitle))
                         row.titleColor = Color::HighlightTitle;
                 }
             }
@@ -295,7 +296,7 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
         icons.repeat = item.hasRecurrenceRules;
         icons.repeatAfter = PerItemData::repeatAfter(item) == 1;
         icons.location = item.hasLocation && !future;
-        icons.alarm = !setting("dateTypeSimple") && item.hasTimeAlarm && !future;
+        icons.alarm = !setting(SettingsKey::dateTypeSimple) && item.hasTimeAlarm && !future;
         icons.alarmDiff = item.alertInt != item.dueDateInt;
         if (!options.isSearchResult && hasAttachments(item)) {
             // The preview replaces the icon unless the list asks for the icon alone.
@@ -309,7 +310,8 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
         if (!options.isSearchResult && option(appearance, "link", 0) != 10) {
             row.links = URLsCache(item);
             if (!row.links.isEmpty()) {
-                row.shownLink = setting("urlFromNotesLast") ? int(row.links.size()) - 1 : 0;
+                row.shownLink =
+                    setting(SettingsKey::urlFromNotesLast) ? int(row.links.size()) - 1 : 0;
                 row.linkText = linkLabel(row.links.at(row.shownLink).url);
             }
         }

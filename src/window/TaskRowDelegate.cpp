@@ -8,9 +8,10 @@
 
 #include "model/ItemTags.h"
 #include "model/JVItem.h"
+#include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
-#include "window/SymbolIcons.h"
 #include "platform/media/AttachmentMediaProbe.h"
+#include "window/SymbolIcons.h"
 
 #include <QAbstractItemView>
 #include <QFileInfo>
@@ -948,7 +949,7 @@ bool TaskRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *,
     const TaskRowContent &content = m_model.content(row);
     if (previewRect(option.rect, row).contains(mouse->position().toPoint())) {
         NotificationCenter::defaultCenter().post(
-            QStringLiteral("OpenQuickLookNotification"), nullptr,
+            NotificationNames::OpenQuickLook, nullptr,
             {{QStringLiteral("index"), 0}, {QStringLiteral("paths"), content.attachmentPaths}});
         return true;
     }

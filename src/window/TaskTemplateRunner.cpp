@@ -6,6 +6,8 @@
 #include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
 #include "model/List.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "storewriter/JVEventKitEdit.h"
@@ -16,7 +18,7 @@ namespace {
 
 void postSyncIndicator()
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("SyncIndicatorNotification"), nullptr,
+    NotificationCenter::defaultCenter().post(NotificationNames::SyncIndicator, nullptr,
                                              {{QStringLiteral("boolValue"), true}});
 }
 
@@ -25,7 +27,7 @@ void postSyncIndicator()
 bool TaskTemplateRunner::start(int index, const QDateTime &day,
                                const std::optional<List> &currentList)
 {
-    const QVariant stored = JVUser::shared().defaults().objectForKey(QStringLiteral("templates"));
+    const QVariant stored = JVUser::shared().object(SettingsKey::templates);
     if (stored.typeId() != QMetaType::QVariantList)
         return false;
     const QVariantList templates = stored.toList();

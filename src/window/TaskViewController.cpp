@@ -23,6 +23,8 @@
 #include "model/DateTexts.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "model/SettingsLookups.h"
 #include "platform/Clock.h"
 #include "platform/DateFormatter.h"
@@ -43,6 +45,12 @@ namespace jv {
 
 namespace {
 
+void post(QLatin1StringView name)
+{
+    NotificationCenter::defaultCenter().post(QString(name));
+}
+
+// Kept for the selection posts that are still named in place.
 void post(const char *name)
 {
     NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
@@ -131,9 +139,9 @@ TaskViewController::TaskViewController(QWidget *parent)
 
     NotificationCenter &center = NotificationCenter::defaultCenter();
     m_observers << center.addObserver(
-        QStringLiteral("RemindersSelectedNotification"), this,
+        NotificationNames::RemindersSelected, this,
         [this](const Notification &n) { remindersSelectedFromSearch(n); });
-    m_observers << center.addObserver(QStringLiteral("DateSelectedNotification"), this,
+    m_observers << center.addObserver(NotificationNames::DateSelected, this,
                                       [this](const Notification &n) { moveToDateSection(n); });
     setFollowsStore(true);
     applyAppearance();
@@ -146,14 +154,13 @@ void TaskViewController::setFollowsStore(bool follows)
     for (const auto &connection : std::as_const(m_storeConnections))
         disconnect(connection);
     m_storeConnections.clear();
-    NotificationCenter::defaultCenter().removeObservers(this,
-                                                        QStringLiteral("RefreshItemsNotification"));
+    NotificationCenter::defaultCenter().removeObservers(this, NotificationNames::RefreshItems);
     if (!follows)
         return;
     m_storeConnections << connect(&JVDB::shared(), &JVDB::tasksPublished, this,
                                   &TaskViewController::refreshItems);
     NotificationCenter::defaultCenter().addObserver(
-        QStringLiteral("RefreshItemsNotification"), this,
+        NotificationNames::RefreshItems, this,
         [this](const Notification &) { currentListChanged(); });
 }
 
@@ -178,7 +185,8 @@ void TaskViewController::applyAppearance()
     m_bottomLabel->setFont(m_theme.detailFont);
     reloadKeepingScroll(true);
     m_table->viewport()->update();
-    const bool hidden = Defaults::standard().boolForKey(QStringLiteral("hideListNameBottomBar"));
+    const bool hidden =
+        Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideListNameBottomBar));
     m_bottomView->setVisible(!hidden);
     m_bottomView->setFixedHeight(hidden ? 0 : 20);
 }
@@ -199,7 +207,7 @@ void TaskViewController::refreshItems()
     const std::optional<QList<JVItem>> listed = store.tasksForListIdentifier(*list->identifier);
     const QList<JVItem> tasks =
         listed ? *listed : ListFilter::tasksForList(*list, store.tasksArray());
-    m_showCompleted = Defaults::standard().boolForKey(QStringLiteral("showCompleted"));
+    m_showCompleted = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::showCompleted));
     updateBottomViewLabel();
     if (JVMac::shared().isMoving)
         JVMac::shared().cancelLongPressMove = true;
@@ -256,14 +264,14 @@ void TaskViewController::refreshItems()
     contents.sections = std::move(sections);
     m_pending = Pending{std::move(contents), std::move(settings)};
 
-    post("RefreshTopViewNotification");
+    post(NotificationNames::RefreshTopView);
     reloadKeepingSelection(true);
 }
 
 void TaskViewController::refreshItemDelay()
 {
     refreshItems();
-    post("CurrentSelectedItemChangedNotification");
+    post(NotificationNames::CurrentSelectedItemChanged);
 }
 
 void TaskViewController::currentListChanged()
@@ -332,7 +340,7 @@ void TaskViewController::reloadKeepingSelection(bool keepScroll)
             JVData::ViewState state = JVData::shared().viewState();
             state.currentSelectedItems.clear();
             JVData::shared().setViewState(state);
-            post("CurrentSelectedItemChangedNotification");
+            post(NotificationNames::CurrentSelectedItemChanged);
             return;
         }
         // The task only left the shown period or list: the selection keeps it, as it is now.
@@ -422,7 +430,7 @@ void TaskViewController::followPublishedItems(const QList<JVItem> &selected)
     JVData::ViewState state = JVData::shared().viewState();
     state.currentSelectedItems = published;
     JVData::shared().setViewState(state);
-    post("CurrentSelectedItemChangedNotification");
+    post(NotificationNames::CurrentSelectedItemChanged);
 }
 
 void TaskViewController::writeSelection(const QList<int> &rows)
@@ -486,7 +494,7 @@ void TaskViewController::openPreviousDate()
 {
     if (!PeriodStepping::step(-1))
         return;
-    post("RefreshTopViewNotification");
+    post(NotificationNames::RefreshTopView);
     refreshItems();
 }
 
@@ -494,7 +502,7 @@ void TaskViewController::openNextDate()
 {
     if (!PeriodStepping::step(1))
         return;
-    post("RefreshTopViewNotification");
+    post(NotificationNames::RefreshTopView);
     refreshItems();
 }
 
@@ -522,12 +530,11 @@ bool TaskViewController::changeCompletion(int row, Request request)
     case Request::Toggle:
         break;
     }
-    post("BeforeActionNotification");
+    post(NotificationNames::BeforeAction);
     const bool completed = !isOn;
     const JVItem task = *item;
     m_animation->start(task.identifier, completed);
-    if (request == Request::Tap && completed &&
-        JVUser::shared().boolValue(QStringLiteral("sound1")))
+    if (request == Request::Tap && completed && JVUser::shared().boolValue(SettingsKey::sound1))
         NotificationServices::shared().soundEffect(3);
     JVAction::shared().checkTask(std::make_shared<JVItem>(task), completed);
     return true;
@@ -617,7 +624,7 @@ void TaskViewController::openAddMenu(const QDateTime &day, const QPoint &globalP
     connect(event, &QAction::triggered, this,
             [this, day] { emit openNewEventSheetRequested(day); });
     QMenu *templates = menu->addMenu(tr("Templates") + QStringLiteral(": ") + dayText);
-    const QVariant stored = JVUser::shared().defaults().objectForKey(QStringLiteral("templates"));
+    const QVariant stored = JVUser::shared().object(SettingsKey::templates);
     if (stored.typeId() == QMetaType::QVariantList) {
         const QVariantList list = stored.toList();
         for (int index = 0; index < list.size(); ++index) {

@@ -6,6 +6,7 @@
 #include "model/JVFormatter.h"
 #include "model/JVItem.h"
 #include "model/JVUserValues.h"
+#include "model/NotificationNames.h"
 #include "platform/DateFormatter.h"
 #include "platform/NotificationCenter.h"
 
@@ -37,7 +38,7 @@ void addItemToTodayPage(const JVItem &item)
     if (!data.currentTodayDataNeedSave())
         return;
     data.saveTodayData();
-    NotificationCenter::defaultCenter().post(QStringLiteral("CurrentTodayChangedNotification"));
+    NotificationCenter::defaultCenter().post(NotificationNames::CurrentTodayChanged);
 }
 
 QString fileNameDateString(const QDateTime &date)

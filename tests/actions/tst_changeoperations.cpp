@@ -172,11 +172,11 @@ private slots:
 
         EngineOnly e;
         JVUser &user = JVUser::shared();
-        user.setValue(QStringLiteral("alertMatchDueDate"), alertMatchDueDate);
+        user.setValue(SettingsKey::alertMatchDueDate, alertMatchDueDate);
         if (alertTimeString == QLatin1String("<none>"))
-            user.defaults().removeObjectForKey(QStringLiteral("alertTimeString"));
+            user.remove(SettingsKey::alertTimeString);
         else
-            user.setValue(QStringLiteral("alertTimeString"), alertTimeString);
+            user.setValue(SettingsKey::alertTimeString, alertTimeString);
 
         JVItem item = makeTask(QStringLiteral("D"));
         item.dueDateInt = due;
@@ -354,7 +354,7 @@ private slots:
         QFETCH(QDateTime, date);
         QFETCH(QString, alert);
         EngineOnly e;
-        JVUser::shared().setValue(QStringLiteral("dateTypeSimple"), dateTypeSimple);
+        JVUser::shared().setValue(SettingsKey::dateTypeSimple, dateTypeSimple);
         JVItem item = makeTask(QStringLiteral("Q"));
         e.engine().changeDateSimple(item, date);
         QCOMPARE(item.startDateInt, seconds(date));

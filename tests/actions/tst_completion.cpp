@@ -166,7 +166,7 @@ private slots:
         QFETCH(qint64, delay);
         QFETCH(double, committedAfter);
         ActionSession s(sundayMorning());
-        JVUser::shared().setValue(QStringLiteral("v3DelayTimeAfterCompletion"), delay);
+        JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, delay);
         const ItemPtr bread = s.sharedTask(QStringLiteral("Bake bread"));
         s.engine().checkTask(bread, true);
         s.advance(committedAfter - 0.05);
@@ -179,7 +179,7 @@ private slots:
     void theAlertGoesAtTheTickOnlyForOrdinaryTasks()
     {
         ActionSession s(sundayMorning());
-        JVUser::shared().setValue(QStringLiteral("deleteAlertWhenCompleting"), true);
+        JVUser::shared().setValue(SettingsKey::deleteAlertWhenCompleting, true);
         const ItemPtr milk = s.sharedTask(QStringLiteral("Buy milk"));
         const ItemPtr plants = s.sharedTask(QStringLiteral("Water plants"));
         QVERIFY(milk->hasTimeAlarm && plants->hasTimeAlarm);

@@ -25,7 +25,7 @@ ItemPtr pendingTask(const QString &title)
 
 QVariantMap perItemData()
 {
-    return JVUser::shared().dictionary(QStringLiteral("jorvaneData"));
+    return JVUser::shared().dictionary(SettingsKey::jorvaneData);
 }
 
 } // namespace
@@ -250,7 +250,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, summary);
         ActionSession s(sundayMorning());
-        JVUser::shared().setValue(QStringLiteral("v3SmartAddRules"), defaultSmartAddRules());
+        JVUser::shared().setValue(SettingsKey::v3SmartAddRules, defaultSmartAddRules());
         QString identifier;
         JVEventKitEdit::shared().smartAddFromURL(text, false,
                                                  [&](bool, const QString &id) { identifier = id; });

@@ -171,7 +171,7 @@ private slots:
         QFETCH(QString, notes);
         QFETCH(int, priority);
         ActionSession s(sundayMorning());
-        JVUser::shared().setValue(QStringLiteral("v3TagOnNotes"), onNotes);
+        JVUser::shared().setValue(SettingsKey::v3TagOnNotes, onNotes);
         JVItem bread = s.task(QStringLiteral("Bake bread"));
         bread.realNotes = QStringLiteral("Rye");
         bread.subtasks = {Subtask(QStringLiteral("Flour"), false)};

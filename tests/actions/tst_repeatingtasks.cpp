@@ -322,7 +322,7 @@ private slots:
         QFETCH(QDateTime, newAlert);
 
         EngineOnly e;
-        JVUser::shared().setValue(QStringLiteral("recurringTasksMatchAlert"), matchAlert);
+        JVUser::shared().setValue(SettingsKey::recurringTasksMatchAlert, matchAlert);
         JVItem item = weeklyTask(QStringLiteral("W"), due);
         item.recurrenceDaysOfTheWeek = weekdays;
         item.startDateInt = startBefore < 0 ? 0 : item.dueDateInt - startBefore;
@@ -349,7 +349,7 @@ private slots:
     void clearedNotesKeepOnlyTheKnownTags()
     {
         EngineOnly e;
-        JVUser::shared().setValue(QStringLiteral("v3Tags"),
+        JVUser::shared().setValue(SettingsKey::v3Tags,
                                   QStringList{QStringLiteral("#home"), QStringLiteral("#errand"),
                                               QStringLiteral("@work")});
         JVItem item = weeklyTask(QStringLiteral("C"), at(3, 16, 8, 30));

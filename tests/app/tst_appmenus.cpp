@@ -132,10 +132,10 @@ private slots:
     void menusOnTheWindow()
     {
         JVUser::shared().setValue(
-            QStringLiteral("templates"),
+            SettingsKey::templates,
             QVariantList{QVariantMap{{"title", "Trip"}}, QVariantMap{{"title", 4}}});
         JVUser::shared().setValue(
-            QStringLiteral("jvFavs"),
+            SettingsKey::jvFavs,
             QVariantList{QVariantMap{{"title", "Inbox"}, {"type", 0}, {"favID", "F1"}}});
         QMainWindow window;
         window.menuBar()->addMenu(QStringLiteral("&Task"));
@@ -199,10 +199,10 @@ private slots:
     // are disabled; the selection still decides Copy Link. Closing the panel enables them again.
     void datePanelDisablesTheItemsBuiltFromData()
     {
-        JVUser::shared().setValue(QStringLiteral("templates"),
+        JVUser::shared().setValue(SettingsKey::templates,
                                   QVariantList{QVariantMap{{"title", "Trip"}}});
         JVUser::shared().setValue(
-            QStringLiteral("jvFavs"),
+            SettingsKey::jvFavs,
             QVariantList{QVariantMap{{"title", "Inbox"}, {"type", 0}, {"favID", "F1"}}});
         JVData::ViewState state = JVData::shared().viewState();
         state.currentSelectedItems = {item(true, "T1")};

@@ -232,7 +232,7 @@ private slots:
         if (path == EventPath::SectionHeader) {
             // The week view shows a section per day, each with its add button.
             Defaults::standard().setInteger(QStringLiteral("currentView"), 2);
-            JVUser::shared().defaults().setValue(QStringLiteral("listViewAddButton"), 0);
+            JVUser::shared().setValue(SettingsKey::listViewAddButton, 0);
         }
         MainWindow *window = launch();
         QVERIFY(window);

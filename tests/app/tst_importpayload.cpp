@@ -85,9 +85,9 @@ private:
     QVariantMap stored()
     {
         QVariantMap values;
-        for (const char *key : {"widgetThemes", "templates", "jvQuickActions2"})
-            values.insert(QString::fromLatin1(key),
-                          JVUser::shared().object(QString::fromLatin1(key)));
+        for (const SettingsKey key :
+             {SettingsKey::widgetThemes, SettingsKey::templates, SettingsKey::jvQuickActions2})
+            values.insert(settingsKeyName(key), JVUser::shared().object(key));
         values.insert(QStringLiteral("quickActionCount"), JVDB::shared().quickActions().size());
         values.insert(QStringLiteral("listCount"), JVDB::shared().listsArray().size());
         return values;
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(choices.at(1).toMap().value(QStringLiteral("text")).toString(),
                  QStringLiteral("#later"));
         // Stored in the shared suite as well.
-        QCOMPARE(JVUser::shared().array(QStringLiteral("jvQuickActions2")).size(), 1);
+        QCOMPARE(JVUser::shared().array(SettingsKey::jvQuickActions2).size(), 1);
     }
 
     void titleMapTakesTheLaterList()
@@ -275,7 +275,7 @@ private slots:
     void templateThemeAndSmartListAreAppended()
     {
         JVUser::shared().setValue(
-            QStringLiteral("templates"),
+            SettingsKey::templates,
             QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("Mine")}}});
         for (const auto &[name, kind] : {std::pair{"template.json", ImportKind::Template},
                                          std::pair{"widgettheme.json", ImportKind::WidgetTheme},
@@ -286,13 +286,13 @@ private slots:
             const QString error = ImportStore::importItem(kind, *read.payload);
             QVERIFY2(error.isEmpty(), qPrintable(error));
         }
-        const QVariantList templates = JVUser::shared().array(QStringLiteral("templates"));
+        const QVariantList templates = JVUser::shared().array(SettingsKey::templates);
         QCOMPARE(templates.size(), 2);
         QCOMPARE(templates.at(0).toMap().value(QStringLiteral("title")).toString(),
                  QStringLiteral("Mine"));
         QCOMPARE(templates.at(1).toMap().value(QStringLiteral("list")).toString(),
                  QStringLiteral("list-work"));
-        const QVariantList themes = JVUser::shared().array(QStringLiteral("widgetThemes"));
+        const QVariantList themes = JVUser::shared().array(SettingsKey::widgetThemes);
         QCOMPARE(themes.size(), 2);
         const QString first = themes.at(0).toMap().value(QStringLiteral("uuid")).toString();
         const QString second = themes.at(1).toMap().value(QStringLiteral("uuid")).toString();
@@ -326,18 +326,18 @@ private slots:
                 [&outcome](const QString &error) { outcome = error; });
         dialog->accept();
         QCOMPARE(outcome, QString());
-        QCOMPARE(JVUser::shared().array(QStringLiteral("templates")).size(), 1);
+        QCOMPARE(JVUser::shared().array(SettingsKey::templates).size(), 1);
     }
 
     // Stored themes of another form are never overwritten.
     void unreadableStoreIsKept()
     {
-        JVUser::shared().setValue(QStringLiteral("widgetThemes"), QStringLiteral("not a list"));
+        JVUser::shared().setValue(SettingsKey::widgetThemes, QStringLiteral("not a list"));
         const ImportPayloadRead read =
             ImportPayload::decode(base64(fixture("widgettheme.json")), ImportKind::WidgetTheme);
         QVERIFY(read.payload);
         QVERIFY(!ImportStore::importItem(ImportKind::WidgetTheme, *read.payload).isEmpty());
-        QCOMPARE(JVUser::shared().object(QStringLiteral("widgetThemes")).toString(),
+        QCOMPARE(JVUser::shared().object(SettingsKey::widgetThemes).toString(),
                  QStringLiteral("not a list"));
     }
 

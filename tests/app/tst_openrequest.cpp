@@ -156,7 +156,7 @@ private slots:
     void urlSearchSkipsOneListCount()
     {
         QFETCH(bool, folderDeleted);
-        JVUser::shared().setValue(QStringLiteral("showListCount"), true);
+        JVUser::shared().setValue(SettingsKey::showListCount, true);
         JVDB &store = JVDB::shared();
         if (folderDeleted) {
             Defaults::standard().setBool(QStringLiteral("RecentSearches"), true);

@@ -3,6 +3,8 @@
 #include "testmain/ProcessState.h"
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "app/AppKeys.h"
 #include "app/SettingsMigration.h"
 #include "model/JVUser.h"
@@ -82,21 +84,21 @@ private slots:
         standard.setBool(AppKeys::HasReviewed, true);
         standard.setBool(AppKeys::ShowUpdate, false);
         standard.setInteger(QStringLiteral("boardDateDays"), 9);
-        user.setValue(QStringLiteral("v3Locations"),
+        user.setValue(SettingsKey::v3Locations,
                       QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("Home")}}});
-        user.setValue(QStringLiteral("v3NewTaskContextualList"), true);
-        user.setValue(QStringLiteral("v3NewTaskContextualListSmart"), false);
+        user.setValue(SettingsKey::v3NewTaskContextualList, true);
+        user.setValue(SettingsKey::v3NewTaskContextualListSmart, false);
 
         SettingsMigration::run(standard);
 
-        QCOMPARE(user.array(QStringLiteral("v3Locations")), QVariantList());
-        QCOMPARE(user.integer(QStringLiteral("boardDateDays")), 9);
-        QCOMPARE(user.boolValue(QStringLiteral("v3NewTaskContextualListSmart")), true);
+        QCOMPARE(user.array(SettingsKey::v3Locations), QVariantList());
+        QCOMPARE(user.integer(SettingsKey::boardDateDays), 9);
+        QCOMPARE(user.boolValue(SettingsKey::v3NewTaskContextualListSmart), true);
         QCOMPARE(standard.boolForKey(AppKeys::HasReviewed), false);
         QCOMPARE(standard.boolForKey(AppKeys::ShowUpdate), true);
         QCOMPARE(standard.integerForKey(AppKeys::CurrentVersion), 764);
         QStringList words;
-        for (const QVariant &rule : user.array(QStringLiteral("v3SmartAddRules")))
+        for (const QVariant &rule : user.array(SettingsKey::v3SmartAddRules))
             words << rule.toMap().value(QStringLiteral("word")).toString();
         QVERIFY2(words.contains(QStringLiteral("#")) && words.contains(QStringLiteral("@")),
                  qPrintable(words.join(u' ')));

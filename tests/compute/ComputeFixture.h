@@ -6,15 +6,16 @@
 // an in-memory stand-in for the item store and the coordinator, settings that are put back
 // after each test, and short builders for tasks, events, lists and rules.
 
+#include "compute/ComputeServices.h"
 #include "itemstore/JVData.h"
 #include "itemstore/TagOrder.h"
-#include "compute/ComputeServices.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVItem.h"
 #include "model/JVUser.h"
 #include "model/List.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
+#include "platform/Defaults.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -184,7 +185,7 @@ public:
     ~ComputeWorld()
     {
         for (const QString &key : std::as_const(m_keys))
-            JVUser::shared().remove(key);
+            JVUser::shared().defaults().removeObjectForKey(key);
         JVData::shared().setCurrentTagsArray({});
         ComputeServices::install(nullptr);
         ItemStoreServices::install(nullptr);
@@ -196,7 +197,7 @@ public:
     void set(const QString &key, const QVariant &value)
     {
         m_keys.insert(key);
-        JVUser::shared().setValue(key, value);
+        JVUser::shared().defaults().setValue(key, value);
     }
 
     // Today and the windows derived from it (after the settings that shape them were set).

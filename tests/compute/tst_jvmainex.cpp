@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "ComputeFixture.h"
 #include "compute/JVMainEx.h"
 
@@ -261,8 +263,7 @@ private slots:
             return;
         }
         QCOMPARE(world.services->timers, QList<QDateTime>{*expected});
-        QCOMPARE(JVUser::shared().object(QStringLiteral("firstUpcomingDate")).toDateTime(),
-                 *expected);
+        QCOMPARE(JVUser::shared().object(SettingsKey::firstUpcomingDate).toDateTime(), *expected);
         // The same moment again arms no second timer; a new one does.
         JVMainEx::firstUpcomingDueDate();
         QCOMPARE(world.services->timers.size(), 1);
@@ -270,7 +271,7 @@ private slots:
         JVMainEx::firstUpcomingDueDate();
         QCOMPARE(world.services->timers.size(), 2);
         QCOMPARE(world.services->timers.last(), now.addSecs(60));
-        JVUser::shared().remove(QStringLiteral("firstUpcomingDate"));
+        JVUser::shared().remove(SettingsKey::firstUpcomingDate);
     }
 
     void firstUpcomingDateWithoutToday()

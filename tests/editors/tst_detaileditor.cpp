@@ -895,9 +895,8 @@ private slots:
 
     void sectionsFollowTheSettings()
     {
-        JVUser::shared().defaults().setValue(QStringLiteral("taskDetailOrder"),
-                                             QVariantList{3, 2, 1, 0});
-        JVUser::shared().defaults().setValue(QStringLiteral("quickActionRows"), 9);
+        JVUser::shared().setValue(SettingsKey::taskDetailOrder, QVariantList{3, 2, 1, 0});
+        JVUser::shared().setValue(SettingsKey::quickActionRows, 9);
         DetailEditor &editor = open(QStringLiteral("Shopping"));
         editor.adjustOrder();
         QCOMPARE(editor.sectionOrder(), (QList<int>{3, 2, 1, 0}));

@@ -31,7 +31,7 @@ QByteArray readAll(const QString &path)
 void storeLocations()
 {
     JVUser::shared().setValue(
-        settingsKeyName(SettingsKey::v3Locations),
+        SettingsKey::v3Locations,
         QVariantList{SavedLocation{QStringLiteral("Home"), 52.52, 13.405, 0, 1}.toMap(),
                      SavedLocation{QStringLiteral("Garden Centre"), 48.137, 11.575, 50, 2}.toMap(),
                      QVariantMap{{QStringLiteral("title"), QStringLiteral("Broken")}}});
@@ -159,7 +159,7 @@ private slots:
     void addingFromTheEditor()
     {
         JVUser::shared().setValue(
-            settingsKeyName(SettingsKey::v3Locations),
+            SettingsKey::v3Locations,
             QVariantList{SavedLocation{QStringLiteral("Home"), 1, 2, 100, 1}.toMap(),
                          SavedLocation{QStringLiteral("Home 2"), 3, 4, 100, 1}.toMap()});
         LocationEditor editor;

@@ -39,7 +39,7 @@ QString uidOf(const QStringList &lines)
 void storeLocations()
 {
     JVUser::shared().setValue(
-        settingsKeyName(SettingsKey::v3Locations),
+        SettingsKey::v3Locations,
         QVariantList{
             SavedLocation{QStringLiteral("Home"), 52.52, 13.405, 0, 1}.toMap(),
             SavedLocation{QStringLiteral("Garden Centre"), 48.137, 11.575, 50, 2}.toMap()});
@@ -47,7 +47,7 @@ void storeLocations()
 
 QVariantMap perItemEntry(const QString &identifier)
 {
-    return JVUser::shared().dictionary(QStringLiteral("jorvaneData")).value(identifier).toMap();
+    return JVUser::shared().dictionary(SettingsKey::jorvaneData).value(identifier).toMap();
 }
 
 void choose(QComboBox *box, int index)
@@ -179,7 +179,7 @@ private slots:
     void initTestCase()
     {
         // Offline: a grid instead of map tiles, no location service.
-        JVUser::shared().setValue(QStringLiteral("mapTileURL"), QString());
+        JVUser::shared().setValue(SettingsKey::mapTileURL, QString());
         MapTileSource::shared();
         LocationEditor::positionSourceFactory() = [](QObject *) { return nullptr; };
     }
@@ -196,8 +196,8 @@ private slots:
         JVAction::shared();
         m_session->launch();
         m_session->refresh();
-        JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualList"), false);
-        JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualListSmart"), false);
+        JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, false);
+        JVUser::shared().setValue(SettingsKey::v3NewTaskContextualListSmart, false);
         storeLocations();
     }
     void cleanup()

@@ -78,8 +78,8 @@ private slots:
         JVAction::shared();
         m_session->launch();
         m_session->refresh();
-        JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualList"), false);
-        JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualListSmart"), false);
+        JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, false);
+        JVUser::shared().setValue(SettingsKey::v3NewTaskContextualListSmart, false);
     }
     void cleanup()
     {
@@ -162,7 +162,7 @@ private slots:
     // Return in the title adds one task with the chosen dates and alert and selects it.
     void returnAddsTheTask()
     {
-        JVUser::shared().setValue(QStringLiteral("alertMatchDueDate"), true);
+        JVUser::shared().setValue(SettingsKey::alertMatchDueDate, true);
         open();
         const QMap<QString, QByteArray> before = files();
         sheet()->applyContextDate(QDateTime(QDate(2027, 1, 14), QTime(16, 30)), true);
@@ -194,7 +194,7 @@ private slots:
     // Picking the list the task is in changes nothing.
     void listButtonOfTheWindowBar()
     {
-        JVUser::shared().setValue(QStringLiteral("showWindowBar"), true);
+        JVUser::shared().setValue(SettingsKey::showWindowBar, true);
         open();
         NewTaskListBar *bar = sheet()->listBar();
         QVERIFY(bar->isVisible());
@@ -237,8 +237,8 @@ private slots:
     // An all-day date from an opener's day gets its alert on that day, not today.
     void allDayAlertOnTheDueDay()
     {
-        JVUser::shared().setValue(QStringLiteral("alertMatchDueDate"), true);
-        JVUser::shared().setValue(QStringLiteral("alertTimeString"), QStringLiteral("08:15"));
+        JVUser::shared().setValue(SettingsKey::alertMatchDueDate, true);
+        JVUser::shared().setValue(SettingsKey::alertTimeString, QStringLiteral("08:15"));
         open();
         sheet()->applyContextDate(QDateTime(QDate(2027, 1, 20), QTime(0, 0)), false);
         const std::shared_ptr<JVItem> item = sheet()->currentItem();
@@ -286,9 +286,9 @@ private slots:
         sheet()->urlTextField()->setText(QStringLiteral("https://example.org/recipe"));
         sheet()->applyContextDate(QDateTime(QDate(2027, 1, 16), QTime(0, 0)), false);
         const QString first = sheet()->currentItem()->externalIdentifier;
-        QVariantMap data = JVUser::shared().dictionary(QStringLiteral("jorvaneData"));
+        QVariantMap data = JVUser::shared().dictionary(SettingsKey::jorvaneData);
         data.insert(first, QVariantMap{{QStringLiteral("ClearNotes"), 2}});
-        JVUser::shared().setValue(QStringLiteral("jorvaneData"), data);
+        JVUser::shared().setValue(SettingsKey::jorvaneData, data);
         QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("Bake the bread"));
         QTest::keyClicks(sheet()->subtasksTextField(), QStringLiteral("flour"));
         sheet()->subtasksTextField()->setFocus();
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(fromReferenceSeconds(next->dueDateInt),
                  QDateTime(QDate(2027, 1, 16), QTime(0, 0)));
         QCOMPARE(JVUser::shared()
-                     .dictionary(QStringLiteral("jorvaneData"))
+                     .dictionary(SettingsKey::jorvaneData)
                      .value(next->externalIdentifier)
                      .toMap()
                      .value(QStringLiteral("ClearNotes"))
@@ -355,9 +355,9 @@ private slots:
     // Smart Add words typed into the title: cut, and applied to the task.
     void smartAddWhileTyping()
     {
-        JVUser::shared().setValue(QStringLiteral("v3SmartAdd"), true);
+        JVUser::shared().setValue(SettingsKey::v3SmartAdd, true);
         JVUser::shared().setValue(
-            QStringLiteral("v3SmartAddRules"),
+            SettingsKey::v3SmartAddRules,
             QVariantList{QVariantMap{{QStringLiteral("type"), QStringLiteral("0")},
                                      {QStringLiteral("resultType"), QStringLiteral("4")},
                                      {QStringLiteral("word"), QStringLiteral("!!")}},

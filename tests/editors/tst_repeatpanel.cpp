@@ -7,6 +7,8 @@
 #include "platform/calstore/RecurrenceRuleIcal.h"
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include <QAbstractButton>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -60,11 +62,11 @@ private slots:
     void init()
     {
         m_clock = std::make_unique<ScopedManualClock>(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
-        JVUser::shared().setValue(QStringLiteral("v3StartWeek"), 2);
+        JVUser::shared().setValue(SettingsKey::v3StartWeek, 2);
     }
     void cleanup()
     {
-        JVUser::shared().remove(QStringLiteral("v3StartWeek"));
+        JVUser::shared().remove(SettingsKey::v3StartWeek);
         m_clock.reset();
     }
 

@@ -29,7 +29,7 @@ QVariantMap entry(const QString &title, double latitude = 52.5, int proximity = 
 
 void store(const QVariantList &entries)
 {
-    JVUser::shared().setValue(settingsKeyName(SettingsKey::v3Locations), entries);
+    JVUser::shared().setValue(SettingsKey::v3Locations, entries);
 }
 
 QStringList storedTitles()
@@ -162,7 +162,7 @@ private slots:
         SavedLocations locations = SavedLocations::loadOrEmpty();
         QVERIFY(locations.remove(0));
         QCOMPARE(m_sync->uploads, 0);
-        JVUser::shared().setValue(settingsKeyName(SettingsKey::v3AutoSync), true);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, true);
         QVERIFY(locations.add({QStringLiteral("Home"), 1, 2, 100, 1}) ==
                 SavedLocations::AddResult::Added);
         QCOMPARE(m_sync->uploads, 1);
@@ -179,8 +179,7 @@ private slots:
         QVERIFY(!locations.rename(0, QStringLiteral("x")));
         QVERIFY(locations.add({QStringLiteral("Home"), 1, 2, 100, 1}) ==
                 SavedLocations::AddResult::Added);
-        const QVariantList stored =
-            JVUser::shared().object(settingsKeyName(SettingsKey::v3Locations)).toList();
+        const QVariantList stored = JVUser::shared().object(SettingsKey::v3Locations).toList();
         QCOMPARE(stored.first(), QVariant(QStringLiteral("not a dictionary")));
         QCOMPARE(storedTitles().last(), QStringLiteral("Home 2"));
     }

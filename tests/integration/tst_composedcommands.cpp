@@ -874,19 +874,19 @@ private slots:
         }
         QVERIFY(!work.isEmpty());
         JVUser::shared().setValue(
-            QStringLiteral("jvFavs"),
+            SettingsKey::jvFavs,
             QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("Work")},
                                      {QStringLiteral("identifier"), work},
                                      {QStringLiteral("type"), 0},
                                      {QStringLiteral("favID"), QStringLiteral("F1")},
                                      {QStringLiteral("view"), 0}}});
         JVUser::shared().setValue(
-            QStringLiteral("templates"),
+            SettingsKey::templates,
             QVariantList{QVariantMap{
                 {QStringLiteral("title"), QStringLiteral("Weekly shop")},
                 {QStringLiteral("tasks"),
                  QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("Bread")}}}}}});
-        JVUser::shared().setValue(QStringLiteral("v3DelayTimeAfterCompletion"), 0);
+        JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 0);
     }
 
     void cleanupTestCase()

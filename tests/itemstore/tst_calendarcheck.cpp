@@ -44,7 +44,8 @@ int singleListCount()
 QString storedTitle(const QString &identifier)
 {
     return JVUser::shared()
-        .dictionary(QStringLiteral("jvConnectedLists"))
+        .defaults()
+        .dictionaryForKey(QStringLiteral("jvConnectedLists"))
         .value(identifier)
         .toMap()
         .value(QStringLiteral("title"))
@@ -106,7 +107,8 @@ private slots:
         // The check saved what it found.
         QCOMPARE(storedTitle(inbox), QStringLiteral("Inbox"));
         QCOMPARE(JVUser::shared()
-                     .dictionary(QStringLiteral("jvCalendarIdentifiersLocal"))
+
+                     .dictionary(SettingsKey::jvCalendarIdentifiersLocal)
                      .value(inbox)
                      .toString(),
                  kInbox);
@@ -271,7 +273,8 @@ private slots:
                  QStringLiteral("Trips"));
         QCOMPARE(int(store.listsArray().size()), listsBefore);
         QCOMPARE(JVUser::shared()
-                     .dictionary(QStringLiteral("jvConnectedCalendars"))
+                     .defaults()
+                     .dictionaryForKey(QStringLiteral("jvConnectedCalendars"))
                      .value(trips)
                      .toMap()
                      .value(QStringLiteral("colorHash"))

@@ -118,23 +118,23 @@ private slots:
         store.clearCalendarCaches();
         const CalendarSelection selected = *store.selectedRemindersLists();
 
-        user.setValue(QStringLiteral("focusFilterLists"),
+        user.setValue(SettingsKey::focusFilterLists,
                       QStringList{identifierOf(kInbox), identifierOf(kShopping)});
         QCOMPARE(store.applyFocusFilterToLists(selected), selected); // not active
-        user.setValue(QStringLiteral("focusFilterActive"), true);
+        user.setValue(SettingsKey::focusFilterActive, true);
         QCOMPARE(calendarIds(store.applyFocusFilterToLists(selected)), QStringList{kInbox});
-        user.setValue(QStringLiteral("focusFilterLists"), QStringList{identifierOf(kShopping)});
+        user.setValue(SettingsKey::focusFilterLists, QStringList{identifierOf(kShopping)});
         QCOMPARE(calendarIds(store.applyFocusFilterToLists(selected)), QStringList());
         // Without a given set the filter narrows all lists.
         QCOMPARE(calendarIds(store.applyFocusFilterToLists(CalendarSelection::all())),
                  QStringList{kShopping});
         // A filter naming no known list lets everything through.
-        user.setValue(QStringLiteral("focusFilterLists"), QStringList{QStringLiteral("UNKNOWN")});
+        user.setValue(SettingsKey::focusFilterLists, QStringList{QStringLiteral("UNKNOWN")});
         QCOMPARE(store.applyFocusFilterToLists(selected), selected);
-        user.setValue(QStringLiteral("focusFilterLists"), qlonglong(3));
+        user.setValue(SettingsKey::focusFilterLists, qlonglong(3));
         QCOMPARE(store.applyFocusFilterToLists(selected), selected);
         // Switched off by the user.
-        user.setValue(QStringLiteral("focusFilterLists"), QStringList{identifierOf(kInbox)});
+        user.setValue(SettingsKey::focusFilterLists, QStringList{identifierOf(kInbox)});
         JVDBTestAccess(store).isFocusFilterOn() = false;
         QCOMPARE(store.applyFocusFilterToLists(selected), selected);
     }
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(store.getAllRemindersLists(), std::nullopt);
         QCOMPARE(store.selectedEventCalendars(), std::nullopt);
         QVERIFY(!store.hasSelectedEventCalendars());
-        JVUser::shared().setValue(QStringLiteral("focusFilterActive"), true);
+        JVUser::shared().setValue(SettingsKey::focusFilterActive, true);
         QCOMPARE(store.applyFocusFilterToLists(CalendarSelection::all()),
                  CalendarSelection::only({}));
         QCOMPARE(store.calendarForListIdentifier(QStringLiteral("A")), std::nullopt);
@@ -237,7 +237,7 @@ private slots:
         JVDB &store = JVDB::shared();
         // The store's first writable reminder list.
         QCOMPARE(titleOf(store.defaultCalendarForNewTasks()), QStringLiteral("Inbox"));
-        JVUser::shared().setValue(QStringLiteral("jvNewTaskDefault"),
+        JVUser::shared().setValue(SettingsKey::jvNewTaskDefault,
                                   QVariantMap{{"list", identifierOf(kShopping)}});
         QCOMPARE(titleOf(store.defaultCalendarForNewTasks()), QStringLiteral("Shopping"));
         // Hidden while other lists are shown: the store's default.

@@ -409,7 +409,7 @@ private slots:
         JVDBTestAccess(store).refresh().needFileSave = true;
         QVERIFY(saveAndWait(store));
         QCOMPARE(mapFile("tasksInList-wc")->value("L1"), QList<JVItem>());
-        QVERIFY(!JVUser::shared().defaults().objectForKey("widgetCompletedCountDate").isValid());
+        QVERIFY(!JVUser::shared().object(SettingsKey::widgetCompletedCountDate).isValid());
     }
 
     void aSecondSaveWithoutChangesWritesNothing()
@@ -460,9 +460,9 @@ private slots:
             QVERIFY2(QFileInfo::exists(dataFile(QString::fromLatin1(name))), name);
         for (const char *name : {"tasks", "tasksInList", "events"})
             QVERIFY2(!QFileInfo::exists(dataFile(QString::fromLatin1(name))), name);
-        QVERIFY(!JVUser::shared().defaults().objectForKey("jvListsData").isValid());
+        QVERIFY(!JVUser::shared().object(SettingsKey::jvListsData).isValid());
         QCOMPARE(m_application->triggers, 0);
-        QVERIFY(JVUser::shared().defaults().objectForKey("widgetCompletedCountDate").isValid());
+        QVERIFY(JVUser::shared().object(SettingsKey::widgetCompletedCountDate).isValid());
     }
 
     // --- check and delete

@@ -108,14 +108,14 @@ private slots:
         QFETCH(bool, allDay);
         QFETCH(bool, showDeclined);
         QFETCH(int, expected);
-        JVUser::shared().setValue("showDeclinedEvents", showDeclined);
+        JVUser::shared().setValue(SettingsKey::showDeclinedEvents, showDeclined);
         open(localTime(2026, 3, 16, 8, 0));
         QCOMPARE(count(localTime(2026, 3, 16, 15, 30), timed, allDay), std::optional(expected));
     }
 
     void aCountIsReusedForNineSecondsForTheSameDayAndKind()
     {
-        JVUser::shared().setValue("showDeclinedEvents", false);
+        JVUser::shared().setValue(SettingsKey::showDeclinedEvents, false);
         open(localTime(2026, 3, 16, 8, 0));
         ScopedManualClock &clock = m_session->clock();
         const QDateTime monday = localTime(2026, 3, 16);
@@ -135,7 +135,7 @@ private slots:
 
     void everyCalendarHiddenCountsThemAll()
     {
-        JVUser::shared().setValue("showDeclinedEvents", false);
+        JVUser::shared().setValue(SettingsKey::showDeclinedEvents, false);
         open(localTime(2026, 3, 16, 8, 0));
         JVDB &store = JVDB::shared();
         JVDBTestAccess(store).calendars().excludedCalendars =

@@ -176,9 +176,9 @@ private slots:
         m_clock.reset();
         FixtureVdir vdir(QStringLiteral("golden"));
         JVUser &user = JVUser::shared();
-        user.setValue(QStringLiteral("hiddenCalendarEventIdentifiers"),
+        user.setValue(SettingsKey::hiddenCalendarEventIdentifiers,
                       QStringList{QStringLiteral("event-hidden")});
-        user.setValue(QStringLiteral("readRemindersTags"), true);
+        user.setValue(SettingsKey::readRemindersTags, true);
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         calstore::CalendarStore::Options options = EKBridge::storeOptions();
         options.currentUserAddresses = {QStringLiteral("me@example.org")};

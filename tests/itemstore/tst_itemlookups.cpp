@@ -139,7 +139,7 @@ private slots:
     {
         QFETCH(int, futureSetting);
         QFETCH(QStringList, remaining);
-        JVUser::shared().setValue(QStringLiteral("recurringTasksFuture"), qlonglong(futureSetting));
+        JVUser::shared().setValue(SettingsKey::recurringTasksFuture, qlonglong(futureSetting));
         JVDB &store = JVDB::shared();
         JVItem repeating = task(QStringLiteral("R"), QStringLiteral("Repeat"));
         repeating.hasRecurrenceRules = true;
@@ -316,7 +316,7 @@ private slots:
         settle();
         QCOMPARE(m_computations->calls.load(), 3);
 
-        JVUser::shared().setValue(QStringLiteral("showListCount"), false);
+        JVUser::shared().setValue(SettingsKey::showListCount, false);
         store.refreshAllListCounts(first);
         settle();
         QCOMPARE(m_computations->calls.load(), 3);

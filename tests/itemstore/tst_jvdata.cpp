@@ -18,9 +18,9 @@ private:
     void setSettings(int startWeek, bool next7Days, bool next5Weeks)
     {
         JVUser &user = JVUser::shared();
-        user.setValue(QStringLiteral("v3StartWeek"), qlonglong(startWeek));
-        user.setValue(QStringLiteral("v3Next7Days"), next7Days);
-        user.setValue(QStringLiteral("next5Weeks"), next5Weeks);
+        user.setValue(SettingsKey::v3StartWeek, qlonglong(startWeek));
+        user.setValue(SettingsKey::v3Next7Days, next7Days);
+        user.setValue(SettingsKey::next5Weeks, next5Weeks);
     }
 
 private slots:
@@ -193,7 +193,7 @@ private slots:
     {
         QFETCH(QVariant, defaults);
         QFETCH(QDateTime, expected);
-        JVUser::shared().setValue(QStringLiteral("jvNewTaskDefault"), defaults);
+        JVUser::shared().setValue(SettingsKey::jvNewTaskDefault, defaults);
         // The day the clocks go forward: 09:30 is still 09:30 on the wall.
         data().setToday(localTime(2026, 3, 29));
         QCOMPARE(data().newTaskDefaultDueDate(), std::optional(expected));
@@ -210,7 +210,7 @@ private slots:
                                    QUrl(QStringLiteral("https://c.example/3"))};
         data().cachedURLs().insert(item.identifier, links);
         QCOMPARE(data().urlForItem(&item), std::optional(links.first()));
-        JVUser::shared().setValue(QStringLiteral("urlFromNotesLast"), true);
+        JVUser::shared().setValue(SettingsKey::urlFromNotesLast, true);
         QCOMPARE(data().urlForItem(&item), std::optional(links.last()));
     }
 
@@ -218,7 +218,7 @@ private slots:
     {
         ScopedManualClock clock(localTime(2026, 3, 11, 16, 45));
         QVariantMap attachments{{QStringLiteral("ext-1"), QStringList{QStringLiteral("a.pdf")}}};
-        JVUser::shared().setValue(QStringLiteral("attachmentsData"), attachments);
+        JVUser::shared().setValue(SettingsKey::attachmentsData, attachments);
         data().setup();
         QVERIFY(data().viewState().isAvailable);
         QCOMPARE(data().today(), std::optional(localTime(2026, 3, 11)));
@@ -230,7 +230,7 @@ private slots:
 
         // A value of another shape is ignored.
         attachments.insert(QStringLiteral("ext-2"), qlonglong(5));
-        JVUser::shared().setValue(QStringLiteral("attachmentsData"), attachments);
+        JVUser::shared().setValue(SettingsKey::attachmentsData, attachments);
         data().setup();
         QCOMPARE(data().attachmentsData().size(), 1);
         settle();

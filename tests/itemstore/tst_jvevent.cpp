@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "itemstore/JVEvent.h"
 #include "itemstore/StoreDates.h"
 #include "model/JVUser.h"
@@ -23,9 +25,9 @@ QDateTime local(int day, int hour, int minute = 0)
 void setAlertTimeString(const QString &value)
 {
     if (value == QLatin1String("absent"))
-        JVUser::shared().defaults().setValue(QStringLiteral("alertTimeString"), QVariant());
+        JVUser::shared().setValue(SettingsKey::alertTimeString, QVariant());
     else
-        JVUser::shared().setValue(QStringLiteral("alertTimeString"), value);
+        JVUser::shared().setValue(SettingsKey::alertTimeString, value);
 }
 
 Alarm locationAlarm(std::optional<QDateTime> date = std::nullopt)
@@ -77,7 +79,7 @@ private slots:
     void initTestCase()
     {
         // The settings are the user's only: nothing registered, every test stores what it reads.
-        JVUser::shared().defaults().setValue(QStringLiteral("alertMatchDueDate"), true);
+        JVUser::shared().setValue(SettingsKey::alertMatchDueDate, true);
     }
 
     void alertDates_data()
@@ -125,7 +127,7 @@ private slots:
         QFETCH(QString, alertTime);
         QFETCH(QDateTime, due);
         QFETCH(QDateTime, expected);
-        JVUser::shared().setValue(QStringLiteral("alertMatchDueDate"), matchDueDate);
+        JVUser::shared().setValue(SettingsKey::alertMatchDueDate, matchDueDate);
         setAlertTimeString(alertTime);
         const qint64 alert =
             JVEvent::shared().alertDateForDueDate(isNew, follow, hasAlarm, dateOnly, due);
@@ -187,7 +189,7 @@ private slots:
         QFETCH(bool, matchDueDate);
         QFETCH(QString, alertTime);
         QFETCH(QString, expected);
-        JVUser::shared().setValue(QStringLiteral("alertMatchDueDate"), matchDueDate);
+        JVUser::shared().setValue(SettingsKey::alertMatchDueDate, matchDueDate);
         setAlertTimeString(alertTime);
         calstore::Reminder reminder;
         reminder.alarms = alarms;

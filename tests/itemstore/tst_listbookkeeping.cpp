@@ -58,30 +58,34 @@ QVariantMap quickAction(const QString &identifier, const QVariantList &steps)
 void nameListEverywhere(const QString &identifier)
 {
     JVUser &user = JVUser::shared();
-    user.setValue("jvFavs", QVariantList{QVariantMap{{"identifier", identifier}, {"type", 1}}});
-    user.setValue("jvQuickActions2",
+    user.setValue(SettingsKey::jvFavs,
+                  QVariantList{QVariantMap{{"identifier", identifier}, {"type", 1}}});
+    user.setValue(SettingsKey::jvQuickActions2,
                   QVariantList{quickAction("Q1", {listStep({identifier, "OTHER"})})});
-    user.setValue("notificationsLists", QStringList{identifier});
-    user.setValue("autoSnoozeLists", QStringList{"OTHER", identifier});
-    QVariantMap defaults = user.dictionary("jvNewTaskDefault");
+    user.defaults().setValue("notificationsLists", QStringList{identifier});
+    user.defaults().setValue("autoSnoozeLists", QStringList{"OTHER", identifier});
+    QVariantMap defaults = user.dictionary(SettingsKey::jvNewTaskDefault);
     defaults.insert("list", identifier);
-    user.setValue("jvNewTaskDefault", defaults);
+    user.setValue(SettingsKey::jvNewTaskDefault, defaults);
 }
 
 QStringList namedLists()
 {
     JVUser &user = JVUser::shared();
     QStringList named;
-    for (const QVariant &favourite : user.array("jvFavs"))
+    for (const QVariant &favourite : user.array(SettingsKey::jvFavs))
         named << QStringLiteral("fav:") + favourite.toMap().value("identifier").toString();
-    for (const QVariant &action : user.array("jvQuickActions2")) {
+    for (const QVariant &action : user.array(SettingsKey::jvQuickActions2)) {
         for (const QVariant &step : action.toMap().value("actions").toList())
             named << QStringLiteral("step:") +
                          step.toMap().value("textArray").toStringList().join('+');
     }
-    named << QStringLiteral("notify:") + user.array("notificationsLists").first().toString();
-    named << QStringLiteral("snooze:") + user.array("autoSnoozeLists").last().toString();
-    named << QStringLiteral("new:") + user.dictionary("jvNewTaskDefault").value("list").toString();
+    named << QStringLiteral("notify:") +
+                 user.defaults().arrayForKey("notificationsLists").first().toString();
+    named << QStringLiteral("snooze:") +
+                 user.defaults().arrayForKey("autoSnoozeLists").last().toString();
+    named << QStringLiteral("new:") +
+                 user.dictionary(SettingsKey::jvNewTaskDefault).value("list").toString();
     return named;
 }
 
@@ -134,7 +138,7 @@ private slots:
         ItemStoreInstances::reset();
         clearStoredSettings();
         // The user's own order, which the registered default replaces by the lists' order.
-        JVUser::shared().setValue("automaticListOrder", false);
+        JVUser::shared().setValue(SettingsKey::automaticListOrder, false);
     }
 
     // --- a calendar that goes away and comes back
@@ -211,7 +215,7 @@ private slots:
                 list.icon = 42;
         }
         nameListEverywhere(shopping);
-        JVUser::shared().setValue("v3AutoSync", false);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, false);
         JVDBTestAccess(store).calendars().excludedLists = {inbox};
         JVDBTestAccess(store).listOrder() = {shopping};
         store.saveLists();
@@ -247,9 +251,9 @@ private slots:
         store.removeList(shopping, true);
         QVERIFY(!listWithIdentifier(shopping));
         QCOMPARE(listWithIdentifier("S")->reminderCalendars, std::optional(QStringList{inbox}));
-        QCOMPARE(JVUser::shared().array("jvFavs"), QVariantList());
+        QCOMPARE(JVUser::shared().array(SettingsKey::jvFavs), QVariantList());
         QCOMPARE(JVUser::shared()
-                     .array("jvQuickActions2")
+                     .array(SettingsKey::jvQuickActions2)
                      .first()
                      .toMap()
                      .value("actions")
@@ -258,9 +262,11 @@ private slots:
                      .toMap()
                      .value("textArray"),
                  QVariant(QVariantList{"OTHER"}));
-        QCOMPARE(JVUser::shared().array("notificationsLists"), QVariantList());
-        QCOMPARE(JVUser::shared().array("autoSnoozeLists"), QVariantList{"OTHER"});
-        QCOMPARE(JVUser::shared().dictionary("jvNewTaskDefault").value("list").toString(), inbox);
+        QCOMPARE(JVUser::shared().defaults().arrayForKey("notificationsLists"), QVariantList());
+        QCOMPARE(JVUser::shared().defaults().arrayForKey("autoSnoozeLists"), QVariantList{"OTHER"});
+        QCOMPARE(
+            JVUser::shared().dictionary(SettingsKey::jvNewTaskDefault).value("list").toString(),
+            inbox);
     }
 
     // --- the order
@@ -291,7 +297,7 @@ private slots:
         QCOMPARE(store.listOrder(), (QStringList{workA, shopping, inbox, workB}));
 
         // Automatic: the order of the single lists, whatever the order held.
-        JVUser::shared().setValue("automaticListOrder", true);
+        JVUser::shared().setValue(SettingsKey::automaticListOrder, true);
         JVDBTestAccess(store).listOrder() = {"X"};
         store.updateListOrder(false);
         QStringList singles;
@@ -300,7 +306,7 @@ private slots:
                 singles << *list.identifier;
         }
         QCOMPARE(store.listOrder(), singles);
-        JVUser::shared().setValue("automaticListOrder", false);
+        JVUser::shared().setValue(SettingsKey::automaticListOrder, false);
 
         // A hidden list leaves the order and the lists at the next reload.
         JVDBTestAccess(store).listOrder() = {workA, shopping, inbox, workB};
@@ -309,7 +315,7 @@ private slots:
         store.reloadCalendars();
         QCOMPARE(store.listOrder(), (QStringList{workA, inbox, workB}));
         QVERIFY(!listWithIdentifier(shopping));
-        QCOMPARE(JVUser::shared().array("jvFavs"), QVariantList());
+        QCOMPARE(JVUser::shared().array(SettingsKey::jvFavs), QVariantList());
     }
 
     void aReloadDuringACycleIsDropped()
@@ -370,7 +376,7 @@ private slots:
             JVDBTestAccess(writer).listsArray() = {smartList("S", named)};
             writer.saveLists();
         }
-        JVUser::shared().setValue("v3AutoSync", false);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, false);
         int writes = 0;
         const auto connection =
             QObject::connect(&JVUser::shared().defaults(), &Defaults::valueChanged,
@@ -442,7 +448,7 @@ private slots:
         QCOMPARE(store.calendarMaps().connectedLists.value("NEW").value("colorHash"),
                  QStringLiteral("1F7A3C"));
         QCOMPARE(log.count("RefreshListsNotification"), 1);
-        QVERIFY(JVUser::shared().defaults().objectForKey("jvListsData").isValid());
+        QVERIFY(JVUser::shared().object(SettingsKey::jvListsData).isValid());
 
         // An edit finds the list through the identifier map; absent options clear the fields.
         JVDBTestAccess(store).calendars().calendarIdentifiers.insert("NEW",
@@ -471,7 +477,7 @@ private slots:
     void referencesOfDeletedLists()
     {
         JVUser &user = JVUser::shared();
-        user.setValue("jvFavs",
+        user.setValue(SettingsKey::jvFavs,
                       QVariantList{QVariantMap{{"identifier", "GONE"}}, QVariantMap{{"type", 3}},
                                    QVariantMap{{"identifier", qlonglong(5)}},
                                    QVariantMap{{"identifier", "KEEP"}}});
@@ -481,22 +487,22 @@ private slots:
             {"select", QVariantList{QVariantMap{{"type", qlonglong(8)},
                                                 {"textArray", QStringList{"GONE"}}}}}};
         const QVariantMap oddShape{{"identifier", "ODD"}, {"actions", "not an array"}};
-        user.setValue("jvQuickActions2",
+        user.setValue(SettingsKey::jvQuickActions2,
                       QVariantList{quickAction("Q1", {listStep({"GONE"}), prompt}), oddShape,
                                    quickAction("Q2", {listStep({"KEEP", "GONE", "GONE"})}),
                                    quickAction("Q3", {QVariantMap{{"type", "8"}}})});
-        user.setValue("notificationsLists", QStringList{"GONE", "KEEP", "GONE"});
-        user.setValue("autoSnoozeLists", QStringList{"KEEP"});
-        QVariantMap defaults = user.dictionary("jvNewTaskDefault");
+        user.defaults().setValue("notificationsLists", QStringList{"GONE", "KEEP", "GONE"});
+        user.defaults().setValue("autoSnoozeLists", QStringList{"KEEP"});
+        QVariantMap defaults = user.dictionary(SettingsKey::jvNewTaskDefault);
         defaults.insert("list", "GONE");
-        user.setValue("jvNewTaskDefault", defaults);
+        user.setValue(SettingsKey::jvNewTaskDefault, defaults);
 
         JVDB store;
         JVDBTestAccess(store).listOrder() = {"GONE", "KEEP"};
         store.removeDeletedListReferences({"GONE"});
 
-        QCOMPARE(user.array("jvFavs").size(), 3);
-        const QVariantList actions = user.array("jvQuickActions2");
+        QCOMPARE(user.array(SettingsKey::jvFavs).size(), 3);
+        const QVariantList actions = user.array(SettingsKey::jvQuickActions2);
         QCOMPARE(actions.size(), 4);
         const QVariantList q1 = actions.at(0).toMap().value("actions").toList();
         QCOMPARE(q1.at(0).toMap(),
@@ -509,20 +515,22 @@ private slots:
         QCOMPARE(actions.at(2).toMap().value("actions").toList().first().toMap().value("textArray"),
                  QVariant(QVariantList{"KEEP", "GONE"}));
         QCOMPARE(store.quickActions().size(), 4);
-        QCOMPARE(user.array("notificationsLists"), (QVariantList{"KEEP", "GONE"}));
-        QCOMPARE(user.dictionary("jvNewTaskDefault").value("list").toString(),
+        QCOMPARE(user.defaults().arrayForKey("notificationsLists"), (QVariantList{"KEEP", "GONE"}));
+        QCOMPARE(user.dictionary(SettingsKey::jvNewTaskDefault).value("list").toString(),
                  QStringLiteral("KEEP"));
-        QCOMPARE(user.dictionary("jvNewTaskDefault").value("dueDate"), defaults.value("dueDate"));
+        QCOMPARE(user.dictionary(SettingsKey::jvNewTaskDefault).value("dueDate"),
+                 defaults.value("dueDate"));
     }
 
     void referencesThatNameNoDeletedListAreNotWritten()
     {
         JVUser &user = JVUser::shared();
-        user.setValue("jvFavs", QVariantList{QVariantMap{{"identifier", "KEEP"}}});
-        user.setValue("jvQuickActions2", QVariantList{quickAction("Q1", {listStep({"KEEP"})})});
-        QVariantMap defaults = user.dictionary("jvNewTaskDefault");
+        user.setValue(SettingsKey::jvFavs, QVariantList{QVariantMap{{"identifier", "KEEP"}}});
+        user.setValue(SettingsKey::jvQuickActions2,
+                      QVariantList{quickAction("Q1", {listStep({"KEEP"})})});
+        QVariantMap defaults = user.dictionary(SettingsKey::jvNewTaskDefault);
         defaults.insert("list", QString());
-        user.setValue("jvNewTaskDefault", defaults);
+        user.setValue(SettingsKey::jvNewTaskDefault, defaults);
         QStringList written;
         const auto connection =
             QObject::connect(&user.defaults(), &Defaults::valueChanged,
@@ -534,7 +542,8 @@ private slots:
         QObject::disconnect(connection);
         QCOMPARE(written, QStringList());
         // "No list for new tasks" is a choice and stays.
-        QCOMPARE(user.dictionary("jvNewTaskDefault").value("list").toString(), QString());
+        QCOMPARE(user.dictionary(SettingsKey::jvNewTaskDefault).value("list").toString(),
+                 QString());
     }
 };
 

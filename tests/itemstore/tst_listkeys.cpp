@@ -4,6 +4,7 @@
 
 #include "itemstore/JVDB.h"
 #include "model/ListDictionary.h"
+#include "platform/Defaults.h"
 #include "platform/Paths.h"
 
 #include <QJsonArray>
@@ -46,8 +47,8 @@ QJsonObject loadedState(const JVDB &store)
         {"connectedLists", connected},
         {"connectedCalendars", int(store.calendarMaps().connectedCalendars.size())},
         {"calendarIdentifiers", identifiers},
-        {"listDict",
-         QJsonObject::fromVariantMap(JVUser::shared().dictionary(QStringLiteral("jvListDict")))},
+        {"listDict", QJsonObject::fromVariantMap(JVUser::shared().defaults().dictionaryForKey(
+                         QStringLiteral("jvListDict")))},
     };
 }
 
@@ -176,7 +177,7 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(QVariant, value);
-        JVUser::shared().setValue(key, value);
+        JVUser::shared().defaults().setValue(key, value);
         JVDB store;
         JVDBTestAccess(store).listOrder() = {QStringLiteral("KEEP")};
         JVDBTestAccess(store).calendars().connectedLists = {
@@ -206,12 +207,13 @@ private slots:
 
     void withoutAStoreTheDerivedKeysStay()
     {
-        JVUser::shared().setValue(QStringLiteral("jvListDict"), QVariantMap{{"X", "Old"}});
+        JVUser::shared().defaults().setValue(QStringLiteral("jvListDict"),
+                                             QVariantMap{{"X", "Old"}});
         JVDB store; // no connection: the bridge was never asked for one
         store.saveLists();
-        QCOMPARE(JVUser::shared().dictionary(QStringLiteral("jvListDict")),
+        QCOMPARE(JVUser::shared().defaults().dictionaryForKey(QStringLiteral("jvListDict")),
                  (QVariantMap{{"X", "Old"}}));
-        QVERIFY(JVUser::shared().object(QStringLiteral("jvListOrder")).isValid());
+        QVERIFY(JVUser::shared().object(SettingsKey::jvListOrder).isValid());
     }
 };
 

@@ -119,7 +119,7 @@ private slots:
         const QVariantMap older = fixture();
         QVERIFY(!older.isEmpty());
         storeOlderForm(older);
-        JVUser::shared().setValue("v3AutoSync", true);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, true);
         JVDB store;
         QVERIFY(store.needsListMigration());
         store.migrateLists();
@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(store.listsArray(), before);
         QVERIFY(store.calendarMaps().connectedLists.isEmpty());
 
-        JVUser::shared().setValue("connectedLists",
+        JVUser::shared().setValue(SettingsKey::connectedLists,
                                   QVariantMap{{"x", QVariantMap{{"title", qlonglong(3)}}}});
         QVERIFY(!store.needsListMigration());
     }
@@ -203,7 +203,7 @@ private slots:
     void theUploadWaitsForTheSyncFolder()
     {
         storeOlderForm(fixture());
-        JVUser::shared().setValue("v3AutoSync", true);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, true);
         m_container->downloaded = false;
         JVDB store;
         store.migrateLists();
@@ -227,13 +227,14 @@ private slots:
     void theLaunchMigratesInsteadOfLoading()
     {
         storeOlderForm(fixture());
-        JVUser::shared().setValue("jvConnectedLists", QVariantMap{{"STALE", QVariantMap{}}});
+        JVUser::shared().defaults().setValue("jvConnectedLists",
+                                             QVariantMap{{"STALE", QVariantMap{}}});
         JVData::shared().setup();
         settle();
         JVDB &store = JVDB::shared();
         QVERIFY(!store.calendarMaps().connectedLists.contains("STALE"));
         QVERIFY(store.calendarMaps().connectedLists.contains("ID-INBOX"));
-        QVERIFY(!JVUser::shared().defaults().objectForKey("connectedLists").isValid());
+        QVERIFY(!JVUser::shared().object(SettingsKey::connectedLists).isValid());
     }
 };
 

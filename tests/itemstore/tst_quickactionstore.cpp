@@ -194,11 +194,11 @@ private slots:
         JVDB store;
         store.loadQuickActions();
         QCOMPARE(store.quickActions().size(), 28); // the registered built-in ones
-        JVUser::shared().setValue("jvQuickActions2",
+        JVUser::shared().setValue(SettingsKey::jvQuickActions2,
                                   QVariantList{action("A", "A", {}), QStringLiteral("not one")});
         store.loadQuickActions();
         QCOMPARE(store.quickActions().size(), 28);
-        JVUser::shared().setValue("jvQuickActions2", QVariantList{action("A", "A", {})});
+        JVUser::shared().setValue(SettingsKey::jvQuickActions2, QVariantList{action("A", "A", {})});
         store.loadQuickActions();
         QCOMPARE(store.quickActions().size(), 1);
     }
@@ -209,11 +209,11 @@ private slots:
         ItemStoreSyncServices::install(sync);
         JVDB store;
         JVDBTestAccess(store).quickActions() = {action("A", "Alpha", {})};
-        JVUser::shared().setValue("v3AutoSync", false);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, false);
         store.saveQuickActions();
-        QCOMPARE(maps(JVUser::shared().object("jvQuickActions2")), store.quickActions());
+        QCOMPARE(maps(JVUser::shared().object(SettingsKey::jvQuickActions2)), store.quickActions());
         QCOMPARE(sync->uploads, 0);
-        JVUser::shared().setValue("v3AutoSync", true);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, true);
         store.saveQuickActions();
         QCOMPARE(sync->uploads, 1);
     }

@@ -53,7 +53,7 @@ private slots:
         clearStoredSettings();
         m_uploads = std::make_shared<ListUploads>();
         SyncWriterServices::install(m_uploads);
-        JVUser::shared().setValue("v3AutoSync", false);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, false);
     }
 
     void cleanup() { SyncWriterServices::install(nullptr); }
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(Defaults::standard().boolForKey("RecentSearches"));
         QCOMPARE(log.count("RefreshListsNotification"), 1);
         // With the settings sync off nothing is stored or uploaded.
-        QVERIFY(!JVUser::shared().defaults().objectForKey("jvListsData").isValid());
+        QVERIFY(!JVUser::shared().object(SettingsKey::jvListsData).isValid());
         QCOMPARE(m_uploads->uploads, 0);
     }
 
@@ -116,12 +116,12 @@ private slots:
         JVDB &store = JVDB::shared();
         JVDBTestAccess(store).listsArray() = {List::folder("Recent Searches"), singleList("L1"),
                                               textFilterList("x", nullptr)};
-        JVUser::shared().setValue("v3AutoSync", true);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, true);
         QVERIFY(data.addRecentSearchList("tulips", nullptr));
         QCOMPARE(titles(store.listsArray(), 0),
                  (QStringList{"Recent Searches", "tulips", "L1", "x"}));
         QCOMPARE(data.searchedListIndex(), 1);
-        QVERIFY(JVUser::shared().defaults().objectForKey("jvListsData").isValid());
+        QVERIFY(JVUser::shared().object(SettingsKey::jvListsData).isValid());
         QCOMPARE(m_uploads->uploads, 1);
     }
 };

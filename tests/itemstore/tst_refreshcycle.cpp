@@ -126,7 +126,7 @@ private slots:
         SignalLog signalLog;
         session.launch();
         session.refresh();
-        JVUser::shared().setValue(QStringLiteral("focusFilterActive"), true);
+        JVUser::shared().setValue(SettingsKey::focusFilterActive, true);
         session.advance(1.0);
         QVERIFY(log.entries().contains(QStringLiteral("FocusFilterChangedNotification")));
         QVERIFY(log.publications() >= 1);
@@ -253,7 +253,7 @@ private slots:
         QFETCH(QString, goneTitle);
         QFETCH(bool, isEvent);
         // Coming occurrences of repeating tasks are part of the tasks.
-        JVUser::shared().setValue(QStringLiteral("recurringTasksFuture"), qlonglong(2));
+        JVUser::shared().setValue(SettingsKey::recurringTasksFuture, qlonglong(2));
         FixtureVdir vdir(QStringLiteral("golden"));
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         session.launch();
@@ -292,7 +292,7 @@ private slots:
     // the same ones and publishes nothing.
     void futureOccurrencesKeepTheirIdentifiers()
     {
-        JVUser::shared().setValue(QStringLiteral("recurringTasksFuture"), qlonglong(2));
+        JVUser::shared().setValue(SettingsKey::recurringTasksFuture, qlonglong(2));
         FixtureVdir vdir(QStringLiteral("golden"));
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         session.launch();
@@ -491,7 +491,7 @@ private slots:
     void flagsForcePublication()
     {
         // No list counts, whose recount announces the lists as well.
-        JVUser::shared().setValue(QStringLiteral("showListCount"), false);
+        JVUser::shared().setValue(SettingsKey::showListCount, false);
         FixtureVdir vdir(QStringLiteral("golden"));
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         session.launch();
@@ -637,7 +637,7 @@ private slots:
         vdir.write(QStringLiteral("home/errands/ancient.ics"),
                    todo("task-ancient", "Open for a year",
                         "DUE;VALUE=DATE:20250301\r\nSTATUS:NEEDS-ACTION\r\n"));
-        JVUser::shared().setValue(QStringLiteral("hidePastCompletedTasks"), hidePast);
+        JVUser::shared().setValue(SettingsKey::hidePastCompletedTasks, hidePast);
         StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
         session.launch();
         session.refresh();
@@ -727,14 +727,13 @@ private slots:
         session.refresh();
         JVDB &store = JVDB::shared();
         JVUser &user = JVUser::shared();
-        user.setValue(QStringLiteral("focusFilterLists"), QStringList{identifierOf(kWork)});
-        user.setValue(QStringLiteral("focusFilterCalendars"),
-                      QStringList{identifierOf(kBirthdays)});
-        user.setValue(QStringLiteral("sound3"), true);
+        user.setValue(SettingsKey::focusFilterLists, QStringList{identifierOf(kWork)});
+        user.setValue(SettingsKey::focusFilterCalendars, QStringList{identifierOf(kBirthdays)});
+        user.setValue(SettingsKey::sound3, true);
 
         NotificationLog log;
         // The App Intents program turns the filter on: announced, and fetched again.
-        user.setValue(QStringLiteral("focusFilterActive"), true);
+        user.setValue(SettingsKey::focusFilterActive, true);
         settle();
         QCOMPARE(log.count(QStringLiteral("FocusFilterChangedNotification")), 1);
         QCOMPARE(titles(store.tasksArray()), QStringList{"Quarterly report"});
@@ -757,7 +756,7 @@ private slots:
         QVERIFY(store.tasksArray().isEmpty());
 
         // Switched off by the App Intents program.
-        user.setValue(QStringLiteral("focusFilterActive"), false);
+        user.setValue(SettingsKey::focusFilterActive, false);
         settle();
         QCOMPARE(log.count(QStringLiteral("FocusFilterChangedNotification")), 2);
         QCOMPARE(store.tasksArray().size(), 8);

@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "itemstore/JVData.h"
 #include "itemstore/SortDescriptors.h"
 #include "model/ItemStoreServices.h"
@@ -77,8 +79,9 @@ private slots:
 
     void cleanup()
     {
-        for (const char *key : {"v3Sorts", "v3CaseSensitive", "jorvaneData", "readRemindersTags"})
-            JVUser::shared().remove(QString::fromLatin1(key));
+        for (const SettingsKey key : {SettingsKey::v3Sorts, SettingsKey::v3CaseSensitive,
+                                      SettingsKey::jorvaneData, SettingsKey::readRemindersTags})
+            JVUser::shared().remove(key);
         ItemStoreServices::install(nullptr);
     }
 
@@ -110,7 +113,7 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QStringList, expected);
         if (stored.isValid())
-            JVUser::shared().setValue(QStringLiteral("v3Sorts"), stored);
+            JVUser::shared().setValue(SettingsKey::v3Sorts, stored);
         const List list = listWithSorts(sorts);
         QCOMPARE(sortKeysForList(&list), expected);
     }
@@ -240,7 +243,7 @@ private slots:
         QFETCH(QStringList, expected);
         m_store->order = split("L2 L1");
         JVUser::shared().setValue(
-            QStringLiteral("jorvaneData"),
+            SettingsKey::jorvaneData,
             QVariantMap{{QStringLiteral("s3"), QVariantMap{{QStringLiteral("Sort"), 3}}},
                         {QStringLiteral("s1"), QVariantMap{{QStringLiteral("Sort"), 1}}}});
         const std::optional<SortDescriptor> descriptor = sortDescriptorForKey(key, nullptr);
@@ -272,7 +275,7 @@ private slots:
         QFETCH(bool, caseSensitive);
         QFETCH(QString, key);
         QFETCH(QStringList, expected);
-        JVUser::shared().setValue(QStringLiteral("v3CaseSensitive"), caseSensitive);
+        JVUser::shared().setValue(SettingsKey::v3CaseSensitive, caseSensitive);
         QList<JVItem> items = {item("1"), item("2"), item("3")};
         items[0].title = QStringLiteral("cherry");
         items[1].title = QStringLiteral("apple");

@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "itemstore/JVData.h"
 #include "itemstore/TagOrder.h"
 #include "model/ItemStoreServices.h"
@@ -87,8 +89,9 @@ private slots:
 
     void cleanup()
     {
-        for (const char *key : {"jvQuickActions2", "tagType", "v3Tags", "readRemindersTags"})
-            JVUser::shared().remove(QString::fromLatin1(key));
+        for (const SettingsKey key : {SettingsKey::jvQuickActions2, SettingsKey::tagType,
+                                      SettingsKey::v3Tags, SettingsKey::readRemindersTags})
+            JVUser::shared().remove(key);
         JVData::shared().setCurrentTagsArray({});
         ItemStoreServices::install(nullptr);
     }
@@ -146,10 +149,10 @@ private slots:
         QFETCH(QVariantList, userOrder);
         QFETCH(QStringList, expected);
         JVUser &user = JVUser::shared();
-        user.setValue(QStringLiteral("tagType"), tagType);
-        user.setValue(QStringLiteral("v3Tags"), userOrder);
+        user.setValue(SettingsKey::tagType, tagType);
+        user.setValue(SettingsKey::v3Tags, userOrder);
         user.setValue(
-            QStringLiteral("jvQuickActions2"),
+            SettingsKey::jvQuickActions2,
             QVariantList{
                 quickAction({map({{"type", 5}, {"text", QStringLiteral("#a")}}),
                              map({{"type", 6},
@@ -178,7 +181,7 @@ private slots:
 
     void recentSearchesFolderIsLeftOut()
     {
-        JVUser::shared().setValue(QStringLiteral("jvQuickActions2"), QVariantList{});
+        JVUser::shared().setValue(SettingsKey::jvQuickActions2, QVariantList{});
         const List folder = List::folder(localized("Recent Searches"));
         m_store->lists = {textRuleList("#above"), folder, textRuleList("#x"), reminderList(),
                           textRuleList("#below")};
@@ -227,11 +230,11 @@ private slots:
     {
         JVUser &user = JVUser::shared();
         user.setValue(
-            QStringLiteral("jvQuickActions2"),
+            SettingsKey::jvQuickActions2,
             QVariantList{quickAction(
                 {map({{"type", 6},
                       {"textArray", QVariantList{QStringLiteral("#a"), QStringLiteral("#b")}}})})});
-        user.setValue(QStringLiteral("v3Tags"), QVariantList{QStringLiteral("#b")});
+        user.setValue(SettingsKey::v3Tags, QVariantList{QStringLiteral("#b")});
         QCOMPARE(TagOrder::tagsArray(), split("#a #b"));
         QCOMPARE(TagOrder::sortedTags(), split("#b"));
         List own = reminderList();
@@ -240,18 +243,18 @@ private slots:
         QCOMPARE(TagOrder::tagsForList(&own), split("#b"));
         own.tags = split("#own");
         QCOMPARE(TagOrder::tagsForList(&own), split("#own"));
-        user.setValue(QStringLiteral("v3Tags"), QVariantList{});
+        user.setValue(SettingsKey::v3Tags, QVariantList{});
         QCOMPARE(TagOrder::sortedTags(), split("#a #b"));
     }
 
     void remindersOwnTags()
     {
         JVUser &user = JVUser::shared();
-        user.setValue(QStringLiteral("jvQuickActions2"), QVariantList{});
+        user.setValue(SettingsKey::jvQuickActions2, QVariantList{});
         JVData::shared().addSeenTags({QStringLiteral("#fromStore")});
         TagOrder::refreshTagsArray();
         QCOMPARE(TagOrder::tagsArray(), QStringList{});
-        user.setValue(QStringLiteral("readRemindersTags"), true);
+        user.setValue(SettingsKey::readRemindersTags, true);
         TagOrder::refreshTagsArray();
         QCOMPARE(TagOrder::tagsArray(), split("#fromStore"));
 
@@ -261,7 +264,7 @@ private slots:
         List list = reminderList();
         list.tags = split("#fromStore");
         QCOMPARE(TagOrder::compareItemsByTag(tagged, plain, &list), -1);
-        user.setValue(QStringLiteral("readRemindersTags"), false);
+        user.setValue(SettingsKey::readRemindersTags, false);
         QCOMPARE(TagOrder::compareItemsByTag(tagged, plain, &list), 0);
     }
 
@@ -297,8 +300,8 @@ private slots:
         QCOMPARE(TagOrder::compareItemsByTag(first, second, &list), expected);
         // Without tags nothing tells items apart.
         list.tags = QStringList{};
-        JVUser::shared().setValue(QStringLiteral("tagType"), 5);
-        JVUser::shared().setValue(QStringLiteral("v3Tags"), QVariantList{});
+        JVUser::shared().setValue(SettingsKey::tagType, 5);
+        JVUser::shared().setValue(SettingsKey::v3Tags, QVariantList{});
         TagOrder::refreshTagsArray();
         QCOMPARE(TagOrder::compareItemsByTag(first, second, &list), 0);
     }

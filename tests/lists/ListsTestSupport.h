@@ -59,7 +59,7 @@ inline std::optional<qsizetype> indexOfTitle(const QList<List> &lists, const QSt
 // The lists as the shared suite holds them ("jvListsData").
 inline QList<List> storedLists()
 {
-    return listFromDictionary(JVUser::shared().object(QStringLiteral("jvListsData")).toByteArray())
+    return listFromDictionary(JVUser::shared().object(SettingsKey::jvListsData).toByteArray())
         .value_or(QList<List>());
 }
 

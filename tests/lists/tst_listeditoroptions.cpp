@@ -9,6 +9,8 @@
 #include "testmain/ProcessState.h"
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 using namespace jv;
 using namespace jv::test;
 
@@ -24,8 +26,8 @@ private slots:
     {
         resetProcessState();
         JVUser::shared().registerDefaults();
-        JVUser::shared().remove("prevColors");
-        JVUser::shared().remove("prevSortOptions");
+        JVUser::shared().remove(SettingsKey::prevColors);
+        JVUser::shared().remove(SettingsKey::prevSortOptions);
     }
     void cleanup() { init(); }
 
@@ -51,9 +53,10 @@ private slots:
 
     void previousColorsReadLeniently()
     {
-        JVUser::shared().setValue("prevColors", QVariantList{"{1.000, 0.000, 0.000, 1.000}", 4});
+        JVUser::shared().setValue(SettingsKey::prevColors,
+                                  QVariantList{"{1.000, 0.000, 0.000, 1.000}", 4});
         QVERIFY(ListEditorOptions::previousColors().isEmpty());
-        JVUser::shared().setValue("prevColors", "not a list");
+        JVUser::shared().setValue(SettingsKey::prevColors, "not a list");
         QVERIFY(ListEditorOptions::previousColors().isEmpty());
         ListEditorOptions::recordPreviousColor(Qt::red);
         QCOMPARE(ListEditorOptions::previousColors(), QStringList{"{1.000, 0.000, 0.000, 1.000}"});

@@ -11,6 +11,8 @@
 #include "testmain/ProcessState.h"
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -27,9 +29,9 @@ private slots:
     {
         resetProcessState();
         JVUser::shared().registerDefaults();
-        JVUser::shared().remove("prevColors");
-        JVUser::shared().remove("prevSortOptions");
-        JVUser::shared().remove("v3Sorts");
+        JVUser::shared().remove(SettingsKey::prevColors);
+        JVUser::shared().remove(SettingsKey::prevSortOptions);
+        JVUser::shared().remove(SettingsKey::v3Sorts);
     }
     void cleanup()
     {
@@ -114,7 +116,7 @@ private slots:
             answer(QStringList{"priority"});
         });
         // Without an order of its own the sheet starts from the general one.
-        JVUser::shared().setValue("v3Sorts", QVariantList{"alphabetA", "tag"});
+        JVUser::shared().setValue(SettingsKey::v3Sorts, QVariantList{"alphabetA", "tag"});
         ListOptionsPanel panel(ListOptionsState{});
         panel.sortOptionButton()->setCurrentIndex(5);
         panel.sortOptionButtonAction(5);

@@ -222,14 +222,14 @@ private slots:
     void deletingWithoutTheQuestion()
     {
         ListsSession session;
-        JVUser::shared().setValue("v3DeleteNoPopUp", true);
+        JVUser::shared().setValue(SettingsKey::v3DeleteNoPopUp, true);
         AddRemindersListMacViewController sheet(*listTitled("Errands"));
         sheet.show();
         sheet.deleteCompletedButtonAction();
         QVERIFY(!openAlert(&sheet));
         session.advance();
         QTRY_VERIFY(!QFileInfo::exists(session.vdir().path("personal/errands/lists-done.ics")));
-        JVUser::shared().remove("v3DeleteNoPopUp");
+        JVUser::shared().remove(SettingsKey::v3DeleteNoPopUp);
     }
 
     // A store that cannot be used has no account to take a list: the sheet says so and closes.

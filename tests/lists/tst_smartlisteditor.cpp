@@ -33,7 +33,7 @@ private slots:
     {
         ListsSession session;
         NotificationLog log;
-        JVUser::shared().setValue("v3AutoSync", false);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, false);
         const QList<List> before = JVDB::shared().listsArray();
         const qsizetype listsFolder = *indexOfTitle(before, QStringLiteral("Lists"));
 

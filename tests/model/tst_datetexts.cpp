@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "RecurrenceTestRules.h"
 #include "model/DateArithmetic.h"
 #include "model/DateTexts.h"
@@ -82,7 +84,7 @@ private slots:
         QFETCH(JVItem, item);
         QFETCH(bool, useStartDate);
         QFETCH(QString, expected);
-        JVUser::shared().setValue(QStringLiteral("v3UseStartDate"), useStartDate);
+        JVUser::shared().setValue(SettingsKey::v3UseStartDate, useStartDate);
         QCOMPARE(jv::itemDateText(item), expected);
     }
 

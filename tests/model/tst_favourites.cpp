@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "model/Favourites.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
@@ -14,7 +16,7 @@ using namespace jv;
 
 namespace {
 
-const QString kFavs = QStringLiteral("jvFavs");
+constexpr SettingsKey kFavs = SettingsKey::jvFavs;
 
 class FakeStore : public DefaultItemStoreServices
 {

@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "model/ItemLinks.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVItem.h"
@@ -109,7 +111,7 @@ private slots:
         QFETCH(bool, phoneNumbers);
         QFETCH(bool, ignorePhoneNumber);
         QFETCH(QStringList, expected);
-        JVUser::shared().setValue(QStringLiteral("ignorePhoneNumber"), ignorePhoneNumber);
+        JVUser::shared().setValue(SettingsKey::ignorePhoneNumber, ignorePhoneNumber);
         QCOMPARE(described(jv::linksInText(text, phoneNumbers)), expected);
     }
 
@@ -135,7 +137,7 @@ private slots:
 
     void gatheringOrder()
     {
-        JVUser::shared().setValue(QStringLiteral("ignorePhoneNumber"), false);
+        JVUser::shared().setValue(SettingsKey::ignorePhoneNumber, false);
         JVItem item = task(QStringLiteral("T-1"), QStringLiteral("Call +49 30 1234567"),
                            QStringLiteral("Read https://b.example.com\n[ ] see myapp://open"));
         item.urlString = QStringLiteral("https://a.example.com/shared");

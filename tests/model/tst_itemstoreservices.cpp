@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
 
@@ -17,8 +19,10 @@ private slots:
 
     void init()
     {
-        for (const char *key : {"v3StartWeek", "v3Next7Days", "next5Weeks", "v3Sorts", "v3Tags"})
-            JVUser::shared().remove(QString::fromLatin1(key));
+        for (const SettingsKey key :
+             {SettingsKey::v3StartWeek, SettingsKey::v3Next7Days, SettingsKey::next5Weeks,
+              SettingsKey::v3Sorts, SettingsKey::v3Tags})
+            JVUser::shared().remove(key);
     }
 
     void windowsFollowToday_data()
@@ -57,9 +61,9 @@ private slots:
         QFETCH(QDate, month);
         QFETCH(QDate, monthNextConsidered);
         JVUser &user = JVUser::shared();
-        user.setValue(QStringLiteral("v3StartWeek"), qlonglong(startWeek));
-        user.setValue(QStringLiteral("v3Next7Days"), next7Days);
-        user.setValue(QStringLiteral("next5Weeks"), next5Weeks);
+        user.setValue(SettingsKey::v3StartWeek, qlonglong(startWeek));
+        user.setValue(SettingsKey::v3Next7Days, next7Days);
+        user.setValue(SettingsKey::next5Weeks, next5Weeks);
 
         DefaultItemStoreServices services;
         QVERIFY(!services.today());
@@ -103,7 +107,7 @@ private slots:
         QFETCH(QVariant, listSorts);
         QFETCH(QStringList, keys);
         if (stored.isValid())
-            JVUser::shared().setValue(QStringLiteral("v3Sorts"), stored);
+            JVUser::shared().setValue(SettingsKey::v3Sorts, stored);
         List list;
         list.sorts = listSorts.toStringList();
         QCOMPARE(sortKeysForList(listSorts.isValid() ? &list : nullptr), keys);
@@ -113,7 +117,7 @@ private slots:
     {
         DefaultItemStoreServices services;
         QCOMPARE(services.sortedTags(), QStringList());
-        JVUser::shared().setValue(QStringLiteral("v3Tags"), QStringList{"#Home", "#Later"});
+        JVUser::shared().setValue(SettingsKey::v3Tags, QStringList{"#Home", "#Later"});
         QCOMPARE(services.sortedTags(), QStringList({"#Home", "#Later"}));
     }
 

@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "model/ColorUtils.h"
 #include "model/EditServices.h"
 #include "model/ItemStoreServices.h"
@@ -78,8 +80,8 @@ private slots:
     {
         m_edits = std::make_shared<RecordingEdits>();
         EditServices::install(m_edits);
-        JVUser::shared().setValue(QStringLiteral("v3TagOnNotes"), false);
-        JVUser::shared().setValue(QStringLiteral("readRemindersTags"), false);
+        JVUser::shared().setValue(SettingsKey::v3TagOnNotes, false);
+        JVUser::shared().setValue(SettingsKey::readRemindersTags, false);
     }
 
     void cleanup()
@@ -148,7 +150,7 @@ private slots:
         reminder.tags = item.remindersTags;
 
         QVERIFY(!hasTagText(item, QStringLiteral("#errand")));
-        JVUser::shared().setValue(QStringLiteral("readRemindersTags"), true);
+        JVUser::shared().setValue(SettingsKey::readRemindersTags, true);
         QVERIFY(hasTagText(item, QStringLiteral("#errand")));
         QVERIFY(!hasTagText(reminder, QStringLiteral("#errand")));
     }
@@ -162,7 +164,7 @@ private slots:
         addTagText(item, QStringLiteral("#home"));
         QCOMPARE(item.title, QStringLiteral("Call Anna #home"));
 
-        JVUser::shared().setValue(QStringLiteral("v3TagOnNotes"), true);
+        JVUser::shared().setValue(SettingsKey::v3TagOnNotes, true);
         item =
             task(QStringLiteral("Call Anna"), QString(), {Subtask(QStringLiteral("dial"), false)});
         addTagText(item, QStringLiteral("#home"));
@@ -224,7 +226,7 @@ private slots:
         reminder.notes = QStringLiteral("[ ] dial");
         addTagText(reminder, QStringLiteral("#home"));
         QCOMPARE(reminder.title, QStringLiteral("Call Anna #home"));
-        JVUser::shared().setValue(QStringLiteral("v3TagOnNotes"), true);
+        JVUser::shared().setValue(SettingsKey::v3TagOnNotes, true);
         addTagText(reminder, QStringLiteral("#work"));
         QCOMPARE(reminder.notes.value_or(QString()), QStringLiteral("#work\n\n[ ] dial"));
         removeTagText(reminder, QStringLiteral("#WORK"));
@@ -236,7 +238,7 @@ private slots:
         event.title = QStringLiteral("Meeting");
         addTagText(event, QStringLiteral("#work"));
         QCOMPARE(event.notes.value_or(QString()), QStringLiteral("#work"));
-        JVUser::shared().setValue(QStringLiteral("v3TagOnNotes"), false);
+        JVUser::shared().setValue(SettingsKey::v3TagOnNotes, false);
         addTagText(event, QStringLiteral("#work"));
         QCOMPARE(event.title, QStringLiteral("Meeting #work"));
         removeTagText(event, QStringLiteral("#work"));

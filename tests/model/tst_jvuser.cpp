@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "model/AppConstants.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
@@ -117,7 +119,7 @@ private slots:
         if (qEnvironmentVariableIsSet(kChildMode))
             return;
         for (const QString &key : JVUser::shared().defaults().dictionaryRepresentation().keys())
-            JVUser::shared().remove(key);
+            JVUser::shared().defaults().removeObjectForKey(key);
     }
 
     void registersExactlyTheSharedKeys()
@@ -352,16 +354,15 @@ private slots:
 
         // Once stored, the rules keep the language they were stored in.
         JVUser &user = JVUser::shared();
-        user.setValue(QStringLiteral("v3SmartAddRules"),
-                      user.object(QStringLiteral("v3SmartAddRules")));
+        user.setValue(SettingsKey::v3SmartAddRules, user.object(SettingsKey::v3SmartAddRules));
         JVUser::shared().registerDefaults();
-        QCOMPARE(user.array(QStringLiteral("v3SmartAddRules"))
+        QCOMPARE(user.array(SettingsKey::v3SmartAddRules)
                      .value(16)
                      .toMap()
                      .value(QStringLiteral("word")),
                  QVariant(QStringLiteral("Montag")));
-        user.remove(QStringLiteral("v3SmartAddRules"));
-        QCOMPARE(user.array(QStringLiteral("v3SmartAddRules"))
+        user.remove(SettingsKey::v3SmartAddRules);
+        QCOMPARE(user.array(SettingsKey::v3SmartAddRules)
                      .value(16)
                      .toMap()
                      .value(QStringLiteral("word")),
@@ -372,11 +373,11 @@ private slots:
     {
         JVUser &user = JVUser::shared();
         user.registerDefaults();
-        QCOMPARE(user.integer(QStringLiteral("v3StartWeek")), 1);
-        user.setValue(QStringLiteral("v3StartWeek"), QStringLiteral("two"));
-        QCOMPARE(user.object(QStringLiteral("v3StartWeek")), QVariant(QStringLiteral("two")));
-        user.remove(QStringLiteral("v3StartWeek"));
-        QCOMPARE(user.object(QStringLiteral("v3StartWeek")), QVariant(qlonglong(1)));
+        QCOMPARE(user.integer(SettingsKey::v3StartWeek), 1);
+        user.setValue(SettingsKey::v3StartWeek, QStringLiteral("two"));
+        QCOMPARE(user.object(SettingsKey::v3StartWeek), QVariant(QStringLiteral("two")));
+        user.remove(SettingsKey::v3StartWeek);
+        QCOMPARE(user.object(SettingsKey::v3StartWeek), QVariant(qlonglong(1)));
     }
 
     void freshProcessThatRegistersReadsEveryDefault()
@@ -443,7 +444,7 @@ private slots:
 
         DeviceDefaults::registerLocalDefaults();
         QCOMPARE(Defaults::standard().integerForKey(QStringLiteral("themeAutoSwitch")), 3);
-        QVERIFY(!JVUser::shared().object(QStringLiteral("themeAutoSwitch")).isValid());
+        QVERIFY(!JVUser::shared().object(SettingsKey::themeAutoSwitch).isValid());
     }
 
     void copyBoardSettings_data()
@@ -478,10 +479,10 @@ private slots:
         QFETCH(QVariant, copied);
         Defaults &standard = Defaults::standard();
         standard.setValue(key, local);
-        JVUser::shared().remove(key);
+        JVUser::shared().defaults().removeObjectForKey(key);
         DeviceDefaults::copyBoardSettingsToSharedDefaults();
         // Not copied: the key reads as its registered default, if it has one.
-        const QVariant shared = JVUser::shared().object(key);
+        const QVariant shared = JVUser::shared().defaults().objectForKey(key);
         QCOMPARE(shared, copied.isValid() ? copied : JVUser::registeredDefaults().value(key));
         QCOMPARE(standard.objectForKey(key), local); // the old value stays where it was
         standard.removeObjectForKey(key);
@@ -522,7 +523,7 @@ private slots:
         QFETCH(QVariant, stored);
         QFETCH(QVariant, expected);
         JVUser &user = JVUser::shared();
-        const QString key = QStringLiteral("v3SmartAddRules");
+        const SettingsKey key = SettingsKey::v3SmartAddRules;
         user.setValue(key, stored);
         DeviceDefaults::ensureTagSmartAddRules();
         QCOMPARE(user.object(key), expected.isValid() ? expected : stored);
@@ -532,10 +533,10 @@ private slots:
     {
         JVUser &user = JVUser::shared();
         user.registerDefaults();
-        const QString key = QStringLiteral("v3SmartAddRules");
+        const SettingsKey key = SettingsKey::v3SmartAddRules;
         DeviceDefaults::ensureTagSmartAddRules();
         QCOMPARE(user.array(key).size(), 22);
-        user.defaults().registerDefaults({{key, QVariantList()}});
+        user.defaults().registerDefaults({{settingsKeyName(key), QVariantList()}});
         QCOMPARE(user.array(key).size(), 22); // now stored, no longer the registered value
         user.registerDefaults();
     }

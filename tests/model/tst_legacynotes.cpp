@@ -22,7 +22,7 @@ calstore::Reminder reminderWithNotes(const std::optional<QString> &notes)
 
 QVariant storedEntry(const QString &identifier)
 {
-    return JVUser::shared().dictionary(QString::fromLatin1(PerItemData::kKey)).value(identifier);
+    return JVUser::shared().dictionary(PerItemData::kKey).value(identifier);
 }
 
 } // namespace
@@ -33,7 +33,7 @@ class TestLegacyNotes : public QObject
 
 private slots:
     void initTestCase() { JVUser::shared().registerDefaults(); }
-    void init() { JVUser::shared().remove(QString::fromLatin1(PerItemData::kKey)); }
+    void init() { JVUser::shared().remove(PerItemData::kKey); }
 
     void migration_data()
     {
@@ -120,7 +120,7 @@ private slots:
     void migrationReplacesTheEntryAndKeepsOthers()
     {
         JVUser::shared().setValue(
-            QString::fromLatin1(PerItemData::kKey),
+            PerItemData::kKey,
             QVariantMap{{"LEGACY-7", QVariantMap{{"OffsetType", 5}, {"Sort", 9}}},
                         {"OTHER", QVariantMap{{"ClearNotes", 1}}}});
         calstore::Reminder reminder = reminderWithNotes(QStringLiteral("..jv3[{\"Sort\":4}]jv3"));
@@ -134,13 +134,13 @@ private slots:
         const calstore::Reminder reminder = reminderWithNotes(QStringLiteral("notes"));
         QCOMPARE(jv::repeatOffset(reminder, nullptr), (PerItemData::RepeatOffset{0, 0}));
         JVUser::shared().setValue(
-            QString::fromLatin1(PerItemData::kKey),
+            PerItemData::kKey,
             QVariantMap{{"LEGACY-7", QVariantMap{{"OffsetType", 5}, {"OffsetNumber", 3}}}});
         QCOMPARE(jv::repeatOffset(reminder, nullptr), (PerItemData::RepeatOffset{5, 3}));
-        JVUser::shared().setValue(QString::fromLatin1(PerItemData::kKey),
+        JVUser::shared().setValue(PerItemData::kKey,
                                   QVariantMap{{"LEGACY-7", QVariantMap{{"OffsetType", "5"}}}});
         QCOMPARE(jv::repeatOffset(reminder, nullptr), (PerItemData::RepeatOffset{0, 0}));
-        JVUser::shared().setValue(QString::fromLatin1(PerItemData::kKey), QStringLiteral("broken"));
+        JVUser::shared().setValue(PerItemData::kKey, QStringLiteral("broken"));
         QCOMPARE(jv::repeatOffset(reminder, nullptr), (PerItemData::RepeatOffset{0, 0}));
     }
 };

@@ -13,7 +13,7 @@ using namespace jv;
 
 namespace {
 
-const QString kData = QStringLiteral("jorvaneData");
+constexpr SettingsKey kData = SettingsKey::jorvaneData;
 constexpr qint64 kMax = std::numeric_limits<qint64>::max();
 
 JVItem task(const QString &externalIdentifier,

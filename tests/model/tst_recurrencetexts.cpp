@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "RecurrenceTestRules.h"
 #include "model/JVItem.h"
 #include "model/JVUser.h"
@@ -42,9 +44,9 @@ JVItem repeatingTask()
 
 void storeItemData(const JVItem &item, const QVariantMap &entry)
 {
-    QVariantMap all = JVUser::shared().dictionary(QString::fromLatin1(PerItemData::kKey));
+    QVariantMap all = JVUser::shared().dictionary(PerItemData::kKey);
     all.insert(PerItemData::entryKey(item), entry);
-    JVUser::shared().setValue(QString::fromLatin1(PerItemData::kKey), all);
+    JVUser::shared().setValue(PerItemData::kKey, all);
 }
 
 } // namespace
@@ -55,7 +57,7 @@ class TestRecurrenceTexts : public QObject
 
 private slots:
     void initTestCase() { JVUser::shared().registerDefaults(); }
-    void init() { JVUser::shared().remove(QString::fromLatin1(PerItemData::kKey)); }
+    void init() { JVUser::shared().remove(PerItemData::kKey); }
 
     // --- conversions between the item's fields, the store rule and the rule dictionary ---
 
@@ -346,9 +348,9 @@ private slots:
         QFETCH(bool, autoSnoozeOff);
         QFETCH(QString, expected);
         storeItemData(item, itemData);
-        JVUser::shared().setValue(QStringLiteral("autoSnoozeOff"), autoSnoozeOff);
+        JVUser::shared().setValue(SettingsKey::autoSnoozeOff, autoSnoozeOff);
         QCOMPARE(jv::autoSnoozeText(item).value_or(QStringLiteral("none")), expected);
-        JVUser::shared().remove(QStringLiteral("autoSnoozeOff"));
+        JVUser::shared().remove(SettingsKey::autoSnoozeOff);
     }
 
     void minutesDescription_data()

@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "RecurrenceTestRules.h"
 #include "model/ItemStoreServices.h"
 #include "model/JVItem.h"
@@ -84,9 +86,9 @@ private slots:
     {
         m_state = std::make_shared<ViewState>();
         ItemStoreServices::install(m_state);
-        JVUser::shared().setValue(QStringLiteral("v3OverdueNow"), true);
-        JVUser::shared().setValue(QStringLiteral("v3SeparateCalendarEvents"), false);
-        JVUser::shared().setValue(QStringLiteral("readRemindersTags"), false);
+        JVUser::shared().setValue(SettingsKey::v3OverdueNow, true);
+        JVUser::shared().setValue(SettingsKey::v3SeparateCalendarEvents, false);
+        JVUser::shared().setValue(SettingsKey::readRemindersTags, false);
     }
 
     void cleanup() { ItemStoreServices::install(nullptr); }
@@ -162,13 +164,13 @@ private slots:
 
     void overdueNeedsTheSetting()
     {
-        JVUser::shared().setValue(QStringLiteral("v3OverdueNow"), false);
+        JVUser::shared().setValue(SettingsKey::v3OverdueNow, false);
         QCOMPARE(dateSectionKey(task("2026-05-31 18:00"), 1), QStringLiteral("Sun, May 31"));
     }
 
     void separateEventsWinOverEverySort()
     {
-        JVUser::shared().setValue(QStringLiteral("v3SeparateCalendarEvents"), true);
+        JVUser::shared().setValue(SettingsKey::v3SeparateCalendarEvents, true);
         const JVItem item = eventItem("2026-05-30 09:00", "2026-06-02 18:00");
         for (const char *sort : {"dateA", "tag", "priority"}) {
             List list;
@@ -227,7 +229,7 @@ private slots:
                  QStringLiteral("Thu, June 4"));
         QCOMPARE(jv::sectionKey(reminder, &calendar, &byList, 0, std::nullopt),
                  QStringLiteral("Groceries"));
-        JVUser::shared().setValue(QStringLiteral("readRemindersTags"), true);
+        JVUser::shared().setValue(SettingsKey::readRemindersTags, true);
         QCOMPARE(jv::sectionKey(reminder, &calendar, &byTag, 0, std::nullopt),
                  QStringLiteral("#home")); // never the store's own tags
         QVERIFY(!jv::sectionKey(reminder, nullptr, &byDate, 0, std::nullopt));

@@ -59,6 +59,39 @@ private slots:
         }
     }
 
+    // Keys stored without a registered value have a constant of their own, but no registered
+    // value, no name lookup and no change signal: reading them stays as it was.
+    void unregisteredKeys()
+    {
+        const QList<SettingsKey> unregistered = unregisteredSettingsKeys();
+        QVERIFY(unregistered.contains(SettingsKey::focusFilterActive));
+        QVERIFY(unregistered.contains(SettingsKey::showCompleted));
+        QCOMPARE(settingsKeyName(SettingsKey::jorvaneData), QStringLiteral("jorvaneData"));
+        QCOMPARE(settingsDomain(SettingsKey::focusFilterActive), SettingsDomain::Shared);
+        QCOMPARE(settingsDomain(SettingsKey::showCompleted), SettingsDomain::Device);
+        const QVariantMap shared = registeredSharedDefaults();
+        const QVariantMap device = DeviceDefaults::localDefaults();
+        for (const SettingsKey key : unregistered) {
+            const QString name = settingsKeyName(key);
+            QVERIFY2(!isRegisteredSetting(key), qPrintable(name));
+            QVERIFY2(!shared.contains(name) && !device.contains(name), qPrintable(name));
+            QVERIFY2(!settingsKeyForName(name, settingsDomain(key)), qPrintable(name));
+        }
+        for (const SettingsKey key : allSettingsKeys())
+            QVERIFY(isRegisteredSetting(key));
+    }
+
+    // Each stored name belongs to one constant.
+    void namesAreUnique()
+    {
+        QStringList names;
+        for (const SettingsKey key : allSettingsKeys() + unregisteredSettingsKeys())
+            names.append(settingsKeyName(key));
+        const qsizetype count = names.size();
+        names.removeDuplicates();
+        QCOMPARE(names.size(), count);
+    }
+
     void lookupByName_data()
     {
         QTest::addColumn<QString>("name");

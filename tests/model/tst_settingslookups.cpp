@@ -2,6 +2,8 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/SettingsKeys.h"
+
 #include "model/ColorStrings.h"
 #include "model/JVUser.h"
 #include "model/List.h"
@@ -57,10 +59,12 @@ private slots:
     void init()
     {
         JVUser &user = JVUser::shared();
-        for (const char *key :
-             {"v3AppearanceBoard", "userTaskDisplayOptions", "v3StartWeek", "v3Sorts", "v3AutoSync",
-              "hiddenCalendarEventIdentifiers", "hiddenCalendarEventEndDates"})
-            user.remove(QString::fromLatin1(key));
+        for (const SettingsKey key :
+             {SettingsKey::v3AppearanceBoard, SettingsKey::userTaskDisplayOptions,
+              SettingsKey::v3StartWeek, SettingsKey::v3Sorts, SettingsKey::v3AutoSync,
+              SettingsKey::hiddenCalendarEventIdentifiers,
+              SettingsKey::hiddenCalendarEventEndDates})
+            user.remove(key);
     }
 
     void taskDisplayOptions_data()
@@ -103,11 +107,11 @@ private slots:
                               {"title", ll(0)},
                               {"notes", ll(1)},
                               {"label", true}};
-        user.setValue(QStringLiteral("userTaskDisplayOptions"),
+        user.setValue(SettingsKey::userTaskDisplayOptions,
                       QVariantList{QStringLiteral("junk"),
                                    QVariantMap{{"uuid", ll(5)}, {"title", ll(9)}}, set});
         if (storedBoard.isValid())
-            user.setValue(QStringLiteral("v3AppearanceBoard"), storedBoard);
+            user.setValue(SettingsKey::v3AppearanceBoard, storedBoard);
         List list;
         list.taskDisplay = taskDisplay;
         list.taskDisplayBoard = taskDisplayBoard;
@@ -147,7 +151,7 @@ private slots:
         QFETCH(qint64, startWeek);
         QFETCH(QString, locale);
         QFETCH(int, week);
-        JVUser::shared().setValue(QStringLiteral("v3StartWeek"), qlonglong(startWeek));
+        JVUser::shared().setValue(SettingsKey::v3StartWeek, qlonglong(startWeek));
         QLocale::setDefault(QLocale(locale));
         const int actual = SettingsLookups::weekOfYear(QDateTime(date, QTime(23, 30)));
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -175,7 +179,7 @@ private slots:
         QFETCH(QStringList, listSorts);
         QFETCH(QString, key);
         if (stored.isValid())
-            JVUser::shared().setValue(QStringLiteral("v3Sorts"), stored);
+            JVUser::shared().setValue(SettingsKey::v3Sorts, stored);
         List list;
         list.sorts = listSorts;
         QCOMPARE(SettingsLookups::primarySortKey(listSorts.isEmpty() ? nullptr : &list), key);
@@ -200,21 +204,21 @@ private slots:
         auto sync = std::make_shared<CountingSync>();
         SyncServices::install(sync);
         JVUser &user = JVUser::shared();
-        user.setValue(QStringLiteral("v3AutoSync"), autoSync);
-        user.setValue(QStringLiteral("hiddenCalendarEventIdentifiers"),
+        user.setValue(SettingsKey::v3AutoSync, autoSync);
+        user.setValue(SettingsKey::hiddenCalendarEventIdentifiers,
                       QStringList{"E1", "E2@2021-01-03"});
-        user.setValue(QStringLiteral("hiddenCalendarEventEndDates"), QVariantList{ll(631000000)});
+        user.setValue(SettingsKey::hiddenCalendarEventEndDates, QVariantList{ll(631000000)});
         QVERIFY(SettingsLookups::isHiddenCalendarEvent(QStringLiteral("E2@2021-01-03")));
         QVERIFY(!SettingsLookups::isHiddenCalendarEvent(QStringLiteral("E2")));
 
         SettingsLookups::resetHiddenCalendarEvents();
         SyncServices::install(nullptr);
-        QVERIFY(!user.object(QStringLiteral("hiddenCalendarEventIdentifiers")).isValid());
-        QVERIFY(!user.object(QStringLiteral("hiddenCalendarEventEndDates")).isValid());
+        QVERIFY(!user.object(SettingsKey::hiddenCalendarEventIdentifiers).isValid());
+        QVERIFY(!user.object(SettingsKey::hiddenCalendarEventEndDates).isValid());
         QVERIFY(!SettingsLookups::isHiddenCalendarEvent(QStringLiteral("E1")));
         QCOMPARE(sync->uploads, uploads);
 
-        user.setValue(QStringLiteral("hiddenCalendarEventIdentifiers"), QStringLiteral("E1"));
+        user.setValue(SettingsKey::hiddenCalendarEventIdentifiers, QStringLiteral("E1"));
         QVERIFY(!SettingsLookups::isHiddenCalendarEvent(QStringLiteral("E1")));
     }
 

@@ -53,7 +53,7 @@ class TestSortKeys : public QObject
 private slots:
     void init()
     {
-        JVUser::shared().remove(settingsKeyName(SettingsKey::timedFirst));
+        JVUser::shared().remove(SettingsKey::timedFirst);
         ItemStoreServices::install(std::make_shared<DefaultItemStoreServices>());
     }
 
@@ -92,7 +92,7 @@ private slots:
         QFETCH(qint64, sortDate);
         QFETCH(qint64, dragDate);
 
-        JVUser::shared().setValue(settingsKeyName(SettingsKey::timedFirst), timedFirst);
+        JVUser::shared().setValue(SettingsKey::timedFirst, timedFirst);
         JVItem item;
         item.isTask = isTask;
         item.isCompleted = completed;

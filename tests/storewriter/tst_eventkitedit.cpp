@@ -220,7 +220,7 @@ private slots:
 
         // The list for new tasks of the defaults wins over the store's first list.
         JVUser::shared().setValue(
-            QStringLiteral("jvNewTaskDefault"),
+            SettingsKey::jvNewTaskDefault,
             QVariantMap{{QStringLiteral("list"), session.listIdentifier(kWork)}});
         QCOMPARE(JVEventKitEdit::shared().newReminderInDefaultList()->calendarIdentifier, kWork);
     }

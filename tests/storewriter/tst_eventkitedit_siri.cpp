@@ -63,29 +63,28 @@ private slots:
     void initTestCase()
     {
         JVUser::shared().registerDefaults();
-        JVUser::shared().setValue(QStringLiteral("v3Locations"),
-                                  QVariantList{
-                                      QVariantMap{{"title", "Home"},
-                                                  {"latitude", 52.5},
-                                                  {"longitude", 13.4},
-                                                  {"radius", 0},
-                                                  {"proximity", 1}},
-                                      QVariantMap{{"title", "Gym"},
-                                                  {"latitude", 48.1},
-                                                  {"longitude", 11.6},
-                                                  {"radius", 80},
-                                                  {"proximity", 0}},
-                                      QVariantMap{{"title", "Home"},
-                                                  {"latitude", 1.5},
-                                                  {"longitude", 2.5},
-                                                  {"radius", 5},
-                                                  {"proximity", 2}},
-                                      QVariantMap{{"title", "Park"},
-                                                  {"latitude", 50.1},
-                                                  {"longitude", 8.6},
-                                                  {"radius", "big"},
-                                                  {"proximity", 1}},
-                                  });
+        JVUser::shared().setValue(SettingsKey::v3Locations, QVariantList{
+                                                                QVariantMap{{"title", "Home"},
+                                                                            {"latitude", 52.5},
+                                                                            {"longitude", 13.4},
+                                                                            {"radius", 0},
+                                                                            {"proximity", 1}},
+                                                                QVariantMap{{"title", "Gym"},
+                                                                            {"latitude", 48.1},
+                                                                            {"longitude", 11.6},
+                                                                            {"radius", 80},
+                                                                            {"proximity", 0}},
+                                                                QVariantMap{{"title", "Home"},
+                                                                            {"latitude", 1.5},
+                                                                            {"longitude", 2.5},
+                                                                            {"radius", 5},
+                                                                            {"proximity", 2}},
+                                                                QVariantMap{{"title", "Park"},
+                                                                            {"latitude", 50.1},
+                                                                            {"longitude", 8.6},
+                                                                            {"radius", "big"},
+                                                                            {"proximity", 1}},
+                                                            });
     }
 
     void intentPriorities()

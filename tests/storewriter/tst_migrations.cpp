@@ -50,10 +50,7 @@ struct Handler
 
 QVariantMap perItemEntry(const QString &identifier)
 {
-    return JVUser::shared()
-        .dictionary(QString::fromLatin1(PerItemData::kKey))
-        .value(identifier)
-        .toMap();
+    return JVUser::shared().dictionary(PerItemData::kKey).value(identifier).toMap();
 }
 
 } // namespace

@@ -24,7 +24,7 @@ QVariantMap defaults(qint64 dueDate, const QString &dueTime, qint64 startDate = 
 
 void setDefaults(const QVariantMap &record)
 {
-    JVUser::shared().setValue(QStringLiteral("jvNewTaskDefault"), record);
+    JVUser::shared().setValue(SettingsKey::jvNewTaskDefault, record);
 }
 
 // The task's dates and alarms in one line: "due | start | alarms".
@@ -199,7 +199,7 @@ private slots:
         QFETCH(QString, due);
         if (!record.isEmpty())
             setDefaults(record);
-        JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualTime"), contextualTime);
+        JVUser::shared().setValue(SettingsKey::v3NewTaskContextualTime, contextualTime);
         m_session->session().clock().set(now);
         JVData &view = JVData::shared();
         JVDataTestAccess(view).view().currentView = ViewKind::Day;
@@ -248,7 +248,7 @@ private slots:
             {{"type", 6}, {"text", "#work"}, {"not", true}},
         };
         List list = smartList(filters);
-        JVUser::shared().setValue(QStringLiteral("v3TagOnNotes"), false);
+        JVUser::shared().setValue(SettingsKey::v3TagOnNotes, false);
         JVEventKitEdit::shared().addTaskInCurrentList(QStringLiteral("Vacuum"), list, 0,
                                                       std::nullopt);
         JVEventKitEdit::shared().commit();
@@ -256,7 +256,7 @@ private slots:
         QVERIFY(!ics.isEmpty());
         QCOMPARE(linesNamed(ics, "PRIORITY"), QStringList{"PRIORITY:5"});
 
-        JVUser::shared().setValue(QStringLiteral("v3TagOnNotes"), true);
+        JVUser::shared().setValue(SettingsKey::v3TagOnNotes, true);
         JVEventKitEdit::shared().addTaskInCurrentList(QStringLiteral("Dust"), list, 0,
                                                       std::nullopt);
         JVEventKitEdit::shared().commit();
@@ -320,17 +320,17 @@ private slots:
                 selected << n.userInfo.value(QStringLiteral("listIdentifier")).toString();
             });
         setDefaults(defaults(-100, QString(), -100, QString(), QStringLiteral("DEFAULT-LIST")));
-        JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualList"), false);
+        JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, false);
         JVDataTestAccess().view().currentList = singleList(QStringLiteral("GHOST"));
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Elsewhere"), QString(), true);
         QCOMPARE(selected, QStringList{"DEFAULT-LIST"});
 
-        JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualList"), true);
+        JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, true);
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Elsewhere again"), QString(),
                                                  true);
         QCOMPARE(selected.size(), 1);
 
-        JVUser::shared().setValue(QStringLiteral("v3NewTaskContextualList"), false);
+        JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, false);
         JVDataTestAccess().view().currentList = singleList(m_session->listIdentifier(kWork));
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Here"), QString(), true);
         QCOMPARE(selected.size(), 1);

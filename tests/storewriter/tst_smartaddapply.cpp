@@ -82,7 +82,7 @@ private slots:
         EditTransactionServices::install(m_edits);
         NotificationServices::install(m_sounds);
         m_session = std::make_unique<WriterSession>(QStringLiteral("basic"), kNow);
-        JVUser::shared().setValue(QStringLiteral("v3SmartAddRules"), defaultSmartAddRules());
+        JVUser::shared().setValue(SettingsKey::v3SmartAddRules, defaultSmartAddRules());
     }
 
     void cleanup()
@@ -224,12 +224,11 @@ private slots:
 
     void theDefaultDueDateWhenAskedFor()
     {
-        JVUser::shared().setValue(QStringLiteral("jvNewTaskDefault"),
-                                  QVariantMap{{"list", ""},
-                                              {"dueDate", 0},
-                                              {"dueTime", "17:45"},
-                                              {"startDate", -100},
-                                              {"startTime", ""}});
+        JVUser::shared().setValue(SettingsKey::jvNewTaskDefault, QVariantMap{{"list", ""},
+                                                                             {"dueDate", 0},
+                                                                             {"dueTime", "17:45"},
+                                                                             {"startDate", -100},
+                                                                             {"startTime", ""}});
         JVEventKitEdit::shared().addTasksFromText(
             QStringLiteral("water the plants"), std::nullopt, QStringLiteral("(weekly)"),
             QStringLiteral("Balcony too"), 9, true, std::nullopt, std::nullopt, std::nullopt, {});
@@ -276,7 +275,7 @@ private slots:
     void rulesOfAnotherShapeAreNoRules()
     {
         JVUser::shared().setValue(
-            QStringLiteral("v3SmartAddRules"),
+            SettingsKey::v3SmartAddRules,
             QVariantList{QVariantMap{{"type", 0}, {"resultType", "5"}, {"word", "urgent"}}});
         QVERIFY(SmartAddApplication::storedRules().isEmpty());
         JVEventKitEdit::shared().smartAddFromURL(QStringLiteral("urgent fix"), false, {});

@@ -76,7 +76,7 @@ private slots:
     {
         JVUser::shared().registerDefaults();
         JVUser::shared().setValue(
-            QStringLiteral("v3Locations"),
+            SettingsKey::v3Locations,
             QVariantList{
                 QVariantMap{{"title", "Office"},
                             {"latitude", 52.52},
@@ -98,7 +98,7 @@ private slots:
             });
     }
 
-    void init() { JVUser::shared().setValue(QStringLiteral("alertMatchDueDate"), true); }
+    void init() { JVUser::shared().setValue(SettingsKey::alertMatchDueDate, true); }
 
     void dateTexts_data()
     {
@@ -324,8 +324,8 @@ private slots:
         QFETCH(bool, matchDueDate);
         QFETCH(QString, alertTime);
         QFETCH(QString, expected);
-        JVUser::shared().setValue(QStringLiteral("alertMatchDueDate"), matchDueDate);
-        JVUser::shared().setValue(QStringLiteral("alertTimeString"), alertTime);
+        JVUser::shared().setValue(SettingsKey::alertMatchDueDate, matchDueDate);
+        JVUser::shared().setValue(SettingsKey::alertTimeString, alertTime);
         UrlAddParameters parameters;
         for (const QString &item : query) {
             const QString name = item.section(QLatin1Char('='), 0, 0);
@@ -338,7 +338,7 @@ private slots:
             *field = value;
         }
         const calstore::Reminder reminder = UrlSchemeTasks::reminderForTitle("T", parameters, kNow);
-        JVUser::shared().remove(QStringLiteral("alertTimeString"));
+        JVUser::shared().remove(SettingsKey::alertTimeString);
         QCOMPARE(describe(reminder), expected);
     }
 

@@ -235,7 +235,7 @@ private slots:
     void arrowKeysStepAcrossColumns()
     {
         // No Priority, High, Mid, Low: the two middle ones are empty for the errands.
-        JVUser::shared().defaults().setValue(QStringLiteral("boardPriorityType"), 2);
+        JVUser::shared().setValue(SettingsKey::boardPriorityType, 2);
         BoardViewController &board =
             openBoard(QStringLiteral("Errands"), ViewKind::BoardByPriority, QStringLiteral("Memo"));
         QVERIFY(board.hasMemoColumn());
@@ -401,7 +401,7 @@ private slots:
     // "Complete" of the row menu completes every target task, also one scrolled out of view.
     void menuCompletesEveryTarget()
     {
-        JVUser::shared().defaults().setValue(QStringLiteral("v3DelayTimeAfterCompletion"), 0);
+        JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 0);
         BoardViewController &board = openBoard(QStringLiteral("Inbox"), ViewKind::BoardByPriority);
         BoardColumnView *high = columnTitled(QStringLiteral("High Priority"));
         QVERIFY(high);

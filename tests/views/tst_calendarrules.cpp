@@ -333,7 +333,7 @@ private slots:
     {
         QFETCH(int, view);
         QFETCH(bool, next5Weeks);
-        JVUser::shared().defaults().setValue(QStringLiteral("v3StartWeek"), 2);
+        JVUser::shared().setValue(SettingsKey::v3StartWeek, 2);
         JVUser::shared().defaults().setBool(QStringLiteral("next5Weeks"), next5Weeks);
         JVData &data = JVData::shared();
         data.setToday(local(12, 17));

@@ -136,9 +136,8 @@ private slots:
     {
         resetProcessState();
         m_fixture.emplace(QStringLiteral("views/calendar"));
-        launchWiredSession(m_session, m_fixture->root(), kNow, [] {
-            JVUser::shared().defaults().setValue(QStringLiteral("v3StartWeek"), 2);
-        });
+        launchWiredSession(m_session, m_fixture->root(), kNow,
+                           [] { JVUser::shared().setValue(SettingsKey::v3StartWeek, 2); });
     }
 
     void cleanup()
@@ -279,8 +278,8 @@ private slots:
         QVariantList tasks;
         for (const char *title : {"Pack", "Tickets", "Passport", "Keys"})
             tasks << QVariantMap{{QStringLiteral("taskTitle"), QString::fromLatin1(title)}};
-        JVUser::shared().defaults().setValue(
-            QStringLiteral("templates"),
+        JVUser::shared().setValue(
+            SettingsKey::templates,
             QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("Trip")},
                                      {QStringLiteral("tasks"), tasks}}});
         open(ViewKind::Week);

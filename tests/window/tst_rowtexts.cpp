@@ -54,7 +54,7 @@ private slots:
     {
         m_process.emplace(Wiring::ItemStore);
         m_clock.emplace(at(28, 10, 30));
-        JVUser::shared().defaults().setValue(QStringLiteral("v3StartWeek"), 2);
+        JVUser::shared().setValue(SettingsKey::v3StartWeek, 2);
         JVData::shared().setToday(at(28));
         JVData::shared().setCurrentDate(at(28));
     }
@@ -247,7 +247,7 @@ private slots:
         QFETCH(int, taskIcon);
         QFETCH(QString, on);
         QFETCH(QString, off);
-        JVUser::shared().defaults().setValue(QStringLiteral("taskIcon"), taskIcon);
+        JVUser::shared().setValue(SettingsKey::taskIcon, taskIcon);
         QCOMPARE(checkOnImage(), on);
         QCOMPARE(checkOffImage(), off);
     }

@@ -312,7 +312,7 @@ private slots:
                         {QStringLiteral("icon"), 1},
                         {QStringLiteral("title"), QStringLiteral("Work - List")},
                         {QStringLiteral("view"), 0}}};
-        JVUser::shared().setValue(QStringLiteral("jvFavs"), favourites);
+        JVUser::shared().setValue(SettingsKey::jvFavs, favourites);
 
         sidebar->deleteRow(work);
         QMessageBox *confirmation = sidebar->openAlert();
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(QFileInfo::exists(session.vdir().path(QStringLiteral("home/work/report.ics"))),
                  storeRefuses);
         QCOMPARE(rowOfReminderList(*sidebar, QStringLiteral("Work")) >= 0, storeRefuses);
-        QCOMPARE(JVUser::shared().array(QStringLiteral("jvFavs")).size(), storeRefuses ? 1 : 0);
+        QCOMPARE(JVUser::shared().array(SettingsKey::jvFavs).size(), storeRefuses ? 1 : 0);
         QCOMPARE(alerts, storeRefuses ? 1 : 0);
         StoreFailureAlert::setPresenter({});
     }
@@ -431,7 +431,7 @@ private slots:
         QFETCH(QList<int>, shown);
         QFETCH(bool, pagesOffered);
         SidebarSession session;
-        JVUser::shared().setValue(QStringLiteral("bottomBarLists"), stored);
+        JVUser::shared().setValue(SettingsKey::bottomBarLists, stored);
         QWidget window;
         auto *sidebar = new SidebarWidget(&window);
         for (const auto page : {SidebarWidget::Offer::Goals, SidebarWidget::Offer::Reports,

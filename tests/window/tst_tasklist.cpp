@@ -98,7 +98,7 @@ private slots:
     // click while the check animates is ignored.
     void checkCompletesTheTaskInItsFile()
     {
-        JVUser::shared().defaults().setValue(QStringLiteral("v3DelayTimeAfterCompletion"), 2);
+        JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 2);
         TaskViewController &page = openPage();
         int before = 0;
         const auto id = NotificationCenter::defaultCenter().addObserver(
@@ -146,17 +146,17 @@ private slots:
     // a template of three tasks saves them a second apart and commits once.
     void headerMenuAddsATemplate()
     {
-        JVUser::shared().defaults().setValue(
-            QStringLiteral("templates"),
+        JVUser::shared().setValue(
+            SettingsKey::templates,
             QVariantList{QVariantMap{
                 {QStringLiteral("title"), QStringLiteral("Trip")},
                 {QStringLiteral("tasks"),
-                 QVariantList{QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Pack")}},
-                              QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Tickets")}},
-                              QVariantMap{{QStringLiteral("taskTitle"),
-                                           QStringLiteral("Passport")}}}}}});
+                 QVariantList{
+                     QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Pack")}},
+                     QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Tickets")}},
+                     QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Passport")}}}}}});
         // The add button is a plus sign that takes clicks (by default it is blank and off).
-        JVUser::shared().defaults().setValue(QStringLiteral("listViewAddButton"), 0);
+        JVUser::shared().setValue(SettingsKey::listViewAddButton, 0);
         TaskViewController &page = openPage(ListType::All, ViewKind::Day);
         const TaskListModel &model = page.model();
         int header = -1;

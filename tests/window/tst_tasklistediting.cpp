@@ -445,7 +445,7 @@ private slots:
     // Space completes every selected task, also those scrolled out of view.
     void spaceCompletesRowsScrolledAway()
     {
-        JVUser::shared().defaults().setValue(QStringLiteral("v3DelayTimeAfterCompletion"), 1);
+        JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 1);
         TaskViewController &page = openPage(140);
         const int rent = row(QStringLiteral("Pay rent"));
         const int plants = row(QStringLiteral("Water plants"));
@@ -580,7 +580,7 @@ private slots:
     // The menu's "Complete" acts on the captured tasks, whether their rows are shown or not.
     void menuCompletionActsOnCapturedTasks()
     {
-        JVUser::shared().defaults().setValue(QStringLiteral("v3DelayTimeAfterCompletion"), 1);
+        JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 1);
         TaskViewController &page = openPage(140);
         const int rent = row(QStringLiteral("Pay rent"));
         const int markup = row(QStringLiteral("Read <b>"));

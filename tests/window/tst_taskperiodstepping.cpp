@@ -49,7 +49,7 @@ private slots:
         // Saturday before the clocks go forward.
         m_clock.emplace(day(3, 28).addSecs(10 * 3600));
         JVUser::shared().registerDefaults();
-        JVUser::shared().defaults().setValue(QStringLiteral("v3StartWeek"), 2);
+        JVUser::shared().setValue(SettingsKey::v3StartWeek, 2);
         JVData::shared().setToday(day(3, 28));
     }
 

@@ -53,7 +53,7 @@ private slots:
         m_clock.emplace(kNow);
         JVUser::shared().registerDefaults();
         // Plain check images, tags in the title.
-        JVUser::shared().defaults().setValue(QStringLiteral("taskIcon"), 0);
+        JVUser::shared().setValue(SettingsKey::taskIcon, 0);
         JVUser::shared().defaults().setBool(QStringLiteral("v3TagOnNotes"), false);
         JVData::shared().setToday(QDateTime(kNow.date(), QTime()));
     }
@@ -436,7 +436,7 @@ private slots:
         if (link >= 0)
             o.appearance.insert(QStringLiteral("link"), link);
         const TaskRowContent row = TaskRowContent::make(item, o);
-        JVUser::shared().defaults().removeObjectForKey(QStringLiteral("urlFromNotesLast"));
+        JVUser::shared().remove(SettingsKey::urlFromNotesLast);
         QCOMPARE(row.links.size(), count);
         QCOMPARE(row.linkText, text);
         QCOMPARE(row.shownLink, count == 0 ? -1 : lastLink ? count - 1 : 0);

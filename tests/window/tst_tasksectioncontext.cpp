@@ -124,7 +124,7 @@ private slots:
     {
         QFETCH(QVariantMap, defaults);
         QFETCH(QVariant, dateValue);
-        JVUser::shared().defaults().setValue(QStringLiteral("jvNewTaskDefault"), defaults);
+        JVUser::shared().setValue(SettingsKey::jvNewTaskDefault, defaults);
         NewTaskContext::setNewTaskContextForSection(11, QStringLiteral("High Priority"));
         NewTaskContext::addDefaultDueDateToNewTaskContext();
         const QVariantMap context = storedContext();

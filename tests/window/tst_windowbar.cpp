@@ -199,9 +199,9 @@ private slots:
         WindowBarServices::install(services);
         const QVariantMap inbox{{"title", "Inbox"}, {"type", 0}, {"favID", "F1"}};
         const QVariantMap week{{"title", "Week"}, {"type", 0}, {"favID", "F2"}, {"view", 2}};
-        JVUser::shared().setValue(QStringLiteral("jvFavs"), QVariantList{inbox, week});
+        JVUser::shared().setValue(SettingsKey::jvFavs, QVariantList{inbox, week});
         JVUser::shared().setValue(
-            QStringLiteral("jvQuickActions2"),
+            SettingsKey::jvQuickActions2,
             QVariantList{QVariantMap{{"title", "Tomorrow"}}, QVariantMap{{"title", "Flag\nthem"}}});
         JVDB::shared().loadQuickActions();
         Defaults::standard().setBool(WindowBar::kShownKey, true);
@@ -252,7 +252,7 @@ private slots:
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         Defaults::standard().setBool(WindowBar::kShownKey, true);
-        JVUser::shared().setValue(QStringLiteral("jvFavs"),
+        JVUser::shared().setValue(SettingsKey::jvFavs,
                                   QVariantList{QVariantMap{{"title", "Inbox"}, {"favID", "F1"}}});
         RecordingPanes panes;
         MainWindow window(panes.panes());

@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Settings keys and notification names are named by their constants (`SettingsKey`,
+// `NotificationNames`), never spelled at the call: a misspelt text compiles and then reads the
+// wrong setting or reaches no observer. This test reads every source file under src/ and
+// reports each call of a settings or notification function whose key or name is a string
+// literal, by file and line.
+
+#include "testmain/TestMain.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+
+// What starts a string literal as an argument: a bare literal or one wrapped the usual ways.
+const QString kLiteral = QStringLiteral(
+    R"((?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QStringView|QString::fromLatin1|)"
+    R"(QString::fromUtf8|QString)\s*\(\s*)?(?:u8|u|L)?")");
+
+// Receivers of the settings facade's shorthands, whose names are too common to look for on
+// any object.
+const QString kSettingsFacade = QStringLiteral(R"((?:JVUser::shared\(\)|\buser\(\)|\buser))");
+// Any receiver, or none (a file's own posting helper).
+const QString kAnyReceiver;
+
+struct Checked
+{
+    const char *function;
+    // Empty: any receiver or none.
+    QString receiver;
+    // The literal is the second argument (the first is the observer's context).
+    bool secondArgument = false;
+};
+
+// The functions whose key or name must come from a constant.
+const QList<Checked> &checkedFunctions()
+{
+    static const QList<Checked> table = {
+        // `JVUser`'s shorthands.
+        {"object", kSettingsFacade},
+        {"boolValue", kSettingsFacade},
+        {"integer", kSettingsFacade},
+        {"string", kSettingsFacade},
+        {"array", kSettingsFacade},
+        {"dictionary", kSettingsFacade},
+        {"remove", kSettingsFacade},
+        // The settings store (`Defaults`) and the facade's setter.
+        {"setValue", kAnyReceiver},
+        {"objectForKey", kAnyReceiver},
+        {"boolForKey", kAnyReceiver},
+        {"integerForKey", kAnyReceiver},
+        {"doubleForKey", kAnyReceiver},
+        {"stringForKey", kAnyReceiver},
+        {"dataForKey", kAnyReceiver},
+        {"dateForKey", kAnyReceiver},
+        {"arrayForKey", kAnyReceiver},
+        {"stringArrayForKey", kAnyReceiver},
+        {"dictionaryForKey", kAnyReceiver},
+        {"setBool", kAnyReceiver},
+        {"setInteger", kAnyReceiver},
+        {"setDouble", kAnyReceiver},
+        {"setString", kAnyReceiver},
+        {"removeObjectForKey", kAnyReceiver},
+        {"observe", kAnyReceiver},
+        // `NotificationCenter`, and the posting helpers files keep beside it.
+        {"post", kAnyReceiver},
+        {"addObserver", kAnyReceiver},
+        {"removeObservers", kAnyReceiver, true},
+    };
+    return table;
+}
+
+// Lines still naming a notification in place until the view state posts those notifications
+// itself; each entry is a file under src/ and the line's text without its indentation.
+// Empty this list once those posts have moved.
+const QList<std::pair<QString, QString>> &allowedLines()
+{
+    static const QList<std::pair<QString, QString>> lines = {
+        {QStringLiteral("window/TaskViewController.cpp"),
+         QStringLiteral(R"(post("CurrentSelectedItemChangedNotification");)")},
+        {QStringLiteral("window/TaskViewController.cpp"),
+         QStringLiteral(R"(post("RefreshUserActivityNotification");)")},
+        {QStringLiteral("views/BoardColumnView.cpp"),
+         QStringLiteral(R"(post("CurrentSelectedItemChangedNotification");)")},
+        {QStringLiteral("editors/NewTaskSheet.cpp"),
+         QStringLiteral(
+             R"(center.post(QStringLiteral("CurrentSelectedItemChangedNotification"));)")},
+        {QStringLiteral("editors/NewTaskSheet.cpp"),
+         QStringLiteral(
+             R"(center.post(QStringLiteral("RemindersSelectedNotification"), nullptr,)")},
+    };
+    return lines;
+}
+
+// The text with comments and the contents of string and character literals blanked out (line
+// breaks kept, so offsets keep their line; the quotes stay, so a literal argument still shows).
+QString codeOnly(const QString &text)
+{
+    QString out = text;
+    const qsizetype size = text.size();
+    const auto blank = [&out](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) {
+            if (out.at(k) != QLatin1Char('\n'))
+                out[k] = QLatin1Char(' ');
+        }
+    };
+    qsizetype i = 0;
+    while (i < size) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < size ? text.at(i + 1) : QChar();
+        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
+            qsizetype end = text.indexOf(QLatin1Char('\n'), i);
+            end = end < 0 ? size : end;
+            blank(i, end);
+            i = end;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
+            end = end < 0 ? size : end + 2;
+            blank(i, end);
+            i = end;
+        } else if (c == QLatin1Char('R') && next == QLatin1Char('"') &&
+                   (i == 0 ||
+                    !(text.at(i - 1).isLetterOrNumber() || text.at(i - 1) == QLatin1Char('_')))) {
+            // A raw string runs to `)delimiter"`.
+            const qsizetype open = text.indexOf(QLatin1Char('('), i + 2);
+            if (open < 0)
+                break;
+            const QString closing =
+                QLatin1Char(')') + text.mid(i + 2, open - i - 2) + QLatin1Char('"');
+            qsizetype end = text.indexOf(closing, open + 1);
+            end = end < 0 ? size : end;
+            blank(i + 2, end);
+            i = end + closing.size();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            qsizetype k = i + 1;
+            while (k < size && text.at(k) != c && text.at(k) != QLatin1Char('\n'))
+                k += text.at(k) == QLatin1Char('\\') ? 2 : 1;
+            k = std::min(k, size);
+            blank(i + 1, k);
+            i = k + 1;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+struct Hit
+{
+    QString file;
+    int line = 0;
+    QString text;
+};
+
+QList<Hit> scan(const QString &file, const QString &text)
+{
+    static const QList<QRegularExpression> patterns = [] {
+        QList<QRegularExpression> list;
+        for (const Checked &checked : checkedFunctions()) {
+            const QString receiver = checked.receiver.isEmpty()
+                                         ? QStringLiteral(R"(\b)")
+                                         : checked.receiver + QStringLiteral(R"(\s*(?:\.|->)\s*)");
+            const QString otherArguments =
+                checked.secondArgument ? QStringLiteral(R"([^,()]*,\s*)") : QString();
+            list.append(QRegularExpression(receiver + QLatin1String(checked.function) +
+                                           QStringLiteral(R"(\s*\(\s*)") + otherArguments +
+                                           kLiteral));
+        }
+        return list;
+    }();
+    const QString code = codeOnly(text);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QList<Hit> hits;
+    QList<int> seenLines;
+    for (const QRegularExpression &pattern : patterns) {
+        QRegularExpressionMatchIterator it = pattern.globalMatch(code);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            const int line = int(code.left(match.capturedEnd()).count(QLatin1Char('\n'))) + 1;
+            if (seenLines.contains(line))
+                continue;
+            const QString lineText = lines.value(line - 1).trimmed();
+            if (allowedLines().contains(std::pair(file, lineText)))
+                continue;
+            seenLines.append(line);
+            hits.append({file, line, lineText});
+        }
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.line < b.line; });
+    return hits;
+}
+
+} // namespace
+
+class TestLiteralKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A planted literal is found, with its line; constants, comments and other objects'
+    // functions of the same name are not.
+    void scanFindsLiterals_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("lines");
+
+        QTest::newRow("facade read")
+            << QStringLiteral(
+                   "int a;\nbool b = JVUser::shared().boolValue(QStringLiteral(\"v3AutoSync\"));\n")
+            << QList<int>{2};
+        QTest::newRow("facade write, broken over lines")
+            << QStringLiteral(
+                   "JVUser::shared()\n    .setValue(\n        QStringLiteral(\"x\"), 1);")
+            << QList<int>{3};
+        QTest::newRow("facade through a reference")
+            << QStringLiteral("JVUser &user = JVUser::shared();\nuser.integer(\"v3StartWeek\");")
+            << QList<int>{2};
+        QTest::newRow("store read")
+            << QStringLiteral(
+                   "x;\ny;\nDefaults::standard().boolForKey(QLatin1String(\"showCompleted\"));")
+            << QList<int>{3};
+        QTest::newRow("store write")
+            << QStringLiteral("suite->setInteger(u\"previousView\"_s, 2);") << QList<int>{1};
+        QTest::newRow("store observer")
+            << QStringLiteral("defaults().observe(QString::fromLatin1(\"focusFilterActive\"), "
+                              "this, [] {});")
+            << QList<int>{1};
+        QTest::newRow("post")
+            << QStringLiteral(
+                   "center.post(QStringLiteral(\"FetchFinishedNotification\"));\npost(\"x\");")
+            << QList<int>{1, 2};
+        QTest::newRow("observer")
+            << QStringLiteral(
+                   "center.addObserver(QStringLiteral(\"RefreshItemsNotification\"), this, f);")
+            << QList<int>{1};
+        QTest::newRow("observers removed by name")
+            << QStringLiteral(
+                   "center.removeObservers(this, QStringLiteral(\"DateSelectedNotification\"));")
+            << QList<int>{1};
+        QTest::newRow("constants")
+            << QStringLiteral(
+                   "JVUser::shared().boolValue(SettingsKey::v3AutoSync);\n"
+                   "center.post(NotificationNames::FetchFinished);\n"
+                   "standard.setBool(settingsKeyName(SettingsKey::showCompleted), true);")
+            << QList<int>{};
+        QTest::newRow("comments and texts")
+            << QStringLiteral("// post(\"FetchFinishedNotification\")\n"
+                              "/* user.integer(\"v3StartWeek\") */\n"
+                              "const char *help = \"call boolForKey(\\\"x\\\") first\";\n"
+                              "const char *raw = R\"(post(\"y\"))\";")
+            << QList<int>{};
+        QTest::newRow("other objects' functions of the same name")
+            << QStringLiteral("map.remove(QStringLiteral(\"title\"));\n"
+                              "json.object(\"x\");\nconst int n = integer(\"priority\");\n"
+                              "repost(\"x\");\nmy_post(\"x\");")
+            << QList<int>{};
+    }
+
+    void scanFindsLiterals()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, lines);
+        QList<int> found;
+        for (const Hit &hit : scan(QStringLiteral("sample.cpp"), text))
+            found.append(hit.line);
+        QCOMPARE(found, lines);
+    }
+
+    // The lines kept for now are allowed in their own file only.
+    void allowedLinesOnlyInTheirFile()
+    {
+        const QString line = QStringLiteral("post(\"RefreshUserActivityNotification\");");
+        QVERIFY(scan(QStringLiteral("window/TaskViewController.cpp"), line).isEmpty());
+        QCOMPARE(scan(QStringLiteral("window/SidebarWidget.cpp"), line).size(), 1);
+    }
+
+    void sourcesNameNoKeyOrNotificationAsLiteral()
+    {
+        const QDir root(QStringLiteral(JV_SOURCE_DIR));
+        QVERIFY2(root.exists(), qPrintable(root.path()));
+        QStringList report;
+        int files = 0;
+        QDirIterator it(root.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            ++files;
+            const QString name = root.relativeFilePath(path);
+            for (const Hit &hit : scan(name, QString::fromUtf8(file.readAll())))
+                report.append(
+                    QStringLiteral("src/%1:%2: %3").arg(hit.file).arg(hit.line).arg(hit.text));
+        }
+        QVERIFY2(files > 0, "no source files found");
+        QVERIFY2(report.isEmpty(),
+                 qPrintable(QStringLiteral("a settings key or notification name spelt at the "
+                                           "call instead of its constant:\n") +
+                            report.join(QLatin1Char('\n'))));
+    }
+};
+
+JV_TEST_MAIN(TestLiteralKeys)
+#include "tst_literalkeys.moc"
