@@ -34,13 +34,13 @@ TaskListTheme taskListThemeFromAppearance()
     const Appearance &appearance = Appearance::sharedInstance();
     TaskListTheme theme = TaskListTheme::fromPalette(QApplication::palette(), QApplication::font());
     theme.currentTheme = appearance.currentTheme();
-    theme.backgroundColor = appearance.backgroundColor;
-    theme.labelColor = appearance.textColor;
-    theme.secondaryLabelColor = appearance.subTextColor;
-    theme.subBackgroundBorderColor = appearance.subBackgroundBorderColor;
-    theme.highlightSectionTitleColor = appearance.highlightSectionTitleColor;
-    theme.highlightTitleColor = appearance.highlightTitleColor;
-    theme.rawTextColor = appearance.rawTextColor;
+    theme.backgroundColor = appearance.backgroundColor();
+    theme.labelColor = appearance.textColor();
+    theme.secondaryLabelColor = appearance.subTextColor();
+    theme.subBackgroundBorderColor = appearance.subBackgroundBorderColor();
+    theme.highlightSectionTitleColor = appearance.highlightSectionTitleColor();
+    theme.highlightTitleColor = appearance.highlightTitleColor();
+    theme.rawTextColor = appearance.rawTextColor();
     return theme;
 }
 

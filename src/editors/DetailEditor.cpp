@@ -264,15 +264,15 @@ void DetailEditor::buildUi()
     connect(m_notes, &DetailTextField::editingEnded, this, &DetailEditor::notesEditingEnded);
     connect(m_title, &DetailTextField::editingStarted, this, [this] {
         if (inWindowTaskDetail()) {
-            JVMac::shared().focusOn = JVMac::FocusOnType::right;
-            JVMac::shared().ignoreOnBoard = true;
+            JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
+            JVMac::shared().setIgnoreOnBoard(true);
         }
         m_scroll->verticalScrollBar()->setValue(0);
     });
     connect(m_notes, &DetailTextField::editingStarted, this, [this] {
         if (inWindowTaskDetail()) {
-            JVMac::shared().focusOn = JVMac::FocusOnType::right;
-            JVMac::shared().ignoreOnBoard = true;
+            JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
+            JVMac::shared().setIgnoreOnBoard(true);
         }
     });
     connect(m_notes, &QTextEdit::cursorPositionChanged, this, [this] {
@@ -378,11 +378,8 @@ void DetailEditor::connectSubtasks()
     connect(m_subtaskTable, &SubtaskTableView::deleteRequested, this,
             &DetailEditor::deleteSelectedSubtasks);
     connect(m_subtaskTable, &SubtaskTableView::moveRequested, this, &DetailEditor::moveSubtasks);
-    connect(m_subtaskTable, &SubtaskTableView::draggedOut, this, [this] {
-        JVData::ViewState state = JVData::shared().viewState();
-        state.parentItemForDraggingSubtasks = m_item;
-        JVData::shared().setViewState(state);
-    });
+    connect(m_subtaskTable, &SubtaskTableView::draggedOut, this,
+            [this] { JVData::shared().setParentItemForDraggingSubtasks(m_item); });
     connect(m_subtaskTable, &SubtaskTableView::escapeWithoutSelection, this, [this] {
         if (inWindowTaskDetail())
             emit focusMidPaneRequested();
@@ -1203,8 +1200,8 @@ void DetailEditor::newSubtaskEditingEnded()
     reloadSubtaskTable();
     m_newSubtask->clear();
     if (inWindowTaskDetail()) {
-        JVMac::shared().focusOn = JVMac::FocusOnType::right;
-        JVMac::shared().ignoreOnBoard = true;
+        JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
+        JVMac::shared().setIgnoreOnBoard(true);
     }
     QTimer::singleShot(200, this, [this] { m_scroll->ensureWidgetVisible(m_newSubtask); });
 }
@@ -1244,7 +1241,7 @@ void DetailEditor::addSubtask()
     if (m_newSubtask->hasFocus()) {
         m_newSubtask->clearFocus();
         if (inWindowTaskDetail())
-            JVMac::shared().ignoreOnBoard = false;
+            JVMac::shared().setIgnoreOnBoard(false);
         emit focusMidPaneRequested();
         return;
     }

@@ -1054,12 +1054,8 @@ void NewTaskSheet::followUp(const std::shared_ptr<JVItem> &item, const QString &
     if (identifier.isEmpty())
         return; // not created (yet): the edit transactions try again on their own
     JVDB::shared().upsertItem(*item);
-    JVData &data = JVData::shared();
-    JVData::ViewState state = data.viewState();
-    state.currentSelectedItems = {*item};
-    data.setViewState(state);
+    JVData::shared().setCurrentSelectedItems({*item});
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.post(QStringLiteral("CurrentSelectedItemChangedNotification"));
     center.post(QStringLiteral("RemindersSelectedNotification"), nullptr,
                 {{QStringLiteral("item"), QVariant::fromValue(*item)}});
     emit taskAdded(identifier);

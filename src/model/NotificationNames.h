@@ -28,4 +28,10 @@ inline constexpr QLatin1StringView ItemReselect{"ItemReselectNotification"};
 // A new task went to a list the main window does not show: it shows that list.
 inline constexpr QLatin1StringView SelectCertainList{"SelectCertainListNotification"};
 
+// The main window's view changed from outside it: the middle pane, the mode control and the
+// stored "currentView" follow.
+inline constexpr QLatin1StringView CurrentViewChanged{"CurrentViewChangedNotification"};
+// The middle pane reads the current list again.
+inline constexpr QLatin1StringView RefreshItems{"RefreshItemsNotification"};
+
 } // namespace jv::NotificationNames

@@ -155,14 +155,13 @@ void BoardViewController::refreshItems()
     m_itemsArray = BoardContents::allItems(m_boards);
     m_counts = BoardContents::counts(m_itemsArray);
 
-    JVData::ViewState state = data.viewState();
-    state.currentListItems.clear();
+    QList<JVItem> listItems;
     for (const JVItem &item : std::as_const(m_itemsArray)) {
         if (item.isTask && !item.isFutureRecurring)
-            state.currentListItems.append(item);
+            listItems.append(item);
     }
-    state.currentListAllItems = m_itemsArray;
-    data.setViewState(state);
+    data.setCurrentListItems(listItems);
+    data.setCurrentListAllItems(m_itemsArray);
 
     updateBottomLabel();
     rebuildColumns();
@@ -173,12 +172,8 @@ void BoardViewController::refreshItems()
         const bool stored =
             std::any_of(store.tasksArray().cbegin(), store.tasksArray().cend(),
                         [&first](const JVItem &task) { return task.identifier == first; });
-        if (!stored) {
-            JVData::ViewState cleared = data.viewState();
-            cleared.currentSelectedItems.clear();
-            data.setViewState(cleared);
-            post("CurrentSelectedItemChangedNotification");
-        }
+        if (!stored)
+            data.setCurrentSelectedItems({});
     }
 }
 
@@ -225,7 +220,7 @@ void BoardViewController::rebuildColumns()
     settings.isSingleList = list && list->type == ListType::Single;
     settings.showCompleted = m_showCompleted;
     settings.currentView = currentViewCode();
-    settings.compact = JVMac::shared().isCompact;
+    settings.compact = JVMac::shared().isCompact();
     const QMap<QString, double> offsets =
         list && list->identifier ? data.viewState().savedBoardTableOffsetY.value(*list->identifier)
                                  : QMap<QString, double>();
@@ -248,19 +243,15 @@ void BoardViewController::saveScrollOffsets()
     const std::optional<List> &list = data.currentList();
     if (!list || !list->identifier || m_columns.isEmpty())
         return;
-    JVData::ViewState state = data.viewState();
-    QMap<QString, double> &offsets = state.savedBoardTableOffsetY[*list->identifier];
+    QMap<QString, double> offsets;
     for (BoardColumnView *column : std::as_const(m_columns))
         offsets.insert(column->titleString(), column->scrollOffset());
-    data.setViewState(state);
+    data.saveBoardTableOffsetY(*list->identifier, offsets);
 }
 
 void BoardViewController::currentListChanged()
 {
-    JVData &data = JVData::shared();
-    JVData::ViewState state = data.viewState();
-    state.savedBoardTableOffsetY.clear();
-    data.setViewState(state);
+    JVData::shared().clearSavedBoardTableOffsetY();
     // The old list's offsets must not be saved under the new list by the refresh.
     for (BoardColumnView *column : std::as_const(m_columns))
         column->scrollToTop();
@@ -428,12 +419,8 @@ bool BoardViewController::keyDown(QKeyEvent *event)
         return true;
     case Qt::Key_Escape: {
         JVData &data = JVData::shared();
-        if (!data.viewState().currentSelectedItems.isEmpty()) {
-            JVData::ViewState state = data.viewState();
-            state.currentSelectedItems.clear();
-            data.setViewState(state);
-            post("CurrentSelectedItemChangedNotification");
-        }
+        if (!data.viewState().currentSelectedItems.isEmpty())
+            data.setCurrentSelectedItems({});
         return true;
     }
     default:
@@ -443,7 +430,7 @@ bool BoardViewController::keyDown(QKeyEvent *event)
 
 void BoardViewController::selectedItemChanged()
 {
-    if (currentViewCode() < 10)
+    if (!isBoardSideCode(currentViewCode()))
         return;
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i)->selectRowsOfCurrentSelection()) {
@@ -481,7 +468,7 @@ void BoardViewController::focusBoard()
 
 void BoardViewController::focusNextColumn()
 {
-    JVMac::shared().focusOn = JVMac::FocusOnType::notDetermined;
+    JVMac::shared().setFocusOn(JVMac::FocusOnType::notDetermined);
     const int selected = selectedColumn();
     if (m_columns.isEmpty() || selected < 0) {
         focusBoard();
@@ -494,7 +481,7 @@ void BoardViewController::focusNextColumn()
 
 void BoardViewController::focusPreviousColumn()
 {
-    JVMac::shared().focusOn = JVMac::FocusOnType::notDetermined;
+    JVMac::shared().setFocusOn(JVMac::FocusOnType::notDetermined);
     int selected = -1;
     for (int i = int(m_columns.size()) - 1; i >= 0; --i) {
         if (m_columns.at(i)->hasSelectedRow()) {
@@ -533,7 +520,7 @@ void BoardViewController::scrollToColumn(int index)
 void BoardViewController::scrollToFirstColumn()
 {
     columnScrollBar()->setValue(hasMemoColumn() ? BoardKeyNavigation::kPitch : 0);
-    JVMac::shared().focusOn = JVMac::FocusOnType::notDetermined;
+    JVMac::shared().setFocusOn(JVMac::FocusOnType::notDetermined);
     if (JVData::shared().viewState().currentSelectedItems.isEmpty())
         return;
     const int index = hasMemoColumn() ? 1 : 0;

@@ -76,13 +76,6 @@ bool hasCompletedRule(const List &list)
     return false;
 }
 
-void setViewState(const std::function<void(JVData::ViewState &)> &change)
-{
-    JVData::ViewState state = JVData::shared().viewState();
-    change(state);
-    JVData::shared().setViewState(state);
-}
-
 // The entries of a private drag payload: a CBOR array of maps (or one map).
 QList<QCborMap> payloadMaps(const QMimeData &data, const char *type)
 {
@@ -286,7 +279,7 @@ void SidebarWidget::observe()
 
 void SidebarWidget::focusList()
 {
-    JVMac::shared().focusOn = JVMac::FocusOnType::left;
+    JVMac::shared().setFocusOn(JVMac::FocusOnType::left);
     m_view->setFocus(Qt::OtherFocusReason);
 }
 
@@ -430,9 +423,9 @@ void SidebarWidget::refreshList()
     const int selected = selectedRow();
     const std::optional<int> keep =
         selected >= 0 ? SidebarRows::rowToKeepSelected(lists, selected) : std::nullopt;
-    setViewState([](JVData::ViewState &state) { state.blockRefresh = true; });
+    JVData::shared().setBlockRefresh(true);
     m_model->setLists(lists);
-    setViewState([](JVData::ViewState &state) { state.blockRefresh = false; });
+    JVData::shared().setBlockRefresh(false);
     applyGroupHiddenStatus();
     if (keep) {
         const int row = keep.value_or(0);
@@ -514,7 +507,7 @@ void SidebarWidget::selectionChanged()
     if (row < 0)
         return;
     if (data.viewState().isSearching) {
-        setViewState([](JVData::ViewState &state) { state.isSearching = false; });
+        data.setSearching(false);
         return;
     }
     const List *list = m_model->list(row);
@@ -523,8 +516,7 @@ void SidebarWidget::selectionChanged()
     if (data.currentList() && *data.currentList() == *list)
         return;
     const List chosen = *list;
-    setViewState([&](JVData::ViewState &state) { state.currentList = chosen; });
-    post(SidebarNotifications::RefreshItems);
+    data.showCurrentList(chosen);
     JVAction::shared().removeAllUndoActions();
     applyCompletedRule(chosen);
 
@@ -533,12 +525,10 @@ void SidebarWidget::selectionChanged()
         viewCode(data.currentView()));
     if (choice.previousView)
         Defaults::standard().setInteger(QStringLiteral("previousView"), *choice.previousView);
-    if (choice.view)
-        setViewState(
-            [&](JVData::ViewState &state) { state.currentView = viewKindFromCode(*choice.view); });
-    post(SidebarNotifications::CurrentViewChanged);
+    // Announced even when the list keeps the view.
+    data.announceCurrentView(choice.view ? viewKindFromCode(*choice.view) : data.currentView());
     if (isBoardView(data.currentView()) && m_view->hasFocus())
-        JVMac::shared().focusOn = JVMac::FocusOnType::left;
+        JVMac::shared().setFocusOn(JVMac::FocusOnType::left);
 }
 
 void SidebarWidget::applyCompletedRule(const List &list)
@@ -574,8 +564,7 @@ void SidebarWidget::restoreToTarget(int row, int view)
     } else if (selectedRow() == row) {
         if (!JVData::shared().currentList()) {
             const List chosen = lists.at(row);
-            setViewState([&](JVData::ViewState &state) { state.currentList = chosen; });
-            post(SidebarNotifications::RefreshItems);
+            JVData::shared().showCurrentList(chosen);
             JVAction::shared().removeAllUndoActions();
         }
         scrollToRow(row);
@@ -584,8 +573,7 @@ void SidebarWidget::restoreToTarget(int row, int view)
         scrollToRow(row);
     }
     if (view >= 0 && view != viewCode(JVData::shared().currentView())) {
-        setViewState([&](JVData::ViewState &state) { state.currentView = viewKindFromCode(view); });
-        post(SidebarNotifications::CurrentViewChanged);
+        JVData::shared().announceCurrentView(viewKindFromCode(view));
     }
 }
 
@@ -637,10 +625,9 @@ void SidebarWidget::selectItemFromSearch(const JVItem &item)
     if (!row)
         return;
     restoreToTarget(*row, -1);
-    setViewState([&](JVData::ViewState &state) { state.currentSelectedItems = {item}; });
+    JVData::shared().setCurrentSelectedItems({item});
     post(SidebarNotifications::RemindersSelected,
          {{QStringLiteral("item"), QVariant::fromValue(item)}});
-    post(NotificationNames::CurrentSelectedItemChanged);
 }
 
 // --- list edits
@@ -826,8 +813,9 @@ void SidebarWidget::editMemo(int row)
                 refreshList();
                 const std::optional<List> &current = JVData::shared().currentList();
                 if (current && current->identifier == identifier) {
-                    setViewState([&](JVData::ViewState &state) { state.currentList->memo = text; });
-                    post(SidebarNotifications::RefreshItems);
+                    std::optional<List> shown = current;
+                    shown->memo = text;
+                    JVData::shared().showCurrentList(shown);
                 }
                 saveListsWhenAutoSync();
                 return;

@@ -83,11 +83,7 @@ void TaskViewController::clearSelection()
     JVData &data = JVData::shared();
     if (data.viewState().currentSelectedItems.isEmpty())
         return;
-    JVData::ViewState state = data.viewState();
-    state.currentSelectedItems.clear();
-    data.setViewState(state);
-    NotificationCenter::defaultCenter().post(
-        QStringLiteral("CurrentSelectedItemChangedNotification"));
+    data.setCurrentSelectedItems({});
     m_updatingSelection = true;
     m_table->selectionModel()->clearSelection();
     m_updatingSelection = false;

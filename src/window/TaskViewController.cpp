@@ -94,10 +94,10 @@ TaskViewController::TaskViewController(QWidget *parent)
     m_table->keyCommand = [this](int key, Qt::KeyboardModifiers modifiers) {
         return keyCommand(key, modifiers);
     };
-    connect(m_table, &TaskDragTable::dragStarted, this, [] { JVMac::shared().isMoving = true; });
+    connect(m_table, &TaskDragTable::dragStarted, this, [] { JVMac::shared().setMoving(true); });
     connect(m_table, &TaskDragTable::dragEnded, this, [] {
-        JVMac::shared().isMoving = false;
-        JVMac::shared().cancelLongPressMove = false;
+        JVMac::shared().setMoving(false);
+        JVMac::shared().setCancelLongPressMove(false);
     });
     connect(m_table, &TaskDragTable::contextMenuRequested, this,
             [this](int row, const QPoint &position) { openContextMenu(row, position, false); });
@@ -187,7 +187,7 @@ void TaskViewController::refreshItems()
 {
     JVData &data = JVData::shared();
     const int view = viewCode(data.currentView());
-    if (view >= 10)
+    if (isBoardSideCode(view))
         return;
     const std::optional<List> list = data.currentList();
     if (list)
@@ -201,8 +201,8 @@ void TaskViewController::refreshItems()
         listed ? *listed : ListFilter::tasksForList(*list, store.tasksArray());
     m_showCompleted = Defaults::standard().boolForKey(QStringLiteral("showCompleted"));
     updateBottomViewLabel();
-    if (JVMac::shared().isMoving)
-        JVMac::shared().cancelLongPressMove = true;
+    if (JVMac::shared().isMoving())
+        JVMac::shared().setCancelLongPressMove(true);
 
     TaskListModel::RowSettings settings;
     settings.tags = list->tags && !list->tags->isEmpty() ? *list->tags : TagOrder::sortedTags();
@@ -211,11 +211,12 @@ void TaskViewController::refreshItems()
     settings.appearance = SettingsLookups::taskDisplayOptions(*list, false);
     settings.showCompleted = m_showCompleted;
     settings.currentView = view;
-    settings.compact = JVMac::shared().isCompact;
+    settings.compact = JVMac::shared().isCompact();
 
-    const std::optional<QDateTime> date = view == 3   ? data.startingDateMonthViewNextConsidered()
-                                          : view == 2 ? data.startingDateWeekView()
-                                                      : data.currentDate();
+    const std::optional<QDateTime> date =
+        isViewCode(view, ViewKind::Month)  ? data.startingDateMonthViewNextConsidered()
+        : isViewCode(view, ViewKind::Week) ? data.startingDateWeekView()
+                                           : data.currentDate();
     if (!date)
         return;
 
@@ -228,20 +229,19 @@ void TaskViewController::refreshItems()
     m_eventsCount = sections.eventsCount;
     m_bottomLabel->setToolTip(countText());
 
-    JVData::ViewState state = data.viewState();
     const auto counted = [](const JVItem &item) { return item.isTask && !item.isFutureRecurring; };
     if (std::all_of(m_itemsArray.cbegin(), m_itemsArray.cend(), counted)) {
         // A list of tasks alone shares its array rather than copying every item.
-        state.currentListItems = m_itemsArray;
+        data.setCurrentListItems(m_itemsArray);
     } else {
-        state.currentListItems.clear();
+        QList<JVItem> listItems;
         for (const JVItem &item : std::as_const(m_itemsArray)) {
             if (counted(item))
-                state.currentListItems.append(item);
+                listItems.append(item);
         }
+        data.setCurrentListItems(listItems);
     }
-    state.currentListAllItems = allItems;
-    data.setViewState(state);
+    data.setCurrentListAllItems(allItems);
 
     TaskListModel::Contents contents;
     contents.loaded = true;
@@ -329,10 +329,7 @@ void TaskViewController::reloadKeepingSelection(bool keepScroll)
             }
         }
         if (!stored) {
-            JVData::ViewState state = JVData::shared().viewState();
-            state.currentSelectedItems.clear();
-            JVData::shared().setViewState(state);
-            post("CurrentSelectedItemChangedNotification");
+            JVData::shared().setCurrentSelectedItems({});
             return;
         }
         // The task only left the shown period or list: the selection keeps it, as it is now.
@@ -419,19 +416,13 @@ void TaskViewController::followPublishedItems(const QList<JVItem> &selected)
     published = JVAction::shared().overlayActionItems(published);
     if (published == selected)
         return;
-    JVData::ViewState state = JVData::shared().viewState();
-    state.currentSelectedItems = published;
-    JVData::shared().setViewState(state);
-    post("CurrentSelectedItemChangedNotification");
+    JVData::shared().setCurrentSelectedItems(published);
 }
 
 void TaskViewController::writeSelection(const QList<int> &rows)
 {
     const QList<JVItem> items = itemsOfRows(rows);
-    JVData::ViewState state = JVData::shared().viewState();
-    state.currentSelectedItems = items;
-    JVData::shared().setViewState(state);
-    post("CurrentSelectedItemChangedNotification");
+    JVData::shared().setCurrentSelectedItems(items);
     if (items.size() <= 1)
         post("RefreshUserActivityNotification");
 }
@@ -575,7 +566,7 @@ void TaskViewController::hideCalendarEvent(const JVItem &event)
 void TaskViewController::addButtonClicked(int section, bool rightClick,
                                           const QPoint &globalPosition)
 {
-    const QVariant value = JVMac::shared().addHelperDict.value(section);
+    const QVariant value = JVMac::shared().addHelperDict().value(section);
     if (!value.isValid())
         return;
     if (value.typeId() == QMetaType::QDateTime) {
@@ -667,7 +658,7 @@ void TaskViewController::linkClicked(int row)
 
 void TaskViewController::moveToDateSection(const Notification &notification)
 {
-    if (viewCode(JVData::shared().currentView()) > 9)
+    if (isBoardSideCode(viewCode(JVData::shared().currentView())))
         return;
     const QVariant date = notification.userInfo.value(QStringLiteral("date"));
     if (date.typeId() != QMetaType::QDateTime)
@@ -685,21 +676,15 @@ void TaskViewController::remindersSelectedFromSearch(const Notification &notific
         return;
     const JVItem item = value.value<JVItem>();
     JVData &data = JVData::shared();
-    if (viewCode(data.currentView()) >= 10) {
-        JVMac::shared().ignoreOnBoard = true;
-        JVData::ViewState state = data.viewState();
-        state.currentSelectedItems = {item};
-        data.setViewState(state);
-        post("CurrentSelectedItemChangedNotification");
-        JVMac::shared().ignoreOnBoard = false;
+    if (isBoardSideCode(viewCode(data.currentView()))) {
+        JVMac::shared().setIgnoreOnBoard(true);
+        data.setCurrentSelectedItems({item});
+        JVMac::shared().setIgnoreOnBoard(false);
         return;
     }
     if (!m_itemsArray.contains(item))
         return;
-    JVData::ViewState state = data.viewState();
-    state.currentSelectedItems = {item};
-    data.setViewState(state);
-    post("CurrentSelectedItemChangedNotification");
+    data.setCurrentSelectedItems({item});
     reloadKeepingSelection(false);
 }
 
