@@ -44,7 +44,8 @@ TaskListTheme taskListThemeFromAppearance()
     return theme;
 }
 
-SidebarPaneWidget::SidebarPaneWidget(QWidget *parent) : SidebarWidget(parent)
+SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
+    : SidebarWidget(viewState, parent)
 {
     const auto splitView = [this]() -> SplitView * {
         auto *window = qobject_cast<MainWindow *>(this->window());
@@ -128,7 +129,8 @@ void SidebarPaneWidget::openListEditor(ListType kind, const QString &identifier)
     }
 }
 
-TaskListPaneWidget::TaskListPaneWidget(QWidget *parent) : TaskViewController(parent)
+TaskListPaneWidget::TaskListPaneWidget(JVData &viewState, QWidget *parent)
+    : TaskViewController(viewState, parent)
 {
     setFollowsStore(false);
     setTheme(taskListThemeFromAppearance());

@@ -43,14 +43,22 @@ void post(const char *name)
     NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
 }
 
-int currentViewCode()
-{
-    return viewCode(JVData::shared().currentView());
-}
-
 } // namespace
 
 BoardViewController::BoardViewController(QWidget *parent)
+    : BoardViewController(nullptr, parent)
+{}
+
+BoardViewController::BoardViewController(JVData &viewState, QWidget *parent)
+    : BoardViewController(&viewState, parent)
+{}
+
+JVData &BoardViewController::viewData() const
+{
+    return m_viewState ? *m_viewState : JVData::shared();
+}
+
+BoardViewController::BoardViewController(JVData *viewState, QWidget *parent)
     : QWidget(parent)
     , m_theme(TaskListTheme::fromPalette(palette(), font()))
     , m_scrollArea(new QScrollArea(this))
@@ -59,6 +67,7 @@ BoardViewController::BoardViewController(QWidget *parent)
     , m_bottomView(new QWidget(this))
     , m_bottomLabel(new QLabel(m_bottomView))
 {
+    m_viewState = viewState;
     setObjectName(QStringLiteral("board"));
     m_showCompleted = Defaults::standard().boolForKey(QStringLiteral("showCompleted"));
     const QVariantMap appearance = JVUser::shared().dictionary(QStringLiteral("v3Appearance"));
@@ -136,7 +145,7 @@ QScrollBar *BoardViewController::columnScrollBar() const
 
 void BoardViewController::refreshItems()
 {
-    JVData &data = JVData::shared();
+    JVData &data = viewData();
     const std::optional<List> list = data.currentList();
     if (!list || !list->identifier)
         return;
@@ -146,7 +155,7 @@ void BoardViewController::refreshItems()
         listed ? *listed : ListFilter::tasksForList(*list, store.tasksArray());
     m_showCompleted = Defaults::standard().boolForKey(QStringLiteral("showCompleted"));
     const bool hideMemo = JVUser::shared().boolValue(QStringLiteral("boardHideListMemo"));
-    const int view = currentViewCode();
+    const int view = viewCode(viewData().currentView());
     saveScrollOffsets();
     m_boards = BoardContents::boards(
         BoardColumns::boardColumns(items, *list, view, m_showCompleted), list, hideMemo);
@@ -211,7 +220,7 @@ void BoardViewController::rebuildColumns()
         m_stripLayout->insertWidget(int(m_columns.size()), column);
         m_columns << column;
     }
-    const JVData &data = JVData::shared();
+    const JVData &data = viewData();
     const std::optional<List> &list = data.currentList();
     TaskListModel::RowSettings settings;
     settings.appearance = m_defaultAppearance;
@@ -219,7 +228,7 @@ void BoardViewController::rebuildColumns()
     settings.initialSort = SettingsLookups::primarySortKey(list ? &*list : nullptr);
     settings.isSingleList = list && list->type == ListType::Single;
     settings.showCompleted = m_showCompleted;
-    settings.currentView = currentViewCode();
+    settings.currentView = viewCode(viewData().currentView());
     settings.compact = JVMac::shared().isCompact();
     const QMap<QString, double> offsets =
         list && list->identifier ? data.viewState().savedBoardTableOffsetY.value(*list->identifier)
@@ -239,7 +248,7 @@ void BoardViewController::rebuildColumns()
 
 void BoardViewController::saveScrollOffsets()
 {
-    JVData &data = JVData::shared();
+    JVData &data = viewData();
     const std::optional<List> &list = data.currentList();
     if (!list || !list->identifier || m_columns.isEmpty())
         return;
@@ -251,7 +260,7 @@ void BoardViewController::saveScrollOffsets()
 
 void BoardViewController::currentListChanged()
 {
-    JVData::shared().clearSavedBoardTableOffsetY();
+    viewData().clearSavedBoardTableOffsetY();
     // The old list's offsets must not be saved under the new list by the refresh.
     for (BoardColumnView *column : std::as_const(m_columns))
         column->scrollToTop();
@@ -267,7 +276,7 @@ void BoardViewController::scrollColumnsToTop()
 
 void BoardViewController::updateBottomLabel()
 {
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     if (list && list->title && m_bottomLabel->text() != *list->title)
         m_bottomLabel->setText(*list->title);
 }
@@ -383,12 +392,12 @@ bool BoardViewController::keyDown(QKeyEvent *event)
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        mac.deleteItemsWithConfirmation(JVData::shared().viewState().currentSelectedItems, window(),
+        mac.deleteItemsWithConfirmation(viewData().viewState().currentSelectedItems, window(),
                                         control, true);
         return true;
     case Qt::Key_Space:
         if (selected >= 0)
-            mac.toggleCompletionOfSelectedRows(JVData::shared().viewState().currentSelectedItems);
+            mac.toggleCompletionOfSelectedRows(viewData().viewState().currentSelectedItems);
         return true;
     case Qt::Key_Left:
         focusPreviousColumn();
@@ -418,7 +427,7 @@ bool BoardViewController::keyDown(QKeyEvent *event)
             focusPaneAfterBoard();
         return true;
     case Qt::Key_Escape: {
-        JVData &data = JVData::shared();
+        JVData &data = viewData();
         if (!data.viewState().currentSelectedItems.isEmpty())
             data.setCurrentSelectedItems({});
         return true;
@@ -430,7 +439,7 @@ bool BoardViewController::keyDown(QKeyEvent *event)
 
 void BoardViewController::selectedItemChanged()
 {
-    if (!isBoardSideCode(currentViewCode()))
+    if (!isBoardSideCode(viewCode(viewData().currentView())))
         return;
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i)->selectRowsOfCurrentSelection()) {
@@ -521,7 +530,7 @@ void BoardViewController::scrollToFirstColumn()
 {
     columnScrollBar()->setValue(hasMemoColumn() ? BoardKeyNavigation::kPitch : 0);
     JVMac::shared().setFocusOn(JVMac::FocusOnType::notDetermined);
-    if (JVData::shared().viewState().currentSelectedItems.isEmpty())
+    if (viewData().viewState().currentSelectedItems.isEmpty())
         return;
     const int index = hasMemoColumn() ? 1 : 0;
     if (BoardColumnView *column = m_columns.value(index); column && !column->itemsArray().isEmpty())
@@ -535,12 +544,12 @@ void BoardViewController::moveCurrentItemLeft()
     const int i = selectedColumn();
     if (i <= 0 || (i == 1 && hasMemoColumn()))
         return;
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     if (!list)
         return;
     const BoardColumnValue value =
-        BoardColumnValue::current(currentViewCode(), m_boards.at(i - 1).title);
-    for (JVItem item : JVData::shared().viewState().currentSelectedItems)
+        BoardColumnValue::current(viewCode(viewData().currentView()), m_boards.at(i - 1).title);
+    for (JVItem item : viewData().viewState().currentSelectedItems)
         value.applyTo(item, list);
     post("FetchFinishedNotification");
     post("CurrentSelectedItemChangedNotification");
@@ -551,12 +560,12 @@ void BoardViewController::moveCurrentItemRight()
     const int i = selectedColumn();
     if (i < 0 || i + 1 >= m_boards.size())
         return;
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     if (!list)
         return;
     const BoardColumnValue value =
-        BoardColumnValue::current(currentViewCode(), m_boards.at(i + 1).title);
-    for (JVItem item : JVData::shared().viewState().currentSelectedItems)
+        BoardColumnValue::current(viewCode(viewData().currentView()), m_boards.at(i + 1).title);
+    for (JVItem item : viewData().viewState().currentSelectedItems)
         value.applyTo(item, list);
     post("FetchFinishedNotification");
     post("CurrentSelectedItemChangedNotification");
@@ -578,7 +587,7 @@ void BoardViewController::moveCurrentItemDown()
 
 void BoardViewController::completeSubtask()
 {
-    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems;
     if (selected.size() != 1)
         return;
     JVItem item = selected.first();
@@ -600,11 +609,11 @@ void BoardViewController::completeSubtask()
 
 QString BoardViewController::printHtml(const BoardPrinting::Options &options) const
 {
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     const std::optional<QMap<QString, qint64>> displayOptions =
         list ? std::optional(SettingsLookups::taskDisplayOptions(*list, true)) : std::nullopt;
     const BoardPrinting::Display display = BoardPrinting::displayOptions(
-        displayOptions, BoardPrinting::itemsOfSeveralLists(JVData::shared().currentListItems()),
+        displayOptions, BoardPrinting::itemsOfSeveralLists(viewData().currentListItems()),
         m_showCompleted);
     const QString title = list ? list->title.value_or(QString()) : QString();
     return BoardPrinting::html(title, QString(), m_memoString, m_itemsArray, options, display);

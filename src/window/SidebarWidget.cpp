@@ -124,11 +124,25 @@ std::optional<calstore::Calendar> newTaskCalendarForList(const List &list)
 } // namespace
 
 SidebarWidget::SidebarWidget(QWidget *parent)
+    : SidebarWidget(nullptr, parent)
+{}
+
+SidebarWidget::SidebarWidget(JVData &viewState, QWidget *parent)
+    : SidebarWidget(&viewState, parent)
+{}
+
+JVData &SidebarWidget::viewData() const
+{
+    return m_viewState ? *m_viewState : JVData::shared();
+}
+
+SidebarWidget::SidebarWidget(JVData *viewState, QWidget *parent)
     : QWidget(parent)
     , m_model(new SidebarModel(this))
     , m_delegate(new SidebarDelegate(this))
     , m_view(new SidebarView(this))
 {
+    m_viewState = viewState;
     setObjectName(QStringLiteral("sidebar"));
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
@@ -168,8 +182,8 @@ SidebarWidget::SidebarWidget(QWidget *parent)
     observe();
     refreshList();
     restoreSavedState();
-    JVData::shared().loadActiveFocus();
-    JVData::shared().loadTodayData();
+    viewData().loadActiveFocus();
+    viewData().loadTodayData();
     refreshNextDot();
     refreshTodayPageButton();
     refreshBottomBar();
@@ -288,7 +302,7 @@ void SidebarWidget::saveRestorationState()
     const int row = selectedRow();
     if (row < 0 || row >= m_model->lists().size())
         return;
-    saveRestorationState(row, viewCode(JVData::shared().currentView()));
+    saveRestorationState(row, viewCode(viewData().currentView()));
 }
 
 void SidebarWidget::saveRestorationState(int row, int view)
@@ -320,8 +334,7 @@ void SidebarWidget::refreshTodayPageButton()
     const QDate today = Clock::currentDateTime().toLocalTime().date();
     m_todayDay = QString::number(today.day());
     applyBottomBarIcons();
-    const QVariant state =
-        JVData::shared().currentTodayData().value(QStringLiteral("currentViewState"));
+    const QVariant state = viewData().currentTodayData().value(QStringLiteral("currentViewState"));
     const bool finished =
         (state.typeId() == QMetaType::Int || state.typeId() == QMetaType::LongLong) &&
         state.toLongLong() == 100;
@@ -330,7 +343,7 @@ void SidebarWidget::refreshTodayPageButton()
 
 void SidebarWidget::refreshNextDot()
 {
-    m_nextDot->setVisible(JVData::shared().viewState().isFocusRunning);
+    m_nextDot->setVisible(viewData().viewState().isFocusRunning);
 }
 
 void SidebarWidget::applyAppearance()
@@ -423,9 +436,9 @@ void SidebarWidget::refreshList()
     const int selected = selectedRow();
     const std::optional<int> keep =
         selected >= 0 ? SidebarRows::rowToKeepSelected(lists, selected) : std::nullopt;
-    JVData::shared().setBlockRefresh(true);
+    viewData().setBlockRefresh(true);
     m_model->setLists(lists);
-    JVData::shared().setBlockRefresh(false);
+    viewData().setBlockRefresh(false);
     applyGroupHiddenStatus();
     if (keep) {
         const int row = keep.value_or(0);
@@ -435,7 +448,7 @@ void SidebarWidget::refreshList()
         m_view->selectionModel()->setCurrentIndex(m_model->index(row),
                                                   QItemSelectionModel::NoUpdate);
         m_view->viewport()->update();
-        if (!JVData::shared().blockListScrollingOnMac())
+        if (!viewData().blockListScrollingOnMac())
             scrollToRow(row);
     }
 }
@@ -473,7 +486,7 @@ void SidebarWidget::toggleGroup(int row)
         m_view->setRowHidden(member, hidden);
     }
     if (selectedRow() < 0) {
-        const std::optional<List> &current = JVData::shared().currentList();
+        const std::optional<List> &current = viewData().currentList();
         for (int i = 0; current && i < lists.size(); ++i) {
             if (SidebarRows::isSelectable(lists.at(i)) &&
                 lists.at(i).identifier == current->identifier && !m_view->isRowHidden(i)) {
@@ -500,7 +513,7 @@ void SidebarWidget::scrollToRow(int row)
 
 void SidebarWidget::selectionChanged()
 {
-    JVData &data = JVData::shared();
+    JVData &data = viewData();
     if (data.viewState().blockRefresh)
         return;
     const int row = selectedRow();
@@ -562,9 +575,9 @@ void SidebarWidget::restoreToTarget(int row, int view)
         selectRowAlone(row);
         scrollToRow(row);
     } else if (selectedRow() == row) {
-        if (!JVData::shared().currentList()) {
+        if (!viewData().currentList()) {
             const List chosen = lists.at(row);
-            JVData::shared().showCurrentList(chosen);
+            viewData().showCurrentList(chosen);
             JVAction::shared().removeAllUndoActions();
         }
         scrollToRow(row);
@@ -572,8 +585,8 @@ void SidebarWidget::restoreToTarget(int row, int view)
         selectRowAlone(row);
         scrollToRow(row);
     }
-    if (view >= 0 && view != viewCode(JVData::shared().currentView())) {
-        JVData::shared().announceCurrentView(viewKindFromCode(view));
+    if (view >= 0 && view != viewCode(viewData().currentView())) {
+        viewData().announceCurrentView(viewKindFromCode(view));
     }
 }
 
@@ -607,7 +620,7 @@ void SidebarWidget::openTask(const QString &identifier)
     if (!found)
         return;
     // Events count among the current list's items too.
-    const JVData::ViewState &state = JVData::shared().viewState();
+    const JVData::ViewState &state = viewData().viewState();
     const bool shown =
         state.currentListItems.contains(*found) || state.currentListAllItems.contains(*found);
     post(shown ? SidebarNotifications::RemindersSelected
@@ -625,7 +638,7 @@ void SidebarWidget::selectItemFromSearch(const JVItem &item)
     if (!row)
         return;
     restoreToTarget(*row, -1);
-    JVData::shared().setCurrentSelectedItems({item});
+    viewData().setCurrentSelectedItems({item});
     post(SidebarNotifications::RemindersSelected,
          {{QStringLiteral("item"), QVariant::fromValue(item)}});
 }
@@ -811,11 +824,11 @@ void SidebarWidget::editMemo(int row)
                 list.memo = text;
                 storeLists(lists);
                 refreshList();
-                const std::optional<List> &current = JVData::shared().currentList();
+                const std::optional<List> &current = viewData().currentList();
                 if (current && current->identifier == identifier) {
                     std::optional<List> shown = current;
                     shown->memo = text;
-                    JVData::shared().showCurrentList(shown);
+                    viewData().showCurrentList(shown);
                 }
                 saveListsWhenAutoSync();
                 return;
@@ -863,7 +876,7 @@ void SidebarWidget::runTemplate(int index)
     std::optional<calstore::Calendar> calendar =
         store.calendarForListIdentifier(entry.value(QStringLiteral("list")).toString());
     if (!calendar) {
-        const std::optional<List> &current = JVData::shared().currentList();
+        const std::optional<List> &current = viewData().currentList();
         if (!current)
             return;
         calendar = store.defaultCalendarForList(&*current);
@@ -879,7 +892,7 @@ void SidebarWidget::runTemplate(int index)
         if (i < records.size()) {
             if (records.at(i).typeId() == QMetaType::QVariantMap)
                 JVEventKitEdit::shared().addTemplateTask(records.at(i).toMap(), target,
-                                                         JVData::shared().today(), true);
+                                                         viewData().today(), true);
             JVDB::shared().refreshData();
             if (i + 1 < records.size()) {
                 PerformScheduler::shared().perform(this, QStringLiteral("addTemplateTask"), 1.0,

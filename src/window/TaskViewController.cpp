@@ -51,6 +51,19 @@ void post(const char *name)
 } // namespace
 
 TaskViewController::TaskViewController(QWidget *parent)
+    : TaskViewController(nullptr, parent)
+{}
+
+TaskViewController::TaskViewController(JVData &viewState, QWidget *parent)
+    : TaskViewController(&viewState, parent)
+{}
+
+JVData &TaskViewController::viewData() const
+{
+    return m_viewState ? *m_viewState : JVData::shared();
+}
+
+TaskViewController::TaskViewController(JVData *viewState, QWidget *parent)
     : QWidget(parent)
     , m_theme(TaskListTheme::fromPalette(palette(), font()))
     , m_model(new TaskListModel(this))
@@ -64,6 +77,7 @@ TaskViewController::TaskViewController(QWidget *parent)
     , m_bottomView(new QWidget(this))
     , m_bottomLabel(new QLabel(m_bottomView))
 {
+    m_viewState = viewState;
     setObjectName(QStringLiteral("taskList"));
     m_table->setObjectName(QStringLiteral("taskTable"));
     m_table->setModel(m_model);
@@ -185,7 +199,7 @@ void TaskViewController::applyAppearance()
 
 void TaskViewController::refreshItems()
 {
-    JVData &data = JVData::shared();
+    JVData &data = viewData();
     const int view = viewCode(data.currentView());
     if (isBoardSideCode(view))
         return;
@@ -269,7 +283,7 @@ void TaskViewController::refreshItemDelay()
 void TaskViewController::currentListChanged()
 {
     refreshItems();
-    const JVData &data = JVData::shared();
+    const JVData &data = viewData();
     const QList<JVItem> &selected = data.viewState().currentSelectedItems;
     if (selected.isEmpty() || !data.currentListItems().contains(selected.first())) {
         scrollToTop();
@@ -297,7 +311,7 @@ void TaskViewController::applyPending()
 
 void TaskViewController::reloadKeepingSelection(bool keepScroll)
 {
-    const QList<JVItem> selected = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> selected = viewData().viewState().currentSelectedItems;
     const int scroll = m_table->verticalScrollBar()->value();
     const QList<int> before = selectedRows();
     m_updatingSelection = true;
@@ -329,7 +343,7 @@ void TaskViewController::reloadKeepingSelection(bool keepScroll)
             }
         }
         if (!stored) {
-            JVData::shared().setCurrentSelectedItems({});
+            viewData().setCurrentSelectedItems({});
             return;
         }
         // The task only left the shown period or list: the selection keeps it, as it is now.
@@ -416,13 +430,13 @@ void TaskViewController::followPublishedItems(const QList<JVItem> &selected)
     published = JVAction::shared().overlayActionItems(published);
     if (published == selected)
         return;
-    JVData::shared().setCurrentSelectedItems(published);
+    viewData().setCurrentSelectedItems(published);
 }
 
 void TaskViewController::writeSelection(const QList<int> &rows)
 {
     const QList<JVItem> items = itemsOfRows(rows);
-    JVData::shared().setCurrentSelectedItems(items);
+    viewData().setCurrentSelectedItems(items);
     if (items.size() <= 1)
         post("RefreshUserActivityNotification");
 }
@@ -577,7 +591,7 @@ void TaskViewController::addButtonClicked(int section, bool rightClick,
             emit openNewTaskWindowWithDateRequested(day);
         return;
     }
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     const QString key = SettingsLookups::primarySortKey(list ? &*list : nullptr);
     int view = 0;
     if (key == QLatin1String("priority"))
@@ -618,8 +632,8 @@ void TaskViewController::openAddMenu(const QDateTime &day, const QPoint &globalP
             QAction *action = templates->addAction(
                 title.typeId() == QMetaType::QString ? title.toString() : QString());
             action->setData(index);
-            connect(action, &QAction::triggered, this, [index, day] {
-                TaskTemplateRunner::start(index, day, JVData::shared().currentList());
+            connect(action, &QAction::triggered, this, [this, index, day] {
+                TaskTemplateRunner::start(index, day, viewData().currentList());
             });
         }
     }
@@ -658,7 +672,7 @@ void TaskViewController::linkClicked(int row)
 
 void TaskViewController::moveToDateSection(const Notification &notification)
 {
-    if (isBoardSideCode(viewCode(JVData::shared().currentView())))
+    if (isBoardSideCode(viewCode(viewData().currentView())))
         return;
     const QVariant date = notification.userInfo.value(QStringLiteral("date"));
     if (date.typeId() != QMetaType::QDateTime)
@@ -675,7 +689,7 @@ void TaskViewController::remindersSelectedFromSearch(const Notification &notific
     if (value.metaType() != QMetaType::fromType<JVItem>())
         return;
     const JVItem item = value.value<JVItem>();
-    JVData &data = JVData::shared();
+    JVData &data = viewData();
     if (isBoardSideCode(viewCode(data.currentView()))) {
         JVMac::shared().setIgnoreOnBoard(true);
         data.setCurrentSelectedItems({item});
@@ -690,7 +704,7 @@ void TaskViewController::remindersSelectedFromSearch(const Notification &notific
 
 void TaskViewController::updateBottomViewLabel()
 {
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     const QString title = list && list->title ? *list->title : QString();
     if (title != m_bottomLabel->text())
         m_bottomLabel->setText(title);
