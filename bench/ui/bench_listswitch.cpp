@@ -126,10 +126,8 @@ int main(int argc, char *argv[])
     };
     QList<double> cpuSamples;
     const auto show = [&](const List &list) {
-        JVData::ViewState state = data.viewState();
-        state.currentList = list;
-        state.currentView = ViewKind::List;
-        data.setViewState(state);
+        data.setCurrentList(list);
+        data.setCurrentView(ViewKind::List);
         QElapsedTimer timer;
         const double cpuStart = threadMs();
         timer.start();

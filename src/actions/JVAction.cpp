@@ -263,7 +263,7 @@ void JVAction::addActionItem(const ActionItemPtr &snapshot, QueueRun run)
     } else if (run == QueueRun::AfterPause) {
         // The pause starts again for this item only: edits of other items, fetches and the
         // cycle's own runs never postpone its write.
-        actionRunning = true;
+        m_actionRunning = true;
         const QDateTime due = Clock::currentDateTime().addMSecs(qint64(kWritePause * 1000));
         m_writeDue.insert(target->itemIdentifier, due);
         // The cycle runs while the queue holds anything (a new task waiting for its reminder
@@ -282,7 +282,7 @@ void JVAction::addActionItemForce(const ActionItemPtr &snapshot)
 void JVAction::runAction()
 {
     async([this] {
-        actionRunning = true;
+        m_actionRunning = true;
         runActionBridge();
     });
 }
@@ -356,12 +356,12 @@ void JVAction::runActionForce(bool force)
         for (const ActionItemPtr &snapshot : std::as_const(m_actionItems))
             snapshot->isCommited = false;
         storeQueue();
-        const QList<ItemPtr> pending = pendingCompleteItems;
+        const QList<ItemPtr> pending = m_pendingCompleteItems;
         for (const ItemPtr &task : pending) {
             cancel(QStringLiteral("completeTaskCommitAction:"), task->identifier);
             completeTaskCommitAction(task, false);
         }
-        const QList<ItemPtr> recurring = pendingRecurrenceCompleteItems;
+        const QList<ItemPtr> recurring = m_pendingRecurrenceCompleteItems;
         for (const ItemPtr &task : recurring) {
             cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
             completeRecurrenceTaskAction(task, false);
@@ -379,7 +379,7 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
 {
     if (m_actionItems.isEmpty()) {
         m_writeDue.clear();
-        if (build == Build::WidgetExtension)
+        if (m_build == Build::WidgetExtension)
             EditNeighbourServices::shared().setWidgetRefreshFinished(true);
         return;
     }
@@ -479,7 +479,7 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
         });
     }
     storeQueue();
-    if (!movesToCopy.isEmpty() && build == Build::Application)
+    if (!movesToCopy.isEmpty() && m_build == Build::Application)
         readdNewItemsAfterCommitError(movesToCopy);
     if (!confirm)
         return;
@@ -494,10 +494,10 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
         scheduleRun();
         return;
     }
-    actionRunning = false;
+    m_actionRunning = false;
     perform(QStringLiteral("runAction"), {}, 3.0, [this] { runAction(); });
     scheduleRun();
-    if (build == Build::WidgetExtension)
+    if (m_build == Build::WidgetExtension)
         EditNeighbourServices::shared().refreshWidgetData();
 }
 
@@ -555,8 +555,8 @@ void JVAction::readdNewItemsAfterCommitError(const ActionItemQueue &failed)
         // there is one, else the original's own entry.
         QVariantMap data = JVUser::shared().dictionary(SettingsKey::jorvaneData);
         QVariant entry = data.value(old);
-        if (tempBoxForAdditionalData.contains(old) && tempBoxForAdditionalData[old].extraData) {
-            entry = *tempBoxForAdditionalData.take(old).extraData;
+        if (m_tempBoxForAdditionalData.contains(old) && m_tempBoxForAdditionalData[old].extraData) {
+            entry = *m_tempBoxForAdditionalData.take(old).extraData;
         }
         if (entry.typeId() == QMetaType::QVariantMap) {
             data.insert(copy->externalIdentifier, entry);
@@ -603,7 +603,7 @@ void JVAction::loadLeftActionItems()
 
 void JVAction::scheduleLeftActionItemsWrite()
 {
-    if (m_recordWriteScheduled || build != Build::Application)
+    if (m_recordWriteScheduled || m_build != Build::Application)
         return;
     m_recordWriteScheduled = true;
     // Once per pass of the event loop, however many snapshots a command queued.
@@ -707,14 +707,14 @@ void JVAction::storeLeftActionItems(const ActionItemQueue &putAside)
     }
     if (!putAside.isEmpty())
         storeQueue();
-    if (build == Build::Application)
+    if (m_build == Build::Application)
         writeLeftActionItems();
 }
 
 bool JVAction::hasUnfinishedWrites() const
 {
-    if (!m_pendingChecks.isEmpty() || !pendingCompleteItems.isEmpty() ||
-        !pendingRecurrenceCompleteItems.isEmpty() || !m_writingAfterFetch.isEmpty() ||
+    if (!m_pendingChecks.isEmpty() || !m_pendingCompleteItems.isEmpty() ||
+        !m_pendingRecurrenceCompleteItems.isEmpty() || !m_writingAfterFetch.isEmpty() ||
         m_creationRetries > 0)
         return true;
     return std::any_of(m_actionItems.cbegin(), m_actionItems.cend(),
@@ -736,12 +736,12 @@ void JVAction::commitQueuedEdits()
         markPendingComplete(check->task, check->completed, false);
     }
     // Completions waiting for the completion delay are committed now.
-    const QList<ItemPtr> pending = pendingCompleteItems;
+    const QList<ItemPtr> pending = m_pendingCompleteItems;
     for (const ItemPtr &task : pending) {
         cancel(QStringLiteral("completeTaskCommitAction:"), task->identifier);
         commitCompletion(task, false);
     }
-    const QList<ItemPtr> recurring = pendingRecurrenceCompleteItems;
+    const QList<ItemPtr> recurring = m_pendingRecurrenceCompleteItems;
     for (const ItemPtr &task : recurring) {
         cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
         completeRecurrenceNow(task, false);
@@ -825,8 +825,8 @@ QList<JVItem> JVAction::itemsWithPendingEdits(const QList<JVItem> &items, const 
     const QList<JVItem> overlaid = overlayActionItems(items);
     if (!m_actionItems.isEmpty())
         return JVData::shared().sortItemsForList(overlaid, list);
-    if (nonActionItemChanged) {
-        nonActionItemChanged = false;
+    if (m_nonActionItemChanged) {
+        m_nonActionItemChanged = false;
         const QList<JVItem> sorted = JVData::shared().sortItemsForList(overlaid, list);
         JVDB::shared().refreshData();
         return sorted;

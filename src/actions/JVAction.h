@@ -64,17 +64,26 @@ public:
     explicit JVAction(QObject *parent = nullptr);
     ~JVAction() override;
 
-    Build build = Build::Application;
+    Build build() const { return m_build; }
+    void setBuild(Build build) { m_build = build; }
 
     // --- state
     const ActionItemQueue &actionItems() const { return m_actionItems; }
     void setActionItems(const ActionItemQueue &items);
-    QList<ItemPtr> pendingCompleteItems;           // non-repeating completions waiting
-    QList<ItemPtr> pendingRecurrenceCompleteItems; // repeating completions waiting
-    bool actionRunning = false;
-    QStringList tempIdentifiersStorage; // stable identifiers of created tasks (Today page)
+    // Non-repeating completions waiting.
+    const QList<ItemPtr> &pendingCompleteItems() const { return m_pendingCompleteItems; }
+    // Repeating completions waiting.
+    const QList<ItemPtr> &pendingRecurrenceCompleteItems() const
+    {
+        return m_pendingRecurrenceCompleteItems;
+    }
+    bool actionRunning() const { return m_actionRunning; }
+    // Stable identifiers of created tasks (Today page).
+    const QStringList &tempIdentifiersStorage() const { return m_tempIdentifiersStorage; }
     UndoManager &undoManager() { return *m_undoManager; }
-    bool nonActionItemChanged = false; // a drag stored a new order outside the queue
+    // A drag stored a new order outside the queue.
+    bool nonActionItemChanged() const { return m_nonActionItemChanged; }
+    void setNonActionItemChanged(bool changed) { m_nonActionItemChanged = changed; }
     // What undoing a deletion needs, by the item's external identifier.
     struct DeletedItemData
     {
@@ -83,7 +92,6 @@ public:
         // A deleted task's own file content, written back as it was by the undo.
         std::optional<calstore::CalendarStore::ItemFile> reminderFile;
     };
-    QHash<QString, DeletedItemData> tempBoxForAdditionalData;
 
     // --- the queue and its runs
     // What queuing a snapshot asks of the run cycle: nothing, a run after the pause, or a run
@@ -283,6 +291,13 @@ private:
 
     ActionItemQueue m_actionItems;
     UndoManager *m_undoManager;
+    Build m_build = Build::Application;
+    QList<ItemPtr> m_pendingCompleteItems;
+    QList<ItemPtr> m_pendingRecurrenceCompleteItems;
+    bool m_actionRunning = false;
+    QStringList m_tempIdentifiersStorage;
+    bool m_nonActionItemChanged = false;
+    QHash<QString, DeletedItemData> m_tempBoxForAdditionalData;
     // The queue as values, for overlays on other threads.
     mutable QMutex m_publishedMutex;
     QList<JVActionItem> m_publishedQueue;

@@ -138,11 +138,11 @@ void JVAction::markPendingComplete(const ItemPtr &task, bool complete, bool dela
             snapshot->hasTimeAlarm = false;
         }
         addActionItem(snapshot, QueueRun::None);
-        pendingCompleteItems.append(task);
+        m_pendingCompleteItems.append(task);
         perform(QStringLiteral("completeTaskCommitAction:"), task->identifier,
                 delay ? completionDelay() : 0.0,
                 [this, task] { completeTaskCommitAction(task, true); });
-        if (build == Build::Application)
+        if (m_build == Build::Application)
             EditNeighbourServices::shared().requestReviewIfNeeded();
         return;
     }
@@ -151,7 +151,7 @@ void JVAction::markPendingComplete(const ItemPtr &task, bool complete, bool dela
         return;
     }
     addActionItem(snapshot, QueueRun::None);
-    pendingRecurrenceCompleteItems.append(task);
+    m_pendingRecurrenceCompleteItems.append(task);
     perform(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier, completionDelay(),
             [this, task] { completeRecurrenceTaskAction(task, true); });
 }
@@ -159,7 +159,7 @@ void JVAction::markPendingComplete(const ItemPtr &task, bool complete, bool dela
 void JVAction::uncomplete(const ItemPtr &task)
 {
     if (!task->hasRecurrenceRules) {
-        removeTask(pendingCompleteItems, task);
+        removeTask(m_pendingCompleteItems, task);
         cancel(QStringLiteral("completeTaskCommitAction:"), task->identifier);
         task->isCompleted = false;
         auto snapshot = std::make_shared<JVActionItem>(task->identifier);
@@ -168,11 +168,11 @@ void JVAction::uncomplete(const ItemPtr &task)
         snapshot->isCompleted = false;
         snapshot->pendingComplete = false;
         addActionItem(snapshot, QueueRun::None);
-        if (pendingCompleteItems.isEmpty())
+        if (m_pendingCompleteItems.isEmpty())
             runActionForce(false);
         return;
     }
-    removeTask(pendingRecurrenceCompleteItems, task);
+    removeTask(m_pendingRecurrenceCompleteItems, task);
     cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
     if (task->isCompleted) {
         task->isCompleted = false;
@@ -188,7 +188,7 @@ void JVAction::uncomplete(const ItemPtr &task)
         takeQueued(task->identifier);
         storeQueue();
     }
-    if (pendingRecurrenceCompleteItems.isEmpty())
+    if (m_pendingRecurrenceCompleteItems.isEmpty())
         runActionForce(false);
 }
 
@@ -199,7 +199,7 @@ void JVAction::completeTaskCommitAction(const ItemPtr &task, bool run)
 
 void JVAction::commitCompletion(const ItemPtr &task, bool run)
 {
-    removeTask(pendingCompleteItems, task);
+    removeTask(m_pendingCompleteItems, task);
     task->isCompleted = true;
     auto snapshot = std::make_shared<JVActionItem>(task->identifier);
     if (setting(SettingsKey::v3SubtasksCompleteSubtasks))
@@ -207,10 +207,10 @@ void JVAction::commitCompletion(const ItemPtr &task, bool run)
     snapshot->isCompleted = true;
     snapshot->pendingComplete = false;
     addActionItem(snapshot, run ? QueueRun::AfterPause : QueueRun::None);
-    if (run && pendingCompleteItems.isEmpty()) {
+    if (run && m_pendingCompleteItems.isEmpty()) {
         post(NotificationNames::FetchFinished);
         runActionForce(false);
-        if (build == Build::Application)
+        if (m_build == Build::Application)
             post(NotificationNames::CurrentSelectedItemChanged);
     }
 }

@@ -75,7 +75,7 @@ void JVAction::reRunFinalizeAddingWithDelay(const ItemPtr &pending, const QStrin
     perform(QStringLiteral("reRunFinalizeAddingWithDelay:"), {}, 1.0,
             [this, pending, title, attempt, temporary] {
                 --m_creationRetries;
-                if (build != Build::Application)
+                if (m_build != Build::Application)
                     return;
                 // Created meanwhile, or deleted before its reminder existed.
                 if (m_closedTemporaryIdentifiers.contains(temporary) ||
@@ -209,7 +209,7 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
     if (pending.get() != &item && pending->identifier == temporary)
         rekey(*pending);
     updatePublished(temporary, rekey);
-    tempIdentifiersStorage.append(identifier);
+    m_tempIdentifiersStorage.append(identifier);
 
     if (const ActionItemPtr snapshot = takeQueued(temporary)) {
         snapshot->itemIdentifier = newItemIdentifier;

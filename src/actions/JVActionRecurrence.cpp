@@ -135,10 +135,10 @@ void JVAction::completeRecurrenceTaskAction(const ItemPtr &task, bool run)
 
 void JVAction::completeRecurrenceNow(const ItemPtr &task, bool run)
 {
-    for (qsizetype i = 0; i < pendingRecurrenceCompleteItems.size(); ++i) {
-        const ItemPtr &pending = pendingRecurrenceCompleteItems.at(i);
+    for (qsizetype i = 0; i < m_pendingRecurrenceCompleteItems.size(); ++i) {
+        const ItemPtr &pending = m_pendingRecurrenceCompleteItems.at(i);
         if (pending == task || pending->identifier == task->identifier) {
-            pendingRecurrenceCompleteItems.removeAt(i);
+            m_pendingRecurrenceCompleteItems.removeAt(i);
             break;
         }
     }
@@ -162,10 +162,10 @@ void JVAction::completeRecurrenceNow(const ItemPtr &task, bool run)
             addActionItem(snapshot, QueueRun::AfterPause);
         }
     }
-    if (run && pendingRecurrenceCompleteItems.isEmpty()) {
+    if (run && m_pendingRecurrenceCompleteItems.isEmpty()) {
         post(NotificationNames::FetchFinished);
         runActionForce(false);
-        if (build == Build::Application)
+        if (m_build == Build::Application)
             post(NotificationNames::CurrentSelectedItemChanged);
     }
 }

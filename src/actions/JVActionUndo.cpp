@@ -106,10 +106,10 @@ void JVAction::undoComplete(const ActionItemPtr &snapshot)
 
     if (!task->hasRecurrenceRules) {
         uncomplete(task);
-    } else if (const auto pending = std::find_if(pendingRecurrenceCompleteItems.begin(),
-                                                 pendingRecurrenceCompleteItems.end(), sameTask);
-               pending != pendingRecurrenceCompleteItems.end()) {
-        pendingRecurrenceCompleteItems.erase(pending);
+    } else if (const auto pending = std::find_if(m_pendingRecurrenceCompleteItems.begin(),
+                                                 m_pendingRecurrenceCompleteItems.end(), sameTask);
+               pending != m_pendingRecurrenceCompleteItems.end()) {
+        m_pendingRecurrenceCompleteItems.erase(pending);
         cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
         task->pendingComplete = false;
         updatePublished(task->identifier, [](JVItem &shown) { shown.pendingComplete = false; });
@@ -180,18 +180,18 @@ void JVAction::prepareUndoDelete(const JVItem &item)
                 JVDB::shared().eventOccurrenceForItem(item.identifier, &item)) {
             if (const std::optional<calstore::Event> unsaved =
                     JVEventKitEdit::shared().copyOfEvent(*event))
-                tempBoxForAdditionalData[key].event = unsaved;
+                m_tempBoxForAdditionalData[key].event = unsaved;
         }
     } else {
         const QVariant data = JVUser::shared().object(SettingsKey::jorvaneData);
         if (data.typeId() == QMetaType::QVariantMap) {
             const QVariant entry = data.toMap().value(key);
             if (entry.typeId() == QMetaType::QVariantMap)
-                tempBoxForAdditionalData[key].extraData = entry.toMap();
+                m_tempBoxForAdditionalData[key].extraData = entry.toMap();
         }
         if (std::optional<calstore::CalendarStore::ItemFile> file =
                 ActionStoreAccess::shared().reminderFile(item.identifier))
-            tempBoxForAdditionalData[key].reminderFile = std::move(file);
+            m_tempBoxForAdditionalData[key].reminderFile = std::move(file);
         EditNeighbourServices::shared().copyAttachments(key);
     }
     m_undoManager->registerUndo(this, [this, copy] { undoDelete(copy); });
@@ -202,8 +202,8 @@ void JVAction::undoDelete(const JVItem &item)
 {
     const QString key = item.externalIdentifier;
     if (!item.isTask) {
-        if (tempBoxForAdditionalData.contains(key) && tempBoxForAdditionalData[key].event) {
-            const calstore::Event event = *tempBoxForAdditionalData.take(key).event;
+        if (m_tempBoxForAdditionalData.contains(key) && m_tempBoxForAdditionalData[key].event) {
+            const calstore::Event event = *m_tempBoxForAdditionalData.take(key).event;
             JVEventKitEdit::shared().duplicateEvent(event);
             perform(QStringLiteral("removeAllUndoActions"), {}, 0.01,
                     [this] { removeAllUndoActions(); });
@@ -211,23 +211,24 @@ void JVAction::undoDelete(const JVItem &item)
     } else if (restoreDeletedTask(item)) {
         // The task is back under its own identifier, and so are its data and attachments.
         const QVariant data = JVUser::shared().object(SettingsKey::jorvaneData);
-        if (data.typeId() == QMetaType::QVariantMap && tempBoxForAdditionalData.contains(key) &&
-            tempBoxForAdditionalData[key].extraData) {
+        if (data.typeId() == QMetaType::QVariantMap && m_tempBoxForAdditionalData.contains(key) &&
+            m_tempBoxForAdditionalData[key].extraData) {
             QVariantMap all = data.toMap();
-            all.insert(key, *tempBoxForAdditionalData[key].extraData);
+            all.insert(key, *m_tempBoxForAdditionalData[key].extraData);
             JVUser::shared().setValue(SettingsKey::jorvaneData, all);
         }
-        tempBoxForAdditionalData.remove(key);
+        m_tempBoxForAdditionalData.remove(key);
         EditNeighbourServices::shared().renameAttachmentsFolder(key, key);
         perform(QStringLiteral("removeAllUndoActions"), {}, 0.01,
                 [this] { removeAllUndoActions(); });
     } else {
         const ItemPtr restored = duplicateTask(item, false);
         const QVariant data = JVUser::shared().object(SettingsKey::jorvaneData);
-        if (data.typeId() == QMetaType::QVariantMap && tempBoxForAdditionalData.contains(key) &&
-            tempBoxForAdditionalData[key].extraData) {
+        if (data.typeId() == QMetaType::QVariantMap && m_tempBoxForAdditionalData.contains(key) &&
+            m_tempBoxForAdditionalData[key].extraData) {
             QVariantMap all = data.toMap();
-            all.insert(restored->externalIdentifier, *tempBoxForAdditionalData.take(key).extraData);
+            all.insert(restored->externalIdentifier,
+                       *m_tempBoxForAdditionalData.take(key).extraData);
             JVUser::shared().setValue(SettingsKey::jorvaneData, all);
         }
         EditNeighbourServices::shared().renameAttachmentsFolder(key, restored->externalIdentifier);
@@ -250,10 +251,10 @@ bool JVAction::restoreDeletedTask(const JVItem &item)
         return true;
     }
     const QString key = item.externalIdentifier;
-    if (!tempBoxForAdditionalData.contains(key) || !tempBoxForAdditionalData[key].reminderFile)
+    if (!m_tempBoxForAdditionalData.contains(key) || !m_tempBoxForAdditionalData[key].reminderFile)
         return false;
     const calstore::StoreResult result = ActionStoreAccess::shared().restoreReminder(
-        *tempBoxForAdditionalData[key].reminderFile, true);
+        *m_tempBoxForAdditionalData[key].reminderFile, true);
     if (!result.ok()) {
         qCWarning(lcActions).noquote()
             << "Writing the deleted task back failed:" << result.description;

@@ -138,13 +138,13 @@ QPalette AppWindowServices::windowPalette() const
 {
     const Appearance &appearance = Appearance::sharedInstance();
     QPalette palette = QGuiApplication::palette();
-    palette.setColor(QPalette::Window, appearance.subBackgroundLiteColor);
-    palette.setColor(QPalette::WindowText, appearance.rawTextColor);
-    palette.setColor(QPalette::Base, appearance.backgroundColor);
-    palette.setColor(QPalette::AlternateBase, appearance.subBackgroundLiteColor);
-    palette.setColor(QPalette::Text, appearance.rawTextColor);
-    palette.setColor(QPalette::Button, appearance.subBackgroundDarkColor);
-    palette.setColor(QPalette::ButtonText, appearance.rawTextColor);
+    palette.setColor(QPalette::Window, appearance.subBackgroundLiteColor());
+    palette.setColor(QPalette::WindowText, appearance.rawTextColor());
+    palette.setColor(QPalette::Base, appearance.backgroundColor());
+    palette.setColor(QPalette::AlternateBase, appearance.subBackgroundLiteColor());
+    palette.setColor(QPalette::Text, appearance.rawTextColor());
+    palette.setColor(QPalette::Button, appearance.subBackgroundDarkColor());
+    palette.setColor(QPalette::ButtonText, appearance.rawTextColor());
     return palette;
 }
 

@@ -160,24 +160,24 @@ void Appearance::reset()
 Appearance::Appearance()
 {
     for (QColor *colour :
-         {&textColor, &rawTextColor, &subTextColor, &backgroundColor, &detailBackgroundColor,
-          &buttonTintColor, &subBackgroundLiteColor, &subBackgroundDarkColor,
-          &subBackgroundBorderColor, &highlightSectionTitleColor, &todayCircleColor,
-          &todayNumberColor, &todayNumberNotSelectedColor, &notTodayCircleColor,
-          &weekendHighlightColor, &currentItemColor})
+         {&m_textColor, &m_rawTextColor, &m_subTextColor, &m_backgroundColor,
+          &m_detailBackgroundColor, &m_buttonTintColor, &m_subBackgroundLiteColor,
+          &m_subBackgroundDarkColor, &m_subBackgroundBorderColor, &m_highlightSectionTitleColor,
+          &m_todayCircleColor, &m_todayNumberColor, &m_todayNumberNotSelectedColor,
+          &m_notTodayCircleColor, &m_weekendHighlightColor, &m_currentItemColor})
         *colour = Qt::white;
-    highlightTitleColor = Qt::red;
-    titleFont = systemFont(15);
-    detailFont = systemFont(11);
-    menuFont = systemFont(16);
+    m_highlightTitleColor = Qt::red;
+    m_titleFont = systemFont(15);
+    m_detailFont = systemFont(11);
+    m_menuFont = systemFont(16);
 }
 
 void Appearance::setup()
 {
     const JVUser &user = JVUser::shared();
-    titleFont = systemFont(user.integer(SettingsKey::v3TitleFontSizeMac));
-    detailFont = systemFont(user.integer(SettingsKey::v3DetailFontSizeMac));
-    menuFont = systemFont(user.integer(SettingsKey::v3MenuFontSizeMac));
+    m_titleFont = systemFont(user.integer(SettingsKey::v3TitleFontSizeMac));
+    m_detailFont = systemFont(user.integer(SettingsKey::v3DetailFontSizeMac));
+    m_menuFont = systemFont(user.integer(SettingsKey::v3MenuFontSizeMac));
     applySetting(int(Defaults::standard().integerForKey(AppKeys::ThemeMac)));
     applyColours();
 }
@@ -244,23 +244,23 @@ void Appearance::applyColours()
     const bool dark = m_currentTheme == 1;
     applyApplicationPalette(dark);
     const QPalette palette = paletteFor(dark);
-    subBackgroundLiteColor = dark ? grey(35) : grey(250);
-    subBackgroundDarkColor = dark ? grey(39) : grey(243);
-    subBackgroundBorderColor = dark ? grey(45) : grey(236);
-    textColor = dark ? grey(233) : palette.color(QPalette::WindowText);
-    subTextColor = dark ? grey(150) : palette.color(QPalette::PlaceholderText);
-    rawTextColor = dark ? grey(233) : grey(33);
-    backgroundColor = dark ? grey(30) : QColor(Qt::white);
-    detailBackgroundColor = dark ? grey(33) : grey(236);
-    todayCircleColor = dark ? grey(220, 0.9) : appColor;
-    todayNumberColor = dark ? QColor(Qt::black) : QColor(Qt::white);
-    todayNumberNotSelectedColor = dark ? QColor(185, 200, 255) : QColor(64, 128, 177);
-    notTodayCircleColor = dark ? grey(70) : grey(230);
-    weekendHighlightColor = dark ? grey(32) : grey(251);
-    buttonTintColor = dark ? grey(139) : QColor(39, 69, 95);
-    highlightTitleColor = QColor(230, 50, 30);
-    highlightSectionTitleColor = dark ? grey(233) : appColor;
-    currentItemColor = backgroundColor;
+    m_subBackgroundLiteColor = dark ? grey(35) : grey(250);
+    m_subBackgroundDarkColor = dark ? grey(39) : grey(243);
+    m_subBackgroundBorderColor = dark ? grey(45) : grey(236);
+    m_textColor = dark ? grey(233) : palette.color(QPalette::WindowText);
+    m_subTextColor = dark ? grey(150) : palette.color(QPalette::PlaceholderText);
+    m_rawTextColor = dark ? grey(233) : grey(33);
+    m_backgroundColor = dark ? grey(30) : QColor(Qt::white);
+    m_detailBackgroundColor = dark ? grey(33) : grey(236);
+    m_todayCircleColor = dark ? grey(220, 0.9) : m_appColor;
+    m_todayNumberColor = dark ? QColor(Qt::black) : QColor(Qt::white);
+    m_todayNumberNotSelectedColor = dark ? QColor(185, 200, 255) : QColor(64, 128, 177);
+    m_notTodayCircleColor = dark ? grey(70) : grey(230);
+    m_weekendHighlightColor = dark ? grey(32) : grey(251);
+    m_buttonTintColor = dark ? grey(139) : QColor(39, 69, 95);
+    m_highlightTitleColor = QColor(230, 50, 30);
+    m_highlightSectionTitleColor = dark ? grey(233) : m_appColor;
+    m_currentItemColor = m_backgroundColor;
 }
 
 void Appearance::setTheme(int value)

@@ -24,14 +24,30 @@ public:
     static void reset();
 
     // Fixed accent colours.
-    QColor appColor{39, 69, 95};
-    QColor prevAppColor{124, 181, 229};
+    const QColor &appColor() const { return m_appColor; }
+    const QColor &prevAppColor() const { return m_prevAppColor; }
 
-    QColor textColor, rawTextColor, subTextColor, backgroundColor, detailBackgroundColor,
-        buttonTintColor, subBackgroundLiteColor, subBackgroundDarkColor, subBackgroundBorderColor,
-        highlightTitleColor, highlightSectionTitleColor, todayCircleColor, todayNumberColor,
-        todayNumberNotSelectedColor, notTodayCircleColor, weekendHighlightColor, currentItemColor;
-    QFont titleFont, detailFont, menuFont;
+    // The palette colours of the current theme (`applyColours`) and the fonts of the settings.
+    const QColor &textColor() const { return m_textColor; }
+    const QColor &rawTextColor() const { return m_rawTextColor; }
+    const QColor &subTextColor() const { return m_subTextColor; }
+    const QColor &backgroundColor() const { return m_backgroundColor; }
+    const QColor &detailBackgroundColor() const { return m_detailBackgroundColor; }
+    const QColor &buttonTintColor() const { return m_buttonTintColor; }
+    const QColor &subBackgroundLiteColor() const { return m_subBackgroundLiteColor; }
+    const QColor &subBackgroundDarkColor() const { return m_subBackgroundDarkColor; }
+    const QColor &subBackgroundBorderColor() const { return m_subBackgroundBorderColor; }
+    const QColor &highlightTitleColor() const { return m_highlightTitleColor; }
+    const QColor &highlightSectionTitleColor() const { return m_highlightSectionTitleColor; }
+    const QColor &todayCircleColor() const { return m_todayCircleColor; }
+    const QColor &todayNumberColor() const { return m_todayNumberColor; }
+    const QColor &todayNumberNotSelectedColor() const { return m_todayNumberNotSelectedColor; }
+    const QColor &notTodayCircleColor() const { return m_notTodayCircleColor; }
+    const QColor &weekendHighlightColor() const { return m_weekendHighlightColor; }
+    const QColor &currentItemColor() const { return m_currentItemColor; }
+    const QFont &titleFont() const { return m_titleFont; }
+    const QFont &detailFont() const { return m_detailFont; }
+    const QFont &menuFont() const { return m_menuFont; }
 
     int currentTheme() const { return m_currentTheme; }
     void setCurrentTheme(int theme) { m_currentTheme = theme; }
@@ -61,6 +77,14 @@ private:
     void setup();
     void applySetting(int value);
 
+    QColor m_appColor{39, 69, 95};
+    QColor m_prevAppColor{124, 181, 229};
+    QColor m_textColor, m_rawTextColor, m_subTextColor, m_backgroundColor, m_detailBackgroundColor,
+        m_buttonTintColor, m_subBackgroundLiteColor, m_subBackgroundDarkColor,
+        m_subBackgroundBorderColor, m_highlightTitleColor, m_highlightSectionTitleColor,
+        m_todayCircleColor, m_todayNumberColor, m_todayNumberNotSelectedColor,
+        m_notTodayCircleColor, m_weekendHighlightColor, m_currentItemColor;
+    QFont m_titleFont, m_detailFont, m_menuFont;
     int m_currentTheme = 1;
     bool m_vibrancy = false;
     QMetaObject::Connection m_observer;

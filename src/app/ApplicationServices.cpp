@@ -29,7 +29,7 @@ std::optional<bool> ApplicationLifecycleServices::hasMainWindow() const
 
 QColor ApplicationLifecycleServices::appColor() const
 {
-    return Appearance::sharedInstance().appColor;
+    return Appearance::sharedInstance().appColor();
 }
 
 void ApplicationLifecycleServices::setupAppIconBadge()

@@ -11,8 +11,8 @@
 
 namespace jv {
 
-BoardPaneWidget::BoardPaneWidget(QWidget *parent)
-    : BoardViewController(parent)
+BoardPaneWidget::BoardPaneWidget(JVData &viewState, QWidget *parent)
+    : BoardViewController(viewState, parent)
 {
     setTheme(taskListThemeFromAppearance());
     const auto splitView = [this]() -> SplitView * {

@@ -15,7 +15,7 @@ class BoardPaneWidget : public BoardViewController, public BoardPane
     Q_OBJECT
 
 public:
-    explicit BoardPaneWidget(QWidget *parent = nullptr);
+    explicit BoardPaneWidget(JVData &viewState, QWidget *parent = nullptr);
 
     // --- BoardPane
     void refreshItems() override { BoardViewController::refreshItems(); }

@@ -23,17 +23,17 @@ CalendarTheme CalendarStripHost::themeFromAppearance()
         if (source.isValid())
             target = source;
     };
-    take(theme.textColor, appearance.textColor);
-    take(theme.subTextColor, appearance.subTextColor);
-    take(theme.backgroundColor, appearance.backgroundColor);
-    take(theme.subBackgroundLiteColor, appearance.subBackgroundLiteColor);
-    take(theme.subBackgroundDarkColor, appearance.subBackgroundDarkColor);
-    take(theme.subBackgroundBorderColor, appearance.subBackgroundBorderColor);
-    take(theme.weekendHighlightColor, appearance.weekendHighlightColor);
-    take(theme.todayCircleColor, appearance.todayCircleColor);
-    take(theme.todayNumberColor, appearance.todayNumberColor);
-    take(theme.todayNumberNotSelectedColor, appearance.todayNumberNotSelectedColor);
-    take(theme.notTodayCircleColor, appearance.notTodayCircleColor);
+    take(theme.textColor, appearance.textColor());
+    take(theme.subTextColor, appearance.subTextColor());
+    take(theme.backgroundColor, appearance.backgroundColor());
+    take(theme.subBackgroundLiteColor, appearance.subBackgroundLiteColor());
+    take(theme.subBackgroundDarkColor, appearance.subBackgroundDarkColor());
+    take(theme.subBackgroundBorderColor, appearance.subBackgroundBorderColor());
+    take(theme.weekendHighlightColor, appearance.weekendHighlightColor());
+    take(theme.todayCircleColor, appearance.todayCircleColor());
+    take(theme.todayNumberColor, appearance.todayNumberColor());
+    take(theme.todayNumberNotSelectedColor, appearance.todayNumberNotSelectedColor());
+    take(theme.notTodayCircleColor, appearance.notTodayCircleColor());
     return theme;
 }
 

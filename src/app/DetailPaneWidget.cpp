@@ -22,8 +22,8 @@
 
 namespace jv {
 
-DetailPaneWidget::DetailPaneWidget(QWidget *parent)
-    : DetailEditor(parent)
+DetailPaneWidget::DetailPaneWidget(JVData &viewState, QWidget *parent)
+    : DetailEditor(viewState, parent)
 {
     connect(this, &DetailEditor::openLinkRequested, this, &DetailPaneWidget::openLink);
     connect(this, &DetailEditor::focusMidPaneRequested, this, [this] {

@@ -23,7 +23,7 @@ class DetailPaneWidget : public DetailEditor, public DetailPane
     Q_OBJECT
 
 public:
-    explicit DetailPaneWidget(QWidget *parent = nullptr);
+    explicit DetailPaneWidget(JVData &viewState, QWidget *parent = nullptr);
 
     // --- DetailPane
     void focusTitle() override { DetailEditor::focusTitle(); }

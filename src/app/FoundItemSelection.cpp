@@ -81,10 +81,10 @@ FoundItemRules::Context FoundItemSelection::context(const JVItem &item) const
     // The period starts a view would get for the day, compared with those of today.
     context.showsCurrentPeriod = [](int view, const QDateTime &day) {
         const JVData &shared = JVData::shared();
-        switch (view) {
-        case 3:
+        switch (viewKindFromCode(view)) {
+        case ViewKind::Month:
             return shared.monthStartDate(day, true) == shared.startingDateThisMonthNextConsidered();
-        case 2:
+        case ViewKind::Week:
             return shared.weekStartDate(day, true) == shared.startingDateThisWeek();
         default:
             return std::optional(day) == shared.today();
@@ -111,14 +111,12 @@ void FoundItemSelection::carryOut(const FoundItemRules::Plan &plan, const JVItem
     if (plan.selectsList())
         post(NotificationNames::SelectCertainList, {{plan.selectListKey, plan.selectListValue}});
 
-    if (plan.viewSwitch != ViewSwitch::None) {
-        JVData::ViewState state = data.viewState();
-        state.currentView = viewKindFromCode(plan.newView);
-        data.setViewState(state);
-    }
     if (plan.viewSwitch == ViewSwitch::ByNotice) {
-        post(QString(SidebarNotifications::CurrentViewChanged));
-    } else if (plan.viewSwitch == ViewSwitch::ByModeControl && m_window) {
+        data.announceCurrentView(viewKindFromCode(plan.newView));
+    } else if (plan.viewSwitch != ViewSwitch::None) {
+        data.setCurrentView(viewKindFromCode(plan.newView));
+    }
+    if (plan.viewSwitch == ViewSwitch::ByModeControl && m_window) {
         Defaults::standard().setInteger(settingsKeyName(SettingsKey::currentView), plan.newView);
         if (ModeControl *control = m_window->modeControl())
             control->setSelectedSegment(ViewModes::segmentForView(plan.newView));

@@ -156,9 +156,7 @@ QString importWidgetTheme(const QVariantMap &payload)
     theme.insert(QStringLiteral("uuid"), newIdentifier());
     themes->append(theme);
     JVUser::shared().setValue(key, *themes);
-    JVData::ViewState state = JVData::shared().viewState();
-    state.widgetStatusChanged = true;
-    JVData::shared().setViewState(state);
+    JVData::shared().setWidgetStatusChanged(true);
     qCInfo(lcApp, "imported a widget theme");
     return {};
 }

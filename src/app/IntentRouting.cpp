@@ -4,6 +4,8 @@
 
 #include "OpenRequests.h"
 
+#include "model/ViewKind.h"
+
 #include <array>
 #include <utility>
 
@@ -32,7 +34,8 @@ constexpr int kActivityViewOffset = 10;
 
 bool isWindowView(int view)
 {
-    return (view >= 0 && view <= 3) || (view >= 10 && view <= 13);
+    return (view >= viewCode(ViewKind::List) && view <= viewCode(ViewKind::Month)) ||
+           (view >= viewCode(ViewKind::BoardByDate) && view <= viewCode(ViewKind::BoardByTag));
 }
 
 } // namespace

@@ -122,7 +122,7 @@ void IntroWindow::refreshAuthorization()
 {
     const std::optional<QString> problem = StoreAccess::problem();
     m_isAuthorized = !problem;
-    const QColor appColor = Appearance::sharedInstance().appColor;
+    const QColor appColor = Appearance::sharedInstance().appColor();
     styleButton(m_startButton, m_isAuthorized ? appColor : inactiveGrey());
     styleButton(m_chooseButton, appColor);
 
@@ -143,7 +143,7 @@ void IntroWindow::showCurrentPage()
 {
     const IntroPages::Buttons shown =
         IntroPages::buttons(m_currentPage, m_isAuthorized, m_isFromMenu);
-    const QColor appColor = Appearance::sharedInstance().appColor;
+    const QColor appColor = Appearance::sharedInstance().appColor();
     styleButton(m_leftButton, shown.leftActive ? appColor : inactiveGrey());
     styleButton(m_rightButton, shown.rightActive ? appColor : inactiveGrey());
     m_startButton->setVisible(shown.startShown);

@@ -58,28 +58,28 @@ void LuAnalytics::loadData()
     const QVariantMap data = stored.toMap();
     const QVariant date = data.value(QStringLiteral("standardDate"));
     if (date.typeId() == QMetaType::QDateTime)
-        standardDate = date.toDateTime();
-    takeInteger(data, "dayCount", dayCount);
-    takeInteger(data, "sessionCount", sessionCount);
-    takeInteger(data, "goalsCount", goalsCount);
-    takeInteger(data, "reportsCount", reportsCount);
-    takeInteger(data, "todayPageCount", todayPageCount);
-    takeInteger(data, "nextPageCount", nextPageCount);
+        m_standardDate = date.toDateTime();
+    takeInteger(data, "dayCount", m_dayCount);
+    takeInteger(data, "sessionCount", m_sessionCount);
+    takeInteger(data, "goalsCount", m_goalsCount);
+    takeInteger(data, "reportsCount", m_reportsCount);
+    takeInteger(data, "todayPageCount", m_todayPageCount);
+    takeInteger(data, "nextPageCount", m_nextPageCount);
 }
 
 void LuAnalytics::saveData()
 {
-    if (!standardDate)
-        standardDate = Clock::currentDateTime();
+    if (!m_standardDate)
+        m_standardDate = Clock::currentDateTime();
     Defaults &standard = Defaults::standard();
     standard.setValue(AppKeys::AnalyticsData,
-                      QVariantMap{{QStringLiteral("standardDate"), *standardDate},
-                                  {QStringLiteral("dayCount"), qint64(dayCount)},
-                                  {QStringLiteral("sessionCount"), qint64(sessionCount)},
-                                  {QStringLiteral("goalsCount"), qint64(goalsCount)},
-                                  {QStringLiteral("reportsCount"), qint64(reportsCount)},
-                                  {QStringLiteral("todayPageCount"), qint64(todayPageCount)},
-                                  {QStringLiteral("nextPageCount"), qint64(nextPageCount)}});
+                      QVariantMap{{QStringLiteral("standardDate"), *m_standardDate},
+                                  {QStringLiteral("dayCount"), qint64(m_dayCount)},
+                                  {QStringLiteral("sessionCount"), qint64(m_sessionCount)},
+                                  {QStringLiteral("goalsCount"), qint64(m_goalsCount)},
+                                  {QStringLiteral("reportsCount"), qint64(m_reportsCount)},
+                                  {QStringLiteral("todayPageCount"), qint64(m_todayPageCount)},
+                                  {QStringLiteral("nextPageCount"), qint64(m_nextPageCount)}});
     if (!standard.boolForKey(AppKeys::AnalyticsOptOutD))
         sendSettings();
 }
@@ -94,23 +94,23 @@ void LuAnalytics::logDailyEvent()
         standard.boolForKey(AppKeys::AnalyticsOptOut))
         return;
     const QDateTime now = Clock::currentDateTime();
-    if (!standardDate || standardDate->toLocalTime().date() == now.toLocalTime().date())
+    if (!m_standardDate || m_standardDate->toLocalTime().date() == now.toLocalTime().date())
         return;
-    ++dayCount;
-    standardDate = now;
+    ++m_dayCount;
+    m_standardDate = now;
     AnalyticsClient::shared().logEvent(
         QStringLiteral("daily"),
-        {{QStringLiteral("dayCount"), text(dayCount)},
-         {QStringLiteral("sessionCount"), text(sessionCount)},
-         {QStringLiteral("goalsCount"), text(goalsCount)},
-         {QStringLiteral("reportsCount"), text(reportsCount)},
-         {QStringLiteral("todayPageCount"), text(todayPageCount)},
-         {QStringLiteral("nextPageCount"), text(nextPageCount)},
-         {QStringLiteral("status"), status},
-         {QStringLiteral("currentView"), text(currentView)},
+        {{QStringLiteral("dayCount"), text(m_dayCount)},
+         {QStringLiteral("sessionCount"), text(m_sessionCount)},
+         {QStringLiteral("goalsCount"), text(m_goalsCount)},
+         {QStringLiteral("reportsCount"), text(m_reportsCount)},
+         {QStringLiteral("todayPageCount"), text(m_todayPageCount)},
+         {QStringLiteral("nextPageCount"), text(m_nextPageCount)},
+         {QStringLiteral("status"), m_status},
+         {QStringLiteral("currentView"), text(m_currentView)},
          {QStringLiteral("themeTitle"),
           QString(QStringLiteral("Mac. ") + text(Appearance::sharedInstance().currentTheme()))}});
-    sessionCount = goalsCount = reportsCount = todayPageCount = nextPageCount = 0;
+    m_sessionCount = m_goalsCount = m_reportsCount = m_todayPageCount = m_nextPageCount = 0;
 }
 
 void LuAnalytics::sendSettings()
@@ -118,9 +118,9 @@ void LuAnalytics::sendSettings()
     if (!AnalyticsClient::shared().isStarted())
         return;
     Defaults &standard = Defaults::standard();
-    if (standard.integerForKey(AppKeys::AnalyticsNumber) >= settingsNumber)
+    if (standard.integerForKey(AppKeys::AnalyticsNumber) >= m_settingsNumber)
         return;
-    standard.setInteger(AppKeys::AnalyticsNumber, settingsNumber);
+    standard.setInteger(AppKeys::AnalyticsNumber, m_settingsNumber);
 
     const JVUser &user = JVUser::shared();
     const auto onOff = [&](SettingsKey key) {
@@ -139,7 +139,7 @@ void LuAnalytics::sendSettings()
     const JVDB::CalendarMaps &maps = store.calendarMaps();
 
     AnalyticsClient::shared().logEvent(
-        QStringLiteral("settings") + text(settingsNumber),
+        QStringLiteral("settings") + text(m_settingsNumber),
         {{QStringLiteral("defaultView"), text(user.integer(SettingsKey::defaultView))},
          {QStringLiteral("dateType"), dateType},
          {QStringLiteral("notifications"), onOff(SettingsKey::notifications)},

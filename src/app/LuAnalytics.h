@@ -17,16 +17,18 @@ class LuAnalytics
 public:
     static LuAnalytics &shared();
 
-    int sessionCount = 0;
-    int goalsCount = 0;
-    int reportsCount = 0;
-    int todayPageCount = 0;
-    int nextPageCount = 0;
-    std::optional<QDateTime> standardDate;
-    int dayCount = 0;
-    int settingsNumber = 683;
-    QString status = QStringLiteral("iOS");
-    int currentView = -1;
+    int sessionCount() const { return m_sessionCount; }
+    void setSessionCount(int count) { m_sessionCount = count; }
+    int goalsCount() const { return m_goalsCount; }
+    void setGoalsCount(int count) { m_goalsCount = count; }
+    int reportsCount() const { return m_reportsCount; }
+    int todayPageCount() const { return m_todayPageCount; }
+    int nextPageCount() const { return m_nextPageCount; }
+    const std::optional<QDateTime> &standardDate() const { return m_standardDate; }
+    int dayCount() const { return m_dayCount; }
+    int settingsNumber() const { return m_settingsNumber; }
+    const QString &status() const { return m_status; }
+    int currentView() const { return m_currentView; }
 
     // Takes each well-typed value of "analyticsData"; the others stay.
     void loadData();
@@ -38,6 +40,18 @@ public:
     void logDailyEvent();
     // Once per `settingsNumber`: a summary of the main settings.
     void sendSettings();
+
+private:
+    int m_sessionCount = 0;
+    int m_goalsCount = 0;
+    int m_reportsCount = 0;
+    int m_todayPageCount = 0;
+    int m_nextPageCount = 0;
+    std::optional<QDateTime> m_standardDate;
+    int m_dayCount = 0;
+    int m_settingsNumber = 683;
+    QString m_status = QStringLiteral("iOS");
+    int m_currentView = -1;
 };
 
 } // namespace jv

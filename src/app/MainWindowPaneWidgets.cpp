@@ -35,17 +35,18 @@ TaskListTheme taskListThemeFromAppearance()
     const Appearance &appearance = Appearance::sharedInstance();
     TaskListTheme theme = TaskListTheme::fromPalette(QApplication::palette(), QApplication::font());
     theme.currentTheme = appearance.currentTheme();
-    theme.backgroundColor = appearance.backgroundColor;
-    theme.labelColor = appearance.textColor;
-    theme.secondaryLabelColor = appearance.subTextColor;
-    theme.subBackgroundBorderColor = appearance.subBackgroundBorderColor;
-    theme.highlightSectionTitleColor = appearance.highlightSectionTitleColor;
-    theme.highlightTitleColor = appearance.highlightTitleColor;
-    theme.rawTextColor = appearance.rawTextColor;
+    theme.backgroundColor = appearance.backgroundColor();
+    theme.labelColor = appearance.textColor();
+    theme.secondaryLabelColor = appearance.subTextColor();
+    theme.subBackgroundBorderColor = appearance.subBackgroundBorderColor();
+    theme.highlightSectionTitleColor = appearance.highlightSectionTitleColor();
+    theme.highlightTitleColor = appearance.highlightTitleColor();
+    theme.rawTextColor = appearance.rawTextColor();
     return theme;
 }
 
-SidebarPaneWidget::SidebarPaneWidget(QWidget *parent) : SidebarWidget(parent)
+SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
+    : SidebarWidget(viewState, parent)
 {
     const auto splitView = [this]() -> SplitView * {
         auto *window = qobject_cast<MainWindow *>(this->window());
@@ -129,7 +130,8 @@ void SidebarPaneWidget::openListEditor(ListType kind, const QString &identifier)
     }
 }
 
-TaskListPaneWidget::TaskListPaneWidget(QWidget *parent) : TaskViewController(parent)
+TaskListPaneWidget::TaskListPaneWidget(JVData &viewState, QWidget *parent)
+    : TaskViewController(viewState, parent)
 {
     setFollowsStore(false);
     setTheme(taskListThemeFromAppearance());

@@ -25,7 +25,7 @@ class SidebarPaneWidget : public SidebarWidget, public SidebarPane
     Q_OBJECT
 
 public:
-    explicit SidebarPaneWidget(QWidget *parent = nullptr);
+    explicit SidebarPaneWidget(JVData &viewState, QWidget *parent = nullptr);
 
     QStringList listTitles() const;
 
@@ -57,7 +57,7 @@ class TaskListPaneWidget : public TaskViewController, public TaskListPane
     Q_OBJECT
 
 public:
-    explicit TaskListPaneWidget(QWidget *parent = nullptr);
+    explicit TaskListPaneWidget(JVData &viewState, QWidget *parent = nullptr);
 
     // --- TaskListPane
     void refreshItems() override { TaskViewController::refreshItems(); }

@@ -110,10 +110,7 @@ void OpenRequests::openSpecificList(const List &list, bool retry)
         return;
     }
     bringForward();
-    JVData::ViewState state = JVData::shared().viewState();
-    state.currentList = list;
-    JVData::shared().setViewState(state);
-    postNamed(WindowNotifications::RefreshItems);
+    JVData::shared().showCurrentList(list);
     JVAction::shared().removeAllUndoActions();
     if (list.identifier)
         NotificationCenter::defaultCenter().post(
@@ -334,7 +331,7 @@ void OpenRequests::showTaskWithExternalIdentifier(const QString &identifier)
 void OpenRequests::showWidgetItem(const QString &identifier,
                                   const std::optional<QString> &listIdentifier, int view)
 {
-    if (int(JVData::shared().currentView()) > 9 || !listIdentifier) {
+    if (isBoardSideCode(viewCode(JVData::shared().currentView())) || !listIdentifier) {
         bringForward();
         openTaskWithIdentifier(identifier);
         return;
@@ -369,9 +366,7 @@ void OpenRequests::search(const QString &keyword, const QString &listTitle)
         // refresh that follows are not worth a run.
         JVDB::shared().setDoNotRunIfFromSearch(true);
         shown = textFilterList(keyword, base);
-        JVData::ViewState state = JVData::shared().viewState();
-        state.isSearching = true;
-        JVData::shared().setViewState(state);
+        JVData::shared().setSearching(true);
     }
     openSpecificList(*shown);
 }

@@ -12,6 +12,7 @@
 #include "MainWindowPaneWidgets.h"
 #include "WhatsNewWindow.h"
 #include "WindowBarAppServices.h"
+#include "itemstore/JVData.h"
 #include "window/MainWindow.h"
 #include "window/PreviewDialog.h"
 
@@ -19,15 +20,17 @@ namespace jv {
 
 MainWindowPanes WindowFactory::mainWindowPanes()
 {
+    // Each pane is handed the view state it shows and changes.
+    JVData *viewState = &JVData::shared();
     MainWindowPanes panes;
-    panes.sidebar = [] { return new SidebarPaneWidget; };
-    panes.taskList = [] {
-        auto *page = new TaskListPaneWidget;
+    panes.sidebar = [viewState] { return new SidebarPaneWidget(*viewState); };
+    panes.taskList = [viewState] {
+        auto *page = new TaskListPaneWidget(*viewState);
         CalendarStripHost::attach(page);
         return page;
     };
-    panes.board = [] { return new BoardPaneWidget; };
-    panes.detail = [] { return new DetailPaneWidget; };
+    panes.board = [viewState] { return new BoardPaneWidget(*viewState); };
+    panes.detail = [viewState] { return new DetailPaneWidget(*viewState); };
     return panes;
 }
 

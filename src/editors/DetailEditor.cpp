@@ -121,8 +121,22 @@ QIcon dotIcon(const QColor &color)
 } // namespace
 
 DetailEditor::DetailEditor(QWidget *parent)
+    : DetailEditor(nullptr, parent)
+{}
+
+DetailEditor::DetailEditor(JVData &viewState, QWidget *parent)
+    : DetailEditor(&viewState, parent)
+{}
+
+JVData &DetailEditor::viewData() const
+{
+    return m_viewState ? *m_viewState : JVData::shared();
+}
+
+DetailEditor::DetailEditor(JVData *viewState, QWidget *parent)
     : QWidget(parent)
 {
+    m_viewState = viewState;
     setObjectName(QStringLiteral("detailEditor"));
     buildUi();
     m_subtasks.setHideCompleted(
@@ -264,15 +278,15 @@ void DetailEditor::buildUi()
     connect(m_notes, &DetailTextField::editingEnded, this, &DetailEditor::notesEditingEnded);
     connect(m_title, &DetailTextField::editingStarted, this, [this] {
         if (inWindowTaskDetail()) {
-            JVMac::shared().focusOn = JVMac::FocusOnType::right;
-            JVMac::shared().ignoreOnBoard = true;
+            JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
+            JVMac::shared().setIgnoreOnBoard(true);
         }
         m_scroll->verticalScrollBar()->setValue(0);
     });
     connect(m_notes, &DetailTextField::editingStarted, this, [this] {
         if (inWindowTaskDetail()) {
-            JVMac::shared().focusOn = JVMac::FocusOnType::right;
-            JVMac::shared().ignoreOnBoard = true;
+            JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
+            JVMac::shared().setIgnoreOnBoard(true);
         }
     });
     connect(m_notes, &QTextEdit::cursorPositionChanged, this, [this] {
@@ -378,11 +392,8 @@ void DetailEditor::connectSubtasks()
     connect(m_subtaskTable, &SubtaskTableView::deleteRequested, this,
             &DetailEditor::deleteSelectedSubtasks);
     connect(m_subtaskTable, &SubtaskTableView::moveRequested, this, &DetailEditor::moveSubtasks);
-    connect(m_subtaskTable, &SubtaskTableView::draggedOut, this, [this] {
-        JVData::ViewState state = JVData::shared().viewState();
-        state.parentItemForDraggingSubtasks = m_item;
-        JVData::shared().setViewState(state);
-    });
+    connect(m_subtaskTable, &SubtaskTableView::draggedOut, this,
+            [this] { viewData().setParentItemForDraggingSubtasks(m_item); });
     connect(m_subtaskTable, &SubtaskTableView::escapeWithoutSelection, this, [this] {
         if (inWindowTaskDetail())
             emit focusMidPaneRequested();
@@ -554,7 +565,7 @@ void DetailEditor::selectedItemChanged()
     m_strip->clearSelection();
     applyFonts();
 
-    const QList<JVItem> selection = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> selection = viewData().viewState().currentSelectedItems;
     if (selection.size() != 1) {
         // A title or notes being typed is saved for the item shown until now (or, when another
         // program deleted it, refused with a word) before the pane empties.
@@ -619,7 +630,7 @@ void DetailEditor::selectedItemChanged()
 
     const DetailRows::Buttons buttons = DetailRows::buttonsFor(
         next, boolSetting(SettingsKey::dateTypeSimple), boolSetting(SettingsKey::v3UseStartDate),
-        next.isTask && JVData::shared().isExchangeCalendar(next.calendarJVIdentifier));
+        next.isTask && viewData().isExchangeCalendar(next.calendarJVIdentifier));
     m_completedDateButton->setVisible(buttons.completedDate);
     m_startDateButton->setVisible(buttons.startDate);
     m_dueDateButton->setVisible(buttons.dueDate);
@@ -855,7 +866,7 @@ void DetailEditor::updateListButton()
         return;
     loadLists();
     m_listButton->setIcon(dotIcon(
-        JVData::shared().calendarColorForIdentifier(m_item->calendarJVIdentifier, m_item->isTask)));
+        viewData().calendarColorForIdentifier(m_item->calendarJVIdentifier, m_item->isTask)));
     m_listButton->setText(QStringLiteral("  ") + m_item->calendarTitle + QStringLiteral("      "));
 }
 
@@ -1203,8 +1214,8 @@ void DetailEditor::newSubtaskEditingEnded()
     reloadSubtaskTable();
     m_newSubtask->clear();
     if (inWindowTaskDetail()) {
-        JVMac::shared().focusOn = JVMac::FocusOnType::right;
-        JVMac::shared().ignoreOnBoard = true;
+        JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
+        JVMac::shared().setIgnoreOnBoard(true);
     }
     QTimer::singleShot(200, this, [this] { m_scroll->ensureWidgetVisible(m_newSubtask); });
 }
@@ -1244,7 +1255,7 @@ void DetailEditor::addSubtask()
     if (m_newSubtask->hasFocus()) {
         m_newSubtask->clearFocus();
         if (inWindowTaskDetail())
-            JVMac::shared().ignoreOnBoard = false;
+            JVMac::shared().setIgnoreOnBoard(false);
         emit focusMidPaneRequested();
         return;
     }
@@ -1456,7 +1467,7 @@ void DetailEditor::updateActionView()
         return;
     m_itemLinks.clear();
     if (!m_item->identifier.isEmpty()) {
-        for (const QUrl &url : JVData::shared().cachedURLsForItem(m_item->identifier, *m_item))
+        for (const QUrl &url : viewData().cachedURLsForItem(m_item->identifier, *m_item))
             m_itemLinks << itemLink(url);
     }
     if (m_itemLinks.isEmpty()) {

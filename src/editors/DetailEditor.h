@@ -26,6 +26,8 @@ class QVBoxLayout;
 
 namespace jv {
 
+class JVData;
+
 class DatePickerPanel;
 class DetailFieldsSection;
 class DetailLocationMap;
@@ -52,7 +54,10 @@ class DetailEditor : public QWidget
     Q_OBJECT
 
 public:
+    // The view state it shows and changes is handed in by whoever makes it; without one it
+    // uses the process's own (`JVData::shared()`, at each use), as the tests do.
     explicit DetailEditor(QWidget *parent = nullptr);
+    explicit DetailEditor(JVData &viewState, QWidget *parent = nullptr);
     ~DetailEditor() override;
 
     // --- showing the selection
@@ -162,8 +167,13 @@ signals:
 protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The view state handed in, else the process's own.
+    JVData &viewData() const;
 
 private:
+    DetailEditor(JVData *viewState, QWidget *parent);
+
+    JVData *m_viewState = nullptr;
     void buildUi();
     void connectFields();
     void connectSubtasks();

@@ -19,6 +19,7 @@
 #include "itemstore/NotificationServices.h"
 #include "itemstore/SmartAddServices.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
@@ -1053,13 +1054,9 @@ void NewTaskSheet::followUp(const std::shared_ptr<JVItem> &item, const QString &
     if (identifier.isEmpty())
         return; // not created (yet): the edit transactions try again on their own
     JVDB::shared().upsertItem(*item);
-    JVData &data = JVData::shared();
-    JVData::ViewState state = data.viewState();
-    state.currentSelectedItems = {*item};
-    data.setViewState(state);
+    JVData::shared().setCurrentSelectedItems({*item});
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    center.post(QStringLiteral("CurrentSelectedItemChangedNotification"));
-    center.post(QStringLiteral("RemindersSelectedNotification"), nullptr,
+    center.post(QString(NotificationNames::RemindersSelected), nullptr,
                 {{QStringLiteral("item"), QVariant::fromValue(*item)}});
     emit taskAdded(identifier);
 }

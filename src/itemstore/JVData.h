@@ -98,10 +98,35 @@ public:
         std::optional<JVItem> parentItemForDraggingSubtasks;
     };
     const ViewState &viewState() const { return m_view; }
-    void setViewState(const ViewState &state) { m_view = state; }
     ViewKind currentView() const { return m_view.currentView; }
     const std::optional<List> &currentList() const { return m_view.currentList; }
     const QList<JVItem> &currentListItems() const { return m_view.currentListItems; }
+
+    // The view state changes only through these setters. Each emits its signal when the value
+    // differs from the one held. The three that announce a change to the panes post their
+    // notification on every call, changed or not, since a post there also asks the panes to
+    // read the state again:
+    // - `setCurrentSelectedItems` posts "CurrentSelectedItemChangedNotification";
+    // - `announceCurrentView` posts "CurrentViewChangedNotification" (the main window's own
+    //   view switches use the silent `setCurrentView`, being the one that observes it);
+    // - `showCurrentList` posts "RefreshItemsNotification" (`setCurrentList` posts nothing).
+    void setCurrentView(ViewKind view);
+    void announceCurrentView(ViewKind view);
+    void setCurrentList(const std::optional<List> &list);
+    void showCurrentList(const std::optional<List> &list);
+    void setCurrentSelectedItems(const QList<JVItem> &items);
+    void setSelectedDate(const std::optional<QDateTime> &date);
+    void setCurrentListItems(const QList<JVItem> &items);
+    void setCurrentListAllItems(const QList<JVItem> &items);
+    void setSearching(bool searching);
+    void setWidgetStatusChanged(bool changed);
+    void setBlockRefresh(bool block);
+    void setManuallyChangingLayout(bool changing);
+    // Saves the board columns' scroll positions (by column title) of the list `listIdentifier`
+    // over those saved before.
+    void saveBoardTableOffsetY(const QString &listIdentifier, const QMap<QString, double> &offsets);
+    void clearSavedBoardTableOffsetY();
+    void setParentItemForDraggingSubtasks(const std::optional<JVItem> &item);
     // Where the last saved search was found among the lists; -1 for none.
     int searchedListIndex() const { return m_searchedListIndex; }
     void setSearchedListIndex(int index) { m_searchedListIndex = index; }
@@ -245,6 +270,19 @@ public:
     void setupNotificationSortDescriptors();
 
 signals:
+    void currentViewChanged(jv::ViewKind view);
+    void currentListChanged();
+    void selectedItemsChanged();
+    void selectedDateChanged();
+    void currentListItemsChanged();
+    void currentListAllItemsChanged();
+    void searchingChanged(bool searching);
+    void focusRunningChanged(bool running);
+    void widgetStatusChangedChanged(bool changed);
+    void blockRefreshChanged(bool block);
+    void manuallyChangingLayoutChanged(bool changing);
+    void savedBoardTableOffsetYChanged();
+    void parentItemForDraggingSubtasksChanged();
     // Beside "CurrentTodayChangedNotification": the Today page's data was replaced by a newer
     // synced copy.
     void currentTodayChanged();
@@ -258,6 +296,7 @@ private:
         std::optional<QDateTime> monthNextConsidered;
     };
     Windows windowsFor(const QDateTime &date) const;
+    void setFocusRunning(bool running);
 
     std::optional<QDateTime> m_startingDateThisWeek;
     std::optional<QDateTime> m_startingDateThisMonth;

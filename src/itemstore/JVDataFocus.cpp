@@ -77,7 +77,7 @@ void saveFocusRecord(const QVariantMap &period)
 void JVData::loadActiveFocus()
 {
     m_currentFocusData.clear();
-    m_view.isFocusRunning = false;
+    setFocusRunning(false);
     const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kActiveFocus);
     if (!path || !QFileInfo::exists(*path))
         return;
@@ -90,7 +90,7 @@ void JVData::loadActiveFocus()
         SettingsValue::integer(period->value(QStringLiteral("startTime")));
     if (!start) {
         m_currentFocusData = *period;
-        m_view.isFocusRunning = true;
+        setFocusRunning(true);
         return;
     }
     const bool finished =
@@ -105,7 +105,7 @@ void JVData::loadActiveFocus()
     }
     if (!finished) {
         m_currentFocusData = *period;
-        m_view.isFocusRunning = true;
+        setFocusRunning(true);
     }
 }
 

@@ -388,10 +388,7 @@ void AddSmartListViewController::doneButtonAction()
         }
         const std::optional<List> &current = JVData::shared().currentList();
         if (current && current->identifier == list.identifier) {
-            JVData::ViewState view = JVData::shared().viewState();
-            view.currentList = list;
-            JVData::shared().setViewState(view);
-            center.post(NotificationNames::RefreshItems);
+            JVData::shared().showCurrentList(list);
             JVAction::shared().undoManager().removeAllActions();
         }
         store.clearListCache();

@@ -53,9 +53,7 @@ QWidget *inRow(QWidget *parent, std::initializer_list<QWidget *> widgets)
 
 void markWidgetStatusChanged()
 {
-    JVData::ViewState view = JVData::shared().viewState();
-    view.widgetStatusChanged = true;
-    JVData::shared().setViewState(view);
+    JVData::shared().setWidgetStatusChanged(true);
 }
 
 } // namespace

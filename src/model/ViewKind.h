@@ -29,6 +29,19 @@ constexpr ViewKind viewKindFromCode(int code)
     return static_cast<ViewKind>(code);
 }
 
+// Whether a stored code, known kind or not, is on the board's side of the main window: the
+// board codes and every code above them.
+constexpr bool isBoardSideCode(int code)
+{
+    return code >= viewCode(ViewKind::BoardByDate);
+}
+
+// Whether a code names `kind`.
+constexpr bool isViewCode(int code, ViewKind kind)
+{
+    return code == viewCode(kind);
+}
+
 constexpr bool isDateView(ViewKind kind)
 {
     return kind == ViewKind::Day || kind == ViewKind::Week || kind == ViewKind::Month;

@@ -33,14 +33,14 @@ void BoardColumnTable::startDrag(Qt::DropActions)
     auto *drag = new QDrag(this);
     drag->setMimeData(data);
     JVMac &mac = JVMac::shared();
-    mac.isMoving = true;
+    mac.setMoving(true);
     emit dragStarted();
     // A refresh during the drag may replace this column: nothing of it is touched afterwards
     // unless it is still there.
     const QPointer<BoardColumnTable> self(this);
     drag->exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::MoveAction);
-    mac.isMoving = false;
-    mac.cancelLongPressMove = false;
+    mac.setMoving(false);
+    mac.setCancelLongPressMove(false);
     if (self)
         emit dragEnded();
 }

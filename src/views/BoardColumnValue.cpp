@@ -49,15 +49,15 @@ BoardColumnValue BoardColumnValue::of(int view, const QString &title,
                                       const std::optional<QDateTime> &today, qint64 boardDateDays)
 {
     BoardColumnValue value;
-    switch (view) {
-    case 10:
+    switch (viewKindFromCode(view)) {
+    case ViewKind::BoardByDate:
         if (title == sectionWord("No Due Date")) {
             value.kind = Kind::NoDueDate;
         } else if ((value.day = dayOfColumn(title, today, boardDateDays))) {
             value.kind = Kind::Day;
         }
         break;
-    case 11:
+    case ViewKind::BoardByPriority:
         value.kind = Kind::Priority;
         if (title == sectionWord("High Priority"))
             value.priority = 1;
@@ -68,11 +68,11 @@ BoardColumnValue BoardColumnValue::of(int view, const QString &title,
         else if (title != sectionWord("No Priority"))
             value.kind = Kind::None;
         break;
-    case 12:
+    case ViewKind::BoardByList:
         value.kind = Kind::List;
         value.listTitle = title;
         break;
-    case 13:
+    case ViewKind::BoardByTag:
         if (title == sectionWord("No Tags")) {
             value.kind = Kind::NoTags;
         } else if (!title.isEmpty()) {

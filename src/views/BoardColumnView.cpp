@@ -73,12 +73,6 @@ void post(QLatin1StringView name)
     NotificationCenter::defaultCenter().post(QString(name));
 }
 
-// Kept for the selection posts that are still named in place.
-void post(const char *name)
-{
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
-}
-
 int currentViewCode()
 {
     return viewCode(JVData::shared().currentView());
@@ -285,8 +279,8 @@ void BoardColumnView::setUpColumn(const BoardColumnData &column,
     m_footer->setVisible(!isMemo() && !hideAdd);
     reloadModel();
     applyTheme();
-    if (JVMac::shared().isMoving)
-        JVMac::shared().cancelLongPressMove = true;
+    if (JVMac::shared().isMoving())
+        JVMac::shared().setCancelLongPressMove(true);
 }
 
 void BoardColumnView::reloadModel()
@@ -304,11 +298,11 @@ void BoardColumnView::reloadModel()
     }
     // The model notes a section's add value for the task list's headers; the board's hidden
     // header must not leave its value there.
-    const QHash<int, QVariant> helpers = JVMac::shared().addHelperDict;
+    const QHash<int, QVariant> helpers = JVMac::shared().addHelperDict();
     m_updatingSelection = true;
     m_model->setContents(std::move(contents), m_settings, Clock::currentDateTime());
     m_updatingSelection = false;
-    JVMac::shared().addHelperDict = helpers;
+    JVMac::shared().setAddHelperDict(helpers);
     if (isMemo()) {
         if (m_model->rowCount() > 0)
             m_table->openPersistentEditor(m_model->index(0));
@@ -380,19 +374,16 @@ void BoardColumnView::selectionChanged()
 void BoardColumnView::publishSelection()
 {
     JVMac &mac = JVMac::shared();
-    if (mac.focusOn == JVMac::FocusOnType::right) {
-        post("CurrentSelectedItemChangedNotification");
+    if (mac.focusOn() == JVMac::FocusOnType::right) {
+        post(NotificationNames::CurrentSelectedItemChanged);
         return;
     }
-    JVData &data = JVData::shared();
-    JVData::ViewState state = data.viewState();
-    state.currentSelectedItems = selectedItems();
-    data.setViewState(state);
-    mac.titleString = m_column.title;
-    mac.focusOn = JVMac::FocusOnType::mid;
+    const QList<JVItem> selected = selectedItems();
+    mac.setTitleString(m_column.title);
+    mac.setFocusOn(JVMac::FocusOnType::mid);
     emit selectionPublished();
-    post("CurrentSelectedItemChangedNotification");
-    if (state.currentSelectedItems.size() <= 1)
+    JVData::shared().setCurrentSelectedItems(selected);
+    if (selected.size() <= 1)
         post(WindowNotifications::RefreshUserActivity);
 }
 
@@ -529,7 +520,7 @@ Qt::DropAction BoardColumnView::validateDrop(const QMimeData &data, BoardDropRul
 {
     const BoardDropRules::Answer answer = BoardDropRules::validate(
         isMemo(), fromThisProcess, BoardDropRules::read(data), place, m_column.items,
-        storeTaskIdentifiers(), JVMac::shared().cancelLongPressMove,
+        storeTaskIdentifiers(), JVMac::shared().cancelLongPressMove(),
         BoardDropRules::Flags::fromDefaults());
     return Qt::DropAction(BoardDropRules::dropAction(answer));
 }
@@ -538,8 +529,8 @@ bool BoardColumnView::acceptDrop(const QMimeData &data, BoardDropRules::Place pl
                                  bool fromThisProcess)
 {
     JVMac &mac = JVMac::shared();
-    if (mac.cancelLongPressMove) {
-        mac.cancelLongPressMove = false;
+    if (mac.cancelLongPressMove()) {
+        mac.setCancelLongPressMove(false);
         return false;
     }
     if (!fromThisProcess || isMemo())
@@ -803,10 +794,10 @@ void BoardColumnView::walkSortKeys(JVItem &task, const JVItem *before, const JVI
         return;
     QStringList keys = sortKeysForList(&*list);
     const int view = currentViewCode();
-    const QString own = view == 11   ? QStringLiteral("priority")
-                        : view == 12 ? QStringLiteral("listOrder")
-                        : view == 13 ? QStringLiteral("tag")
-                                     : QString();
+    const QString own = isViewCode(view, ViewKind::BoardByPriority) ? QStringLiteral("priority")
+                        : isViewCode(view, ViewKind::BoardByList)   ? QStringLiteral("listOrder")
+                        : isViewCode(view, ViewKind::BoardByTag)    ? QStringLiteral("tag")
+                                                                    : QString();
     if (!own.isEmpty())
         keys.removeOne(own);
     BoardNeighbourDrops &rules = BoardNeighbourDrops::shared();
@@ -848,7 +839,7 @@ void BoardColumnView::placeByManualSort(int row)
                                                           PerItemData::kNoSort);
     if (values.isEmpty())
         return;
-    JVAction::shared().nonActionItemChanged = true;
+    JVAction::shared().setNonActionItemChanged(true);
     for (const auto &[member, value] : values)
         PerItemData::saveSort(m_column.items.at(member), value);
     EditNeighbourServices::shared().uploadTasks();
@@ -1206,7 +1197,7 @@ void BoardColumnView::paste()
 void BoardColumnView::handleAddButton(bool rightClick)
 {
     const int view = currentViewCode();
-    if (view != 10 || !rightClick) {
+    if (!isViewCode(view, ViewKind::BoardByDate) || !rightClick) {
         NewTaskContext::setNewTaskContextForSection(view, m_column.title);
         emit openNewTaskWindowRequested();
         return;
@@ -1273,11 +1264,11 @@ void BoardColumnView::editListMemo()
         if (result != QMessageBox::Save)
             return;
         JVData &data = JVData::shared();
-        JVData::ViewState state = data.viewState();
-        if (!state.currentList || state.currentList->memo == field->text())
+        std::optional<List> shown = data.currentList();
+        if (!shown || shown->memo == field->text())
             return;
-        state.currentList->memo = field->text();
-        data.setViewState(state);
+        shown->memo = field->text();
+        data.setCurrentList(shown);
         QList<List> lists = JVDB::shared().listsArray();
         for (List &stored : lists) {
             if (stored.identifier && *stored.identifier == identifier)

@@ -45,14 +45,22 @@ void post(QLatin1StringView name)
     NotificationCenter::defaultCenter().post(QString(name));
 }
 
-int currentViewCode()
-{
-    return viewCode(JVData::shared().currentView());
-}
-
 } // namespace
 
 BoardViewController::BoardViewController(QWidget *parent)
+    : BoardViewController(nullptr, parent)
+{}
+
+BoardViewController::BoardViewController(JVData &viewState, QWidget *parent)
+    : BoardViewController(&viewState, parent)
+{}
+
+JVData &BoardViewController::viewData() const
+{
+    return m_viewState ? *m_viewState : JVData::shared();
+}
+
+BoardViewController::BoardViewController(JVData *viewState, QWidget *parent)
     : QWidget(parent)
     , m_theme(TaskListTheme::fromPalette(palette(), font()))
     , m_scrollArea(new QScrollArea(this))
@@ -61,6 +69,7 @@ BoardViewController::BoardViewController(QWidget *parent)
     , m_bottomView(new QWidget(this))
     , m_bottomLabel(new QLabel(m_bottomView))
 {
+    m_viewState = viewState;
     setObjectName(QStringLiteral("board"));
     m_showCompleted = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::showCompleted));
     const QVariantMap appearance = JVUser::shared().dictionary(SettingsKey::v3Appearance);
@@ -139,7 +148,7 @@ QScrollBar *BoardViewController::columnScrollBar() const
 
 void BoardViewController::refreshItems()
 {
-    JVData &data = JVData::shared();
+    JVData &data = viewData();
     const std::optional<List> list = data.currentList();
     if (!list || !list->identifier)
         return;
@@ -149,7 +158,7 @@ void BoardViewController::refreshItems()
         listed ? *listed : ListFilter::tasksForList(*list, store.tasksArray());
     m_showCompleted = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::showCompleted));
     const bool hideMemo = JVUser::shared().boolValue(SettingsKey::boardHideListMemo);
-    const int view = currentViewCode();
+    const int view = viewCode(viewData().currentView());
     saveScrollOffsets();
     m_boards = BoardContents::boards(
         BoardColumns::boardColumns(items, *list, view, m_showCompleted), list, hideMemo);
@@ -158,14 +167,13 @@ void BoardViewController::refreshItems()
     m_itemsArray = BoardContents::allItems(m_boards);
     m_counts = BoardContents::counts(m_itemsArray);
 
-    JVData::ViewState state = data.viewState();
-    state.currentListItems.clear();
+    QList<JVItem> listItems;
     for (const JVItem &item : std::as_const(m_itemsArray)) {
         if (item.isTask && !item.isFutureRecurring)
-            state.currentListItems.append(item);
+            listItems.append(item);
     }
-    state.currentListAllItems = m_itemsArray;
-    data.setViewState(state);
+    data.setCurrentListItems(listItems);
+    data.setCurrentListAllItems(m_itemsArray);
 
     updateBottomLabel();
     rebuildColumns();
@@ -176,12 +184,8 @@ void BoardViewController::refreshItems()
         const bool stored =
             std::any_of(store.tasksArray().cbegin(), store.tasksArray().cend(),
                         [&first](const JVItem &task) { return task.identifier == first; });
-        if (!stored) {
-            JVData::ViewState cleared = data.viewState();
-            cleared.currentSelectedItems.clear();
-            data.setViewState(cleared);
-            post(NotificationNames::CurrentSelectedItemChanged);
-        }
+        if (!stored)
+            data.setCurrentSelectedItems({});
     }
 }
 
@@ -219,7 +223,7 @@ void BoardViewController::rebuildColumns()
         m_stripLayout->insertWidget(int(m_columns.size()), column);
         m_columns << column;
     }
-    const JVData &data = JVData::shared();
+    const JVData &data = viewData();
     const std::optional<List> &list = data.currentList();
     TaskListModel::RowSettings settings;
     settings.appearance = m_defaultAppearance;
@@ -227,8 +231,8 @@ void BoardViewController::rebuildColumns()
     settings.initialSort = SettingsLookups::primarySortKey(list ? &*list : nullptr);
     settings.isSingleList = list && list->type == ListType::Single;
     settings.showCompleted = m_showCompleted;
-    settings.currentView = currentViewCode();
-    settings.compact = JVMac::shared().isCompact;
+    settings.currentView = viewCode(viewData().currentView());
+    settings.compact = JVMac::shared().isCompact();
     const QMap<QString, double> offsets =
         list && list->identifier ? data.viewState().savedBoardTableOffsetY.value(*list->identifier)
                                  : QMap<QString, double>();
@@ -247,23 +251,19 @@ void BoardViewController::rebuildColumns()
 
 void BoardViewController::saveScrollOffsets()
 {
-    JVData &data = JVData::shared();
+    JVData &data = viewData();
     const std::optional<List> &list = data.currentList();
     if (!list || !list->identifier || m_columns.isEmpty())
         return;
-    JVData::ViewState state = data.viewState();
-    QMap<QString, double> &offsets = state.savedBoardTableOffsetY[*list->identifier];
+    QMap<QString, double> offsets;
     for (BoardColumnView *column : std::as_const(m_columns))
         offsets.insert(column->titleString(), column->scrollOffset());
-    data.setViewState(state);
+    data.saveBoardTableOffsetY(*list->identifier, offsets);
 }
 
 void BoardViewController::currentListChanged()
 {
-    JVData &data = JVData::shared();
-    JVData::ViewState state = data.viewState();
-    state.savedBoardTableOffsetY.clear();
-    data.setViewState(state);
+    viewData().clearSavedBoardTableOffsetY();
     // The old list's offsets must not be saved under the new list by the refresh.
     for (BoardColumnView *column : std::as_const(m_columns))
         column->scrollToTop();
@@ -279,7 +279,7 @@ void BoardViewController::scrollColumnsToTop()
 
 void BoardViewController::updateBottomLabel()
 {
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     if (list && list->title && m_bottomLabel->text() != *list->title)
         m_bottomLabel->setText(*list->title);
 }
@@ -395,12 +395,12 @@ bool BoardViewController::keyDown(QKeyEvent *event)
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        mac.deleteItemsWithConfirmation(JVData::shared().viewState().currentSelectedItems, window(),
+        mac.deleteItemsWithConfirmation(viewData().viewState().currentSelectedItems, window(),
                                         control, true);
         return true;
     case Qt::Key_Space:
         if (selected >= 0)
-            mac.toggleCompletionOfSelectedRows(JVData::shared().viewState().currentSelectedItems);
+            mac.toggleCompletionOfSelectedRows(viewData().viewState().currentSelectedItems);
         return true;
     case Qt::Key_Left:
         focusPreviousColumn();
@@ -430,13 +430,9 @@ bool BoardViewController::keyDown(QKeyEvent *event)
             focusPaneAfterBoard();
         return true;
     case Qt::Key_Escape: {
-        JVData &data = JVData::shared();
-        if (!data.viewState().currentSelectedItems.isEmpty()) {
-            JVData::ViewState state = data.viewState();
-            state.currentSelectedItems.clear();
-            data.setViewState(state);
-            post(NotificationNames::CurrentSelectedItemChanged);
-        }
+        JVData &data = viewData();
+        if (!data.viewState().currentSelectedItems.isEmpty())
+            data.setCurrentSelectedItems({});
         return true;
     }
     default:
@@ -446,7 +442,7 @@ bool BoardViewController::keyDown(QKeyEvent *event)
 
 void BoardViewController::selectedItemChanged()
 {
-    if (currentViewCode() < 10)
+    if (!isBoardSideCode(viewCode(viewData().currentView())))
         return;
     for (int i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i)->selectRowsOfCurrentSelection()) {
@@ -484,7 +480,7 @@ void BoardViewController::focusBoard()
 
 void BoardViewController::focusNextColumn()
 {
-    JVMac::shared().focusOn = JVMac::FocusOnType::notDetermined;
+    JVMac::shared().setFocusOn(JVMac::FocusOnType::notDetermined);
     const int selected = selectedColumn();
     if (m_columns.isEmpty() || selected < 0) {
         focusBoard();
@@ -497,7 +493,7 @@ void BoardViewController::focusNextColumn()
 
 void BoardViewController::focusPreviousColumn()
 {
-    JVMac::shared().focusOn = JVMac::FocusOnType::notDetermined;
+    JVMac::shared().setFocusOn(JVMac::FocusOnType::notDetermined);
     int selected = -1;
     for (int i = int(m_columns.size()) - 1; i >= 0; --i) {
         if (m_columns.at(i)->hasSelectedRow()) {
@@ -536,8 +532,8 @@ void BoardViewController::scrollToColumn(int index)
 void BoardViewController::scrollToFirstColumn()
 {
     columnScrollBar()->setValue(hasMemoColumn() ? BoardKeyNavigation::kPitch : 0);
-    JVMac::shared().focusOn = JVMac::FocusOnType::notDetermined;
-    if (JVData::shared().viewState().currentSelectedItems.isEmpty())
+    JVMac::shared().setFocusOn(JVMac::FocusOnType::notDetermined);
+    if (viewData().viewState().currentSelectedItems.isEmpty())
         return;
     const int index = hasMemoColumn() ? 1 : 0;
     if (BoardColumnView *column = m_columns.value(index); column && !column->itemsArray().isEmpty())
@@ -551,12 +547,12 @@ void BoardViewController::moveCurrentItemLeft()
     const int i = selectedColumn();
     if (i <= 0 || (i == 1 && hasMemoColumn()))
         return;
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     if (!list)
         return;
     const BoardColumnValue value =
-        BoardColumnValue::current(currentViewCode(), m_boards.at(i - 1).title);
-    for (JVItem item : JVData::shared().viewState().currentSelectedItems)
+        BoardColumnValue::current(viewCode(viewData().currentView()), m_boards.at(i - 1).title);
+    for (JVItem item : viewData().viewState().currentSelectedItems)
         value.applyTo(item, list);
     post(NotificationNames::FetchFinished);
     post(NotificationNames::CurrentSelectedItemChanged);
@@ -567,12 +563,12 @@ void BoardViewController::moveCurrentItemRight()
     const int i = selectedColumn();
     if (i < 0 || i + 1 >= m_boards.size())
         return;
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     if (!list)
         return;
     const BoardColumnValue value =
-        BoardColumnValue::current(currentViewCode(), m_boards.at(i + 1).title);
-    for (JVItem item : JVData::shared().viewState().currentSelectedItems)
+        BoardColumnValue::current(viewCode(viewData().currentView()), m_boards.at(i + 1).title);
+    for (JVItem item : viewData().viewState().currentSelectedItems)
         value.applyTo(item, list);
     post(NotificationNames::FetchFinished);
     post(NotificationNames::CurrentSelectedItemChanged);
@@ -594,7 +590,7 @@ void BoardViewController::moveCurrentItemDown()
 
 void BoardViewController::completeSubtask()
 {
-    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems;
     if (selected.size() != 1)
         return;
     JVItem item = selected.first();
@@ -616,11 +612,11 @@ void BoardViewController::completeSubtask()
 
 QString BoardViewController::printHtml(const BoardPrinting::Options &options) const
 {
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     const std::optional<QMap<QString, qint64>> displayOptions =
         list ? std::optional(SettingsLookups::taskDisplayOptions(*list, true)) : std::nullopt;
     const BoardPrinting::Display display = BoardPrinting::displayOptions(
-        displayOptions, BoardPrinting::itemsOfSeveralLists(JVData::shared().currentListItems()),
+        displayOptions, BoardPrinting::itemsOfSeveralLists(viewData().currentListItems()),
         m_showCompleted);
     const QString title = list ? list->title.value_or(QString()) : QString();
     return BoardPrinting::html(title, QString(), m_memoString, m_itemsArray, options, display);

@@ -22,6 +22,8 @@ class QPrinter;
 
 namespace jv {
 
+class JVData;
+
 class BoardColumnView;
 
 // The board: the current list as one row of columns by date, priority, list or tag (view
@@ -36,7 +38,10 @@ class BoardViewController : public QWidget
     Q_OBJECT
 
 public:
+    // The view state it shows and changes is handed in by whoever makes it; without one it
+    // uses the process's own (`JVData::shared()`, at each use), as the tests do.
     explicit BoardViewController(QWidget *parent = nullptr);
+    explicit BoardViewController(JVData &viewState, QWidget *parent = nullptr);
     ~BoardViewController() override;
 
     void setTheme(const TaskListTheme &theme);
@@ -104,8 +109,13 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The view state handed in, else the process's own.
+    JVData &viewData() const;
 
 private:
+    BoardViewController(JVData *viewState, QWidget *parent);
+
+    JVData *m_viewState = nullptr;
     void focusColumn(int index);
     QList<int> itemCounts() const;
     void rebuildColumns();

@@ -91,9 +91,7 @@ void DateStripActions::selectDay(ViewKind view, QDate day)
         return;
     JVData &data = JVData::shared();
     const QDateTime moment = day.startOfDay();
-    JVData::ViewState state = data.viewState();
-    state.selectedDate = moment;
-    data.setViewState(state);
+    data.setSelectedDate(moment);
     if (view != ViewKind::Month || !JVUser::shared().boolValue(SettingsKey::next5Weeks))
         data.setCurrentDate(moment);
 }

@@ -197,10 +197,7 @@ void JVMac::finishDeletion(bool clearSelection)
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     if (clearSelection) {
-        JVData::ViewState state = JVData::shared().viewState();
-        state.currentSelectedItems.clear();
-        JVData::shared().setViewState(state);
-        center.post(NotificationNames::CurrentSelectedItemChanged);
+        JVData::shared().setCurrentSelectedItems({});
     }
     center.post(NotificationNames::RefreshLists);
     center.post(NotificationNames::FetchFinished);

@@ -33,19 +33,32 @@ public:
 
     static JVMac &shared();
 
-    FocusOnType focusOn = FocusOnType::notDetermined;
+    // The pane that has the keyboard focus.
+    FocusOnType focusOn() const { return m_focusOn; }
+    void setFocusOn(FocusOnType pane) { m_focusOn = pane; }
     // The title of the board column whose table last took the selection.
-    QString titleString;
+    const QString &titleString() const { return m_titleString; }
+    void setTitleString(const QString &title) { m_titleString = title; }
     // A drag of task rows out of the task list or the board is under way.
-    bool isMoving = false;
+    bool isMoving() const { return m_isMoving; }
+    void setMoving(bool moving) { m_isMoving = moving; }
     // The rows were refreshed during that drag: its drop is refused.
-    bool cancelLongPressMove = false;
-    bool ignoreOnBoard = false;
-    bool addedThroughTodayPage = false;
+    bool cancelLongPressMove() const { return m_cancelLongPressMove; }
+    void setCancelLongPressMove(bool cancel) { m_cancelLongPressMove = cancel; }
+    bool ignoreOnBoard() const { return m_ignoreOnBoard; }
+    void setIgnoreOnBoard(bool ignore) { m_ignoreOnBoard = ignore; }
+    bool addedThroughTodayPage() const { return m_addedThroughTodayPage; }
+    void setAddedThroughTodayPage(bool added) { m_addedThroughTodayPage = added; }
     // Per section index of the task list, the value a new task added from that header gets (a
     // date for date sections, a text for priority, list and tag sections).
-    QHash<int, QVariant> addHelperDict;
-    bool isCompact = false;
+    const QHash<int, QVariant> &addHelperDict() const { return m_addHelperDict; }
+    void setAddHelperDict(const QHash<int, QVariant> &values) { m_addHelperDict = values; }
+    void setAddHelperValue(int section, const QVariant &value)
+    {
+        m_addHelperDict.insert(section, value);
+    }
+    bool isCompact() const { return m_isCompact; }
+    void setCompact(bool compact) { m_isCompact = compact; }
 
     // Back to the state at start (for tests).
     void reset();
@@ -77,6 +90,15 @@ public:
 
 private:
     JVMac() = default;
+
+    FocusOnType m_focusOn = FocusOnType::notDetermined;
+    QString m_titleString;
+    bool m_isMoving = false;
+    bool m_cancelLongPressMove = false;
+    bool m_ignoreOnBoard = false;
+    bool m_addedThroughTodayPage = false;
+    QHash<int, QVariant> m_addHelperDict;
+    bool m_isCompact = false;
     void finishDeletion(bool clearSelection);
 };
 

@@ -74,9 +74,7 @@ int currentView()
 
 void setCurrentView(int view)
 {
-    JVData::ViewState state = JVData::shared().viewState();
-    state.currentView = viewKindFromCode(view);
-    JVData::shared().setViewState(state);
+    JVData::shared().setCurrentView(viewKindFromCode(view));
 }
 
 const std::optional<QDateTime> &selectedDate()
@@ -86,9 +84,7 @@ const std::optional<QDateTime> &selectedDate()
 
 void setSelectedDate(const std::optional<QDateTime> &date)
 {
-    JVData::ViewState state = JVData::shared().viewState();
-    state.selectedDate = date;
-    JVData::shared().setViewState(state);
+    JVData::shared().setSelectedDate(date);
 }
 
 void post(QLatin1StringView name, const QVariantMap &userInfo = {})
@@ -130,7 +126,7 @@ MainWindow::MainWindow(MainWindowPanes panes, QWidget *parent)
     if (!restoreGeometry(standard().dataForKey(kGeometryKey)))
         resize(1100, 700);
 
-    JVMac::shared().isCompact = standard().boolForKey(kCompactMode);
+    JVMac::shared().setCompact(standard().boolForKey(kCompactMode));
     buildToolbar();
     buildWindowBar();
     buildMenus();
@@ -517,9 +513,7 @@ void MainWindow::saveFileAndDoNextJobs()
     const bool wrote = JVDB::shared().saveFiles();
     if (wrote || JVData::shared().viewState().widgetStatusChanged) {
         perform(this, "refreshWidget", 1.0, [] {
-            JVData::ViewState state = JVData::shared().viewState();
-            state.widgetStatusChanged = false;
-            JVData::shared().setViewState(state);
+            JVData::shared().setWidgetStatusChanged(false);
             AppLifecycleServices::shared().reloadWidgetTimelines();
         });
     }
@@ -561,7 +555,7 @@ void MainWindow::changeView(int view)
 {
     if (currentView() == view)
         return;
-    if (currentView() == 3 && sharedSetting(SettingsKey::next5Weeks))
+    if (isViewCode(currentView(), ViewKind::Month) && sharedSetting(SettingsKey::next5Weeks))
         JVData::shared().setCurrentDate(selectedDate());
     setCurrentView(view);
     currentViewChanged();
@@ -587,7 +581,8 @@ void MainWindow::modeChanged(int segment)
     const std::optional<int> next = ViewModes::viewForSegment(view, segment);
     if (!next)
         return;
-    if (!ViewModes::isBoard(view) && view == 3 && sharedSetting(SettingsKey::next5Weeks))
+    if (!ViewModes::isBoard(view) && isViewCode(view, ViewKind::Month) &&
+        sharedSetting(SettingsKey::next5Weeks))
         JVData::shared().setCurrentDate(selectedDate());
     setCurrentView(*next);
     standard().setInteger(kCurrentView, *next);
@@ -642,11 +637,11 @@ void MainWindow::openModeCommand(int command)
     }
     switch (command) {
     case 0:
-        if (view != 0)
+        if (!isViewCode(view, ViewKind::List))
             resetStoreEventsDate();
         break;
     case 1:
-        if (view == 3 && sharedSetting(SettingsKey::next5Weeks))
+        if (isViewCode(view, ViewKind::Month) && sharedSetting(SettingsKey::next5Weeks))
             data.setCurrentDate(selectedDate());
         setSelectedDate(data.currentDate());
         break;
@@ -676,11 +671,8 @@ void MainWindow::moveDatesToToday(bool clearListItems)
     JVData &data = JVData::shared();
     setSelectedDate(data.today());
     data.setCurrentDate(data.today());
-    if (clearListItems) {
-        JVData::ViewState state = data.viewState();
-        state.currentListAllItems.clear();
-        data.setViewState(state);
-    }
+    if (clearListItems)
+        data.setCurrentListAllItems({});
 }
 
 void MainWindow::openToday()
@@ -700,9 +692,7 @@ void MainWindow::openToday()
 
 void MainWindow::toggleSidebar()
 {
-    JVData::ViewState state = JVData::shared().viewState();
-    state.isManuallyChangingLayout = true;
-    JVData::shared().setViewState(state);
+    JVData::shared().setManuallyChangingLayout(true);
     QList<int> sizes = m_split->sizes();
     if (sizes.size() < 2)
         return;
@@ -715,11 +705,7 @@ void MainWindow::toggleSidebar()
     }
     m_split->setSizes(sizes);
     m_split->saveLayout();
-    QTimer::singleShot(1000, this, [] {
-        JVData::ViewState state = JVData::shared().viewState();
-        state.isManuallyChangingLayout = false;
-        JVData::shared().setViewState(state);
-    });
+    QTimer::singleShot(1000, this, [] { JVData::shared().setManuallyChangingLayout(false); });
 }
 
 void MainWindow::selectListWithIdentifier(const QString &identifier)

@@ -66,9 +66,7 @@ void MiddlePane::currentListChanged()
         pane->setDefaultAppearance(SettingsLookups::taskDisplayOptions(*list, true));
     if (listShown)
         return;
-    JVData::ViewState state = JVData::shared().viewState();
-    state.savedBoardTableOffsetY.clear();
-    JVData::shared().setViewState(state);
+    JVData::shared().clearSavedBoardTableOffsetY();
     if (pane) {
         pane->refreshItems();
         pane->scrollColumnsToTop();

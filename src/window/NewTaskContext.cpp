@@ -29,8 +29,8 @@ void setNewTaskContextForSection(int view, const QString &title)
 {
     QVariantMap context;
     const std::optional<QDateTime> today = JVData::shared().today();
-    switch (view) {
-    case 10:
+    switch (viewKindFromCode(view)) {
+    case ViewKind::BoardByDate:
         if (today) {
             if (title == sectionWord("Today")) {
                 context.insert(QStringLiteral("dateValue"), *today);
@@ -50,7 +50,7 @@ void setNewTaskContextForSection(int view, const QString &title)
         }
         context.insert(QStringLiteral("loadList"), true);
         break;
-    case 11:
+    case ViewKind::BoardByPriority:
         if (title == sectionWord("High Priority"))
             context.insert(QStringLiteral("priority"), QStringLiteral("1"));
         else if (title == sectionWord("Mid Priority"))
@@ -59,11 +59,11 @@ void setNewTaskContextForSection(int view, const QString &title)
             context.insert(QStringLiteral("priority"), QStringLiteral("9"));
         context.insert(QStringLiteral("loadList"), true);
         break;
-    case 12:
+    case ViewKind::BoardByList:
         context.insert(QStringLiteral("list"), title);
         context.insert(QStringLiteral("loadSmartList"), true);
         break;
-    case 13:
+    case ViewKind::BoardByTag:
         if (title != sectionWord("No Tags")) {
             QString text;
             for (const QString &tag : title.split(QStringLiteral(", ")))

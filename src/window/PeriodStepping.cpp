@@ -43,9 +43,7 @@ bool PeriodStepping::step(int direction)
     JVData &data = JVData::shared();
     const ViewKind view = data.currentView();
     if (view == ViewKind::Day) {
-        JVData::ViewState state = data.viewState();
-        state.selectedDate = date;
-        data.setViewState(state);
+        data.setSelectedDate(date);
         data.setCurrentDate(date);
     } else {
         data.setCurrentDate(date);
@@ -55,9 +53,7 @@ bool PeriodStepping::step(int direction)
         if (thisPeriod && *thisPeriod == *date)
             data.setCurrentDate(data.today());
     }
-    JVData::ViewState state = data.viewState();
-    state.currentListAllItems.clear();
-    data.setViewState(state);
+    data.setCurrentListAllItems({});
     return true;
 }
 
@@ -65,13 +61,9 @@ bool PeriodStepping::moveToToday()
 {
     JVData &data = JVData::shared();
     const std::optional<QDateTime> today = data.today();
-    JVData::ViewState state = data.viewState();
-    state.selectedDate = today;
-    data.setViewState(state);
+    data.setSelectedDate(today);
     data.setCurrentDate(today);
-    state = data.viewState();
-    state.currentListAllItems.clear();
-    data.setViewState(state);
+    data.setCurrentListAllItems({});
     JVDB &store = JVDB::shared();
     const bool fetch = store.standardEventsDate() != today;
     if (fetch) {
@@ -90,14 +82,14 @@ std::optional<int> PeriodStepping::topAreaHeight(int view)
 {
     // The extra 37 points of the design's title-bar inset are part of the date strip's own
     // height here.
-    switch (view) {
-    case 0:
+    switch (viewKindFromCode(view)) {
+    case ViewKind::List:
         return 0;
-    case 1:
+    case ViewKind::Day:
         return 115 + 37;
-    case 2:
+    case ViewKind::Week:
         return 140 + 37;
-    case 3:
+    case ViewKind::Month:
         return 300 + 37;
     default:
         return std::nullopt;

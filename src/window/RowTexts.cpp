@@ -66,7 +66,7 @@ QString eventText(const JVItem &item, int dateFormat, int currentView, bool date
                 return {};
             return s;
         }
-        if (dateImplied && currentView < 10)
+        if (dateImplied && !isBoardSideCode(currentView))
             return {};
         return s + kRange + e;
     }
@@ -89,7 +89,7 @@ QString completedText(const JVItem &item, int dateFormat, int currentView, int d
 {
     const QDateTime d = fromReferenceSeconds(item.completionDateInt);
     if (dateFormat == 0) {
-        if (currentView == 10)
+        if (isViewCode(currentView, ViewKind::BoardByDate))
             return timeText(d);
         return oneLineDateString(d) + kComma + timeText(d);
     }
@@ -101,9 +101,9 @@ QString completedText(const JVItem &item, int dateFormat, int currentView, int d
 std::optional<QDateTime> overdueAnchor(int currentView)
 {
     const JVData &data = JVData::shared();
-    if (currentView == 3)
+    if (isViewCode(currentView, ViewKind::Month))
         return data.startingDateThisMonthNextConsidered();
-    if (currentView == 2)
+    if (isViewCode(currentView, ViewKind::Week))
         return data.startingDateThisWeek();
     return data.today();
 }
@@ -216,15 +216,15 @@ QString rowDateText(const JVItem &item, int dateFormat, const QString &sortKey, 
 {
     bool dateImplied = false;
     if ((sortKey == QLatin1String("dateA") || sortKey == QLatin1String("dateB")) &&
-        currentView < 10)
+        !isBoardSideCode(currentView))
         dateImplied = true;
-    else if (currentView == 10)
+    else if (isViewCode(currentView, ViewKind::BoardByDate))
         dateImplied = item.dueDateInt != 0 &&
                       JVFormatter::shared().todayOneLineDateFormatter().string(
                           fromReferenceSeconds(item.dueDateInt)) == sectionSubtitle;
 
     if (!item.isTask) {
-        if (currentView <= 9 && setting(SettingsKey::v3SeparateCalendarEvents))
+        if (!isBoardSideCode(currentView) && setting("v3SeparateCalendarEvents"))
             dateImplied = false;
         if (!eventStart || !eventEnd)
             return {};

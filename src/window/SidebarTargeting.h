@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/List.h"
+#include "model/ViewKind.h"
 
 #include <QList>
 #include <QString>
@@ -21,7 +22,7 @@ namespace SidebarTargeting {
 std::optional<int> viewForCode(int code);
 inline bool isBoardState(int view)
 {
-    return view >= 10;
+    return isBoardSideCode(view);
 }
 
 // The view after a list was chosen, and what "previousView" takes (none: left alone). The

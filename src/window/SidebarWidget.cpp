@@ -77,13 +77,6 @@ bool hasCompletedRule(const List &list)
     return false;
 }
 
-void setViewState(const std::function<void(JVData::ViewState &)> &change)
-{
-    JVData::ViewState state = JVData::shared().viewState();
-    change(state);
-    JVData::shared().setViewState(state);
-}
-
 // The entries of a private drag payload: a CBOR array of maps (or one map).
 QList<QCborMap> payloadMaps(const QMimeData &data, const char *type)
 {
@@ -132,11 +125,25 @@ std::optional<calstore::Calendar> newTaskCalendarForList(const List &list)
 } // namespace
 
 SidebarWidget::SidebarWidget(QWidget *parent)
+    : SidebarWidget(nullptr, parent)
+{}
+
+SidebarWidget::SidebarWidget(JVData &viewState, QWidget *parent)
+    : SidebarWidget(&viewState, parent)
+{}
+
+JVData &SidebarWidget::viewData() const
+{
+    return m_viewState ? *m_viewState : JVData::shared();
+}
+
+SidebarWidget::SidebarWidget(JVData *viewState, QWidget *parent)
     : QWidget(parent)
     , m_model(new SidebarModel(this))
     , m_delegate(new SidebarDelegate(this))
     , m_view(new SidebarView(this))
 {
+    m_viewState = viewState;
     setObjectName(QStringLiteral("sidebar"));
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
@@ -176,8 +183,8 @@ SidebarWidget::SidebarWidget(QWidget *parent)
     observe();
     refreshList();
     restoreSavedState();
-    JVData::shared().loadActiveFocus();
-    JVData::shared().loadTodayData();
+    viewData().loadActiveFocus();
+    viewData().loadTodayData();
     refreshNextDot();
     refreshTodayPageButton();
     refreshBottomBar();
@@ -288,7 +295,7 @@ void SidebarWidget::observe()
 
 void SidebarWidget::focusList()
 {
-    JVMac::shared().focusOn = JVMac::FocusOnType::left;
+    JVMac::shared().setFocusOn(JVMac::FocusOnType::left);
     m_view->setFocus(Qt::OtherFocusReason);
 }
 
@@ -297,7 +304,7 @@ void SidebarWidget::saveRestorationState()
     const int row = selectedRow();
     if (row < 0 || row >= m_model->lists().size())
         return;
-    saveRestorationState(row, viewCode(JVData::shared().currentView()));
+    saveRestorationState(row, viewCode(viewData().currentView()));
 }
 
 void SidebarWidget::saveRestorationState(int row, int view)
@@ -329,8 +336,7 @@ void SidebarWidget::refreshTodayPageButton()
     const QDate today = Clock::currentDateTime().toLocalTime().date();
     m_todayDay = QString::number(today.day());
     applyBottomBarIcons();
-    const QVariant state =
-        JVData::shared().currentTodayData().value(QStringLiteral("currentViewState"));
+    const QVariant state = viewData().currentTodayData().value(QStringLiteral("currentViewState"));
     const bool finished =
         (state.typeId() == QMetaType::Int || state.typeId() == QMetaType::LongLong) &&
         state.toLongLong() == 100;
@@ -339,7 +345,7 @@ void SidebarWidget::refreshTodayPageButton()
 
 void SidebarWidget::refreshNextDot()
 {
-    m_nextDot->setVisible(JVData::shared().viewState().isFocusRunning);
+    m_nextDot->setVisible(viewData().viewState().isFocusRunning);
 }
 
 void SidebarWidget::applyAppearance()
@@ -432,9 +438,9 @@ void SidebarWidget::refreshList()
     const int selected = selectedRow();
     const std::optional<int> keep =
         selected >= 0 ? SidebarRows::rowToKeepSelected(lists, selected) : std::nullopt;
-    setViewState([](JVData::ViewState &state) { state.blockRefresh = true; });
+    viewData().setBlockRefresh(true);
     m_model->setLists(lists);
-    setViewState([](JVData::ViewState &state) { state.blockRefresh = false; });
+    viewData().setBlockRefresh(false);
     applyGroupHiddenStatus();
     if (keep) {
         const int row = keep.value_or(0);
@@ -444,7 +450,7 @@ void SidebarWidget::refreshList()
         m_view->selectionModel()->setCurrentIndex(m_model->index(row),
                                                   QItemSelectionModel::NoUpdate);
         m_view->viewport()->update();
-        if (!JVData::shared().blockListScrollingOnMac())
+        if (!viewData().blockListScrollingOnMac())
             scrollToRow(row);
     }
 }
@@ -482,7 +488,7 @@ void SidebarWidget::toggleGroup(int row)
         m_view->setRowHidden(member, hidden);
     }
     if (selectedRow() < 0) {
-        const std::optional<List> &current = JVData::shared().currentList();
+        const std::optional<List> &current = viewData().currentList();
         for (int i = 0; current && i < lists.size(); ++i) {
             if (SidebarRows::isSelectable(lists.at(i)) &&
                 lists.at(i).identifier == current->identifier && !m_view->isRowHidden(i)) {
@@ -509,14 +515,14 @@ void SidebarWidget::scrollToRow(int row)
 
 void SidebarWidget::selectionChanged()
 {
-    JVData &data = JVData::shared();
+    JVData &data = viewData();
     if (data.viewState().blockRefresh)
         return;
     const int row = selectedRow();
     if (row < 0)
         return;
     if (data.viewState().isSearching) {
-        setViewState([](JVData::ViewState &state) { state.isSearching = false; });
+        data.setSearching(false);
         return;
     }
     const List *list = m_model->list(row);
@@ -525,8 +531,7 @@ void SidebarWidget::selectionChanged()
     if (data.currentList() && *data.currentList() == *list)
         return;
     const List chosen = *list;
-    setViewState([&](JVData::ViewState &state) { state.currentList = chosen; });
-    post(SidebarNotifications::RefreshItems);
+    data.showCurrentList(chosen);
     JVAction::shared().removeAllUndoActions();
     applyCompletedRule(chosen);
 
@@ -534,14 +539,11 @@ void SidebarWidget::selectionChanged()
         chosen.defaultView, JVUser::shared().integer(SettingsKey::defaultView),
         viewCode(data.currentView()));
     if (choice.previousView)
-        Defaults::standard().setInteger(settingsKeyName(SettingsKey::previousView),
-                                        *choice.previousView);
-    if (choice.view)
-        setViewState(
-            [&](JVData::ViewState &state) { state.currentView = viewKindFromCode(*choice.view); });
-    post(SidebarNotifications::CurrentViewChanged);
+        Defaults::standard().setInteger(settingsKeyName(SettingsKey::previousView), *choice.previousView);
+    // Announced even when the list keeps the view.
+    data.announceCurrentView(choice.view ? viewKindFromCode(*choice.view) : data.currentView());
     if (isBoardView(data.currentView()) && m_view->hasFocus())
-        JVMac::shared().focusOn = JVMac::FocusOnType::left;
+        JVMac::shared().setFocusOn(JVMac::FocusOnType::left);
 }
 
 void SidebarWidget::applyCompletedRule(const List &list)
@@ -575,10 +577,9 @@ void SidebarWidget::restoreToTarget(int row, int view)
         selectRowAlone(row);
         scrollToRow(row);
     } else if (selectedRow() == row) {
-        if (!JVData::shared().currentList()) {
+        if (!viewData().currentList()) {
             const List chosen = lists.at(row);
-            setViewState([&](JVData::ViewState &state) { state.currentList = chosen; });
-            post(SidebarNotifications::RefreshItems);
+            viewData().showCurrentList(chosen);
             JVAction::shared().removeAllUndoActions();
         }
         scrollToRow(row);
@@ -586,9 +587,8 @@ void SidebarWidget::restoreToTarget(int row, int view)
         selectRowAlone(row);
         scrollToRow(row);
     }
-    if (view >= 0 && view != viewCode(JVData::shared().currentView())) {
-        setViewState([&](JVData::ViewState &state) { state.currentView = viewKindFromCode(view); });
-        post(SidebarNotifications::CurrentViewChanged);
+    if (view >= 0 && view != viewCode(viewData().currentView())) {
+        viewData().announceCurrentView(viewKindFromCode(view));
     }
 }
 
@@ -622,7 +622,7 @@ void SidebarWidget::openTask(const QString &identifier)
     if (!found)
         return;
     // Events count among the current list's items too.
-    const JVData::ViewState &state = JVData::shared().viewState();
+    const JVData::ViewState &state = viewData().viewState();
     const bool shown =
         state.currentListItems.contains(*found) || state.currentListAllItems.contains(*found);
     post(shown ? SidebarNotifications::RemindersSelected
@@ -640,10 +640,9 @@ void SidebarWidget::selectItemFromSearch(const JVItem &item)
     if (!row)
         return;
     restoreToTarget(*row, -1);
-    setViewState([&](JVData::ViewState &state) { state.currentSelectedItems = {item}; });
+    viewData().setCurrentSelectedItems({item});
     post(SidebarNotifications::RemindersSelected,
          {{QStringLiteral("item"), QVariant::fromValue(item)}});
-    post(NotificationNames::CurrentSelectedItemChanged);
 }
 
 // --- list edits
@@ -827,10 +826,11 @@ void SidebarWidget::editMemo(int row)
                 list.memo = text;
                 storeLists(lists);
                 refreshList();
-                const std::optional<List> &current = JVData::shared().currentList();
+                const std::optional<List> &current = viewData().currentList();
                 if (current && current->identifier == identifier) {
-                    setViewState([&](JVData::ViewState &state) { state.currentList->memo = text; });
-                    post(SidebarNotifications::RefreshItems);
+                    std::optional<List> shown = current;
+                    shown->memo = text;
+                    viewData().showCurrentList(shown);
                 }
                 saveListsWhenAutoSync();
                 return;
@@ -878,7 +878,7 @@ void SidebarWidget::runTemplate(int index)
     std::optional<calstore::Calendar> calendar =
         store.calendarForListIdentifier(entry.value(QStringLiteral("list")).toString());
     if (!calendar) {
-        const std::optional<List> &current = JVData::shared().currentList();
+        const std::optional<List> &current = viewData().currentList();
         if (!current)
             return;
         calendar = store.defaultCalendarForList(&*current);
@@ -894,7 +894,7 @@ void SidebarWidget::runTemplate(int index)
         if (i < records.size()) {
             if (records.at(i).typeId() == QMetaType::QVariantMap)
                 JVEventKitEdit::shared().addTemplateTask(records.at(i).toMap(), target,
-                                                         JVData::shared().today(), true);
+                                                         viewData().today(), true);
             JVDB::shared().refreshData();
             if (i + 1 < records.size()) {
                 PerformScheduler::shared().perform(this, QStringLiteral("addTemplateTask"), 1.0,

@@ -18,6 +18,8 @@ class QToolButton;
 
 namespace jv {
 
+class JVData;
+
 class SidebarDelegate;
 class SidebarModel;
 
@@ -33,7 +35,10 @@ class SidebarWidget : public QWidget
     Q_OBJECT
 
 public:
+    // The view state it shows and changes is handed in by whoever makes it; without one it
+    // uses the process's own (`JVData::shared()`, at each use), as the tests do.
     explicit SidebarWidget(QWidget *parent = nullptr);
+    explicit SidebarWidget(JVData &viewState, QWidget *parent = nullptr);
     ~SidebarWidget() override;
 
     // The commands whose windows belong to parts of the program that may not be there: the
@@ -114,7 +119,14 @@ signals:
     // "showCompleted" changed because a list with a completed-tasks rule was chosen or left.
     void showCompletedChanged(bool shown);
 
+protected:
+    // The view state handed in, else the process's own.
+    JVData &viewData() const;
+
 private:
+    SidebarWidget(JVData *viewState, QWidget *parent);
+
+    JVData *m_viewState = nullptr;
     void buildBottomBar();
     void applyBottomBarIcons();
     void observe();

@@ -190,7 +190,7 @@ void SplitView::showDetailWindow()
 
 void SplitView::focusListPane()
 {
-    JVMac::shared().focusOn = JVMac::FocusOnType::left;
+    JVMac::shared().setFocusOn(JVMac::FocusOnType::left);
     QList<int> panes = sizes();
     if (!panes.isEmpty() && panes.constFirst() == 0) {
         panes[0] = 220;
@@ -207,7 +207,7 @@ void SplitView::focusMidPane()
 {
     window()->raise();
     window()->activateWindow();
-    JVMac::shared().focusOn = JVMac::FocusOnType::mid;
+    JVMac::shared().setFocusOn(JVMac::FocusOnType::mid);
     if (boardShown()) {
         if (BoardPane *pane = board())
             pane->focusSelectedColumn();

@@ -110,8 +110,8 @@ bool TaskViewController::dropAllowed(const QMimeData &data, bool fromThisProcess
 bool TaskViewController::acceptDrop(const QMimeData &data, bool fromThisProcess, int row, bool on)
 {
     JVMac &mac = JVMac::shared();
-    if (mac.cancelLongPressMove) {
-        mac.cancelLongPressMove = false;
+    if (mac.cancelLongPressMove()) {
+        mac.setCancelLongPressMove(false);
         return false;
     }
     if (!dropAllowed(data, fromThisProcess, row, on))

@@ -40,7 +40,7 @@ TaskDropValidation::Settings TaskDropValidation::Settings::current()
     settings.separateEvents = JVUser::shared().boolValue(SettingsKey::v3SeparateCalendarEvents);
     settings.separateCompleted = JVUser::shared().boolValue(SettingsKey::separateCompleted);
     settings.currentView = viewCode(JVData::shared().currentView());
-    settings.cancelLongPressMove = JVMac::shared().cancelLongPressMove;
+    settings.cancelLongPressMove = JVMac::shared().cancelLongPressMove();
     return settings;
 }
 
@@ -91,7 +91,7 @@ TaskDropValidation::Operation TaskDropValidation::validate(const Drag &drag, con
         if (afterLast && !table.sortedSections.isEmpty() && table.sortedSections.last() == events)
             return Operation::None;
     }
-    if (settings.currentView == 0 && settings.separateCompleted) {
+    if (isViewCode(settings.currentView, ViewKind::List) && settings.separateCompleted) {
         const QString completed = sectionText("Completed");
         if (section == completed)
             return Operation::None;

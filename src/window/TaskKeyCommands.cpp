@@ -85,10 +85,7 @@ void TaskViewController::clearSelection()
     JVData &data = JVData::shared();
     if (data.viewState().currentSelectedItems.isEmpty())
         return;
-    JVData::ViewState state = data.viewState();
-    state.currentSelectedItems.clear();
-    data.setViewState(state);
-    NotificationCenter::defaultCenter().post(NotificationNames::CurrentSelectedItemChanged);
+    data.setCurrentSelectedItems({});
     m_updatingSelection = true;
     m_table->selectionModel()->clearSelection();
     m_updatingSelection = false;

@@ -83,10 +83,10 @@ void TaskListModel::setContents(Contents contents, RowSettings settings, const Q
     }
     m_rows = TaskRows(m_contents.hasListMemo, view.sortedSections, counts);
     m_headers = headersFor(view);
-    QHash<int, QVariant> &helpers = JVMac::shared().addHelperDict;
+    JVMac &mac = JVMac::shared();
     for (int s = 0; s < m_headers.size(); ++s) {
         if (m_headers.at(s).addValue.isValid())
-            helpers.insert(s, m_headers.at(s).addValue);
+            mac.setAddHelperValue(s, m_headers.at(s).addValue);
     }
     endResetModel();
 }

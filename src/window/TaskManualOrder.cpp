@@ -92,7 +92,7 @@ void TaskManualOrder::saveManualSort(const QList<JVItem> &sectionItems, int move
         [](const JVItem &item) { return PerItemData::sort(item); });
     if (values.isEmpty())
         return;
-    JVAction::shared().nonActionItemChanged = true;
+    JVAction::shared().setNonActionItemChanged(true);
     for (const Assignment &assignment : values)
         PerItemData::saveSort(sectionItems.at(assignment.index), assignment.sort);
     SyncWriterServices::shared().uploadTasks();

@@ -397,10 +397,10 @@ void TaskViewController::editListMemo()
             return;
         store.setListsArray(lists);
         JVData &data = JVData::shared();
-        JVData::ViewState state = data.viewState();
-        if (state.currentList && state.currentList->identifier == identifier) {
-            state.currentList->memo = memo;
-            data.setViewState(state);
+        std::optional<List> shown = data.currentList();
+        if (shown && shown->identifier == identifier) {
+            shown->memo = memo;
+            data.setCurrentList(shown);
             m_hasListMemo = !memo.isEmpty();
         }
         refreshItems();

@@ -10,7 +10,7 @@
 #include "model/JVItem.h"
 #include "model/JVUser.h"
 #include "model/PerItemData.h"
-#include "model/SettingsKeys.h"
+#include "model/ViewKind.h"
 #include "platform/DateConversion.h"
 
 #include <QCoreApplication>
@@ -138,8 +138,8 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
 
     // Tags out of the title or the notes.
     qint64 tagsType = option(appearance, "tagsType", 0);
-    if ((options.currentView < 10 && options.initialSort == QLatin1String("tag")) ||
-        options.currentView == 13)
+    if ((!isBoardSideCode(options.currentView) && options.initialSort == QLatin1String("tag")) ||
+        isViewCode(options.currentView, ViewKind::BoardByTag))
         tagsType = 2;
     QString titleText = item.title;
     QString notesText = item.realNotes;
@@ -160,10 +160,11 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
     const qint64 dateStatus = option(appearance, "dateStatus", 0);
     const qint64 duration = option(appearance, "duration", 0);
     const qint64 iconStatus = option(appearance, "iconStatus", 0);
-    const bool listNameLeftOut =
-        options.isSingleList ||
-        (options.currentView < 10 && options.initialSort == QLatin1String("listOrder")) ||
-        options.currentView == 12 || option(appearance, "listNameHidden", 0) == 1;
+    const bool listNameLeftOut = options.isSingleList ||
+                                 (!isBoardSideCode(options.currentView) &&
+                                  options.initialSort == QLatin1String("listOrder")) ||
+                                 isViewCode(options.currentView, ViewKind::BoardByList) ||
+                                 option(appearance, "listNameHidden", 0) == 1;
 
     const qint64 titleLines = option(appearance, "title", -1);
     row.titleMaxLines = titleLines == 0 ? 1 : titleLines == 1 ? 3 : 0;

@@ -50,15 +50,22 @@ void post(QLatin1StringView name)
     NotificationCenter::defaultCenter().post(QString(name));
 }
 
-// Kept for the selection posts that are still named in place.
-void post(const char *name)
-{
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name));
-}
-
 } // namespace
 
 TaskViewController::TaskViewController(QWidget *parent)
+    : TaskViewController(nullptr, parent)
+{}
+
+TaskViewController::TaskViewController(JVData &viewState, QWidget *parent)
+    : TaskViewController(&viewState, parent)
+{}
+
+JVData &TaskViewController::viewData() const
+{
+    return m_viewState ? *m_viewState : JVData::shared();
+}
+
+TaskViewController::TaskViewController(JVData *viewState, QWidget *parent)
     : QWidget(parent)
     , m_theme(TaskListTheme::fromPalette(palette(), font()))
     , m_model(new TaskListModel(this))
@@ -72,6 +79,7 @@ TaskViewController::TaskViewController(QWidget *parent)
     , m_bottomView(new QWidget(this))
     , m_bottomLabel(new QLabel(m_bottomView))
 {
+    m_viewState = viewState;
     setObjectName(QStringLiteral("taskList"));
     m_table->setObjectName(QStringLiteral("taskTable"));
     m_table->setModel(m_model);
@@ -102,10 +110,10 @@ TaskViewController::TaskViewController(QWidget *parent)
     m_table->keyCommand = [this](int key, Qt::KeyboardModifiers modifiers) {
         return keyCommand(key, modifiers);
     };
-    connect(m_table, &TaskDragTable::dragStarted, this, [] { JVMac::shared().isMoving = true; });
+    connect(m_table, &TaskDragTable::dragStarted, this, [] { JVMac::shared().setMoving(true); });
     connect(m_table, &TaskDragTable::dragEnded, this, [] {
-        JVMac::shared().isMoving = false;
-        JVMac::shared().cancelLongPressMove = false;
+        JVMac::shared().setMoving(false);
+        JVMac::shared().setCancelLongPressMove(false);
     });
     connect(m_table, &TaskDragTable::contextMenuRequested, this,
             [this](int row, const QPoint &position) { openContextMenu(row, position, false); });
@@ -193,9 +201,9 @@ void TaskViewController::applyAppearance()
 
 void TaskViewController::refreshItems()
 {
-    JVData &data = JVData::shared();
+    JVData &data = viewData();
     const int view = viewCode(data.currentView());
-    if (view >= 10)
+    if (isBoardSideCode(view))
         return;
     const std::optional<List> list = data.currentList();
     if (list)
@@ -209,8 +217,8 @@ void TaskViewController::refreshItems()
         listed ? *listed : ListFilter::tasksForList(*list, store.tasksArray());
     m_showCompleted = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::showCompleted));
     updateBottomViewLabel();
-    if (JVMac::shared().isMoving)
-        JVMac::shared().cancelLongPressMove = true;
+    if (JVMac::shared().isMoving())
+        JVMac::shared().setCancelLongPressMove(true);
 
     TaskListModel::RowSettings settings;
     settings.tags = list->tags && !list->tags->isEmpty() ? *list->tags : TagOrder::sortedTags();
@@ -219,11 +227,12 @@ void TaskViewController::refreshItems()
     settings.appearance = SettingsLookups::taskDisplayOptions(*list, false);
     settings.showCompleted = m_showCompleted;
     settings.currentView = view;
-    settings.compact = JVMac::shared().isCompact;
+    settings.compact = JVMac::shared().isCompact();
 
-    const std::optional<QDateTime> date = view == 3   ? data.startingDateMonthViewNextConsidered()
-                                          : view == 2 ? data.startingDateWeekView()
-                                                      : data.currentDate();
+    const std::optional<QDateTime> date =
+        isViewCode(view, ViewKind::Month)  ? data.startingDateMonthViewNextConsidered()
+        : isViewCode(view, ViewKind::Week) ? data.startingDateWeekView()
+                                           : data.currentDate();
     if (!date)
         return;
 
@@ -236,20 +245,19 @@ void TaskViewController::refreshItems()
     m_eventsCount = sections.eventsCount;
     m_bottomLabel->setToolTip(countText());
 
-    JVData::ViewState state = data.viewState();
     const auto counted = [](const JVItem &item) { return item.isTask && !item.isFutureRecurring; };
     if (std::all_of(m_itemsArray.cbegin(), m_itemsArray.cend(), counted)) {
         // A list of tasks alone shares its array rather than copying every item.
-        state.currentListItems = m_itemsArray;
+        data.setCurrentListItems(m_itemsArray);
     } else {
-        state.currentListItems.clear();
+        QList<JVItem> listItems;
         for (const JVItem &item : std::as_const(m_itemsArray)) {
             if (counted(item))
-                state.currentListItems.append(item);
+                listItems.append(item);
         }
+        data.setCurrentListItems(listItems);
     }
-    state.currentListAllItems = allItems;
-    data.setViewState(state);
+    data.setCurrentListAllItems(allItems);
 
     TaskListModel::Contents contents;
     contents.loaded = true;
@@ -277,7 +285,7 @@ void TaskViewController::refreshItemDelay()
 void TaskViewController::currentListChanged()
 {
     refreshItems();
-    const JVData &data = JVData::shared();
+    const JVData &data = viewData();
     const QList<JVItem> &selected = data.viewState().currentSelectedItems;
     if (selected.isEmpty() || !data.currentListItems().contains(selected.first())) {
         scrollToTop();
@@ -305,7 +313,7 @@ void TaskViewController::applyPending()
 
 void TaskViewController::reloadKeepingSelection(bool keepScroll)
 {
-    const QList<JVItem> selected = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> selected = viewData().viewState().currentSelectedItems;
     const int scroll = m_table->verticalScrollBar()->value();
     const QList<int> before = selectedRows();
     m_updatingSelection = true;
@@ -337,10 +345,7 @@ void TaskViewController::reloadKeepingSelection(bool keepScroll)
             }
         }
         if (!stored) {
-            JVData::ViewState state = JVData::shared().viewState();
-            state.currentSelectedItems.clear();
-            JVData::shared().setViewState(state);
-            post(NotificationNames::CurrentSelectedItemChanged);
+            viewData().setCurrentSelectedItems({});
             return;
         }
         // The task only left the shown period or list: the selection keeps it, as it is now.
@@ -427,21 +432,15 @@ void TaskViewController::followPublishedItems(const QList<JVItem> &selected)
     published = JVAction::shared().overlayActionItems(published);
     if (published == selected)
         return;
-    JVData::ViewState state = JVData::shared().viewState();
-    state.currentSelectedItems = published;
-    JVData::shared().setViewState(state);
-    post(NotificationNames::CurrentSelectedItemChanged);
+    viewData().setCurrentSelectedItems(published);
 }
 
 void TaskViewController::writeSelection(const QList<int> &rows)
 {
     const QList<JVItem> items = itemsOfRows(rows);
-    JVData::ViewState state = JVData::shared().viewState();
-    state.currentSelectedItems = items;
-    JVData::shared().setViewState(state);
-    post("CurrentSelectedItemChangedNotification");
+    viewData().setCurrentSelectedItems(items);
     if (items.size() <= 1)
-        post("RefreshUserActivityNotification");
+        post(NotificationNames::RefreshUserActivity);
 }
 
 void TaskViewController::scrollToSelected()
@@ -582,7 +581,7 @@ void TaskViewController::hideCalendarEvent(const JVItem &event)
 void TaskViewController::addButtonClicked(int section, bool rightClick,
                                           const QPoint &globalPosition)
 {
-    const QVariant value = JVMac::shared().addHelperDict.value(section);
+    const QVariant value = JVMac::shared().addHelperDict().value(section);
     if (!value.isValid())
         return;
     if (value.typeId() == QMetaType::QDateTime) {
@@ -593,7 +592,7 @@ void TaskViewController::addButtonClicked(int section, bool rightClick,
             emit openNewTaskWindowWithDateRequested(day);
         return;
     }
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     const QString key = SettingsLookups::primarySortKey(list ? &*list : nullptr);
     int view = 0;
     if (key == QLatin1String("priority"))
@@ -634,8 +633,8 @@ void TaskViewController::openAddMenu(const QDateTime &day, const QPoint &globalP
             QAction *action = templates->addAction(
                 title.typeId() == QMetaType::QString ? title.toString() : QString());
             action->setData(index);
-            connect(action, &QAction::triggered, this, [index, day] {
-                TaskTemplateRunner::start(index, day, JVData::shared().currentList());
+            connect(action, &QAction::triggered, this, [this, index, day] {
+                TaskTemplateRunner::start(index, day, viewData().currentList());
             });
         }
     }
@@ -674,7 +673,7 @@ void TaskViewController::linkClicked(int row)
 
 void TaskViewController::moveToDateSection(const Notification &notification)
 {
-    if (viewCode(JVData::shared().currentView()) > 9)
+    if (isBoardSideCode(viewCode(viewData().currentView())))
         return;
     const QVariant date = notification.userInfo.value(QStringLiteral("date"));
     if (date.typeId() != QMetaType::QDateTime)
@@ -691,28 +690,22 @@ void TaskViewController::remindersSelectedFromSearch(const Notification &notific
     if (value.metaType() != QMetaType::fromType<JVItem>())
         return;
     const JVItem item = value.value<JVItem>();
-    JVData &data = JVData::shared();
-    if (viewCode(data.currentView()) >= 10) {
-        JVMac::shared().ignoreOnBoard = true;
-        JVData::ViewState state = data.viewState();
-        state.currentSelectedItems = {item};
-        data.setViewState(state);
-        post("CurrentSelectedItemChangedNotification");
-        JVMac::shared().ignoreOnBoard = false;
+    JVData &data = viewData();
+    if (isBoardSideCode(viewCode(data.currentView()))) {
+        JVMac::shared().setIgnoreOnBoard(true);
+        data.setCurrentSelectedItems({item});
+        JVMac::shared().setIgnoreOnBoard(false);
         return;
     }
     if (!m_itemsArray.contains(item))
         return;
-    JVData::ViewState state = data.viewState();
-    state.currentSelectedItems = {item};
-    data.setViewState(state);
-    post("CurrentSelectedItemChangedNotification");
+    data.setCurrentSelectedItems({item});
     reloadKeepingSelection(false);
 }
 
 void TaskViewController::updateBottomViewLabel()
 {
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     const QString title = list && list->title ? *list->title : QString();
     if (title != m_bottomLabel->text())
         m_bottomLabel->setText(title);

@@ -26,6 +26,8 @@ class QTreeView;
 
 namespace jv {
 
+class JVData;
+
 class JVItem;
 class SectionHeaderDelegate;
 class TaskCheckAnimation;
@@ -50,7 +52,10 @@ class TaskViewController : public QWidget
     Q_OBJECT
 
 public:
+    // The view state it shows and changes is handed in by whoever makes it; without one it
+    // uses the process's own (`JVData::shared()`, at each use), as the tests do.
     explicit TaskViewController(QWidget *parent = nullptr);
+    explicit TaskViewController(JVData &viewState, QWidget *parent = nullptr);
     ~TaskViewController() override;
 
     // Refreshes after every fetch (the item store's `tasksPublished`) and after
@@ -176,7 +181,14 @@ signals:
     void focusListPaneRequested();
     void focusDetailPaneRequested();
 
+protected:
+    // The view state handed in, else the process's own.
+    JVData &viewData() const;
+
 private:
+    TaskViewController(JVData *viewState, QWidget *parent);
+
+    JVData *m_viewState = nullptr;
     enum class Request { Tap, Toggle, Complete, Uncomplete };
     bool changeCompletion(int row, Request request);
     void applyPending();

@@ -16,33 +16,34 @@ QStringList ViewModes::segmentLabels(bool board)
 ViewModes::Switch ViewModes::toggled(int view, int previousView)
 {
     if (!isBoard(view)) {
-        if (previousView >= 10 && previousView <= 13)
+        if (previousView >= viewCode(ViewKind::BoardByDate) &&
+            previousView <= viewCode(ViewKind::BoardByTag))
             return {previousView, view};
-        return {10, view};
+        return {viewCode(ViewKind::BoardByDate), view};
     }
-    if (previousView >= 0 && previousView <= 3)
+    if (previousView >= viewCode(ViewKind::List) && previousView <= viewCode(ViewKind::Month))
         return {previousView, view};
-    return {0, view};
+    return {viewCode(ViewKind::List), view};
 }
 
 std::optional<int> ViewModes::viewForSegment(int view, int segment)
 {
     if (segment < 0 || segment > 3 || segment == segmentForView(view))
         return std::nullopt;
-    return isBoard(view) ? segment + 10 : segment;
+    return isBoard(view) ? segment + viewCode(ViewKind::BoardByDate) : segment;
 }
 
 int ViewModes::viewForModeCommand(int view, int command)
 {
-    return isBoard(view) ? command + 10 : command;
+    return isBoard(view) ? command + viewCode(ViewKind::BoardByDate) : command;
 }
 
 int ViewModes::viewForTab(int view, int tab)
 {
     if (tab != 0 && !isBoard(view))
-        return 10;
+        return viewCode(ViewKind::BoardByDate);
     if (tab == 0 && isBoard(view))
-        return 0;
+        return viewCode(ViewKind::List);
     return view;
 }
 
@@ -51,7 +52,7 @@ std::optional<int> ViewModes::viewFromRecord(const QVariant &value)
     if (!SettingsValue::isInteger(value))
         return std::nullopt;
     const qlonglong view = value.toLongLong();
-    if (view < 0 || view > 13)
+    if (view < viewCode(ViewKind::List) || view > viewCode(ViewKind::BoardByTag))
         return std::nullopt;
     return int(view);
 }

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "model/ViewKind.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <QVariant>
@@ -24,9 +26,12 @@ public:
         friend bool operator==(const Switch &, const Switch &) = default;
     };
 
-    static bool isBoard(int view) { return view >= 10; }
+    static bool isBoard(int view) { return isBoardSideCode(view); }
     static int tabForView(int view) { return isBoard(view) ? 1 : 0; }
-    static int segmentForView(int view) { return isBoard(view) ? view - 10 : view; }
+    static int segmentForView(int view)
+    {
+        return isBoard(view) ? view - viewCode(ViewKind::BoardByDate) : view;
+    }
     static QStringList segmentLabels(bool board);
 
     // The switch between task list and board: back to the mode last used on the other side

@@ -69,7 +69,7 @@ private slots:
         engine.checkTask(letter, true);
         s.advance(1.1); // the first two commits have queued their completions
         QCOMPARE(s.store->commits, 0);
-        QCOMPARE(engine.pendingCompleteItems.size(), 1);
+        QCOMPARE(engine.pendingCompleteItems().size(), 1);
         QVERIFY(bread->isCompleted);
         QVERIFY(bread->completionDateInt != 0);
         s.advance(0.3); // the last commit runs the queue
@@ -99,12 +99,12 @@ private slots:
         s.advance(0.2);
         engine.checkTask(bread, true);
         s.advance(0.35); // both completion steps ran
-        QCOMPARE(engine.pendingCompleteItems.size(), 2);
+        QCOMPARE(engine.pendingCompleteItems().size(), 2);
         QCOMPARE(s.session().scheduler().pending(QStringLiteral("completeTaskCommitAction:") +
                                                  QChar(0x1f) + bread->identifier),
                  2);
         s.advance(1.0);
-        QVERIFY(engine.pendingCompleteItems.isEmpty());
+        QVERIFY(engine.pendingCompleteItems().isEmpty());
         QCOMPARE(s.store->commits, 1);
     }
 
@@ -119,8 +119,8 @@ private slots:
         s.advance(0.35);
         engine.runActionForce(false);
         s.advance(0.0);
-        QVERIFY(engine.pendingCompleteItems.isEmpty());
-        QVERIFY(engine.pendingRecurrenceCompleteItems.isEmpty());
+        QVERIFY(engine.pendingCompleteItems().isEmpty());
+        QVERIFY(engine.pendingRecurrenceCompleteItems().isEmpty());
         QVERIFY(bread->isCompleted);
         QCOMPARE(s.store->created, QStringList{"Water plants"});
         // The waiting requests are gone; the completions are saved by the next run.
@@ -142,9 +142,9 @@ private slots:
         s.advance(0.1);
         engine.checkTask(bread, false);
         s.advance(0.25); // the completion step ran
-        QCOMPARE(engine.pendingCompleteItems.size(), 1);
+        QCOMPARE(engine.pendingCompleteItems().size(), 1);
         s.advance(0.1); // and the un-completion cancelled its commit
-        QVERIFY(engine.pendingCompleteItems.isEmpty());
+        QVERIFY(engine.pendingCompleteItems().isEmpty());
         QVERIFY(!bread->isCompleted);
         s.advance(10.0);
         QCOMPARE(s.inboxFile("UID:task-bread"), before);
@@ -207,7 +207,7 @@ private slots:
         QVERIFY(undo.canUndo());
         QCOMPARE(undo.undoActionName(), QStringLiteral("Complete"));
         QVERIFY(undo.undo());
-        QVERIFY(engine.pendingCompleteItems.isEmpty());
+        QVERIFY(engine.pendingCompleteItems().isEmpty());
         QVERIFY(!bread->isCompleted);
         s.advance(0.02);
         QVERIFY(!undo.canUndo() && !undo.canRedo());
@@ -248,7 +248,7 @@ private slots:
     {
         ActionSession s(sundayMorning());
         JVAction &engine = s.engine();
-        engine.build = JVAction::Build::WidgetExtension;
+        engine.setBuild(JVAction::Build::WidgetExtension);
         const ItemPtr letter = s.sharedTask(QStringLiteral("Post letter"));
         letter->subtasks = {Subtask(QStringLiteral("Envelope"), false),
                             Subtask(QStringLiteral("Address"), false)};

@@ -290,10 +290,10 @@ private slots:
                                      s.task(QStringLiteral("Bake bread"))};
         QCOMPARE(engine.itemsWithPendingEdits(given, list), given);
 
-        engine.nonActionItemChanged = true;
+        engine.setNonActionItemChanged(true);
         const QList<JVItem> sorted = engine.itemsWithPendingEdits(given, list);
         QCOMPARE(sorted.first().title, QStringLiteral("Bake bread"));
-        QVERIFY(!engine.nonActionItemChanged);
+        QVERIFY(!engine.nonActionItemChanged());
         s.advance(1.0);
         QCOMPARE(engine.itemsWithPendingEdits(given, list), given);
 
@@ -847,7 +847,7 @@ private slots:
     {
         ActionSession s(sundayMorning());
         JVAction &engine = s.engine();
-        engine.build = JVAction::Build::WidgetExtension;
+        engine.setBuild(JVAction::Build::WidgetExtension);
         engine.runActionAction(false);
         QVERIFY(s.neighbours->refreshFinished);
         JVItem bread = s.task(QStringLiteral("Bake bread"));

@@ -92,7 +92,7 @@ private slots:
         QCOMPARE(s.neighbours->tempJorvaneData.size(), 2);
         QVERIFY(
             s.neighbours->tempJorvaneData.last().value(QStringLiteral("isAttachments")).toBool());
-        QCOMPARE(engine.tempIdentifiersStorage, QStringList{identifier});
+        QCOMPARE(engine.tempIdentifiersStorage(), QStringList{identifier});
 
         engine.changeTitle(*pending, QStringLiteral("Call the plumber today"));
         QVERIFY(engine.undoManager().canUndo());

@@ -58,7 +58,7 @@ private slots:
         const QByteArray duplicate = s.inboxFile("SUMMARY:Bake bread");
         QVERIFY(!duplicate.isEmpty());
         QCOMPARE(itemLine(duplicate, QStringLiteral("PRIORITY")), QStringLiteral("PRIORITY:5"));
-        const QString copyIdentifier = engine.tempIdentifiersStorage.value(0);
+        const QString copyIdentifier = engine.tempIdentifiersStorage().value(0);
         JVItem copy;
         copy.externalIdentifier = copyIdentifier;
         QCOMPARE(PerItemData::repeatOffset(copy), (PerItemData::RepeatOffset{5, 2}));

@@ -111,7 +111,7 @@ private slots:
         // task itself neither repeats nor rings.
         QVERIFY(itemLines(copy, QStringLiteral("RRULE")).isEmpty());
         QVERIFY(!copy.contains("BEGIN:VALARM"));
-        QVERIFY(engine.pendingRecurrenceCompleteItems.isEmpty());
+        QVERIFY(engine.pendingRecurrenceCompleteItems().isEmpty());
     }
 
     // A task another program wrote with a relative alarm ("TRIGGER:-PT30M") and properties
@@ -156,7 +156,7 @@ private slots:
         const ItemPtr plants = s.sharedTask(QStringLiteral("Water plants"));
         engine.checkTask(plants, true);
         s.advance(0.35);
-        QCOMPARE(engine.pendingRecurrenceCompleteItems.size(), 1);
+        QCOMPARE(engine.pendingRecurrenceCompleteItems().size(), 1);
         QVERIFY(s.store->created.isEmpty());
         s.advance(1.0);
         QCOMPARE(s.store->created, QStringList{"Water plants"});
@@ -173,7 +173,7 @@ private slots:
         s.advance(0.5);
         engine.checkTask(plants, false);
         s.advance(0.35);
-        QVERIFY(engine.pendingRecurrenceCompleteItems.isEmpty());
+        QVERIFY(engine.pendingRecurrenceCompleteItems().isEmpty());
         QVERIFY(!plants->pendingComplete);
         s.advance(10.0);
         QVERIFY(s.store->created.isEmpty());

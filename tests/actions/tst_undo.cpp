@@ -179,9 +179,9 @@ private slots:
         const ItemPtr plants = s.sharedTask(QStringLiteral("Water plants"));
         engine.checkTask(plants, true);
         s.advance(0.35);
-        QCOMPARE(engine.pendingRecurrenceCompleteItems.size(), 1);
+        QCOMPARE(engine.pendingRecurrenceCompleteItems().size(), 1);
         QVERIFY(engine.undoManager().undo());
-        QVERIFY(engine.pendingRecurrenceCompleteItems.isEmpty());
+        QVERIFY(engine.pendingRecurrenceCompleteItems().isEmpty());
         QVERIFY(!plants->pendingComplete);
         s.advance(10.0);
         QVERIFY(s.store->created.isEmpty());

@@ -95,8 +95,8 @@ private slots:
         QCOMPARE(setUp.currentTheme(), theme);
         QCOMPARE(setUp.vibrancy(), vibrancy);
         QCOMPARE(setUp.isFollowingSystem(), follows);
-        QCOMPARE(setUp.backgroundColor, background);
-        QCOMPARE(setUp.currentItemColor, background);
+        QCOMPARE(setUp.backgroundColor(), background);
+        QCOMPARE(setUp.currentItemColor(), background);
         QVERIFY(m_posted.isEmpty());
 
         // ... and chosen from the preferences, which stores it and tells the views.
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(chosen.currentTheme(), theme);
         QCOMPARE(chosen.vibrancy(), vibrancy);
         QCOMPARE(chosen.isFollowingSystem(), follows);
-        QCOMPARE(chosen.currentItemColor, chosen.backgroundColor);
+        QCOMPARE(chosen.currentItemColor(), chosen.backgroundColor());
         QCOMPARE(m_posted, (QStringList{QStringLiteral("RefreshListsNotification"),
                                         QStringLiteral("RefreshItemsNotification"),
                                         QStringLiteral("AppearanceChangedNotification")}));
@@ -139,12 +139,12 @@ private slots:
         m_desktop.dark = true;
         Defaults::standard().setInteger(AppKeys::ThemeMac, 3);
         Appearance &appearance = Appearance::sharedInstance();
-        QCOMPARE(appearance.backgroundColor, QColor(30, 30, 30));
+        QCOMPARE(appearance.backgroundColor(), QColor(30, 30, 30));
 
         m_desktop.switchTo(false);
         QCOMPARE(appearance.currentTheme(), 0);
-        QCOMPARE(appearance.backgroundColor, QColor(Qt::white));
-        QCOMPARE(appearance.currentItemColor, QColor(Qt::white));
+        QCOMPARE(appearance.backgroundColor(), QColor(Qt::white));
+        QCOMPARE(appearance.currentItemColor(), QColor(Qt::white));
         QCOMPARE(m_posted, (QStringList{QStringLiteral("RefreshListsNotification"),
                                         QStringLiteral("RefreshItemsNotification")}));
 

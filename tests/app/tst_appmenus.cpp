@@ -159,9 +159,7 @@ private slots:
         emit menus->quickActionsMenu()->aboutToShow();
         QCOMPARE(before, 3);
 
-        JVData::ViewState state = JVData::shared().viewState();
-        state.currentSelectedItems = {item(false, "E1")};
-        JVData::shared().setViewState(state);
+        JVData::shared().setCurrentSelectedItems({item(false, "E1")});
         menus->validate();
         QVERIFY(!menus->copyLinkAction()->isEnabled());
         QVERIFY(!menus->listsMenu()->menuAction()->isEnabled());
@@ -169,8 +167,7 @@ private slots:
         menus->copyLinkTask();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 
-        state.currentSelectedItems = {item(true, "T9")};
-        JVData::shared().setViewState(state);
+        JVData::shared().setCurrentSelectedItems({item(true, "T9")});
         menus->validate();
         QVERIFY(menus->copyLinkAction()->isEnabled());
         menus->copyLinkTask();
@@ -204,9 +201,7 @@ private slots:
         JVUser::shared().setValue(
             SettingsKey::jvFavs,
             QVariantList{QVariantMap{{"title", "Inbox"}, {"type", 0}, {"favID", "F1"}}});
-        JVData::ViewState state = JVData::shared().viewState();
-        state.currentSelectedItems = {item(true, "T1")};
-        JVData::shared().setViewState(state);
+        JVData::shared().setCurrentSelectedItems({item(true, "T1")});
         QMainWindow window;
         window.menuBar()->addMenu(QStringLiteral("&Task"));
         AppMenus *menus = AppMenus::install(&window);

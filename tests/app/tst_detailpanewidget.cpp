@@ -263,9 +263,7 @@ private slots:
         advance(0.1);
         const std::optional<JVItem> plants = publishedTask(QStringLiteral("3c9e1f40-plants"));
         QVERIFY(plants);
-        JVData::ViewState state = JVData::shared().viewState();
-        state.currentSelectedItems = {*plants};
-        JVData::shared().setViewState(state);
+        JVData::shared().setCurrentSelectedItems({*plants});
         window->splitView()->showDetailWindow();
         QWidget *own = window->splitView()->detailWindow();
         QVERIFY(own);

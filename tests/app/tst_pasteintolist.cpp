@@ -81,12 +81,10 @@ private:
     void showAllTasks()
     {
         JVData &data = JVData::shared();
-        JVData::ViewState state = data.viewState();
         for (const List &list : JVDB::shared().listsArray())
             if (list.type == ListType::All)
-                state.currentList = list;
-        state.currentView = ViewKind::List;
-        data.setViewState(state);
+                data.setCurrentList(list);
+        data.setCurrentView(ViewKind::List);
         data.setCurrentDate(data.today());
     }
 

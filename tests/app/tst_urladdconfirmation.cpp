@@ -133,9 +133,7 @@ private slots:
             if (item.title == QLatin1String("Water the plants"))
                 plants = item;
         QVERIFY(plants);
-        JVData::ViewState state = JVData::shared().viewState();
-        state.currentSelectedItems = {*plants};
-        JVData::shared().setViewState(state);
+        JVData::shared().setCurrentSelectedItems({*plants});
         NotificationCenter::defaultCenter().post(
             QString(NotificationNames::CurrentSelectedItemChanged));
         editor.titleField()->setFocus(Qt::MouseFocusReason);

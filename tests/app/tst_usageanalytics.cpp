@@ -83,7 +83,7 @@ private slots:
             AnalyticsClient::shared().start(!optedOut);
 
         LuAnalytics &analytics = LuAnalytics::shared();
-        analytics.sessionCount = 4;
+        analytics.setSessionCount(4);
         analytics.saveData();
         clock.advance(24 * 3600);
         analytics.logDailyEvent();
@@ -104,8 +104,8 @@ private slots:
         Defaults::standard().setBool(AppKeys::AnalyticsOptOutD, false);
         AnalyticsClient::shared().start(true);
         LuAnalytics &analytics = LuAnalytics::shared();
-        analytics.sessionCount = 3;
-        analytics.goalsCount = 2;
+        analytics.setSessionCount(3);
+        analytics.setGoalsCount(2);
         analytics.saveData();
         analytics.saveData();
         analytics.logDailyEvent();
@@ -123,8 +123,8 @@ private slots:
         QCOMPARE(daily.value(QStringLiteral("sessionCount")).toString(), QStringLiteral("3"));
         QCOMPARE(daily.value(QStringLiteral("goalsCount")).toString(), QStringLiteral("2"));
         QCOMPARE(daily.value(QStringLiteral("dayCount")).toString(), QStringLiteral("1"));
-        QCOMPARE(analytics.sessionCount, 0);
-        QCOMPARE(analytics.dayCount, 1);
+        QCOMPARE(analytics.sessionCount(), 0);
+        QCOMPARE(analytics.dayCount(), 1);
     }
 };
 

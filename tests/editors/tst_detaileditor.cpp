@@ -73,9 +73,7 @@ std::optional<JVItem> itemTitled(const QString &title)
 
 void select(const QList<JVItem> &items)
 {
-    JVData::ViewState state = JVData::shared().viewState();
-    state.currentSelectedItems = items;
-    JVData::shared().setViewState(state);
+    JVData::shared().setCurrentSelectedItems(items);
     NotificationCenter::defaultCenter().post(
         QString(NotificationNames::CurrentSelectedItemChanged));
 }

@@ -113,9 +113,7 @@ private slots:
         lists[at].memo = QStringLiteral("check weekly");
         JVDB::shared().setListsArray(lists);
         const List original = lists.at(at);
-        JVData::ViewState view = JVData::shared().viewState();
-        view.currentList = original;
-        JVData::shared().setViewState(view);
+        JVData::shared().setCurrentList(original);
         NotificationLog log;
         QStringList items;
         const auto observer = NotificationCenter::defaultCenter().addObserver(

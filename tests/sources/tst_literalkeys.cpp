@@ -73,28 +73,6 @@ const QList<Checked> &checkedFunctions()
     return table;
 }
 
-// Lines still naming a notification in place until the view state posts those notifications
-// itself; each entry is a file under src/ and the line's text without its indentation.
-// Empty this list once those posts have moved.
-const QList<std::pair<QString, QString>> &allowedLines()
-{
-    static const QList<std::pair<QString, QString>> lines = {
-        {QStringLiteral("window/TaskViewController.cpp"),
-         QStringLiteral(R"(post("CurrentSelectedItemChangedNotification");)")},
-        {QStringLiteral("window/TaskViewController.cpp"),
-         QStringLiteral(R"(post("RefreshUserActivityNotification");)")},
-        {QStringLiteral("views/BoardColumnView.cpp"),
-         QStringLiteral(R"(post("CurrentSelectedItemChangedNotification");)")},
-        {QStringLiteral("editors/NewTaskSheet.cpp"),
-         QStringLiteral(
-             R"(center.post(QStringLiteral("CurrentSelectedItemChangedNotification"));)")},
-        {QStringLiteral("editors/NewTaskSheet.cpp"),
-         QStringLiteral(
-             R"(center.post(QStringLiteral("RemindersSelectedNotification"), nullptr,)")},
-    };
-    return lines;
-}
-
 // The text with comments and the contents of string and character literals blanked out (line
 // breaks kept, so offsets keep their line; the quotes stay, so a literal argument still shows).
 QString codeOnly(const QString &text)
@@ -183,8 +161,6 @@ QList<Hit> scan(const QString &file, const QString &text)
             if (seenLines.contains(line))
                 continue;
             const QString lineText = lines.value(line - 1).trimmed();
-            if (allowedLines().contains(std::pair(file, lineText)))
-                continue;
             seenLines.append(line);
             hits.append({file, line, lineText});
         }
@@ -267,14 +243,6 @@ private slots:
         for (const Hit &hit : scan(QStringLiteral("sample.cpp"), text))
             found.append(hit.line);
         QCOMPARE(found, lines);
-    }
-
-    // The lines kept for now are allowed in their own file only.
-    void allowedLinesOnlyInTheirFile()
-    {
-        const QString line = QStringLiteral("post(\"RefreshUserActivityNotification\");");
-        QVERIFY(scan(QStringLiteral("window/TaskViewController.cpp"), line).isEmpty());
-        QCOMPARE(scan(QStringLiteral("window/SidebarWidget.cpp"), line).size(), 1);
     }
 
     void sourcesNameNoKeyOrNotificationAsLiteral()

@@ -337,9 +337,7 @@ private slots:
         JVUser::shared().defaults().setBool(QStringLiteral("next5Weeks"), next5Weeks);
         JVData &data = JVData::shared();
         data.setToday(local(12, 17));
-        JVData::ViewState state = data.viewState();
-        state.currentView = viewKindFromCode(view);
-        data.setViewState(state);
+        data.setCurrentView(viewKindFromCode(view));
         data.setCurrentDate(data.today());
         const QDateTime fiveWeeksStart = *data.startingDateMonthViewNextConsidered();
         QVERIFY(DateStripActions::shiftPeriod(1));

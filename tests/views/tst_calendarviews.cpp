@@ -101,14 +101,12 @@ private:
     void open(ViewKind view)
     {
         JVData &data = JVData::shared();
-        JVData::ViewState state = data.viewState();
         for (const List &list : JVDB::shared().listsArray()) {
             if (list.type == ListType::All)
-                state.currentList = list;
+                data.setCurrentList(list);
         }
-        state.currentView = view;
-        state.selectedDate = data.today();
-        data.setViewState(state);
+        data.setCurrentView(view);
+        data.setSelectedDate(data.today());
         data.setCurrentDate(data.today());
         m_window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_window.get());
@@ -371,9 +369,7 @@ private slots:
 
         JVUser::shared().defaults().setBool(QStringLiteral("next5Weeks"), true);
         JVData::shared().setCurrentDate(JVData::shared().today());
-        JVData::ViewState state = JVData::shared().viewState();
-        state.currentView = ViewKind::Month;
-        JVData::shared().setViewState(state);
+        JVData::shared().setCurrentView(ViewKind::Month);
         m_page->refreshItems();
         QCoreApplication::processEvents();
         MonthView *month = m_strip->monthView();
@@ -412,9 +408,7 @@ private slots:
         m_strip->refreshView();
         QVERIFY(!week->days().at(5).weekend);
 
-        JVData::ViewState state = JVData::shared().viewState();
-        state.currentView = ViewKind::Day;
-        JVData::shared().setViewState(state);
+        JVData::shared().setCurrentView(ViewKind::Day);
         m_page->refreshItems();
         QCoreApplication::processEvents();
         DayView *day = m_strip->dayView();

@@ -23,11 +23,9 @@ inline List listOfType(ListType type)
 inline void showList(const List &list, ViewKind view)
 {
     JVData &data = JVData::shared();
-    JVData::ViewState state = data.viewState();
-    state.currentList = list;
-    state.currentView = view;
-    state.currentSelectedItems.clear();
-    data.setViewState(state);
+    data.setCurrentList(list);
+    data.setCurrentView(view);
+    data.setCurrentSelectedItems({});
     data.setCurrentDate(data.today());
 }
 

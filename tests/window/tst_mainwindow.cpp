@@ -421,9 +421,8 @@ private slots:
         QCOMPARE(panes.board->calls, QStringList{"refreshItems"});
         QVERIFY(panes.taskList->calls.isEmpty());
 
-        JVData::ViewState state = JVData::shared().viewState();
-        state.savedBoardTableOffsetY.insert(QStringLiteral("list"), {{QStringLiteral("a"), 40.0}});
-        JVData::shared().setViewState(state);
+        JVData::shared().saveBoardTableOffsetY(QStringLiteral("list"),
+                                               {{QStringLiteral("a"), 40.0}});
         panes.board->calls.clear();
         NotificationCenter::defaultCenter().post(WindowNotifications::RefreshItems);
         QCOMPARE(panes.board->calls, (QStringList{"refreshItems", "scrollColumnsToTop"}));
@@ -473,11 +472,9 @@ private slots:
         MainWindow window(panes.panes());
         panes.sidebar->rows = {QStringLiteral("#Folder"), QStringLiteral("Home"), QString(),
                                QStringLiteral("Work"), QStringLiteral("Errands")};
-        JVData::ViewState state = JVData::shared().viewState();
         List list;
         list.identifier = current;
-        state.currentList = list;
-        JVData::shared().setViewState(state);
+        JVData::shared().setCurrentList(list);
         if (direction > 0)
             window.splitView()->openNextList();
         else

@@ -89,11 +89,9 @@ private:
     TaskViewController &openPage()
     {
         JVData &data = JVData::shared();
-        JVData::ViewState state = data.viewState();
-        state.currentList = listOfType(ListType::All);
-        state.currentView = ViewKind::List;
-        state.currentSelectedItems.clear();
-        data.setViewState(state);
+        data.setCurrentList(listOfType(ListType::All));
+        data.setCurrentView(ViewKind::List);
+        data.setCurrentSelectedItems({});
         m_page = std::make_unique<TaskViewController>();
         m_page->resize(480, 900);
         m_page->show();

@@ -24,10 +24,8 @@ QDateTime day(int month, int dayOfMonth)
 void showView(ViewKind view)
 {
     JVData &data = JVData::shared();
-    JVData::ViewState state = data.viewState();
-    state.currentView = view;
-    state.currentListAllItems = {JVItem()};
-    data.setViewState(state);
+    data.setCurrentView(view);
+    data.setCurrentListAllItems({JVItem()});
     data.setCurrentDate(data.today());
 }
 

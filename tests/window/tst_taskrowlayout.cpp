@@ -90,10 +90,8 @@ private slots:
         QFETCH(int, narrow);
         QFETCH(int, wide);
         JVData &data = JVData::shared();
-        JVData::ViewState state = data.viewState();
-        state.currentList = listOfType(ListType::All);
-        state.currentView = ViewKind::List;
-        data.setViewState(state);
+        data.setCurrentList(listOfType(ListType::All));
+        data.setCurrentView(ViewKind::List);
         TaskViewController page;
         page.resize(wide, 700);
         page.show();
@@ -192,10 +190,8 @@ private slots:
         }
         m_session->refresh();
         JVData &data = JVData::shared();
-        JVData::ViewState state = data.viewState();
-        state.currentList = listOfType(ListType::All);
-        state.currentView = ViewKind::List;
-        data.setViewState(state);
+        data.setCurrentList(listOfType(ListType::All));
+        data.setCurrentView(ViewKind::List);
         TaskViewController page;
         page.resize(500, 700);
         page.show();

@@ -54,9 +54,7 @@ public:
 
 void select(const QList<JVItem> &items)
 {
-    JVData::ViewState state = JVData::shared().viewState();
-    state.currentSelectedItems = items;
-    JVData::shared().setViewState(state);
+    JVData::shared().setCurrentSelectedItems(items);
     NotificationCenter::defaultCenter().post(NotificationNames::CurrentSelectedItemChanged);
 }
 
