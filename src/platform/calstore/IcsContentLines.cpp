@@ -126,6 +126,11 @@ bool isShownText(const QByteArray &propertyName)
     return propertyName == "SUMMARY" || propertyName == "DESCRIPTION" || propertyName == "LOCATION";
 }
 
+bool isRecurrenceDateList(const QByteArray &propertyName)
+{
+    return propertyName == "EXDATE" || propertyName == "RDATE";
+}
+
 QByteArray IcsNode::unfolded() const
 {
     return unfoldRaw(raw);
@@ -419,7 +424,7 @@ ContentLinesResult parseContentLines(const QByteArray &bytes, ContentLinesUse us
                         return overLimit(QStringLiteral("a %1 longer than %2 MB")
                                              .arg(QString::fromUtf8(name))
                                              .arg(megabytes(limits::kMaxTextPropertyBytes)));
-                } else {
+                } else if (!isRecurrenceDateList(name)) {
                     // Never read: when reading, the data stays in the file only.
                     keep = use == ContentLinesUse::Editing;
                 }

@@ -495,6 +495,30 @@ private slots:
         QCOMPARE(file.events.size(), 1);
     }
 
+    // EXDATEs written on one line, however long, all take their occurrences out of the series.
+    void exdatesOnOneLongLineAreRead()
+    {
+        QByteArrayList exdates;
+        for (QDate day(2010, 1, 1); exdates.size() < 5000; day = day.addDays(1))
+            exdates << day.toString(u"yyyyMMdd").toLatin1() + "T100000Z";
+        for (QDate day(2026, 1, 1); day.month() == 1; day = day.addDays(1))
+            exdates << day.toString(u"yyyyMMdd").toLatin1() + "T100000Z";
+        const QByteArray line = "EXDATE:" + exdates.join(',') + "\r\n";
+        QVERIFY(line.size() > 64 * 1024);
+        const QByteArray bytes = kCalendarHead +
+                                 "BEGIN:VEVENT\r\nUID:daily\r\nDTSTAMP:20100101T000000Z\r\n"
+                                 "DTSTART:20100101T100000Z\r\nRRULE:FREQ=DAILY\r\n" +
+                                 line + "END:VEVENT\r\n" + kCalendarEnd;
+        const IcsFile file = parseIcs(bytes, "daily.ics");
+        QVERIFY2(file.errors.isEmpty(), qPrintable(file.errors.join('\n')));
+        QCOMPARE(file.events.size(), 1);
+        const auto utc = [](int month) {
+            return QDateTime(QDate(2026, month, 1), QTime(0, 0), Qt::UTC);
+        };
+        QCOMPARE(expandOccurrences(file, file.events.first(), utc(1), utc(2)).size(), 0);
+        QCOMPARE(expandOccurrences(file, file.events.first(), utc(2), utc(3)).size(), 28);
+    }
+
     void appleLocationAlarmsAreRead()
     {
         const IcsFile file = parseIcs(fixture("apple-reminder-location.ics"), "apple");
