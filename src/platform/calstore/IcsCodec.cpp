@@ -467,7 +467,7 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
     ensureLibicalReady();
     const DeviceZoneScope oneZone;
     IcsFile file;
-    const ContentLinesResult parsed = parseContentLines(bytes, ContentLinesUse::Reading);
+    ContentLinesResult parsed = parseContentLines(bytes, ContentLinesUse::Reading);
     if (!parsed.error.isEmpty()) {
         file.errors.append(pathForLog + QStringLiteral(": ") + parsed.error);
         return file;
@@ -498,11 +498,16 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
     QStringList eventOrder;
     QSet<QString> eventUids;
     QSet<QString> reminderUids;
-    for (const IcsNode *calendar : parsed.root.components("VCALENDAR")) {
-        for (const IcsNode &child : calendar->children) {
+    for (IcsNode *calendar : parsed.root.mutableComponents("VCALENDAR")) {
+        for (IcsNode &child : calendar->children) {
             if (!child.isComponent || (child.name != "VTODO" && child.name != "VEVENT"))
                 continue;
             ComponentRead read = readComponent(child, zones, options);
+            // Its lines are not needed any more (the zones it names are kept apart): a file of
+            // thousands of items never holds all its lines and all its records at once.
+            std::vector<IcsNode>().swap(child.children);
+            child.raw.clear();
+            child.endRaw.clear();
             if (!read.overLimit.isEmpty())
                 return notRead(read.overLimit);
             for (const QString &problem : read.problems)
@@ -519,7 +524,7 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
                     continue;
                 }
                 reminderUids.insert(read.uid);
-                file.reminders.append(*read.reminder);
+                file.reminders.append(std::move(*read.reminder));
             } else if (read.event) {
                 IcsSeries &series = document->series[read.uid];
                 if (!eventUids.contains(read.uid)) {

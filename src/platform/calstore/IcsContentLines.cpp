@@ -126,6 +126,11 @@ bool isShownText(const QByteArray &propertyName)
     return propertyName == "SUMMARY" || propertyName == "DESCRIPTION" || propertyName == "LOCATION";
 }
 
+bool isRecurrenceDateList(const QByteArray &propertyName)
+{
+    return propertyName == "EXDATE" || propertyName == "RDATE";
+}
+
 QByteArray IcsNode::unfolded() const
 {
     return unfoldRaw(raw);
@@ -232,6 +237,98 @@ QByteArray IcsNode::serialize() const
 
 namespace {
 std::atomic<quint64> g_parseCount{0};
+
+// A name is never longer than this; the rest of a line without a separator is no name.
+constexpr qsizetype kNameRoom = 4096;
+
+// Files from this size are first checked against the limits on their shape without building
+// their tree: a file over a limit then costs no more memory than its bytes. (The tree of a
+// smaller file stays small whatever it holds.)
+constexpr qsizetype kCheckShapeFirstFrom = 256 * 1024;
+
+// Calls `line(start, length)` for each content line from `pos`, with its continuation lines
+// and its line end, until it returns false; false then.
+template<typename LineFunction>
+bool forEachContentLine(const QByteArray &bytes, qsizetype pos, LineFunction &&line)
+{
+    const char *data = bytes.constData();
+    const qsizetype size = bytes.size();
+    while (pos < size) {
+        qsizetype end = pos;
+        do {
+            const char *brk = static_cast<const char *>(std::memchr(data + end, '\n', size - end));
+            end = brk ? brk - data + 1 : size;
+        } while (end < size && (data[end] == ' ' || data[end] == '\t'));
+        if (!line(data + pos, end - pos))
+            return false;
+        pos = end;
+    }
+    return true;
+}
+
+// Why the file from `pos` is over a limit on its shape (nesting, components, lines of a
+// component, parameters of a line, the length of a shown text), checked as the tree would be
+// built but keeping only the names of the open components; nullopt when it is not. The text
+// is the one the tree's build gives at the same line.
+struct ShapeFault
+{
+    QString reason;
+    bool nesting = false; // too deep: an error, not a limit the file is over
+};
+std::optional<ShapeFault> shapeFault(const QByteArray &bytes, qsizetype pos)
+{
+    std::vector<QByteArray> open{QByteArray()}; // the names of the open components
+    std::vector<qsizetype> propertyCounts{0};
+    qsizetype components = 0;
+    std::optional<ShapeFault> fault;
+    forEachContentLine(bytes, pos, [&](const char *start, qsizetype length) {
+        const QByteArray name =
+            nameOfLine(QByteArray::fromRawData(start, std::min(length, kNameRoom)));
+        if (name == "BEGIN") {
+            if (open.size() > std::size_t(limits::kMaxNesting)) {
+                fault = ShapeFault{QStringLiteral("components nested deeper than %1 levels")
+                                       .arg(limits::kMaxNesting),
+                                   true};
+                return false;
+            }
+            if (++components > limits::kMaxComponentsPerFile) {
+                fault = ShapeFault{
+                    QStringLiteral("more than %1 components").arg(limits::kMaxComponentsPerFile)};
+                return false;
+            }
+            open.push_back(componentNameOf(unfoldRaw(QByteArray::fromRawData(start, length))));
+            propertyCounts.push_back(0);
+        } else if (name == "END") {
+            if (open.size() > 1) {
+                open.pop_back();
+                propertyCounts.pop_back();
+            }
+        } else {
+            if (++propertyCounts.back() > limits::kMaxPropertiesPerComponent) {
+                fault = ShapeFault{QStringLiteral("more than %1 properties in a %2")
+                                       .arg(limits::kMaxPropertiesPerComponent)
+                                       .arg(QString::fromUtf8(open.back()))};
+                return false;
+            }
+            if (parameterCount(QByteArray::fromRawData(start, length),
+                               limits::kMaxParametersPerProperty) >
+                limits::kMaxParametersPerProperty) {
+                fault = ShapeFault{QStringLiteral("more than %1 parameters on a %2 line")
+                                       .arg(limits::kMaxParametersPerProperty)
+                                       .arg(QString::fromUtf8(name.left(40)))};
+                return false;
+            }
+            if (length > limits::kMaxTextPropertyBytes && isShownText(name)) {
+                fault = ShapeFault{QStringLiteral("a %1 longer than %2 MB")
+                                       .arg(QString::fromUtf8(name))
+                                       .arg(megabytes(limits::kMaxTextPropertyBytes))};
+                return false;
+            }
+        }
+        return true;
+    });
+    return fault;
+}
 } // namespace
 
 ContentLinesResult parseContentLines(const QByteArray &bytes, ContentLinesUse use)
@@ -252,13 +349,23 @@ ContentLinesResult parseContentLines(const QByteArray &bytes, ContentLinesUse us
     const qsizetype firstBreak = bytes.indexOf('\n');
     result.lineEnd = (firstBreak > 0 && bytes.at(firstBreak - 1) == '\r') ? "\r\n" : "\n";
 
+    // A byte order mark some clients write stays where it is.
+    const qsizetype start = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (bytes.size() >= kCheckShapeFirstFrom) {
+        if (const auto fault = shapeFault(bytes, start)) {
+            if (fault->nesting)
+                result.error = fault->reason;
+            else
+                overLimit(fault->reason);
+            return result;
+        }
+    }
+
     std::vector<IcsNode *> stack{&result.root};
     std::vector<qsizetype> propertyCounts{0}; // of each open component
     qsizetype components = 0;
     // A line is copied out of the file's bytes only when it is kept.
     const auto addLine = [&](const char *start, qsizetype length) -> bool {
-        // A name is never longer than this; the rest of a line without a separator is no name.
-        constexpr qsizetype kNameRoom = 4096;
         const QByteArray name =
             nameOfLine(QByteArray::fromRawData(start, std::min(length, kNameRoom)));
         IcsNode *current = stack.back();
@@ -317,7 +424,7 @@ ContentLinesResult parseContentLines(const QByteArray &bytes, ContentLinesUse us
                         return overLimit(QStringLiteral("a %1 longer than %2 MB")
                                              .arg(QString::fromUtf8(name))
                                              .arg(megabytes(limits::kMaxTextPropertyBytes)));
-                } else {
+                } else if (!isRecurrenceDateList(name)) {
                     // Never read: when reading, the data stays in the file only.
                     keep = use == ContentLinesUse::Editing;
                 }
@@ -329,25 +436,10 @@ ContentLinesResult parseContentLines(const QByteArray &bytes, ContentLinesUse us
         return true;
     };
 
-    // Each content line goes with its continuation lines and its line end.
-    qsizetype pos = 0;
-    // A byte order mark some clients write stays where it is.
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        result.root.children.push_back(IcsNode{QByteArray(), bytes.left(3), {}, false, {}});
-        pos = 3;
-    }
-    const char *data = bytes.constData();
-    const qsizetype size = bytes.size();
-    while (pos < size) {
-        qsizetype end = pos;
-        do {
-            const char *brk = static_cast<const char *>(std::memchr(data + end, '\n', size - end));
-            end = brk ? brk - data + 1 : size;
-        } while (end < size && (data[end] == ' ' || data[end] == '\t'));
-        if (!addLine(data + pos, end - pos))
-            return result;
-        pos = end;
-    }
+    if (start > 0)
+        result.root.children.push_back(IcsNode{QByteArray(), bytes.left(start), {}, false, {}});
+    if (!forEachContentLine(bytes, start, addLine))
+        return result;
     // Close what a truncated file left open, so that what it holds can still be read.
     while (stack.size() > 1) {
         IcsNode *open = stack.back();

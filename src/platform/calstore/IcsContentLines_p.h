@@ -69,6 +69,9 @@ ContentLinesResult parseContentLines(const QByteArray &bytes,
 // Whether a property of that name is read as a text we show (SUMMARY, DESCRIPTION, LOCATION):
 // such a line is kept whole in a Reading parse, up to limits::kMaxTextPropertyBytes.
 bool isShownText(const QByteArray &propertyName);
+// Whether a property of that name is a list of dates of a series (EXDATE, RDATE): such a line is
+// read whatever its length; the number of dates a series may have bounds it.
+bool isRecurrenceDateList(const QByteArray &propertyName);
 
 // Property lines longer than this are only taken as text, never split into typed values.
 constexpr qsizetype kLongProperty = 64 * 1024;

@@ -309,7 +309,8 @@ public:
     {
         m_lines.reserve(node.children.size());
         for (const IcsNode &child : node.children) {
-            if (child.isComponent || child.raw.size() > kLongProperty || !isRead(child.name))
+            if (child.isComponent || !isRead(child.name) ||
+                (child.raw.size() > kLongProperty && !isRecurrenceDateList(child.name)))
                 continue;
             auto property = IcsProperty::parse(child.unfolded());
             if (!property)
@@ -655,15 +656,15 @@ void readRecurrenceSets(Reader &reader, ComponentRead &out)
         const bool isRdate = line.name == "RDATE";
         const bool periodOnly = isRdate && line.property.param("VALUE").toUpper() == "PERIOD";
         const QByteArray tzid = Reader::tzidOf(line.property);
-        const QList<QByteArray> values = splitListValue(line.value);
-        if (out.exdates.size() + out.rdates.size() + values.size() >
+        // Counted before the line is split, so that a line of millions of dates is never split.
+        if (out.exdates.size() + out.rdates.size() + line.value.count(',') + 1 >
             limits::kMaxRecurrenceDatesPerSeries) {
             out.overLimit = QStringLiteral("%1: more than %2 EXDATE and RDATE values")
                                 .arg(out.uid)
                                 .arg(limits::kMaxRecurrenceDatesPerSeries);
             return;
         }
-        for (const QByteArray &value : values) {
+        for (const QByteArray &value : splitListValue(line.value)) {
             const auto scanned = periodOnly ? std::nullopt : scanTime(value);
             if (scanned) {
                 if (const auto time = reader.timeValue(*scanned, tzid)) {

@@ -370,11 +370,55 @@ private slots:
             {"zone transitions", zone, limits::kMaxZoneTransitions, "VTIMEZONE"},
             {"file size", size, qsizetype(limits::kMaxFileBytes), "larger than"},
         };
+        // A large file is checked before its tree is built; a line of the calendar that is
+        // never read makes a small one large.
+        const QByteArray padding = "X-PAD:" + QByteArray(300 * 1024, 'p') + "\r\n";
         for (const auto &row : rows) {
             QTest::addRow("%s at the limit", row.name) << row.body(row.limit) << QString() << true;
             QTest::addRow("%s over it", row.name)
                 << row.body(row.limit + 1) << QString::fromLatin1(row.reason) << false;
+            if (row.limit == limits::kMaxFileBytes)
+                continue;
+            QTest::addRow("%s at the limit, large file", row.name)
+                << QByteArray(padding + row.body(row.limit)) << QString() << true;
+            QTest::addRow("%s over it, large file", row.name)
+                << QByteArray(padding + row.body(row.limit + 1)) << QString::fromLatin1(row.reason)
+                << false;
         }
+    }
+
+    // Components nested deeper than the limit are not read, in a small file and in a large one
+    // (checked before its tree is built).
+    void deepNestingIsNotRead_data()
+    {
+        QTest::addColumn<QByteArray>("padding");
+        QTest::addRow("small file") << QByteArray();
+        QTest::addRow("large file") << QByteArray("X-PAD:" + QByteArray(300 * 1024, 'p') + "\r\n");
+    }
+
+    void deepNestingIsNotRead()
+    {
+        QFETCH(QByteArray, padding);
+        const auto nested = [&](qsizetype depth) -> QByteArray {
+            // The VCALENDAR and the VTODO are two levels.
+            QByteArray open, close;
+            for (qsizetype i = 2; i < depth; ++i) {
+                open += "BEGIN:X-DEEP\r\n";
+                close += "END:X-DEEP\r\n";
+            }
+            return kCalendarHead + padding + "BEGIN:VTODO\r\nUID:t-1\r\nSUMMARY:Deep\r\n" + open +
+                   close + "END:VTODO\r\n" + kCalendarEnd;
+        };
+        const IcsFile atLimit = parseIcs(nested(limits::kMaxNesting), "deep.ics");
+        QVERIFY2(atLimit.errors.isEmpty(), qPrintable(atLimit.errors.join('\n')));
+        QCOMPARE(atLimit.reminders.size(), 1);
+
+        const IcsFile over = parseIcs(nested(limits::kMaxNesting + 1), "deep.ics");
+        QVERIFY(!over.isValid());
+        QVERIFY(over.reminders.isEmpty());
+        QCOMPARE(over.errors, QStringList{QStringLiteral("deep.ics: components nested deeper "
+                                                         "than %1 levels")
+                                              .arg(limits::kMaxNesting)});
     }
 
     void filesOverALimitAreNotRead()
@@ -449,6 +493,30 @@ private slots:
         QVERIFY2(file.errors.isEmpty(), qPrintable(file.errors.join('\n')));
         QCOMPARE(file.reminders.size(), 4000);
         QCOMPARE(file.events.size(), 1);
+    }
+
+    // EXDATEs written on one line, however long, all take their occurrences out of the series.
+    void exdatesOnOneLongLineAreRead()
+    {
+        QByteArrayList exdates;
+        for (QDate day(2010, 1, 1); exdates.size() < 5000; day = day.addDays(1))
+            exdates << day.toString(u"yyyyMMdd").toLatin1() + "T100000Z";
+        for (QDate day(2026, 1, 1); day.month() == 1; day = day.addDays(1))
+            exdates << day.toString(u"yyyyMMdd").toLatin1() + "T100000Z";
+        const QByteArray line = "EXDATE:" + exdates.join(',') + "\r\n";
+        QVERIFY(line.size() > 64 * 1024);
+        const QByteArray bytes = kCalendarHead +
+                                 "BEGIN:VEVENT\r\nUID:daily\r\nDTSTAMP:20100101T000000Z\r\n"
+                                 "DTSTART:20100101T100000Z\r\nRRULE:FREQ=DAILY\r\n" +
+                                 line + "END:VEVENT\r\n" + kCalendarEnd;
+        const IcsFile file = parseIcs(bytes, "daily.ics");
+        QVERIFY2(file.errors.isEmpty(), qPrintable(file.errors.join('\n')));
+        QCOMPARE(file.events.size(), 1);
+        const auto utc = [](int month) {
+            return QDateTime(QDate(2026, month, 1), QTime(0, 0), Qt::UTC);
+        };
+        QCOMPARE(expandOccurrences(file, file.events.first(), utc(1), utc(2)).size(), 0);
+        QCOMPARE(expandOccurrences(file, file.events.first(), utc(2), utc(3)).size(), 28);
     }
 
     void appleLocationAlarmsAreRead()
