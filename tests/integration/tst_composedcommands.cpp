@@ -213,6 +213,8 @@ QList<Command> commandTable()
         {"taskRow/Copy Link", Effect::State, "clipboard", Setup::Task},
         {"taskRow/Copy (Clipboard)", Effect::State, "clipboard", Setup::Task},
         {"taskRow/Task \u2192 List", Effect::State, "lists", Setup::TaskWithSubtasks},
+        // Offered for a repeating task only (the ferns).
+        {"taskRow/Skip", Effect::State, "edits", Setup::TaskWithSubtasks},
         {"taskRow/Duplicate as Event", Effect::State, "files", Setup::Task},
         {"taskRow/Share/Copy", Effect::State, "clipboard", Setup::Task},
         {"taskRow/Share/E-mail", Effect::State, "links", Setup::Task},
