@@ -28,4 +28,10 @@ inline constexpr QLatin1StringView ItemReselect{"ItemReselectNotification"};
 // A new task went to a list the main window does not show: it shows that list.
 inline constexpr QLatin1StringView SelectCertainList{"SelectCertainListNotification"};
 
+// Select this task (user info "item") in the list shown now.
+inline constexpr QLatin1StringView RemindersSelected{"RemindersSelectedNotification"};
+// Show the list that holds this task (user info "item") and select it there.
+inline constexpr QLatin1StringView RemindersSelectedFromSearch{
+    "RemindersSelectedFromSearchNotification"};
+
 } // namespace jv::NotificationNames
