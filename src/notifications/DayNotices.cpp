@@ -69,8 +69,8 @@ std::optional<NoticeRequest> dayNoticeRequest(DayNotice which, const QString &se
     const bool start = which == DayNotice::Start;
     request.identifier = start ? NoticeIdentifiers::TodayStart : NoticeIdentifiers::TodayEnd;
     request.body = (start ? QCoreApplication::translate("DayNotices", "Start the day")
-                          : QCoreApplication::translate("DayNotices", "Finish the day"))
-                   + cheerSuffix(random);
+                          : QCoreApplication::translate("DayNotices", "Finish the day")) +
+                   cheerSuffix(random);
     request.userInfo.insert(NoticeIdentifiers::TodayKey,
                             start ? QStringLiteral("start") : QStringLiteral("end"));
     request.trigger = NoticeTrigger::daily(*time);

@@ -17,15 +17,17 @@ const QString kDueDateAction = QStringLiteral("dueDateTimer");
 
 DueDateTimer::DueDateTimer(std::function<void()> refresh, std::function<bool()> sleeping,
                            QObject *parent)
-    : QObject(parent), m_refresh(std::move(refresh)), m_sleeping(std::move(sleeping))
+    : QObject(parent)
+    , m_refresh(std::move(refresh))
+    , m_sleeping(std::move(sleeping))
 {}
 
 void DueDateTimer::start(const QDateTime &date)
 {
     if (!date.isValid())
         return;
-    const double seconds = std::clamp(Clock::currentDateTime().msecsTo(date) / 1000.0, 0.0,
-                                      kLongestStep);
+    const double seconds =
+        std::clamp(Clock::currentDateTime().msecsTo(date) / 1000.0, 0.0, kLongestStep);
     PerformScheduler::shared().perform(this, kDueDateAction, seconds, [this, date] { fire(date); });
 }
 

@@ -4,21 +4,26 @@
 
 #include "DueDateTimer.h"
 #include "NotiManager.h"
+#include "RegionMonitor.h"
 #include "SoundPlayer.h"
 #include "itemstore/EKBridgeNotification.h"
 #include "itemstore/JVDB.h"
+#include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "platform/notices/FreedesktopNotices.h"
 #include "platform/notices/LocalNotices.h"
 
+#include <QGeoPositionInfoSource>
 #include <QGuiApplication>
 #include <QWindow>
 
 namespace jv {
 
-LocalNotificationServices::LocalNotificationServices() : m_context(std::make_unique<QObject>())
+LocalNotificationServices::LocalNotificationServices()
+    : m_context(std::make_unique<QObject>())
 {
     // Every fetch that ends without failure rebuilds the notices.
     NotificationCenter::defaultCenter().addObserver(
@@ -33,7 +38,7 @@ void LocalNotificationServices::ensure()
     if (m_manager)
         return;
     m_delivery = std::make_unique<FreedesktopNotices>();
-    m_notices = std::make_unique<LocalNotices>(appGroupFolder(), m_delivery.get());
+    m_notices = std::make_unique<LocalNotices>(Paths::appGroupFolder(), m_delivery.get());
     m_manager = std::make_unique<NotiManager>(*m_notices);
     QObject::connect(m_notices.get(), &LocalNotices::delivered, m_context.get(),
                      [this](const NoticeRequest &request) {
@@ -53,7 +58,35 @@ void LocalNotificationServices::ensure()
             }
         }
     };
-    QObject::connect(m_manager.get(), &NotiManager::windowsRequested, m_context.get(), raiseWindows);
+    QObject::connect(m_manager.get(), &NotiManager::windowsRequested, m_context.get(),
+                     raiseWindows);
+
+    m_regions = std::make_unique<RegionMonitor>(Paths::appGroupFolder());
+    QObject::connect(m_manager.get(), &NotiManager::regionsChanged, m_regions.get(),
+                     &RegionMonitor::setRegions);
+    QObject::connect(m_regions.get(), &RegionMonitor::regionEntered, m_manager.get(),
+                     &NotiManager::handleRegionEvent);
+    QObject::connect(m_regions.get(), &RegionMonitor::regionExited, m_manager.get(),
+                     &NotiManager::handleRegionEvent);
+}
+
+bool LocalNotificationServices::followPositions(bool on)
+{
+    auto *source = qobject_cast<QGeoPositionInfoSource *>(m_positions);
+    if (!on) {
+        if (source)
+            source->stopUpdates();
+        return false;
+    }
+    if (!source) {
+        source = QGeoPositionInfoSource::createDefaultSource(m_context.get());
+        if (!source)
+            return false;
+        m_positions = source;
+        m_regions->setSource(source);
+    }
+    source->startUpdates();
+    return source->error() == QGeoPositionInfoSource::NoError;
 }
 
 NotiManager &LocalNotificationServices::manager()
@@ -70,7 +103,11 @@ LocalNotices &LocalNotificationServices::notices()
 
 void LocalNotificationServices::scheduleNotifications(bool clearDelivered)
 {
-    manager().scheduleNotifications(clearDelivered);
+    ensure();
+    const bool location =
+        JVUser::shared().boolValue(settingsKeyName(SettingsKey::notificationsLocation));
+    m_manager->setRegionsUsable(followPositions(location));
+    m_manager->scheduleNotifications(clearDelivered);
 }
 
 void LocalNotificationServices::startDueDateTimer(const QDateTime &date)

@@ -14,6 +14,7 @@ class DueDateTimer;
 class LocalNotices;
 class NoticeDelivery;
 class NotiManager;
+class RegionMonitor;
 class SoundPlayer;
 
 // The notifications subsystem as the item store reaches it: the rebuild after each fetch, the
@@ -34,11 +35,16 @@ public:
 
 private:
     void ensure();
+    // The continuous position source of the region monitor, made while location alarms are
+    // on and the desktop offers positions (GeoClue); false when it cannot.
+    bool followPositions(bool on);
 
     std::unique_ptr<QObject> m_context; // observers of the named notifications
     std::unique_ptr<NoticeDelivery> m_delivery;
     std::unique_ptr<LocalNotices> m_notices;
     std::unique_ptr<NotiManager> m_manager;
+    std::unique_ptr<RegionMonitor> m_regions;
+    QObject *m_positions = nullptr; // owned by m_context
     std::unique_ptr<DueDateTimer> m_timer;
     std::unique_ptr<SoundPlayer> m_sounds;
 };

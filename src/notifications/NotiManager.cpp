@@ -36,7 +36,8 @@ QList<JVItem> storeTasks()
 } // namespace
 
 NotiManager::NotiManager(LocalNotices &notices, QObject *parent)
-    : QObject(parent), m_notices(notices)
+    : QObject(parent)
+    , m_notices(notices)
 {
     connect(&m_notices, &LocalNotices::responded, this, &NotiManager::handleResponse);
 }
@@ -66,7 +67,9 @@ void NotiManager::scheduleNotifications(bool clearDelivered)
     input.settings = settings;
     input.now = Clock::currentDateTime();
     input.today = JVData::shared().today();
-    input.isExchangeList = [](const QString &list) { return JVData::shared().isExchangeCalendar(list); };
+    input.isExchangeList = [](const QString &list) {
+        return JVData::shared().isExchangeCalendar(list);
+    };
     input.soundFileName = notificationSoundFileName();
     input.regionsUsable = m_regionsUsable;
     const NotificationPlan plan = planNotifications(candidates, input);
@@ -91,7 +94,8 @@ void NotiManager::removeScheduledNotifications(bool clearDelivered)
     }
     QList<DeliveredNotice> delivered;
     for (const LocalNotices::Delivered &notice : m_notices.deliveredNotices())
-        delivered.append({notice.request.identifier, notice.request.userInfo, notice.request.trigger});
+        delivered.append(
+            {notice.request.identifier, notice.request.userInfo, notice.request.trigger});
     const QStringList stale =
         staleDeliveredNotices(delivered, storeTasks(), Clock::currentDateTime());
     if (!stale.isEmpty())
@@ -103,8 +107,9 @@ void NotiManager::scheduleTodayNotifications()
     const JVUser &user = JVUser::shared();
     const auto schedule = [&](DayNotice which, SettingsKey key, QLatin1StringView identifier,
                               std::optional<int> state) {
-        const std::optional<NoticeRequest> request = dayNoticeRequest(
-            which, user.string(settingsKeyName(key)), state, QRandomGenerator::global()->generate());
+        const std::optional<NoticeRequest> request =
+            dayNoticeRequest(which, user.string(settingsKeyName(key)), state,
+                             QRandomGenerator::global()->generate());
         if (request) {
             m_notices.add(*request);
         } else {
@@ -118,7 +123,8 @@ void NotiManager::scheduleTodayNotifications()
     const QVariant stored = JVData::shared().currentTodayData().value(kCurrentViewStateKey);
     if (stored.typeId() == QMetaType::Int || stored.typeId() == QMetaType::LongLong)
         state = stored.toInt();
-    schedule(DayNotice::End, SettingsKey::todayNotificationsEnd, NoticeIdentifiers::TodayEnd, state);
+    schedule(DayNotice::End, SettingsKey::todayNotificationsEnd, NoticeIdentifiers::TodayEnd,
+             state);
 }
 
 std::optional<JVItem> NotiManager::taskForIdentifier(const QString &identifier) const
@@ -133,9 +139,8 @@ std::optional<JVItem> NotiManager::taskForIdentifier(const QString &identifier) 
 void NotiManager::handleResponse(const NoticeRequest &request, const QString &actionIdentifier)
 {
     const QVariant uuid = request.userInfo.value(NoticeIdentifiers::UuidKey);
-    const std::optional<JVItem> task = uuid.typeId() == QMetaType::QString
-                                           ? taskForIdentifier(uuid.toString())
-                                           : std::nullopt;
+    const std::optional<JVItem> task =
+        uuid.typeId() == QMetaType::QString ? taskForIdentifier(uuid.toString()) : std::nullopt;
     if (actionIdentifier == QLatin1StringView("default")) {
         emit windowsRequested();
         if (uuid.typeId() == QMetaType::QString) {
@@ -187,8 +192,8 @@ void NotiManager::handleRegionEvent(const QString &regionIdentifier)
     const std::optional<JVItem> task = taskForIdentifier(*identifier);
     if (!task)
         return;
-    const bool exchange = !task->calendarJVIdentifier.isEmpty()
-                          && JVData::shared().isExchangeCalendar(task->calendarJVIdentifier);
+    const bool exchange = !task->calendarJVIdentifier.isEmpty() &&
+                          JVData::shared().isExchangeCalendar(task->calendarJVIdentifier);
     NoticeRequest request = locationNoticeContent(*task, exchange, notificationSoundFileName());
     request.trigger = NoticeTrigger::once(Clock::currentDateTime());
     m_notices.deliverNow(request);

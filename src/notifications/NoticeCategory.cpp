@@ -34,14 +34,14 @@ qint64 snoozeSetting(SettingsKey key)
 
 QString snoozeButtonTitle(qint64 minutes)
 {
-    return QCoreApplication::translate("NoticeCategory", "Snooze") + QStringLiteral(" (")
-           + minutesDescription(minutes) + u')';
+    return QCoreApplication::translate("NoticeCategory", "Snooze") + QStringLiteral(" (") +
+           minutesDescription(minutes) + u')';
 }
 
 QList<NoticeButton> taskCategoryButtons(qint64 snooze1, qint64 snooze2, qint64 snooze3)
 {
-    QList<NoticeButton> buttons{
-        {NoticeIdentifiers::CompleteAction, QCoreApplication::translate("NoticeCategory", "Completed")}};
+    QList<NoticeButton> buttons{{NoticeIdentifiers::CompleteAction,
+                                 QCoreApplication::translate("NoticeCategory", "Completed")}};
     const qint64 lengths[] = {snooze1, snooze2, snooze3};
     for (int i = 0; i < 3; ++i) {
         if (lengths[i] != 0)

@@ -60,8 +60,8 @@ QString noticeDateLine(const JVItem &task, const QDateTime &alertDate,
 {
     if (!today || !today->isValid())
         return {};
-    const QDateTime date = task.dueDateInt != 0 ? fromReferenceSeconds(task.dueDateInt)
-                                                : alertDate.toLocalTime();
+    const QDateTime date =
+        task.dueDateInt != 0 ? fromReferenceSeconds(task.dueDateInt) : alertDate.toLocalTime();
     if (!date.isValid())
         return {};
     const bool startOfDay = date.time() == QTime(0, 0);
@@ -90,9 +90,10 @@ QDateTime autoSnoozeEndDate(const JVItem &task, const QDateTime &alertDate,
         return alertDate;
     qint64 minutes = settings.minutes;
     qint64 times = settings.times;
-    if (autoSnoozeTimes(task) >= 0) {
-        minutes = autoSnoozeMinutes(task);
-        times = autoSnoozeTimes(task);
+    const qint64 ownTimes = PerItemData::autoSnoozeTimes(task);
+    if (ownTimes >= 0) {
+        minutes = PerItemData::autoSnoozeMinutes(task);
+        times = ownTimes;
     }
     if (times != 0 && minutes != 0)
         return alertDate.addSecs(times * minutes * 60);
@@ -105,8 +106,9 @@ NoticeRequest commonContent(const JVItem &task, bool exchangeList, const QString
 {
     NoticeRequest request;
     request.identifier = task.externalIdentifier;
-    request.title = priorityMark(task.priority, exchangeList && !task.calendarJVIdentifier.isEmpty())
-                    + task.title;
+    request.title =
+        priorityMark(task.priority, exchangeList && !task.calendarJVIdentifier.isEmpty()) +
+        task.title;
     request.body = noticeNotesLine(task.realNotes);
     request.sound = soundFileName;
     request.categoryIdentifier = NoticeIdentifiers::TaskCategory;

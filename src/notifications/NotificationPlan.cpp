@@ -37,7 +37,8 @@ class Planner
 {
 public:
     Planner(const NotificationPlanInput &input, NotificationPlan &plan)
-        : m_input(input), m_plan(plan)
+        : m_input(input)
+        , m_plan(plan)
     {}
 
     void handTime(const JVItem &task)
@@ -53,8 +54,8 @@ public:
         if (m_plan.noticeCount >= kNoticeLimit)
             return;
         ++m_plan.noticeCount;
-        const bool exchange = m_input.isExchangeList && !task.calendarJVIdentifier.isEmpty()
-                              && m_input.isExchangeList(task.calendarJVIdentifier);
+        const bool exchange = m_input.isExchangeList && !task.calendarJVIdentifier.isEmpty() &&
+                              m_input.isExchangeList(task.calendarJVIdentifier);
         NoticeRequest content = taskNoticeContent(task, alert, m_input.today, exchange,
                                                   m_input.soundFileName, formatter());
         if (m_input.now < alert) {
@@ -97,8 +98,7 @@ NotificationSettings NotificationSettings::read()
     if (smart.typeId() == QMetaType::QString)
         settings.smartList = smart.toString();
     settings.lists = textList(user.object(NoticeIdentifiers::NotificationsListsKey));
-    settings.listsExclude =
-        user.boolValue(settingsKeyName(SettingsKey::notificationsListsExclude));
+    settings.listsExclude = user.boolValue(settingsKeyName(SettingsKey::notificationsListsExclude));
     settings.autoSnooze = AutoSnoozeSettings::read();
     return settings;
 }
@@ -107,8 +107,8 @@ QList<JVItem> noticeCandidates(const NotificationSettings &settings, const QList
                                const std::optional<QList<JVItem>> &smartListTasks)
 {
     const auto qualifies = [](const JVItem &task) {
-        return !task.isCompleted && !task.isFutureRecurring
-               && (task.hasTimeAlarm || task.hasLocation);
+        return !task.isCompleted && !task.isFutureRecurring &&
+               (task.hasTimeAlarm || task.hasLocation);
     };
     QList<JVItem> candidates;
     if (!settings.smartList.isEmpty()) {

@@ -22,8 +22,8 @@ struct NotificationSettings
 {
     bool notifications = true;
     bool location = false;
-    QString smartList;      // "notificationsListsSmart"
-    QStringList lists;      // "notificationsLists"
+    QString smartList; // "notificationsListsSmart"
+    QStringList lists; // "notificationsLists"
     bool listsExclude = false;
     AutoSnoozeSettings autoSnooze;
 

@@ -5,6 +5,8 @@
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 
+#include <iterator>
+
 namespace jv {
 
 QString soundEffectName(int effect)

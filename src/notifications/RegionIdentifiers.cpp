@@ -34,8 +34,8 @@ MonitoredRegion regionForTask(const JVItem &task)
 std::optional<QString> taskIdentifierForRegion(const QString &regionIdentifier)
 {
     QString identifier = regionIdentifier;
-    if (identifier.endsWith(NoticeIdentifiers::ArrivingMark)
-        || identifier.endsWith(NoticeIdentifiers::LeavingMark))
+    if (identifier.endsWith(NoticeIdentifiers::ArrivingMark) ||
+        identifier.endsWith(NoticeIdentifiers::LeavingMark))
         identifier.chop(1);
     if (identifier.isEmpty())
         return std::nullopt;

@@ -14,7 +14,8 @@ static void initSoundResources()
 
 namespace jv {
 
-SoundPlayer::SoundPlayer(QObject *parent) : QObject(parent)
+SoundPlayer::SoundPlayer(QObject *parent)
+    : QObject(parent)
 {
     initSoundResources();
 }
@@ -46,8 +47,8 @@ int SoundPlayer::soundEffectWithFileName(const QString &name)
     const int id = m_nextId++;
     m_playing.insert(id, effect);
     connect(effect, &QSoundEffect::playingChanged, this, [this, id, effect] {
-        if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading
-            && m_playing.remove(id) > 0)
+        if (!effect->isPlaying() && effect->status() != QSoundEffect::Loading &&
+            m_playing.remove(id) > 0)
             effect->deleteLater();
     });
     effect->play();

@@ -6,6 +6,8 @@
 #include "model/JVItem.h"
 #include "platform/DateConversion.h"
 
+#include <algorithm>
+
 namespace jv {
 
 QStringList staleDeliveredNotices(const QList<DeliveredNotice> &delivered,

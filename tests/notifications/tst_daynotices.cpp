@@ -17,7 +17,9 @@ private slots:
     {
         QTest::addColumn<quint32>("random");
         QTest::addColumn<QString>("suffix");
-        const auto cheer = [](const char *utf8) { return QStringLiteral(". ") + QString::fromUtf8(utf8); };
+        const auto cheer = [](const char *utf8) -> QString {
+            return QStringLiteral(". ") + QString::fromUtf8(utf8);
+        };
         QTest::newRow("99") << quint32(99) << cheer("\xF0\x9F\x91\x8D");
         QTest::newRow("191 is 91") << quint32(191) << cheer("\xF0\x9F\x91\x8D");
         QTest::newRow("90") << quint32(90) << cheer("\xF0\x9F\x98\x8E");
@@ -41,14 +43,18 @@ private slots:
 
     void startOfDayRepeatsDaily()
     {
-        const auto request = dayNoticeRequest(DayNotice::Start, QStringLiteral("07:30"), std::nullopt, 5);
+        const auto request =
+            dayNoticeRequest(DayNotice::Start, QStringLiteral("07:30"), std::nullopt, 5);
         QVERIFY(request);
         QCOMPARE(request->identifier, QStringLiteral("jorvane.today.start"));
         QCOMPARE(request->body, QStringLiteral("Start the day") + cheerSuffix(5));
-        QCOMPARE(request->userInfo, (QVariantMap{{QStringLiteral("today"), QStringLiteral("start")}}));
+        QCOMPARE(request->userInfo,
+                 (QVariantMap{{QStringLiteral("today"), QStringLiteral("start")}}));
         QCOMPARE(request->trigger.kind, NoticeTrigger::Kind::Daily);
-        QCOMPARE(request->trigger.nextFireDate(at(2026, 12, 15, 7, 29)), at(2026, 12, 15, 7, 30));
-        QCOMPARE(request->trigger.nextFireDate(at(2026, 12, 15, 7, 30)), at(2026, 12, 16, 7, 30));
+        QCOMPARE(request->trigger.nextFireDate(at(2026, 12, 15, 7, 29)).value_or(QDateTime()),
+                 at(2026, 12, 15, 7, 30));
+        QCOMPARE(request->trigger.nextFireDate(at(2026, 12, 15, 7, 30)).value_or(QDateTime()),
+                 at(2026, 12, 16, 7, 30));
         QVERIFY(request->categoryIdentifier.isEmpty());
         QVERIFY(request->title.isEmpty());
     }
@@ -69,12 +75,13 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(int, state);
         QFETCH(bool, pending);
-        const auto request = dayNoticeRequest(DayNotice::End, setting,
-                                              state < 0 ? std::nullopt : std::optional<int>(state), 3);
+        const auto request = dayNoticeRequest(
+            DayNotice::End, setting, state < 0 ? std::nullopt : std::optional<int>(state), 3);
         QCOMPARE(request.has_value(), pending);
         if (request) {
             QCOMPARE(request->identifier, QStringLiteral("jorvane.today.end"));
-            QCOMPARE(request->userInfo.value(QStringLiteral("today")).toString(), QStringLiteral("end"));
+            QCOMPARE(request->userInfo.value(QStringLiteral("today")).toString(),
+                     QStringLiteral("end"));
             QCOMPARE(request->trigger.time, QTime(21, 0));
         }
     }

@@ -14,7 +14,9 @@ const QDateTime kNoon(QDate(2026, 12, 15), QTime(12, 0));
 
 struct Timer
 {
-    Timer() : clock(kNoon), scheduler(std::make_shared<VirtualScheduler>(&clock.clock()))
+    Timer()
+        : clock(kNoon)
+        , scheduler(std::make_shared<VirtualScheduler>(&clock.clock()))
     {
         PerformScheduler::install(scheduler);
     }

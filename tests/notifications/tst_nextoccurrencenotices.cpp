@@ -53,9 +53,11 @@ private slots:
         QTest::newRow("every two days") << repeating(0, 2) << QStringList() << QList<QDateTime>();
         QTest::newRow("weekly on Monday") << repeating(1, 1, {2}) << QStringList{"ext-R6"}
                                           << QList<QDateTime>{at(2026, 12, 21, 9)};
-        QTest::newRow("Mon Wed Fri") << repeating(1, 1, {2, 4, 6}) << QStringList{"ext-R6", "ext-R7"}
-                                     << QList<QDateTime>{at(2026, 12, 16, 9), at(2026, 12, 18, 9)};
-        QTest::newRow("weekly without days") << repeating(1, 1) << QStringList() << QList<QDateTime>();
+        QTest::newRow("Mon Wed Fri")
+            << repeating(1, 1, {2, 4, 6}) << QStringList{"ext-R6", "ext-R7"}
+            << QList<QDateTime>{at(2026, 12, 16, 9), at(2026, 12, 18, 9)};
+        QTest::newRow("weekly without days")
+            << repeating(1, 1) << QStringList() << QList<QDateTime>();
         QTest::newRow("monthly") << repeating(2, 1) << QStringList() << QList<QDateTime>();
         JVItem ending = repeating(0, 1);
         ending.recurrenceEndDateInt = toReferenceSeconds(at(2027, 1, 31));
@@ -116,14 +118,15 @@ private slots:
     {
         int count = 0;
         const QDateTime now = at(2026, 12, 15, 12);
-        const auto daily = nextOccurrenceNotices(repeating(0, 1), kMondayNine, content(), now, count);
+        const auto daily =
+            nextOccurrenceNotices(repeating(0, 1), kMondayNine, content(), now, count);
         QCOMPARE(daily.size(), 1);
         QCOMPARE(daily.first().identifier, QStringLiteral("ext-R7"));
         QCOMPARE(count, 1);
 
         count = 0;
-        const auto weekly = nextOccurrenceNotices(repeating(1, 1, {3, 4, 6}), kMondayNine,
-                                                  content(), now, count);
+        const auto weekly =
+            nextOccurrenceNotices(repeating(1, 1, {3, 4, 6}), kMondayNine, content(), now, count);
         QCOMPARE(weekly.size(), 2);
         QCOMPARE(weekly.at(0).identifier, QStringLiteral("ext-R6"));
         QCOMPARE(weekly.at(0).trigger.date, QDate(2026, 12, 16));

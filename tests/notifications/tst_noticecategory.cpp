@@ -46,8 +46,9 @@ private slots:
         QTest::newRow("defaults") << QList<int>{10, 30, 60}
                                   << QStringList{"completeAction", "snoozeAction1", "snoozeAction2",
                                                  "snoozeAction3"};
-        QTest::newRow("second off") << QList<int>{10, 0, 60}
-                                    << QStringList{"completeAction", "snoozeAction1", "snoozeAction3"};
+        QTest::newRow("second off")
+            << QList<int>{10, 0, 60}
+            << QStringList{"completeAction", "snoozeAction1", "snoozeAction3"};
         QTest::newRow("all off") << QList<int>{0, 0, 0} << QStringList{"completeAction"};
     }
     void buttons()
@@ -71,9 +72,9 @@ private slots:
         QCOMPARE(buttons.size(), 3);
         QCOMPARE(buttons.at(2), (NoticeButton{QStringLiteral("snoozeAction3"),
                                               QStringLiteral("Snooze (2 Hours)")}));
-        QCOMPARE(snoozeMinutesForAction(QStringLiteral("snoozeAction3")), 120);
-        QCOMPARE(snoozeMinutesForAction(QStringLiteral("snoozeAction2")), 0);
-        QCOMPARE(snoozeMinutesForAction(QStringLiteral("snoozeAction1")), 10);
+        QCOMPARE(snoozeMinutesForAction(QStringLiteral("snoozeAction3")).value_or(-1), qint64(120));
+        QCOMPARE(snoozeMinutesForAction(QStringLiteral("snoozeAction2")).value_or(-1), qint64(0));
+        QCOMPARE(snoozeMinutesForAction(QStringLiteral("snoozeAction1")).value_or(-1), qint64(10));
         QVERIFY(!snoozeMinutesForAction(QStringLiteral("completeAction")));
     }
 
@@ -102,7 +103,7 @@ private slots:
 
     void soundEffects()
     {
-        const QStringList expected{"Notify", "Add_Pull", "Add_Done", "Check", "Clear",
+        const QStringList expected{"Notify", "Add_Pull", "Add_Done", "Check",  "Clear",
                                    "Move",   "Reveal",   "General",  "Delete", "Hide"};
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(soundEffectName(i), expected.at(i));

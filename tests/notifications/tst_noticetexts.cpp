@@ -91,18 +91,18 @@ private slots:
         QTest::addColumn<int>("format");
         QTest::addColumn<QDateTime>("shown");
         const QDateTime none;
-        QTest::newRow("today 00:00") << at(2026, 12, 15) << at(2026, 12, 15, 8) << int(Format::Relative)
-                                     << at(2026, 12, 15);
+        QTest::newRow("today 00:00")
+            << at(2026, 12, 15) << at(2026, 12, 15, 8) << int(Format::Relative) << at(2026, 12, 15);
         QTest::newRow("today 14:30") << at(2026, 12, 15, 14, 30) << at(2026, 12, 15, 8)
                                      << int(Format::Time) << at(2026, 12, 15, 14, 30);
-        QTest::newRow("tomorrow 00:00") << at(2026, 12, 16) << at(2026, 12, 15, 8)
-                                        << int(Format::Date) << at(2026, 12, 16);
+        QTest::newRow("tomorrow 00:00")
+            << at(2026, 12, 16) << at(2026, 12, 15, 8) << int(Format::Date) << at(2026, 12, 16);
         QTest::newRow("tomorrow 09:00") << at(2026, 12, 16, 9) << at(2026, 12, 15, 8)
                                         << int(Format::DateTime) << at(2026, 12, 16, 9);
-        QTest::newRow("no due: alert today") << none << at(2026, 12, 15, 17, 45)
-                                             << int(Format::Time) << at(2026, 12, 15, 17, 45);
-        QTest::newRow("no due: alert next week") << none << at(2026, 12, 22, 7, 15)
-                                                 << int(Format::DateTime) << at(2026, 12, 22, 7, 15);
+        QTest::newRow("no due: alert today")
+            << none << at(2026, 12, 15, 17, 45) << int(Format::Time) << at(2026, 12, 15, 17, 45);
+        QTest::newRow("no due: alert next week")
+            << none << at(2026, 12, 22, 7, 15) << int(Format::DateTime) << at(2026, 12, 22, 7, 15);
     }
     void dateLine()
     {
@@ -115,11 +115,20 @@ private slots:
         const JVFormatter &formatter = JVFormatter::shared();
         QString expected;
         switch (Format(format)) {
-        case Format::None: break;
-        case Format::Relative: expected = formatter.dateOnlyRelativeFormatter().string(shown); break;
-        case Format::Time: expected = formatter.timeFormatter().string(shown); break;
-        case Format::Date: expected = formatter.dateOnlyFormatter().string(shown); break;
-        case Format::DateTime: expected = formatter.dateTimeFormatter().string(shown); break;
+        case Format::None:
+            break;
+        case Format::Relative:
+            expected = formatter.dateOnlyRelativeFormatter().string(shown);
+            break;
+        case Format::Time:
+            expected = formatter.timeFormatter().string(shown);
+            break;
+        case Format::Date:
+            expected = formatter.dateOnlyFormatter().string(shown);
+            break;
+        case Format::DateTime:
+            expected = formatter.dateTimeFormatter().string(shown);
+            break;
         }
         QVERIFY(!expected.isEmpty());
         QCOMPARE(noticeDateLine(task, alert, at(2026, 12, 15), formatter), expected);
@@ -135,9 +144,9 @@ private slots:
         QTest::newRow("switched off") << QVariantMap() << true << 0;
         QTest::newRow("own times 0")
             << QVariantMap{{QStringLiteral("AutoSnoozeTimes"), 0}} << false << 0;
-        QTest::newRow("own 5 x 2")
-            << QVariantMap{{QStringLiteral("AutoSnoozeMinutes"), 5}, {QStringLiteral("AutoSnoozeTimes"), 2}}
-            << false << 10;
+        QTest::newRow("own 5 x 2") << QVariantMap{{QStringLiteral("AutoSnoozeMinutes"), 5},
+                                                  {QStringLiteral("AutoSnoozeTimes"), 2}}
+                                   << false << 10;
     }
     void autoSnoozeWindow()
     {
@@ -157,9 +166,9 @@ private slots:
         JVItem task = alertTask(QStringLiteral("T1"), at(2026, 12, 15, 9));
         task.priority = 5;
         task.realNotes = QStringLiteral("Buy\nmilk");
-        const NoticeRequest request = taskNoticeContent(task, at(2026, 12, 15, 9), at(2026, 12, 15),
-                                                        false, QStringLiteral("Notify.wav"),
-                                                        JVFormatter::shared());
+        const NoticeRequest request =
+            taskNoticeContent(task, at(2026, 12, 15, 9), at(2026, 12, 15), false,
+                              QStringLiteral("Notify.wav"), JVFormatter::shared());
         QCOMPARE(request.identifier, QStringLiteral("ext-T1"));
         QCOMPARE(request.title, QStringLiteral("!! Task T1"));
         QCOMPARE(request.body, QStringLiteral("Buy milk"));
@@ -181,10 +190,11 @@ private slots:
         QCOMPARE(locationNoticeContent(task, true, QStringLiteral("Notify.wav")).title,
                  QStringLiteral("Place P"));
         task.realNotes = QString(20, u'a') + u'\n' + QString(20, u'b') + u'\n' + QString(18, u'c');
-        const NoticeRequest request = locationNoticeContent(task, false, QStringLiteral("Notify.wav"));
+        const NoticeRequest request =
+            locationNoticeContent(task, false, QStringLiteral("Notify.wav"));
         QCOMPARE(request.title, QStringLiteral("!! Place P"));
-        QCOMPARE(request.body, QString(20, u'a') + u' ' + QString(20, u'b') + u' ' + QString(7, u'c')
-                                   + QStringLiteral(".."));
+        QCOMPARE(request.body, QString(20, u'a') + u' ' + QString(20, u'b') + u' ' +
+                                   QString(7, u'c') + QStringLiteral(".."));
         QVERIFY(request.subtitle.isEmpty());
     }
 };

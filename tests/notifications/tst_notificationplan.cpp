@@ -10,6 +10,8 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 using namespace jv;
 using namespace jv::test;
 
@@ -40,8 +42,8 @@ QStringList handOver(const NotificationPlan &plan)
 {
     QStringList steps;
     for (const NotificationPlan::Step &step : plan.handOver)
-        steps.append((step.region ? QStringLiteral("region ") : QStringLiteral("time "))
-                     + step.taskIdentifier);
+        steps.append((step.region ? QStringLiteral("region ") : QStringLiteral("time ")) +
+                     step.taskIdentifier);
     return steps;
 }
 
@@ -74,8 +76,8 @@ private slots:
         const NotificationPlan plan = planNotifications(candidates, input());
         QCOMPARE(handOver(plan), (QStringList{"time late", "time early", "time middle", "time noon",
                                               "time soon", "region p1", "region p2"}));
-        QCOMPARE(requestIds(plan), (QStringList{"ext-late", "ext-early", "ext-middle", "ext-noon",
-                                                "ext-soon"}));
+        QCOMPARE(requestIds(plan),
+                 (QStringList{"ext-late", "ext-early", "ext-middle", "ext-noon", "ext-soon"}));
     }
 
     void eightCandidatesAreSortedWithEarlyRegionsFirst()
@@ -97,7 +99,8 @@ private slots:
         QList<int> minutes;
         for (int i = 1; i <= 100; ++i)
             minutes.append(i * 7);
-        std::shuffle(minutes.begin(), minutes.end(), *QRandomGenerator::global());
+        QRandomGenerator shuffler(7);
+        std::shuffle(minutes.begin(), minutes.end(), shuffler);
         QList<JVItem> candidates;
         for (int m : minutes)
             candidates.append(alertTask(QStringLiteral("t%1").arg(m), kNow.addSecs(m * 60)));
@@ -164,7 +167,7 @@ private slots:
         const NotificationPlan plan =
             planNotifications({alertTask(QStringLiteral("a"), alert)}, input());
         QCOMPARE(plan.requests.size(), 1);
-        QCOMPARE(plan.requests.first().trigger.nextFireDate(kNow), alert);
+        QCOMPARE(plan.requests.first().trigger.nextFireDate(kNow).value_or(QDateTime()), alert);
         QCOMPARE(plan.requests.first().sound, QStringLiteral("Notify_A_5.wav"));
     }
 
@@ -174,13 +177,13 @@ private slots:
         QTest::addColumn<bool>("exclude");
         QTest::addColumn<QString>("smart");
         QTest::addColumn<QStringList>("chosen");
-        QTest::newRow("every list") << QStringList() << false << QString()
-                                    << QStringList{"a1", "b1", "both"};
+        QTest::newRow("every list")
+            << QStringList() << false << QString() << QStringList{"a1", "b1", "both"};
         QTest::newRow("only A") << QStringList{"A"} << false << QString()
                                 << QStringList{"a1", "both"};
         QTest::newRow("all but A") << QStringList{"A"} << true << QString() << QStringList{"b1"};
-        QTest::newRow("smart list wins") << QStringList{"A"} << false << QStringLiteral("S")
-                                         << QStringList{"s1"};
+        QTest::newRow("smart list wins")
+            << QStringList{"A"} << false << QStringLiteral("S") << QStringList{"s1"};
     }
     void candidates()
     {
@@ -211,8 +214,8 @@ private slots:
         plain.hasTimeAlarm = false;
         const QList<JVItem> smartTasks = {alertTask(QStringLiteral("s1"), kNow.addSecs(60)), done};
 
-        const QList<JVItem> found = noticeCandidates(NotificationSettings::read(),
-                                                     {a1, b1, both, done, future, plain}, smartTasks);
+        const QList<JVItem> found = noticeCandidates(
+            NotificationSettings::read(), {a1, b1, both, done, future, plain}, smartTasks);
         QStringList ids;
         for (const JVItem &task : found)
             ids.append(task.identifier);

@@ -6,8 +6,8 @@
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "notifications/NotiManager.h"
-#include "platform/notices/LocalNotices.h"
 #include "platform/notices/FakeDelivery.h"
+#include "platform/notices/LocalNotices.h"
 
 #include <QTemporaryDir>
 
@@ -29,7 +29,9 @@ QStringList pendingIds(const LocalNotices &notices)
 // and "Water plants" (weekly on Monday, alert 08:00, due 08:30).
 struct Notices
 {
-    explicit Notices(ActionSession &session) : s(session), notices(folder.path(), &delivery)
+    explicit Notices(ActionSession &session)
+        : s(session)
+        , notices(folder.path(), &delivery)
     {
         manager = std::make_unique<NotiManager>(notices);
     }
@@ -74,17 +76,16 @@ private slots:
         ActionSession s(sundayMorning());
         Notices n(s);
         n.manager->scheduleNotifications(false);
-        QCOMPARE(pendingIds(n.notices),
-                 (QStringList{"task-milk", "task-plants", "task-plants6"}));
+        QCOMPARE(pendingIds(n.notices), (QStringList{"task-milk", "task-plants", "task-plants6"}));
         QCOMPARE(n.manager->currentNotificationsCount(), 3);
-        QCOMPARE(n.notices.nextDue(), localTime(2026, 3, 16, 8, 0));
+        QCOMPARE(n.notices.nextDue().value_or(QDateTime()), localTime(2026, 3, 16, 8, 0));
 
         // The next rebuild replaces everything; switched off, only the day notices remain.
         JVUser::shared().setValue(settingsKeyName(SettingsKey::todayNotificationsStart),
                                   QStringLiteral("07:30"));
         n.manager->scheduleNotifications(false);
-        QCOMPARE(pendingIds(n.notices), (QStringList{"jorvane.today.start", "task-milk",
-                                                     "task-plants", "task-plants6"}));
+        QCOMPARE(pendingIds(n.notices),
+                 (QStringList{"jorvane.today.start", "task-milk", "task-plants", "task-plants6"}));
         n.manager->removeScheduledNotifications(true);
         JVUser::shared().setValue(settingsKeyName(SettingsKey::notifications), false);
         n.manager->scheduleNotifications(false);
@@ -140,7 +141,8 @@ private slots:
         Notices n(s);
         NoticeRequest request;
         request.identifier = QStringLiteral("task-plants");
-        request.userInfo.insert(QStringLiteral("uuid"), s.task(QStringLiteral("Water plants")).identifier);
+        request.userInfo.insert(QStringLiteral("uuid"),
+                                s.task(QStringLiteral("Water plants")).identifier);
         const QByteArray before = s.inboxFile("UID:task-plants");
         n.manager->handleResponse(request, QStringLiteral("completeAction"));
         s.advance(4.0);

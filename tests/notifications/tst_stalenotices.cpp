@@ -38,7 +38,8 @@ private slots:
         JVItem place = locationTask(QStringLiteral("place"));
         JVItem placeShown = locationTask(QStringLiteral("placeShown"));
 
-        DeliveredNotice day = shown(QStringLiteral("jorvane.today.start"), QVariant(), kNow.addSecs(-60));
+        DeliveredNotice day =
+            shown(QStringLiteral("jorvane.today.start"), QVariant(), kNow.addSecs(-60));
         day.userInfo.insert(QStringLiteral("today"), QStringLiteral("start"));
         const QList<DeliveredNotice> delivered = {
             day,
