@@ -14,6 +14,8 @@ packages=(
   qml6-module-qtqml-models qml6-module-qtqml-workerscript
   # attachments' films and sounds; the current location of a location alarm
   qt6-multimedia-dev qt6-positioning-dev
+  # the positions of the location alarms' regions (GeoClue) and the NMEA replay of their tests
+  libqt6positioning6-plugins
   # the pages of PDF attachments in the preview
   qt6-pdf-dev
   # iCalendar, ICU, SQLite

@@ -12,6 +12,10 @@
 #include "platform/Clock.h"
 #include "window/MainWindow.h"
 #include "window/SearchPanel.h"
+#include "notifications/LocalNotificationServices.h"
+#include "notifications/NotiManager.h"
+#include "notifications/NoticeIdentifiers.h"
+#include "platform/notices/LocalNotices.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -63,6 +67,20 @@ QPoint AppWindowServices::searchPanelAnchor(QWidget *window, const QSize &panelS
 void AppWindowServices::checkFirstUpcomingDate()
 {
     JVMain::shared().checkFirstUpcomingDate();
+}
+
+void AppWindowServices::removeDeliveredTodayNotices()
+{
+    if (auto *notices = dynamic_cast<LocalNotificationServices *>(&NotificationServices::shared())) {
+        notices->notices().removeDelivered(
+            {QString(NoticeIdentifiers::TodayStart), QString(NoticeIdentifiers::TodayEnd)});
+    }
+}
+
+void AppWindowServices::scheduleTodayNotifications()
+{
+    if (auto *notices = dynamic_cast<LocalNotificationServices *>(&NotificationServices::shared()))
+        notices->manager().scheduleTodayNotifications();
 }
 
 void AppWindowServices::countActivation()

@@ -29,6 +29,8 @@ public:
     void countActivation() override;
     void saveUsageCounters() override;
     void openUpdateWindow() override;
+    void removeDeliveredTodayNotices() override;
+    void scheduleTodayNotifications() override;
     void openLink(const QUrl &url) override;
     void openNewTaskWindow() override;
     void openNewEventSheet() override;

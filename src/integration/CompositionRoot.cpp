@@ -21,6 +21,7 @@
 #include "model/EditServices.h"
 #include "model/ItemStoreServices.h"
 #include "model/SyncServices.h"
+#include "notifications/LocalNotificationServices.h"
 #include "platform/Clock.h"
 
 #include <memory>
@@ -42,6 +43,8 @@ void installServices()
     EditTransactionServices::install(engineEditTransactionServices());
     EditServices::install(engineEditServices());
     ActionStoreAccess::install(std::make_shared<ActionStoreAccess>());
+
+    NotificationServices::install(std::make_shared<LocalNotificationServices>());
 }
 
 void uninstallServices()

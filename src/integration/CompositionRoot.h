@@ -19,8 +19,10 @@ namespace jv::integration {
 //     (`ComputeServices`);
 //  3. the edit transactions: the engine (`JVAction`) as the item store's
 //     `EditTransactionServices` and the core model's `EditServices`, and the engine's access to
-//     the bridge's store connection (`ActionStoreAccess`).
-// The subsystems not built yet (notifications, settings sync, application lifecycle, quick
+//     the bridge's store connection (`ActionStoreAccess`);
+//  4. the local notices (`LocalNotificationServices`): rebuilt after every fetch, the due-date
+//     timer and the sounds.
+// The subsystems not built yet (settings sync, application lifecycle, quick
 // actions, Smart Add, the edit neighbours) have nothing to install; their seams' defaults
 // answer and say so once in the log.
 // Calling it again installs fresh service objects; the item store's objects are kept.

@@ -1,0 +1,130 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "LocalNotificationServices.h"
+
+#include "DueDateTimer.h"
+#include "NotiManager.h"
+#include "RegionMonitor.h"
+#include "SoundPlayer.h"
+#include "itemstore/EKBridgeNotification.h"
+#include "itemstore/JVDB.h"
+#include "model/JVUser.h"
+#include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "platform/notices/FreedesktopNotices.h"
+#include "platform/notices/LocalNotices.h"
+
+#include <QGeoPositionInfoSource>
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace jv {
+
+LocalNotificationServices::LocalNotificationServices()
+    : m_context(std::make_unique<QObject>())
+{
+    // Every fetch that ends without failure rebuilds the notices.
+    NotificationCenter::defaultCenter().addObserver(
+        QString(NotificationNames::FetchFinished), m_context.get(),
+        [this](const Notification &) { scheduleNotifications(false); });
+}
+
+LocalNotificationServices::~LocalNotificationServices() = default;
+
+void LocalNotificationServices::ensure()
+{
+    if (m_manager)
+        return;
+    m_delivery = std::make_unique<FreedesktopNotices>();
+    m_notices = std::make_unique<LocalNotices>(Paths::appGroupFolder(), m_delivery.get());
+    m_manager = std::make_unique<NotiManager>(*m_notices);
+    QObject::connect(m_notices.get(), &LocalNotices::delivered, m_context.get(),
+                     [this](const NoticeRequest &request) {
+                         if (!request.sound.isEmpty()) {
+                             if (!m_sounds)
+                                 m_sounds = std::make_unique<SoundPlayer>();
+                             m_sounds->soundEffectWithFileName(request.sound);
+                         }
+                     });
+    // A click on a notice brings the program's windows forward (the Today page is not part of
+    // this program yet: a day notice only does this).
+    const auto raiseWindows = [] {
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (window->isVisible() && window->title() == QStringLiteral("Jorvane")) {
+                window->raise();
+                window->requestActivate();
+            }
+        }
+    };
+    QObject::connect(m_manager.get(), &NotiManager::windowsRequested, m_context.get(),
+                     raiseWindows);
+
+    m_regions = std::make_unique<RegionMonitor>(Paths::appGroupFolder());
+    QObject::connect(m_manager.get(), &NotiManager::regionsChanged, m_regions.get(),
+                     &RegionMonitor::setRegions);
+    QObject::connect(m_regions.get(), &RegionMonitor::regionEntered, m_manager.get(),
+                     &NotiManager::handleRegionEvent);
+    QObject::connect(m_regions.get(), &RegionMonitor::regionExited, m_manager.get(),
+                     &NotiManager::handleRegionEvent);
+}
+
+bool LocalNotificationServices::followPositions(bool on)
+{
+    auto *source = qobject_cast<QGeoPositionInfoSource *>(m_positions);
+    if (!on) {
+        if (source)
+            source->stopUpdates();
+        return false;
+    }
+    if (!source) {
+        source = QGeoPositionInfoSource::createDefaultSource(m_context.get());
+        if (!source)
+            return false;
+        m_positions = source;
+        m_regions->setSource(source);
+    }
+    source->startUpdates();
+    return source->error() == QGeoPositionInfoSource::NoError;
+}
+
+NotiManager &LocalNotificationServices::manager()
+{
+    ensure();
+    return *m_manager;
+}
+
+LocalNotices &LocalNotificationServices::notices()
+{
+    ensure();
+    return *m_notices;
+}
+
+void LocalNotificationServices::scheduleNotifications(bool clearDelivered)
+{
+    ensure();
+    const bool location =
+        JVUser::shared().boolValue(settingsKeyName(SettingsKey::notificationsLocation));
+    m_manager->setRegionsUsable(followPositions(location));
+    m_manager->scheduleNotifications(clearDelivered);
+}
+
+void LocalNotificationServices::startDueDateTimer(const QDateTime &date)
+{
+    if (!m_timer) {
+        m_timer = std::make_unique<DueDateTimer>(
+            [] { JVDB::shared().refreshData(); },
+            [] { return EKBridgeNotification::shared().isSleeping(); });
+    }
+    m_timer->start(date);
+}
+
+void LocalNotificationServices::soundEffect(int effect)
+{
+    if (!m_sounds)
+        m_sounds = std::make_unique<SoundPlayer>();
+    m_sounds->soundEffect(effect);
+}
+
+} // namespace jv

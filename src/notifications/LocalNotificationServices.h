@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "itemstore/NotificationServices.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace jv {
+
+class DueDateTimer;
+class LocalNotices;
+class NoticeDelivery;
+class NotiManager;
+class RegionMonitor;
+class SoundPlayer;
+
+// The notifications subsystem as the item store reaches it: the rebuild after each fetch, the
+// due-date timer and the sounds. The notices are kept in the app-group folder and shown through
+// the desktop's notification server. Everything is made on first use, on the main thread.
+class LocalNotificationServices : public NotificationServices
+{
+public:
+    LocalNotificationServices();
+    ~LocalNotificationServices() override;
+
+    void scheduleNotifications(bool clearDelivered) override;
+    void startDueDateTimer(const QDateTime &date) override;
+    void soundEffect(int effect) override;
+
+    NotiManager &manager();
+    LocalNotices &notices();
+
+private:
+    void ensure();
+    // The continuous position source of the region monitor, made while location alarms are
+    // on and the desktop offers positions (GeoClue); false when it cannot.
+    bool followPositions(bool on);
+
+    std::unique_ptr<QObject> m_context; // observers of the named notifications
+    std::unique_ptr<NoticeDelivery> m_delivery;
+    std::unique_ptr<LocalNotices> m_notices;
+    std::unique_ptr<NotiManager> m_manager;
+    std::unique_ptr<RegionMonitor> m_regions;
+    QObject *m_positions = nullptr; // owned by m_context
+    std::unique_ptr<DueDateTimer> m_timer;
+    std::unique_ptr<SoundPlayer> m_sounds;
+};
+
+} // namespace jv

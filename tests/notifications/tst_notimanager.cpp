@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "testmain/TestMain.h"
+
+#include "actions/ActionTestSupport.h"
+#include "model/JVUser.h"
+#include "model/SettingsKeys.h"
+#include "notifications/NotiManager.h"
+#include "platform/notices/FakeDelivery.h"
+#include "platform/notices/LocalNotices.h"
+
+#include <QTemporaryDir>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+QStringList pendingIds(const LocalNotices &notices)
+{
+    QStringList ids;
+    for (const NoticeRequest &request : notices.pendingRequests())
+        ids.append(request.identifier);
+    ids.sort();
+    return ids;
+}
+
+// The application's notices over the fixture store: "Buy milk" (alert Monday 10:00, due 10:30)
+// and "Water plants" (weekly on Monday, alert 08:00, due 08:30).
+struct Notices
+{
+    explicit Notices(ActionSession &session)
+        : s(session)
+        , notices(folder.path(), &delivery)
+    {
+        manager = std::make_unique<NotiManager>(notices);
+    }
+
+    // Delivers what is due at `moment` and answers the notice of `identifier` with `action`.
+    void answerAt(const QDateTime &moment, const QString &identifier, const QString &action)
+    {
+        s.clock().set(moment);
+        notices.checkDue();
+        for (const FakeDelivery::Shown &shown : std::as_const(delivery.shown)) {
+            if (shown.request.identifier == identifier) {
+                delivery.press(shown.id, action);
+                return;
+            }
+        }
+        QFAIL("the notice was not delivered");
+    }
+
+    ActionSession &s;
+    QTemporaryDir folder;
+    FakeDelivery delivery;
+    LocalNotices notices;
+    std::unique_ptr<NotiManager> manager;
+};
+
+} // namespace
+
+class TestNotiManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { JVUser::shared().registerDefaults(); }
+    void cleanup()
+    {
+        JVUser::shared().remove(settingsKeyName(SettingsKey::todayNotificationsStart));
+        JVUser::shared().remove(settingsKeyName(SettingsKey::notifications));
+    }
+
+    void rebuildSchedulesTheStoresTasks()
+    {
+        ActionSession s(sundayMorning());
+        Notices n(s);
+        n.manager->scheduleNotifications(false);
+        QCOMPARE(pendingIds(n.notices), (QStringList{"task-milk", "task-plants", "task-plants6"}));
+        QCOMPARE(n.manager->currentNotificationsCount(), 3);
+        QCOMPARE(n.notices.nextDue().value_or(QDateTime()), localTime(2026, 3, 16, 8, 0));
+
+        // The next rebuild replaces everything; switched off, only the day notices remain.
+        JVUser::shared().setValue(settingsKeyName(SettingsKey::todayNotificationsStart),
+                                  QStringLiteral("07:30"));
+        n.manager->scheduleNotifications(false);
+        QCOMPARE(pendingIds(n.notices),
+                 (QStringList{"jorvane.today.start", "task-milk", "task-plants", "task-plants6"}));
+        n.manager->removeScheduledNotifications(true);
+        JVUser::shared().setValue(settingsKeyName(SettingsKey::notifications), false);
+        n.manager->scheduleNotifications(false);
+        QCOMPARE(pendingIds(n.notices), QStringList{"jorvane.today.start"});
+        const NoticeRequest start = n.notices.pendingRequests().first();
+        QCOMPARE(start.trigger.kind, NoticeTrigger::Kind::Daily);
+        QCOMPARE(start.trigger.time, QTime(7, 30));
+    }
+
+    void snoozeMovesTheAlarmFromTheClick()
+    {
+        ActionSession s(sundayMorning());
+        Notices n(s);
+        n.manager->scheduleNotifications(false);
+        n.answerAt(localTime(2026, 3, 16, 10, 2), QStringLiteral("task-milk"),
+                   QStringLiteral("snoozeAction1"));
+        s.advance(4.0);
+        QCOMPARE(s.task(QStringLiteral("Buy milk")).alertInt,
+                 toReferenceSeconds(localTime(2026, 3, 16, 10, 12)));
+        QVERIFY(s.inboxFile("UID:task-milk").contains("20260316T091200Z"));
+    }
+
+    void answersOfOthersChangeNothing()
+    {
+        ActionSession s(sundayMorning());
+        Notices n(s);
+        n.manager->scheduleNotifications(false);
+        s.clock().set(localTime(2026, 3, 16, 10, 2));
+        n.notices.checkDue();
+        const QByteArray before = s.inboxFile("UID:task-milk");
+        n.delivery.press(999, QStringLiteral("snoozeAction1"));
+        n.delivery.press(999, QStringLiteral("completeAction"));
+        s.advance(4.0);
+        QCOMPARE(s.inboxFile("UID:task-milk"), before);
+        QCOMPARE(s.store->commits, 0);
+    }
+
+    void completeActionCompletesAnOverdueTask()
+    {
+        ActionSession s(sundayMorning());
+        Notices n(s);
+        n.manager->scheduleNotifications(false);
+        n.answerAt(localTime(2026, 3, 16, 11, 30), QStringLiteral("task-milk"),
+                   QStringLiteral("completeAction"));
+        s.advance(4.0);
+        QCOMPARE(itemLine(s.inboxFile("UID:task-milk"), QStringLiteral("STATUS")),
+                 QStringLiteral("STATUS:COMPLETED"));
+    }
+
+    void completeLeavesARepeatingTaskNotYetDue()
+    {
+        ActionSession s(sundayMorning());
+        Notices n(s);
+        NoticeRequest request;
+        request.identifier = QStringLiteral("task-plants");
+        request.userInfo.insert(QStringLiteral("uuid"),
+                                s.task(QStringLiteral("Water plants")).identifier);
+        const QByteArray before = s.inboxFile("UID:task-plants");
+        n.manager->handleResponse(request, QStringLiteral("completeAction"));
+        s.advance(4.0);
+        QCOMPARE(s.inboxFile("UID:task-plants"), before);
+        QCOMPARE(s.store->commits, 0);
+    }
+
+    void regionEventShowsTheTaskAtOnce()
+    {
+        ActionSession s(sundayMorning());
+        Notices n(s);
+        const JVItem milk = s.task(QStringLiteral("Buy milk"));
+        n.manager->handleRegionEvent(milk.identifier + QStringLiteral("]"));
+        QCOMPARE(n.delivery.shown.size(), 1);
+        QCOMPARE(n.delivery.shown.first().request.identifier, milk.externalIdentifier);
+        n.manager->handleRegionEvent(QStringLiteral("nobody["));
+        QCOMPARE(n.delivery.shown.size(), 1);
+    }
+};
+
+JV_TEST_MAIN(TestNotiManager)
+#include "tst_notimanager.moc"
