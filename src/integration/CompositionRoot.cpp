@@ -5,6 +5,7 @@
 #include "actions/ActionStoreAccess.h"
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
+#include "actions/QuickActionTitleTexts.h"
 #include "compute/ComputeServices.h"
 #include "compute/JVDBCalculate.h"
 #include "itemstore/AppLifecycleServices.h"
@@ -42,6 +43,7 @@ void installServices()
     EditTransactionServices::install(engineEditTransactionServices());
     EditServices::install(engineEditServices());
     ActionStoreAccess::install(std::make_shared<ActionStoreAccess>());
+    QuickActionTitles::install(std::make_shared<QuickActionTitleTexts>());
 }
 
 void uninstallServices()
