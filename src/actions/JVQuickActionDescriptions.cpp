@@ -19,6 +19,8 @@
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 namespace jv {
@@ -269,7 +271,8 @@ QString unitText(qint64 detail, qint64 number)
     case 3:
         return one ? L("Week") : L("Weeks");
     default:
-        return one ? L("Month (count)") : L("Months");
+        // The singular month word of a count, told apart from the month name.
+        return one ? QCoreApplication::translate("Jorvane", "Month", "count") : L("Months");
     }
 }
 
