@@ -291,7 +291,7 @@ private slots:
         auto services = std::make_shared<RecordingQuickActionServices>();
         QuickActionServices::install(services);
         s.rewriteAsAnotherProgram(QStringLiteral("home/inbox/bread.ics"), "SUMMARY:Bake bread",
-                                  "SUMMARY:Bake bread\r\nURL:" + url.toUtf8());
+                                  "SUMMARY:Bake bread\nURL:" + url.toUtf8());
         s.refresh();
         const ItemPtr task = s.sharedTask(QStringLiteral("Bake bread"));
         JVQuickAction::runActions(quickAction({QVariantMap{{QStringLiteral("type"), 14}}}), task,
