@@ -3,6 +3,7 @@
 // The location-alarm panel offline: the grid map with the pin and the circle, arriving and
 // leaving, and the saved-locations editor.
 
+#include "platform/CurrentPosition.h"
 #include "ScreenSet.h"
 #include "editors/LocationEditor.h"
 #include "editors/LocationPanel.h"
@@ -18,7 +19,7 @@ namespace {
 bool location(screenshots::Shooter &shooter)
 {
     // Offline: no tiles, no geocoder, no location service.
-    jv::LocationEditor::positionSourceFactory() = [](QObject *) { return nullptr; };
+    jv::CurrentPosition::install(std::make_shared<jv::NoCurrentPosition>());
     const QString key = jv::settingsKeyName(jv::SettingsKey::v3Locations);
     const QVariant before = jv::JVUser::shared().object(key);
     jv::JVUser::shared().setValue(
