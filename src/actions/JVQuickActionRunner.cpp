@@ -450,7 +450,12 @@ void locationStep(const QVariantMap &step, const ItemPtr &task)
 
 void openUrlStep(const JVItem &item)
 {
-    const std::optional<QUrl> link = JVData::shared().urlForItem(&item);
+    // The task's links as its row shows them (gathered now when no view has asked yet).
+    JVData &data = JVData::shared();
+    const QList<QUrl> urls = data.cachedURLsForItem(item.identifier, item);
+    std::optional<QUrl> link = data.urlForItem(&item);
+    if (!link && !urls.isEmpty())
+        link = urls.first();
     if (!link || !link->isValid())
         return;
     const QString text = link->toString(QUrl::FullyEncoded);
