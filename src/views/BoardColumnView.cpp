@@ -1017,8 +1017,8 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
                 title += QStringLiteral(" (") + quickAction.detail + QLatin1Char(')');
             QAction *action = menu->addAction(title);
             // The action carries the quick action's identifier, looked up again when it fires.
-            action->setData(entry);
             const QString identifier = quickAction.identifier;
+            action->setData(QStringLiteral("quickAction:") + identifier);
             QPointer<BoardColumnView> self(this);
             connect(action, &QAction::triggered, this, [self, identifier] {
                 QMetaObject::invokeMethod(

@@ -314,7 +314,8 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
             if (!entry.detail.isEmpty() && tasks.size() <= 1)
                 title += QStringLiteral(" (") + entry.detail + QLatin1Char(')');
             QAction *action = menu->addAction(title);
-            action->setData(entry.identifier);
+            // The quick action's identifier, looked up again when the entry fires.
+            action->setData(QStringLiteral("quickAction:") + entry.identifier);
             if (entry.listColor)
                 action->setIcon(dotIcon(*entry.listColor, false));
             const QString identifier = entry.identifier;

@@ -21,6 +21,7 @@
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "model/DefaultQuickActions.h"
 #include "model/JVUser.h"
 #include "model/ViewKind.h"
 #include "platform/Defaults.h"
@@ -104,7 +105,7 @@ const QString kMessageBox = QStringLiteral("QMessageBox");
 // The table. One row per command; data-driven entries (lists, favourites, templates) by "*".
 QList<Command> commandTable()
 {
-    return {
+    QList<Command> table{
         // --- menu bar: File
         {"menubar/File/Add New Task", Effect::Window, "NewTaskWindow"},
         {"menubar/File/Search", Effect::Window, "SearchPanel"},
@@ -131,7 +132,7 @@ QList<Command> commandTable()
         {"menubar/Task/Move Down", Effect::State, "edits", Setup::Task},
         {"menubar/Task/Delete", Effect::Window, kMessageBox, Setup::Task},
         {"menubar/Task/Lists/*", Effect::State, "edits", Setup::Task},
-        {"menubar/Task/Quick Actions", Effect::Hidden, {}, Setup::Task},
+        {"menubar/Task/Quick Actions/*", Effect::State, "edits", Setup::Task},
         {"menubar/Task/Templates/*", Effect::State, "files"},
         {"menubar/Task/Copy Link", Effect::State, "clipboard", Setup::Task},
         // --- View
@@ -230,11 +231,36 @@ QList<Command> commandTable()
         {"boardRow/Share/Save as File...", Effect::Window, "QFileDialog", Setup::Board},
         {"boardRow/Delete", Effect::Window, kMessageBox, Setup::Board},
     };
+    // The quick actions of both row menus, one row per built-in quick action: those that ask a
+    // question open it, the others queue their edits at once.
+    const QStringList asking{"Default2", "Default3", "Default3a", "Default3ba", "Default3bc",
+                             "Default4", "Default8a"};
+    for (const QVariant &quickAction : defaultQuickActions()) {
+        const QString identifier = quickAction.toMap().value(QStringLiteral("identifier")).toString();
+        const bool asks = asking.contains(identifier);
+        for (const auto &[host, setup] : {std::pair{"taskRow", Setup::Task}, {"boardRow", Setup::Board}}) {
+            const QByteArray path =
+                QByteArray(host) + "/quickAction:" + identifier.toUtf8();
+            table.append(Command(path.constData(), asks ? Effect::Window : Effect::State,
+                                 asks ? kMessageBox : QStringLiteral("edits"), setup));
+        }
+    }
+    return table;
 }
 
 QString plainTitle(QString text)
 {
     return text.remove(QLatin1Char('&'));
+}
+
+// A quick action's entry is named by the identifier it carries ("quickAction:Default16"):
+// its title depends on the task it is offered for.
+QString entryName(const QAction *action)
+{
+    const QString data = action->data().toString();
+    if (data.startsWith(QLatin1String("quickAction:")))
+        return data;
+    return plainTitle(action->text());
 }
 
 // The rows of the table whose path matches (exactly, or through a "*" entry).
@@ -466,7 +492,7 @@ private:
                 continue;
             const bool any = titles.first() == QLatin1String("*");
             const bool prefix = !any && titles.first().endsWith(QLatin1Char('*'));
-            const QString title = plainTitle(action->text());
+            const QString title = entryName(action);
             if (!any &&
                 !(prefix ? title.startsWith(titles.first().chopped(1)) : title == titles.first()))
                 continue;
@@ -583,7 +609,7 @@ private:
                 if (action->isSeparator() || !action->isVisible() || !action->isEnabled() ||
                     qobject_cast<QWidgetAction *>(action))
                     continue;
-                const QString path = prefix + QLatin1Char('/') + plainTitle(action->text());
+                const QString path = prefix + QLatin1Char('/') + entryName(action);
                 if (action->menu())
                     walk(action->menu(), path);
                 else
@@ -1010,7 +1036,7 @@ private slots:
             for (QAction *action : m->actions()) {
                 if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
                     continue;
-                const QString path = prefix + QLatin1Char('/') + plainTitle(action->text());
+                const QString path = prefix + QLatin1Char('/') + entryName(action);
                 if (action->menu())
                     walk(action->menu(), path);
                 else if (!rowFor(table, path))
