@@ -62,8 +62,9 @@ std::optional<QDateTime> JVQuickAction::dateForAction(const QVariantMap &step,
     const qint64 detailType = *detail;
     const QDateTime now = Clock::currentDateTime().toLocalTime();
     const QDateTime startOfToday = now.date().startOfDay();
-    const std::optional<QDateTime> base =
-        baseIn && baseIn->isValid() ? std::optional<QDateTime>(baseIn->toLocalTime()) : std::nullopt;
+    const std::optional<QDateTime> base = baseIn && baseIn->isValid()
+                                              ? std::optional<QDateTime>(baseIn->toLocalTime())
+                                              : std::nullopt;
     JVData &data = JVData::shared();
 
     if (detailType == 0) {

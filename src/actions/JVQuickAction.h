@@ -22,9 +22,9 @@ using ItemPtr = std::shared_ptr<JVItem>;
 // that shows one.
 struct ActionDescription
 {
-    QString shortText;  // the value of the step (a date, a tag, "!!"), or its name
-    QString detailText; // a label or a preview for a second line
-    QString fullText;   // the whole sentence used in lists ("Title: Call")
+    QString shortText;   // the value of the step (a date, a tag, "!!"), or its name
+    QString detailText;  // a label or a preview for a second line
+    QString fullText;    // the whole sentence used in lists ("Title: Call")
     qint64 rawType = -1; // the stored "type" as read; -1 when missing or not an integer
 
     friend bool operator==(const ActionDescription &, const ActionDescription &) = default;
@@ -138,8 +138,8 @@ public:
                                                const JVItem *item,
                                                const QuickActionContext &context = {});
     // The whole quick action: its first steps, with a preview of the due date it would set.
-    static ActionDescription actionsDescription(const QVariantMap &quickAction,
-                                                bool valueAsDetail, const JVItem *item,
+    static ActionDescription actionsDescription(const QVariantMap &quickAction, bool valueAsDetail,
+                                                const JVItem *item,
                                                 const QuickActionContext &context = {});
     // The display record: its own title when it has one, else the value of its steps.
     static ActionDescription title(const QVariantMap &quickAction, const JVItem *item = nullptr,

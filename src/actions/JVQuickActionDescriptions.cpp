@@ -112,8 +112,8 @@ ActionDescription switchTagTexts(const QVariantMap &step, const JVItem *item)
         }
     }
     d.shortText = !tags.first().isEmpty() ? tags.first()
-                  : tags.size() >= 2     ? tags.at(1)
-                                         : QString();
+                  : tags.size() >= 2      ? tags.at(1)
+                                          : QString();
     return d;
 }
 
@@ -246,7 +246,8 @@ QString skipPreview(const JVItem *item)
             return QString();
         shifted = JVAction::offsetDateForItem(*next, *item);
     }
-    if (rule->recurrenceEnd && rule->recurrenceEnd->endDate && *rule->recurrenceEnd->endDate < shifted)
+    if (rule->recurrenceEnd && rule->recurrenceEnd->endDate &&
+        *rule->recurrenceEnd->endDate < shifted)
         return QString();
     return JVFormatter::shared().dateOnlyFormatter().string(shifted);
 }
@@ -400,8 +401,8 @@ ActionDescription JVQuickAction::actionDescription(const QVariantMap &step, bool
         break;
     case ClearTags: {
         const QStringList tags = textsOf(step, "textArray").value_or(QStringList());
-        d.fullText = tags.isEmpty() ? L("Clear Tags")
-                                    : colon(L("Clear Tags"), QString::number(tags.size()));
+        d.fullText =
+            tags.isEmpty() ? L("Clear Tags") : colon(L("Clear Tags"), QString::number(tags.size()));
         d.shortText = d.fullText;
         break;
     }
@@ -475,7 +476,7 @@ ActionDescription JVQuickAction::actionDescription(const QVariantMap &step, bool
                              : data.monthStartDate(*context.selectedDate, false);
                     const std::optional<QDateTime> target =
                         *context.currentDate == *data.today() ? shown
-                        : week ? context.currentDate
+                        : week                                ? context.currentDate
                                : data.monthStartDate(*context.currentDate, false);
                     if (start && start == target)
                         date = context.selectedDate;
@@ -508,12 +509,15 @@ ActionDescription JVQuickAction::actionDescription(const QVariantMap &step, bool
             d.fullText = L(asked[detail]) + QStringLiteral("✍️");
         else if (detail >= 3 && detail <= 5)
             d.fullText = QStringLiteral("+") +
-                         L(detail == 3 ? "Minutes" : detail == 4 ? "Hours" : "Days") +
+                         L(detail == 3   ? "Minutes"
+                           : detail == 4 ? "Hours"
+                                         : "Days") +
                          QStringLiteral("✍️");
         else if (detail == 6)
             d.fullText = L("Snooze") + QStringLiteral("✍️");
         else if (detail == 7)
-            d.fullText = L("Snooze") + QStringLiteral(" (") + L("Hours") + QStringLiteral(")✍️");
+            d.fullText =
+                L("Snooze") + QStringLiteral(" (") + L("Hours") + QStringLiteral(")✍️");
         else if (detail == 8)
             d.fullText = L("Select");
         d.shortText = d.fullText;
@@ -524,7 +528,9 @@ ActionDescription JVQuickAction::actionDescription(const QVariantMap &step, bool
         d.shortText = d.fullText;
         break;
     case ChoicePrompt:
-        d.shortText = detail == 0 || detail == 1 ? L("Tags") : detail == 10 ? L("Lists") : QString();
+        d.shortText = detail == 0 || detail == 1 ? L("Tags")
+                      : detail == 10             ? L("Lists")
+                                                 : QString();
         d.fullText = colon(L("Prompt"), d.shortText);
         break;
     case Unused:
@@ -576,7 +582,8 @@ ActionDescription JVQuickAction::actionsDescription(const QVariantMap &quickActi
         if (!item) {
             dateText = formatter.dateFormatter().string(local);
         } else if (!d0) {
-            dateText = noTime ? weekdayAndRelativeDay(local) : formatter.timeFormatter().string(local);
+            dateText =
+                noTime ? weekdayAndRelativeDay(local) : formatter.timeFormatter().string(local);
         } else if (noTime || (local.time().hour() == d0->time().hour() &&
                               local.time().minute() == d0->time().minute())) {
             dateText = weekdayAndRelativeDay(local);

@@ -405,19 +405,16 @@ void locationStep(const QVariantMap &step, const ItemPtr &task)
             &JVAction::shared(), [task, leaving](const CurrentPosition::Fix &fix) {
                 if (!fix.ok) {
                     QuickActionServices::shared().tellUser(
-                        QCoreApplication::translate("Jorvane",
-                                                    "No location alarm was set: %1")
+                        QCoreApplication::translate("Jorvane", "No location alarm was set: %1")
                             .arg(fix.failure));
                     return;
                 }
                 engine().changeLocation(*task, locationAlarm(QStringLiteral("-"), fix.latitude,
-                                                             fix.longitude, fix.accuracy,
-                                                             leaving));
+                                                             fix.longitude, fix.accuracy, leaving));
             });
         return;
     }
-    const QVariantList saved =
-        JVUser::shared().array(settingsKeyName(SettingsKey::v3Locations));
+    const QVariantList saved = JVUser::shared().array(settingsKeyName(SettingsKey::v3Locations));
     for (const QVariant &entry : saved) {
         if (!SettingsValue::isMap(entry))
             continue;
@@ -440,8 +437,8 @@ void locationStep(const QVariantMap &step, const ItemPtr &task)
             engine().changeLocation(item, std::nullopt);
             return;
         }
-        engine().changeLocation(item, locationAlarm(*text, *latitude, *longitude, radiusInUse,
-                                                    proximityInUse == 2));
+        engine().changeLocation(
+            item, locationAlarm(*text, *latitude, *longitude, radiusInUse, proximityInUse == 2));
         return;
     }
 }
@@ -463,9 +460,8 @@ void openUrlStep(const JVItem &item)
         QuickActionServices::shared().openLink(*link);
         return;
     }
-    static const QRegularExpression webLink(
-        QStringLiteral("(?:https?://|www\\.)[^\\s<>\"]+"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression webLink(QStringLiteral("(?:https?://|www\\.)[^\\s<>\"]+"),
+                                            QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = webLink.match(text);
     if (!match.hasMatch())
         return;
@@ -506,7 +502,8 @@ std::optional<QDateTime> contextualDate(const QuickActionContext &context)
                 if (selected)
                     return selected;
             } else if (selected) {
-                const std::optional<QDateTime> selectedMonth = data.monthStartDate(*selected, false);
+                const std::optional<QDateTime> selectedMonth =
+                    data.monthStartDate(*selected, false);
                 const std::optional<QDateTime> target =
                     *current == *today ? month : data.monthStartDate(*current, false);
                 if (selectedMonth && selectedMonth == target)
@@ -629,8 +626,8 @@ void promptStep(const QVariantMap &step, JVItem &item, const QString &answer)
             return;
         const QDateTime now = Clock::currentDateTime().toLocalTime();
         QDateTime base = item.dueDateInt != 0 ? *dateOf(item.dueDateInt)
-                         : *detail == 5        ? now.date().startOfDay()
-                                               : now;
+                         : *detail == 5       ? now.date().startOfDay()
+                                              : now;
         const QDateTime moved = *detail == 3   ? base.addSecs(*n * 60)
                                 : *detail == 4 ? base.addSecs(*n * 3600)
                                                : base.addDays(*n);
@@ -644,8 +641,8 @@ void promptStep(const QVariantMap &step, JVItem &item, const QString &answer)
         const std::optional<qint64> n = JVQuickAction::wholeNumber(answer);
         if (!n)
             return;
-        const QDateTime base = item.alertInt != 0 ? *dateOf(item.alertInt)
-                                                  : Clock::currentDateTime().toLocalTime();
+        const QDateTime base =
+            item.alertInt != 0 ? *dateOf(item.alertInt) : Clock::currentDateTime().toLocalTime();
         const QDateTime alert = base.addSecs(*n * (*detail == 6 ? 60 : 3600));
         if (alert.isValid())
             engine().changeAlertDate(item, withoutFraction(alert), true);

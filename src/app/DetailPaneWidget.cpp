@@ -53,15 +53,15 @@ void DetailPaneWidget::runQuickAction(const QVariantMap &quickAction)
         QuickActionRuns::tasksOnly(JVData::shared().viewState().currentSelectedItems);
     const std::optional<JVItem> &shown = currentItem();
     QPointer<DetailPaneWidget> self(this);
-    QuickActionRuns::runQuickAction(
-        quickAction, targets, this, shown ? &*shown : nullptr, [self](bool ran) {
-            if (ran)
-                QuickActionRuns::postAfterMenuRun();
-            QTimer::singleShot(200, self, [self] {
-                if (self && self->quickActionStrip())
-                    self->quickActionStrip()->clearSelection();
-            });
-        });
+    QuickActionRuns::runQuickAction(quickAction, targets, this, shown ? &*shown : nullptr,
+                                    [self](bool ran) {
+                                        if (ran)
+                                            QuickActionRuns::postAfterMenuRun();
+                                        QTimer::singleShot(200, self, [self] {
+                                            if (self && self->quickActionStrip())
+                                                self->quickActionStrip()->clearSelection();
+                                        });
+                                    });
 }
 
 void DetailPaneWidget::setUpAttachments()

@@ -60,22 +60,22 @@ void runQuickAction(const QVariantMap &stored, const QList<JVItem> &targets, QWi
     const std::optional<List> &list = JVData::shared().currentList();
     const QVariantMap expanded =
         JVQuickAction::expandPromptActions(stored, list ? &*list : nullptr);
-    QuickActionPrompt::ask(
-        windowOr(window), expanded, JVQuickAction::targetsText(targets), context,
-        [expanded, targets, after](const JVQuickAction::PromptOutcome &outcome) {
-            if (!outcome.confirmed) {
-                if (after)
-                    after(false);
-                return;
-            }
-            const QVariantMap prepared =
-                JVQuickAction::applyPromptSelection(expanded, outcome.selection);
-            for (const JVItem &target : targets)
-                JVQuickAction::runActions(prepared, std::make_shared<JVItem>(target),
-                                          outcome.answer, currentContext());
-            if (after)
-                after(true);
-        });
+    QuickActionPrompt::ask(windowOr(window), expanded, JVQuickAction::targetsText(targets), context,
+                           [expanded, targets, after](const JVQuickAction::PromptOutcome &outcome) {
+                               if (!outcome.confirmed) {
+                                   if (after)
+                                       after(false);
+                                   return;
+                               }
+                               const QVariantMap prepared =
+                                   JVQuickAction::applyPromptSelection(expanded, outcome.selection);
+                               for (const JVItem &target : targets)
+                                   JVQuickAction::runActions(prepared,
+                                                             std::make_shared<JVItem>(target),
+                                                             outcome.answer, currentContext());
+                               if (after)
+                                   after(true);
+                           });
 }
 
 bool run(const QString &identifier, const QList<JVItem> &targets, QWidget *window,
@@ -152,9 +152,8 @@ QList<TaskMenuServices::QuickActionEntry> AppTaskMenuQuickActions::quickActions(
     return entries;
 }
 
-void AppTaskMenuQuickActions::runQuickAction(const QString &identifier,
-                                             const QList<JVItem> &tasks, QWidget *window,
-                                             const std::function<void()> &afterRun)
+void AppTaskMenuQuickActions::runQuickAction(const QString &identifier, const QList<JVItem> &tasks,
+                                             QWidget *window, const std::function<void()> &afterRun)
 {
     const QList<JVItem> targets = QuickActionRuns::tasksOnly(tasks);
     const JVItem *context = targets.isEmpty() ? nullptr : &targets.first();
@@ -169,8 +168,8 @@ QString AppMenuQuickActions::quickActionTitle(const QVariantMap &quickAction) co
     return JVQuickAction::title(quickAction).shortText;
 }
 
-void AppMenuQuickActions::runQuickAction(const QVariantMap &quickAction,
-                                         const QList<JVItem> &tasks, QWidget *window)
+void AppMenuQuickActions::runQuickAction(const QVariantMap &quickAction, const QList<JVItem> &tasks,
+                                         QWidget *window)
 {
     const QList<JVItem> targets = QuickActionRuns::tasksOnly(tasks);
     if (targets.isEmpty())
@@ -205,19 +204,18 @@ bool NewTaskQuickActionEntries::run(const QString &identifier, const std::shared
     const std::optional<List> &list = JVData::shared().currentList();
     const QVariantMap expanded =
         JVQuickAction::expandPromptActions(*stored, list ? &*list : nullptr);
-    QuickActionPrompt::ask(window ? window->window() : nullptr, expanded, item->title, item.get(),
-                           [expanded, item, ran](const JVQuickAction::PromptOutcome &outcome) {
-                               if (!outcome.confirmed)
-                                   return;
-                               const JVData &data = JVData::shared();
-                               JVQuickAction::runActions(
-                                   JVQuickAction::applyPromptSelection(expanded,
-                                                                       outcome.selection),
-                                   item, outcome.answer,
-                                   {viewCode(data.currentView()), data.currentDate(),
-                                    data.viewState().selectedDate},
-                                   ran);
-                           });
+    QuickActionPrompt::ask(
+        window ? window->window() : nullptr, expanded, item->title, item.get(),
+        [expanded, item, ran](const JVQuickAction::PromptOutcome &outcome) {
+            if (!outcome.confirmed)
+                return;
+            const JVData &data = JVData::shared();
+            JVQuickAction::runActions(
+                JVQuickAction::applyPromptSelection(expanded, outcome.selection), item,
+                outcome.answer,
+                {viewCode(data.currentView()), data.currentDate(), data.viewState().selectedDate},
+                ran);
+        });
     return true;
 }
 

@@ -37,9 +37,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -252,10 +252,11 @@ void NewTaskSheet::buildControls()
             self->m_notes->setPlainText(self->m_currentItem->realNotes);
             self->m_subtasks = self->m_currentItem->subtasks;
             self->refreshSubtasksTable();
-            self->setDueDate(self->m_currentItem->dueDateInt != 0
-                                 ? std::optional(fromReferenceSeconds(self->m_currentItem->dueDateInt))
-                                 : std::nullopt,
-                             false);
+            self->setDueDate(
+                self->m_currentItem->dueDateInt != 0
+                    ? std::optional(fromReferenceSeconds(self->m_currentItem->dueDateInt))
+                    : std::nullopt,
+                false);
             self->refreshPriorityButton();
             self->refreshAlarmButton();
             self->refreshIcons();

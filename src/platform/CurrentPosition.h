@@ -19,7 +19,7 @@ public:
     struct Fix
     {
         bool ok = false;
-        double accuracy = 0;  // radius in metres around the position
+        double accuracy = 0; // radius in metres around the position
         double latitude = 0;
         double longitude = 0;
         QString failure; // why there is no position, for the user

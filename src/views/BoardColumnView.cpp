@@ -1007,7 +1007,8 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
         }
         if (entry.startsWith(QLatin1String("quickAction:"))) {
             if (quickActions.isEmpty() && !m_menuTargetReminders.isEmpty())
-                quickActions = TaskMenuServices::shared()->quickActions(m_menuTargetReminders.first());
+                quickActions =
+                    TaskMenuServices::shared()->quickActions(m_menuTargetReminders.first());
             const int index = entry.section(QLatin1Char(':'), 1).toInt();
             if (index < 0 || index >= quickActions.size())
                 continue;

@@ -24,9 +24,9 @@ QMessageBox *makeBox(QWidget *window, const QString &message, const QString &inf
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->setIcon(QMessageBox::Information);
-    box->setIconPixmap(QIcon::fromTheme(QStringLiteral("jorvane"),
-                                        QIcon(QStringLiteral(":/icons/jorvane.svg")))
-                           .pixmap(64, 64));
+    box->setIconPixmap(
+        QIcon::fromTheme(QStringLiteral("jorvane"), QIcon(QStringLiteral(":/icons/jorvane.svg")))
+            .pixmap(64, 64));
     box->setText(message);
     box->setInformativeText(informative);
     return box;
@@ -63,9 +63,8 @@ QMessageBox *QuickActionPrompt::ask(QWidget *window, const QVariantMap &quickAct
     if (question.kind == JVQuickAction::AskChoice) {
         const QList<QVariantMap> choices = JVQuickAction::promptChoices(quickAction);
         for (qsizetype i = 0; i < choices.size(); ++i) {
-            QPushButton *button =
-                addButton(box, JVQuickAction::choiceTitle(choices.at(i), context), 1000 + int(i),
-                          QMessageBox::AcceptRole);
+            QPushButton *button = addButton(box, JVQuickAction::choiceTitle(choices.at(i), context),
+                                            1000 + int(i), QMessageBox::AcceptRole);
             button->setObjectName(QStringLiteral("quickActionChoice%1").arg(i));
             if (i < 9)
                 button->setShortcut(QKeySequence(QString::number(i + 1)));
@@ -73,8 +72,8 @@ QMessageBox *QuickActionPrompt::ask(QWidget *window, const QVariantMap &quickAct
                 button->setShortcut(QKeySequence(QStringLiteral("0")));
         }
         const int cancelCode = 1000 + int(choices.size());
-        QPushButton *cancel = addButton(box, QMessageBox::tr("Cancel"), cancelCode,
-                                        QMessageBox::RejectRole);
+        QPushButton *cancel =
+            addButton(box, QMessageBox::tr("Cancel"), cancelCode, QMessageBox::RejectRole);
         cancel->setObjectName(QStringLiteral("quickActionCancel"));
         box->setEscapeButton(cancel);
         QObject::connect(box, &QMessageBox::finished, box,

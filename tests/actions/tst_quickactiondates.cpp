@@ -81,8 +81,8 @@ private slots:
             << ten << timeStep(QStringLiteral("9.00"), true) << D(march(18, 8, 0)) << none;
         QTest::newRow("a time step without text: no date") << ten << step(1) << none << none;
         QTest::newRow("+1 month from 31 Jan 15:00: 28 Feb 15:00")
-            << localTime(2026, 1, 31, 10, 0) << relative(109, 1)
-            << D(localTime(2026, 1, 31, 15, 0)) << D(localTime(2026, 2, 28, 15, 0));
+            << localTime(2026, 1, 31, 10, 0) << relative(109, 1) << D(localTime(2026, 1, 31, 15, 0))
+            << D(localTime(2026, 2, 28, 15, 0));
         QTest::newRow("-1 month from 31 Mar: 28 Feb")
             << march(31, 9, 0) << relative(110, 1) << D(march(31, 12, 0))
             << D(localTime(2026, 2, 28, 12, 0));
@@ -151,8 +151,8 @@ private slots:
         ProcessStateGuard state(Wiring::All);
         ScopedManualClock clock(march(18, 10, 0));
         JVData::shared().setToday(std::nullopt);
-        const std::optional<QDateTime> result = JVQuickAction::dateForAction(
-            timeStep(QStringLiteral("9:00"), false), march(18, 8, 0));
+        const std::optional<QDateTime> result =
+            JVQuickAction::dateForAction(timeStep(QStringLiteral("9:00"), false), march(18, 8, 0));
         QVERIFY(result);
         QCOMPARE(result->toLocalTime(), march(18, 9, 0));
     }

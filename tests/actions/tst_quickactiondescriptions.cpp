@@ -56,45 +56,60 @@ private slots:
                                                 << "Title: Call" << qint64(1);
         const QVariantMap up = step({{T, 4}, {DT, 0}});
         QTest::newRow("priority up without a task")
-            << up << false << 0 << QString() << false << "Priority" << ""
-            << QString::fromUtf8("Priority: • → ! → !! → !!!") << qint64(4);
+            << up << false << 0 << QString() << false << "Priority"
+            << "" << QString::fromUtf8("Priority: • → ! → !! → !!!") << qint64(4);
         QTest::newRow("priority up on medium")
-            << up << true << 5 << QStringLiteral("x") << false << "!!!" << ""
-            << QString::fromUtf8("Priority: • → ! → !! → !!!") << qint64(4);
+            << up << true << 5 << QStringLiteral("x") << false << "!!!"
+            << "" << QString::fromUtf8("Priority: • → ! → !! → !!!") << qint64(4);
         const QVariantMap cycle =
             step({{T, 6},
                   {QStringLiteral("textArray"),
                    QStringList{QStringLiteral("#Home"), QStringLiteral("#Later"), QString()}}});
         QTest::newRow("tag cycle without a task")
-            << cycle << false << 0 << QString() << false << "#Home" << ""
-            << QString::fromUtf8("→#Home→#Later→") << qint64(6);
+            << cycle << false << 0 << QString() << false << "#Home"
+            << "" << QString::fromUtf8("→#Home→#Later→") << qint64(6);
         QTest::newRow("tag cycle on a task with the last tag")
             << cycle << true << 0 << QStringLiteral("Plan #later") << false
             << QString::fromUtf8("→") << "#Later" << QString::fromUtf8("→#Home→#Later→")
             << qint64(6);
-        QTest::newRow("plus one minute, simple")
-            << step({{T, 21}, {DT, 101}, {QStringLiteral("number"), 1}, {QStringLiteral("simple"), true}})
-            << false << 0 << QString() << false << "+1 Minute." << "" << "+1 Minute." << qint64(21);
+        QTest::newRow("plus one minute, simple") << step({{T, 21},
+                                                          {DT, 101},
+                                                          {QStringLiteral("number"), 1},
+                                                          {QStringLiteral("simple"), true}})
+                                                 << false << 0 << QString() << false << "+1 Minute."
+                                                 << ""
+                                                 << "+1 Minute." << qint64(21);
         QTest::newRow("start plus one month")
             << step({{T, 22}, {DT, 109}, {QStringLiteral("number"), 1}}) << false << 0 << QString()
-            << false << "Start Date: +1 Month" << "" << "Start Date: +1 Month" << qint64(22);
+            << false << "Start Date: +1 Month"
+            << ""
+            << "Start Date: +1 Month" << qint64(22);
         QTest::newRow("alert at an unreadable time")
             << step({{T, 23}, {DT, 1}, {QStringLiteral("text"), QStringLiteral("25:99")}}) << false
-            << 0 << QString() << false << "Alert" << "" << "Alert" << qint64(23);
+            << 0 << QString() << false << "Alert"
+            << ""
+            << "Alert" << qint64(23);
         QTest::newRow("due none") << step({{T, 21}, {DT, -1}}) << false << 0 << QString() << false
-                                  << "Due Date: None" << "" << "Due Date: None" << qint64(21);
-        QTest::newRow("type 25") << step({{T, 25}}) << false << 0 << QString() << false << "" << ""
+                                  << "Due Date: None"
+                                  << ""
+                                  << "Due Date: None" << qint64(21);
+        QTest::newRow("type 25") << step({{T, 25}}) << false << 0 << QString() << false << ""
+                                 << ""
                                  << "" << qint64(25);
-        QTest::newRow("type 99") << step({{T, 99}}) << false << 0 << QString() << false << "" << ""
+        QTest::newRow("type 99") << step({{T, 99}}) << false << 0 << QString() << false << ""
+                                 << ""
                                  << "" << qint64(99);
-        QTest::newRow("no type") << step({{DT, 1}}) << false << 0 << QString() << false << "" << ""
+        QTest::newRow("no type") << step({{DT, 1}}) << false << 0 << QString() << false << ""
+                                 << ""
                                  << "" << qint64(-1);
         QTest::newRow("current location on leaving")
             << step({{T, 10}, {QStringLiteral("text"), QStringLiteral("current1")}}) << false << 0
-            << QString() << true << "Current Location" << "When I leave..."
+            << QString() << true << "Current Location"
+            << "When I leave..."
             << "Current Location: When I leave..." << qint64(10);
         QTest::newRow("choice prompt of lists")
-            << step({{T, 27}, {DT, 10}}) << false << 0 << QString() << false << "Lists" << ""
+            << step({{T, 27}, {DT, 10}}) << false << 0 << QString() << false << "Lists"
+            << ""
             << "Prompt: Lists" << qint64(27);
     }
     void describer()
@@ -132,8 +147,8 @@ private slots:
         QCOMPARE(JVQuickAction::title(morning).shortText, QStringLiteral("Morning"));
         QCOMPARE(JVQuickAction::titleForList(morning), QStringLiteral("Morning"));
 
-        const QVariantMap twoSteps{{QStringLiteral("actions"),
-                                    QVariantList{step({{T, 0}, {DT, 0}}), step({{T, 13}})}}};
+        const QVariantMap twoSteps{
+            {QStringLiteral("actions"), QVariantList{step({{T, 0}, {DT, 0}}), step({{T, 13}})}}};
         QCOMPARE(JVQuickAction::title(twoSteps).shortText, QStringLiteral("Duplicate.."));
         QCOMPARE(JVQuickAction::title(twoSteps).fullText, QStringLiteral("Duplicate"));
 
@@ -157,8 +172,9 @@ private slots:
         QCOMPARE(builtIns.size(), 28);
         for (const QVariant &quickAction : builtIns) {
             const QString text = JVQuickAction::titleForList(quickAction.toMap());
-            QVERIFY2(!text.isEmpty(),
-                     qPrintable(quickAction.toMap().value(QStringLiteral("identifier")).toString()));
+            QVERIFY2(
+                !text.isEmpty(),
+                qPrintable(quickAction.toMap().value(QStringLiteral("identifier")).toString()));
         }
     }
 };

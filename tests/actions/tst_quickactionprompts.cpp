@@ -50,11 +50,11 @@ private slots:
 
         const QVariantMap adding =
             JVQuickAction::expandPromptActions(quickAction({s(27, 1)}), &list);
-        const QVariantList expected{QVariantMap{
-            {QStringLiteral("type"), qlonglong(24)},
-            {QStringLiteral("detailType"), qlonglong(8)},
-            {QStringLiteral("select"), QVariantList{tagOption(QStringLiteral("a")),
-                                                    tagOption(QStringLiteral("b"))}}}};
+        const QVariantList expected{
+            QVariantMap{{QStringLiteral("type"), qlonglong(24)},
+                        {QStringLiteral("detailType"), qlonglong(8)},
+                        {QStringLiteral("select"), QVariantList{tagOption(QStringLiteral("a")),
+                                                                tagOption(QStringLiteral("b"))}}}};
         QCOMPARE(adding.value(QStringLiteral("actions")).toList(), expected);
         QCOMPARE(adding.value(QStringLiteral("identifier")), QVariant(QStringLiteral("Q")));
 
@@ -113,19 +113,23 @@ private slots:
 
     void selectionReplacesEveryChoiceStep()
     {
-        const QVariantMap choice{{QStringLiteral("type"), qlonglong(24)},
-                                 {QStringLiteral("detailType"), qlonglong(8)},
-                                 {QStringLiteral("select"), QVariantList{tagOption(QStringLiteral("x"))}}};
+        const QVariantMap choice{
+            {QStringLiteral("type"), qlonglong(24)},
+            {QStringLiteral("detailType"), qlonglong(8)},
+            {QStringLiteral("select"), QVariantList{tagOption(QStringLiteral("x"))}}};
         const QVariantMap action = quickAction({choice, s(24, 0), choice});
         QCOMPARE(JVQuickAction::applyPromptSelection(action, {}), action);
-        const QVariantList steps = JVQuickAction::applyPromptSelection(action, tagOption(QStringLiteral("y")))
-                                       .value(QStringLiteral("actions"))
-                                       .toList();
-        QCOMPARE(steps, (QVariantList{tagOption(QStringLiteral("y")), s(24, 0), tagOption(QStringLiteral("y"))}));
+        const QVariantList steps =
+            JVQuickAction::applyPromptSelection(action, tagOption(QStringLiteral("y")))
+                .value(QStringLiteral("actions"))
+                .toList();
+        QCOMPARE(steps, (QVariantList{tagOption(QStringLiteral("y")), s(24, 0),
+                                      tagOption(QStringLiteral("y"))}));
         // The last choice step's options are the ones offered.
-        const QVariantMap last{{QStringLiteral("type"), qlonglong(24)},
-                               {QStringLiteral("detailType"), qlonglong(8)},
-                               {QStringLiteral("select"), QVariantList{tagOption(QStringLiteral("z"))}}};
+        const QVariantMap last{
+            {QStringLiteral("type"), qlonglong(24)},
+            {QStringLiteral("detailType"), qlonglong(8)},
+            {QStringLiteral("select"), QVariantList{tagOption(QStringLiteral("z"))}}};
         QCOMPARE(JVQuickAction::promptChoices(quickAction({choice, last})),
                  QList<QVariantMap>{tagOption(QStringLiteral("z"))});
     }

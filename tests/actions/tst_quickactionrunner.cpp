@@ -33,7 +33,9 @@ public:
 class FixedPosition : public CurrentPosition
 {
 public:
-    explicit FixedPosition(Fix fix) : m_fix(std::move(fix)) {}
+    explicit FixedPosition(Fix fix)
+        : m_fix(std::move(fix))
+    {}
     void request(QObject *context, Answer answer) override
     {
         ++requests;
@@ -106,37 +108,39 @@ private slots:
         const QStringList noTags;
 
         auto row = [](const char *name) -> QTestData & { return QTest::newRow(name); };
-        row("Default1") << "Default1" << milk << "" << -1 << noTags << milk << "-" << "-" << 0 << ""
-                        << in;
-        row("Default2") << "Default2" << milk << "" << -1 << noTags << "FU: Buy milk" << "15 10:30"
+        row("Default1") << "Default1" << milk << "" << -1 << noTags << milk << "-"
+                        << "-" << 0 << "" << in;
+        row("Default2") << "Default2" << milk << "" << -1 << noTags << "FU: Buy milk"
+                        << "15 10:30"
                         << "*" << 0 << "" << in;
         row("Default3") << "Default3" << letter << "now" << -1 << noTags << "Post letter now"
-                        << "16 00:00" << "*" << 0 << stamps << in;
-        row("Default3a") << "Default3a" << milk << "" << 0 << noTags << milk << "16 09:00" << "*"
-                         << 0 << "" << in;
+                        << "16 00:00"
+                        << "*" << 0 << stamps << in;
+        row("Default3a") << "Default3a" << milk << "" << 0 << noTags << milk << "16 09:00"
+                         << "*" << 0 << "" << in;
         row("Default3ba") << "Default3ba" << bread << "" << 1
-                          << QStringList{QStringLiteral("#a"), QStringLiteral("#b")} << bread
-                          << "-" << "-" << 5 << "#b" << in;
-        row("Default3bc") << "Default3bc" << bread << "" << 1 << noTags << bread << "-" << "-" << 5
-                          << "" << work;
+                          << QStringList{QStringLiteral("#a"), QStringLiteral("#b")} << bread << "-"
+                          << "-" << 5 << "#b" << in;
+        row("Default3bc") << "Default3bc" << bread << "" << 1 << noTags << bread << "-"
+                          << "-" << 5 << "" << work;
         row("Default4") << "Default4" << milk << "2" << -1 << noTags << milk << "18 10:30"
                         << "18 10:00" << 0 << "" << in;
-        row("Default5") << "Default5" << bread << "" << -1 << noTags << bread << "-" << "-" << 1
-                        << "" << in;
-        row("Default6") << "Default6" << bread << "" << -1 << noTags << bread << "15 00:00" << "*"
-                        << 5 << "" << in;
-        row("Default7") << "Default7" << milk << "" << -1 << noTags << milk << "15 10:30" << "*"
-                        << 0 << "" << in;
-        row("Default8") << "Default8" << bread << "" << -1 << noTags << bread << "15 10:30" << "*"
-                        << 5 << "" << in;
-        row("Default8a") << "Default8a" << letter << "done" << -1 << noTags << letter << "-" << "-"
-                         << 0 << QString(stamps + QStringLiteral("\n{time} - done")) << in;
-        row("Default9") << "Default9" << plants << "" << -1 << noTags << plants << "16 08:30" << "*"
-                        << 0 << "balcony" << in;
-        row("Default10") << "Default10" << bread << "" << -1 << noTags << bread << "-" << "-" << 5
-                         << "#Later" << in;
-        row("Default11") << "Default11" << milk << "" << -1 << noTags << milk << "16 10:30" << "-"
-                         << 0 << "" << in;
+        row("Default5") << "Default5" << bread << "" << -1 << noTags << bread << "-"
+                        << "-" << 1 << "" << in;
+        row("Default6") << "Default6" << bread << "" << -1 << noTags << bread << "15 00:00"
+                        << "*" << 5 << "" << in;
+        row("Default7") << "Default7" << milk << "" << -1 << noTags << milk << "15 10:30"
+                        << "*" << 0 << "" << in;
+        row("Default8") << "Default8" << bread << "" << -1 << noTags << bread << "15 10:30"
+                        << "*" << 5 << "" << in;
+        row("Default8a") << "Default8a" << letter << "done" << -1 << noTags << letter << "-"
+                         << "-" << 0 << QString(stamps + QStringLiteral("\n{time} - done")) << in;
+        row("Default9") << "Default9" << plants << "" << -1 << noTags << plants << "16 08:30"
+                        << "*" << 0 << "balcony" << in;
+        row("Default10") << "Default10" << bread << "" << -1 << noTags << bread << "-"
+                         << "-" << 5 << "#Later" << in;
+        row("Default11") << "Default11" << milk << "" << -1 << noTags << milk << "16 10:30"
+                         << "-" << 0 << "" << in;
         row("Default12") << "Default12" << milk << "" << -1 << noTags << milk << "16 10:35"
                          << "16 10:05" << 0 << "" << in;
         row("Default13") << "Default13" << milk << "" << -1 << noTags << milk << "16 11:00"
@@ -149,20 +153,20 @@ private slots:
                          << "17 10:00" << 0 << "" << in;
         row("Default17") << "Default17" << milk << "" << -1 << noTags << milk << "15 10:30"
                          << "15 10:00" << 0 << "" << in;
-        row("Default18") << "Default18" << bread << "" << -1 << noTags << bread << "-" << "-" << 5
-                         << "" << in;
-        row("Default19") << "Default19" << bread << "" << -1 << noTags << bread << "-" << "-" << 5
-                         << "" << work;
-        row("Default20") << "Default20" << bread << "" << -1 << noTags << bread << "-" << "-" << 5
-                         << "#ToDo" << in;
-        row("Default21") << "Default21" << milk << "" << -1 << noTags << milk << "16 09:00" << "*"
-                         << 0 << "" << in;
-        row("Default22") << "Default22" << milk << "" << -1 << noTags << milk << "15 09:00" << "*"
-                         << 0 << "" << in;
-        row("Default23") << "Default23" << milk << "" << -1 << noTags << milk << "16 09:00" << "*"
-                         << 0 << "" << in;
-        row("Default24") << "Default24" << milk << "" << -1 << noTags << milk << "23 09:00" << "*"
-                         << 0 << "" << in;
+        row("Default18") << "Default18" << bread << "" << -1 << noTags << bread << "-"
+                         << "-" << 5 << "" << in;
+        row("Default19") << "Default19" << bread << "" << -1 << noTags << bread << "-"
+                         << "-" << 5 << "" << work;
+        row("Default20") << "Default20" << bread << "" << -1 << noTags << bread << "-"
+                         << "-" << 5 << "#ToDo" << in;
+        row("Default21") << "Default21" << milk << "" << -1 << noTags << milk << "16 09:00"
+                         << "*" << 0 << "" << in;
+        row("Default22") << "Default22" << milk << "" << -1 << noTags << milk << "15 09:00"
+                         << "*" << 0 << "" << in;
+        row("Default23") << "Default23" << milk << "" << -1 << noTags << milk << "16 09:00"
+                         << "*" << 0 << "" << in;
+        row("Default24") << "Default24" << milk << "" << -1 << noTags << milk << "23 09:00"
+                         << "*" << 0 << "" << in;
     }
     void builtIns()
     {
@@ -217,8 +221,8 @@ private slots:
         notes.replace(QStringLiteral("{time}"),
                       JVFormatter::shared().timeFormatter().string(sundayMorning()));
         QCOMPARE(item->realNotes, notes);
-        QCOMPARE(item->calendarJVIdentifier, s.listIdentifier(list == QLatin1String("Work") ? kWork
-                                                                                             : kInbox));
+        QCOMPARE(item->calendarJVIdentifier,
+                 s.listIdentifier(list == QLatin1String("Work") ? kWork : kInbox));
 
         // Written on the engine's schedule, and read back from the store as the run left it.
         s.advance(JVAction::kWritePause + 0.5);
@@ -279,9 +283,12 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("web") << "https://example.org/a" << "https://example.org/a";
-        QTest::newRow("file") << "file:///tmp/run.sh" << "file:///tmp/run.sh";
-        QTest::newRow("other scheme") << "foo:x" << "foo:x";
+        QTest::newRow("web") << "https://example.org/a"
+                             << "https://example.org/a";
+        QTest::newRow("file") << "file:///tmp/run.sh"
+                              << "file:///tmp/run.sh";
+        QTest::newRow("other scheme") << "foo:x"
+                                      << "foo:x";
     }
     void openLinkGoesThroughTheOpener()
     {
@@ -370,19 +377,26 @@ private slots:
         QTest::addColumn<QVariantMap>("action");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        const QVariantMap cycle{{QStringLiteral("type"), 6},
-                                {QStringLiteral("textArray"),
-                                 QStringList{QStringLiteral("#1"), QStringLiteral("#2"),
-                                             QStringLiteral("#3")}}};
-        const QVariantMap tagA{{QStringLiteral("type"), 5}, {QStringLiteral("text"), QStringLiteral("#a")}};
-        QTest::newRow("cycle from #2") << cycle << "Fix #2" << "Fix #3";
-        QTest::newRow("cycle wraps") << cycle << "Fix #3" << "Fix #1";
-        QTest::newRow("cycle without a tag") << cycle << "Fix" << "Fix #1";
-        QTest::newRow("cycle does not match inside a word") << cycle << "Fix #12" << "Fix #12 #1";
+        const QVariantMap cycle{
+            {QStringLiteral("type"), 6},
+            {QStringLiteral("textArray"),
+             QStringList{QStringLiteral("#1"), QStringLiteral("#2"), QStringLiteral("#3")}}};
+        const QVariantMap tagA{{QStringLiteral("type"), 5},
+                               {QStringLiteral("text"), QStringLiteral("#a")}};
+        QTest::newRow("cycle from #2") << cycle << "Fix #2"
+                                       << "Fix #3";
+        QTest::newRow("cycle wraps") << cycle << "Fix #3"
+                                     << "Fix #1";
+        QTest::newRow("cycle without a tag") << cycle << "Fix"
+                                             << "Fix #1";
+        QTest::newRow("cycle does not match inside a word") << cycle << "Fix #12"
+                                                            << "Fix #12 #1";
         QTest::newRow("toggle off keeps the inner spaces") << tagA << "Plan #A today"
-                                                            << "Plan  today";
-        QTest::newRow("toggle finds a prefix") << tagA << "Plan #ab" << "Plan b";
-        QTest::newRow("toggle on") << tagA << "Plan" << "Plan #a";
+                                                           << "Plan  today";
+        QTest::newRow("toggle finds a prefix") << tagA << "Plan #ab"
+                                               << "Plan b";
+        QTest::newRow("toggle on") << tagA << "Plan"
+                                   << "Plan #a";
     }
     void tagSteps()
     {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "platform/CurrentPosition.h"
 #include "itemstore/ItemStoreTestSupport.h"
+#include "platform/CurrentPosition.h"
 
 #include "editors/LocationEditor.h"
 #include "editors/PlaceSearch.h"

@@ -233,14 +233,15 @@ QList<Command> commandTable()
     };
     // The quick actions of both row menus, one row per built-in quick action: those that ask a
     // question open it, the others queue their edits at once.
-    const QStringList asking{"Default2", "Default3", "Default3a", "Default3ba", "Default3bc",
-                             "Default4", "Default8a"};
+    const QStringList asking{"Default2",   "Default3", "Default3a", "Default3ba",
+                             "Default3bc", "Default4", "Default8a"};
     for (const QVariant &quickAction : defaultQuickActions()) {
-        const QString identifier = quickAction.toMap().value(QStringLiteral("identifier")).toString();
+        const QString identifier =
+            quickAction.toMap().value(QStringLiteral("identifier")).toString();
         const bool asks = asking.contains(identifier);
-        for (const auto &[host, setup] : {std::pair{"taskRow", Setup::Task}, {"boardRow", Setup::Board}}) {
-            const QByteArray path =
-                QByteArray(host) + "/quickAction:" + identifier.toUtf8();
+        for (const auto &[host, setup] :
+             {std::pair{"taskRow", Setup::Task}, {"boardRow", Setup::Board}}) {
+            const QByteArray path = QByteArray(host) + "/quickAction:" + identifier.toUtf8();
             table.append(Command(path.constData(), asks ? Effect::Window : Effect::State,
                                  asks ? kMessageBox : QStringLiteral("edits"), setup));
         }

@@ -51,12 +51,11 @@ private slots:
         QWidget window;
         int calls = 0;
         bool confirmed = false;
-        QMessageBox *box = QuickActionPrompt::ask(
-            &window, asking(9), QString(), nullptr,
-            [&](const JVQuickAction::PromptOutcome &outcome) {
-                ++calls;
-                confirmed = outcome.confirmed;
-            });
+        QMessageBox *box = QuickActionPrompt::ask(&window, asking(9), QString(), nullptr,
+                                                  [&](const JVQuickAction::PromptOutcome &outcome) {
+                                                      ++calls;
+                                                      confirmed = outcome.confirmed;
+                                                  });
         QVERIFY(!box);
         QCOMPARE(calls, 1);
         QVERIFY(confirmed);
@@ -124,7 +123,7 @@ private slots:
         const QStringList keys{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
                                QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"),
-                               QStringLiteral("0"), QString(), QString()};
+                               QStringLiteral("0"), QString(),           QString()};
         for (int i = 0; i < 12; ++i) {
             auto *button =
                 box->findChild<QPushButton *>(QStringLiteral("quickActionChoice%1").arg(i));

@@ -3,7 +3,6 @@
 // The location-alarm panel offline: the grid map with the pin and the circle, arriving and
 // leaving, and the saved-locations editor.
 
-#include "platform/CurrentPosition.h"
 #include "ScreenSet.h"
 #include "editors/LocationEditor.h"
 #include "editors/LocationPanel.h"
@@ -11,6 +10,7 @@
 #include "editors/SavedLocationsEditor.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
+#include "platform/CurrentPosition.h"
 
 #include <QComboBox>
 

@@ -27,11 +27,11 @@ bool shoot(screenshots::Shooter &shooter, const QString &identifier, const QStri
     QWidget window;
     window.resize(640, 420);
     window.show();
-    const QVariantMap quickAction = jv::JVQuickAction::expandPromptActions(builtIn(identifier),
-                                                                           nullptr);
-    QMessageBox *box = jv::QuickActionPrompt::ask(&window, quickAction,
-                                                  QStringLiteral("Buy milk"), nullptr,
-                                                  [](const jv::JVQuickAction::PromptOutcome &) {});
+    const QVariantMap quickAction =
+        jv::JVQuickAction::expandPromptActions(builtIn(identifier), nullptr);
+    QMessageBox *box =
+        jv::QuickActionPrompt::ask(&window, quickAction, QStringLiteral("Buy milk"), nullptr,
+                                   [](const jv::JVQuickAction::PromptOutcome &) {});
     if (!box)
         return false;
     const bool ok = shooter.save(*box, name);
@@ -41,9 +41,9 @@ bool shoot(screenshots::Shooter &shooter, const QString &identifier, const QStri
 
 bool renderQuickActionPrompts(screenshots::Shooter &shooter)
 {
-    bool ok = shoot(shooter, QStringLiteral("Default4"), QStringLiteral("quick-action-prompt-text"));
-    ok &= shoot(shooter, QStringLiteral("Default3a"),
-                QStringLiteral("quick-action-prompt-choice"));
+    bool ok =
+        shoot(shooter, QStringLiteral("Default4"), QStringLiteral("quick-action-prompt-text"));
+    ok &= shoot(shooter, QStringLiteral("Default3a"), QStringLiteral("quick-action-prompt-choice"));
     return ok;
 }
 
