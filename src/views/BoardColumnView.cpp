@@ -1019,7 +1019,7 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
             QAction *action = menu->addAction(title);
             // The action carries the quick action's identifier, looked up again when it fires.
             const QString identifier = quickAction.identifier;
-            action->setData(QStringLiteral("quickAction:") + identifier);
+            action->setData(QString(QStringLiteral("quickAction:") + identifier));
             QPointer<BoardColumnView> self(this);
             connect(action, &QAction::triggered, this, [self, identifier] {
                 QMetaObject::invokeMethod(

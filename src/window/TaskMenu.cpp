@@ -315,7 +315,7 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
                 title += QStringLiteral(" (") + entry.detail + QLatin1Char(')');
             QAction *action = menu->addAction(title);
             // The quick action's identifier, looked up again when the entry fires.
-            action->setData(QStringLiteral("quickAction:") + entry.identifier);
+            action->setData(QString(QStringLiteral("quickAction:") + entry.identifier));
             if (entry.listColor)
                 action->setIcon(dotIcon(*entry.listColor, false));
             const QString identifier = entry.identifier;
