@@ -253,6 +253,22 @@ private slots:
         QCOMPARE(s.taskWithIdentifier(milk->identifier).title, QStringLiteral("FU: Buy milk"));
     }
 
+    // One quick action on two tasks: both files get the new due date with one commit.
+    void twoTasksOneCommit()
+    {
+        ActionSession s(localTime(2026, 3, 16, 7, 0));
+        const ItemPtr milk = s.sharedTask(QStringLiteral("Buy milk"));
+        const ItemPtr plants = s.sharedTask(QStringLiteral("Water plants"));
+        for (const ItemPtr &task : {milk, plants})
+            JVQuickAction::runActions(builtIn(QStringLiteral("Default16")), task, QString(), {});
+        s.advance(JVAction::kWritePause + 0.5);
+        QCOMPARE(s.store->commits, 1);
+        QCOMPARE(itemLine(s.inboxFile("UID:task-milk"), QStringLiteral("DUE")),
+                 QStringLiteral("DUE;TZID=Europe/Berlin:20260317T103000"));
+        QCOMPARE(itemLine(s.inboxFile("UID:task-plants"), QStringLiteral("DUE")),
+                 QStringLiteral("DUE;TZID=Europe/Berlin:20260317T083000"));
+    }
+
     // After a delete step nothing more is queued for the task.
     void deleteEndsTheWalk()
     {
