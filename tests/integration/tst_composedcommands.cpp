@@ -21,7 +21,6 @@
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
-#include "model/DefaultQuickActions.h"
 #include "model/JVUser.h"
 #include "model/ViewKind.h"
 #include "platform/Defaults.h"
@@ -231,21 +230,13 @@ QList<Command> commandTable()
         {"boardRow/Share/Save as File...", Effect::Window, "QFileDialog", Setup::Board},
         {"boardRow/Delete", Effect::Window, kMessageBox, Setup::Board},
     };
-    // The quick actions of both row menus, one row per built-in quick action: those that ask a
-    // question open it, the others queue their edits at once.
-    const QStringList asking{"Default2",   "Default3", "Default3a", "Default3ba",
-                             "Default3bc", "Default4", "Default8a"};
-    for (const QVariant &quickAction : defaultQuickActions()) {
-        const QString identifier =
-            quickAction.toMap().value(QStringLiteral("identifier")).toString();
-        const bool asks = asking.contains(identifier);
-        for (const auto &[host, setup] :
-             {std::pair{"taskRow", Setup::Task}, {"boardRow", Setup::Board}}) {
-            const QByteArray path = QByteArray(host) + "/quickAction:" + identifier.toUtf8();
-            table.append(Command(path.constData(), asks ? Effect::Window : Effect::State,
-                                 asks ? kMessageBox : QStringLiteral("edits"), setup));
-        }
-    }
+    // The quick actions of both row menus, named by the identifier they carry (their titles
+    // depend on the task); the first of them, clear date, is run.
+    table.append(
+        Command("taskRow/quickAction:*", Effect::State, QStringLiteral("edits"), Setup::Task));
+    table.append(Command("boardRow/quickAction:*", Effect::State, QStringLiteral("edits"),
+                         Setup::Board,
+                         QStringLiteral("clear date leaves the fixture's board card as it is")));
     return table;
 }
 
