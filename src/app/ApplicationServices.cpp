@@ -9,6 +9,7 @@
 #include "JVMain.h"
 #include "LaunchNeighbours.h"
 #include "NewTaskEntry.h"
+#include "QuickActionRuns.h"
 #include "ShareMenu.h"
 
 #include <QGuiApplication>
@@ -55,6 +56,8 @@ void installApplicationServices()
     // A task's "Share" in the row menus: copied, mailed or saved as text.
     ShareServices::install(std::make_shared<ShareMenuServices>());
     LaunchNeighbours::install(std::make_shared<ApplicationLaunchNeighbours>());
+    // Quick actions from every place that offers them, and the current position they use.
+    installQuickActionRuns();
 }
 
 } // namespace jv

@@ -4,9 +4,11 @@
 
 #include "FrameAutosave.h"
 #include "LinkOpener.h"
+#include "QuickActionRuns.h"
 #include "editors/AttachmentStrip.h"
 #include "editors/LocationPanel.h"
 #include "editors/MapTileSource.h"
+#include "editors/QuickActionStrip.h"
 #include "itemstore/JVData.h"
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
@@ -17,6 +19,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 
@@ -40,6 +43,25 @@ DetailPaneWidget::DetailPaneWidget(JVData &viewState, QWidget *parent)
     });
     setUpAttachments();
     connect(this, &DetailEditor::locationPanelRequested, this, &DetailPaneWidget::openLocationPanel);
+    connect(this, &DetailEditor::quickActionRequested, this, &DetailPaneWidget::runQuickAction);
+}
+
+void DetailPaneWidget::runQuickAction(const QVariantMap &quickAction)
+{
+    // The shown tasks; the strip's highlight goes 0.2 s later, also after Cancel.
+    const QList<JVItem> targets =
+        QuickActionRuns::tasksOnly(JVData::shared().viewState().currentSelectedItems);
+    const std::optional<JVItem> &shown = currentItem();
+    QPointer<DetailPaneWidget> self(this);
+    QuickActionRuns::runQuickAction(quickAction, targets, this, shown ? &*shown : nullptr,
+                                    [self](bool ran) {
+                                        if (ran)
+                                            QuickActionRuns::postAfterMenuRun();
+                                        QTimer::singleShot(200, self, [self] {
+                                            if (self && self->quickActionStrip())
+                                                self->quickActionStrip()->clearSelection();
+                                        });
+                                    });
 }
 
 void DetailPaneWidget::setUpAttachments()

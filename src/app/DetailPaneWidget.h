@@ -6,6 +6,7 @@
 #include "window/DetailPane.h"
 
 #include <QPointer>
+#include <QVariantMap>
 
 namespace jv {
 
@@ -46,6 +47,8 @@ private:
     void setUpAttachments();
     // The location-alarm panel beside the location button; its answer is the item's new alarm.
     void openLocationPanel(const QPoint &topLeft);
+    // Runs a quick action of the strip on the shown tasks.
+    void runQuickAction(const QVariantMap &quickAction);
     // The detail window as tall as the pane's content (within the screen), as wide as it was
     // kept, between the narrowest and widest the form is laid out for.
     void fitOwnWindow();

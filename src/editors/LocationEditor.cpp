@@ -6,12 +6,12 @@
 #include "editors/MapView.h"
 #include "editors/SavedLocationsEditor.h"
 #include "model/JVUser.h"
+#include "platform/CurrentPosition.h"
 #include "window/SymbolIcons.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
-#include <QGeoPositionInfoSource>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -25,14 +25,6 @@
 #include <QVBoxLayout>
 
 namespace jv {
-
-LocationEditor::PositionSourceFactory &LocationEditor::positionSourceFactory()
-{
-    static PositionSourceFactory factory = [](QObject *parent) {
-        return QGeoPositionInfoSource::createDefaultSource(parent);
-    };
-    return factory;
-}
 
 LocationEditor::LocationEditor(QWidget *parent)
     : QWidget(parent)
@@ -153,11 +145,7 @@ void LocationEditor::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     if (m_completer->popup()->isVisible())
         m_completer->popup()->hide();
-    if (m_position) {
-        m_position->stopUpdates();
-        m_position->deleteLater();
-        m_position = nullptr;
-    }
+    ++m_positionRequest;
 }
 
 void LocationEditor::showMessage(const QString &text)
@@ -202,42 +190,22 @@ std::optional<SearchRegion> LocationEditor::currentRegion() const
 
 // --- current location
 
-void LocationEditor::ensurePositionSource()
-{
-    if (m_position)
-        return;
-    m_position = positionSourceFactory() ? positionSourceFactory()(this) : nullptr;
-    if (!m_position)
-        return;
-    connect(m_position, &QGeoPositionInfoSource::errorOccurred, this,
-            [this](QGeoPositionInfoSource::Error error) {
-                if (error == QGeoPositionInfoSource::AccessError)
-                    showMessage(tr("Location Service Disabled. Allow Jorvane to use your "
-                                   "location in the system's privacy settings."));
-                else if (error != QGeoPositionInfoSource::NoError)
-                    showMessage(tr("The current location is not known: the location service "
-                                   "gave no fix."));
-            });
-}
-
 void LocationEditor::loadAndPressCurrentLocation()
 {
-    ensurePositionSource();
-    if (!m_position) {
-        showMessage(tr("The current location is not available: no location service is "
-                       "running. Search for a place or move the map instead."));
-        return;
-    }
-    const QGeoPositionInfo last = m_position->lastKnownPosition();
-    if (last.isValid() && last.coordinate().isValid()) {
+    showMessage(tr("Waiting for the current location..."));
+    const int request = ++m_positionRequest;
+    CurrentPosition::shared().request(this, [this, request](const CurrentPosition::Fix &fix) {
+        if (request != m_positionRequest)
+            return;
+        if (!fix.ok) {
+            showMessage(fix.failure);
+            return;
+        }
         showMessage(QString());
         m_meters = LocationGeometry::minimumRadius;
         m_titleString = QStringLiteral("-");
-        updateMap(false, last.coordinate().latitude(), last.coordinate().longitude());
-        return;
-    }
-    showMessage(tr("Waiting for the current location..."));
-    m_position->startUpdates();
+        updateMap(false, fix.latitude, fix.longitude);
+    });
 }
 
 // --- saved locations

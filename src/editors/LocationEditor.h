@@ -16,7 +16,6 @@
 
 class QComboBox;
 class QCompleter;
-class QGeoPositionInfoSource;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,11 +39,6 @@ class LocationEditor : public QWidget
     Q_OBJECT
 
 public:
-    // How the current location is reached (tests give none); by default the desktop's
-    // positioning (GeoClue through QtPositioning).
-    using PositionSourceFactory = std::function<QGeoPositionInfoSource *(QObject *parent)>;
-    static PositionSourceFactory &positionSourceFactory();
-
     explicit LocationEditor(QWidget *parent = nullptr);
     ~LocationEditor() override;
 
@@ -109,8 +103,6 @@ private:
     void favAddButtonAction();
     void favMoreButtonAction();
     void showMessage(const QString &text);
-    void ensurePositionSource();
-    void showCurrentPosition();
     std::optional<SearchRegion> currentRegion() const;
 
     QList<ContactAddress> m_names;
@@ -139,7 +131,9 @@ private:
     QPushButton *m_done = nullptr;
     QPushButton *m_cancel = nullptr;
     PlaceSearch *m_placeSearch = nullptr;
-    QPointer<QGeoPositionInfoSource> m_position;
+    // The current position is asked of `CurrentPosition`; an answer to an older request (or
+    // one that comes after the panel was hidden) is let go.
+    int m_positionRequest = 0;
 };
 
 } // namespace jv

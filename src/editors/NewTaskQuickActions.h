@@ -7,7 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace jv {
 
@@ -31,12 +34,16 @@ public:
     static void install(std::shared_ptr<NewTaskQuickActions> quickActions);
 
     virtual QList<Entry> entries() const { return {}; }
-    // Runs the quick action with that identifier on the item through the edit transactions;
-    // false when there is no such quick action any more.
-    virtual bool run(const QString &identifier, JVItem &item)
+    // Runs the quick action with that identifier on the item through the edit transactions,
+    // asking its question on `window` first when it has one; `ran` follows a run (never a
+    // cancelled question). False when there is no such quick action any more.
+    virtual bool run(const QString &identifier, const std::shared_ptr<JVItem> &item,
+                     QWidget *window, std::function<void()> ran)
     {
         (void)identifier;
         (void)item;
+        (void)window;
+        (void)ran;
         return false;
     }
 };

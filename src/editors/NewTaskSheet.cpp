@@ -41,6 +41,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -241,20 +242,26 @@ void NewTaskSheet::buildControls()
         const QString identifier = action->data().toString();
         if (identifier.isEmpty() || !m_currentItem)
             return;
-        if (!NewTaskQuickActions::shared().run(identifier, *m_currentItem))
-            return;
-        showNoti(action->text());
-        m_title->setText(m_currentItem->title);
-        m_notes->setPlainText(m_currentItem->realNotes);
-        m_subtasks = m_currentItem->subtasks;
-        refreshSubtasksTable();
-        setDueDate(m_currentItem->dueDateInt != 0
-                       ? std::optional(fromReferenceSeconds(m_currentItem->dueDateInt))
-                       : std::nullopt,
-                   false);
-        refreshPriorityButton();
-        refreshAlarmButton();
-        refreshIcons();
+        const QString title = action->text();
+        QPointer<NewTaskSheet> self(this);
+        NewTaskQuickActions::shared().run(identifier, m_currentItem, window(), [self, title] {
+            if (!self || !self->m_currentItem)
+                return;
+            // The sheet shows what the quick action changed in the task it composes.
+            self->showNoti(title);
+            self->m_title->setText(self->m_currentItem->title);
+            self->m_notes->setPlainText(self->m_currentItem->realNotes);
+            self->m_subtasks = self->m_currentItem->subtasks;
+            self->refreshSubtasksTable();
+            self->setDueDate(
+                self->m_currentItem->dueDateInt != 0
+                    ? std::optional(fromReferenceSeconds(self->m_currentItem->dueDateInt))
+                    : std::nullopt,
+                false);
+            self->refreshPriorityButton();
+            self->refreshAlarmButton();
+            self->refreshIcons();
+        });
     });
     // Buttons take no focus from a click, so that the field being edited stays the focused one
     // when Add or Add More is clicked; Tab still reaches them.

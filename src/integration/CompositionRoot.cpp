@@ -5,6 +5,7 @@
 #include "actions/ActionStoreAccess.h"
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
+#include "actions/QuickActionTitleTexts.h"
 #include "compute/ComputeServices.h"
 #include "compute/JVDBCalculate.h"
 #include "itemstore/AppLifecycleServices.h"
@@ -45,6 +46,7 @@ void installServices()
     ActionStoreAccess::install(std::make_shared<ActionStoreAccess>());
 
     NotificationServices::install(std::make_shared<LocalNotificationServices>());
+    QuickActionTitles::install(std::make_shared<QuickActionTitleTexts>());
 }
 
 void uninstallServices()

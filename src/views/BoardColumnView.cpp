@@ -17,7 +17,6 @@
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
 #include "itemstore/PerformScheduler.h"
-#include "itemstore/QuickActionTitles.h"
 #include "itemstore/TagOrder.h"
 #include "model/ItemStoreServices.h"
 #include "model/ItemTags.h"
@@ -41,6 +40,7 @@
 #include "window/SidebarDropRules.h"
 #include "window/TaskCheckAnimation.h"
 #include "window/TaskListDelegate.h"
+#include "window/TaskMenuServices.h"
 #include "window/TaskRowDelegate.h"
 #include "window/TaskSimpleCellDelegate.h"
 #include "window/TaskTemplateRunner.h"
@@ -56,6 +56,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -960,9 +961,11 @@ QStringList BoardColumnView::menuEntries(int row, bool requireSelection) const
             today && BoardMenuBuilder::qualifiesForTodayPage(input.tasks.first(), tomorrow,
                                                              JVData::shared().currentTodayData());
     }
-    // Quick actions are offered once their engine runs them (the task list asks its menu
-    // services the same way); until then the menu shows none rather than dead items.
-    input.quickActionCount = 0;
+    // The same quick actions the task list's menu offers, for the first target task.
+    input.quickActionCount =
+        input.tasks.isEmpty()
+            ? 0
+            : int(TaskMenuServices::shared()->quickActions(input.tasks.first()).size());
     input.canShare = ShareServices::shared().canShare();
     return BoardMenuBuilder::entries(input);
 }
@@ -984,6 +987,7 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
                            ? JVEventKitEdit::shared().currentUserParticipantStatus(
                                  m_menuTargetEvents.first().identifier)
                            : -1;
+    QList<TaskMenuServices::QuickActionEntry> quickActions;
     for (const QString &entry : entries) {
         if (entry == QLatin1String("-")) {
             menu->addSeparator();
@@ -996,14 +1000,35 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
             continue;
         }
         if (entry.startsWith(QLatin1String("quickAction:"))) {
+            if (quickActions.isEmpty() && !m_menuTargetReminders.isEmpty())
+                quickActions =
+                    TaskMenuServices::shared()->quickActions(m_menuTargetReminders.first());
             const int index = entry.section(QLatin1Char(':'), 1).toInt();
-            const QVariantMap quickAction = JVDB::shared().quickActions().value(index);
-            QString title = quickAction.value(QStringLiteral("title")).toString();
-            if (title.isEmpty())
-                title = QuickActionTitles::shared().stepDescriptions(quickAction);
+            if (index < 0 || index >= quickActions.size())
+                continue;
+            const TaskMenuServices::QuickActionEntry &quickAction = quickActions.at(index);
+            QString title = quickAction.title;
+            if (!quickAction.detail.isEmpty() && m_menuTargetReminders.size() <= 1)
+                title += QStringLiteral(" (") + quickAction.detail + QLatin1Char(')');
             QAction *action = menu->addAction(title);
-            action->setData(entry);
-            action->setEnabled(false); // run by the quick-action engine once it exists
+            // The action carries the quick action's identifier, looked up again when it fires.
+            const QString identifier = quickAction.identifier;
+            action->setData(QString(QStringLiteral("quickAction:") + identifier));
+            QPointer<BoardColumnView> self(this);
+            connect(action, &QAction::triggered, this, [self, identifier] {
+                QMetaObject::invokeMethod(
+                    self,
+                    [self, identifier] {
+                        if (!self)
+                            return;
+                        TaskMenuServices::shared()->runQuickAction(
+                            identifier, self->m_menuTargetReminders, self->window(), [self] {
+                                if (self)
+                                    self->refreshItemDelay(0.1);
+                            });
+                    },
+                    Qt::QueuedConnection);
+            });
             continue;
         }
         if (entry == QLatin1String("share")) {

@@ -103,11 +103,28 @@ void refreshShortly(TaskViewController *page)
                                        [page] { page->refreshItemDelay(); });
 }
 
+std::shared_ptr<TaskMenuServices> &installedTaskMenuServices()
+{
+    static std::shared_ptr<TaskMenuServices> services = std::make_shared<TaskMenuServices>();
+    return services;
+}
+
 } // namespace
 
 void TaskViewController::setMenuServices(std::shared_ptr<TaskMenuServices> services)
 {
     m_menuServices = std::move(services);
+}
+
+std::shared_ptr<TaskMenuServices> TaskMenuServices::shared()
+{
+    return installedTaskMenuServices();
+}
+
+void TaskMenuServices::install(std::shared_ptr<TaskMenuServices> services)
+{
+    installedTaskMenuServices() =
+        services ? std::move(services) : std::make_shared<TaskMenuServices>();
 }
 
 void TaskViewController::openContextMenu(int row, const QPoint &globalPosition, bool fromKeyboard)
@@ -292,21 +309,26 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
             });
         });
     }
-    if (m_menuServices) {
-        for (const auto &entry : m_menuServices->quickActions(first)) {
+    if (const std::shared_ptr<TaskMenuServices> services =
+            m_menuServices ? m_menuServices : TaskMenuServices::shared()) {
+        for (const auto &entry : services->quickActions(first)) {
             QString title = entry.title;
             if (!entry.detail.isEmpty() && tasks.size() <= 1)
                 title += QStringLiteral(" (") + entry.detail + QLatin1Char(')');
             QAction *action = menu->addAction(title);
-            action->setData(entry.identifier);
+            // The quick action's identifier, looked up again when the entry fires.
+            action->setData(QString(QStringLiteral("quickAction:") + entry.identifier));
             if (entry.listColor)
                 action->setIcon(dotIcon(*entry.listColor, false));
-            const std::shared_ptr<TaskMenuServices> services = m_menuServices;
             const QString identifier = entry.identifier;
             connect(action, &QAction::triggered, this,
                     deferred([self, services, identifier, tasks] {
-                        if (self)
-                            services->runQuickAction(identifier, tasks, self->window());
+                        if (!self)
+                            return;
+                        services->runQuickAction(identifier, tasks, self->window(), [self] {
+                            if (self)
+                                refreshShortly(self);
+                        });
                     }));
         }
     }

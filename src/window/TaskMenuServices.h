@@ -8,19 +8,26 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
 
 namespace jv {
 
-// What the task list's context menu asks of subsystems it cannot reach itself: the quick
-// actions offered for the tasks, and running one of them. The application installs its own;
-// the default offers none and does nothing. Main thread.
+// What the task list's and the board columns' context menus ask of subsystems they cannot
+// reach themselves: the quick actions offered for the tasks, and running one of them. The
+// application installs its own; the default offers none and does nothing. Main thread.
 class TaskMenuServices
 {
 public:
     virtual ~TaskMenuServices() = default;
+
+    // The services every menu uses unless a view was given its own.
+    static std::shared_ptr<TaskMenuServices> shared();
+    // Installs the services for the whole process; nullptr restores the default ones.
+    static void install(std::shared_ptr<TaskMenuServices> services);
 
     struct QuickActionEntry
     {
@@ -36,13 +43,15 @@ public:
         (void)first;
         return {};
     }
-    // Runs the quick action on every task (asking first when it has questions), on `window`.
+    // Runs the quick action on every task (asking first when it has questions), on `window`;
+    // `afterRun` follows the run (not a cancelled question).
     virtual void runQuickAction(const QString &identifier, const QList<JVItem> &tasks,
-                                QWidget *window)
+                                QWidget *window, const std::function<void()> &afterRun)
     {
         (void)identifier;
         (void)tasks;
         (void)window;
+        (void)afterRun;
     }
 };
 

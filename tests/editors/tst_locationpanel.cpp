@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "platform/CurrentPosition.h"
 
 #include "actions/JVAction.h"
 #include "editors/LocationEditor.h"
@@ -54,7 +55,7 @@ private slots:
     {
         clearStoredSettings();
         // No location service here: the panel must say so and keep working.
-        LocationEditor::positionSourceFactory() = [](QObject *) { return nullptr; };
+        CurrentPosition::install(std::make_shared<NoCurrentPosition>());
     }
 
     void savedLocationsInThePopUp_data()
@@ -95,7 +96,7 @@ private slots:
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         QTRY_VERIFY(editor.messageLabel()->isVisible());
-        QVERIFY(editor.messageLabel()->text().contains(QStringLiteral("not available")));
+        QTRY_VERIFY(editor.messageLabel()->text().contains(QStringLiteral("not available")));
         QVERIFY(!editor.hasPin());
         // The grid map still takes the user's moves: the pin follows the centre.
         editor.mapView()->panBy(QPoint(30, -20));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "platform/CurrentPosition.h"
 
 #include "NewTaskFiles.h"
 
@@ -181,7 +182,7 @@ private slots:
         // Offline: a grid instead of map tiles, no location service.
         JVUser::shared().setValue(SettingsKey::mapTileURL, QString());
         MapTileSource::shared();
-        LocationEditor::positionSourceFactory() = [](QObject *) { return nullptr; };
+        CurrentPosition::install(std::make_shared<NoCurrentPosition>());
     }
 
     void init()

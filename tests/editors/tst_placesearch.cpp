@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "platform/CurrentPosition.h"
 
 #include "editors/LocationEditor.h"
 #include "editors/PlaceSearch.h"
@@ -80,7 +81,7 @@ private slots:
         clearStoredSettings();
         m_geocoder = std::make_unique<FakeGeocoder>();
         JVUser::shared().setValue(PlaceSearch::urlKey(), m_geocoder->url());
-        LocationEditor::positionSourceFactory() = [](QObject *) { return nullptr; };
+        CurrentPosition::install(std::make_shared<NoCurrentPosition>());
     }
     void cleanup() { m_geocoder.reset(); }
 

@@ -104,7 +104,7 @@ const QString kMessageBox = QStringLiteral("QMessageBox");
 // The table. One row per command; data-driven entries (lists, favourites, templates) by "*".
 QList<Command> commandTable()
 {
-    return {
+    QList<Command> table{
         // --- menu bar: File
         {"menubar/File/Add New Task", Effect::Window, "NewTaskWindow"},
         {"menubar/File/Search", Effect::Window, "SearchPanel"},
@@ -131,7 +131,7 @@ QList<Command> commandTable()
         {"menubar/Task/Move Down", Effect::State, "edits", Setup::Task},
         {"menubar/Task/Delete", Effect::Window, kMessageBox, Setup::Task},
         {"menubar/Task/Lists/*", Effect::State, "edits", Setup::Task},
-        {"menubar/Task/Quick Actions", Effect::Hidden, {}, Setup::Task},
+        {"menubar/Task/Quick Actions/*", Effect::State, "edits", Setup::Task},
         {"menubar/Task/Templates/*", Effect::State, "files"},
         {"menubar/Task/Copy Link", Effect::State, "clipboard", Setup::Task},
         // --- View
@@ -232,11 +232,29 @@ QList<Command> commandTable()
         {"boardRow/Share/Save as File...", Effect::Window, "QFileDialog", Setup::Board},
         {"boardRow/Delete", Effect::Window, kMessageBox, Setup::Board},
     };
+    // The quick actions of both row menus, named by the identifier they carry (their titles
+    // depend on the task); the first of them, clear date, is run.
+    table.append(
+        Command("taskRow/quickAction:*", Effect::State, QStringLiteral("edits"), Setup::Task));
+    table.append(Command("boardRow/quickAction:*", Effect::State, QStringLiteral("edits"),
+                         Setup::Board,
+                         QStringLiteral("clear date leaves the fixture's board card as it is")));
+    return table;
 }
 
 QString plainTitle(QString text)
 {
     return text.remove(QLatin1Char('&'));
+}
+
+// A quick action's entry is named by the identifier it carries ("quickAction:Default16"):
+// its title depends on the task it is offered for.
+QString entryName(const QAction *action)
+{
+    const QString data = action->data().toString();
+    if (data.startsWith(QLatin1String("quickAction:")))
+        return data;
+    return plainTitle(action->text());
 }
 
 // The rows of the table whose path matches (exactly, or through a "*" entry).
@@ -468,7 +486,7 @@ private:
                 continue;
             const bool any = titles.first() == QLatin1String("*");
             const bool prefix = !any && titles.first().endsWith(QLatin1Char('*'));
-            const QString title = plainTitle(action->text());
+            const QString title = entryName(action);
             if (!any &&
                 !(prefix ? title.startsWith(titles.first().chopped(1)) : title == titles.first()))
                 continue;
@@ -585,7 +603,7 @@ private:
                 if (action->isSeparator() || !action->isVisible() || !action->isEnabled() ||
                     qobject_cast<QWidgetAction *>(action))
                     continue;
-                const QString path = prefix + QLatin1Char('/') + plainTitle(action->text());
+                const QString path = prefix + QLatin1Char('/') + entryName(action);
                 if (action->menu())
                     walk(action->menu(), path);
                 else
@@ -1012,7 +1030,7 @@ private slots:
             for (QAction *action : m->actions()) {
                 if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
                     continue;
-                const QString path = prefix + QLatin1Char('/') + plainTitle(action->text());
+                const QString path = prefix + QLatin1Char('/') + entryName(action);
                 if (action->menu())
                     walk(action->menu(), path);
                 else if (!rowFor(table, path))

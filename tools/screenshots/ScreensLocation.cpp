@@ -10,6 +10,7 @@
 #include "editors/SavedLocationsEditor.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
+#include "platform/CurrentPosition.h"
 
 #include <QComboBox>
 
@@ -18,7 +19,7 @@ namespace {
 bool location(screenshots::Shooter &shooter)
 {
     // Offline: no tiles, no geocoder, no location service.
-    jv::LocationEditor::positionSourceFactory() = [](QObject *) { return nullptr; };
+    jv::CurrentPosition::install(std::make_shared<jv::NoCurrentPosition>());
     const QString key = jv::settingsKeyName(jv::SettingsKey::v3Locations);
     const QVariant before = jv::JVUser::shared().object(key);
     jv::JVUser::shared().setValue(

@@ -1,0 +1,231 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "QuickActionRuns.h"
+
+#include "AppDelegate.h"
+#include "LinkOpener.h"
+#include "OpenRequests.h"
+#include "actions/JVQuickAction.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/ItemLinks.h"
+#include "model/NotificationNames.h"
+#include "model/ViewKind.h"
+#include "platform/CurrentPosition.h"
+#include "platform/NotificationCenter.h"
+#include "platform/position/QtCurrentPosition.h"
+#include "window/QuickActionPrompt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+namespace jv {
+
+namespace QuickActionRuns {
+
+QList<JVItem> tasksOnly(const QList<JVItem> &items)
+{
+    QList<JVItem> tasks;
+    for (const JVItem &item : items) {
+        if (item.isTask)
+            tasks.append(item);
+    }
+    return tasks;
+}
+
+namespace {
+
+QuickActionContext currentContext()
+{
+    const JVData &data = JVData::shared();
+    return {viewCode(data.currentView()), data.currentDate(), data.viewState().selectedDate};
+}
+
+QWidget *windowOr(QWidget *window)
+{
+    if (window)
+        return window->window();
+    if (const AppDelegate *app = AppDelegate::instance())
+        return app->mainWindow();
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+void runQuickAction(const QVariantMap &stored, const QList<JVItem> &targets, QWidget *window,
+                    const JVItem *context, const std::function<void(bool ran)> &after)
+{
+    const std::optional<List> &list = JVData::shared().currentList();
+    const QVariantMap expanded =
+        JVQuickAction::expandPromptActions(stored, list ? &*list : nullptr);
+    QuickActionPrompt::ask(windowOr(window), expanded, JVQuickAction::targetsText(targets), context,
+                           [expanded, targets, after](const JVQuickAction::PromptOutcome &outcome) {
+                               if (!outcome.confirmed) {
+                                   if (after)
+                                       after(false);
+                                   return;
+                               }
+                               const QVariantMap prepared =
+                                   JVQuickAction::applyPromptSelection(expanded, outcome.selection);
+                               for (const JVItem &target : targets)
+                                   JVQuickAction::runActions(prepared,
+                                                             std::make_shared<JVItem>(target),
+                                                             outcome.answer, currentContext());
+                               if (after)
+                                   after(true);
+                           });
+}
+
+bool run(const QString &identifier, const QList<JVItem> &targets, QWidget *window,
+         const JVItem *context, const std::function<void(bool ran)> &after)
+{
+    const std::optional<QVariantMap> stored = JVQuickAction::quickActionWithIdentifier(identifier);
+    if (!stored)
+        return false;
+    runQuickAction(*stored, targets, window, context, after);
+    return true;
+}
+
+void postAfterMenuRun()
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        NotificationCenter &center = NotificationCenter::defaultCenter();
+        center.post(QString(NotificationNames::FetchFinished));
+        center.post(QString(NotificationNames::CurrentSelectedItemChanged));
+    });
+}
+
+} // namespace QuickActionRuns
+
+// --- the runner's services
+
+void AppQuickActionServices::openLink(const QUrl &url)
+{
+    QWidget *window = nullptr;
+    if (const AppDelegate *app = AppDelegate::instance())
+        window = app->mainWindow();
+    // The program's own links go to its URL handler, which confirms imports itself.
+    if (url.scheme().compare(QLatin1String("jorvane3"), Qt::CaseInsensitive) == 0) {
+        OpenRequests::shared().handleURL(url.toString(QUrl::FullyEncoded));
+        return;
+    }
+    const QString scheme = url.scheme().toLower();
+    const bool plain = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                       scheme == QLatin1String("mailto");
+    LinkOpener::openItemLink(window, ItemLink{url, !plain});
+}
+
+void AppQuickActionServices::showTask(const JVItem &task)
+{
+    // As "jorvane3://open?uuid=" does: the task selected in the main window.
+    OpenRequests::shared().openItem(task.externalIdentifier.isEmpty() ? task.identifier
+                                                                      : task.externalIdentifier);
+}
+
+void AppQuickActionServices::tellUser(const QString &message)
+{
+    QWidget *window = nullptr;
+    if (const AppDelegate *app = AppDelegate::instance())
+        window = app->mainWindow();
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Jorvane"), message,
+                                QMessageBox::Ok, window);
+    box->setObjectName(QStringLiteral("quickActionMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
+}
+
+// --- the places
+
+QList<TaskMenuServices::QuickActionEntry> AppTaskMenuQuickActions::quickActions(const JVItem &first)
+{
+    QList<QuickActionEntry> entries;
+    for (const QVariantMap &quickAction : JVDB::shared().quickActions()) {
+        const QString identifier = quickAction.value(QStringLiteral("identifier")).toString();
+        if (identifier.isEmpty())
+            continue;
+        const ActionDescription title = JVQuickAction::title(quickAction, &first);
+        entries.append({identifier, title.shortText, title.detailText, std::nullopt});
+    }
+    return entries;
+}
+
+void AppTaskMenuQuickActions::runQuickAction(const QString &identifier, const QList<JVItem> &tasks,
+                                             QWidget *window, const std::function<void()> &afterRun)
+{
+    const QList<JVItem> targets = QuickActionRuns::tasksOnly(tasks);
+    const JVItem *context = targets.isEmpty() ? nullptr : &targets.first();
+    QuickActionRuns::run(identifier, targets, window, context, [afterRun](bool ran) {
+        if (ran && afterRun)
+            afterRun();
+    });
+}
+
+QString AppMenuQuickActions::quickActionTitle(const QVariantMap &quickAction) const
+{
+    return JVQuickAction::title(quickAction).shortText;
+}
+
+void AppMenuQuickActions::runQuickAction(const QVariantMap &quickAction, const QList<JVItem> &tasks,
+                                         QWidget *window)
+{
+    const QList<JVItem> targets = QuickActionRuns::tasksOnly(tasks);
+    if (targets.isEmpty())
+        return;
+    // The record is looked up again: the menu item may have been built before a change.
+    const std::optional<QVariantMap> current = JVQuickAction::quickActionWithIdentifier(
+        quickAction.value(QStringLiteral("identifier")).toString());
+    QuickActionRuns::runQuickAction(current.value_or(quickAction), targets, window,
+                                    &targets.first(), [](bool ran) {
+                                        if (ran)
+                                            QuickActionRuns::postAfterMenuRun();
+                                    });
+}
+
+QList<NewTaskQuickActions::Entry> NewTaskQuickActionEntries::entries() const
+{
+    QList<Entry> entries;
+    for (const QVariantMap &quickAction : JVDB::shared().quickActions()) {
+        const QString identifier = quickAction.value(QStringLiteral("identifier")).toString();
+        if (!identifier.isEmpty())
+            entries.append({identifier, JVQuickAction::title(quickAction).shortText});
+    }
+    return entries;
+}
+
+bool NewTaskQuickActionEntries::run(const QString &identifier, const std::shared_ptr<JVItem> &item,
+                                    QWidget *window, std::function<void()> ran)
+{
+    const std::optional<QVariantMap> stored = JVQuickAction::quickActionWithIdentifier(identifier);
+    if (!stored || !item)
+        return false;
+    const std::optional<List> &list = JVData::shared().currentList();
+    const QVariantMap expanded =
+        JVQuickAction::expandPromptActions(*stored, list ? &*list : nullptr);
+    QuickActionPrompt::ask(
+        window ? window->window() : nullptr, expanded, item->title, item.get(),
+        [expanded, item, ran](const JVQuickAction::PromptOutcome &outcome) {
+            if (!outcome.confirmed)
+                return;
+            const JVData &data = JVData::shared();
+            JVQuickAction::runActions(
+                JVQuickAction::applyPromptSelection(expanded, outcome.selection), item,
+                outcome.answer,
+                {viewCode(data.currentView()), data.currentDate(), data.viewState().selectedDate},
+                ran);
+        });
+    return true;
+}
+
+void installQuickActionRuns()
+{
+    QuickActionServices::install(std::make_shared<AppQuickActionServices>());
+    TaskMenuServices::install(std::make_shared<AppTaskMenuQuickActions>());
+    AppMenuServices::install(std::make_shared<AppMenuQuickActions>());
+    NewTaskQuickActions::install(std::make_shared<NewTaskQuickActionEntries>());
+    CurrentPosition::install(std::make_shared<QtCurrentPosition>());
+}
+
+} // namespace jv
