@@ -194,8 +194,13 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
         const QDateTime end =
             fromReferenceSeconds(item.isAllDay ? item.dueDateInt - 1 : item.dueDateInt);
         row.checkImage = calendarEventImage();
-        datePart = rowDateText(item, int(dateFormat), options.initialSort, options.currentView,
-                               start, end, int(duration), options.subtitle);
+        datePart = rowDateText(item, {.dateFormat = int(dateFormat),
+                                      .sortKey = options.initialSort,
+                                      .currentView = options.currentView,
+                                      .eventStart = start,
+                                      .eventEnd = end,
+                                      .duration = int(duration),
+                                      .sectionSubtitle = options.subtitle});
         if (duration == 2)
             row.otherText =
                 QLatin1Char('(') + rowAbsoluteDateText(item, start, end) + QLatin1Char(')');
@@ -228,8 +233,11 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
             row.detailText =
                 location.isEmpty() ? tagsText : QString(location + QLatin1Char(' ') + tagsText);
     } else {
-        datePart = rowDateText(item, int(dateFormat), options.initialSort, options.currentView,
-                               std::nullopt, std::nullopt, int(duration), options.subtitle);
+        datePart = rowDateText(item, {.dateFormat = int(dateFormat),
+                                      .sortKey = options.initialSort,
+                                      .currentView = options.currentView,
+                                      .duration = int(duration),
+                                      .sectionSubtitle = options.subtitle});
         if (item.priority >= 1 && item.priority <= 4) {
             row.prefix = QStringLiteral("!!! ");
             row.prefixColor = Color::Red;

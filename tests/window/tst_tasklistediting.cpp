@@ -31,6 +31,8 @@
 #include <QRegularExpression>
 #include <QTreeView>
 
+#include <functional>
+
 using namespace jv;
 using namespace jv::test;
 
@@ -575,6 +577,55 @@ private slots:
         QMenu other;
         page.buildContextMenu(&other, row(QStringLiteral("Call Anna")), false);
         QCOMPARE(page.menuTargetReminders().size(), 1);
+    }
+
+    // The entries of the context menu, in order, for the main kinds of rows and selections:
+    // each entry as its name and text, a separator as "-", a submenu's entries in brackets.
+    void contextMenuEntries_data()
+    {
+        QTest::addColumn<QStringList>("selected"); // the first is the clicked row
+        QTest::addColumn<QString>("entries");
+        QTest::newRow("one open task") << QStringList{QStringLiteral("Pay rent")} << QString();
+        QTest::newRow("one repeating task")
+            << QStringList{QStringLiteral("Weekly review")} << QString();
+        QTest::newRow("two tasks")
+            << QStringList{QStringLiteral("Call Anna"), QStringLiteral("Pay rent")} << QString();
+        QTest::newRow("one event") << QStringList{QStringLiteral("Team sync")} << QString();
+        QTest::newRow("two events")
+            << QStringList{QStringLiteral("Winter picnic"), QStringLiteral("Team sync")}
+            << QString();
+        QTest::newRow("a task and an event")
+            << QStringList{QStringLiteral("Team sync"), QStringLiteral("Water plants")}
+            << QString();
+    }
+
+    void contextMenuEntries()
+    {
+        QFETCH(QStringList, selected);
+        QFETCH(QString, entries);
+        TaskViewController &page = openPage();
+        QList<int> rows;
+        for (const QString &title : std::as_const(selected)) {
+            rows << row(title);
+            QVERIFY2(rows.last() >= 0, qPrintable(title));
+        }
+        select(rows);
+        QMenu menu;
+        page.buildContextMenu(&menu, rows.first(), false);
+        const std::function<QString(const QMenu &)> layout = [&layout](const QMenu &shown) {
+            QStringList parts;
+            for (const QAction *action : shown.actions()) {
+                if (action->isSeparator())
+                    parts << QStringLiteral("-");
+                else if (action->menu())
+                    parts << action->objectName() + u'/' + action->menu()->objectName() + u':' +
+                                 action->text() + u'[' + layout(*action->menu()) + u']';
+                else
+                    parts << action->objectName() + u':' + action->text();
+            }
+            return parts.join(u'|');
+        };
+        QCOMPARE(layout(menu), entries);
     }
 
     // The menu's "Complete" acts on the captured tasks, whether their rows are shown or not.
