@@ -583,27 +583,44 @@ private slots:
     // each entry as its name and text, a separator as "-", a submenu's entries in brackets.
     void contextMenuEntries_data()
     {
+        QTest::addColumn<int>("view");
         QTest::addColumn<QStringList>("selected"); // the first is the clicked row
         QTest::addColumn<QString>("entries");
-        QTest::newRow("one open task") << QStringList{QStringLiteral("Pay rent")} << QString();
+        const int list = int(ViewKind::List);
+        const int day = int(ViewKind::Day);
+        const int week = int(ViewKind::Week);
+        const QString complete = QStringLiteral("menuCompletionChange:Complete|");
+        const QString lists = QStringLiteral("-|/listsMenu:Lists[:Inbox]|");
+        const QString oneTask = QStringLiteral(
+            "-|copyLinkTask:Copy Link|copyTask:Copy (Clipboard)|taskToList:Task \u2192 List|"
+            "duplicateTasksAsEvents:Duplicate as Event|");
+        const QString remove = QStringLiteral("-|deleteTask:Delete");
+        QTest::newRow("one open task") << list << QStringList{QStringLiteral("Pay rent")}
+                                       << complete + lists + oneTask + remove;
         QTest::newRow("one repeating task")
-            << QStringList{QStringLiteral("Weekly review")} << QString();
+            << list << QStringList{QStringLiteral("Weekly review")}
+            << complete + QStringLiteral("skipRecurringTask:Skip|") + lists + oneTask + remove;
         QTest::newRow("two tasks")
-            << QStringList{QStringLiteral("Call Anna"), QStringLiteral("Pay rent")} << QString();
-        QTest::newRow("one event") << QStringList{QStringLiteral("Team sync")} << QString();
+            << list << QStringList{QStringLiteral("Call Anna"), QStringLiteral("Pay rent")}
+            << complete + lists + remove;
+        QTest::newRow("one event") << day << QStringList{QStringLiteral("Team sync")}
+                                   << QStringLiteral("hideEvent:Hide|-|duplicateEvents:Duplicate|"
+                                                     "duplicateEventsAsTasks:Duplicate as Task");
         QTest::newRow("two events")
-            << QStringList{QStringLiteral("Winter picnic"), QStringLiteral("Team sync")}
-            << QString();
-        QTest::newRow("a task and an event")
-            << QStringList{QStringLiteral("Team sync"), QStringLiteral("Water plants")}
-            << QString();
+            << week << QStringList{QStringLiteral("Winter picnic"), QStringLiteral("Team sync")}
+            << QStringLiteral("duplicateEvents:Duplicate|duplicateEventsAsTasks:Duplicate as Task");
+        // With a task among them the menu is the task's alone.
+        QTest::newRow("an event and a task")
+            << day << QStringList{QStringLiteral("Team sync"), QStringLiteral("Water plants")}
+            << complete + lists + oneTask + remove;
     }
 
     void contextMenuEntries()
     {
+        QFETCH(int, view);
         QFETCH(QStringList, selected);
         QFETCH(QString, entries);
-        TaskViewController &page = openPage();
+        TaskViewController &page = openPage(900, ViewKind(view));
         QList<int> rows;
         for (const QString &title : std::as_const(selected)) {
             rows << row(title);
