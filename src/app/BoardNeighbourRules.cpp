@@ -22,7 +22,8 @@ bool BoardNeighbourRules::dropItemByList(const List &list, JVItem &item, const J
 bool BoardNeighbourRules::dropItemByDate(const List &list, JVItem &item, const JVItem *before,
                                          const JVItem *after, bool descending)
 {
-    return TaskDropRules::dropItemByDate(&list, item, before, after, descending, std::nullopt);
+    return TaskDropRules::dropItemByDate(
+        &list, item, {.above = before, .below = after, .descending = descending});
 }
 
 bool BoardNeighbourRules::dropItemByTag(const List &list, JVItem &item, const JVItem *before,

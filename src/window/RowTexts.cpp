@@ -52,9 +52,14 @@ bool hasNoTimeOfDay(const QDateTime &date)
     return time.hour() == 0 && time.minute() == 0;
 }
 
-QString eventText(const JVItem &item, int dateFormat, int currentView, bool dateImplied,
-                  const QDateTime &start, const QDateTime &end, int duration)
+// The date line of an event; `options` hold its start and end.
+QString eventText(const JVItem &item, const RowDateOptions &options, bool dateImplied)
 {
+    const int dateFormat = options.dateFormat;
+    const int currentView = options.currentView;
+    const QDateTime &start = *options.eventStart;
+    const QDateTime &end = *options.eventEnd;
+    const int duration = options.duration;
     const QString s = dayText(start);
     const QString e = dayText(end);
     const bool oneDay = s == e;
@@ -209,11 +214,12 @@ QString relativeDayText(const QDateTime &date)
     return formatters.todayOneLineDateFormatter().string(date);
 }
 
-QString rowDateText(const JVItem &item, int dateFormat, const QString &sortKey, int currentView,
-                    const std::optional<QDateTime> &eventStart,
-                    const std::optional<QDateTime> &eventEnd, int duration,
-                    const QString &sectionSubtitle)
+QString rowDateText(const JVItem &item, const RowDateOptions &options)
 {
+    const int dateFormat = options.dateFormat;
+    const QString &sortKey = options.sortKey;
+    const int currentView = options.currentView;
+    const int duration = options.duration;
     bool dateImplied = false;
     if ((sortKey == QLatin1String("dateA") || sortKey == QLatin1String("dateB")) &&
         !isBoardSideCode(currentView))
@@ -221,15 +227,14 @@ QString rowDateText(const JVItem &item, int dateFormat, const QString &sortKey, 
     else if (isViewCode(currentView, ViewKind::BoardByDate))
         dateImplied = item.dueDateInt != 0 &&
                       JVFormatter::shared().todayOneLineDateFormatter().string(
-                          fromReferenceSeconds(item.dueDateInt)) == sectionSubtitle;
+                          fromReferenceSeconds(item.dueDateInt)) == options.sectionSubtitle;
 
     if (!item.isTask) {
         if (!isBoardSideCode(currentView) && setting("v3SeparateCalendarEvents"))
             dateImplied = false;
-        if (!eventStart || !eventEnd)
+        if (!options.eventStart || !options.eventEnd)
             return {};
-        return eventText(item, dateFormat, currentView, dateImplied, *eventStart, *eventEnd,
-                         duration);
+        return eventText(item, options, dateImplied);
     }
     if (item.isCompleted)
         return completedText(item, dateFormat, currentView, duration);

@@ -28,10 +28,17 @@ QString relativeDayText(const QDateTime &date);
 
 // The date line of a row. `eventStart` and `eventEnd` are given for events only (the end of an
 // all-day event one second earlier); `sectionSubtitle` is a board column's subtitle.
-QString rowDateText(const JVItem &item, int dateFormat, const QString &sortKey, int currentView,
-                    const std::optional<QDateTime> &eventStart,
-                    const std::optional<QDateTime> &eventEnd, int duration,
-                    const QString &sectionSubtitle);
+struct RowDateOptions
+{
+    int dateFormat = 0;
+    QString sortKey{};
+    int currentView = 0;
+    std::optional<QDateTime> eventStart{};
+    std::optional<QDateTime> eventEnd{};
+    int duration = 0;
+    QString sectionSubtitle{};
+};
+QString rowDateText(const JVItem &item, const RowDateOptions &options);
 // The same date without the program's relative words, for the "(...)" of the duration option.
 QString rowAbsoluteDateText(const JVItem &item, const std::optional<QDateTime> &eventStart,
                             const std::optional<QDateTime> &eventEnd);

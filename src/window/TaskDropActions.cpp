@@ -428,9 +428,14 @@ void TaskViewController::addSubtasksAsTasks(int row, const QStringList &titles)
             const JVItem *above = index > 0 ? &section.at(index - 1) : nullptr;
             const JVItem *below = index + 1 < section.size() ? &section.at(index + 1) : nullptr;
             const auto result = TaskDropRules::applySortKeys(
-                *list, placed, above, below, key, state.dateOf(key), [&section, index, &list] {
-                    TaskManualOrder::saveManualSort(section, index, *list);
-                });
+                *list, placed,
+                {.above = above,
+                 .below = below,
+                 .sectionKey = key,
+                 .sectionDate = state.dateOf(key),
+                 .manualSort = [&section, index, &list] {
+                     TaskManualOrder::saveManualSort(section, index, *list);
+                 }});
             if (result.listChanged)
                 m_calendarChangedDuringMove = *result.listChanged;
         }

@@ -149,11 +149,13 @@ TaskDropRules::DateSettings TaskDropRules::currentDateSettings()
 }
 
 TaskDropRules::DateOutcome TaskDropRules::dateOutcome(const QString &primaryKey, const JVItem &item,
-                                                      const JVItem *above, const JVItem *below,
-                                                      bool descending,
-                                                      const std::optional<QDateTime> &sectionDate,
+                                                      const DateDrop &drop,
                                                       const DateSettings &settings)
 {
+    const JVItem *const above = drop.above;
+    const JVItem *const below = drop.below;
+    const bool descending = drop.descending;
+    const std::optional<QDateTime> &sectionDate = drop.sectionDate;
     using Change = DateOutcome::Change;
     DateOutcome outcome;
     const bool hasDue = item.dueDateInt != 0;
@@ -290,12 +292,9 @@ TaskDropRules::DateOutcome TaskDropRules::dateOutcome(const QString &primaryKey,
     return outcome;
 }
 
-bool TaskDropRules::dropItemByDate(const List *list, JVItem &item, const JVItem *above,
-                                   const JVItem *below, bool descending,
-                                   const std::optional<QDateTime> &sectionDate)
+bool TaskDropRules::dropItemByDate(const List *list, JVItem &item, const DateDrop &drop)
 {
-    const DateOutcome outcome = dateOutcome(primaryKeyOf(list), item, above, below, descending,
-                                            sectionDate, currentDateSettings());
+    const DateOutcome outcome = dateOutcome(primaryKeyOf(list), item, drop, currentDateSettings());
     if (outcome.stop)
         settle(item);
     switch (outcome.change) {
@@ -448,11 +447,13 @@ bool TaskDropRules::dropItemByTag(const List *list, JVItem &item, const JVItem *
 // --- the walk and settling
 
 TaskDropRules::WalkResult TaskDropRules::applySortKeys(const List &list, JVItem &item,
-                                                       const JVItem *above, const JVItem *below,
-                                                       const QString &sectionKey,
-                                                       const std::optional<QDateTime> &sectionDate,
-                                                       const std::function<void()> &manualSort)
+                                                       const SortKeyDrop &drop)
 {
+    const JVItem *const above = drop.above;
+    const JVItem *const below = drop.below;
+    const QString &sectionKey = drop.sectionKey;
+    const std::optional<QDateTime> &sectionDate = drop.sectionDate;
+    const std::function<void()> &manualSort = drop.manualSort;
     WalkResult result;
     for (const QString &key : sortKeysForList(&list)) {
         bool stop = false;
@@ -463,8 +464,11 @@ TaskDropRules::WalkResult TaskDropRules::applySortKeys(const List &list, JVItem 
             result.listChanged = listResult.listChanged;
             stop = listResult.stop;
         } else if (isDateKey(key)) {
-            stop = dropItemByDate(&list, item, above, below, key == QLatin1String("dateB"),
-                                  sectionDate);
+            stop = dropItemByDate(&list, item,
+                                  {.above = above,
+                                   .below = below,
+                                   .descending = key == QLatin1String("dateB"),
+                                   .sectionDate = sectionDate});
         } else if (key == QLatin1String("tag")) {
             stop = dropItemByTag(&list, item, above, below, sectionKey);
         } else if (key == QLatin1String("sort")) {

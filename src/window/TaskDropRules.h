@@ -57,10 +57,17 @@ public:
     };
     // The date an item gets: the task's completion or due date, an event's start (0: none).
     static qint64 dateValue(const JVItem &item);
+    // Where an item lands in a list sorted by date: its new neighbours (none at an end), the
+    // direction of the sort and the day of the section it lands in.
+    struct DateDrop
+    {
+        const JVItem *above = nullptr;
+        const JVItem *below = nullptr;
+        bool descending = false;
+        std::optional<QDateTime> sectionDate{};
+    };
     static DateOutcome dateOutcome(const QString &primaryKey, const JVItem &item,
-                                   const JVItem *above, const JVItem *below, bool descending,
-                                   const std::optional<QDateTime> &sectionDate,
-                                   const DateSettings &settings);
+                                   const DateDrop &drop, const DateSettings &settings);
     static DateSettings currentDateSettings();
 
     // --- the rules, applied through the edit transactions
@@ -73,9 +80,7 @@ public:
     };
     static ListResult dropItemByList(const List *list, JVItem &item, const JVItem *above,
                                      const JVItem *below, const QString &sectionKey);
-    static bool dropItemByDate(const List *list, JVItem &item, const JVItem *above,
-                               const JVItem *below, bool descending,
-                               const std::optional<QDateTime> &sectionDate);
+    static bool dropItemByDate(const List *list, JVItem &item, const DateDrop &drop);
     static bool dropItemByTag(const List *list, JVItem &item, const JVItem *above,
                               const JVItem *below, const QString &sectionKey);
 
@@ -86,10 +91,17 @@ public:
         bool taken = false;
         std::optional<bool> listChanged; // none when no list rule ran
     };
-    static WalkResult applySortKeys(const List &list, JVItem &item, const JVItem *above,
-                                    const JVItem *below, const QString &sectionKey,
-                                    const std::optional<QDateTime> &sectionDate,
-                                    const std::function<void()> &manualSort);
+    // Where an item lands: its new neighbours (none at an end), the key and day of its section,
+    // and what saves the manual order.
+    struct SortKeyDrop
+    {
+        const JVItem *above = nullptr;
+        const JVItem *below = nullptr;
+        QString sectionKey{};
+        std::optional<QDateTime> sectionDate{};
+        std::function<void()> manualSort{};
+    };
+    static WalkResult applySortKeys(const List &list, JVItem &item, const SortKeyDrop &drop);
 
     // The manual order of the item is removed and the per-item data uploaded.
     static void settle(const JVItem &item);

@@ -23,12 +23,13 @@ qint64 TaskManualOrder::dayValue(const JVItem &item, bool timedFirst)
     return value;
 }
 
-QList<TaskManualOrder::Assignment>
-TaskManualOrder::assignments(const QList<JVItem> &items, int moved, const QStringList &sortKeys,
-                             bool timedFirst,
-                             const std::function<bool(const JVItem &, const JVItem &)> &sameTags,
-                             const std::function<qint64(const JVItem &)> &currentSort)
+QList<TaskManualOrder::Assignment> TaskManualOrder::assignments(const QList<JVItem> &items,
+                                                                int moved, const GroupRules &rules)
 {
+    const QStringList &sortKeys = rules.sortKeys;
+    const bool timedFirst = rules.timedFirst;
+    const std::function<bool(const JVItem &, const JVItem &)> &sameTags = rules.sameTags;
+    const std::function<qint64(const JVItem &)> &currentSort = rules.currentSort;
     if (moved < 0 || moved >= items.size())
         return {};
     const JVItem &target = items.at(moved);
@@ -84,12 +85,12 @@ TaskManualOrder::assignments(const QList<JVItem> &items, int moved, const QStrin
 void TaskManualOrder::saveManualSort(const QList<JVItem> &sectionItems, int moved, const List &list)
 {
     const QList<Assignment> values = assignments(
-        sectionItems, moved, sortKeysForList(&list),
-        JVUser::shared().boolValue(SettingsKey::timedFirst),
-        [&list](const JVItem &a, const JVItem &b) {
-            return TaskDropRules::haveSameTags(&list, a, b);
-        },
-        [](const JVItem &item) { return PerItemData::sort(item); });
+        sectionItems, moved,
+        {.sortKeys = sortKeysForList(&list),
+         .timedFirst = JVUser::shared().boolValue(SettingsKey::timedFirst),
+         .sameTags = [&list](const JVItem &a,
+                             const JVItem &b) { return TaskDropRules::haveSameTags(&list, a, b); },
+         .currentSort = [](const JVItem &item) { return PerItemData::sort(item); }});
     if (values.isEmpty())
         return;
     JVAction::shared().setNonActionItemChanged(true);

@@ -34,10 +34,15 @@ public:
     // The new values for the group of `moved` (an index into `items`) under `sortKeys`. The tag
     // key ties through `sameTags`; `currentSort` reads an item's stored value (`PerItemData::
     // kNoSort` when it has none). Empty when the group has fewer than two tasks.
-    static QList<Assignment>
-    assignments(const QList<JVItem> &items, int moved, const QStringList &sortKeys, bool timedFirst,
-                const std::function<bool(const JVItem &, const JVItem &)> &sameTags,
-                const std::function<qint64(const JVItem &)> &currentSort);
+    struct GroupRules
+    {
+        QStringList sortKeys{};
+        bool timedFirst = false;
+        std::function<bool(const JVItem &, const JVItem &)> sameTags{};
+        std::function<qint64(const JVItem &)> currentSort{};
+    };
+    static QList<Assignment> assignments(const QList<JVItem> &items, int moved,
+                                         const GroupRules &rules);
 
     // Computes and stores the values for the moved item of the section, flags the edit
     // transactions to sort again and uploads the per-item data; nothing for a group of one.

@@ -116,9 +116,15 @@ bool TaskViewController::moveItemToRow(MoveSections &state, const JVItem &item, 
     JVItem &moved = to[targetIndex];
     const JVItem *above = atTop || targetIndex == 0 ? nullptr : &to.at(targetIndex - 1);
     const JVItem *below = targetIndex + 1 < to.size() ? &to.at(targetIndex + 1) : nullptr;
-    const TaskDropRules::WalkResult result = TaskDropRules::applySortKeys(
-        *list, moved, above, below, targetKey, state.dateOf(targetKey),
-        [&to, targetIndex, &list] { TaskManualOrder::saveManualSort(to, targetIndex, *list); });
+    const TaskDropRules::WalkResult result =
+        TaskDropRules::applySortKeys(*list, moved,
+                                     {.above = above,
+                                      .below = below,
+                                      .sectionKey = targetKey,
+                                      .sectionDate = state.dateOf(targetKey),
+                                      .manualSort = [&to, targetIndex, &list] {
+                                          TaskManualOrder::saveManualSort(to, targetIndex, *list);
+                                      }});
     if (result.listChanged)
         m_calendarChangedDuringMove = *result.listChanged;
     return result.taken;

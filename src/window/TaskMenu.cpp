@@ -109,6 +109,259 @@ std::shared_ptr<TaskMenuServices> &installedTaskMenuServices()
     return services;
 }
 
+// The page's texts, for the menu sections built outside its members.
+QString tr(const char *text)
+{
+    return TaskViewController::tr(text);
+}
+
+// Adds the menu's entries: each a named action whose work runs with the page as context.
+struct MenuEntries
+{
+    TaskViewController *page = nullptr;
+    QMenu *menu = nullptr;
+
+    QAction *add(const QString &title, const char *name, std::function<void()> work) const
+    {
+        QAction *action = menu->addAction(title);
+        action->setObjectName(QLatin1String(name));
+        QObject::connect(action, &QAction::triggered, page, std::move(work));
+        return action;
+    }
+
+    // Work that changes the store starts once the menu has closed.
+    static std::function<void()> deferred(std::function<void()> work)
+    {
+        return [work = std::move(work)] { MainQueue::async(work); };
+    }
+
+    // The sections of the menu, in the order they are added.
+    void addInvitationEntries(const JVItem &event) const;
+    void addEventEntries(const QList<JVItem> &events) const;
+    void addCompletionEntry(const QList<JVItem> &tasks) const;
+    void addOneTaskStateEntries(const JVItem &first) const;
+    void addListsEntries(const QList<JVItem> &tasks, const QString &firstCalendar) const;
+    void addQuickActionEntries(const std::shared_ptr<TaskMenuServices> &menuServices,
+                               const QList<JVItem> &tasks) const;
+    void addOneTaskEntries(const JVItem &first, const QList<JVItem> &tasks) const;
+    void addDeleteEntry(const QList<JVItem> &tasks) const;
+};
+
+// The invitation answers of one event, when the user has an answer to give.
+void MenuEntries::addInvitationEntries(const JVItem &event) const
+{
+    const int status = JVEventKitEdit::shared().currentUserParticipantStatus(event.identifier);
+    if (status >= 0) {
+        const auto answer = [event](int value) {
+            return [event, value] {
+                JVEventKitEdit::shared().setCurrentUserParticipantStatus(event.identifier, value);
+            };
+        };
+        QAction *accept = add(tr("Accept"), "acceptEvent", deferred(answer(2)));
+        QAction *maybe = add(tr("Maybe"), "maybeEvent", deferred(answer(4)));
+        QAction *decline = add(tr("Decline"), "declineEvent", deferred(answer(3)));
+        for (auto [action, value] : {std::pair{accept, 2}, {maybe, 4}, {decline, 3}}) {
+            action->setCheckable(true);
+            action->setChecked(status == value);
+        }
+        menu->addSeparator();
+    }
+}
+
+// The menu of events only: for one event its answers and "Hide", then the duplicates.
+void MenuEntries::addEventEntries(const QList<JVItem> &events) const
+{
+    const QPointer<TaskViewController> self(page);
+    if (events.size() == 1) {
+        const JVItem event = events.first();
+        addInvitationEntries(event);
+        add(tr("Hide"), "hideEvent", deferred([event] {
+                HiddenEventHiding::hideCalendarEvent(event);
+                JVDB::shared().scheduleEventStoreRefresh();
+                JVDB::shared().refreshData();
+            }));
+        menu->addSeparator();
+    }
+    add(tr("Duplicate"), "duplicateEvents", deferred([self, events] {
+            for (const JVItem &event : events) {
+                if (const auto occurrence =
+                        JVDB::shared().eventOccurrenceForItem(event.identifier, &event))
+                    JVEventKitEdit::shared().duplicateEvent(*occurrence);
+            }
+            if (self)
+                refreshShortly(self);
+        }));
+    add(tr("Duplicate as Task"), "duplicateEventsAsTasks", deferred([self, events] {
+            for (const JVItem &event : events) {
+                const ItemPtr copy = JVAction::shared().duplicateTask(event, true);
+                if (copy)
+                    JVAction::shared().addNewTask(*copy, copy->title);
+            }
+            if (self)
+                refreshShortly(self);
+        }));
+}
+
+// "Complete" or "Incomplete" for the tasks, by the state of the first.
+void MenuEntries::addCompletionEntry(const QList<JVItem> &tasks) const
+{
+    const JVItem first = tasks.first();
+    const bool completing = !first.isCompleted;
+    add(completing ? tr("Complete") : tr("Incomplete"), "menuCompletionChange",
+        [tasks, completing] {
+            NotificationCenter::defaultCenter().post(NotificationNames::BeforeAction);
+            for (const JVItem &task : tasks) {
+                if (task.isCompleted == completing || task.isFutureRecurring)
+                    continue;
+                JVAction::shared().checkTask(std::make_shared<JVItem>(task), completing);
+            }
+            if (completing && JVUser::shared().boolValue(SettingsKey::sound1))
+                NotificationServices::shared().soundEffect(3);
+        });
+}
+
+// For one task: "Skip" when it repeats, and adding it to the Today page when it is due by today
+// and not on the page yet.
+void MenuEntries::addOneTaskStateEntries(const JVItem &first) const
+{
+    const QPointer<TaskViewController> self(page);
+    if (!first.isCompleted && first.hasRecurrenceRules) {
+        add(tr("Skip"), "skipRecurringTask", deferred([self, first] {
+                JVItem task = first;
+                JVAction::shared().skipRecurrenceTaskAction(task);
+                if (self)
+                    refreshShortly(self);
+            }));
+    }
+    const QDateTime tomorrow = QDateTime(Clock::currentDateTime().date().addDays(1), QTime(0, 0));
+    const QVariantMap &today = JVData::shared().currentTodayData();
+    const QVariant state = today.value(QStringLiteral("currentViewState"));
+    const QVariant listed = today.value(QStringLiteral("tasksArray"));
+    const bool onPage =
+        listed.typeId() == QMetaType::QVariantList || listed.typeId() == QMetaType::QStringList
+            ? listed.toStringList().contains(first.externalIdentifier)
+            : true;
+    if (tomorrow.isValid() && first.dueDateInt < toReferenceSeconds(tomorrow) &&
+        state.canConvert<int>() && state.toInt() == 100 && !onPage) {
+        add(tr("Add") + kArrow + tr("Today Page"), "addToTodayPage",
+            [first] { TodayPageAdding::addItemToTodayPage(first); });
+    }
+}
+
+// The "Lists" submenu: every reminder list, the one of a single task checked.
+void MenuEntries::addListsEntries(const QList<JVItem> &tasks, const QString &firstCalendar) const
+{
+    const QPointer<TaskViewController> self(page);
+    menu->addSeparator();
+    QMenu *lists = menu->addMenu(tr("Lists"));
+    lists->setObjectName(QStringLiteral("listsMenu"));
+    for (const calstore::Calendar &calendar : orderedReminderLists()) {
+        const bool current = tasks.size() == 1 && !firstCalendar.isEmpty() &&
+                             firstCalendar == calendar.calendarIdentifier;
+        QAction *action = lists->addAction(dotIcon(colorOf(calendar), current), calendar.title);
+        action->setData(calendar.calendarIdentifier);
+        const QString identifier = calendar.calendarIdentifier;
+        QObject::connect(action, &QAction::triggered, page, [self, tasks, identifier] {
+            // The list is looked up again by its identifier: a list gone since the menu was
+            // built changes nothing.
+            for (const calstore::Calendar &list : orderedReminderLists()) {
+                if (list.calendarIdentifier != identifier)
+                    continue;
+                for (JVItem task : tasks)
+                    JVAction::shared().changeList(task, list);
+                break;
+            }
+            MainQueue::async([self] {
+                if (self)
+                    refreshShortly(self);
+            });
+        });
+    }
+}
+
+// The quick actions the services offer for the first task, run on all of them.
+void MenuEntries::addQuickActionEntries(const std::shared_ptr<TaskMenuServices> &menuServices,
+                                        const QList<JVItem> &tasks) const
+{
+    const QPointer<TaskViewController> self(page);
+    const JVItem first = tasks.first();
+    if (const std::shared_ptr<TaskMenuServices> services =
+            menuServices ? menuServices : TaskMenuServices::shared()) {
+        for (const auto &entry : services->quickActions(first)) {
+            QString title = entry.title;
+            if (!entry.detail.isEmpty() && tasks.size() <= 1)
+                title += QStringLiteral(" (") + entry.detail + QLatin1Char(')');
+            QAction *action = menu->addAction(title);
+            // The quick action's identifier, looked up again when the entry fires.
+            action->setData(QString(QStringLiteral("quickAction:") + entry.identifier));
+            if (entry.listColor)
+                action->setIcon(dotIcon(*entry.listColor, false));
+            const QString identifier = entry.identifier;
+            QObject::connect(action, &QAction::triggered, page,
+                             deferred([self, services, identifier, tasks] {
+                                 if (!self)
+                                     return;
+                                 services->runQuickAction(identifier, tasks, self->window(),
+                                                          [self] {
+                                                              if (self)
+                                                                  refreshShortly(self);
+                                                          });
+                             }));
+        }
+    }
+}
+
+// For one task: its link, its text, a list made of its subtasks, an event from it, sharing.
+void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &tasks) const
+{
+    const QPointer<TaskViewController> self(page);
+    menu->addSeparator();
+    add(tr("Copy Link"), "copyLinkTask", [first] {
+        QGuiApplication::clipboard()->setText(QStringLiteral("jorvane3://task?identifier=") +
+                                              first.externalIdentifier);
+    });
+    add(tr("Copy") + QStringLiteral(" (") + tr("Clipboard") + QLatin1Char(')'), "copyTask",
+        [first] {
+            QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
+                {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask))));
+        });
+    add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first] {
+        const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
+        if (identifier.isEmpty() || !self)
+            return;
+        PerformScheduler::shared().perform(self, QStringLiteral("openFav"), 2.0, [identifier] {
+            NotificationCenter::defaultCenter().post(
+                NotificationNames::FavSelected, nullptr,
+                {{QStringLiteral("identifier"), identifier}, {QStringLiteral("view"), 0}});
+        });
+    });
+    add(tr("Duplicate as Event"), "duplicateTasksAsEvents", deferred([self, tasks] {
+            for (const JVItem &task : tasks)
+                JVEventKitEdit::shared().addEventFromItem(task);
+            if (self)
+                refreshShortly(self);
+        }));
+    // The task's text, the same as "Copy" puts on the clipboard.
+    const QString text = TaskClipboard::plainText(
+        {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask)));
+    if (QMenu *share = ShareServices::shared().shareMenuForText(first.title, text, menu)) {
+        share->setTitle(tr("Share"));
+        share->menuAction()->setObjectName(QStringLiteral("shareTask"));
+        menu->addMenu(share);
+    }
+}
+
+// "Delete" for the tasks, after a separator.
+void MenuEntries::addDeleteEntry(const QList<JVItem> &tasks) const
+{
+    const QPointer<TaskViewController> self(page);
+    menu->addSeparator();
+    add(tr("Delete"), "deleteTask", [self, tasks] {
+        JVMac::shared().deleteItemsWithConfirmation(tasks, self ? self->window() : nullptr, false,
+                                                    true);
+    });
+}
+
 } // namespace
 
 void TaskViewController::setMenuServices(std::shared_ptr<TaskMenuServices> services)
@@ -180,202 +433,26 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
     const QList<JVItem> events = m_menuTargetEvents;
     if (tasks.isEmpty() && events.isEmpty())
         return;
-    const auto add = [this, menu](const QString &title, const char *name,
-                                  std::function<void()> work) {
-        QAction *action = menu->addAction(title);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, std::move(work));
-        return action;
-    };
-    // Work that changes the store starts once the menu has closed.
-    const auto deferred = [](std::function<void()> work) {
-        return [work = std::move(work)] { MainQueue::async(work); };
-    };
-    QPointer<TaskViewController> self(this);
+    const MenuEntries entries{.page = this, .menu = menu};
 
     if (tasks.isEmpty()) {
-        if (events.size() == 1) {
-            const JVItem event = events.first();
-            const int status =
-                JVEventKitEdit::shared().currentUserParticipantStatus(event.identifier);
-            if (status >= 0) {
-                const auto answer = [event](int value) {
-                    return [event, value] {
-                        JVEventKitEdit::shared().setCurrentUserParticipantStatus(event.identifier,
-                                                                                 value);
-                    };
-                };
-                QAction *accept = add(tr("Accept"), "acceptEvent", deferred(answer(2)));
-                QAction *maybe = add(tr("Maybe"), "maybeEvent", deferred(answer(4)));
-                QAction *decline = add(tr("Decline"), "declineEvent", deferred(answer(3)));
-                for (auto [action, value] : {std::pair{accept, 2}, {maybe, 4}, {decline, 3}}) {
-                    action->setCheckable(true);
-                    action->setChecked(status == value);
-                }
-                menu->addSeparator();
-            }
-            add(tr("Hide"), "hideEvent", deferred([event] {
-                    HiddenEventHiding::hideCalendarEvent(event);
-                    JVDB::shared().scheduleEventStoreRefresh();
-                    JVDB::shared().refreshData();
-                }));
-            menu->addSeparator();
-        }
-        add(tr("Duplicate"), "duplicateEvents", deferred([self, events] {
-                for (const JVItem &event : events) {
-                    if (const auto occurrence =
-                            JVDB::shared().eventOccurrenceForItem(event.identifier, &event))
-                        JVEventKitEdit::shared().duplicateEvent(*occurrence);
-                }
-                if (self)
-                    refreshShortly(self);
-            }));
-        add(tr("Duplicate as Task"), "duplicateEventsAsTasks", deferred([self, events] {
-                for (const JVItem &event : events) {
-                    const ItemPtr copy = JVAction::shared().duplicateTask(event, true);
-                    if (copy)
-                        JVAction::shared().addNewTask(*copy, copy->title);
-                }
-                if (self)
-                    refreshShortly(self);
-            }));
+        entries.addEventEntries(events);
         return;
     }
 
     const JVItem first = tasks.first();
-    const bool completing = !first.isCompleted;
-    add(completing ? tr("Complete") : tr("Incomplete"), "menuCompletionChange",
-        [tasks, completing] {
-            NotificationCenter::defaultCenter().post(NotificationNames::BeforeAction);
-            for (const JVItem &task : tasks) {
-                if (task.isCompleted == completing || task.isFutureRecurring)
-                    continue;
-                JVAction::shared().checkTask(std::make_shared<JVItem>(task), completing);
-            }
-            if (completing && JVUser::shared().boolValue(SettingsKey::sound1))
-                NotificationServices::shared().soundEffect(3);
-        });
-
+    entries.addCompletionEntry(tasks);
     QString firstCalendar;
     if (tasks.size() == 1) {
         firstCalendar =
             JVDB::shared().calendarMaps().calendarIdentifiers.value(first.calendarJVIdentifier);
-        if (!first.isCompleted && first.hasRecurrenceRules) {
-            add(tr("Skip"), "skipRecurringTask", deferred([self, first] {
-                    JVItem task = first;
-                    JVAction::shared().skipRecurrenceTaskAction(task);
-                    if (self)
-                        refreshShortly(self);
-                }));
-        }
-        const QDateTime tomorrow =
-            QDateTime(Clock::currentDateTime().date().addDays(1), QTime(0, 0));
-        const QVariantMap &today = JVData::shared().currentTodayData();
-        const QVariant state = today.value(QStringLiteral("currentViewState"));
-        const QVariant listed = today.value(QStringLiteral("tasksArray"));
-        const bool onPage =
-            listed.typeId() == QMetaType::QVariantList || listed.typeId() == QMetaType::QStringList
-                ? listed.toStringList().contains(first.externalIdentifier)
-                : true;
-        if (tomorrow.isValid() && first.dueDateInt < toReferenceSeconds(tomorrow) &&
-            state.canConvert<int>() && state.toInt() == 100 && !onPage) {
-            add(tr("Add") + kArrow + tr("Today Page"), "addToTodayPage",
-                [first] { TodayPageAdding::addItemToTodayPage(first); });
-        }
+        entries.addOneTaskStateEntries(first);
     }
-
-    menu->addSeparator();
-    QMenu *lists = menu->addMenu(tr("Lists"));
-    lists->setObjectName(QStringLiteral("listsMenu"));
-    for (const calstore::Calendar &calendar : orderedReminderLists()) {
-        const bool current = tasks.size() == 1 && !firstCalendar.isEmpty() &&
-                             firstCalendar == calendar.calendarIdentifier;
-        QAction *action = lists->addAction(dotIcon(colorOf(calendar), current), calendar.title);
-        action->setData(calendar.calendarIdentifier);
-        const QString identifier = calendar.calendarIdentifier;
-        connect(action, &QAction::triggered, this, [self, tasks, identifier] {
-            // The list is looked up again by its identifier: a list gone since the menu was
-            // built changes nothing.
-            for (const calstore::Calendar &list : orderedReminderLists()) {
-                if (list.calendarIdentifier != identifier)
-                    continue;
-                for (JVItem task : tasks)
-                    JVAction::shared().changeList(task, list);
-                break;
-            }
-            MainQueue::async([self] {
-                if (self)
-                    refreshShortly(self);
-            });
-        });
-    }
-    if (const std::shared_ptr<TaskMenuServices> services =
-            m_menuServices ? m_menuServices : TaskMenuServices::shared()) {
-        for (const auto &entry : services->quickActions(first)) {
-            QString title = entry.title;
-            if (!entry.detail.isEmpty() && tasks.size() <= 1)
-                title += QStringLiteral(" (") + entry.detail + QLatin1Char(')');
-            QAction *action = menu->addAction(title);
-            // The quick action's identifier, looked up again when the entry fires.
-            action->setData(QString(QStringLiteral("quickAction:") + entry.identifier));
-            if (entry.listColor)
-                action->setIcon(dotIcon(*entry.listColor, false));
-            const QString identifier = entry.identifier;
-            connect(action, &QAction::triggered, this,
-                    deferred([self, services, identifier, tasks] {
-                        if (!self)
-                            return;
-                        services->runQuickAction(identifier, tasks, self->window(), [self] {
-                            if (self)
-                                refreshShortly(self);
-                        });
-                    }));
-        }
-    }
-
-    if (tasks.size() == 1) {
-        menu->addSeparator();
-        add(tr("Copy Link"), "copyLinkTask", [first] {
-            QGuiApplication::clipboard()->setText(QStringLiteral("jorvane3://task?identifier=") +
-                                                  first.externalIdentifier);
-        });
-        add(tr("Copy") + QStringLiteral(" (") + tr("Clipboard") + QLatin1Char(')'), "copyTask",
-            [first] {
-                QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
-                    {first}, Defaults::standard().boolForKey(
-                                 settingsKeyName(SettingsKey::hideCompletedSubtask))));
-            });
-        add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first] {
-            const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
-            if (identifier.isEmpty() || !self)
-                return;
-            PerformScheduler::shared().perform(self, QStringLiteral("openFav"), 2.0, [identifier] {
-                NotificationCenter::defaultCenter().post(
-                    NotificationNames::FavSelected, nullptr,
-                    {{QStringLiteral("identifier"), identifier}, {QStringLiteral("view"), 0}});
-            });
-        });
-        add(tr("Duplicate as Event"), "duplicateTasksAsEvents", deferred([self, tasks] {
-                for (const JVItem &task : tasks)
-                    JVEventKitEdit::shared().addEventFromItem(task);
-                if (self)
-                    refreshShortly(self);
-            }));
-        // The task's text, the same as "Copy" puts on the clipboard.
-        const QString text = TaskClipboard::plainText(
-            {first},
-            Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask)));
-        if (QMenu *share = ShareServices::shared().shareMenuForText(first.title, text, menu)) {
-            share->setTitle(tr("Share"));
-            share->menuAction()->setObjectName(QStringLiteral("shareTask"));
-            menu->addMenu(share);
-        }
-    }
-    menu->addSeparator();
-    add(tr("Delete"), "deleteTask", [self, tasks] {
-        JVMac::shared().deleteItemsWithConfirmation(tasks, self ? self->window() : nullptr, false,
-                                                    true);
-    });
+    entries.addListsEntries(tasks, firstCalendar);
+    entries.addQuickActionEntries(m_menuServices, tasks);
+    if (tasks.size() == 1)
+        entries.addOneTaskEntries(first, tasks);
+    entries.addDeleteEntry(tasks);
 }
 
 void TaskViewController::editListMemo()

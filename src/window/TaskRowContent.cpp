@@ -115,16 +115,15 @@ QString subtaskLines(const JVItem &item, const QMap<QString, qint64> &appearance
     return lines.join(QLatin1Char('\n'));
 }
 
-} // namespace
+using Color = TaskRowContent::Color;
+using Icons = TaskRowContent::Icons;
+using Metrics = TaskRowContent::Metrics;
+using Options = TaskRowContent::Options;
+using Place = TaskRowContent::Place;
 
-TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
+// The vertical metrics and the colour box in place of the check box.
+void setMetrics(TaskRowContent &row, const JVItem &item, const Options &options, bool hideTaskIcon)
 {
-    TaskRowContent row;
-    const QMap<QString, qint64> &appearance = options.appearance;
-    const bool hideTaskIcon = setting(SettingsKey::hideTaskIcon);
-    row.isTask = item.isTask;
-
-    // Vertical metrics.
     Metrics &m = row.metrics;
     if (options.compact) {
         m = {4, options.isLastInSection ? 12 : 4, 36, hideTaskIcon ? 28 : 45, 2, 0};
@@ -135,8 +134,19 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
     }
     row.colorBox = hideTaskIcon;
     row.colorBoxHollow = hideTaskIcon && item.isTask;
+}
 
-    // Tags out of the title or the notes.
+// The title and the notes with the tags taken out of one of them, and the tags found.
+struct TaggedTexts
+{
+    QString title;
+    QString notes;
+    QString tags;
+};
+
+TaggedTexts tagsOutOfTexts(const JVItem &item, const Options &options)
+{
+    const QMap<QString, qint64> &appearance = options.appearance;
     qint64 tagsType = option(appearance, "tagsType", 0);
     if ((!isBoardSideCode(options.currentView) && options.initialSort == QLatin1String("tag")) ||
         isViewCode(options.currentView, ViewKind::BoardByTag))
@@ -154,189 +164,253 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
     }
     if (titleText.isEmpty())
         titleText = QStringLiteral(" ");
-    row.title = titleText;
+    return {titleText, notesText, tagsText};
+}
 
-    const qint64 dateFormat = option(appearance, "dateFormat", 0);
-    const qint64 dateStatus = option(appearance, "dateStatus", 0);
-    const qint64 duration = option(appearance, "duration", 0);
-    const qint64 iconStatus = option(appearance, "iconStatus", 0);
-    const bool listNameLeftOut = options.isSingleList ||
-                                 (!isBoardSideCode(options.currentView) &&
-                                  options.initialSort == QLatin1String("listOrder")) ||
-                                 isViewCode(options.currentView, ViewKind::BoardByList) ||
-                                 option(appearance, "listNameHidden", 0) == 1;
+// What the list's options ask of every row, read once for the row.
+struct RowOptions
+{
+    QString tagsText;
+    qint64 dateFormat = 0;
+    qint64 duration = 0;
+    bool listNameLeftOut = false;
+};
 
-    const qint64 titleLines = option(appearance, "title", -1);
-    row.titleMaxLines = titleLines == 0 ? 1 : titleLines == 1 ? 3 : 0;
-
-    // The notes rule.
-    const qint64 notesOption = option(appearance, "notes", -1);
+// The notes rule: the notes the row shows (their start, joined into one line unless the list
+// keeps the line breaks), or the notes icon instead.
+struct NotesRule
+{
+    qint64 notesOption = -1;
     bool notesIconWanted = false;
     bool notesShown = false;
-    if (notesOption == 0) {
-        notesIconWanted = !notesText.isEmpty();
+};
+
+NotesRule applyNotesRule(TaskRowContent &row, const QString &notesText,
+                         const QMap<QString, qint64> &appearance)
+{
+    NotesRule rule;
+    rule.notesOption = option(appearance, "notes", -1);
+    if (rule.notesOption == 0) {
+        rule.notesIconWanted = !notesText.isEmpty();
     } else if (!notesText.isEmpty()) {
         // The notes of a task may be megabytes long; the row lays out at most a screenful of
         // them, so only their start is taken (and joined into one line).
-        const QString start = shownPrefix(notesText, kMaxShownNotesLength);
+        const QString start = shownPrefix(notesText, TaskRowContent::kMaxShownNotesLength);
         row.notes = option(appearance, "notesLineBreak", 0) == 1 ? start : joinedLines(start);
-        notesShown = true;
+        rule.notesShown = true;
     }
+    return rule;
+}
 
+// An event's row; returns its date text.
+QString fillEventRow(TaskRowContent &row, const JVItem &item, const Options &options,
+                     const RowOptions &parts)
+{
     const QDateTime now = options.now;
-    QString datePart;
+    const qint64 duration = parts.duration;
     Icons &icons = row.icons;
-    if (!item.isTask) {
-        if (item.tentative) {
-            row.prefix = QStringLiteral("? ");
-            row.prefixColor = Color::Red;
-        }
-        row.birthday = item.isBirthday;
-        const QDateTime start = fromReferenceSeconds(item.startDateInt);
-        const QDateTime end =
-            fromReferenceSeconds(item.isAllDay ? item.dueDateInt - 1 : item.dueDateInt);
-        row.checkImage = calendarEventImage();
-        datePart = rowDateText(item, int(dateFormat), options.initialSort, options.currentView,
-                               start, end, int(duration), options.subtitle);
-        if (duration == 2)
-            row.otherText =
-                QLatin1Char('(') + rowAbsoluteDateText(item, start, end) + QLatin1Char(')');
-        if (end < now) {
-            row.notesColor = row.dateColor = row.detailColor = row.otherColor = Color::Secondary;
-            row.titleColor = row.iconTint = Color::Secondary;
-        } else {
-            row.notesColor = Color::Secondary;
-            row.titleColor = Color::Label;
-            row.iconTint = Color::List;
-            Color texts = Color::Label;
-            if (start < now && datePart.toLower() != localizedToday())
-                texts = Color::List;
-            row.dateColor = row.detailColor = row.otherColor = texts;
-        }
-        icons.repeat = !item.isBirthday && item.hasRecurrenceRules;
-        icons.alarm = !setting(SettingsKey::dateTypeSimple) && item.hasTimeAlarm;
-        if (item.isAllDay) {
-            if (item.recurrenceFrequency == 3)
-                icons.repeat = false;
-            icons.alarm = false;
-        }
-        QString location;
-        if (!item.locationTitle.isEmpty()) {
-            location = joinedLines(item.locationTitle);
-            icons.location = true;
-        }
-        row.detailText = location;
-        if (!tagsText.isEmpty())
-            row.detailText =
-                location.isEmpty() ? tagsText : QString(location + QLatin1Char(' ') + tagsText);
+    if (item.tentative) {
+        row.prefix = QStringLiteral("? ");
+        row.prefixColor = Color::Red;
+    }
+    row.birthday = item.isBirthday;
+    const QDateTime start = fromReferenceSeconds(item.startDateInt);
+    const QDateTime end =
+        fromReferenceSeconds(item.isAllDay ? item.dueDateInt - 1 : item.dueDateInt);
+    row.checkImage = calendarEventImage();
+    const QString datePart = rowDateText(item, {.dateFormat = int(parts.dateFormat),
+                                                .sortKey = options.initialSort,
+                                                .currentView = options.currentView,
+                                                .eventStart = start,
+                                                .eventEnd = end,
+                                                .duration = int(duration),
+                                                .sectionSubtitle = options.subtitle});
+    if (duration == 2)
+        row.otherText = QLatin1Char('(') + rowAbsoluteDateText(item, start, end) + QLatin1Char(')');
+    if (end < now) {
+        row.notesColor = row.dateColor = row.detailColor = row.otherColor = Color::Secondary;
+        row.titleColor = row.iconTint = Color::Secondary;
     } else {
-        datePart = rowDateText(item, int(dateFormat), options.initialSort, options.currentView,
-                               std::nullopt, std::nullopt, int(duration), options.subtitle);
-        if (item.priority >= 1 && item.priority <= 4) {
-            row.prefix = QStringLiteral("!!! ");
-            row.prefixColor = Color::Red;
-        } else if (item.priority >= 5 && item.priority <= 9 && !isExchange(item)) {
-            row.prefix = item.priority == 5 ? QStringLiteral("!! ") : QStringLiteral("! ");
-            row.prefixColor = Color::Orange;
-        }
-        const bool done = item.isCompleted;
-        const bool future = !done && item.isFutureRecurring;
-        row.checkImage = (done || item.pendingComplete) ? checkOnImage() : checkOffImage();
-        row.checkOpacity = future ? 0.2 : 1.0;
-        if (done)
-            row.checkAccessibleValue = QCoreApplication::translate("TaskRowContent", "Completed");
-        const bool dim = done || future;
-        row.detailColor = dim ? Color::Secondary : Color::List;
-        row.notesColor = row.subtasksColor = Color::Secondary;
-        row.dateColor = row.otherColor = row.titleColor = dim ? Color::Secondary : Color::Label;
-        row.iconTint = dim ? Color::Secondary : Color::List;
-        if (dim)
-            row.prefixColor = Color::Secondary;
+        row.notesColor = Color::Secondary;
+        row.titleColor = Color::Label;
+        row.iconTint = Color::List;
+        Color texts = Color::Label;
+        if (start < now && datePart.toLower() != localizedToday())
+            texts = Color::List;
+        row.dateColor = row.detailColor = row.otherColor = texts;
+    }
+    icons.repeat = !item.isBirthday && item.hasRecurrenceRules;
+    icons.alarm = !setting(SettingsKey::dateTypeSimple) && item.hasTimeAlarm;
+    if (item.isAllDay) {
+        if (item.recurrenceFrequency == 3)
+            icons.repeat = false;
+        icons.alarm = false;
+    }
+    QString location;
+    if (!item.locationTitle.isEmpty()) {
+        location = joinedLines(item.locationTitle);
+        icons.location = true;
+    }
+    row.detailText = location;
+    if (!parts.tagsText.isEmpty())
+        row.detailText = location.isEmpty() ? parts.tagsText
+                                            : QString(location + QLatin1Char(' ') + parts.tagsText);
+    return datePart;
+}
 
-        if (!done) {
-            if (item.dueDateInt != 0 && fromReferenceSeconds(item.dueDateInt) < now) {
-                bool overdue = true;
-                const QString today = localizedToday();
-                const QString lowered = datePart.toLower();
-                if (datePart.isEmpty()) {
-                    overdue = fromReferenceSeconds(item.dueDateInt).toLocalTime().date() !=
-                              now.toLocalTime().date();
-                } else if (setting(SettingsKey::v3UseStartDate)) {
-                    overdue = !(lowered.endsWith(today) || datePart.endsWith(QStringLiteral("~ ")));
-                } else {
-                    overdue = lowered != today;
-                }
-                if (overdue) {
-                    row.overdue = true;
-                    row.dateColor = row.otherColor = Color::List;
-                    if (setting(SettingsKey::highlightOverdueTitle))
-                        row.titleColor = Color::HighlightTitle;
-                }
-            }
-            QString started;
-            if (item.dueDateInt != 0) {
-                if (duration == 1 && item.startDateInt != 0 && item.startDateInt != item.dueDateInt)
-                    started = QLatin1Char('(') +
-                              shortDurationText(fromReferenceSeconds(item.startDateInt),
-                                                fromReferenceSeconds(item.dueDateInt));
-                else if (duration == 2)
-                    started =
-                        QLatin1Char('(') + rowAbsoluteDateText(item, std::nullopt, std::nullopt);
-            }
-            row.otherText = otherTextFor(item, appearance, started);
-            if (!future)
-                row.subtasks = subtaskLines(item, appearance, options.showCompleted);
+// A task's priority mark, check image and colours (dimmed when done or a future occurrence).
+void setTaskMarkAndColors(TaskRowContent &row, const JVItem &item)
+{
+    if (item.priority >= 1 && item.priority <= 4) {
+        row.prefix = QStringLiteral("!!! ");
+        row.prefixColor = Color::Red;
+    } else if (item.priority >= 5 && item.priority <= 9 && !isExchange(item)) {
+        row.prefix = item.priority == 5 ? QStringLiteral("!! ") : QStringLiteral("! ");
+        row.prefixColor = Color::Orange;
+    }
+    const bool done = item.isCompleted;
+    const bool future = !done && item.isFutureRecurring;
+    row.checkImage = (done || item.pendingComplete) ? checkOnImage() : checkOffImage();
+    row.checkOpacity = future ? 0.2 : 1.0;
+    if (done)
+        row.checkAccessibleValue = QCoreApplication::translate("TaskRowContent", "Completed");
+    const bool dim = done || future;
+    row.detailColor = dim ? Color::Secondary : Color::List;
+    row.notesColor = row.subtasksColor = Color::Secondary;
+    row.dateColor = row.otherColor = row.titleColor = dim ? Color::Secondary : Color::Label;
+    row.iconTint = dim ? Color::Secondary : Color::List;
+    if (dim)
+        row.prefixColor = Color::Secondary;
+}
+
+// An open task due before now is overdue unless its date text still says today.
+void markOverdue(TaskRowContent &row, const JVItem &item, const QString &datePart,
+                 const QDateTime &now)
+{
+    if (item.dueDateInt != 0 && fromReferenceSeconds(item.dueDateInt) < now) {
+        bool overdue = true;
+        const QString today = localizedToday();
+        const QString lowered = datePart.toLower();
+        if (datePart.isEmpty()) {
+            overdue = fromReferenceSeconds(item.dueDateInt).toLocalTime().date() !=
+                      now.toLocalTime().date();
+        } else if (setting(SettingsKey::v3UseStartDate)) {
+            overdue = !(lowered.endsWith(today) || datePart.endsWith(QStringLiteral("~ ")));
         } else {
-            const QString started =
-                duration == 2 ? QString(QLatin1Char('(') +
-                                        rowAbsoluteDateText(item, std::nullopt, std::nullopt))
-                              : QString();
-            row.otherText = otherTextFor(item, appearance, started);
+            overdue = lowered != today;
         }
+        if (overdue) {
+            row.overdue = true;
+            row.dateColor = row.otherColor = Color::List;
+            if (setting(SettingsKey::highlightOverdueTitle))
+                row.titleColor = Color::HighlightTitle;
+        }
+    }
+}
 
-        icons.repeat = item.hasRecurrenceRules;
-        icons.repeatAfter = PerItemData::repeatAfter(item) == 1;
-        icons.location = item.hasLocation && !future;
-        icons.alarm = !setting(SettingsKey::dateTypeSimple) && item.hasTimeAlarm && !future;
-        icons.alarmDiff = item.alertInt != item.dueDateInt;
-        if (!options.isSearchResult && hasAttachments(item)) {
-            // The preview replaces the icon unless the list asks for the icon alone.
-            if (option(appearance, "attachment", 0) == 10)
-                icons.attachments = true;
-            else
-                row.attachmentPaths =
-                    ItemStoreServices::shared().attachmentsData().value(item.externalIdentifier);
+// The "(...)" of the detail line (duration and subtask count) and, for an open task, its
+// subtask lines.
+void setTaskOtherText(TaskRowContent &row, const JVItem &item, const Options &options,
+                      qint64 duration)
+{
+    const QMap<QString, qint64> &appearance = options.appearance;
+    const bool done = item.isCompleted;
+    const bool future = !done && item.isFutureRecurring;
+    if (!done) {
+        QString started;
+        if (item.dueDateInt != 0) {
+            if (duration == 1 && item.startDateInt != 0 && item.startDateInt != item.dueDateInt)
+                started =
+                    QLatin1Char('(') + shortDurationText(fromReferenceSeconds(item.startDateInt),
+                                                         fromReferenceSeconds(item.dueDateInt));
+            else if (duration == 2)
+                started = QLatin1Char('(') + rowAbsoluteDateText(item, std::nullopt, std::nullopt);
         }
+        row.otherText = otherTextFor(item, appearance, started);
+        if (!future)
+            row.subtasks = subtaskLines(item, appearance, options.showCompleted);
+    } else {
+        const QString started =
+            duration == 2
+                ? QString(QLatin1Char('(') + rowAbsoluteDateText(item, std::nullopt, std::nullopt))
+                : QString();
+        row.otherText = otherTextFor(item, appearance, started);
+    }
+}
 
-        if (!options.isSearchResult && option(appearance, "link", 0) != 10) {
-            row.links = URLsCache(item);
-            if (!row.links.isEmpty()) {
-                row.shownLink =
-                    setting(SettingsKey::urlFromNotesLast) ? int(row.links.size()) - 1 : 0;
-                row.linkText = linkLabel(row.links.at(row.shownLink).url);
-            }
-        }
-        const QString listName = listNameLeftOut ? QString() : item.calendarTitle;
-        row.detailText = listName;
-        if (!tagsText.isEmpty())
-            row.detailText =
-                listName.isEmpty() ? tagsText : QString(listName + QLatin1Char(' ') + tagsText);
+// A task's state icons, its attachment preview and its link strip.
+void setTaskIconsAndLinks(TaskRowContent &row, const JVItem &item, const Options &options)
+{
+    const QMap<QString, qint64> &appearance = options.appearance;
+    const bool future = !item.isCompleted && item.isFutureRecurring;
+    Icons &icons = row.icons;
+    icons.repeat = item.hasRecurrenceRules;
+    icons.repeatAfter = PerItemData::repeatAfter(item) == 1;
+    icons.location = item.hasLocation && !future;
+    icons.alarm = !setting(SettingsKey::dateTypeSimple) && item.hasTimeAlarm && !future;
+    icons.alarmDiff = item.alertInt != item.dueDateInt;
+    if (!options.isSearchResult && hasAttachments(item)) {
+        // The preview replaces the icon unless the list asks for the icon alone.
+        if (option(appearance, "attachment", 0) == 10)
+            icons.attachments = true;
+        else
+            row.attachmentPaths =
+                ItemStoreServices::shared().attachmentsData().value(item.externalIdentifier);
     }
 
-    // Completion.
+    if (!options.isSearchResult && option(appearance, "link", 0) != 10) {
+        row.links = URLsCache(item);
+        if (!row.links.isEmpty()) {
+            row.shownLink = setting(SettingsKey::urlFromNotesLast) ? int(row.links.size()) - 1 : 0;
+            row.linkText = linkLabel(row.links.at(row.shownLink).url);
+        }
+    }
+}
+
+// A task's row; returns its date text.
+QString fillTaskRow(TaskRowContent &row, const JVItem &item, const Options &options,
+                    const RowOptions &parts)
+{
+    const QString datePart = rowDateText(item, {.dateFormat = int(parts.dateFormat),
+                                                .sortKey = options.initialSort,
+                                                .currentView = options.currentView,
+                                                .duration = int(parts.duration),
+                                                .sectionSubtitle = options.subtitle});
+    setTaskMarkAndColors(row, item);
+    if (!item.isCompleted)
+        markOverdue(row, item, datePart, options.now);
+    setTaskOtherText(row, item, options, parts.duration);
+    setTaskIconsAndLinks(row, item, options);
+    const QString listName = parts.listNameLeftOut ? QString() : item.calendarTitle;
+    row.detailText = listName;
+    if (!parts.tagsText.isEmpty())
+        row.detailText = listName.isEmpty() ? parts.tagsText
+                                            : QString(listName + QLatin1Char(' ') + parts.tagsText);
+    return datePart;
+}
+
+// Completion: which notes, date and icons the row shows where, and whether it has a detail line.
+void finishRow(TaskRowContent &row, const NotesRule &notes, const QString &datePart,
+               const QMap<QString, qint64> &appearance)
+{
+    const qint64 notesOption = notes.notesOption;
+    const qint64 dateStatus = option(appearance, "dateStatus", 0);
+    const qint64 iconStatus = option(appearance, "iconStatus", 0);
+    Icons &icons = row.icons;
     if (notesOption >= 1 && notesOption <= 3) {
-        row.notesVisible = notesShown;
+        row.notesVisible = notes.notesShown;
         row.notesMaxLines = notesOption == 1 ? 1 : notesOption == 2 ? 3 : 0;
     } else if (notesOption == 0) {
         row.notesVisible = false;
     } else {
         // Without a known notes option the notes show like "no limit" when the list set one.
-        row.notesVisible = notesShown && hasOption(appearance, "notes");
+        row.notesVisible = notes.notesShown && hasOption(appearance, "notes");
     }
     // One or three lines of notes hold far fewer characters than a screenful.
     if (row.notesMaxLines > 0)
-        row.notes = shownPrefix(row.notes, row.notesMaxLines * kMaxCharactersPerNotesLine);
-    icons.notes = notesIconWanted;
+        row.notes =
+            shownPrefix(row.notes, row.notesMaxLines * TaskRowContent::kMaxCharactersPerNotesLine);
+    icons.notes = notes.notesIconWanted;
     if (!datePart.isEmpty()) {
         row.dateText = datePart;
         row.datePlace = dateStatus == 0   ? Place::Bottom
@@ -351,6 +425,43 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
     row.detailLineVisible = !row.detailText.isEmpty() || row.datePlace == Place::Bottom ||
                             (row.iconPlace == Place::Bottom && icons.any()) ||
                             !row.otherText.isEmpty();
+}
+
+} // namespace
+
+TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
+{
+    TaskRowContent row;
+    const QMap<QString, qint64> &appearance = options.appearance;
+    const bool hideTaskIcon = setting(SettingsKey::hideTaskIcon);
+    row.isTask = item.isTask;
+
+    setMetrics(row, item, options, hideTaskIcon);
+
+    // Tags out of the title or the notes.
+    const TaggedTexts texts = tagsOutOfTexts(item, options);
+    row.title = texts.title;
+
+    RowOptions parts;
+    parts.tagsText = texts.tags;
+    parts.dateFormat = option(appearance, "dateFormat", 0);
+    parts.duration = option(appearance, "duration", 0);
+    parts.listNameLeftOut =
+        options.isSingleList ||
+        (!isBoardSideCode(options.currentView) &&
+         options.initialSort == QLatin1String("listOrder")) ||
+        isViewCode(options.currentView, ViewKind::BoardByList) ||
+        option(appearance, "listNameHidden", 0) == 1;
+
+    const qint64 titleLines = option(appearance, "title", -1);
+    row.titleMaxLines = titleLines == 0 ? 1 : titleLines == 1 ? 3 : 0;
+
+    const NotesRule notes = applyNotesRule(row, texts.notes, appearance);
+
+    const QString datePart = item.isTask ? fillTaskRow(row, item, options, parts)
+                                         : fillEventRow(row, item, options, parts);
+
+    finishRow(row, notes, datePart, appearance);
     return row;
 }
 

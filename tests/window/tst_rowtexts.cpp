@@ -214,8 +214,12 @@ private slots:
             eventStart = start;
             eventEnd = allDay ? due.addSecs(-1) : due;
         }
-        QCOMPARE(jv::rowDateText(item, dateFormat, sortKey, view, eventStart, eventEnd, duration,
-                                 QString()),
+        QCOMPARE(jv::rowDateText(item, {.dateFormat = dateFormat,
+                                        .sortKey = sortKey,
+                                        .currentView = view,
+                                        .eventStart = eventStart,
+                                        .eventEnd = eventEnd,
+                                        .duration = duration}),
                  expand(expected));
     }
 

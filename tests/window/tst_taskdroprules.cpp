@@ -157,9 +157,12 @@ private slots:
         settings.newTaskDueDays = 0;
         settings.newTaskDueTime = QTime(8, 15);
         settings.today = QDate(2026, 12, 17);
-        const auto outcome = TaskDropRules::dateOutcome(primary, item, above ? &*above : nullptr,
-                                                        below ? &*below : nullptr, descending,
-                                                        sectionDate, settings);
+        const auto outcome = TaskDropRules::dateOutcome(primary, item,
+                                                        {.above = above ? &*above : nullptr,
+                                                         .below = below ? &*below : nullptr,
+                                                         .descending = descending,
+                                                         .sectionDate = sectionDate},
+                                                        settings);
         QCOMPARE(outcome.change, change);
         if (change == Change::Set)
             QCOMPARE(fromReferenceSeconds(outcome.seconds), fromReferenceSeconds(seconds));
@@ -172,9 +175,9 @@ private slots:
         TaskDropRules::DateSettings settings;
         settings.newTaskDueDays = -100;
         settings.newTaskDueTime = QTime(8, 15);
-        const auto outcome =
-            TaskDropRules::dateOutcome(QStringLiteral("dateA"), task(0), nullptr, nullptr, false,
-                                       QDateTime(QDate(2026, 12, 18), QTime(0, 0)), settings);
+        const auto outcome = TaskDropRules::dateOutcome(
+            QStringLiteral("dateA"), task(0),
+            {.sectionDate = QDateTime(QDate(2026, 12, 18), QTime(0, 0))}, settings);
         QCOMPARE(outcome.seconds, at(18, 0, 0));
         QVERIFY(outcome.stop);
     }
@@ -288,7 +291,8 @@ private slots:
             const qint64 value = sorts.at(item.externalIdentifier.toInt());
             return value < 0 ? PerItemData::kNoSort : value;
         };
-        const auto values = TaskManualOrder::assignments(items, 0, keys, timedFirst, {}, sortOf);
+        const auto values = TaskManualOrder::assignments(
+            items, 0, {.sortKeys = keys, .timedFirst = timedFirst, .currentSort = sortOf});
         QList<qint64> actual(items.size(), -1);
         for (const auto &value : values)
             actual[value.index] = value.sort;

@@ -31,6 +31,8 @@
 #include <QRegularExpression>
 #include <QTreeView>
 
+#include <functional>
+
 using namespace jv;
 using namespace jv::test;
 
@@ -575,6 +577,72 @@ private slots:
         QMenu other;
         page.buildContextMenu(&other, row(QStringLiteral("Call Anna")), false);
         QCOMPARE(page.menuTargetReminders().size(), 1);
+    }
+
+    // The entries of the context menu, in order, for the main kinds of rows and selections:
+    // each entry as its name and text, a separator as "-", a submenu's entries in brackets.
+    void contextMenuEntries_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QStringList>("selected"); // the first is the clicked row
+        QTest::addColumn<QString>("entries");
+        const int list = int(ViewKind::List);
+        const int day = int(ViewKind::Day);
+        const int week = int(ViewKind::Week);
+        const QString complete = QStringLiteral("menuCompletionChange:Complete|");
+        const QString lists = QStringLiteral("-|/listsMenu:Lists[:Inbox]|");
+        const QString oneTask = QStringLiteral(
+            "-|copyLinkTask:Copy Link|copyTask:Copy (Clipboard)|taskToList:Task \u2192 List|"
+            "duplicateTasksAsEvents:Duplicate as Event|");
+        const QString remove = QStringLiteral("-|deleteTask:Delete");
+        QTest::newRow("one open task") << list << QStringList{QStringLiteral("Pay rent")}
+                                       << complete + lists + oneTask + remove;
+        QTest::newRow("one repeating task")
+            << list << QStringList{QStringLiteral("Weekly review")}
+            << complete + QStringLiteral("skipRecurringTask:Skip|") + lists + oneTask + remove;
+        QTest::newRow("two tasks")
+            << list << QStringList{QStringLiteral("Call Anna"), QStringLiteral("Pay rent")}
+            << complete + lists + remove;
+        QTest::newRow("one event") << day << QStringList{QStringLiteral("Team sync")}
+                                   << QStringLiteral("hideEvent:Hide|-|duplicateEvents:Duplicate|"
+                                                     "duplicateEventsAsTasks:Duplicate as Task");
+        QTest::newRow("two events")
+            << week << QStringList{QStringLiteral("Winter picnic"), QStringLiteral("Team sync")}
+            << QStringLiteral("duplicateEvents:Duplicate|duplicateEventsAsTasks:Duplicate as Task");
+        // With a task among them the menu is the task's alone.
+        QTest::newRow("an event and a task")
+            << day << QStringList{QStringLiteral("Team sync"), QStringLiteral("Water plants")}
+            << complete + lists + oneTask + remove;
+    }
+
+    void contextMenuEntries()
+    {
+        QFETCH(int, view);
+        QFETCH(QStringList, selected);
+        QFETCH(QString, entries);
+        TaskViewController &page = openPage(900, ViewKind(view));
+        QList<int> rows;
+        for (const QString &title : std::as_const(selected)) {
+            rows << row(title);
+            QVERIFY2(rows.last() >= 0, qPrintable(title));
+        }
+        select(rows);
+        QMenu menu;
+        page.buildContextMenu(&menu, rows.first(), false);
+        const std::function<QString(const QMenu &)> layout = [&layout](const QMenu &shown) {
+            QStringList parts;
+            for (const QAction *action : shown.actions()) {
+                if (action->isSeparator())
+                    parts << QStringLiteral("-");
+                else if (action->menu())
+                    parts << action->objectName() + u'/' + action->menu()->objectName() + u':' +
+                                 action->text() + u'[' + layout(*action->menu()) + u']';
+                else
+                    parts << action->objectName() + u':' + action->text();
+            }
+            return parts.join(u'|');
+        };
+        QCOMPARE(layout(menu), entries);
     }
 
     // The menu's "Complete" acts on the captured tasks, whether their rows are shown or not.
