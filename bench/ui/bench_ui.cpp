@@ -283,8 +283,7 @@ int main(int argc, char *argv[])
 
     // --- complete to file: open tasks of All Lists that do not repeat.
     const double waits =
-        300.0 + 1000.0 * double(std::max<qint64>(0, JVUser::shared().integer(settingsKeyName(
-                                                        SettingsKey::v3DelayTimeAfterCompletion))));
+        300.0 + 1000.0 * double(std::max<qint64>(0, JVUser::shared().integer(SettingsKey::v3DelayTimeAfterCompletion)));
     QList<double> completions;
     QTreeView *table = page->tableView();
     QTimer tick;

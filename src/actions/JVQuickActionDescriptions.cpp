@@ -205,7 +205,7 @@ ActionDescription locationTexts(const QVariantMap &step, const JVItem *item, boo
     d.shortText = *text;
     if (!item || !item->hasLocation)
         return d;
-    const QVariantList saved = JVUser::shared().array(settingsKeyName(SettingsKey::v3Locations));
+    const QVariantList saved = JVUser::shared().array(SettingsKey::v3Locations);
     for (const QVariant &entry : saved) {
         const QVariantMap location = entry.toMap();
         if (!SettingsValue::isMap(entry) || textOf(location, "title") != *text)
@@ -468,7 +468,7 @@ ActionDescription JVQuickAction::actionDescription(const QVariantMap &step, bool
                 const bool week = context.view == 2;
                 const std::optional<QDateTime> shown =
                     week ? data.startingDateThisWeek() : data.startingDateThisMonth();
-                if (!week && JVUser::shared().boolValue(settingsKeyName(SettingsKey::next5Weeks))) {
+                if (!week && JVUser::shared().boolValue(SettingsKey::next5Weeks)) {
                     date = context.selectedDate;
                 } else if (shown) {
                     const std::optional<QDateTime> start =

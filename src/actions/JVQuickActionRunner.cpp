@@ -77,7 +77,7 @@ void duplicateStep(const QVariantMap &step, const ItemPtr &task)
         if (!copy)
             return;
         JVUser &user = JVUser::shared();
-        const QString key = QLatin1String(PerItemData::kKey);
+        const SettingsKey key = PerItemData::kKey;
         QVariantMap all = user.dictionary(key);
         const QVariant entry = all.value(PerItemData::entryKey(item));
         if (SettingsValue::isMap(entry)) {
@@ -211,7 +211,7 @@ void deleteStep(JVItem &item)
 {
     engine().prepareUndoDelete(item);
     JVUser &user = JVUser::shared();
-    const QString key = QLatin1String(PerItemData::kKey);
+    const SettingsKey key = PerItemData::kKey;
     QVariantMap all = user.dictionary(key);
     if (all.remove(PerItemData::entryKey(item)) > 0)
         user.setValue(key, all);
@@ -223,7 +223,7 @@ void deleteStep(JVItem &item)
 
 void addTag(JVItem &item, const QString &tag)
 {
-    if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::v3TagOnNotes))) {
+    if (JVUser::shared().boolValue(SettingsKey::v3TagOnNotes)) {
         engine().changeNotes(item,
                              item.realNotes.isEmpty() ? tag : joinWithSpace(item.realNotes, tag));
     } else {
@@ -414,7 +414,7 @@ void locationStep(const QVariantMap &step, const ItemPtr &task)
             });
         return;
     }
-    const QVariantList saved = JVUser::shared().array(settingsKeyName(SettingsKey::v3Locations));
+    const QVariantList saved = JVUser::shared().array(SettingsKey::v3Locations);
     for (const QVariant &entry : saved) {
         if (!SettingsValue::isMap(entry))
             continue;
@@ -498,7 +498,7 @@ std::optional<QDateTime> contextualDate(const QuickActionContext &context)
             return std::nullopt;
         const std::optional<QDateTime> &month = data.startingDateThisMonth();
         if (month && today) {
-            if (JVUser::shared().boolValue(settingsKeyName(SettingsKey::next5Weeks))) {
+            if (JVUser::shared().boolValue(SettingsKey::next5Weeks)) {
                 if (selected)
                     return selected;
             } else if (selected) {

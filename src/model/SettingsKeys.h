@@ -178,6 +178,8 @@ class Defaults;
     X(jvListsData) \
     X(jvQuickActions) \
     X(mapTileURL) \
+    X(notificationsLists) \
+    X(notificationsListsSmart) \
     X(placeSearchAgreed) \
     X(placeSearchURL) \
     X(prevColors) \

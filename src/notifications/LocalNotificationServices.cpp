@@ -105,7 +105,7 @@ void LocalNotificationServices::scheduleNotifications(bool clearDelivered)
 {
     ensure();
     const bool location =
-        JVUser::shared().boolValue(settingsKeyName(SettingsKey::notificationsLocation));
+        JVUser::shared().boolValue(SettingsKey::notificationsLocation);
     m_manager->setRegionsUsable(followPositions(location));
     m_manager->scheduleNotifications(clearDelivered);
 }

@@ -108,7 +108,7 @@ void NotiManager::scheduleTodayNotifications()
     const auto schedule = [&](DayNotice which, SettingsKey key, QLatin1StringView identifier,
                               std::optional<int> state) {
         const std::optional<NoticeRequest> request =
-            dayNoticeRequest(which, user.string(settingsKeyName(key)), state,
+            dayNoticeRequest(which, user.string(key), state,
                              QRandomGenerator::global()->generate());
         if (request) {
             m_notices.add(*request);

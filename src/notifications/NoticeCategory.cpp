@@ -27,7 +27,7 @@ constexpr SnoozeSlot kSnoozeSlots[] = {
 
 qint64 snoozeSetting(SettingsKey key)
 {
-    return JVUser::shared().integer(settingsKeyName(key));
+    return JVUser::shared().integer(key);
 }
 
 } // namespace

@@ -34,8 +34,4 @@ inline constexpr QLatin1StringView SecondNextOccurrenceSuffix{"7"};
 inline constexpr QLatin1StringView ArrivingMark{"["};
 inline constexpr QLatin1StringView LeavingMark{"]"};
 
-// Settings without a registered default (shared suite).
-inline constexpr QLatin1StringView NotificationsListsKey{"notificationsLists"};
-inline constexpr QLatin1StringView NotificationsListsSmartKey{"notificationsListsSmart"};
-
 } // namespace jv::NoticeIdentifiers

@@ -77,9 +77,9 @@ AutoSnoozeSettings AutoSnoozeSettings::read()
 {
     const JVUser &user = JVUser::shared();
     AutoSnoozeSettings settings;
-    settings.off = user.boolValue(settingsKeyName(SettingsKey::autoSnoozeOff));
-    settings.minutes = user.integer(settingsKeyName(SettingsKey::autoSnoozeMinutes));
-    settings.times = user.integer(settingsKeyName(SettingsKey::autoSnoozeTimes));
+    settings.off = user.boolValue(SettingsKey::autoSnoozeOff);
+    settings.minutes = user.integer(SettingsKey::autoSnoozeMinutes);
+    settings.times = user.integer(SettingsKey::autoSnoozeTimes);
     return settings;
 }
 

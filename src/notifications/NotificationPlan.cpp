@@ -92,13 +92,13 @@ NotificationSettings NotificationSettings::read()
 {
     const JVUser &user = JVUser::shared();
     NotificationSettings settings;
-    settings.notifications = user.boolValue(settingsKeyName(SettingsKey::notifications));
-    settings.location = user.boolValue(settingsKeyName(SettingsKey::notificationsLocation));
-    const QVariant smart = user.object(NoticeIdentifiers::NotificationsListsSmartKey);
+    settings.notifications = user.boolValue(SettingsKey::notifications);
+    settings.location = user.boolValue(SettingsKey::notificationsLocation);
+    const QVariant smart = user.object(SettingsKey::notificationsListsSmart);
     if (smart.typeId() == QMetaType::QString)
         settings.smartList = smart.toString();
-    settings.lists = textList(user.object(NoticeIdentifiers::NotificationsListsKey));
-    settings.listsExclude = user.boolValue(settingsKeyName(SettingsKey::notificationsListsExclude));
+    settings.lists = textList(user.object(SettingsKey::notificationsLists));
+    settings.listsExclude = user.boolValue(SettingsKey::notificationsListsExclude);
     settings.autoSnooze = AutoSnoozeSettings::read();
     return settings;
 }

@@ -30,7 +30,7 @@ QString notificationSoundName(qint64 setting)
 QString notificationSoundName()
 {
     return notificationSoundName(
-        JVUser::shared().integer(settingsKeyName(SettingsKey::notificationsSound)));
+        JVUser::shared().integer(SettingsKey::notificationsSound));
 }
 
 QString notificationSoundFileName()

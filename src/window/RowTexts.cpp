@@ -230,7 +230,7 @@ QString rowDateText(const JVItem &item, const RowDateOptions &options)
                           fromReferenceSeconds(item.dueDateInt)) == options.sectionSubtitle;
 
     if (!item.isTask) {
-        if (!isBoardSideCode(currentView) && setting("v3SeparateCalendarEvents"))
+        if (!isBoardSideCode(currentView) && setting(SettingsKey::v3SeparateCalendarEvents))
             dateImplied = false;
         if (!options.eventStart || !options.eventEnd)
             return {};

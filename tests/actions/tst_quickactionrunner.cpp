@@ -420,7 +420,7 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         ActionSession s(sundayMorning());
-        JVUser::shared().setValue(QStringLiteral("v3TagOnNotes"), false);
+        JVUser::shared().setValue(SettingsKey::v3TagOnNotes, false);
         const ItemPtr bread = s.sharedTask(QStringLiteral("Bake bread"));
         bread->title = before;
         JVQuickAction::runActions(quickAction({action}), bread, QString(), {});

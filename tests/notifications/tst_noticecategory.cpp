@@ -19,7 +19,7 @@ private slots:
     {
         for (SettingsKey key : {SettingsKey::notificationsSnooze, SettingsKey::notificationsSnooze2,
                                 SettingsKey::notificationsSnooze3, SettingsKey::notificationsSound})
-            JVUser::shared().remove(settingsKeyName(key));
+            JVUser::shared().remove(key);
     }
 
     void snoozeTitles_data()
@@ -66,8 +66,8 @@ private slots:
     void buttonsFollowTheSettings()
     {
         QCOMPARE(taskCategoryButtons().at(3).title, QStringLiteral("Snooze (1 Hour)"));
-        JVUser::shared().setValue(settingsKeyName(SettingsKey::notificationsSnooze2), 0);
-        JVUser::shared().setValue(settingsKeyName(SettingsKey::notificationsSnooze3), 120);
+        JVUser::shared().setValue(SettingsKey::notificationsSnooze2, 0);
+        JVUser::shared().setValue(SettingsKey::notificationsSnooze3, 120);
         const QList<NoticeButton> buttons = taskCategoryButtons();
         QCOMPARE(buttons.size(), 3);
         QCOMPARE(buttons.at(2), (NoticeButton{QStringLiteral("snoozeAction3"),
@@ -97,7 +97,7 @@ private slots:
         QFETCH(int, setting);
         QFETCH(QString, name);
         QCOMPARE(notificationSoundName(setting), name);
-        JVUser::shared().setValue(settingsKeyName(SettingsKey::notificationsSound), setting);
+        JVUser::shared().setValue(SettingsKey::notificationsSound, setting);
         QCOMPARE(notificationSoundFileName(), name + QStringLiteral(".wav"));
     }
 

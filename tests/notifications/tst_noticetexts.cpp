@@ -19,9 +19,9 @@ enum class Format { None, Relative, Time, Date, DateTime };
 
 void storeItemData(const JVItem &item, const QVariantMap &entry)
 {
-    QVariantMap all = JVUser::shared().dictionary(QString::fromLatin1(PerItemData::kKey));
+    QVariantMap all = JVUser::shared().dictionary(PerItemData::kKey);
     all.insert(PerItemData::entryKey(item), entry);
-    JVUser::shared().setValue(QString::fromLatin1(PerItemData::kKey), all);
+    JVUser::shared().setValue(PerItemData::kKey, all);
 }
 
 } // namespace
@@ -32,7 +32,7 @@ class TestNoticeTexts : public QObject
 
 private slots:
     void initTestCase() { JVUser::shared().registerDefaults(); }
-    void init() { JVUser::shared().remove(QString::fromLatin1(PerItemData::kKey)); }
+    void init() { JVUser::shared().remove(PerItemData::kKey); }
 
     void priorityMarks_data()
     {

@@ -57,9 +57,9 @@ private slots:
     void initTestCase() { JVUser::shared().registerDefaults(); }
     void cleanup()
     {
-        JVUser::shared().remove(NoticeIdentifiers::NotificationsListsKey);
-        JVUser::shared().remove(NoticeIdentifiers::NotificationsListsSmartKey);
-        JVUser::shared().remove(settingsKeyName(SettingsKey::notificationsListsExclude));
+        JVUser::shared().remove(SettingsKey::notificationsLists);
+        JVUser::shared().remove(SettingsKey::notificationsListsSmart);
+        JVUser::shared().remove(SettingsKey::notificationsListsExclude);
     }
 
     void sevenCandidatesKeepCollectionOrder()
@@ -193,10 +193,10 @@ private slots:
         QFETCH(QStringList, chosen);
         JVUser &user = JVUser::shared();
         if (!lists.isEmpty())
-            user.setValue(NoticeIdentifiers::NotificationsListsKey, lists);
+            user.setValue(SettingsKey::notificationsLists, lists);
         if (!smart.isEmpty())
-            user.setValue(NoticeIdentifiers::NotificationsListsSmartKey, smart);
-        user.setValue(settingsKeyName(SettingsKey::notificationsListsExclude), exclude);
+            user.setValue(SettingsKey::notificationsListsSmart, smart);
+        user.setValue(SettingsKey::notificationsListsExclude, exclude);
 
         JVItem a1 = alertTask(QStringLiteral("a1"), kNow.addSecs(60));
         a1.calendarJVIdentifier = QStringLiteral("A");

@@ -67,8 +67,8 @@ private slots:
     void initTestCase() { JVUser::shared().registerDefaults(); }
     void cleanup()
     {
-        JVUser::shared().remove(settingsKeyName(SettingsKey::todayNotificationsStart));
-        JVUser::shared().remove(settingsKeyName(SettingsKey::notifications));
+        JVUser::shared().remove(SettingsKey::todayNotificationsStart);
+        JVUser::shared().remove(SettingsKey::notifications);
     }
 
     void rebuildSchedulesTheStoresTasks()
@@ -81,13 +81,13 @@ private slots:
         QCOMPARE(n.notices.nextDue().value_or(QDateTime()), localTime(2026, 3, 16, 8, 0));
 
         // The next rebuild replaces everything; switched off, only the day notices remain.
-        JVUser::shared().setValue(settingsKeyName(SettingsKey::todayNotificationsStart),
+        JVUser::shared().setValue(SettingsKey::todayNotificationsStart,
                                   QStringLiteral("07:30"));
         n.manager->scheduleNotifications(false);
         QCOMPARE(pendingIds(n.notices),
                  (QStringList{"jorvane.today.start", "task-milk", "task-plants", "task-plants6"}));
         n.manager->removeScheduledNotifications(true);
-        JVUser::shared().setValue(settingsKeyName(SettingsKey::notifications), false);
+        JVUser::shared().setValue(SettingsKey::notifications, false);
         n.manager->scheduleNotifications(false);
         QCOMPARE(pendingIds(n.notices), QStringList{"jorvane.today.start"});
         const NoticeRequest start = n.notices.pendingRequests().first();

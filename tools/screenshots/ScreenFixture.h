@@ -6,6 +6,7 @@
 // screens look the same any day.
 
 #include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -59,6 +60,27 @@ inline void fetch()
     store.resetEventStore();
     store.refreshData();
     loop.exec();
+}
+
+} // namespace jv::screens
+
+namespace jv::screens {
+
+// Puts a whole view state in place through the store's setters, as a screen set-up and its
+// restoring afterwards need; fields without a setter stay as they are.
+inline void applyViewState(jv::JVData &data, const jv::JVData::ViewState &state)
+{
+    data.setCurrentView(state.currentView);
+    data.setSelectedDate(state.selectedDate);
+    data.setCurrentList(state.currentList);
+    data.setCurrentListItems(state.currentListItems);
+    data.setCurrentListAllItems(state.currentListAllItems);
+    data.setCurrentSelectedItems(state.currentSelectedItems);
+    data.setSearching(state.isSearching);
+    data.setWidgetStatusChanged(state.widgetStatusChanged);
+    data.setBlockRefresh(state.blockRefresh);
+    data.setManuallyChangingLayout(state.isManuallyChangingLayout);
+    data.setParentItemForDraggingSubtasks(state.parentItemForDraggingSubtasks);
 }
 
 } // namespace jv::screens

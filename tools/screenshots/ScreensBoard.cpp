@@ -83,8 +83,8 @@ bool shoot(screenshots::Shooter &shooter, jv::ViewKind view, int theme, const QS
     jv::JVData &data = jv::JVData::shared();
     jv::JVData::ViewState state = data.viewState();
     state.currentView = view;
-    data.setViewState(state);
-    jv::BoardPaneWidget board;
+    jv::screens::applyViewState(data, state);
+    jv::BoardPaneWidget board(jv::JVData::shared());
     board.resize(1500, 640);
     board.refreshItems();
     QApplication::processEvents();
@@ -106,7 +106,7 @@ bool boardScreens(screenshots::Shooter &shooter)
     }
     if (state.currentList)
         state.currentList->memo = QStringLiteral("Bins go out on Monday evening.");
-    data.setViewState(state);
+    jv::screens::applyViewState(data, state);
     data.setCurrentDate(data.today());
 
     bool ok = true;
@@ -116,7 +116,7 @@ bool boardScreens(screenshots::Shooter &shooter)
     ok &= shoot(shooter, jv::ViewKind::BoardByTag, 0, QStringLiteral("board-tag"));
     ok &= shoot(shooter, jv::ViewKind::BoardByPriority, 1, QStringLiteral("board-priority-dark"));
 
-    data.setViewState(saved);
+    jv::screens::applyViewState(data, saved);
     QDir(root).removeRecursively();
     fetch();
     return ok;

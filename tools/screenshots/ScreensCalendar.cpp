@@ -98,9 +98,9 @@ bool shoot(screenshots::Shooter &shooter, jv::ViewKind view, int theme, const QS
     jv::JVData::ViewState state = data.viewState();
     state.currentView = view;
     state.selectedDate = data.today();
-    data.setViewState(state);
+    jv::screens::applyViewState(data, state);
     data.setCurrentDate(data.today());
-    jv::TaskListPaneWidget page;
+    jv::TaskListPaneWidget page(jv::JVData::shared());
     jv::CalendarStripHost::attach(&page);
     page.resize(620, 620);
     page.refreshItems();
@@ -121,7 +121,7 @@ bool calendarScreens(screenshots::Shooter &shooter)
         if (list.type == jv::ListType::All)
             state.currentList = list;
     }
-    data.setViewState(state);
+    jv::screens::applyViewState(data, state);
 
     bool ok = true;
     ok &= shoot(shooter, jv::ViewKind::Day, 0, QStringLiteral("calendar-day"));
@@ -133,7 +133,7 @@ bool calendarScreens(screenshots::Shooter &shooter)
     ok &= shoot(shooter, jv::ViewKind::Week, 1, QStringLiteral("calendar-week-dark"));
     ok &= shoot(shooter, jv::ViewKind::Month, 1, QStringLiteral("calendar-month-dark"));
 
-    data.setViewState(saved);
+    jv::screens::applyViewState(data, saved);
     data.setCurrentDate(data.today());
     QDir(root).removeRecursively();
     fetch();

@@ -97,8 +97,8 @@ bool shoot(screenshots::Shooter &shooter, const QString &title, int theme, const
     shooter.setTheme(theme);
     jv::JVData::ViewState state = jv::JVData::shared().viewState();
     state.currentSelectedItems = {*item};
-    jv::JVData::shared().setViewState(state);
-    jv::DetailPaneWidget editor;
+    jv::screens::applyViewState(jv::JVData::shared(), state);
+    jv::DetailPaneWidget editor(jv::JVData::shared());
     editor.resize(380, 820);
     editor.selectedItemChanged();
     QApplication::processEvents();
@@ -120,7 +120,7 @@ bool detailScreens(screenshots::Shooter &shooter)
                 QStringLiteral("detail-task-dark"));
     ok &= shoot(shooter, QStringLiteral("Budget review"), 0, QStringLiteral("detail-event"));
     shooter.setTheme(0);
-    data.setViewState(saved);
+    jv::screens::applyViewState(data, saved);
     QDir(root).removeRecursively();
     fetch();
     return ok;

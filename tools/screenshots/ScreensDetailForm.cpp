@@ -93,7 +93,7 @@ void select(const jv::JVItem &item)
 {
     jv::JVData::ViewState state = jv::JVData::shared().viewState();
     state.currentSelectedItems = {item};
-    jv::JVData::shared().setViewState(state);
+    jv::screens::applyViewState(jv::JVData::shared(), state);
     jv::NotificationCenter::defaultCenter().post(
         QString(jv::NotificationNames::CurrentSelectedItemChanged));
 }
@@ -158,7 +158,7 @@ bool shootPane(screenshots::Shooter &shooter, const jv::JVItem &item, int theme,
 {
     shooter.setTheme(theme);
     select(item);
-    jv::DetailPaneWidget pane;
+    jv::DetailPaneWidget pane(jv::JVData::shared());
     // The colours the main window gives its panes.
     pane.setPalette(jv::MainWindowServices::shared().windowPalette());
     pane.resize(300, 560);
@@ -190,7 +190,7 @@ bool detailFormScreens(screenshots::Shooter &shooter)
             shootPane(shooter, *event, theme, QStringLiteral("detail-event-range") + suffix[theme]);
     }
     shooter.setTheme(0);
-    data.setViewState(saved);
+    jv::screens::applyViewState(data, saved);
     jv::MainWindowServices::install(nullptr);
     QDir(root).removeRecursively();
     jv::screens::fetch();

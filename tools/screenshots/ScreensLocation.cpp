@@ -20,7 +20,7 @@ bool location(screenshots::Shooter &shooter)
 {
     // Offline: no tiles, no geocoder, no location service.
     jv::CurrentPosition::install(std::make_shared<jv::NoCurrentPosition>());
-    const QString key = jv::settingsKeyName(jv::SettingsKey::v3Locations);
+    const jv::SettingsKey key = jv::SettingsKey::v3Locations;
     const QVariant before = jv::JVUser::shared().object(key);
     jv::JVUser::shared().setValue(
         key,

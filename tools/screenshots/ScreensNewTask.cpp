@@ -46,7 +46,7 @@ bool newTask(screenshots::Shooter &shooter)
         window.sheet()->closeWindow();
     }
     {
-        const QString barKey = QStringLiteral("showWindowBar");
+        const jv::SettingsKey barKey = jv::SettingsKey::showWindowBar;
         const bool barShown = jv::JVUser::shared().boolValue(barKey);
         jv::JVUser::shared().setValue(barKey, true);
         jv::NewTaskWindow window;

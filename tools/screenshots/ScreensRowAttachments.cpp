@@ -147,7 +147,7 @@ bool rowAttachmentScreens(screenshots::Shooter &shooter)
             state.currentList = list;
     }
     state.currentView = jv::ViewKind::List;
-    data.setViewState(state);
+    jv::screens::applyViewState(data, state);
 
     {
         jv::TaskViewController page;
@@ -196,7 +196,7 @@ bool rowAttachmentScreens(screenshots::Shooter &shooter)
         shooter.setTheme(0);
     }
 
-    data.setViewState(saved);
+    jv::screens::applyViewState(data, saved);
     for (const QString &identifier : std::as_const(identifiers))
         data.setAttachments(identifier, {});
     QDir(root).removeRecursively();

@@ -97,7 +97,7 @@ bool writeFixture(const QString &root)
 bool shoot(screenshots::Shooter &shooter, bool compact, int theme, const QString &name)
 {
     shooter.setTheme(theme);
-    jv::JVMac::shared().isCompact = compact;
+    jv::JVMac::shared().setCompact(compact);
     jv::TaskViewController page;
     page.setTheme(jv::taskListThemeFromAppearance());
     page.resize(460, compact ? 760 : 980);
@@ -126,7 +126,7 @@ bool taskListScreens(screenshots::Shooter &shooter)
             state.currentList = list;
     }
     state.currentView = jv::ViewKind::Week;
-    data.setViewState(state);
+    jv::screens::applyViewState(data, state);
     data.setCurrentDate(data.today());
 
     bool ok = true;
@@ -135,8 +135,8 @@ bool taskListScreens(screenshots::Shooter &shooter)
     ok &= shoot(shooter, false, 1, QStringLiteral("task-list-week-dark"));
 
     // Put everything back for the sets that follow.
-    jv::JVMac::shared().isCompact = false;
-    data.setViewState(saved);
+    jv::JVMac::shared().setCompact(false);
+    jv::screens::applyViewState(data, saved);
     jv::Defaults::standard().removeObjectForKey(QStringLiteral("showCompleted"));
     for (const char *key : {"highlightOverdueTitle", "listViewAddButton", "recurringTasksFuture"})
         jv::JVUser::shared().defaults().removeObjectForKey(QString::fromLatin1(key));

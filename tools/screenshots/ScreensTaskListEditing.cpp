@@ -3,6 +3,7 @@
 // Editing in the task list: the print options sheet, the question of a drop onto a task and
 // the context menu of one task, on the default store.
 
+#include "ScreenFixture.h"
 #include "ScreenSet.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "itemstore/JVDB.h"
@@ -31,7 +32,7 @@ bool taskListEditingScreens(screenshots::Shooter &shooter)
     }
     state.currentView = jv::ViewKind::List;
     state.currentSelectedItems.clear();
-    data.setViewState(state);
+    jv::screens::applyViewState(data, state);
     data.setCurrentDate(data.today());
 
     jv::TaskViewController page;
@@ -62,7 +63,7 @@ bool taskListEditingScreens(screenshots::Shooter &shooter)
     } else {
         ok = false;
     }
-    data.setViewState(saved);
+    jv::screens::applyViewState(data, saved);
     return ok;
 }
 

@@ -3,6 +3,7 @@
 // The bar under the main window's toolbar: with nothing selected (the favourites strip), with
 // one task selected, and its quick-actions popover.
 
+#include "ScreenFixture.h"
 #include "ScreenSet.h"
 #include "app/AppWindowServices.h"
 #include "app/WindowFactory.h"
@@ -23,7 +24,7 @@ void select(const QList<jv::JVItem> &items)
 {
     jv::JVData::ViewState state = jv::JVData::shared().viewState();
     state.currentSelectedItems = items;
-    jv::JVData::shared().setViewState(state);
+    jv::screens::applyViewState(jv::JVData::shared(), state);
     jv::NotificationCenter::defaultCenter().post(jv::NotificationNames::CurrentSelectedItemChanged);
     QApplication::processEvents();
 }
