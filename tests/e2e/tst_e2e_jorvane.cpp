@@ -249,6 +249,12 @@ private:
     void typeAtTheEndOfTheTitle(Run &run, const QString &text)
     {
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
+        // Ctrl+E opens the task's own window ("Task") with its title field focused; keys typed
+        // before that window has the keyboard would go to the list.
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Task$"), QStringLiteral("windowfocus"),
+                             QStringLiteral("--sync")}));
         QTest::qWait(300);
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+End")}));
         QVERIFY(run.xdotool(

@@ -236,9 +236,12 @@ QList<Command> commandTable()
     // depend on the task); the first of them, clear date, is run.
     table.append(
         Command("taskRow/quickAction:*", Effect::State, QStringLiteral("edits"), Setup::Task));
+    // On the board, a quick action that changes any card ("#Home" added to the title); the
+    // first one clears a date, which an undated card does not have.
+    table.append(Command("boardRow/quickAction:Default9", Effect::State, QStringLiteral("edits"),
+                         Setup::Board));
     table.append(Command("boardRow/quickAction:*", Effect::State, QStringLiteral("edits"),
-                         Setup::Board,
-                         QStringLiteral("clear date leaves the fixture's board card as it is")));
+                         Setup::Board));
     return table;
 }
 
@@ -787,6 +790,18 @@ private:
         }
     }
 
+    bool selectedBoardCardHasDueDate()
+    {
+        BoardPaneWidget *pane = board();
+        for (int i = 0; pane && i < pane->columnCount(); ++i) {
+            for (const JVItem &item : pane->column(i)->selectedItems()) {
+                if (item.dueDateInt != 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+
     // Closes what a command left open.
     void closeAppeared()
     {
@@ -959,6 +974,11 @@ private slots:
         };
         if (Setup(setup) == Setup::AfterUndo && found.exists && !found.enabled)
             QSKIP("nothing to redo once the undo's change was fetched");
+        // The first quick action clears a due date; which card the board set-up selects depends
+        // on the columns' loading, and an undated one leaves it nothing to change (the
+        // "Default9" row checks the board's quick actions on any card).
+        if (path == QLatin1String("boardRow/quickAction:*") && !selectedBoardCardHasDueDate())
+            QSKIP("the selected board card has no due date to clear");
         if (!found.exists || !found.visible || !found.enabled) {
             expectPending();
             QVERIFY2(false,
