@@ -1038,8 +1038,8 @@ void DetailEditor::datePickerDidSelectDate(const std::optional<QDateTime> &date,
         if (plan.eventStart)
             m_item->startDateInt = toReferenceSeconds(*plan.eventStart);
         updateDateView();
-        JVEventKitEdit::shared().saveEventEdits(m_item->identifier, std::nullopt, std::nullopt,
-                                                plan.eventStart, plan.eventEnd, occurrenceStart);
+        JVEventKitEdit::shared().saveEventEdits(
+            m_item->identifier, {.start = plan.eventStart, .end = plan.eventEnd}, occurrenceStart);
         postFetchFinished();
         break;
     }
@@ -1102,8 +1102,8 @@ void DetailEditor::saveTitleFor(JVItem &item, const QString &text)
         JVAction::shared().changeTitle(item, text);
     } else {
         item.title = text;
-        JVEventKitEdit::shared().saveEventEdits(item.identifier, text, std::nullopt, std::nullopt,
-                                                std::nullopt, item.startDateInt);
+        JVEventKitEdit::shared().saveEventEdits(item.identifier, {.title = text},
+                                                item.startDateInt);
     }
     postFetchFinished();
 }
@@ -1131,8 +1131,8 @@ void DetailEditor::saveNotesFor(JVItem &item, const QString &text)
         if (text == item.notes)
             return;
         item.notes = text;
-        JVEventKitEdit::shared().saveEventEdits(item.identifier, std::nullopt, text, std::nullopt,
-                                                std::nullopt, item.startDateInt);
+        JVEventKitEdit::shared().saveEventEdits(item.identifier, {.notes = text},
+                                                item.startDateInt);
     }
     postFetchFinished();
 }

@@ -880,8 +880,9 @@ void NewTaskSheet::runSmartAdd(bool final)
 void NewTaskSheet::applySmartAddRule(const QString &matched, const QVariantMap &rule,
                                      bool keepSpace, const QString &value, bool found)
 {
-    const SmartAddMatch match =
-        SmartAddMatch::apply(m_title->text(), matched, rule, keepSpace, value, found);
+    const SmartAddMatch match = SmartAddMatch::apply(
+        m_title->text(),
+        {.matched = matched, .rule = rule, .keepSpace = keepSpace, .value = value, .found = found});
     JVItem *item = m_currentItem.get();
     switch (match.effect) {
     case SmartAddMatch::Effect::None:

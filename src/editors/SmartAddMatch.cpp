@@ -59,10 +59,13 @@ std::optional<QString> SmartAddMatch::cut(const QString &title, const QString &m
     return result;
 }
 
-SmartAddMatch SmartAddMatch::apply(const QString &title, const QString &matched,
-                                   const QVariantMap &rule, bool keepSpace, const QString &value,
-                                   bool found)
+SmartAddMatch SmartAddMatch::apply(const QString &title, const SmartAddScanResult &scan)
 {
+    const QString &matched = scan.matched;
+    const QVariantMap &rule = scan.rule;
+    const bool keepSpace = scan.keepSpace;
+    const QString &value = scan.value;
+    const bool found = scan.found;
     SmartAddMatch match;
     if (!found)
         return match;

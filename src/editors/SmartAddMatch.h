@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "model/SmartAddScanResult.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariantMap>
@@ -33,12 +35,8 @@ struct SmartAddMatch
     QString listName;
     QString tag;
 
-    // The match the scan reported for `title`: the text to cut (with its spaces), the rule,
-    // whether one space stays in its place, the code's or prefix word's token, and whether any
-    // rule matched.
-    static SmartAddMatch apply(const QString &title, const QString &matched,
-                               const QVariantMap &rule, bool keepSpace, const QString &value,
-                               bool found);
+    // The match the scan reported for `title`.
+    static SmartAddMatch apply(const QString &title, const SmartAddScanResult &scan);
 
     // `title` without the first occurrence of `matched` (one space left with `keepSpace`); for
     // a plain word the search ignores case. None when the text is not in the title.

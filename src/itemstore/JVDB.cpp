@@ -45,9 +45,16 @@ QVariantMap rule(std::initializer_list<std::pair<const char *, QVariant>> entrie
 List smartList(const QString &title, ListType type, int icon, const QColor &color,
                const QList<QVariantMap> &filters, int defaultView, bool showCalendars)
 {
-    return List::make(newIdentifier(), title, icon, color, QStringList(), QStringList(), type,
-                      std::nullopt, std::nullopt, std::nullopt, std::nullopt, showCalendars, false,
-                      false, defaultView, QString(), QString(), filters, {});
+    return List::make({.identifier = newIdentifier(),
+                       .title = title,
+                       .icon = icon,
+                       .color = color,
+                       .reminderCalendars = QStringList(),
+                       .eventCalendars = QStringList(),
+                       .type = type,
+                       .showCalendars = showCalendars,
+                       .defaultView = defaultView,
+                       .filters = filters});
 }
 
 } // namespace

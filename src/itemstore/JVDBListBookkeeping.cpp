@@ -287,11 +287,18 @@ void JVDB::removeList(const QString &identifier, bool cleanReferences)
 void JVDB::addListForNewCalendar(const QString &identifier, const calstore::Calendar &calendar,
                                  const ListOptions &options)
 {
-    List list = List::make(identifier, calendar.title, options.icon, calendarColor(&calendar),
-                           QStringList(), options.eventCalendars.value_or(QStringList()),
-                           ListType::Single, std::nullopt, std::nullopt, options.hideUndatedTasks,
-                           std::nullopt, options.showCalendars, false, false, options.defaultView,
-                           options.taskDisplay, options.taskDisplayBoard, {}, {});
+    List list = List::make({.identifier = identifier,
+                            .title = calendar.title,
+                            .icon = options.icon,
+                            .color = calendarColor(&calendar),
+                            .reminderCalendars = QStringList(),
+                            .eventCalendars = options.eventCalendars.value_or(QStringList()),
+                            .type = ListType::Single,
+                            .hideUndatedTasks = options.hideUndatedTasks,
+                            .showCalendars = options.showCalendars,
+                            .defaultView = options.defaultView,
+                            .taskDisplay = options.taskDisplay,
+                            .taskDisplayBoard = options.taskDisplayBoard});
     list.sortOrder = options.sortOrder;
     if (options.sorts)
         list.sorts = options.sorts;
@@ -349,10 +356,12 @@ void JVDB::addListIfMissing(const QString &identifier, const calstore::Calendar 
 {
     if (singleList(m_listsArray, identifier))
         return;
-    const List list =
-        List::make(identifier, calendar.title, 0, calendarColor(&calendar), QStringList(),
-                   QStringList(), ListType::Single, std::nullopt, std::nullopt, std::nullopt,
-                   std::nullopt, false, false, false, 0, QString(), QString(), {}, {});
+    const List list = List::make({.identifier = identifier,
+                                  .title = calendar.title,
+                                  .color = calendarColor(&calendar),
+                                  .reminderCalendars = QStringList(),
+                                  .eventCalendars = QStringList(),
+                                  .type = ListType::Single});
     if (const std::optional<qsizetype> index =
             indexAfterFolder(QCoreApplication::translate("Jorvane", "Lists"), m_listsArray)) {
         m_listsArray.insert(*index, list);

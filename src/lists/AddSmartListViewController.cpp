@@ -356,13 +356,25 @@ void AddSmartListViewController::doneButtonAction()
     const QString identifier = m_editingList && m_editingList->identifier
                                    ? *m_editingList->identifier
                                    : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    List list =
-        List::make(identifier, title, state.currentIcon, color, m_currentReminderLists,
-                   state.currentEventCalendars, m_currentListType, m_currentIncludedStringArray,
-                   m_currentExcludedStringArray, state.currentHideUndatedTasks,
-                   m_currentPriorityStringArray, state.showCalendars, m_currentIsOr,
-                   m_currentExcludeLists, state.currentDefaultView, state.currentTaskDisplay,
-                   state.currentTaskDisplayBoard, m_currentFilters, m_currentCalFilters);
+    List list = List::make({.identifier = identifier,
+                            .title = title,
+                            .icon = state.currentIcon,
+                            .color = color,
+                            .reminderCalendars = m_currentReminderLists,
+                            .eventCalendars = state.currentEventCalendars,
+                            .type = m_currentListType,
+                            .includedStringArray = m_currentIncludedStringArray,
+                            .excludedStringArray = m_currentExcludedStringArray,
+                            .hideUndatedTasks = state.currentHideUndatedTasks,
+                            .priorityStringArray = m_currentPriorityStringArray,
+                            .showCalendars = state.showCalendars,
+                            .isOr = m_currentIsOr,
+                            .excludeLists = m_currentExcludeLists,
+                            .defaultView = state.currentDefaultView,
+                            .taskDisplay = state.currentTaskDisplay,
+                            .taskDisplayBoard = state.currentTaskDisplayBoard,
+                            .filters = m_currentFilters,
+                            .calFilters = m_currentCalFilters});
     if (state.currentSorts)
         list.sorts = state.currentSorts;
     if (state.currentSortOrder != 0)

@@ -108,38 +108,28 @@ List List::folder(const QString &title)
     return list;
 }
 
-List List::make(const QString &identifier, const QString &title, int icon,
-                const std::optional<QColor> &color,
-                const std::optional<QStringList> &reminderCalendars,
-                const std::optional<QStringList> &eventCalendars, std::optional<ListType> type,
-                const std::optional<QStringList> &includedStringArray,
-                const std::optional<QStringList> &excludedStringArray,
-                const std::optional<QList<int>> &hideUndatedTasks,
-                const std::optional<QStringList> &priorityStringArray, bool showCalendars,
-                bool isOr, bool excludeLists, int defaultView, const QString &taskDisplay,
-                const QString &taskDisplayBoard, const QList<QVariantMap> &filters,
-                const QList<QVariantMap> &calFilters)
+List List::make(const ListFields &options)
 {
     List list;
-    list.identifier = identifier;
-    list.title = title;
-    list.icon = icon;
-    list.color = color;
-    list.reminderCalendars = reminderCalendars;
-    list.eventCalendars = eventCalendars;
-    list.type = type;
-    list.includedStringArray = includedStringArray;
-    list.excludedStringArray = excludedStringArray;
-    list.hideUndatedTasks = hideUndatedTasks;
-    list.priorityStringArray = priorityStringArray;
-    list.showCalendars = showCalendars;
-    list.isOr = isOr;
-    list.excludeLists = excludeLists;
-    list.defaultView = defaultView;
-    list.taskDisplay = taskDisplay;
-    list.taskDisplayBoard = taskDisplayBoard;
-    list.filters = filters;
-    list.calFilters = calFilters;
+    list.identifier = options.identifier;
+    list.title = options.title;
+    list.icon = options.icon;
+    list.color = options.color;
+    list.reminderCalendars = options.reminderCalendars;
+    list.eventCalendars = options.eventCalendars;
+    list.type = options.type;
+    list.includedStringArray = options.includedStringArray;
+    list.excludedStringArray = options.excludedStringArray;
+    list.hideUndatedTasks = options.hideUndatedTasks;
+    list.priorityStringArray = options.priorityStringArray;
+    list.showCalendars = options.showCalendars;
+    list.isOr = options.isOr;
+    list.excludeLists = options.excludeLists;
+    list.defaultView = options.defaultView;
+    list.taskDisplay = options.taskDisplay;
+    list.taskDisplayBoard = options.taskDisplayBoard;
+    list.filters = options.filters;
+    list.calFilters = options.calFilters;
     return list;
 }
 
@@ -268,11 +258,25 @@ ListPasteboardRead List::fromPasteboardData(const QByteArray &data, const QStrin
     if (!a.title || !a.icon || !a.color || !a.reminderCalendars || !a.eventCalendars || !a.type ||
         !a.showCalendars || !a.isOr)
         return refused;
-    return {List::make(*a.identifier, *a.title, *a.icon, a.color, a.reminderCalendars,
-                       a.eventCalendars, a.type, a.includedStringArray, a.excludedStringArray,
-                       a.hideUndatedTasks, a.priorityStringArray, *a.showCalendars, *a.isOr,
-                       a.excludeLists, a.defaultView, a.taskDisplay, a.taskDisplayBoard, a.filters,
-                       a.calFilters),
+    return {List::make({.identifier = *a.identifier,
+                        .title = *a.title,
+                        .icon = *a.icon,
+                        .color = a.color,
+                        .reminderCalendars = a.reminderCalendars,
+                        .eventCalendars = a.eventCalendars,
+                        .type = a.type,
+                        .includedStringArray = a.includedStringArray,
+                        .excludedStringArray = a.excludedStringArray,
+                        .hideUndatedTasks = a.hideUndatedTasks,
+                        .priorityStringArray = a.priorityStringArray,
+                        .showCalendars = *a.showCalendars,
+                        .isOr = *a.isOr,
+                        .excludeLists = a.excludeLists,
+                        .defaultView = a.defaultView,
+                        .taskDisplay = a.taskDisplay,
+                        .taskDisplayBoard = a.taskDisplayBoard,
+                        .filters = a.filters,
+                        .calFilters = a.calFilters}),
             std::nullopt};
 }
 

@@ -46,6 +46,30 @@ enum class ListError : int {
 
 struct ListPasteboardRead;
 
+// What `List::make` sets: the fields a new list is made from.
+struct ListFields
+{
+    QString identifier{};
+    QString title{};
+    int icon = 0;
+    std::optional<QColor> color{};
+    std::optional<QStringList> reminderCalendars{};
+    std::optional<QStringList> eventCalendars{};
+    std::optional<ListType> type{};
+    std::optional<QStringList> includedStringArray{};
+    std::optional<QStringList> excludedStringArray{};
+    std::optional<QList<int>> hideUndatedTasks{};
+    std::optional<QStringList> priorityStringArray{};
+    bool showCalendars = false;
+    bool isOr = false;
+    bool excludeLists = false;
+    int defaultView = 0;
+    QString taskDisplay{};
+    QString taskDisplayBoard{};
+    QList<QVariantMap> filters{};
+    QList<QVariantMap> calFilters{};
+};
+
 // One entry of the lists sidebar: a reminders list, the list of all reminders, a smart list,
 // a folder or a separator, with its look, view, display and sort settings and its rules.
 class List
@@ -81,19 +105,9 @@ public:
 
     static List blank();
     static List folder(const QString &title);
-    // The full initialiser: sorts, sortOrder, memo, tags and the counts keep their initial
-    // values.
-    static List make(const QString &identifier, const QString &title, int icon,
-                     const std::optional<QColor> &color,
-                     const std::optional<QStringList> &reminderCalendars,
-                     const std::optional<QStringList> &eventCalendars, std::optional<ListType> type,
-                     const std::optional<QStringList> &includedStringArray,
-                     const std::optional<QStringList> &excludedStringArray,
-                     const std::optional<QList<int>> &hideUndatedTasks,
-                     const std::optional<QStringList> &priorityStringArray, bool showCalendars,
-                     bool isOr, bool excludeLists, int defaultView, const QString &taskDisplay,
-                     const QString &taskDisplayBoard, const QList<QVariantMap> &filters,
-                     const QList<QVariantMap> &calFilters);
+    // The full initialiser: every field of `ListFields` is set, even when left at its
+    // initial value; sorts, sortOrder, memo, tags and the counts keep their initial values.
+    static List make(const ListFields &options);
 
     friend bool operator==(const List &a, const List &b);
 

@@ -425,10 +425,14 @@ std::optional<QList<List>> listFromDictionary(const QByteArray &data)
 
 SharedListImport listFromSharedDictionary(const QVariantMap &dictionary)
 {
-    List list =
-        List::make(newUuidString(), QStringLiteral("Jorvane"), kDefaultIcon, defaultItemColor(),
-                   QStringList(), QStringList(), ListType::All, std::nullopt, std::nullopt,
-                   std::nullopt, std::nullopt, true, false, false, 0, QString(), QString(), {}, {});
+    List list = List::make({.identifier = newUuidString(),
+                            .title = QStringLiteral("Jorvane"),
+                            .icon = kDefaultIcon,
+                            .color = defaultItemColor(),
+                            .reminderCalendars = QStringList(),
+                            .eventCalendars = QStringList(),
+                            .type = ListType::All,
+                            .showCalendars = true});
     QString error;
     auto refuse = [&](const QString &key) {
         return SharedListImport{
@@ -531,10 +535,16 @@ List textFilterList(const QString &text, const List *base)
     }
 
     if (!base)
-        return List::make(newUuidString(), text, kSearchIcon, defaultItemColor(), QStringList(),
-                          QStringList(), ListType::NewFilter, std::nullopt, std::nullopt,
-                          std::nullopt, std::nullopt, true, false, false, 0, QString(), QString(),
-                          taskRules, eventRules);
+        return List::make({.identifier = newUuidString(),
+                           .title = text,
+                           .icon = kSearchIcon,
+                           .color = defaultItemColor(),
+                           .reminderCalendars = QStringList(),
+                           .eventCalendars = QStringList(),
+                           .type = ListType::NewFilter,
+                           .showCalendars = true,
+                           .filters = taskRules,
+                           .calFilters = eventRules});
 
     QStringList reminderCalendars = base->reminderCalendars.value_or(QStringList());
     std::optional<ListType> type = base->type;
@@ -545,13 +555,25 @@ List textFilterList(const QString &text, const List *base)
     } else if (!type || type == ListType::All) {
         type = ListType::NewFilter;
     }
-    List list =
-        List::make(newUuidString(), text, kSearchIcon, base->color.value_or(defaultItemColor()),
-                   reminderCalendars, base->eventCalendars.value_or(QStringList()), type,
-                   base->includedStringArray, base->excludedStringArray, base->hideUndatedTasks,
-                   base->priorityStringArray, base->showCalendars.value_or(false),
-                   base->isOr.value_or(false), base->excludeLists, base->defaultView,
-                   base->taskDisplay, base->taskDisplayBoard, taskRules, eventRules);
+    List list = List::make({.identifier = newUuidString(),
+                            .title = text,
+                            .icon = kSearchIcon,
+                            .color = base->color.value_or(defaultItemColor()),
+                            .reminderCalendars = reminderCalendars,
+                            .eventCalendars = base->eventCalendars.value_or(QStringList()),
+                            .type = type,
+                            .includedStringArray = base->includedStringArray,
+                            .excludedStringArray = base->excludedStringArray,
+                            .hideUndatedTasks = base->hideUndatedTasks,
+                            .priorityStringArray = base->priorityStringArray,
+                            .showCalendars = base->showCalendars.value_or(false),
+                            .isOr = base->isOr.value_or(false),
+                            .excludeLists = base->excludeLists,
+                            .defaultView = base->defaultView,
+                            .taskDisplay = base->taskDisplay,
+                            .taskDisplayBoard = base->taskDisplayBoard,
+                            .filters = taskRules,
+                            .calFilters = eventRules});
     if (base->sorts)
         list.sorts = base->sorts;
     if (!base->memo.isEmpty())

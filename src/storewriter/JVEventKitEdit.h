@@ -35,6 +35,28 @@ class MigrationWindow;
 // which the item store is reset and fetches again.
 //
 // Main thread unless said otherwise.
+// The fields `JVEventKitEdit::saveEventEdits` changes; a field left out stays as it is.
+struct EventEdits
+{
+    std::optional<QString> title{};
+    std::optional<QString> notes{};
+    std::optional<QDateTime> start{};
+    std::optional<QDateTime> end{};
+};
+
+// What `JVEventKitEdit::addTasksFromText` gives the new tasks besides their text.
+struct TasksFromTextOptions
+{
+    std::optional<calstore::Calendar> list{};
+    QString titleSuffix{};
+    QString notes{};
+    int priority = 0;
+    bool defaultDueDate = false;
+    std::optional<QDateTime> simpleDate{};
+    std::optional<QDateTime> startDate{};
+    std::optional<QDateTime> alertDate{};
+};
+
 class JVEventKitEdit
 {
 public:
@@ -67,9 +89,7 @@ public:
     void addEventFromItem(const JVItem &item);
     // Changes the given fields of the event (for a repeating one, the occurrence that starts at
     // `occurrenceStart`, reference seconds) and saves it.
-    void saveEventEdits(const QString &identifier, const std::optional<QString> &title,
-                        const std::optional<QString> &notes, const std::optional<QDateTime> &start,
-                        const std::optional<QDateTime> &end, qint64 occurrenceStart);
+    void saveEventEdits(const QString &identifier, const EventEdits &edits, qint64 occurrenceStart);
     // The current user's answer to an invitation (2 accepted, 3 declined, 4 tentative), -1 when
     // the event, its organizer or the user's attendee entry is not found.
     int currentUserParticipantStatus(const QString &identifier);
@@ -133,14 +153,9 @@ public:
     static std::optional<QDateTime> dateFromURLText(const QString &text);
     void smartAddFromURL(const QString &text, bool defaultDueDate,
                          CreatedTaskCompletion completion);
-    void addTasksFromText(const QString &text, const std::optional<calstore::Calendar> &list,
-                          const QString &titleSuffix, const QString &notes, int priority,
-                          bool defaultDueDate, const std::optional<QDateTime> &simpleDate,
-                          const std::optional<QDateTime> &startDate,
-                          const std::optional<QDateTime> &alertDate,
+    void addTasksFromText(const QString &text, const TasksFromTextOptions &options,
                           CreatedTaskCompletion completion);
-    void applySmartAddRule(const QString &matched, const QVariantMap &rule, bool keepSpace,
-                           const QString &value, bool found, SmartAddState &state);
+    void applySmartAddRule(const SmartAddScanResult &scan, SmartAddState &state);
 
     // --- the one-time migrations of the fetched reminders
     void convertJV3FieldAction();

@@ -205,11 +205,13 @@ void JVEventKitEdit::addEventFromItem(const JVItem &item)
     saveEvent(*event, item.hasRecurrenceRules, true);
 }
 
-void JVEventKitEdit::saveEventEdits(const QString &identifier, const std::optional<QString> &title,
-                                    const std::optional<QString> &notes,
-                                    const std::optional<QDateTime> &start,
-                                    const std::optional<QDateTime> &end, qint64 occurrenceStart)
+void JVEventKitEdit::saveEventEdits(const QString &identifier, const EventEdits &edits,
+                                    qint64 occurrenceStart)
 {
+    const std::optional<QString> &title = edits.title;
+    const std::optional<QString> &notes = edits.notes;
+    const std::optional<QDateTime> &start = edits.start;
+    const std::optional<QDateTime> &end = edits.end;
     if (!store())
         return;
     JVItem occurrence;

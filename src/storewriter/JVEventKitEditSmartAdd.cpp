@@ -37,24 +37,28 @@ void JVEventKitEdit::smartAddFromURL(const QString &text, bool defaultDueDate,
     if (capped.size() < text.size())
         qCWarning(lcStoreWriter, "URL action \"smartadd\": a text of %lld characters is cut to %d",
                   qlonglong(text.size()), UrlSchemeTasks::kMaxTitleLength);
-    addTasksFromText(capped, JVDB::shared().defaultCalendarForNewTasks(), QString(), QString(), 0,
-                     defaultDueDate, std::nullopt, std::nullopt, std::nullopt,
-                     std::move(completion));
+    addTasksFromText(
+        capped,
+        {.list = JVDB::shared().defaultCalendarForNewTasks(), .defaultDueDate = defaultDueDate},
+        std::move(completion));
 }
 
-void JVEventKitEdit::applySmartAddRule(const QString &matched, const QVariantMap &rule,
-                                       bool keepSpace, const QString &value, bool found,
-                                       SmartAddState &state)
+void JVEventKitEdit::applySmartAddRule(const SmartAddScanResult &scan, SmartAddState &state)
 {
-    SmartAddApplication::applyRule(matched, rule, keepSpace, value, found, state, listWithTitle);
+    SmartAddApplication::applyRule(scan, state, listWithTitle);
 }
 
-void JVEventKitEdit::addTasksFromText(
-    const QString &text, const std::optional<calstore::Calendar> &list, const QString &titleSuffix,
-    const QString &notes, int priority, bool defaultDueDate,
-    const std::optional<QDateTime> &simpleDate, const std::optional<QDateTime> &startDate,
-    const std::optional<QDateTime> &alertDate, CreatedTaskCompletion completion)
+void JVEventKitEdit::addTasksFromText(const QString &text, const TasksFromTextOptions &options,
+                                      CreatedTaskCompletion completion)
 {
+    const std::optional<calstore::Calendar> &list = options.list;
+    const QString &titleSuffix = options.titleSuffix;
+    const QString &notes = options.notes;
+    const int priority = options.priority;
+    const bool defaultDueDate = options.defaultDueDate;
+    const std::optional<QDateTime> &simpleDate = options.simpleDate;
+    const std::optional<QDateTime> &startDate = options.startDate;
+    const std::optional<QDateTime> &alertDate = options.alertDate;
     if (!store())
         return;
     JVDB &itemStore = JVDB::shared();

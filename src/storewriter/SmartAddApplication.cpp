@@ -63,10 +63,14 @@ QList<QVariantMap> storedRules()
     return *rules;
 }
 
-void applyRule(const QString &matched, const QVariantMap &rule, bool keepSpace,
-               const QString &value, bool found, SmartAddState &state,
+void applyRule(const SmartAddScanResult &scan, SmartAddState &state,
                const ListWithTitle &listWithTitle)
 {
+    const QString &matched = scan.matched;
+    const QVariantMap &rule = scan.rule;
+    const bool keepSpace = scan.keepSpace;
+    const QString &value = scan.value;
+    const bool found = scan.found;
     if (!found) {
         state.done = true;
         return;
@@ -112,8 +116,12 @@ void run(SmartAddState &state, const QList<QVariantMap> &rules, const ListWithTi
         smartAdd.smartAddScan(state.text, true, rules,
                               [&](const QString &cutText, const QVariantMap &rule,
                                   bool betweenSpaces, const QString &value, bool found) {
-                                  applyRule(cutText, rule, betweenSpaces, value, found, state,
-                                            listWithTitle);
+                                  applyRule({.matched = cutText,
+                                             .rule = rule,
+                                             .keepSpace = betweenSpaces,
+                                             .value = value,
+                                             .found = found},
+                                            state, listWithTitle);
                               });
         if (!state.done && state.text == before)
             break;

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "model/SmartAddScanResult.h"
 #include "platform/calstore/CalendarTypes.h"
 
 #include <QList>
@@ -35,8 +36,7 @@ QList<QVariantMap> storedRules();
 
 // One match reported by the scan: cuts `matched` out of the text (leaving one space when the
 // word stood between two) and records its effect. With `found` false the state is done.
-void applyRule(const QString &matched, const QVariantMap &rule, bool keepSpace,
-               const QString &value, bool found, SmartAddState &state,
+void applyRule(const SmartAddScanResult &scan, SmartAddState &state,
                const ListWithTitle &listWithTitle);
 
 // Scans and applies until a scan finds nothing, or a pass leaves the text as it was (a rule

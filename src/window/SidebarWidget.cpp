@@ -687,16 +687,26 @@ void SidebarWidget::duplicateRow(int row)
         source->type == ListType::Single)
         return;
     List copy = List::make(
-        QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
-        source->title ? *source->title + QStringLiteral(" 2") : QStringLiteral("List"),
-        source->icon.value_or(0),
-        source->color ? source->color : std::optional<QColor>(palette().color(QPalette::Highlight)),
-        source->reminderCalendars.value_or(QStringList()),
-        source->eventCalendars.value_or(QStringList()), source->type, source->includedStringArray,
-        source->excludedStringArray, source->hideUndatedTasks, source->priorityStringArray,
-        source->showCalendars.value_or(false), source->isOr.value_or(false), source->excludeLists,
-        source->defaultView, source->taskDisplay, source->taskDisplayBoard, source->filters,
-        source->calFilters);
+        {.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(),
+         .title = source->title ? *source->title + QStringLiteral(" 2") : QStringLiteral("List"),
+         .icon = source->icon.value_or(0),
+         .color = source->color ? source->color
+                                : std::optional<QColor>(palette().color(QPalette::Highlight)),
+         .reminderCalendars = source->reminderCalendars.value_or(QStringList()),
+         .eventCalendars = source->eventCalendars.value_or(QStringList()),
+         .type = source->type,
+         .includedStringArray = source->includedStringArray,
+         .excludedStringArray = source->excludedStringArray,
+         .hideUndatedTasks = source->hideUndatedTasks,
+         .priorityStringArray = source->priorityStringArray,
+         .showCalendars = source->showCalendars.value_or(false),
+         .isOr = source->isOr.value_or(false),
+         .excludeLists = source->excludeLists,
+         .defaultView = source->defaultView,
+         .taskDisplay = source->taskDisplay,
+         .taskDisplayBoard = source->taskDisplayBoard,
+         .filters = source->filters,
+         .calFilters = source->calFilters});
     copy.sorts = source->sorts;
     copy.tags = source->tags;
     copy.memo = source->memo;

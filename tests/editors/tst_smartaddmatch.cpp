@@ -49,7 +49,9 @@ SmartAddMatch scan(const QString &title, bool final)
         title, final, rules(),
         [&](const QString &cut, const QVariantMap &r, bool keep, const QString &value, bool found) {
             ++reports;
-            result = SmartAddMatch::apply(title, cut, r, keep, value, found);
+            result = SmartAddMatch::apply(
+                title,
+                {.matched = cut, .rule = r, .keepSpace = keep, .value = value, .found = found});
         });
     if (reports != 1)
         qFatal("a scan reports exactly once");
@@ -145,13 +147,19 @@ private slots:
     void goneToken()
     {
         const SmartAddMatch match = SmartAddMatch::apply(
-            QStringLiteral("weed beds"), QStringLiteral("#garden "),
-            rule("2", "10", QStringLiteral("#")), false, QStringLiteral("#garden"), true);
+            QStringLiteral("weed beds"), {.matched = QStringLiteral("#garden "),
+                                          .rule = rule("2", "10", QStringLiteral("#")),
+                                          .keepSpace = false,
+                                          .value = QStringLiteral("#garden"),
+                                          .found = true});
         QCOMPARE(match.effect, SmartAddMatch::Effect::None);
         QVERIFY(!match.title);
-        const SmartAddMatch unreadable =
-            SmartAddMatch::apply(QStringLiteral("a !! b"), QStringLiteral(" !! "),
-                                 rule("x", "4", QStringLiteral("!!")), true, QString(), true);
+        const SmartAddMatch unreadable = SmartAddMatch::apply(
+            QStringLiteral("a !! b"), {.matched = QStringLiteral(" !! "),
+                                       .rule = rule("x", "4", QStringLiteral("!!")),
+                                       .keepSpace = true,
+                                       .value = QString(),
+                                       .found = true});
         QVERIFY(!unreadable.title);
     }
 

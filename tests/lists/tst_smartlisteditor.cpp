@@ -143,10 +143,14 @@ private slots:
     {
         ListsSession session;
         QList<List> lists = JVDB::shared().listsArray();
-        List older =
-            List::make("OLD-1", "Old overdue", 3, QColor(10, 20, 30), std::nullopt, std::nullopt,
-                       ListType::Overdue, QStringList{"#Later"}, std::nullopt, std::nullopt,
-                       std::nullopt, true, true, false, 0, QString(), QString(), {}, {});
+        List older = List::make({.identifier = "OLD-1",
+                                 .title = "Old overdue",
+                                 .icon = 3,
+                                 .color = QColor(10, 20, 30),
+                                 .type = ListType::Overdue,
+                                 .includedStringArray = QStringList{"#Later"},
+                                 .showCalendars = true,
+                                 .isOr = true});
         lists.append(older);
         JVDB::shared().setListsArray(lists);
         AddSmartListViewController sheet(older);

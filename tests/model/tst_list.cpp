@@ -22,12 +22,26 @@ QVariantMap rule(int type, const QVariantMap &keys = {})
 
 List fullList()
 {
-    List list = List::make(
-        "A1B2-list", "Errands", 121, QColor(39, 69, 95), QStringList{"cal-home", "cal-work"},
-        QStringList{"events-1"}, ListType::NewFilter, QStringList{"milk"}, QStringList{"beer"},
-        QList<int>{1, 3}, QStringList{"high"}, true, true, true, 12, "uuid-7", "uuid-9",
-        {rule(1, {{"today", true}}), rule(7, {{"high", true}, {"isAnd", true}, {"order", 1}})},
-        {rule(6, {{"text", "gym"}})});
+    List list = List::make({.identifier = "A1B2-list",
+                            .title = "Errands",
+                            .icon = 121,
+                            .color = QColor(39, 69, 95),
+                            .reminderCalendars = QStringList{"cal-home", "cal-work"},
+                            .eventCalendars = QStringList{"events-1"},
+                            .type = ListType::NewFilter,
+                            .includedStringArray = QStringList{"milk"},
+                            .excludedStringArray = QStringList{"beer"},
+                            .hideUndatedTasks = QList<int>{1, 3},
+                            .priorityStringArray = QStringList{"high"},
+                            .showCalendars = true,
+                            .isOr = true,
+                            .excludeLists = true,
+                            .defaultView = 12,
+                            .taskDisplay = "uuid-7",
+                            .taskDisplayBoard = "uuid-9",
+                            .filters = {rule(1, {{"today", true}}),
+                                        rule(7, {{"high", true}, {"isAnd", true}, {"order", 1}})},
+                            .calFilters = {rule(6, {{"text", "gym"}})}});
     list.sorts = QStringList{"dateA", "priority"};
     list.sortOrder = -2;
     list.memo = "kept for later";

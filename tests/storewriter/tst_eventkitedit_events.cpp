@@ -200,9 +200,11 @@ private slots:
 
     void anEditChangesOnlyTheGivenFields()
     {
-        JVEventKitEdit::shared().saveEventEdits(
-            QStringLiteral("event-dentist"), QStringLiteral("Dentist (moved)"), std::nullopt,
-            localTime(2026, 3, 18, 11, 15), localTime(2026, 3, 18, 12, 0), 0);
+        JVEventKitEdit::shared().saveEventEdits(QStringLiteral("event-dentist"),
+                                                {.title = QStringLiteral("Dentist (moved)"),
+                                                 .start = localTime(2026, 3, 18, 11, 15),
+                                                 .end = localTime(2026, 3, 18, 12, 0)},
+                                                0);
         const QByteArray dentist = readFile(calendarFolder() + "/dentist.ics");
         QCOMPARE(linesNamed(dentist, "SUMMARY"), QStringList{"SUMMARY:Dentist (moved)"});
         QCOMPARE(linesNamed(dentist, "DESCRIPTION"), QStringList{"DESCRIPTION:Bring the card"});
@@ -214,8 +216,7 @@ private slots:
         // An identifier nobody has changes nothing.
         const QMap<QString, QByteArray> before = icsFiles(calendarFolder());
         JVEventKitEdit::shared().saveEventEdits(QStringLiteral("event-unknown"),
-                                                QStringLiteral("X"), std::nullopt, std::nullopt,
-                                                std::nullopt, 0);
+                                                {.title = QStringLiteral("X")}, 0);
         QCOMPARE(icsFiles(calendarFolder()), before);
     }
 
@@ -247,8 +248,7 @@ private slots:
 
         AlertLog alerts;
         JVEventKitEdit::shared().saveEventEdits(QStringLiteral("event-dentist"),
-                                                QStringLiteral("Dentist (moved)"), std::nullopt,
-                                                std::nullopt, std::nullopt, 0);
+                                                {.title = QStringLiteral("Dentist (moved)")}, 0);
         m_session->advance(30);
         QCOMPARE(alerts.count(), 1);
         QCOMPARE(alerts.alerts().first().kind, StoreFailureAlertContent::Kind::RefusedWrite);

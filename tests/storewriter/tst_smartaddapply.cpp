@@ -229,9 +229,12 @@ private slots:
                                                                              {"dueTime", "17:45"},
                                                                              {"startDate", -100},
                                                                              {"startTime", ""}});
-        JVEventKitEdit::shared().addTasksFromText(
-            QStringLiteral("water the plants"), std::nullopt, QStringLiteral("(weekly)"),
-            QStringLiteral("Balcony too"), 9, true, std::nullopt, std::nullopt, std::nullopt, {});
+        JVEventKitEdit::shared().addTasksFromText(QStringLiteral("water the plants"),
+                                                  {.titleSuffix = QStringLiteral("(weekly)"),
+                                                   .notes = QStringLiteral("Balcony too"),
+                                                   .priority = 9,
+                                                   .defaultDueDate = true},
+                                                  {});
         const JVItem &item = m_edits->added.first();
         QCOMPARE(item.title, QStringLiteral("water the plants (weekly)"));
         QCOMPARE(dateText(item.dueDateInt), QStringLiteral("2026-03-15 17:45"));
