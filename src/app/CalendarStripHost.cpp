@@ -37,12 +37,12 @@ CalendarTheme CalendarStripHost::themeFromAppearance()
     return theme;
 }
 
-DateStrip *CalendarStripHost::attach(QWidget *taskListPage)
+DateStrip *CalendarStripHost::attach(QWidget *taskListPage, JVData &viewState)
 {
     auto *layout = taskListPage ? qobject_cast<QBoxLayout *>(taskListPage->layout()) : nullptr;
     if (!layout)
         return nullptr;
-    auto *strip = new DateStrip(taskListPage);
+    auto *strip = new DateStrip(viewState, taskListPage);
     layout->insertWidget(0, strip);
     strip->setTheme(themeFromAppearance());
     // A theme change redraws the strip through "RefreshTopViewNotification"; take the new

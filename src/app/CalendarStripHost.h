@@ -9,6 +9,7 @@ class QWidget;
 namespace jv {
 
 class DateStrip;
+class JVData;
 
 // Hosts the date strip of the day, week and month views at the top of the task list page and
 // answers its requests: the new-task window and the new-event sheet for a right-clicked date.
@@ -17,7 +18,7 @@ class CalendarStripHost
 {
 public:
     // Puts a strip above the page's rows; nullptr when the page has no box layout to take it.
-    static DateStrip *attach(QWidget *taskListPage);
+    static DateStrip *attach(QWidget *taskListPage, JVData &viewState);
     static CalendarTheme themeFromAppearance();
 };
 

@@ -26,7 +26,7 @@ MainWindowPanes WindowFactory::mainWindowPanes()
     panes.sidebar = [viewState] { return new SidebarPaneWidget(*viewState); };
     panes.taskList = [viewState] {
         auto *page = new TaskListPaneWidget(*viewState);
-        CalendarStripHost::attach(page);
+        CalendarStripHost::attach(page, *viewState);
         return page;
     };
     panes.board = [viewState] { return new BoardPaneWidget(*viewState); };
@@ -38,7 +38,7 @@ QWidget *WindowFactory::make(const QString &identifier)
 {
     if (identifier == kMainWindow) {
         WindowBarAppServices::installOnce();
-        auto *window = new MainWindow(mainWindowPanes());
+        auto *window = new MainWindow(JVData::shared(), mainWindowPanes());
         // Attachment previews ("OpenQuickLookNotification") open over the main window.
         PreviewDialog::observeQuickLookRequests(window);
         // Items found elsewhere are brought into view by the window.

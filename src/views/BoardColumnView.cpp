@@ -74,9 +74,9 @@ void post(QLatin1StringView name)
     NotificationCenter::defaultCenter().post(QString(name));
 }
 
-int currentViewCode()
+int currentViewCode(const JVData &data)
 {
-    return viewCode(JVData::shared().currentView());
+    return viewCode(data.currentView());
 }
 
 const JVItem *storeTask(const QString &identifier)
@@ -98,8 +98,18 @@ QSet<QString> storeTaskIdentifiers()
 
 } // namespace
 
+JVData &BoardColumnView::viewData() const
+{
+    return m_viewState ? *m_viewState : JVData::shared();
+}
+
 BoardColumnView::BoardColumnView(const TaskListTheme &theme, QWidget *parent)
+    : BoardColumnView(nullptr, theme, parent)
+{}
+
+BoardColumnView::BoardColumnView(JVData *viewState, const TaskListTheme &theme, QWidget *parent)
     : QFrame(parent)
+    , m_viewState(viewState)
     , m_theme(theme)
     , m_model(new TaskListModel(this))
     , m_animation(new TaskCheckAnimation(this))
@@ -169,7 +179,7 @@ BoardColumnView::BoardColumnView(const TaskListTheme &theme, QWidget *parent)
     });
     connect(m_rowDelegate, &TaskRowDelegate::linkClicked, this, [this](int row) {
         if (const JVItem *item = m_model->item(row)) {
-            if (const std::optional<QUrl> url = JVData::shared().urlForItem(item))
+            if (const std::optional<QUrl> url = viewData().urlForItem(item))
                 emit openLinkRequested(itemLink(*url));
         }
     });
@@ -383,14 +393,14 @@ void BoardColumnView::publishSelection()
     mac.setTitleString(m_column.title);
     mac.setFocusOn(JVMac::FocusOnType::mid);
     emit selectionPublished();
-    JVData::shared().setCurrentSelectedItems(selected);
+    viewData().setCurrentSelectedItems(selected);
     if (selected.size() <= 1)
         post(WindowNotifications::RefreshUserActivity);
 }
 
 bool BoardColumnView::selectRowsOfCurrentSelection()
 {
-    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems;
     QItemSelection selection;
     for (const JVItem &item : selected) {
         for (int row = 0; row < m_column.items.size(); ++row) {
@@ -570,10 +580,10 @@ bool BoardColumnView::acceptDrop(const QMimeData &data, BoardDropRules::Place pl
         break;
     }
     case Kind::FromElsewhere: {
-        const std::optional<List> &list = JVData::shared().currentList();
+        const std::optional<List> &list = viewData().currentList();
         if (list) {
             const BoardColumnValue value =
-                BoardColumnValue::current(currentViewCode(), m_column.title);
+                BoardColumnValue::current(currentViewCode(viewData()), m_column.title);
             for (const QString &identifier : plan.identifiers) {
                 if (const JVItem *task = storeTask(identifier)) {
                     JVItem copy = *task;
@@ -636,9 +646,10 @@ bool BoardColumnView::acceptHeaderDrop(const QMimeData &data, bool fromThisProce
         if (!shown)
             dropped << task.identifier;
     }
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     if (list) {
-        const BoardColumnValue value = BoardColumnValue::current(currentViewCode(), m_column.title);
+        const BoardColumnValue value =
+            BoardColumnValue::current(currentViewCode(viewData()), m_column.title);
         for (const QString &identifier : dropped) {
             if (const JVItem *task = storeTask(identifier)) {
                 JVItem copy = *task;
@@ -776,7 +787,7 @@ void BoardColumnView::moveItem(const QList<int> &rows, int r)
     }
     m_column.items = items;
     reloadModel();
-    if (!JVData::shared().currentList())
+    if (!viewData().currentList())
         return;
     for (int to : std::as_const(movedTo)) {
         JVItem &task = m_column.items[to];
@@ -790,11 +801,11 @@ void BoardColumnView::moveItem(const QList<int> &rows, int r)
 
 void BoardColumnView::walkSortKeys(JVItem &task, const JVItem *before, const JVItem *after)
 {
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     if (!list)
         return;
     QStringList keys = sortKeysForList(&*list);
-    const int view = currentViewCode();
+    const int view = currentViewCode(viewData());
     const QString own = isViewCode(view, ViewKind::BoardByPriority) ? QStringLiteral("priority")
                         : isViewCode(view, ViewKind::BoardByList)   ? QStringLiteral("listOrder")
                         : isViewCode(view, ViewKind::BoardByTag)    ? QStringLiteral("tag")
@@ -824,7 +835,7 @@ void BoardColumnView::walkSortKeys(JVItem &task, const JVItem *before, const JVI
 
 void BoardColumnView::placeByManualSort(int row)
 {
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     BoardRegrouping::SortContext context;
     context.keys = sortKeysForList(list ? &*list : nullptr);
     context.hasList = list.has_value();
@@ -848,8 +859,9 @@ void BoardColumnView::placeByManualSort(int row)
 
 void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
 {
-    JVData &data = JVData::shared();
-    const BoardColumnValue value = BoardColumnValue::current(currentViewCode(), m_column.title);
+    JVData &data = viewData();
+    const BoardColumnValue value =
+        BoardColumnValue::current(currentViewCode(viewData()), m_column.title);
     for (const QString &title : titles) {
         const std::optional<List> &list = data.currentList();
         if (!list)
@@ -898,7 +910,7 @@ bool BoardColumnView::moveSelectedUp()
 {
     const QList<int> tableRows = selectedItemRows();
     QList<int> cards;
-    for (const JVItem &item : JVData::shared().viewState().currentSelectedItems) {
+    for (const JVItem &item : viewData().viewState().currentSelectedItems) {
         for (int row = 0; row < m_column.items.size(); ++row) {
             if (m_column.items.at(row).identifier == item.identifier && !cards.contains(row)) {
                 cards << row;
@@ -920,7 +932,7 @@ bool BoardColumnView::moveSelectedDown()
 {
     const QList<int> tableRows = selectedItemRows();
     QList<int> cards;
-    for (const JVItem &item : JVData::shared().viewState().currentSelectedItems) {
+    for (const JVItem &item : viewData().viewState().currentSelectedItems) {
         for (int row = 0; row < m_column.items.size(); ++row) {
             if (m_column.items.at(row).identifier == item.identifier && !cards.contains(row)) {
                 cards << row;
@@ -955,11 +967,11 @@ QStringList BoardColumnView::menuEntries(int row, bool requireSelection) const
         input.participantStatus =
             JVEventKitEdit::shared().currentUserParticipantStatus(input.events.first().identifier);
     if (input.tasks.size() == 1) {
-        const std::optional<QDateTime> today = JVData::shared().today();
+        const std::optional<QDateTime> today = viewData().today();
         const qint64 tomorrow = today ? toReferenceSeconds(today->addDays(1)) : 0;
         input.todayPageItem =
             today && BoardMenuBuilder::qualifiesForTodayPage(input.tasks.first(), tomorrow,
-                                                             JVData::shared().currentTodayData());
+                                                             viewData().currentTodayData());
     }
     // The same quick actions the task list's menu offers, for the first target task.
     input.quickActionCount =
@@ -1177,7 +1189,7 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
 
 void BoardColumnView::copySelection()
 {
-    const QList<JVItem> selected = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> selected = viewData().viewState().currentSelectedItems;
     if (selected.isEmpty())
         return;
     QList<BoardDropRules::DraggedTask> tasks;
@@ -1199,13 +1211,13 @@ void BoardColumnView::paste()
     const bool ours = clipboard->ownsClipboard() &&
                       data->hasFormat(QString::fromLatin1(SidebarDropRules::kTaskMimeType));
     if (ours) {
-        JVData &state = JVData::shared();
+        JVData &state = viewData();
         for (const BoardDropRules::DraggedTask &task : BoardDropRules::read(*data).tasks) {
             const JVItem *source = storeTask(task.identifier);
             if (!source)
                 continue;
             JVItem copy = *source;
-            JVAction::shared().addCopiedTask(copy, currentViewCode(), state.currentDate(),
+            JVAction::shared().addCopiedTask(copy, currentViewCode(viewData()), state.currentDate(),
                                              state.currentDate(), state.currentList(),
                                              m_column.title);
         }
@@ -1221,7 +1233,7 @@ void BoardColumnView::paste()
 
 void BoardColumnView::handleAddButton(bool rightClick)
 {
-    const int view = currentViewCode();
+    const int view = currentViewCode(viewData());
     if (!isViewCode(view, ViewKind::BoardByDate) || !rightClick) {
         NewTaskContext::setNewTaskContextForSection(view, m_column.title);
         emit openNewTaskWindowRequested();
@@ -1232,9 +1244,8 @@ void BoardColumnView::handleAddButton(bool rightClick)
 
 void BoardColumnView::openAddMenu()
 {
-    m_addingSelectedDate =
-        BoardColumnValue::dayOfColumn(m_column.title, JVData::shared().today(),
-                                      JVUser::shared().integer(SettingsKey::boardDateDays));
+    m_addingSelectedDate = BoardColumnValue::dayOfColumn(
+        m_column.title, viewData().today(), JVUser::shared().integer(SettingsKey::boardDateDays));
     if (!m_addingSelectedDate)
         return;
     const QString date = JVFormatter::shared().dateOnlyFormatter().string(*m_addingSelectedDate);
@@ -1252,7 +1263,7 @@ void BoardColumnView::openAddMenu()
         const QVariant title = stored.at(i).toMap().value(QStringLiteral("title"));
         templates->addAction(
             title.typeId() == QMetaType::QString ? title.toString() : QString(), this,
-            [i, day] { TaskTemplateRunner::start(i, day, JVData::shared().currentList()); });
+            [this, i, day] { TaskTemplateRunner::start(i, day, viewData().currentList()); });
     }
     m_menu = menu;
     menu->popup(m_addButton->mapToGlobal(QPoint(0, 0)));
@@ -1260,7 +1271,7 @@ void BoardColumnView::openAddMenu()
 
 void BoardColumnView::deleteSelection()
 {
-    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems;
     if (selected.isEmpty())
         return;
     JVMac::shared().deleteItemsWithConfirmation(selected, window(), false, true);
@@ -1268,7 +1279,7 @@ void BoardColumnView::deleteSelection()
 
 void BoardColumnView::editListMemo()
 {
-    const std::optional<List> list = JVData::shared().currentList();
+    const std::optional<List> list = viewData().currentList();
     if (!list)
         return;
     auto *sheet =
@@ -1285,10 +1296,10 @@ void BoardColumnView::editListMemo()
     sheet->setWindowModality(Qt::WindowModal);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     const QString identifier = list->identifier.value_or(QString());
-    connect(sheet, &QMessageBox::finished, this, [field, identifier](int result) {
+    connect(sheet, &QMessageBox::finished, this, [this, field, identifier](int result) {
         if (result != QMessageBox::Save)
             return;
-        JVData &data = JVData::shared();
+        JVData &data = viewData();
         std::optional<List> shown = data.currentList();
         if (!shown || shown->memo == field->text())
             return;

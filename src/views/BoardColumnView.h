@@ -26,6 +26,7 @@ class QToolButton;
 namespace jv {
 
 class BoardColumnHeader;
+class JVData;
 class BoardColumnTable;
 class SectionHeaderDelegate;
 class TaskCheckAnimation;
@@ -44,7 +45,10 @@ class BoardColumnView : public QFrame
     Q_OBJECT
 
 public:
+    // `viewState` is the board's view state; null, or left out: the process's own, at each
+    // use, as the tests do.
     BoardColumnView(const TaskListTheme &theme, QWidget *parent = nullptr);
+    BoardColumnView(JVData *viewState, const TaskListTheme &theme, QWidget *parent = nullptr);
     ~BoardColumnView() override;
 
     void setUpColumn(const BoardColumnData &column, const TaskListModel::RowSettings &settings);
@@ -139,6 +143,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    JVData &viewData() const;
     void reloadModel();
     void selectionChanged();
     void publishSelection();
@@ -154,6 +159,7 @@ private:
     void openAddMenu();
     void fillListsMenu(QMenu *menu);
 
+    JVData *m_viewState = nullptr;
     const TaskListTheme &m_theme;
     BoardColumnData m_column;
     TaskListModel::RowSettings m_settings;

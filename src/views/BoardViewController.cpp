@@ -191,7 +191,7 @@ void BoardViewController::refreshItems()
 
 BoardColumnView *BoardViewController::makeColumn()
 {
-    auto *column = new BoardColumnView(m_theme, m_strip);
+    auto *column = new BoardColumnView(m_viewState, m_theme, m_strip);
     column->setFixedWidth(BoardKeyNavigation::kColumnWidth);
     column->tableView()->boardKey = [this](QKeyEvent *event) { return keyDown(event); };
     connect(column, &BoardColumnView::openNewTaskWindowRequested, this,

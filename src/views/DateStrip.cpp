@@ -14,10 +14,24 @@
 namespace jv {
 
 DateStrip::DateStrip(QWidget *parent)
+    : DateStrip(nullptr, parent)
+{}
+
+DateStrip::DateStrip(JVData &viewState, QWidget *parent)
+    : DateStrip(&viewState, parent)
+{}
+
+JVData &DateStrip::viewData() const
+{
+    return m_viewState ? *m_viewState : JVData::shared();
+}
+
+DateStrip::DateStrip(JVData *viewState, QWidget *parent)
     : QStackedWidget(parent)
-    , m_day(new DayView(this))
-    , m_week(new WeekView(this))
-    , m_month(new MonthView(this))
+    , m_viewState(viewState)
+    , m_day(new DayView(viewState, this))
+    , m_week(new WeekView(viewState, this))
+    , m_month(new MonthView(viewState, this))
 {
     setObjectName(QStringLiteral("dateStrip"));
     auto *list = new QWidget(this);
@@ -36,7 +50,7 @@ DateStrip::DateStrip(QWidget *parent)
     }
     m_initialLoad.setInterval(100);
     connect(&m_initialLoad, &QTimer::timeout, this, [this] {
-        if (JVData::shared().currentDate()) {
+        if (viewData().currentDate()) {
             m_initialLoad.stop();
             refreshView();
         }
@@ -72,7 +86,7 @@ void DateStrip::setTheme(const CalendarTheme &theme)
 
 void DateStrip::refreshView()
 {
-    const int state = viewCode(JVData::shared().currentView());
+    const int state = viewCode(viewData().currentView());
     const std::optional<int> height = PeriodStepping::topAreaHeight(state);
     if (!height || *height == 0) {
         setCurrentIndex(0);
@@ -81,7 +95,7 @@ void DateStrip::refreshView()
     }
     setCurrentIndex(state);
     setFixedHeight(*height);
-    if (!JVData::shared().currentDate()) {
+    if (!viewData().currentDate()) {
         if (!m_initialLoad.isActive())
             m_initialLoad.start();
         return;

@@ -11,6 +11,7 @@
 namespace jv {
 
 class DateStripView;
+class JVData;
 class DayView;
 class MonthView;
 class WeekView;
@@ -25,7 +26,10 @@ class DateStrip : public QStackedWidget
     Q_OBJECT
 
 public:
+    // The view state it shows and changes is handed in by whoever makes it; without one it
+    // uses the process's own (`JVData::shared()`, at each use), as the tests do.
     explicit DateStrip(QWidget *parent = nullptr);
+    explicit DateStrip(JVData &viewState, QWidget *parent = nullptr);
 
     DayView *dayView() const { return m_day; }
     WeekView *weekView() const { return m_week; }
@@ -45,6 +49,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    DateStrip(JVData *viewState, QWidget *parent);
+    JVData &viewData() const;
+
+    JVData *m_viewState = nullptr;
     DayView *m_day;
     WeekView *m_week;
     MonthView *m_month;

@@ -31,12 +31,13 @@ std::optional<int> DateStripActions::column(double x, double width, int count)
     return int(std::clamp(value, 0.0, double(count - 1)));
 }
 
-std::optional<QDateTime> DateStripActions::rightClickDate(ViewKind view, int cell)
+std::optional<QDateTime> DateStripActions::rightClickDate(const JVData &data, ViewKind view,
+                                                          int cell)
 {
-    const std::optional<QDateTime> date = DateStripDrop::targetMoment(view, cell);
+    const std::optional<QDateTime> date = DateStripDrop::targetMoment(data, view, cell);
     if (!date || view != ViewKind::Month)
         return date;
-    const std::optional<QDateTime> &anchor = JVData::shared().startingDateMonthViewNextConsidered();
+    const std::optional<QDateTime> &anchor = data.startingDateMonthViewNextConsidered();
     const CalendarMonthGrid grid(anchor->toLocalTime().date(),
                                  int(JVUser::shared().integer(SettingsKey::v3StartWeek)),
                                  JVUser::shared().boolValue(SettingsKey::next5Weeks));
@@ -65,11 +66,11 @@ QStringList DateStripActions::templateTitles()
     return titles;
 }
 
-bool DateStripActions::addTemplateTasks(int index, const QDateTime &date)
+bool DateStripActions::addTemplateTasks(const JVData &data, int index, const QDateTime &date)
 {
     if (!date.isValid())
         return false;
-    return TaskTemplateRunner::start(index, date, JVData::shared().currentList());
+    return TaskTemplateRunner::start(index, date, data.currentList());
 }
 
 bool DateStripActions::shiftPeriod(int direction)
@@ -85,11 +86,10 @@ void DateStripActions::goToToday()
     PeriodStepping::moveToToday();
 }
 
-void DateStripActions::selectDay(ViewKind view, QDate day)
+void DateStripActions::selectDay(JVData &data, ViewKind view, QDate day)
 {
     if (!day.isValid())
         return;
-    JVData &data = JVData::shared();
     const QDateTime moment = day.startOfDay();
     data.setSelectedDate(moment);
     if (view != ViewKind::Month || !JVUser::shared().boolValue(SettingsKey::next5Weeks))

@@ -12,9 +12,12 @@
 
 namespace jv {
 
+class JVData;
+
 // What the day, week and month views share beyond drawing: the cell under a click, the date a
 // right-click adds on, the texts of that menu, the flags its openers get, stepping through the
-// periods, the way back to today and the tasks of a template.
+// periods, the way back to today and the tasks of a template. The view state they read or
+// change is the calling view's.
 class DateStripActions
 {
 public:
@@ -25,7 +28,7 @@ public:
     // The date a right-click on cell `cell` (see DateStripDrop) adds on: the hour in the day
     // view, the day in the week and month views; in the month view only a day of the shown
     // period. None without an anchor.
-    static std::optional<QDateTime> rightClickDate(ViewKind view, int cell);
+    static std::optional<QDateTime> rightClickDate(const JVData &data, ViewKind view, int cell);
     // "Add New Task: " and the others end in this: date and time in the day view, the date
     // alone in the others.
     static QString menuDateText(ViewKind view, const QDateTime &date);
@@ -39,7 +42,7 @@ public:
     // without one, and no titles when the setting is not a list.
     static QStringList templateTitles();
     // Adds the tasks of template `index` on `date`; false when nothing was started.
-    static bool addTemplateTasks(int index, const QDateTime &date);
+    static bool addTemplateTasks(const JVData &data, int index, const QDateTime &date);
 
     // One period back (-1) or forward (+1), then "RefreshItemsNotification"; false when there
     // was no period to step from.
@@ -48,7 +51,7 @@ public:
     static void goToToday();
     // The click on a day of the week or month view: selects it, and makes it the shown date
     // unless the five-week month view keeps its period.
-    static void selectDay(ViewKind view, QDate day);
+    static void selectDay(JVData &data, ViewKind view, QDate day);
     // "DateSelectedNotification" {"date": the day}, on which the task list scrolls to it.
     static void postDateSelected(QDate day);
 };

@@ -59,9 +59,8 @@ QStringList DateStripDrop::taskIdentifiers(const QMimeData &data)
     return identifiers;
 }
 
-std::optional<QDateTime> DateStripDrop::targetMoment(ViewKind view, int tag)
+std::optional<QDateTime> DateStripDrop::targetMoment(const JVData &data, ViewKind view, int tag)
 {
-    const JVData &data = JVData::shared();
     switch (view) {
     case ViewKind::Day: {
         const std::optional<QDate> day = localDay(data.currentDate());
@@ -89,9 +88,10 @@ std::optional<QDateTime> DateStripDrop::targetMoment(ViewKind view, int tag)
     }
 }
 
-std::optional<QDateTime> DateStripDrop::newDueDate(ViewKind view, int tag, const QDateTime &oldDue)
+std::optional<QDateTime> DateStripDrop::newDueDate(const JVData &data, ViewKind view, int tag,
+                                                   const QDateTime &oldDue)
 {
-    const std::optional<QDateTime> target = targetMoment(view, tag);
+    const std::optional<QDateTime> target = targetMoment(data, view, tag);
     if (!target || !target->isValid() || !oldDue.isValid())
         return std::nullopt;
     if (view == ViewKind::Day)
@@ -101,7 +101,7 @@ std::optional<QDateTime> DateStripDrop::newDueDate(ViewKind view, int tag, const
     return moment.isValid() ? std::optional<QDateTime>(moment) : std::nullopt;
 }
 
-int DateStripDrop::drop(ViewKind view, int tag, const QMimeData &data)
+int DateStripDrop::drop(const JVData &viewState, ViewKind view, int tag, const QMimeData &data)
 {
     int moved = 0;
     for (const QString &identifier : taskIdentifiers(data)) {
@@ -116,10 +116,10 @@ int DateStripDrop::drop(ViewKind view, int tag, const QMimeData &data)
             continue;
         const std::optional<QDateTime> oldDue =
             task->dueDateInt != 0 ? std::optional<QDateTime>(fromReferenceSeconds(task->dueDateInt))
-                                  : JVData::shared().newTaskDefaultDueDate();
+                                  : viewState.newTaskDefaultDueDate();
         if (!oldDue)
             continue;
-        const std::optional<QDateTime> due = newDueDate(view, tag, *oldDue);
+        const std::optional<QDateTime> due = newDueDate(viewState, view, tag, *oldDue);
         if (!due)
             continue;
         ++moved;

@@ -22,9 +22,15 @@
 
 namespace jv {
 
-DateStripView::DateStripView(ViewKind kind, QWidget *parent)
+JVData &DateStripView::viewData() const
+{
+    return m_viewState ? *m_viewState : JVData::shared();
+}
+
+DateStripView::DateStripView(ViewKind kind, JVData *viewState, QWidget *parent)
     : QWidget(parent)
     , m_kind(kind)
+    , m_viewState(viewState)
     , m_theme(CalendarTheme::fromPalette(palette()))
     , m_header(new QWidget(this))
     , m_mainLabel(new QLabel(m_header))
@@ -100,7 +106,7 @@ bool DateStripView::refreshView()
 
 void DateStripView::rebuildSections()
 {
-    const JVData &data = JVData::shared();
+    const JVData &data = viewData();
     m_sections =
         CalendarSections(data.viewState().currentListAllItems, viewCode(data.currentView()));
 }
@@ -153,7 +159,8 @@ bool DateStripView::openAddMenu(const QPoint &position)
     const int cell = cellAt(position);
     if (cell < 0)
         return false;
-    const std::optional<QDateTime> date = DateStripActions::rightClickDate(m_kind, cell);
+    const std::optional<QDateTime> date =
+        DateStripActions::rightClickDate(viewData(), m_kind, cell);
     if (!date)
         return false;
     m_tempDate = date;
@@ -207,12 +214,12 @@ void DateStripView::addEventAction()
 void DateStripView::addTaskTemplate(int index)
 {
     if (m_tempDate)
-        DateStripActions::addTemplateTasks(index, *m_tempDate);
+        DateStripActions::addTemplateTasks(viewData(), index, *m_tempDate);
 }
 
 bool DateStripView::performDrop(const QMimeData &data, int cell)
 {
-    return cell >= 0 && DateStripDrop::drop(m_kind, cell, data) > 0;
+    return cell >= 0 && DateStripDrop::drop(viewData(), m_kind, cell, data) > 0;
 }
 
 void DateStripView::step(int direction)

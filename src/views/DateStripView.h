@@ -23,6 +23,8 @@ class QToolButton;
 
 namespace jv {
 
+class JVData;
+
 // What the day, week and month views of the date strip share: the header (month, year and the
 // period's relative text, with the back, Today and forward buttons), the right-click "Add" menu
 // with its three actions, the drop of dragged tasks on a cell, and the click on a cell. Each
@@ -35,7 +37,8 @@ class DateStripView : public QWidget
     Q_OBJECT
 
 public:
-    explicit DateStripView(ViewKind kind, QWidget *parent = nullptr);
+    // `viewState`: the strip's view state; null: the process's own, at each use.
+    DateStripView(ViewKind kind, JVData *viewState, QWidget *parent = nullptr);
 
     ViewKind kind() const { return m_kind; }
     void setTheme(const CalendarTheme &theme);
@@ -85,6 +88,8 @@ protected:
     // The cell a drop at `position` goes to; -1 for none.
     virtual int dropCellAt(const QPoint &position) const { return cellAt(position); }
 
+    // The view state handed in, else the process's own.
+    JVData &viewData() const;
     // The area below the header.
     QRect bodyRect() const;
     // Marks in rows centred in `area`, task squares first, wrapping when a row is full.
@@ -106,6 +111,7 @@ private:
     void setDragCell(int cell);
 
     ViewKind m_kind;
+    JVData *m_viewState = nullptr;
     CalendarTheme m_theme;
     CalendarSections m_sections;
     QWidget *m_header;

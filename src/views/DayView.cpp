@@ -39,8 +39,8 @@ QString colouredText(const QString &text, const QColor &color)
 
 } // namespace
 
-DayView::DayView(QWidget *parent)
-    : DateStripView(ViewKind::Day, parent)
+DayView::DayView(JVData *viewState, QWidget *parent)
+    : DateStripView(ViewKind::Day, viewState, parent)
 {
     setObjectName(QStringLiteral("dayView"));
     m_timeTimer.setSingleShot(true);
@@ -50,7 +50,7 @@ DayView::DayView(QWidget *parent)
 
 bool DayView::redraw()
 {
-    const JVData &data = JVData::shared();
+    const JVData &data = viewData();
     const std::optional<QDateTime> &current = data.currentDate();
     if (data.currentView() != ViewKind::Day || !current || !current->isValid())
         return false;
@@ -92,7 +92,7 @@ bool DayView::redraw()
 void DayView::refreshTimeTipView()
 {
     m_timeTimer.stop();
-    const JVData &data = JVData::shared();
+    const JVData &data = viewData();
     const bool showsToday =
         data.currentDate() && data.today() && m_day && *data.currentDate() == *data.today();
     if (!showsToday) {

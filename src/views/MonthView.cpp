@@ -24,15 +24,15 @@ constexpr int kCircleSize = 24;
 
 } // namespace
 
-MonthView::MonthView(QWidget *parent)
-    : DateStripView(ViewKind::Month, parent)
+MonthView::MonthView(JVData *viewState, QWidget *parent)
+    : DateStripView(ViewKind::Month, viewState, parent)
 {
     setObjectName(QStringLiteral("monthView"));
 }
 
 bool MonthView::redraw()
 {
-    const JVData &data = JVData::shared();
+    const JVData &data = viewData();
     const std::optional<QDateTime> &anchor = data.startingDateMonthViewNextConsidered();
     if (data.currentView() != ViewKind::Month || !anchor || !anchor->isValid())
         return false;
@@ -143,7 +143,7 @@ void MonthView::cellClicked(int cell)
     const QDate day = m_grid->dayAt(cell);
     if (!m_grid->inPeriod(day))
         return;
-    DateStripActions::selectDay(ViewKind::Month, day);
+    DateStripActions::selectDay(viewData(), ViewKind::Month, day);
     refreshView();
     DateStripActions::postDateSelected(day);
 }

@@ -25,15 +25,15 @@ constexpr int kDiscSize = 32;
 
 } // namespace
 
-WeekView::WeekView(QWidget *parent)
-    : DateStripView(ViewKind::Week, parent)
+WeekView::WeekView(JVData *viewState, QWidget *parent)
+    : DateStripView(ViewKind::Week, viewState, parent)
 {
     setObjectName(QStringLiteral("weekView"));
 }
 
 bool WeekView::redraw()
 {
-    const JVData &data = JVData::shared();
+    const JVData &data = viewData();
     const std::optional<QDateTime> &anchor = data.startingDateWeekView();
     if (data.currentView() != ViewKind::Week || !anchor || !anchor->isValid())
         return false;
@@ -104,7 +104,7 @@ void WeekView::cellClicked(int cell)
     if (cell < 0 || cell >= m_days.size())
         return;
     const QDate day = m_days.at(cell).date;
-    DateStripActions::selectDay(ViewKind::Week, day);
+    DateStripActions::selectDay(viewData(), ViewKind::Week, day);
     refreshView();
     DateStripActions::postDateSelected(day);
 }

@@ -67,24 +67,24 @@ bool sharedSetting(SettingsKey key)
     return JVUser::shared().boolValue(key);
 }
 
-int currentView()
+int currentView(const JVData &data)
 {
-    return viewCode(JVData::shared().currentView());
+    return viewCode(data.currentView());
 }
 
-void setCurrentView(int view)
+void setCurrentView(JVData &data, int view)
 {
-    JVData::shared().setCurrentView(viewKindFromCode(view));
+    data.setCurrentView(viewKindFromCode(view));
 }
 
-const std::optional<QDateTime> &selectedDate()
+const std::optional<QDateTime> &selectedDate(const JVData &data)
 {
-    return JVData::shared().viewState().selectedDate;
+    return data.viewState().selectedDate;
 }
 
-void setSelectedDate(const std::optional<QDateTime> &date)
+void setSelectedDate(JVData &data, const std::optional<QDateTime> &date)
 {
-    JVData::shared().setSelectedDate(date);
+    data.setSelectedDate(date);
 }
 
 void post(QLatin1StringView name, const QVariantMap &userInfo = {})
@@ -113,8 +113,13 @@ void setIcon(QAction *action, const char *designName, const char *themeName)
 } // namespace
 
 MainWindow::MainWindow(MainWindowPanes panes, QWidget *parent)
+    : MainWindow(JVData::shared(), std::move(panes), parent)
+{}
+
+MainWindow::MainWindow(JVData &viewState, MainWindowPanes panes, QWidget *parent)
     : QMainWindow(parent)
-    , m_split(new SplitView(std::move(panes), this))
+    , m_viewState(viewState)
+    , m_split(new SplitView(m_viewState, std::move(panes), this))
     , m_stateDebounce(new QTimer(this))
 {
     setObjectName(QStringLiteral("mainWindow"));
@@ -243,7 +248,7 @@ void MainWindow::buildWindowBar()
     holder->setObjectName(QStringLiteral("windowBarHolder"));
     holder->setMovable(false);
     holder->setFloatable(false);
-    m_windowBar = new WindowBar(this);
+    m_windowBar = new WindowBar(m_viewState, this);
     holder->addWidget(m_windowBar);
     holder->setVisible(standard().boolForKey(WindowBar::kShownKey));
     m_windowBarAction = holder->toggleViewAction();
@@ -390,7 +395,7 @@ void MainWindow::setUpStartView()
     const int view = (stored >= 0 && stored <= 3) || (stored >= 10 && stored <= 13) ? stored : 0;
     if (ViewModes::tabForView(view) != middlePaneTabIndex())
         m_split->toggleMidTab();
-    setCurrentView(view);
+    setCurrentView(m_viewState, view);
     refreshModeControl();
     perform(this, "sendModeChangedWithoutAnimation", 0.0,
             [this] { m_split->changeCurrentView(false); });
@@ -458,7 +463,7 @@ void MainWindow::applicationBecameActive()
 {
     MainWindowServices &services = MainWindowServices::shared();
     services.removeDeliveredTodayNotices();
-    JVData::shared().loadTodayData();
+    m_viewState.loadTodayData();
     m_split->refreshTodayPageButton();
     services.syncOnActivation();
     services.startContainerWatch();
@@ -511,18 +516,18 @@ void MainWindow::saveFileAndDoNextJobs()
 {
     saveCalendarColorCache();
     const bool wrote = JVDB::shared().saveFiles();
-    if (wrote || JVData::shared().viewState().widgetStatusChanged) {
-        perform(this, "refreshWidget", 1.0, [] {
-            JVData::shared().setWidgetStatusChanged(false);
+    if (wrote || m_viewState.viewState().widgetStatusChanged) {
+        perform(this, "refreshWidget", 1.0, [this] {
+            m_viewState.setWidgetStatusChanged(false);
             AppLifecycleServices::shared().reloadWidgetTimelines();
         });
     }
-    JVData::shared().saveActiveFocus();
-    JVData::shared().saveTodayData();
+    m_viewState.saveActiveFocus();
+    m_viewState.saveTodayData();
     MainWindowServices &services = MainWindowServices::shared();
     services.uploadPendingCategories();
     services.stopContainerWatch();
-    JVData::shared().pruneHiddenEvents();
+    m_viewState.pruneHiddenEvents();
     services.saveUsageCounters();
 }
 
@@ -545,46 +550,47 @@ void MainWindow::refreshModeControl()
         setIcon(m_toggleMidView, "TopBoardIcon", "view-list-icons");
     else
         setIcon(m_toggleMidView, "TopListIcon", "view-list-details");
-    const int view = ViewModes::viewForTab(currentView(), tab);
-    setCurrentView(view);
+    const int view = ViewModes::viewForTab(currentView(m_viewState), tab);
+    setCurrentView(m_viewState, view);
     m_modeControl->setLabels(ViewModes::segmentLabels(tab != 0));
     m_modeControl->setSelectedSegment(ViewModes::segmentForView(view));
 }
 
 void MainWindow::changeView(int view)
 {
-    if (currentView() == view)
+    if (currentView(m_viewState) == view)
         return;
-    if (isViewCode(currentView(), ViewKind::Month) && sharedSetting(SettingsKey::next5Weeks))
-        JVData::shared().setCurrentDate(selectedDate());
-    setCurrentView(view);
+    if (isViewCode(currentView(m_viewState), ViewKind::Month) &&
+        sharedSetting(SettingsKey::next5Weeks))
+        m_viewState.setCurrentDate(selectedDate(m_viewState));
+    setCurrentView(m_viewState, view);
     currentViewChanged();
 }
 
 void MainWindow::currentViewChanged()
 {
-    const int view = currentView();
+    const int view = currentView(m_viewState);
     if (ViewModes::tabForView(view) != middlePaneTabIndex()) {
         m_split->toggleMidTab();
         refreshModeControl();
     } else {
         m_modeControl->setSelectedSegment(ViewModes::segmentForView(view));
     }
-    standard().setInteger(kCurrentView, currentView());
+    standard().setInteger(kCurrentView, currentView(m_viewState));
     m_split->changeCurrentView(true);
     post(WindowNotifications::RefreshUserActivity);
 }
 
 void MainWindow::modeChanged(int segment)
 {
-    const int view = currentView();
+    const int view = currentView(m_viewState);
     const std::optional<int> next = ViewModes::viewForSegment(view, segment);
     if (!next)
         return;
     if (!ViewModes::isBoard(view) && isViewCode(view, ViewKind::Month) &&
         sharedSetting(SettingsKey::next5Weeks))
-        JVData::shared().setCurrentDate(selectedDate());
-    setCurrentView(*next);
+        m_viewState.setCurrentDate(selectedDate(m_viewState));
+    setCurrentView(m_viewState, *next);
     standard().setInteger(kCurrentView, *next);
     m_split->changeCurrentView(true);
     post(WindowNotifications::RefreshUserActivity);
@@ -592,23 +598,23 @@ void MainWindow::modeChanged(int segment)
 
 void MainWindow::toggleListAndBoard()
 {
-    const int view = currentView();
+    const int view = currentView(m_viewState);
     const ViewModes::Switch next =
         ViewModes::toggled(view, int(standard().integerForKey(kPreviousView)));
     m_split->toggleMidTab();
-    setCurrentView(next.view);
+    setCurrentView(m_viewState, next.view);
     standard().setInteger(kPreviousView, next.previousView);
     if (!ViewModes::isBoard(view))
         resetStoreEventsDate();
     refreshModeControl();
-    standard().setInteger(kCurrentView, currentView());
+    standard().setInteger(kCurrentView, currentView(m_viewState));
     m_split->changeCurrentView(true);
     post(WindowNotifications::RefreshItems);
     post(WindowNotifications::RefreshUserActivity);
 
     // Leaving a title being typed for the board: the focus goes to the board.
-    const QList<JVItem> &selection = JVData::shared().viewState().currentSelectedItems;
-    if (ViewModes::isBoard(currentView()) && selection.size() == 1) {
+    const QList<JVItem> &selection = m_viewState.viewState().currentSelectedItems;
+    if (ViewModes::isBoard(currentView(m_viewState)) && selection.size() == 1) {
         const QWidget *focus = QApplication::focusWidget();
         const auto *line = qobject_cast<const QLineEdit *>(focus);
         if (line && line->text() == selection.constFirst().title)
@@ -619,7 +625,7 @@ void MainWindow::toggleListAndBoard()
 void MainWindow::resetStoreEventsDate()
 {
     JVDB &store = JVDB::shared();
-    const std::optional<QDateTime> &today = JVData::shared().today();
+    const std::optional<QDateTime> &today = m_viewState.today();
     if (store.standardEventsDate() == today)
         return;
     store.setStandardEventsDate(today);
@@ -628,10 +634,10 @@ void MainWindow::resetStoreEventsDate()
 
 void MainWindow::openModeCommand(int command)
 {
-    JVData &data = JVData::shared();
-    const int view = currentView();
+    JVData &data = m_viewState;
+    const int view = currentView(m_viewState);
     if (ViewModes::isBoard(view)) {
-        setSelectedDate(data.currentDate());
+        setSelectedDate(m_viewState, data.currentDate());
         changeView(ViewModes::viewForModeCommand(view, command));
         return;
     }
@@ -642,8 +648,8 @@ void MainWindow::openModeCommand(int command)
         break;
     case 1:
         if (isViewCode(view, ViewKind::Month) && sharedSetting(SettingsKey::next5Weeks))
-            data.setCurrentDate(selectedDate());
-        setSelectedDate(data.currentDate());
+            data.setCurrentDate(selectedDate(m_viewState));
+        setSelectedDate(m_viewState, data.currentDate());
         break;
     case 2:
     case 3:
@@ -668,8 +674,8 @@ void MainWindow::openModeCommand(int command)
 
 void MainWindow::moveDatesToToday(bool clearListItems)
 {
-    JVData &data = JVData::shared();
-    setSelectedDate(data.today());
+    JVData &data = m_viewState;
+    setSelectedDate(m_viewState, data.today());
     data.setCurrentDate(data.today());
     if (clearListItems)
         data.setCurrentListAllItems({});
@@ -677,11 +683,11 @@ void MainWindow::moveDatesToToday(bool clearListItems)
 
 void MainWindow::openToday()
 {
-    JVData &data = JVData::shared();
-    if (!data.currentDate() || !data.today() || !selectedDate())
+    JVData &data = m_viewState;
+    if (!data.currentDate() || !data.today() || !selectedDate(m_viewState))
         return;
     m_split->scrollBoardToFirstColumn();
-    if (data.currentDate() == data.today() && selectedDate() == data.today())
+    if (data.currentDate() == data.today() && selectedDate(m_viewState) == data.today())
         return;
     moveDatesToToday(true);
     resetStoreEventsDate();
@@ -692,7 +698,7 @@ void MainWindow::openToday()
 
 void MainWindow::toggleSidebar()
 {
-    JVData::shared().setManuallyChangingLayout(true);
+    m_viewState.setManuallyChangingLayout(true);
     QList<int> sizes = m_split->sizes();
     if (sizes.size() < 2)
         return;
@@ -705,7 +711,7 @@ void MainWindow::toggleSidebar()
     }
     m_split->setSizes(sizes);
     m_split->saveLayout();
-    QTimer::singleShot(1000, this, [] { JVData::shared().setManuallyChangingLayout(false); });
+    QTimer::singleShot(1000, this, [this] { m_viewState.setManuallyChangingLayout(false); });
 }
 
 void MainWindow::selectListWithIdentifier(const QString &identifier)
@@ -749,16 +755,16 @@ void MainWindow::changeViewFromFav(const QVariantMap &favourite)
     default:
         break;
     }
-    JVData &data = JVData::shared();
-    if (data.currentDate() && data.today() && selectedDate() &&
-        (data.currentDate() != data.today() || selectedDate() != data.today()))
+    JVData &data = m_viewState;
+    if (data.currentDate() && data.today() && selectedDate(m_viewState) &&
+        (data.currentDate() != data.today() || selectedDate(m_viewState) != data.today()))
         moveDatesToToday(true);
     const QVariant identifier = favourite.value(QStringLiteral("identifier"));
     if (identifier.typeId() == QMetaType::QString)
         selectListWithIdentifier(identifier.toString());
     if (const std::optional<int> view =
             ViewModes::viewFromRecord(favourite.value(QStringLiteral("view")))) {
-        setCurrentView(*view);
+        setCurrentView(m_viewState, *view);
         post(WindowNotifications::CurrentViewChanged);
     }
 }
@@ -784,7 +790,7 @@ void MainWindow::changeViewFromOutside()
     for (const JVItem &item : JVDB::shared().tasksArray()) {
         if (item.externalIdentifier != uuid.toString())
             continue;
-        if (JVData::shared().currentListItems().contains(item))
+        if (m_viewState.currentListItems().contains(item))
             post(WindowNotifications::RemindersSelected,
                  {{QStringLiteral("item"), QVariant::fromValue(item)}});
         return;
@@ -882,8 +888,8 @@ void MainWindow::refreshToolbarButtons()
 
 void MainWindow::deleteSelectedItems(bool skipConfirmation)
 {
-    JVMac::shared().deleteItemsWithConfirmation(JVData::shared().viewState().currentSelectedItems,
-                                                this, skipConfirmation, true);
+    JVMac::shared().deleteItemsWithConfirmation(m_viewState.viewState().currentSelectedItems, this,
+                                                skipConfirmation, true);
 }
 
 // --- closing

@@ -15,6 +15,7 @@ class QTimer;
 namespace jv {
 
 class FetchIndicator;
+class JVData;
 class ModeControl;
 class SplitView;
 class WindowBar;
@@ -28,7 +29,11 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // `viewState`: the view state the window shows and changes, handed on to its panes;
+    // without one, the process's own (`JVData::shared()` when the window is made), as the
+    // tests do.
     explicit MainWindow(MainWindowPanes panes, QWidget *parent = nullptr);
+    MainWindow(JVData &viewState, MainWindowPanes panes, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     SplitView *splitView() const { return m_split; }
@@ -97,6 +102,7 @@ private:
     QAction *addCommand(QMenu *menu, const QString &text, const QKeySequence &shortcut,
                         void (MainWindow::*slot)());
 
+    JVData &m_viewState;
     SplitView *m_split = nullptr;
     ModeControl *m_modeControl = nullptr;
     FetchIndicator *m_indicator = nullptr;

@@ -12,8 +12,9 @@
 
 namespace jv {
 
-MiddlePane::MiddlePane(QWidget *taskList, QWidget *board, QWidget *parent)
+MiddlePane::MiddlePane(JVData &viewState, QWidget *taskList, QWidget *board, QWidget *parent)
     : QStackedWidget(parent)
+    , m_viewState(viewState)
 {
     setObjectName(QStringLiteral("middlePane"));
     setMinimumWidth(300);
@@ -53,7 +54,7 @@ void MiddlePane::fetchItemReceived()
 
 void MiddlePane::currentListChanged()
 {
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = m_viewState.currentList();
     const bool listShown = currentIndex() == 0;
     if (TaskListPane *pane = taskList()) {
         if (list)
@@ -66,7 +67,7 @@ void MiddlePane::currentListChanged()
         pane->setDefaultAppearance(SettingsLookups::taskDisplayOptions(*list, true));
     if (listShown)
         return;
-    JVData::shared().clearSavedBoardTableOffsetY();
+    m_viewState.clearSavedBoardTableOffsetY();
     if (pane) {
         pane->refreshItems();
         pane->scrollColumnsToTop();

@@ -7,6 +7,7 @@
 namespace jv {
 
 class BoardPane;
+class JVData;
 class TaskListPane;
 
 // The middle pane of the main window: the task list page (index 0) or the board (index 1), one
@@ -17,7 +18,8 @@ class MiddlePane : public QStackedWidget
     Q_OBJECT
 
 public:
-    MiddlePane(QWidget *taskList, QWidget *board, QWidget *parent = nullptr);
+    // `viewState`: the window's view state, whose current list the pages are set up for.
+    MiddlePane(JVData &viewState, QWidget *taskList, QWidget *board, QWidget *parent = nullptr);
 
     QWidget *taskListPage() const { return widget(0); }
     QWidget *boardPage() const { return widget(1); }
@@ -28,6 +30,9 @@ public:
 
     void fetchItemReceived();
     void currentListChanged();
+
+private:
+    JVData &m_viewState;
 };
 
 } // namespace jv

@@ -38,15 +38,16 @@ QWidget *make(const MainWindowPanes::Factory &factory, const char *name)
     return widget;
 }
 
-int currentView()
+int currentView(const JVData &data)
 {
-    return viewCode(JVData::shared().currentView());
+    return viewCode(data.currentView());
 }
 
 } // namespace
 
-SplitView::SplitView(MainWindowPanes panes, QWidget *parent)
+SplitView::SplitView(JVData &viewState, MainWindowPanes panes, QWidget *parent)
     : QSplitter(Qt::Horizontal, parent)
+    , m_viewState(viewState)
     , m_panes(std::move(panes))
     , m_adjustTables(new Debouncer(
           0.3, [] { NotificationCenter::defaultCenter().post(WindowNotifications::DateSelected); },
@@ -59,7 +60,8 @@ SplitView::SplitView(MainWindowPanes panes, QWidget *parent)
     sidebar->setMinimumWidth(150);
     sidebar->setMaximumWidth(400);
     addWidget(sidebar);
-    m_middle = new MiddlePane(make(m_panes.taskList, "taskList"), make(m_panes.board, "board"));
+    m_middle = new MiddlePane(m_viewState, make(m_panes.taskList, "taskList"),
+                              make(m_panes.board, "board"));
     addWidget(m_middle);
     setCollapsible(0, true);
     setCollapsible(1, false);
@@ -219,7 +221,7 @@ void SplitView::focusMidPane()
         return;
     }
     pane->focusTable();
-    if (JVData::shared().viewState().currentSelectedItems.isEmpty())
+    if (m_viewState.viewState().currentSelectedItems.isEmpty())
         pane->selectFirstRowIfNoneSelected();
     else
         pane->scrollSelectedRowToVisible();
@@ -249,12 +251,12 @@ bool SplitView::ensureDetailPane()
 
 bool SplitView::boardShown() const
 {
-    return ViewModes::isBoard(currentView());
+    return ViewModes::isBoard(currentView(m_viewState));
 }
 
 bool SplitView::hasSelection() const
 {
-    return !JVData::shared().viewState().currentSelectedItems.isEmpty();
+    return !m_viewState.viewState().currentSelectedItems.isEmpty();
 }
 
 void SplitView::changeCurrentView(bool animated)
@@ -347,7 +349,7 @@ void SplitView::saveRestorationState()
     QVariantMap restoration = standard.dictionaryForKey(kRestorationKey);
     restoration.insert(QStringLiteral("mac"),
                        QVariantMap{{QStringLiteral("row"), qlonglong(row)},
-                                   {QStringLiteral("view"), qlonglong(currentView())}});
+                                   {QStringLiteral("view"), qlonglong(currentView(m_viewState))}});
     standard.setValue(kRestorationKey, restoration);
 }
 
@@ -366,8 +368,7 @@ void SplitView::completeSelectedTasks()
             JVMac::shared().toggleCompletionOfSelectedRows(pane->firstColumnSelection());
         return;
     }
-    JVMac::shared().toggleCompletionOfSelectedRows(
-        JVData::shared().viewState().currentSelectedItems);
+    JVMac::shared().toggleCompletionOfSelectedRows(m_viewState.viewState().currentSelectedItems);
 }
 
 void SplitView::editSelectedTaskTitle()
@@ -498,7 +499,7 @@ void SplitView::openNextList()
 void SplitView::stepList(int direction)
 {
     SidebarPane *pane = sidebar();
-    const std::optional<List> &current = JVData::shared().currentList();
+    const std::optional<List> &current = m_viewState.currentList();
     if (!pane || !current || !current->identifier)
         return;
     const int rows = pane->rowCount();

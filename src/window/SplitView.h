@@ -16,6 +16,7 @@ namespace jv {
 class BoardPane;
 class DetailPane;
 class Debouncer;
+class JVData;
 class MiddlePane;
 class SidebarPane;
 
@@ -32,7 +33,8 @@ public:
     // One column of the board.
     static constexpr int kBoardColumnStep = 370;
 
-    explicit SplitView(MainWindowPanes panes, QWidget *parent = nullptr);
+    // `viewState`: the window's view state, which the split view reads.
+    SplitView(JVData &viewState, MainWindowPanes panes, QWidget *parent = nullptr);
     ~SplitView() override;
 
     QWidget *sidebarWidget() const { return widget(0); }
@@ -98,6 +100,7 @@ private:
     // Dividers in the theme's colour: light grey, or black in the dark theme.
     void paintDividers();
 
+    JVData &m_viewState;
     MainWindowPanes m_panes;
     MiddlePane *m_middle;
     QPointer<QWidget> m_detailWindow;

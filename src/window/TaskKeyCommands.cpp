@@ -32,8 +32,7 @@ bool TaskViewController::keyCommand(int key, Qt::KeyboardModifiers modifiers)
         return true;
     case Command::ToggleCompletion:
         // Every selected task, on screen or scrolled away.
-        JVMac::shared().toggleCompletionOfSelectedRows(
-            JVData::shared().viewState().currentSelectedItems);
+        JVMac::shared().toggleCompletionOfSelectedRows(viewData().viewState().currentSelectedItems);
         return true;
     case Command::FocusListPane:
         emit focusListPaneRequested();
@@ -76,13 +75,13 @@ void TaskViewController::focusNextPane()
 
 void TaskViewController::deleteSelection(bool skipConfirmation)
 {
-    JVMac::shared().deleteItemsWithConfirmation(JVData::shared().viewState().currentSelectedItems,
+    JVMac::shared().deleteItemsWithConfirmation(viewData().viewState().currentSelectedItems,
                                                 window(), skipConfirmation, true);
 }
 
 void TaskViewController::clearSelection()
 {
-    JVData &data = JVData::shared();
+    JVData &data = viewData();
     if (data.viewState().currentSelectedItems.isEmpty())
         return;
     data.setCurrentSelectedItems({});
@@ -93,7 +92,7 @@ void TaskViewController::clearSelection()
 
 void TaskViewController::completeSubtask()
 {
-    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems;
     if (selected.size() != 1)
         return;
     JVItem task = selected.first();

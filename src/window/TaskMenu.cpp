@@ -120,6 +120,7 @@ struct MenuEntries
 {
     TaskViewController *page = nullptr;
     QMenu *menu = nullptr;
+    JVData *viewState = nullptr; // the page's view state
 
     QAction *add(const QString &title, const char *name, std::function<void()> work) const
     {
@@ -234,7 +235,7 @@ void MenuEntries::addOneTaskStateEntries(const JVItem &first) const
             }));
     }
     const QDateTime tomorrow = QDateTime(Clock::currentDateTime().date().addDays(1), QTime(0, 0));
-    const QVariantMap &today = JVData::shared().currentTodayData();
+    const QVariantMap &today = viewState->currentTodayData();
     const QVariant state = today.value(QStringLiteral("currentViewState"));
     const QVariant listed = today.value(QStringLiteral("tasksArray"));
     const bool onPage =
@@ -433,7 +434,7 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
     const QList<JVItem> events = m_menuTargetEvents;
     if (tasks.isEmpty() && events.isEmpty())
         return;
-    const MenuEntries entries{.page = this, .menu = menu};
+    const MenuEntries entries{.page = this, .menu = menu, .viewState = &viewData()};
 
     if (tasks.isEmpty()) {
         entries.addEventEntries(events);
@@ -457,7 +458,7 @@ void TaskViewController::buildContextMenu(QMenu *menu, int row, bool fromKeyboar
 
 void TaskViewController::editListMemo()
 {
-    const std::optional<List> list = JVData::shared().currentList();
+    const std::optional<List> list = viewData().currentList();
     if (!list || !list->identifier)
         return;
     auto *sheet = new QDialog(window());
@@ -495,7 +496,7 @@ void TaskViewController::editListMemo()
         if (!changed)
             return;
         store.setListsArray(lists);
-        JVData &data = JVData::shared();
+        JVData &data = viewData();
         std::optional<List> shown = data.currentList();
         if (shown && shown->identifier == identifier) {
             shown->memo = memo;

@@ -29,10 +29,10 @@ namespace {
 
 using Item = WindowBarItems::Item;
 
-std::optional<QUrl> linkOf(const JVItem &item)
+std::optional<QUrl> linkOf(const JVData &data, const JVItem &item)
 {
     if (item.isTask)
-        return JVData::shared().urlForItem(&item);
+        return data.urlForItem(&item);
     const QUrl url(item.urlString);
     if (item.urlString.isEmpty() || !url.isValid())
         return std::nullopt;
@@ -78,15 +78,16 @@ QString favouriteTitle(const QVariantMap &favourite)
     return QObject::tr("Untitled");
 }
 
-QList<JVItem> selection()
+QList<JVItem> selection(const JVData &data)
 {
-    return JVData::shared().viewState().currentSelectedItems;
+    return data.viewState().currentSelectedItems;
 }
 
 } // namespace
 
-WindowBar::WindowBar(MainWindow *window)
+WindowBar::WindowBar(JVData &viewState, MainWindow *window)
     : QWidget(window)
+    , m_viewState(viewState)
     , m_window(window)
     , m_layout(new QHBoxLayout(this))
 {
@@ -134,8 +135,8 @@ void WindowBar::rebuild()
         delete item;
 
     QList<WindowBarItems::SelectedItem> selected;
-    for (const JVItem &item : selection())
-        selected.append({item.isTask, linkOf(item).has_value()});
+    for (const JVItem &item : selection(m_viewState))
+        selected.append({item.isTask, linkOf(m_viewState, item).has_value()});
     m_shown = WindowBarItems::items(selected, WindowBarServices::shared().newTaskWindowVisible());
     if (!WindowBarServices::shared().runsQuickActions())
         m_shown.removeAll(Item::QuickActionButton);
@@ -238,7 +239,7 @@ WindowBarStrip *WindowBar::makeQuickActionsStrip(QWidget *parent)
     m_quickActions = JVDB::shared().quickActions();
     // The titles are those for the first selected task of this moment.
     std::optional<JVItem> first;
-    for (const JVItem &item : selection()) {
+    for (const JVItem &item : selection(m_viewState)) {
         if (item.isTask) {
             first = item;
             break;
@@ -290,7 +291,7 @@ void WindowBar::chooseQuickAction(int index)
     // The quick action acts on the tasks selected at the moment of the choice; events among
     // them are left alone.
     QList<JVItem> tasks;
-    for (const JVItem &item : selection())
+    for (const JVItem &item : selection(m_viewState))
         if (item.isTask)
             tasks << item;
     WindowBarServices::shared().runQuickAction(m_quickActions.at(index), tasks, m_window);
@@ -298,10 +299,10 @@ void WindowBar::chooseQuickAction(int index)
 
 void WindowBar::openURLForItem()
 {
-    const QList<JVItem> selected = selection();
+    const QList<JVItem> selected = selection(m_viewState);
     if (selected.isEmpty())
         return;
-    const std::optional<QUrl> link = linkOf(selected.first());
+    const std::optional<QUrl> link = linkOf(m_viewState, selected.first());
     if (!link)
         return;
     if (const std::optional<QUrl> url = WindowBarItems::linkToOpen(link->toString()))

@@ -12,6 +12,7 @@ class QHBoxLayout;
 
 namespace jv {
 
+class JVData;
 class MainWindow;
 class WindowBarPopover;
 class WindowBarStrip;
@@ -26,7 +27,8 @@ class WindowBar : public QWidget
     Q_OBJECT
 
 public:
-    explicit WindowBar(MainWindow *window);
+    // `viewState`: the window's view state, whose selection the bar acts on.
+    WindowBar(JVData &viewState, MainWindow *window);
 
     // The standard setting that keeps the bar shown.
     static const QString kShownKey;
@@ -53,6 +55,7 @@ private:
     WindowBarStrip *makeFavouritesStrip(QWidget *parent);
     WindowBarStrip *makeQuickActionsStrip(QWidget *parent);
 
+    JVData &m_viewState;
     QPointer<MainWindow> m_window;
     QHBoxLayout *m_layout;
     QList<WindowBarItems::Item> m_shown;

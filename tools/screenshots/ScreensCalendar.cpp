@@ -101,7 +101,7 @@ bool shoot(screenshots::Shooter &shooter, jv::ViewKind view, int theme, const QS
     jv::screens::applyViewState(data, state);
     data.setCurrentDate(data.today());
     jv::TaskListPaneWidget page(jv::JVData::shared());
-    jv::CalendarStripHost::attach(&page);
+    jv::CalendarStripHost::attach(&page, jv::JVData::shared());
     page.resize(620, 620);
     page.refreshItems();
     QApplication::processEvents();
