@@ -233,7 +233,13 @@ int main(int argc, char *argv[])
     qsizetype shown = 0;
 
     const Figures listView = measure(runs, [&] {
-        shown = calculate.sectionsForCurrentView(tasks, everything, 0, today, today, false, 0)
+        shown = calculate
+                    .sectionsForCurrentView(tasks, everything,
+                                            {.view = 0,
+                                             .currentDate = today,
+                                             .date = today,
+                                             .showCompleted = false,
+                                             .moreDays = 0})
                     .itemsArray.size();
     });
     const qsizetype listShown = shown;
@@ -245,7 +251,13 @@ int main(int argc, char *argv[])
     const Figures smartSections = measure(runs, [&] {
         List copy = smart;
         const QList<JVItem> selected = ListFilter::tasksForList(copy, tasks, true);
-        shown = calculate.sectionsForCurrentView(selected, smart, 0, today, today, false, 0)
+        shown = calculate
+                    .sectionsForCurrentView(selected, smart,
+                                            {.view = 0,
+                                             .currentDate = today,
+                                             .date = today,
+                                             .showCompleted = false,
+                                             .moreDays = 0})
                     .itemsArray.size();
     });
     const qsizetype smartSectionsShown = shown;

@@ -25,9 +25,24 @@ ServiceRegistry<ComputeServices, StoreComputeServices> &registry()
     return instance;
 }
 
-QString relativeCountText(qint64 distance, const QString &current, const QString &next,
-                          const QString &last, const QString &later, const QString &ago)
+// The words for a period at a distance of 0, +1, -1, more ahead ("%i" the count) and more
+// behind.
+struct RelativeTexts
 {
+    QString current{};
+    QString next{};
+    QString last{};
+    QString later{};
+    QString ago{};
+};
+
+QString relativeCountText(qint64 distance, const RelativeTexts &texts)
+{
+    const QString &current = texts.current;
+    const QString &next = texts.next;
+    const QString &last = texts.last;
+    const QString &later = texts.later;
+    const QString &ago = texts.ago;
     if (distance == 0)
         return current;
     if (distance == 1)
@@ -190,11 +205,12 @@ QString StoreComputeServices::relativeWeekText(const QDateTime &date) const
     const qint64 weeks = days >= 0 ? days / 7 : -((-days + 6) / 7);
     if (weeks > 4 || weeks < -4)
         return relativeMonthText(date);
-    return relativeCountText(weeks, QCoreApplication::translate("ComputeServices", "This Week"),
-                             QCoreApplication::translate("ComputeServices", "Next Week"),
-                             QCoreApplication::translate("ComputeServices", "Last Week"),
-                             QCoreApplication::translate("ComputeServices", "%i Weeks later"),
-                             QCoreApplication::translate("ComputeServices", "%i Weeks ago"));
+    return relativeCountText(
+        weeks, {.current = QCoreApplication::translate("ComputeServices", "This Week"),
+                .next = QCoreApplication::translate("ComputeServices", "Next Week"),
+                .last = QCoreApplication::translate("ComputeServices", "Last Week"),
+                .later = QCoreApplication::translate("ComputeServices", "%i Weeks later"),
+                .ago = QCoreApplication::translate("ComputeServices", "%i Weeks ago")});
 }
 
 QString StoreComputeServices::relativeMonthText(const QDateTime &date) const
@@ -202,12 +218,13 @@ QString StoreComputeServices::relativeMonthText(const QDateTime &date) const
     const std::optional<QDateTime> thisMonth = startingDateThisMonth();
     if (!thisMonth || !date.isValid())
         return {};
-    return relativeCountText(monthsBetween(*thisMonth, date),
-                             QCoreApplication::translate("ComputeServices", "This Month"),
-                             QCoreApplication::translate("ComputeServices", "Next Month"),
-                             QCoreApplication::translate("ComputeServices", "Last Month"),
-                             QCoreApplication::translate("ComputeServices", "%i Months later"),
-                             QCoreApplication::translate("ComputeServices", "%i Months ago"));
+    return relativeCountText(
+        monthsBetween(*thisMonth, date),
+        {.current = QCoreApplication::translate("ComputeServices", "This Month"),
+         .next = QCoreApplication::translate("ComputeServices", "Next Month"),
+         .last = QCoreApplication::translate("ComputeServices", "Last Month"),
+         .later = QCoreApplication::translate("ComputeServices", "%i Months later"),
+         .ago = QCoreApplication::translate("ComputeServices", "%i Months ago")});
 }
 
 QString StoreComputeServices::shareText(const QList<JVItem> &items,

@@ -294,19 +294,20 @@ bool DateSections::showsTodaySection(const List &list)
              !RuleValue::flag(rule, "tom"));
 }
 
-Sections DateSections::dateSections(const QList<JVItem> &items, const List &list, int view,
-                                    const std::optional<QDateTime> &currentDate, bool includeToday,
-                                    bool descending, bool showCompleted)
+Sections DateSections::dateSections(const QList<JVItem> &items, const List &list,
+                                    const DateSectionOptions &options)
 {
-    return dateSectionRefs(refsOf(items), list, view, currentDate, includeToday, descending,
-                           showCompleted)
-        .copies();
+    return dateSectionRefs(refsOf(items), list, options).copies();
 }
 
-SectionRefs DateSections::dateSectionRefs(const ItemRefs &items, const List &list, int view,
-                                          const std::optional<QDateTime> &currentDate,
-                                          bool includeToday, bool descending, bool showCompleted)
+SectionRefs DateSections::dateSectionRefs(const ItemRefs &items, const List &list,
+                                          const DateSectionOptions &options)
 {
+    const int view = options.view;
+    const std::optional<QDateTime> &currentDate = options.currentDate;
+    const bool includeToday = options.includeToday;
+    const bool descending = options.descending;
+    const bool showCompleted = options.showCompleted;
     const bool separateCompleted = setting(SettingsKey::separateCompleted);
     const bool separateEvents = setting(SettingsKey::v3SeparateCalendarEvents);
     const QString completedKey = QCoreApplication::translate("SectionKeys", "Completed");

@@ -19,16 +19,24 @@ class List;
 // events spread over every day they cover inside the shown period; a section for today and, on
 // request, empty sections for days without items. Reads the settings and the view state at
 // each call, keeps nothing.
+// What the date sections are cut for besides the items and the list.
+struct DateSectionOptions
+{
+    int view = 0;
+    std::optional<QDateTime> currentDate{};
+    bool includeToday = false;
+    bool descending = false;
+    bool showCompleted = false;
+};
+
 class DateSections
 {
 public:
-    static Sections dateSections(const QList<JVItem> &items, const List &list, int view,
-                                 const std::optional<QDateTime> &currentDate, bool includeToday,
-                                 bool descending, bool showCompleted);
+    static Sections dateSections(const QList<JVItem> &items, const List &list,
+                                 const DateSectionOptions &options);
     // The same on references to items the caller keeps unchanged meanwhile.
-    static SectionRefs dateSectionRefs(const ItemRefs &items, const List &list, int view,
-                                       const std::optional<QDateTime> &currentDate,
-                                       bool includeToday, bool descending, bool showCompleted);
+    static SectionRefs dateSectionRefs(const ItemRefs &items, const List &list,
+                                       const DateSectionOptions &options);
 
     // The display order of the sections: days by date (latest first when `descending`), then
     // the undated sections at the places the view, the direction and the sort order give them.

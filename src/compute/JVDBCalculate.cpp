@@ -112,9 +112,13 @@ private:
     QHash<QDate, std::optional<QDateTime>> m_starts;
 };
 
-TaskSelection dateSelection(const QList<JVItem> &items, const List &list, int view,
-                            const QDateTime &date, bool showCompleted, int moreDays)
+TaskSelection dateSelection(const QList<JVItem> &items, const List &list,
+                            const ViewSectionOptions &options)
 {
+    const int view = options.view;
+    const QDateTime &date = options.date;
+    const bool showCompleted = options.showCompleted;
+    const int moreDays = options.moreDays;
     TaskSelection s;
     ComputeServices &services = ComputeServices::shared();
     const std::optional<QDateTime> today = services.today();
@@ -234,11 +238,13 @@ JVDBCalculate &JVDBCalculate::shared()
 }
 
 ViewSections JVDBCalculate::sectionsForCurrentView(const QList<JVItem> &items, const List &list,
-                                                   int view,
-                                                   const std::optional<QDateTime> &currentDate,
-                                                   const QDateTime &date, bool showCompleted,
-                                                   int moreDays) const
+                                                   const ViewSectionOptions &options) const
 {
+    const int view = options.view;
+    const std::optional<QDateTime> &currentDate = options.currentDate;
+    const QDateTime &date = options.date;
+    const bool showCompleted = options.showCompleted;
+    const int moreDays = options.moreDays;
     ViewSections result;
     // The references below point into these two arrays, which the record keeps.
     result.m_tasks = items;
@@ -257,9 +263,8 @@ ViewSections JVDBCalculate::sectionsForCurrentView(const QList<JVItem> &items, c
         events.removeIf([](const JVItem &event) { return event.isDeclinedEvent; });
     }
 
-    TaskSelection selection = dateView
-                                  ? dateSelection(tasks, list, view, date, showCompleted, moreDays)
-                                  : listSelection(tasks, view, showCompleted);
+    TaskSelection selection =
+        dateView ? dateSelection(tasks, list, options) : listSelection(tasks, view, showCompleted);
 
     if (selection.currentPeriod && !showCompleted && !events.isEmpty() &&
         !setting(SettingsKey::v3AlwaysShowPastEvents)) {
@@ -274,8 +279,11 @@ ViewSections JVDBCalculate::sectionsForCurrentView(const QList<JVItem> &items, c
     for (const JVItem &event : std::as_const(result.m_events))
         shown.append(&event);
 
-    SectionRefs cut =
-        sortAndSectionRefs(shown, list, view, currentDate, selection.includeToday, showCompleted);
+    SectionRefs cut = sortAndSectionRefs(shown, list,
+                                         {.view = view,
+                                          .currentDate = currentDate,
+                                          .includeToday = selection.includeToday,
+                                          .showCompleted = showCompleted});
     result.sortedSections = std::move(cut.sortedSections);
     result.sortedSectionsWithDate = std::move(cut.sortedSectionsWithDate);
     result.sections = std::move(cut.sections);
@@ -290,22 +298,25 @@ ViewSections JVDBCalculate::sectionsForCurrentView(const QList<JVItem> &items, c
     return result;
 }
 
-Sections JVDBCalculate::sortAndSection(const QList<JVItem> &items, const List &list, int view,
-                                       const std::optional<QDateTime> &currentDate,
-                                       bool includeToday, bool showCompleted) const
+Sections JVDBCalculate::sortAndSection(const QList<JVItem> &items, const List &list,
+                                       const SectionOptions &options) const
 {
-    return sortAndSectionRefs(refsOf(items), list, view, currentDate, includeToday, showCompleted)
-        .copies();
+    return sortAndSectionRefs(refsOf(items), list, options).copies();
 }
 
-SectionRefs JVDBCalculate::sortAndSectionRefs(const ItemRefs &items, const List &list, int view,
-                                              const std::optional<QDateTime> &currentDate,
-                                              bool includeToday, bool showCompleted) const
+SectionRefs JVDBCalculate::sortAndSectionRefs(const ItemRefs &items, const List &list,
+                                              const SectionOptions &options) const
 {
+    const int view = options.view;
+    const std::optional<QDateTime> &currentDate = options.currentDate;
     const QString first = sortKeysForList(&list).value(0);
     if (first == u"dateA" || first == u"dateB") {
-        return DateSections::dateSectionRefs(items, list, view, currentDate, includeToday,
-                                             first == u"dateB", showCompleted);
+        return DateSections::dateSectionRefs(items, list,
+                                             {.view = view,
+                                              .currentDate = currentDate,
+                                              .includeToday = options.includeToday,
+                                              .descending = first == u"dateB",
+                                              .showCompleted = options.showCompleted});
     }
     if (first == u"priority")
         return KeySections::prioritySectionRefs(items, list, view, currentDate);

@@ -44,6 +44,27 @@ private:
 // The other computations live in their own classes: TaskRules (one smart-list rule),
 // ListFilter (a list's tasks), EventConditions (a list's events), DateSections and KeySections
 // (the section builders), BoardColumns, JVMainEx (badge, first upcoming date) and ViewTexts.
+// What `JVDBCalculate::sectionsForCurrentView` computes the view for besides the items and
+// the list: the view code, the view state's current date, the start of the shown period, and
+// how many days more a day view shows.
+struct ViewSectionOptions
+{
+    int view = 0;
+    std::optional<QDateTime> currentDate{};
+    QDateTime date{};
+    bool showCompleted = false;
+    int moreDays = 0;
+};
+
+// What `JVDBCalculate::sortAndSection` cuts the items for besides the items and the list.
+struct SectionOptions
+{
+    int view = 0;
+    std::optional<QDateTime> currentDate{};
+    bool includeToday = false;
+    bool showCompleted = false;
+};
+
 class JVDBCalculate
 {
 public:
@@ -53,20 +74,16 @@ public:
     // the view shows for the period starting at `date`, cut into sections. `view`: 0 list,
     // 1 day, 2 week, 3 month, 10-13 boards (which take the list rules). `moreDays` widens a
     // day view.
-    ViewSections sectionsForCurrentView(const QList<JVItem> &items, const List &list, int view,
-                                        const std::optional<QDateTime> &currentDate,
-                                        const QDateTime &date, bool showCompleted,
-                                        int moreDays) const;
+    ViewSections sectionsForCurrentView(const QList<JVItem> &items, const List &list,
+                                        const ViewSectionOptions &options) const;
 
     // The section builder chosen by the list's first sort key: "dateA"/"dateB" date sections,
     // "priority", "listOrder", "tag", and by title for any other key.
-    Sections sortAndSection(const QList<JVItem> &items, const List &list, int view,
-                            const std::optional<QDateTime> &currentDate, bool includeToday,
-                            bool showCompleted) const;
+    Sections sortAndSection(const QList<JVItem> &items, const List &list,
+                            const SectionOptions &options) const;
     // The same on references to items the caller keeps unchanged meanwhile.
-    SectionRefs sortAndSectionRefs(const ItemRefs &items, const List &list, int view,
-                                   const std::optional<QDateTime> &currentDate, bool includeToday,
-                                   bool showCompleted) const;
+    SectionRefs sortAndSectionRefs(const ItemRefs &items, const List &list,
+                                   const SectionOptions &options) const;
 };
 
 // Hands the item store the list filter and the first upcoming due date (its

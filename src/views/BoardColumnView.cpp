@@ -529,10 +529,15 @@ BoardDropRules::Place BoardColumnView::placeAt(const QPoint &viewportPosition) c
 Qt::DropAction BoardColumnView::validateDrop(const QMimeData &data, BoardDropRules::Place place,
                                              bool fromThisProcess) const
 {
-    const BoardDropRules::Answer answer = BoardDropRules::validate(
-        isMemo(), fromThisProcess, BoardDropRules::read(data), place, m_column.items,
-        storeTaskIdentifiers(), JVMac::shared().cancelLongPressMove(),
-        BoardDropRules::Flags::fromDefaults());
+    const BoardDropRules::Answer answer =
+        BoardDropRules::validate(BoardDropRules::read(data),
+                                 {.memoColumn = isMemo(),
+                                  .fromThisProcess = fromThisProcess,
+                                  .place = place,
+                                  .items = m_column.items,
+                                  .storeTasks = storeTaskIdentifiers(),
+                                  .cancelLongPressMove = JVMac::shared().cancelLongPressMove()},
+                                 BoardDropRules::Flags::fromDefaults());
     return Qt::DropAction(BoardDropRules::dropAction(answer));
 }
 

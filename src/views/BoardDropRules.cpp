@@ -115,12 +115,15 @@ std::optional<int> BoardDropRules::rowOf(const DraggedTask &task, const QList<JV
     return std::nullopt;
 }
 
-BoardDropRules::Answer BoardDropRules::validate(bool memoColumn, bool fromThisProcess,
-                                                const Payload &payload, Place place,
-                                                const QList<JVItem> &items,
-                                                const QSet<QString> &storeTasks,
-                                                bool cancelLongPressMove, const Flags &flags)
+BoardDropRules::Answer BoardDropRules::validate(const Payload &payload, const Target &over,
+                                                const Flags &flags)
 {
+    const bool memoColumn = over.memoColumn;
+    const bool fromThisProcess = over.fromThisProcess;
+    const Place place = over.place;
+    const QList<JVItem> &items = over.items;
+    const QSet<QString> &storeTasks = over.storeTasks;
+    const bool cancelLongPressMove = over.cancelLongPressMove;
     // A foreign drag never names our tasks, whatever it carries.
     if (memoColumn || !fromThisProcess)
         return Answer::None;

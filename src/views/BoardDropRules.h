@@ -70,9 +70,18 @@ public:
     // task), Qt::MoveAction (between rows) or Qt::CopyAction (tasks from elsewhere).
     // `storeTasks`: the identifiers of the fetched tasks.
     enum class Answer { None, Copy, Link, Move };
-    static Answer validate(bool memoColumn, bool fromThisProcess, const Payload &payload,
-                           Place place, const QList<JVItem> &items, const QSet<QString> &storeTasks,
-                           bool cancelLongPressMove, const Flags &flags);
+    // Where a drag is over: the column (the memo column, or one showing `items`), the place in
+    // it, whether the drag comes from this process and whether a long press cancelled it.
+    struct Target
+    {
+        bool memoColumn = false;
+        bool fromThisProcess = false;
+        Place place{};
+        QList<JVItem> items{};
+        QSet<QString> storeTasks{};
+        bool cancelLongPressMove = false;
+    };
+    static Answer validate(const Payload &payload, const Target &over, const Flags &flags);
     static int dropAction(Answer answer); // as Qt::DropAction
 
     // What an accepted drop does.

@@ -50,10 +50,12 @@ bool BoardPrinting::itemsOfSeveralLists(const QList<JVItem> &items)
     return false;
 }
 
-QString BoardPrinting::html(const QString &title, const QString &subtitle,
-                            const std::optional<QString> &memo, const QList<JVItem> &items,
-                            const Options &options, const Display &display)
+QString BoardPrinting::html(const Content &content, const Options &options, const Display &display)
 {
+    const QString &title = content.title;
+    const QString &subtitle = content.subtitle;
+    const std::optional<QString> &memo = content.memo;
+    const QList<JVItem> &items = content.items;
     QString page = QStringLiteral("<html><body>");
     page += QStringLiteral("<h2>%1</h2>").arg(escaped(title));
     if (!subtitle.isEmpty())

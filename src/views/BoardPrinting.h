@@ -42,9 +42,15 @@ public:
                                   bool severalLists, bool showCompleted);
     static bool itemsOfSeveralLists(const QList<JVItem> &items);
 
-    static QString html(const QString &title, const QString &subtitle,
-                        const std::optional<QString> &memo, const QList<JVItem> &items,
-                        const Options &options, const Display &display);
+    // What the page shows: its title and subtitle, the list's memo and the items.
+    struct Content
+    {
+        QString title{};
+        QString subtitle{};
+        std::optional<QString> memo{};
+        QList<JVItem> items{};
+    };
+    static QString html(const Content &content, const Options &options, const Display &display);
 
     // Lays the page out on the device with the options' margins (points) and prints it.
     static void print(const QString &html, const Options &options, QPrinter &printer);

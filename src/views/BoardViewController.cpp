@@ -619,7 +619,9 @@ QString BoardViewController::printHtml(const BoardPrinting::Options &options) co
         displayOptions, BoardPrinting::itemsOfSeveralLists(viewData().currentListItems()),
         m_showCompleted);
     const QString title = list ? list->title.value_or(QString()) : QString();
-    return BoardPrinting::html(title, QString(), m_memoString, m_itemsArray, options, display);
+    return BoardPrinting::html(
+        {.title = title, .subtitle = QString(), .memo = m_memoString, .items = m_itemsArray},
+        options, display);
 }
 
 void BoardViewController::printWithOptions(const BoardPrinting::Options &options, QPrinter &printer)

@@ -236,8 +236,13 @@ void TaskViewController::refreshItems()
     if (!date)
         return;
 
-    ViewSections sections = JVDBCalculate::shared().sectionsForCurrentView(
-        tasks, *list, view, data.currentDate(), *date, m_showCompleted, 0);
+    ViewSections sections =
+        JVDBCalculate::shared().sectionsForCurrentView(tasks, *list,
+                                                       {.view = view,
+                                                        .currentDate = data.currentDate(),
+                                                        .date = *date,
+                                                        .showCompleted = m_showCompleted,
+                                                        .moreDays = 0});
     const QList<JVItem> allItems = TaskListItems::itemsOf(sections.itemsArray, tasks);
     m_itemsArray = JVAction::shared().itemsWithPendingEdits(allItems, *list);
     m_tasksCount = sections.tasksCount;

@@ -262,8 +262,12 @@ private slots:
         };
         QList<JVItem> items = events;
         items[3].isAllDay = true;
-        const Sections result = DateSections::dateSections(
-            items, plainList(), view, local(2026, 3, 25), view != 0, false, showCompleted);
+        const Sections result = DateSections::dateSections(items, plainList(),
+                                                           {.view = view,
+                                                            .currentDate = local(2026, 3, 25),
+                                                            .includeToday = view != 0,
+                                                            .descending = false,
+                                                            .showCompleted = showCompleted});
         QStringList got;
         for (const QString &section : result.sortedSections) {
             QStringList ids = identifiers(result.sections.value(section));
@@ -288,8 +292,12 @@ private slots:
             calendarEvent(QStringLiteral("meeting"), secs(2026, 3, 25, 11), secs(2026, 3, 25, 12)),
             calendarEvent(QStringLiteral("trip"), secs(2026, 3, 27), secs(2026, 3, 29)),
         };
-        const Sections result = DateSections::dateSections(items, plainList(), 2,
-                                                           local(2026, 3, 22), true, false, false);
+        const Sections result = DateSections::dateSections(items, plainList(),
+                                                           {.view = 2,
+                                                            .currentDate = local(2026, 3, 22),
+                                                            .includeToday = true,
+                                                            .descending = false,
+                                                            .showCompleted = false});
         QCOMPARE(result.sortedSections, keys("3-25 3-26 E"));
         QCOMPARE(identifiers(result.sections.value(key(QStringLiteral("E")))),
                  split("meeting trip"));
@@ -306,15 +314,23 @@ private slots:
             completedTask(QStringLiteral("hourAgo"), secs(2026, 3, 25, 9, 30)),
             completedTask(QStringLiteral("sameSecond"), secs(2026, 3, 25, 9, 30)),
         };
-        const Sections list = DateSections::dateSections(items, plainList(), 0, local(2026, 3, 25),
-                                                         false, false, true);
+        const Sections list = DateSections::dateSections(items, plainList(),
+                                                         {.view = 0,
+                                                          .currentDate = local(2026, 3, 25),
+                                                          .includeToday = false,
+                                                          .descending = false,
+                                                          .showCompleted = true});
         QCOMPARE(list.sortedSections, keys("3-25 3-26 C"));
         QCOMPARE(identifiers(list.sections.value(localized("Completed"))),
                  split("hourAgo sameSecond yesterday"));
         QVERIFY(list.sections.value(key(QStringLiteral("3-25"))).isEmpty());
 
-        const Sections week = DateSections::dateSections(items, plainList(), 2, local(2026, 3, 22),
-                                                         true, false, true);
+        const Sections week = DateSections::dateSections(items, plainList(),
+                                                         {.view = 2,
+                                                          .currentDate = local(2026, 3, 22),
+                                                          .includeToday = true,
+                                                          .descending = false,
+                                                          .showCompleted = true});
         QCOMPARE(week.sortedSections, keys("3-24 3-25 3-26"));
         QCOMPARE(identifiers(week.sections.value(key(QStringLiteral("3-24")))), split("yesterday"));
     }
@@ -335,8 +351,12 @@ private slots:
         world.set(QStringLiteral("v3OverdueNow"), overdueNow);
         const QList<JVItem> items = {task(QStringLiteral("today"), secs(2026, 3, 25, 9)),
                                      task(QStringLiteral("yesterday"), secs(2026, 3, 24, 9))};
-        const Sections result = DateSections::dateSections(items, plainList(), 0,
-                                                           local(2026, 3, 25), false, false, false);
+        const Sections result = DateSections::dateSections(items, plainList(),
+                                                           {.view = 0,
+                                                            .currentDate = local(2026, 3, 25),
+                                                            .includeToday = false,
+                                                            .descending = false,
+                                                            .showCompleted = false});
         QCOMPARE(result.sortedSections, keys(expected.toLatin1().constData()));
     }
 
@@ -346,8 +366,12 @@ private slots:
         ComputeWorld world(kNow);
         const QList<JVItem> items = {task(QStringLiteral("late"), secs(2026, 3, 20, 9)),
                                      task(QStringLiteral("next"), secs(2026, 3, 26, 9))};
-        const Sections result = DateSections::dateSections(items, tomorrowList(), 0,
-                                                           local(2026, 3, 25), false, false, false);
+        const Sections result = DateSections::dateSections(items, tomorrowList(),
+                                                           {.view = 0,
+                                                            .currentDate = local(2026, 3, 25),
+                                                            .includeToday = false,
+                                                            .descending = false,
+                                                            .showCompleted = false});
         QCOMPARE(result.sortedSections, keys("O 3-26"));
         QCOMPARE(identifiers(result.sections.value(localized("Overdue"))), split("late"));
     }
@@ -358,23 +382,45 @@ private slots:
         const QList<JVItem> items = {task(QStringLiteral("friday"), secs(2026, 3, 27, 9))};
         // The list view adds today unless the list suppresses it; the week view when it shows
         // the current week.
-        QCOMPARE(DateSections::dateSections(items, plainList(), 0, kNow, false, false, false)
+        QCOMPARE(DateSections::dateSections(items, plainList(),
+                                            {.view = 0,
+                                             .currentDate = kNow,
+                                             .includeToday = false,
+                                             .descending = false,
+                                             .showCompleted = false})
                      .sortedSections,
                  keys("3-25 3-27"));
-        QCOMPARE(DateSections::dateSections(items, tomorrowList(), 0, kNow, false, false, false)
+        QCOMPARE(DateSections::dateSections(items, tomorrowList(),
+                                            {.view = 0,
+                                             .currentDate = kNow,
+                                             .includeToday = false,
+                                             .descending = false,
+                                             .showCompleted = false})
                      .sortedSections,
                  keys("3-27"));
-        QCOMPARE(DateSections::dateSections(items, plainList(), 2, local(2026, 3, 22), true, false,
-                                            false)
+        QCOMPARE(DateSections::dateSections(items, plainList(),
+                                            {.view = 2,
+                                             .currentDate = local(2026, 3, 22),
+                                             .includeToday = true,
+                                             .descending = false,
+                                             .showCompleted = false})
                      .sortedSections,
                  keys("3-25 3-27"));
-        QCOMPARE(DateSections::dateSections(items, plainList(), 2, local(2026, 3, 22), false, false,
-                                            false)
+        QCOMPARE(DateSections::dateSections(items, plainList(),
+                                            {.view = 2,
+                                             .currentDate = local(2026, 3, 22),
+                                             .includeToday = false,
+                                             .descending = false,
+                                             .showCompleted = false})
                      .sortedSections,
                  keys("3-27"));
         world.clearToday();
-        QCOMPARE(DateSections::dateSections(items, plainList(), 2, local(2026, 3, 22), true, false,
-                                            false)
+        QCOMPARE(DateSections::dateSections(items, plainList(),
+                                            {.view = 2,
+                                             .currentDate = local(2026, 3, 22),
+                                             .includeToday = true,
+                                             .descending = false,
+                                             .showCompleted = false})
                      .sortedSections.size(),
                  1);
     }
@@ -419,8 +465,12 @@ private slots:
         QList<JVItem> items;
         for (const QDateTime &due : dues)
             items.append(task(QStringLiteral("t%1").arg(items.size()), toReferenceSeconds(due)));
-        const Sections result = DateSections::dateSections(items, plainList(), view, currentDate,
-                                                           view != 0, false, false);
+        const Sections result = DateSections::dateSections(items, plainList(),
+                                                           {.view = view,
+                                                            .currentDate = currentDate,
+                                                            .includeToday = view != 0,
+                                                            .descending = false,
+                                                            .showCompleted = false});
         const QStringList ends = keys(firstAndLast.toLatin1().constData());
         QCOMPARE(result.sortedSections.size(), sections);
         QCOMPARE(result.sortedSections.first(), ends.first());
@@ -448,15 +498,23 @@ private slots:
             task(QStringLiteral("monday"), secs(2026, 3, 30, 0, 30)),
             completedTask(QStringLiteral("neverCompleted"), 0),
         };
-        const Sections week = DateSections::dateSections(items, plainList(), 2, local(2026, 3, 29),
-                                                         false, false, false);
+        const Sections week = DateSections::dateSections(items, plainList(),
+                                                         {.view = 2,
+                                                          .currentDate = local(2026, 3, 29),
+                                                          .includeToday = false,
+                                                          .descending = false,
+                                                          .showCompleted = false});
         QCOMPARE(week.sortedSections, keys("3-24 3-25 3-29 3-30 N"));
         QCOMPARE(identifiers(week.sections.value(key(QStringLiteral("3-29")))),
                  split("beforeChange afterChange lateSunday"));
         QCOMPARE(identifiers(week.sections.value(localized("No Due Date"))),
                  split("neverCompleted"));
-        const Sections list =
-            DateSections::dateSections(items, plainList(), 0, kNow, false, false, false);
+        const Sections list = DateSections::dateSections(items, plainList(),
+                                                         {.view = 0,
+                                                          .currentDate = kNow,
+                                                          .includeToday = false,
+                                                          .descending = false,
+                                                          .showCompleted = false});
         QCOMPARE(list.sortedSections, keys("O 3-25 3-29 3-30 C"));
         QCOMPARE(identifiers(list.sections.value(localized("Overdue"))), split("lastSecond"));
     }
@@ -469,8 +527,12 @@ private slots:
                                task(QStringLiteral("undatedB")), task(QStringLiteral("undatedA"))};
         items[2].priority = 5;
         items[3].priority = 1;
-        const Sections result =
-            DateSections::dateSections(items, plainList(), 0, kNow, false, true, false);
+        const Sections result = DateSections::dateSections(items, plainList(),
+                                                           {.view = 0,
+                                                            .currentDate = kNow,
+                                                            .includeToday = false,
+                                                            .descending = true,
+                                                            .showCompleted = false});
         QCOMPARE(result.sortedSections, keys("3-26 3-25 N"));
         QCOMPARE(identifiers(result.sections.value(key(QStringLiteral("3-26")))),
                  split("early late"));

@@ -106,8 +106,9 @@ private slots:
         list.sorts = sorts;
         QList<JVItem> items = {task(QStringLiteral("a"), secs(2026, 3, 26, 9))};
         items[0].priority = 5;
-        const Sections result =
-            JVDBCalculate::shared().sortAndSection(items, list, 0, kNow, false, false);
+        const Sections result = JVDBCalculate::shared().sortAndSection(
+            items, list,
+            {.view = 0, .currentDate = kNow, .includeToday = false, .showCompleted = false});
         QCOMPARE(result.sortedSections, expected);
         QCOMPARE(!result.sortedSectionsWithDate.isEmpty(), withDates);
     }
@@ -210,8 +211,13 @@ private slots:
         world.setToday(local(2026, 3, 25));
         List list = titleList();
         list.hideUndatedTasks = options.hideUndated;
-        const ViewSections result = JVDBCalculate::shared().sectionsForCurrentView(
-            viewTasks(), list, view, date, date, showCompleted, moreDays);
+        const ViewSections result =
+            JVDBCalculate::shared().sectionsForCurrentView(viewTasks(), list,
+                                                           {.view = view,
+                                                            .currentDate = date,
+                                                            .date = date,
+                                                            .showCompleted = showCompleted,
+                                                            .moreDays = moreDays});
         QCOMPARE(sorted(identifiers(result.itemsArray)), sorted(shown));
         QCOMPARE(result.tasksCount, tasksCount);
         QCOMPARE(result.completedCount, completedCount);
@@ -222,8 +228,13 @@ private slots:
     {
         ComputeWorld world(kNow);
         world.clearToday();
-        const ViewSections result = JVDBCalculate::shared().sectionsForCurrentView(
-            viewTasks(), titleList(), 1, kNow, local(2026, 3, 25), false, 0);
+        const ViewSections result =
+            JVDBCalculate::shared().sectionsForCurrentView(viewTasks(), titleList(),
+                                                           {.view = 1,
+                                                            .currentDate = kNow,
+                                                            .date = local(2026, 3, 25),
+                                                            .showCompleted = false,
+                                                            .moreDays = 0});
         QVERIFY(result.itemsArray.isEmpty());
         QCOMPARE(result.tasksCount, 0);
         QCOMPARE(result.completedCount, 0);
@@ -278,8 +289,13 @@ private slots:
         world.services->events[3].isDeclinedEvent = true;
         List list = titleList();
         list.showCalendars = showCalendars;
-        const ViewSections result = JVDBCalculate::shared().sectionsForCurrentView(
-            {}, list, view, date, date, showCompleted, 0);
+        const ViewSections result =
+            JVDBCalculate::shared().sectionsForCurrentView({}, list,
+                                                           {.view = view,
+                                                            .currentDate = date,
+                                                            .date = date,
+                                                            .showCompleted = showCompleted,
+                                                            .moreDays = 0});
         QCOMPARE(sorted(identifiers(result.itemsArray)), sorted(expected));
         QCOMPARE(result.eventsCount, int(expected.size()));
         QCOMPARE(result.tasksCount, 0);
@@ -296,8 +312,9 @@ private slots:
         List list = smartList({rule({{"type", 1}, {"today", true}})});
         list.sorts = QStringList{QStringLiteral("alphabetA")};
         list.showCalendars = true;
-        const ViewSections result =
-            JVDBCalculate::shared().sectionsForCurrentView({}, list, 0, kNow, kNow, false, 0);
+        const ViewSections result = JVDBCalculate::shared().sectionsForCurrentView(
+            {}, list,
+            {.view = 0, .currentDate = kNow, .date = kNow, .showCompleted = false, .moreDays = 0});
         QCOMPARE(identifiers(result.itemsArray), split("running"));
         QCOMPARE(result.eventsCount, 1);
     }
@@ -316,8 +333,13 @@ private slots:
         {
             QList<JVItem> items = {task(QStringLiteral("a"), secs(2026, 3, 26, 9)),
                                    task(QStringLiteral("b"), secs(2026, 3, 27, 9))};
-            kept = JVDBCalculate::shared().sectionsForCurrentView(
-                items, list, 2, local(2026, 3, 22), local(2026, 3, 22), false, 0);
+            kept =
+                JVDBCalculate::shared().sectionsForCurrentView(items, list,
+                                                               {.view = 2,
+                                                                .currentDate = local(2026, 3, 22),
+                                                                .date = local(2026, 3, 22),
+                                                                .showCompleted = false,
+                                                                .moreDays = 0});
             items[0].title = QStringLiteral("changed");
             items.clear();
             world.services->events.clear();
@@ -340,8 +362,13 @@ private slots:
         const QList<JVItem> items = {task(QStringLiteral("friday"), secs(2026, 3, 27, 9)),
                                      task(QStringLiteral("undated")),
                                      task(QStringLiteral("thursday"), secs(2026, 3, 26, 9))};
-        const ViewSections result = JVDBCalculate::shared().sectionsForCurrentView(
-            items, list, 2, local(2026, 3, 22), local(2026, 3, 22), false, 0);
+        const ViewSections result =
+            JVDBCalculate::shared().sectionsForCurrentView(items, list,
+                                                           {.view = 2,
+                                                            .currentDate = local(2026, 3, 22),
+                                                            .date = local(2026, 3, 22),
+                                                            .showCompleted = false,
+                                                            .moreDays = 0});
         // Days in order, then No Due Date and Calendar Events (sort order 10); today is empty.
         QCOMPARE(result.sortedSections,
                  (QStringList{oneLineDateString(local(2026, 3, 25)),

@@ -443,8 +443,14 @@ private slots:
         flags.subtaskToTaskOff = flag == QLatin1String("subtaskToTask");
         flags.subtaskToTasksListOff = flag == QLatin1String("subtaskToList");
         const auto answer =
-            BoardDropRules::validate(memo, ownProcess, BoardDropRules::read(*data), {row, onRow},
-                                     items, store, flag == QLatin1String("cancelled"), flags);
+            BoardDropRules::validate(BoardDropRules::read(*data),
+                                     {.memoColumn = memo,
+                                      .fromThisProcess = ownProcess,
+                                      .place = {row, onRow},
+                                      .items = items,
+                                      .storeTasks = store,
+                                      .cancelLongPressMove = flag == QLatin1String("cancelled")},
+                                     flags);
         QCOMPARE(BoardDropRules::dropAction(answer), action);
     }
 
@@ -667,9 +673,12 @@ private slots:
     {
         JVItem item = task(QStringLiteral("A"), QStringLiteral("<script>alert(1)</script>"));
         item.notes = QStringLiteral("<b>bold</b> & more");
-        const QString html = BoardPrinting::html(
-            QStringLiteral("<i>Home</i>"), QString(), QStringLiteral("memo <img src=x>"), {item},
-            BoardPrinting::Options(), BoardPrinting::Display());
+        const QString html =
+            BoardPrinting::html({.title = QStringLiteral("<i>Home</i>"),
+                                 .subtitle = QString(),
+                                 .memo = QStringLiteral("memo <img src=x>"),
+                                 .items = {item}},
+                                BoardPrinting::Options(), BoardPrinting::Display());
         QVERIFY(!html.contains(QStringLiteral("<script>")));
         QVERIFY(!html.contains(QStringLiteral("<img")));
         QVERIFY(!html.contains(QStringLiteral("<i>Home")));
