@@ -724,16 +724,23 @@ private:
             showGroceries(0);
             TaskListPaneWidget *page = taskList();
             auto *model = qobject_cast<TaskListModel *>(page->tableView()->model());
-            QTRY_VERIFY(model->rowCount() > 0);
-            for (int row = 0; row < model->rowCount(); ++row) {
-                const JVItem *item = model->item(row);
-                if (item && item->title == QStringLiteral("Water the ferns")) {
-                    const QModelIndex at = model->index(row, 0);
-                    page->tableView()->selectionModel()->select(
-                        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            // The list may still be filling: wait for the repeating task itself, then for the
+            // selection to name it (another row may already be selected from the last command).
+            const QString title = QStringLiteral("Water the ferns");
+            int found = -1;
+            QTRY_VERIFY([&] {
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    const JVItem *item = model->item(row);
+                    if (item && item->title == title)
+                        return (found = row) >= 0;
                 }
-            }
-            QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+                return false;
+            }());
+            page->tableView()->selectionModel()->select(
+                model->index(found, 0),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            QTRY_VERIFY(JVData::shared().viewState().currentSelectedItems.size() == 1 &&
+                        JVData::shared().viewState().currentSelectedItems.first().title == title);
             return;
         }
         case Setup::AfterEdit:
