@@ -129,7 +129,7 @@ void WidgetHost::reload(const QString &id)
         if (entry.reloadAfterSeconds > 0)
             QTimer::singleShot(entry.reloadAfterSeconds * 1000, this, [this, id] { reload(id); });
         emit reloaded(id);
-    });
+    }, m_cacheWaitMs);
 }
 
 void WidgetHost::configure(const QString &id)

@@ -30,6 +30,8 @@ public:
     QList<WidgetWindow *> windows() const { return m_windows.values(); }
     qint64 lastSerial() const { return m_serial; }
     WidgetColorScheme colorScheme() const;
+    // How long an entry waits for the caches before it shows the empty state.
+    void setCacheWaitMs(int milliseconds) { m_cacheWaitMs = milliseconds; }
 
 signals:
     void reloaded(const QString &id);
@@ -46,6 +48,7 @@ private:
     QMap<QString, WidgetWindow *> m_windows;
     QFileSystemWatcher m_watcher;
     qint64 m_serial = -1;
+    int m_cacheWaitMs = JVWidgetDB::kCacheWaitMs;
 };
 
 } // namespace jv

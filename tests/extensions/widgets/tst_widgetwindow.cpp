@@ -4,7 +4,12 @@
 
 #include "extensions/widgets/WidgetConfig.h"
 #include "extensions/widgets/WidgetConfigureDialog.h"
+#include "extensions/widgets/WidgetHost.h"
 #include "extensions/widgets/WidgetWindow.h"
+#include "extensions/widgets/data/JVWidgetManager.h"
+#include "platform/WidgetReloadStamp.h"
+
+#include <QSignalSpy>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,6 +110,31 @@ private slots:
             WidgetConfig{QStringLiteral("a/b"), config.kind, config.family, {}, {}}));
         QVERIFY(WidgetConfigs::remove(config.id));
         QVERIFY(WidgetConfigs::loadAll().isEmpty());
+    }
+
+    // The host opens a medium list widget when none is stored and draws it anew for each new
+    // stamp that names its kind or no kind.
+    void theHostFollowsTheReloadStamp()
+    {
+        for (const WidgetConfig &old : WidgetConfigs::loadAll())
+            WidgetConfigs::remove(old.id);
+        JVWidgetManager::shared().setTiming({0, 0});
+        int asked = 0;
+        WidgetHost host(fakeSource(&asked));
+        host.setCacheWaitMs(0);
+        QSignalSpy reloaded(&host, &WidgetHost::reloaded);
+        host.start();
+        QCOMPARE(host.windows().size(), 1);
+        const QString id = host.windows().first()->config().id;
+        QCOMPARE(WidgetConfigs::loadAll().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 10000);
+        QVERIFY(WidgetReloadStamp::request({QStringLiteral("com.lumbrook.jorvane.JVWidget.next")}));
+        QVERIFY(WidgetReloadStamp::request({}));
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 2, 10000);
+        QCOMPARE(reloaded.last().first().toString(), id);
+        QVERIFY(WidgetReloadStamp::request({QStringLiteral("com.lumbrook.jorvane.JVWidget.medium")}));
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 3, 10000);
+        JVWidgetManager::shared().reset();
     }
 
     void theConfigureDialogFollowsTheDefinition()
