@@ -122,14 +122,18 @@ void WidgetHost::reload(const QString &id)
     QPointer<WidgetWindow> window = m_windows.value(id);
     if (!window)
         return;
-    WidgetEntries::build(window->config(), colorScheme(), [this, window, id](WidgetEntry entry) {
-        if (!window)
-            return;
-        window->showEntry(entry);
-        if (entry.reloadAfterSeconds > 0)
-            QTimer::singleShot(entry.reloadAfterSeconds * 1000, this, [this, id] { reload(id); });
-        emit reloaded(id);
-    }, m_cacheWaitMs);
+    WidgetEntries::build(
+        window->config(), colorScheme(),
+        [this, window, id](WidgetEntry entry) {
+            if (!window)
+                return;
+            window->showEntry(entry);
+            if (entry.reloadAfterSeconds > 0)
+                QTimer::singleShot(entry.reloadAfterSeconds * 1000, this,
+                                   [this, id] { reload(id); });
+            emit reloaded(id);
+        },
+        m_cacheWaitMs);
 }
 
 void WidgetHost::configure(const QString &id)

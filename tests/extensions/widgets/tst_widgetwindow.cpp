@@ -132,7 +132,8 @@ private slots:
         QVERIFY(WidgetReloadStamp::request({}));
         QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 2, 10000);
         QCOMPARE(reloaded.last().first().toString(), id);
-        QVERIFY(WidgetReloadStamp::request({QStringLiteral("com.lumbrook.jorvane.JVWidget.medium")}));
+        QVERIFY(
+            WidgetReloadStamp::request({QStringLiteral("com.lumbrook.jorvane.JVWidget.medium")}));
         QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 3, 10000);
         JVWidgetManager::shared().reset();
     }

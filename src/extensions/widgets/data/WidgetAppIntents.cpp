@@ -56,12 +56,13 @@ void waitForRefresh(const Timing &timing, std::function<void()> done)
     timer->start();
 }
 
-std::optional<JVItem> openTask(const QString &identifier)
+// The store's task of that identifier: an open one, or any when `completedToo`.
+std::optional<JVItem> storeTask(const QString &identifier, bool completedToo)
 {
     const ItemArray &tasks = JVDB::shared().tasksArray();
     for (qsizetype i = 0; i < tasks.size(); ++i) {
         const JVItem &task = tasks.at(i);
-        if (task.isTask && !task.isCompleted && task.identifier == identifier)
+        if (task.isTask && (completedToo || !task.isCompleted) && task.identifier == identifier)
             return task;
     }
     return std::nullopt;
@@ -89,7 +90,8 @@ void completeItem(const QString &identifier, const Timing &timing,
     waited->start();
     timer->setInterval(timing.storePollMs);
     const auto act = [identifier, timing, done, &manager] {
-        const std::optional<JVItem> task = openTask(identifier);
+        const bool ownCompletion = manager.widgetCompletedItems().contains(identifier);
+        const std::optional<JVItem> task = storeTask(identifier, ownCompletion);
         if (!task) {
             qCWarning(lcWidgetData, "no open task %s in the calendar store (%lld tasks)",
                       qPrintable(identifier), qlonglong(JVDB::shared().tasksArray().size()));
@@ -98,7 +100,8 @@ void completeItem(const QString &identifier, const Timing &timing,
         }
         CompleteOutcome outcome = CompleteOutcome::completed;
         const ItemPtr item = std::make_shared<JVItem>(*task);
-        if (manager.widgetCompletedItems().removeAll(identifier) > 0) {
+        if (ownCompletion) {
+            manager.widgetCompletedItems().removeAll(identifier);
             // Only this task's own completion is taken back.
             JVAction::shared().pendingCompleteAfterAction(item, false, false);
             outcome = CompleteOutcome::undone;
