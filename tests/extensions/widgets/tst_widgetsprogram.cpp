@@ -278,7 +278,14 @@ private slots:
                                    QStringLiteral("--step-ms"), QStringLiteral("100")});
         QCOMPARE(result.status, 0);
         QVERIFY(QFile::exists(group() + QStringLiteral("/data/tasks-w")));
+        QVERIFY(QFile::exists(group() + QStringLiteral("/data/events")));
         QCOMPARE(stampSerial(), 1);
+        // A first run: after the host's own refresh the widgets have caches to draw from.
+        const Result dump = run({QStringLiteral("--dump-items"), QStringLiteral("--list"),
+                                 QString(), QStringLiteral("--view"), QStringLiteral("0"),
+                                 QStringLiteral("--wait-ms"), QStringLiteral("2000")});
+        QCOMPARE(dump.status, 0);
+        QVERIFY2(!dump.out.startsWith("empty-state"), dump.out.constData());
     }
 };
 

@@ -13,6 +13,7 @@
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QThread>
@@ -195,8 +196,23 @@ void JVWidgetManager::fetchFinished()
     if (!m_refreshRunning || JVDB::shared().isRunning())
         return;
     m_refreshRunning = false;
-    JVDB::shared().saveFiles();
-    JVDB::shared().finishFileWrites(5000);
+    // Only the widgets' own files: the lists and the application's caches stay the
+    // application's. Without any "events" (the application never ran) the fetched ones are
+    // written too, so the widgets can draw.
+    JVDB::shared().saveWidgetFiles();
+    if (const std::optional<QString> events = ContainerFiles::filePath(ContainerFiles::kEvents);
+        events && !QFileInfo::exists(*events)) {
+        if (const std::optional<QString> folder = ContainerFiles::dataFolder())
+            ContainerFiles::makeFolder(*folder);
+        const ItemArray &fetched = JVDB::shared().eventsArray();
+        QList<JVItem> items;
+        items.reserve(fetched.size());
+        for (qsizetype i = 0; i < fetched.size(); ++i)
+            items.append(fetched.at(i));
+        if (const std::optional<QString> error =
+                ContainerFiles::writeAtomically(*events, ContainerFiles::archiveItems(items)))
+            qCWarning(lcWidgetData, "cannot write %s: %s", qPrintable(*events), qPrintable(*error));
+    }
     if (std::function<void()> completion = std::exchange(m_refreshCompletion, {}))
         completion();
     const int generation = m_refreshGeneration;
