@@ -34,10 +34,10 @@ QVariantMap WidgetEntry::toVariant() const
     const bool highlight = JVUser::shared().boolValue(SettingsKey::highlightOverdueTitle);
     QVariantList rows;
     for (const JVItem &item : items->items) {
-        const bool overdue =
-            item.isTask &&
-            WidgetThemes::isOverdue(highlight, item.dueDateInt, item.isAllDay,
-                                    item.dueDateInt ? QStringLiteral("-") : QString(), date);
+        // The placeholder rows show no date line; a due task counts as having one.
+        const QString dateLine = item.dueDateInt ? QStringLiteral("due") : QString();
+        const bool overdue = item.isTask && WidgetThemes::isOverdue(highlight, item.dueDateInt,
+                                                                    item.isAllDay, dateLine, date);
         rows.append(QVariantMap{
             {QStringLiteral("identifier"), item.identifier},
             {QStringLiteral("title"), item.title},

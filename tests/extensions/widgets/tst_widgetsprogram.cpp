@@ -272,6 +272,27 @@ private slots:
         QCOMPARE(stampSerial(), 1);
     }
 
+    // Hosts that end their actions at the same moment each raise the stamp once.
+    void concurrentRequestsFromSeveralProcessesEachCount()
+    {
+        QProcessEnvironment env = m_env;
+        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), QStringLiteral("/proc/1/none"));
+        std::vector<std::unique_ptr<QProcess>> processes;
+        for (int i = 0; i < 4; ++i) {
+            auto process = std::make_unique<QProcess>();
+            process->setProcessEnvironment(env);
+            process->start(QStringLiteral(JV_BINARY_DIR "/bin/jorvane-widgets"),
+                           {QStringLiteral("--perform"), QStringLiteral("RefreshData"),
+                            QStringLiteral("--step-ms"), QStringLiteral("1")});
+            processes.push_back(std::move(process));
+        }
+        for (const auto &process : processes) {
+            QVERIFY(process->waitForFinished(120000));
+            QCOMPARE(process->exitCode(), 0);
+        }
+        QCOMPARE(stampSerial(), 4);
+    }
+
     void refreshDataWithTheStoreWritesTheCaches()
     {
         const Result result = run({QStringLiteral("--perform"), QStringLiteral("RefreshData"),
