@@ -138,6 +138,26 @@ private slots:
         JVWidgetManager::shared().reset();
     }
 
+    // The dialog's pop-ups as the host fills them: by running `jorvane-widgetintents`.
+    void theAnswererFillsThePopUps()
+    {
+        const WidgetOptionSource source =
+            WidgetOptionSource::process(QStringLiteral(JV_BINARY_DIR "/bin/jorvane-widgetintents"));
+        const std::optional<WidgetOptionCollection> modes =
+            source.options(QStringLiteral("ConfigurationMacIntent"), QStringLiteral("mode"));
+        QVERIFY(modes);
+        QCOMPARE(modes->first().options.size(), 4);
+        QCOMPARE(modes->first().options.at(2),
+                 (WidgetOption{QStringLiteral("c"), QStringLiteral("Compact 2")}));
+        const std::optional<WidgetOption> view =
+            source.defaultValue(QStringLiteral("ConfigurationMacIntent"), QStringLiteral("view"));
+        QCOMPARE(view, (WidgetOption{QStringLiteral("b"), QStringLiteral("Day View")}));
+        // An intent the answerer does not serve gives nothing, not an error shown to the user.
+        QVERIFY(!source.options(QStringLiteral("ConfigurationIntent"), QStringLiteral("list")));
+        QVERIFY(!WidgetOptionSource::process(QStringLiteral("/nonexistent/answerer"))
+                     .options(QStringLiteral("ConfigurationMacIntent"), QStringLiteral("mode")));
+    }
+
     void theConfigureDialogFollowsTheDefinition()
     {
         int asked = 0;
