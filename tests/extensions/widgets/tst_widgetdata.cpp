@@ -138,6 +138,24 @@ private slots:
         QCOMPARE(answer.title, title);
     }
 
+    void boardOfTheChosenList()
+    {
+        writeCaches(true, false);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        const WidgetBoardItems board =
+            JVWidgetDB::boardItems(manager, QStringLiteral("L-gone"), 11);
+        QCOMPARE(board.title, QStringLiteral("Alpha"));
+        QCOMPARE(board.count, 3);
+        int shown = 0;
+        for (const BoardColumn &column : board.columns)
+            shown += int(column.items.size());
+        QVERIFY(shown >= 2);
+        const WidgetBoardItems none =
+            JVWidgetDB::boardItems(JVWidgetManager::shared(), QString(), 10);
+        QCOMPARE(none.title, QStringLiteral("Alpha"));
+    }
+
     void noListsGiveOrange()
     {
         JVWidgetManager &manager = JVWidgetManager::shared();

@@ -35,6 +35,27 @@ bool startsOrIsDueIn(const JVItem &item, const QDate &month)
     return inMonth(item.startDateInt, month) || inMonth(item.dueDateInt, month);
 }
 
+// The list of that identifier, else the first ordinary list; with it the key of its tasks.
+const List *chooseList(const QList<List> &lists, const QString &identifier, QString *key)
+{
+    *key = identifier;
+    if (!identifier.isEmpty()) {
+        for (const List &list : lists) {
+            if (list.identifier && *list.identifier == identifier)
+                return &list;
+        }
+    }
+    for (const List &list : lists) {
+        if (isOrdinary(list)) {
+            *key = list.identifier.value_or(identifier);
+            return &list;
+        }
+    }
+    return nullptr;
+}
+
+const QColor kOrange(255, 149, 0);
+
 } // namespace
 
 void JVWidgetDB::listItems(const QString &listIdentifier, int view, const QString &holiday,
@@ -71,27 +92,9 @@ WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager, const QStrin
                                     const QDateTime &now)
 {
     WidgetListItems answer;
-    answer.color = QColor(255, 149, 0);
-    const QList<List> &lists = manager.listsArray();
-    const List *chosen = nullptr;
-    QString key = listIdentifier;
-    if (!listIdentifier.isEmpty()) {
-        for (const List &list : lists) {
-            if (list.identifier && *list.identifier == listIdentifier) {
-                chosen = &list;
-                break;
-            }
-        }
-    }
-    if (!chosen) {
-        for (const List &list : lists) {
-            if (isOrdinary(list)) {
-                chosen = &list;
-                key = list.identifier.value_or(listIdentifier);
-                break;
-            }
-        }
-    }
+    answer.color = kOrange;
+    QString key;
+    const List *chosen = chooseList(manager.listsArray(), listIdentifier, &key);
     if (!chosen)
         return answer;
     answer.title = chosen->title.value_or(QString());
@@ -122,6 +125,25 @@ WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager, const QStrin
         answer.holidayItems = monthItems(manager, holiday, now);
     if (!special.isEmpty())
         answer.specialItems = monthItems(manager, special, now);
+    return answer;
+}
+
+WidgetBoardItems JVWidgetDB::boardItems(const JVWidgetManager &manager,
+                                        const QString &listIdentifier, int boardView)
+{
+    WidgetBoardItems answer;
+    answer.color = kOrange;
+    QString key;
+    const List *chosen = chooseList(manager.listsArray(), listIdentifier, &key);
+    if (!chosen)
+        return answer;
+    answer.title = chosen->title.value_or(QString());
+    answer.icon = chosen->icon.value_or(0);
+    if (chosen->color)
+        answer.color = *chosen->color;
+    const QList<JVItem> tasks = manager.tasksInList().value(key);
+    answer.count = int(tasks.size());
+    answer.columns = BoardColumns::boardColumns(tasks, *chosen, boardView, false);
     return answer;
 }
 

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "compute/BoardColumns.h"
 #include "model/JVItem.h"
 
 #include <QColor>
@@ -31,6 +32,16 @@ struct WidgetListItems
     QList<QPair<QString, int>> sections;
 };
 
+// The columns of one list's board.
+struct WidgetBoardItems
+{
+    QList<BoardColumn> columns;
+    QString title;
+    int icon = 0;
+    QColor color;
+    int count = 0;
+};
+
 // The per-request item selection of the widgets: it has the data holder run a setup, waits
 // for the caches (polling every 100 ms), chooses the list and asks the list computations for
 // the view's sections. Holds no state.
@@ -54,6 +65,9 @@ public:
     static WidgetListItems compute(const JVWidgetManager &manager, const QString &listIdentifier,
                                    int view, const QString &holiday, const QString &special,
                                    const QDateTime &now);
+    // The board of the chosen list in a board view (10 date, 11 priority, 12 list, 13 tag).
+    static WidgetBoardItems boardItems(const JVWidgetManager &manager,
+                                       const QString &listIdentifier, int boardView);
     // The open tasks of that list or calendar starting or due in the month of `now`, followed
     // by its events that do.
     static QList<JVItem> monthItems(const JVWidgetManager &manager, const QString &identifier,
