@@ -8,6 +8,7 @@
 #include "itemstore/ContainerFiles.h"
 #include "model/JVUser.h"
 #include "model/ListDictionary.h"
+#include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 
@@ -154,6 +155,56 @@ private slots:
         const WidgetBoardItems none =
             JVWidgetDB::boardItems(JVWidgetManager::shared(), QString(), 10);
         QCOMPARE(none.title, QStringLiteral("Alpha"));
+    }
+
+    void holidayItems_data()
+    {
+        QTest::addColumn<bool>("isTask");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("due");
+        QTest::addColumn<bool>("counted");
+        const QDateTime thisMonth(QDate(2026, 3, 20), QTime(9, 0));
+        const QDateTime lastMonth(QDate(2026, 2, 27), QTime(9, 0));
+        QTest::newRow("open task due this month")
+            << true << false << QDateTime() << thisMonth << true;
+        QTest::newRow("completed task") << true << true << QDateTime() << thisMonth << false;
+        QTest::newRow("task starting last month, due this month")
+            << true << false << lastMonth << thisMonth << true;
+        QTest::newRow("event this month")
+            << false << false << thisMonth << thisMonth.addSecs(3600) << true;
+        QTest::newRow("event last month") << false << false << lastMonth << lastMonth << false;
+        QTest::newRow("undated task") << true << false << QDateTime() << QDateTime() << false;
+    }
+    // Only start and due dates count, in the month of the request.
+    void holidayItems()
+    {
+        QFETCH(bool, isTask);
+        QFETCH(bool, completed);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, due);
+        QFETCH(bool, counted);
+        JVItem item = task("h1", "C-holidays", isTask);
+        item.isCompleted = completed;
+        item.startDateInt = start.isValid() ? toReferenceSeconds(start) : 0;
+        item.dueDateInt = due.isValid() ? toReferenceSeconds(due) : 0;
+        JVUser::shared().defaults().setValue(QStringLiteral("jvListsData"),
+                                             listDictionary({list("L-a", "Alpha")}));
+        write(ContainerFiles::kTasksWidget,
+              ContainerFiles::archiveItems(isTask ? QList<JVItem>{item} : QList<JVItem>{}));
+        write(ContainerFiles::kTasksInListWidget, ContainerFiles::archiveItemsByList({}));
+        write(ContainerFiles::kEvents,
+              ContainerFiles::archiveItems(isTask ? QList<JVItem>{} : QList<JVItem>{item}));
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        QVERIFY(manager.fileLoaded());
+        const QDateTime now(QDate(2026, 3, 16), QTime(12, 0));
+        QCOMPARE(JVWidgetDB::monthItems(manager, QStringLiteral("C-holidays"), now).size(),
+                 counted ? 1 : 0);
+        const WidgetListItems answer = JVWidgetDB::compute(
+            manager, QStringLiteral("L-a"), 0, QStringLiteral("C-holidays"), QString(), now);
+        QCOMPARE(answer.holidayItems.size(), counted ? 1 : 0);
+        QVERIFY(answer.specialItems.isEmpty());
     }
 
     void noListsGiveOrange()
