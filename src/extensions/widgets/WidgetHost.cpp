@@ -8,11 +8,9 @@
 #include "platform/WidgetReloadStamp.h"
 
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPalette>
 #include <QTimer>
 #include <QUuid>
 
@@ -47,12 +45,13 @@ WidgetHost::WidgetHost(WidgetOptionSource source, QObject *parent)
 {
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &WidgetHost::checkStamp);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &WidgetHost::checkStamp);
+    // Each widget takes the theme of the new appearance.
+    connect(&m_scheme, &WidgetColorSchemeSource::changed, this, &WidgetHost::reloadAll);
 }
 
 WidgetColorScheme WidgetHost::colorScheme() const
 {
-    return QGuiApplication::palette().window().color().lightness() < 128 ? WidgetColorScheme::dark
-                                                                         : WidgetColorScheme::light;
+    return m_scheme.scheme();
 }
 
 void WidgetHost::start()

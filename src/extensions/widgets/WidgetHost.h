@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "extensions/widgets/WidgetColorSchemeSource.h"
 #include "extensions/widgets/WidgetConfigureDialog.h"
 #include "extensions/widgets/WidgetWindow.h"
 
@@ -47,6 +48,7 @@ private:
     WidgetOptionSource m_source;
     QMap<QString, WidgetWindow *> m_windows;
     QFileSystemWatcher m_watcher;
+    WidgetColorSchemeSource m_scheme;
     qint64 m_serial = -1;
     int m_cacheWaitMs = JVWidgetDB::kCacheWaitMs;
 };

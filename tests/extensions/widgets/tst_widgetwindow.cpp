@@ -87,6 +87,14 @@ private slots:
         QVERIFY(empty->property("visible").toBool());
     }
 
+    void colorSchemeFromThePortalOrThePalette()
+    {
+        QCOMPARE(WidgetColorSchemeSource::schemeFor(1, false), WidgetColorScheme::dark);
+        QCOMPARE(WidgetColorSchemeSource::schemeFor(2, true), WidgetColorScheme::light);
+        QCOMPARE(WidgetColorSchemeSource::schemeFor(0, true), WidgetColorScheme::dark);
+        QCOMPARE(WidgetColorSchemeSource::schemeFor(7, false), WidgetColorScheme::light);
+    }
+
     void configurationFiles()
     {
         WidgetConfig config;
