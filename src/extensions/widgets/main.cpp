@@ -6,9 +6,11 @@
 #include "extensions/widgets/WidgetCommandLine.h"
 #include "extensions/widgets/WidgetHost.h"
 #include "platform/LocalZone.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLockFile>
 
 #include <cstdio>
 
@@ -32,6 +34,13 @@ int main(int argc, char *argv[])
             });
         QApplication::exec();
         return status;
+    }
+    // One host per user: a second one would draw every widget twice.
+    jv::Paths::ensureFolder(jv::Paths::cacheFolder());
+    QLockFile lock(jv::Paths::cacheFolder() + QStringLiteral("/widgets.lock"));
+    if (!lock.tryLock(100)) {
+        std::fputs("jorvane-widgets is already running\n", stderr);
+        return 0;
     }
     QApplication::setQuitOnLastWindowClosed(false);
     jv::WidgetHost host(
