@@ -31,6 +31,8 @@ packages=(
   # the icon themes the bundled symbols come from and the screens are checked under
   # (tools/screenshots --icon-theme breeze | Adwaita | hicolor)
   breeze-icon-theme adwaita-icon-theme
+  # the widget host's theme fonts, found through fontconfig
+  libfontconfig-dev
   # global hot keys (X11 key grabs) and their end-to-end test
   libxcb1-dev libxcb-keysyms1-dev xdotool
 )

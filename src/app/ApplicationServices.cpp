@@ -3,6 +3,7 @@
 #include "ApplicationServices.h"
 
 #include "AppDelegate.h"
+#include "AppLog.h"
 #include "AppWindowServices.h"
 #include "Appearance.h"
 #include "BoardNeighbourRules.h"
@@ -11,6 +12,8 @@
 #include "NewTaskEntry.h"
 #include "QuickActionRuns.h"
 #include "ShareMenu.h"
+
+#include "platform/WidgetReloadStamp.h"
 
 #include <QGuiApplication>
 
@@ -36,6 +39,13 @@ QColor ApplicationLifecycleServices::appColor() const
 void ApplicationLifecycleServices::setupAppIconBadge()
 {
     JVMain::shared().setupAppIconBadge();
+}
+
+void ApplicationLifecycleServices::reloadWidgetTimelines()
+{
+    if (!WidgetReloadStamp::request({}))
+        qCWarning(lcApp, "the widgets' reload stamp could not be written: %s",
+                  qPrintable(WidgetReloadStamp::path()));
 }
 
 void ApplicationComputeServices::applyAppIconBadge(int count, const QStringList &identifiers)

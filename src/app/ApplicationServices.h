@@ -8,7 +8,7 @@
 namespace jv {
 
 // What the item store asks of the application: whether it is active, whether the main window
-// exists, the accent colour, and the launcher badge.
+// exists, the accent colour, the launcher badge and the widgets' reload.
 class ApplicationLifecycleServices : public AppLifecycleServices
 {
 public:
@@ -16,6 +16,8 @@ public:
     std::optional<bool> hasMainWindow() const override;
     QColor appColor() const override;
     void setupAppIconBadge() override;
+    // Writes the reload stamp that the widget host watches.
+    void reloadWidgetTimelines() override;
 };
 
 // The list computations' services with the coordinator's badge in place.

@@ -34,7 +34,7 @@ void installItemStoreServices()
     ItemStoreServices::install(std::make_shared<ItemStoreServicesAdapter>());
 }
 
-void installServices()
+void installWidgetServices()
 {
     installItemStoreServices();
 
@@ -44,6 +44,11 @@ void installServices()
     EditTransactionServices::install(engineEditTransactionServices());
     EditServices::install(engineEditServices());
     ActionStoreAccess::install(std::make_shared<ActionStoreAccess>());
+}
+
+void installServices()
+{
+    installWidgetServices();
 
     NotificationServices::install(std::make_shared<LocalNotificationServices>());
     QuickActionTitles::install(std::make_shared<QuickActionTitleTexts>());

@@ -28,6 +28,10 @@ namespace jv::integration {
 // Calling it again installs fresh service objects; the item store's objects are kept.
 void installServices();
 
+// Steps 1 to 3, for the widget host: the item store, the list computations and the edit
+// transactions, without the local notices (the application delivers those).
+void installWidgetServices();
+
 // Step 1 alone, for a program (or a test) that has the item store without the layers above:
 // the item store answers the core model (`ItemStoreServices`). (Its delayed performs run on the
 // main thread through the default `PerformScheduler`, which tests replace with virtual time.)

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The `jorvane-widgetintents` program: answers the widgets' configuration questions from the
+// shared settings suite, which it only reads.
+
+#include "extensions/widgetintents/WidgetIntentsCommand.h"
+#include "model/JVUser.h"
+#include "platform/Defaults.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QByteArray out;
+    QByteArray err;
+    // Malformed lines are refused before the suite is opened.
+    const bool wellFormed = arguments.size() == 3;
+    const jv::Defaults *suite = wellFormed ? &jv::JVUser::shared().defaults() : nullptr;
+    const int status = jv::WidgetIntentsCommand::run(arguments, suite, &out, &err);
+    std::fwrite(out.constData(), 1, size_t(out.size()), stdout);
+    std::fwrite(err.constData(), 1, size_t(err.size()), stderr);
+    return status;
+}

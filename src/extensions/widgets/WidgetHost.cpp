@@ -1,0 +1,177 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "extensions/widgets/WidgetHost.h"
+
+#include "extensions/widgets/data/WidgetAppIntents.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+#include "platform/WidgetReloadStamp.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <QUuid>
+
+namespace jv {
+
+namespace {
+
+struct Stamp
+{
+    qint64 serial = 0;
+    QStringList kinds;
+};
+
+std::optional<Stamp> readStamp()
+{
+    const std::optional<FileContent> content = AtomicFile::read(WidgetReloadStamp::path());
+    if (!content)
+        return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(content->data).object();
+    Stamp stamp;
+    stamp.serial = qint64(object.value(QLatin1String("serial")).toDouble());
+    for (const QJsonValue kind : object.value(QLatin1String("kinds")).toArray())
+        stamp.kinds.append(kind.toString());
+    return stamp;
+}
+
+} // namespace
+
+WidgetHost::WidgetHost(WidgetOptionSource source, QObject *parent)
+    : QObject(parent)
+    , m_source(std::move(source))
+{
+    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &WidgetHost::checkStamp);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &WidgetHost::checkStamp);
+    // Each widget takes the theme of the new appearance.
+    connect(&m_scheme, &WidgetColorSchemeSource::changed, this, &WidgetHost::reloadAll);
+}
+
+WidgetColorScheme WidgetHost::colorScheme() const
+{
+    return m_scheme.scheme();
+}
+
+void WidgetHost::start()
+{
+    if (const std::optional<Stamp> stamp = readStamp())
+        m_serial = stamp->serial;
+    watchStamp();
+    QList<WidgetConfig> configs = WidgetConfigs::loadAll();
+    if (configs.isEmpty()) {
+        WidgetConfig config;
+        config.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.medium");
+        config.family = WidgetFamily::medium;
+        config.geometry = QRect(QPoint(40, 40), WidgetConfigs::familySize(config.family));
+        WidgetConfigs::save(config);
+        configs.append(config);
+    }
+    for (const WidgetConfig &config : std::as_const(configs))
+        open(config);
+}
+
+void WidgetHost::watchStamp()
+{
+    const QString path = WidgetReloadStamp::path();
+    const QString folder = QFileInfo(path).absolutePath();
+    Paths::ensureFolder(folder);
+    if (!m_watcher.directories().contains(folder))
+        m_watcher.addPath(folder);
+    // A replaced file is a new inode: watch it again each time.
+    if (QFileInfo::exists(path) && !m_watcher.files().contains(path))
+        m_watcher.addPath(path);
+}
+
+void WidgetHost::checkStamp()
+{
+    watchStamp();
+    const std::optional<Stamp> stamp = readStamp();
+    if (!stamp || stamp->serial <= m_serial)
+        return;
+    m_serial = stamp->serial;
+    for (WidgetWindow *window : std::as_const(m_windows)) {
+        if (stamp->kinds.isEmpty() || stamp->kinds.contains(window->config().kind))
+            reload(window->config().id);
+    }
+}
+
+void WidgetHost::open(const WidgetConfig &config)
+{
+    auto *window = new WidgetWindow(config);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_windows.insert(config.id, window);
+    connect(window, &WidgetWindow::configureRequested, this, &WidgetHost::configure);
+    connect(window, &WidgetWindow::refreshRequested, this, &WidgetHost::refresh);
+    connect(window, &WidgetWindow::removeRequested, this, &WidgetHost::remove);
+    window->show();
+    reload(config.id);
+}
+
+void WidgetHost::reloadAll()
+{
+    for (const QString &id : m_windows.keys())
+        reload(id);
+}
+
+void WidgetHost::reload(const QString &id)
+{
+    QPointer<WidgetWindow> window = m_windows.value(id);
+    if (!window)
+        return;
+    WidgetEntries::build(
+        window->config(), colorScheme(),
+        [this, window, id](WidgetEntry entry) {
+            if (!window)
+                return;
+            window->showEntry(entry);
+            if (entry.reloadAfterSeconds > 0)
+                QTimer::singleShot(entry.reloadAfterSeconds * 1000, this,
+                                   [this, id] { reload(id); });
+            emit reloaded(id);
+        },
+        m_cacheWaitMs);
+}
+
+void WidgetHost::configure(const QString &id)
+{
+    WidgetWindow *window = m_windows.value(id);
+    if (!window)
+        return;
+    const std::optional<WidgetIntentClass> intent =
+        WidgetIntentDefinitions::intent(WidgetConfigs::intentClassForKind(window->config().kind));
+    if (!intent)
+        return;
+    auto *dialog = new WidgetConfigureDialog(*intent, window->config().intent, m_source);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog, id](int result) {
+        WidgetWindow *target = m_windows.value(id);
+        if (result != QDialog::Accepted || !target)
+            return;
+        WidgetConfig config = target->config();
+        config.intent = dialog->intentValues();
+        WidgetConfigs::save(config);
+        target->setConfig(config);
+        reload(id);
+    });
+    dialog->open();
+}
+
+void WidgetHost::refresh(const QString &id)
+{
+    Q_UNUSED(id);
+    // The stamp the refresh writes reloads every widget.
+    WidgetAppIntents::performRefreshData([] {});
+}
+
+void WidgetHost::remove(const QString &id)
+{
+    WidgetWindow *window = m_windows.take(id);
+    WidgetConfigs::remove(id);
+    if (window)
+        window->close();
+}
+
+} // namespace jv

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "extensions/widgets/WidgetColorSchemeSource.h"
+#include "extensions/widgets/WidgetConfigureDialog.h"
+#include "extensions/widgets/WidgetWindow.h"
+
+#include <QFileSystemWatcher>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+
+namespace jv {
+
+// The widget host: one window per configured widget, each drawn anew when the reload stamp
+// "data/widgets-reload.json" gets a higher serial (any kind listed, or none listed), when its
+// empty state asks again, and after its Configure… or Refresh.
+class WidgetHost : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WidgetHost(WidgetOptionSource source, QObject *parent = nullptr);
+
+    // Opens the stored widgets (or, with none, one medium list widget).
+    void start();
+    void reloadAll();
+    void reload(const QString &id);
+    WidgetWindow *window(const QString &id) const { return m_windows.value(id); }
+    QList<WidgetWindow *> windows() const { return m_windows.values(); }
+    qint64 lastSerial() const { return m_serial; }
+    WidgetColorScheme colorScheme() const;
+    // How long an entry waits for the caches before it shows the empty state.
+    void setCacheWaitMs(int milliseconds) { m_cacheWaitMs = milliseconds; }
+
+signals:
+    void reloaded(const QString &id);
+
+private:
+    void open(const WidgetConfig &config);
+    void configure(const QString &id);
+    void refresh(const QString &id);
+    void remove(const QString &id);
+    void checkStamp();
+    void watchStamp();
+
+    WidgetOptionSource m_source;
+    QMap<QString, WidgetWindow *> m_windows;
+    QFileSystemWatcher m_watcher;
+    WidgetColorSchemeSource m_scheme;
+    qint64 m_serial = -1;
+    int m_cacheWaitMs = JVWidgetDB::kCacheWaitMs;
+};
+
+} // namespace jv

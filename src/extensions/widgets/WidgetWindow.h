@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "extensions/widgets/WidgetConfig.h"
+#include "extensions/widgets/WidgetEntry.h"
+
+#include <QQuickWidget>
+
+class QMenu;
+
+namespace jv {
+
+// One widget on the desktop: a small frameless tool window that draws the widget's entry with
+// its QML view and offers Configure…, Refresh, Remove and Save PNG in its context menu. It
+// keeps its place in its configuration file when it is moved.
+class WidgetWindow : public QQuickWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WidgetWindow(WidgetConfig config, QWidget *parent = nullptr);
+
+    const WidgetConfig &config() const { return m_config; }
+    void setConfig(const WidgetConfig &config);
+    void showEntry(const WidgetEntry &entry);
+    // The widget drawn as it stands.
+    QImage render();
+
+signals:
+    void configureRequested(const QString &id);
+    void refreshRequested(const QString &id);
+    void removeRequested(const QString &id);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void savePng();
+
+    WidgetConfig m_config;
+    QPoint m_dragOffset;
+    bool m_dragging = false;
+};
+
+} // namespace jv

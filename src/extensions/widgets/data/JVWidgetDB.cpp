@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "extensions/widgets/data/JVWidgetDB.h"
+
+#include "compute/JVDBCalculate.h"
+#include "extensions/widgets/data/JVWidgetManager.h"
+#include "itemstore/JVData.h"
+#include "platform/Clock.h"
+#include "platform/DateConversion.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <memory>
+
+namespace jv {
+
+namespace {
+
+bool isOrdinary(const List &list)
+{
+    return list.type && *list.type != ListType::Folder && *list.type != ListType::Blank;
+}
+
+bool inMonth(qint64 seconds, const QDate &month)
+{
+    if (seconds == 0)
+        return false;
+    const QDate date = fromReferenceSeconds(seconds).toLocalTime().date();
+    return date.year() == month.year() && date.month() == month.month();
+}
+
+bool startsOrIsDueIn(const JVItem &item, const QDate &month)
+{
+    return inMonth(item.startDateInt, month) || inMonth(item.dueDateInt, month);
+}
+
+// The list of that identifier, else the first ordinary list; with it the key of its tasks.
+const List *chooseList(const QList<List> &lists, const QString &identifier, QString *key)
+{
+    *key = identifier;
+    if (!identifier.isEmpty()) {
+        for (const List &list : lists) {
+            if (list.identifier && *list.identifier == identifier)
+                return &list;
+        }
+    }
+    for (const List &list : lists) {
+        if (isOrdinary(list)) {
+            *key = list.identifier.value_or(identifier);
+            return &list;
+        }
+    }
+    return nullptr;
+}
+
+const QColor kOrange(255, 149, 0);
+
+} // namespace
+
+void JVWidgetDB::listItems(const QString &listIdentifier, int view, const QString &holiday,
+                           const QString &special, Done done, int waitMs)
+{
+    JVWidgetManager &manager = JVWidgetManager::shared();
+    manager.runInitialSetupOnMainQueue();
+    auto *timer = new QTimer(&manager);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    timer->setInterval(kPollMs);
+    QObject::connect(timer, &QTimer::timeout, &manager, [=, &manager] {
+        if (manager.fileLoaded()) {
+            timer->stop();
+            timer->deleteLater();
+            done(
+                compute(manager, listIdentifier, view, holiday, special, Clock::currentDateTime()));
+            return;
+        }
+        if (waited->elapsed() >= waitMs) {
+            timer->stop();
+            timer->deleteLater();
+            // A first run: the application has not written the caches yet; the host's own
+            // fetch writes them.
+            manager.refreshData({});
+            done(std::nullopt);
+        }
+    });
+    timer->start();
+}
+
+WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager, const QString &listIdentifier,
+                                    int view, const QString &holiday, const QString &special,
+                                    const QDateTime &now)
+{
+    WidgetListItems answer;
+    answer.color = kOrange;
+    QString key;
+    const List *chosen = chooseList(manager.listsArray(), listIdentifier, &key);
+    if (!chosen)
+        return answer;
+    answer.title = chosen->title.value_or(QString());
+    answer.icon = chosen->icon.value_or(0);
+    if (chosen->color)
+        answer.color = *chosen->color;
+
+    const JVData &data = JVData::shared();
+    if (!data.today())
+        return answer;
+    const std::optional<QDateTime> range = view == 3   ? data.startingDateMonthViewNextConsidered()
+                                           : view == 2 ? data.startingDateWeekView()
+                                                       : data.today();
+    if (!range)
+        return answer;
+    const QList<JVItem> tasks = manager.tasksInList().value(key);
+    const ViewSections sections = JVDBCalculate::shared().sectionsForCurrentView(
+        tasks, *chosen, view, data.currentDate(), *range, false, 0);
+    for (const QString &section : sections.sortedSections) {
+        const auto it = sections.sections.constFind(section);
+        if (it == sections.sections.cend())
+            continue;
+        for (const JVItem *item : *it)
+            answer.items.append(*item);
+        answer.sections.append({section, int(it->size())});
+    }
+    if (!holiday.isEmpty())
+        answer.holidayItems = monthItems(manager, holiday, now);
+    if (!special.isEmpty())
+        answer.specialItems = monthItems(manager, special, now);
+    return answer;
+}
+
+WidgetBoardItems JVWidgetDB::boardItems(const JVWidgetManager &manager,
+                                        const QString &listIdentifier, int boardView)
+{
+    WidgetBoardItems answer;
+    answer.color = kOrange;
+    QString key;
+    const List *chosen = chooseList(manager.listsArray(), listIdentifier, &key);
+    if (!chosen)
+        return answer;
+    answer.title = chosen->title.value_or(QString());
+    answer.icon = chosen->icon.value_or(0);
+    if (chosen->color)
+        answer.color = *chosen->color;
+    const QList<JVItem> tasks = manager.tasksInList().value(key);
+    answer.count = int(tasks.size());
+    answer.columns = BoardColumns::boardColumns(tasks, *chosen, boardView, false);
+    return answer;
+}
+
+QList<JVItem> JVWidgetDB::monthItems(const JVWidgetManager &manager, const QString &identifier,
+                                     const QDateTime &now)
+{
+    const QDate month = now.toLocalTime().date();
+    QList<JVItem> items;
+    for (const JVItem &task : manager.tasksArray()) {
+        if (!task.isCompleted && task.calendarJVIdentifier == identifier &&
+            startsOrIsDueIn(task, month))
+            items.append(task);
+    }
+    for (const JVItem &event : manager.eventsArray()) {
+        if (event.calendarJVIdentifier == identifier && startsOrIsDueIn(event, month))
+            items.append(event);
+    }
+    return items;
+}
+
+} // namespace jv

@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "compute/BoardColumns.h"
+#include "model/JVItem.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace jv {
+
+class JVWidgetManager;
+
+// The items of one configured list in one view, in the order the application shows them.
+struct WidgetListItems
+{
+    QList<JVItem> items;
+    QString title;
+    int icon = 0;
+    QColor color;
+    QList<JVItem> holidayItems;
+    QList<JVItem> specialItems;
+    // The section keys in display order, with each one's item count (what `--dump-items`
+    // prints).
+    QList<QPair<QString, int>> sections;
+};
+
+// The columns of one list's board.
+struct WidgetBoardItems
+{
+    QList<BoardColumn> columns;
+    QString title;
+    int icon = 0;
+    QColor color;
+    int count = 0;
+};
+
+// The per-request item selection of the widgets: it has the data holder run a setup, waits
+// for the caches (polling every 100 ms), chooses the list and asks the list computations for
+// the view's sections. Holds no state.
+class JVWidgetDB
+{
+public:
+    using Done = std::function<void(std::optional<WidgetListItems>)>;
+
+    // How long the selection waits for the caches; then it starts a refresh and answers none,
+    // and the caller shows its empty state and asks again in a minute.
+    static constexpr int kCacheWaitMs = 5000;
+    static constexpr int kPollMs = 100;
+    static constexpr int kEmptyStateReloadSeconds = 60;
+
+    // `done` runs on the main thread, once. "z" for holiday or special arrives as empty.
+    static void listItems(const QString &listIdentifier, int view, const QString &holiday,
+                          const QString &special, Done done, int waitMs = kCacheWaitMs);
+
+    // The answer from the data holder as it is now (after the wait). An identifier that names
+    // no list chooses the first ordinary list; no list at all gives empty items and orange.
+    static WidgetListItems compute(const JVWidgetManager &manager, const QString &listIdentifier,
+                                   int view, const QString &holiday, const QString &special,
+                                   const QDateTime &now);
+    // The board of the chosen list in a board view (10 date, 11 priority, 12 list, 13 tag).
+    static WidgetBoardItems boardItems(const JVWidgetManager &manager,
+                                       const QString &listIdentifier, int boardView);
+    // The open tasks of that list or calendar starting or due in the month of `now`, followed
+    // by its events that do.
+    static QList<JVItem> monthItems(const JVWidgetManager &manager, const QString &identifier,
+                                    const QDateTime &now);
+};
+
+} // namespace jv

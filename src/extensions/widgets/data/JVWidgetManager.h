@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "extensions/widgets/data/WidgetThemes.h"
+#include "itemstore/ContainerFiles.h"
+#include "model/JVItem.h"
+#include "model/List.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace jv {
+
+// The widget host's one data holder. A setup (at most one in a 0.5 s window) reloads the
+// shared settings, the widget themes, the lists, the calendar colours and the item caches the
+// application leaves in the container folder "data"; `fileLoaded` says the caches are in.
+// A refresh cycle has the process's item store fetch from the calendar store, write the cache
+// files again and, 1 s later, raises `refreshFinished`, which the two intents wait for.
+//
+// Main thread. The caches are read into locals and swapped in at once, with `fileLoaded`
+// raised last, so a reader never sees half a setup; every wait is a timer.
+class JVWidgetManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    static JVWidgetManager &shared();
+
+    // The waits, shortened by tests.
+    struct Timing
+    {
+        int setupWindowMs = 500;
+        int refreshFinishDelayMs = 1000;
+    };
+    void setTiming(const Timing &timing) { m_timing = timing; }
+    const Timing &timing() const { return m_timing; }
+
+    const QList<JVItem> &tasksArray() const { return m_tasksArray; }
+    const ContainerFiles::ItemsByList &tasksInList() const { return m_tasksInList; }
+    const QList<JVItem> &eventsArray() const { return m_eventsArray; }
+    const QList<List> &listsArray() const { return m_listsArray; }
+    const QList<WidgetTheme> &widgetThemes() const { return m_widgetThemes; }
+    bool setupRunning() const { return m_setupRunning; }
+    bool fileLoaded() const { return m_fileLoaded.load(); }
+    // How many setups ran in this process.
+    int setupCount() const { return m_setupCount; }
+
+    // Queues a setup on the main thread; any thread.
+    void runInitialSetupOnMainQueue();
+    // The setup; skipped inside the window of the last one.
+    void runInitialSetup();
+
+    // Called with the theme and the dark theme identifiers and the scheme: the theme in force
+    // ("widgetThemes" is read first when no setup has loaded it).
+    WidgetTheme themeDictionary(const QString &themeId, const QString &themeDarkId,
+                                WidgetColorScheme scheme);
+
+    // --- the refresh cycle
+    // Starts one: the store reloads its lists and fetches; a second call restarts it and
+    // replaces the completion.
+    void refreshData(std::function<void()> completion);
+    bool refreshFinished() const { return m_refreshFinished.load(); }
+    void setRefreshFinished(bool finished) { m_refreshFinished.store(finished); }
+    int refreshRequestCount() const { return m_refreshRequestCount.load(); }
+    void setRefreshRequestCount(int count) { m_refreshRequestCount.store(count); }
+    // The end of a fetch; ignored while the store still runs one.
+    void fetchFinished();
+
+    // The identifiers this process completed from a widget; a tap on one of them undoes it.
+    QStringList &widgetCompletedItems() { return m_widgetCompleted; }
+
+    // Puts everything back as at process start. Tests only.
+    void reset();
+
+signals:
+    void setupFinished();
+
+private:
+    JVWidgetManager() = default;
+
+    void loadWidgetThemes();
+    void loadLists();
+    void loadCalendarCache();
+    bool loadCacheFiles();
+    void connectStore();
+
+    Timing m_timing;
+    QList<JVItem> m_tasksArray;
+    ContainerFiles::ItemsByList m_tasksInList;
+    QList<JVItem> m_eventsArray;
+    QList<List> m_listsArray;
+    QList<WidgetTheme> m_widgetThemes;
+    bool m_themesLoaded = false;
+    bool m_setupRunning = false;
+    int m_setupCount = 0;
+    std::atomic<bool> m_fileLoaded{false};
+    std::function<void()> m_refreshCompletion;
+    std::atomic<int> m_refreshRequestCount{0};
+    std::atomic<bool> m_refreshFinished{false};
+    bool m_refreshRunning = false;
+    bool m_storeConnected = false;
+    int m_refreshGeneration = 0;
+    QStringList m_widgetCompleted;
+};
+
+} // namespace jv

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "extensions/widgets/data/WidgetAppIntents.h"
+
+#include "actions/JVAction.h"
+#include "extensions/widgets/data/JVWidgetManager.h"
+#include "extensions/widgets/data/WidgetStore.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "platform/WidgetReloadStamp.h"
+
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcWidgetData)
+
+namespace jv::WidgetAppIntents {
+
+namespace {
+
+// The wait for `refreshFinished`: a look every step; after the last step the refresh counts
+// as finished. Then the reload stamp, then `done`.
+void waitForRefresh(const Timing &timing, std::function<void()> done)
+{
+    JVWidgetManager &manager = JVWidgetManager::shared();
+    const auto finish = [done] {
+        if (!WidgetReloadStamp::request({}))
+            qCWarning(lcWidgetData, "cannot write the reload stamp %s",
+                      qPrintable(WidgetReloadStamp::path()));
+        done();
+    };
+    if (manager.refreshFinished()) {
+        finish();
+        return;
+    }
+    auto *timer = new QTimer(&manager);
+    timer->setInterval(timing.stepMs);
+    QObject::connect(timer, &QTimer::timeout, &manager, [timer, finish, timing, &manager] {
+        const int count = manager.refreshRequestCount();
+        if (count < timing.maxSteps - 1) {
+            manager.setRefreshRequestCount(count + 1);
+            if (!manager.refreshFinished())
+                return;
+        } else {
+            manager.setRefreshRequestCount(0);
+            manager.setRefreshFinished(true);
+        }
+        timer->stop();
+        timer->deleteLater();
+        finish();
+    });
+    timer->start();
+}
+
+// The store's task of that identifier: an open one, or any when `completedToo`.
+std::optional<JVItem> storeTask(const QString &identifier, bool completedToo)
+{
+    const ItemArray &tasks = JVDB::shared().tasksArray();
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        const JVItem &task = tasks.at(i);
+        if (task.isTask && (completedToo || !task.isCompleted) && task.identifier == identifier)
+            return task;
+    }
+    return std::nullopt;
+}
+
+bool storeDelivered()
+{
+    return WidgetStore::fetched() && EKBridge::shared().tasksUpdated() &&
+           EKBridge::shared().eventsUpdated() && !JVDB::shared().isRunning();
+}
+
+// Completes (or undoes) once the store has delivered the process's own open tasks. In a
+// process that has not loaded the caches the task is found there by identifier all the same.
+void completeItem(const QString &identifier, const Timing &timing,
+                  std::function<void(CompleteOutcome)> done)
+{
+    if (identifier.isEmpty()) {
+        done(CompleteOutcome::noIdentifier);
+        return;
+    }
+    WidgetStore::start();
+    JVWidgetManager &manager = JVWidgetManager::shared();
+    auto *timer = new QTimer(&manager);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    timer->setInterval(timing.storePollMs);
+    const auto act = [identifier, timing, done, &manager] {
+        const bool ownCompletion = manager.widgetCompletedItems().contains(identifier);
+        const std::optional<JVItem> task = storeTask(identifier, ownCompletion);
+        if (!task) {
+            qCWarning(lcWidgetData, "no open task %s in the calendar store (%lld tasks)",
+                      qPrintable(identifier), qlonglong(JVDB::shared().tasksArray().size()));
+            done(CompleteOutcome::notFound);
+            return;
+        }
+        CompleteOutcome outcome = CompleteOutcome::completed;
+        const ItemPtr item = std::make_shared<JVItem>(*task);
+        if (ownCompletion) {
+            manager.widgetCompletedItems().removeAll(identifier);
+            // Only this task's own completion is taken back.
+            JVAction::shared().pendingCompleteAfterAction(item, false, false);
+            outcome = CompleteOutcome::undone;
+        } else {
+            const qsizetype open = std::count_if(task->subtasks.cbegin(), task->subtasks.cend(),
+                                                 [](const Subtask &s) { return !s.completed; });
+            JVAction::shared().completeFromWidget(item, true);
+            const bool taskCompleted =
+                open == 0 || JVData::shared().widgetCompletionItems().contains(identifier);
+            if (open > 0 && !taskCompleted)
+                outcome = CompleteOutcome::subtaskCompleted;
+        }
+        // The edit is queued on the main thread; written, then fetched and cached again.
+        QTimer::singleShot(0, &manager, [timing, done, outcome, identifier, &manager] {
+            if (outcome == CompleteOutcome::completed)
+                manager.widgetCompletedItems().append(identifier);
+            JVAction::shared().finishPendingWrites(timing.writeWaitMs, [done, outcome, &manager] {
+                manager.refreshData({});
+                done(outcome);
+            });
+        });
+    };
+    QObject::connect(timer, &QTimer::timeout, &manager, [timer, waited, timing, act, done] {
+        if (storeDelivered()) {
+            timer->stop();
+            timer->deleteLater();
+            act();
+            return;
+        }
+        if (waited->elapsed() >= timing.storeWaitMs) {
+            timer->stop();
+            timer->deleteLater();
+            qCWarning(lcWidgetData, "the calendar store did not deliver its tasks");
+            done(CompleteOutcome::notFound);
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+void performRefreshData(std::function<void()> done, const Timing &timing)
+{
+    JVWidgetManager &manager = JVWidgetManager::shared();
+    manager.setRefreshFinished(false);
+    manager.setRefreshRequestCount(0);
+    manager.refreshData({});
+    waitForRefresh(timing, std::move(done));
+}
+
+void performCompleteTask(const QString &itemIdentifier, std::function<void(CompleteOutcome)> done,
+                         const Timing &timing)
+{
+    JVWidgetManager &manager = JVWidgetManager::shared();
+    manager.setRefreshFinished(false);
+    manager.setRefreshRequestCount(0);
+    // Both halves end before `done`: the wait for the refresh and the written edit.
+    struct State
+    {
+        bool waited = false;
+        std::optional<CompleteOutcome> outcome;
+    };
+    auto state = std::make_shared<State>();
+    const auto maybeDone = [state, done] {
+        if (state->waited && state->outcome)
+            done(*state->outcome);
+    };
+    completeItem(itemIdentifier, timing, [state, maybeDone](CompleteOutcome outcome) {
+        state->outcome = outcome;
+        maybeDone();
+    });
+    waitForRefresh(timing, [state, maybeDone] {
+        state->waited = true;
+        maybeDone();
+    });
+}
+
+} // namespace jv::WidgetAppIntents

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "extensions/widgets/data/WidgetStore.h"
+
+#include "integration/CompositionRoot.h"
+#include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/JVUser.h"
+
+namespace jv::WidgetStore {
+
+namespace {
+bool g_started = false;
+bool g_fetched = false;
+} // namespace
+
+void start()
+{
+    if (g_started)
+        return;
+    g_started = true;
+    integration::installWidgetServices();
+    JVUser::shared().registerDefaults();
+    QObject::connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, &JVDB::shared(),
+                     [](bool running) {
+                         if (!running)
+                             g_fetched = true;
+                     });
+    JVData::shared().setup();
+    // The first fetch once the store has answered the access request.
+    EKBridge::shared().requestRemindersAccess(
+        [](bool, const QString &) { JVDB::shared().refreshData(); });
+}
+
+bool fetched()
+{
+    return g_fetched;
+}
+
+bool started()
+{
+    return g_started;
+}
+
+} // namespace jv::WidgetStore

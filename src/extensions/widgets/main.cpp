@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The `jorvane-widgets` program: the desktop widgets, or one headless answer (--dump-items,
+// --perform).
+
+#include "extensions/widgets/WidgetCommandLine.h"
+#include "extensions/widgets/WidgetHost.h"
+#include "platform/LocalZone.h"
+#include "platform/Paths.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLockFile>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    jv::LocalZone::pin();
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QStringLiteral("Jorvane Widgets"));
+    const QStringList arguments = QApplication::arguments().mid(1);
+    if (jv::WidgetCommandLine::isHeadless(arguments)) {
+        int status = 0;
+        jv::WidgetCommandLine::run(
+            arguments,
+            [](const QByteArray &text) {
+                std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+                std::fflush(stdout);
+            },
+            [&status](int code) {
+                status = code;
+                QCoreApplication::exit(code);
+            });
+        QApplication::exec();
+        return status;
+    }
+    // One host per user: a second one would draw every widget twice.
+    jv::Paths::ensureFolder(jv::Paths::cacheFolder());
+    QLockFile lock(jv::Paths::cacheFolder() + QStringLiteral("/widgets.lock"));
+    if (!lock.tryLock(100)) {
+        std::fputs("jorvane-widgets is already running\n", stderr);
+        return 0;
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    jv::WidgetHost host(
+        jv::WidgetOptionSource::process(QDir(QApplication::applicationDirPath())
+                                            .filePath(QStringLiteral("jorvane-widgetintents"))));
+    host.start();
+    return QApplication::exec();
+}

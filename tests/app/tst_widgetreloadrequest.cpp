@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "testmain/ProcessState.h"
+#include "testmain/TestMain.h"
+
+#include "app/ApplicationServices.h"
+#include "itemstore/AppLifecycleServices.h"
+#include "platform/WidgetReloadStamp.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace jv;
+
+// The application's reload of the widgets' timelines writes the stamp the widget host
+// watches; a program without the application's services writes none.
+class TestWidgetReloadRequest : public QObject
+{
+    Q_OBJECT
+
+    static int serial()
+    {
+        QFile file(WidgetReloadStamp::path());
+        if (!file.open(QIODevice::ReadOnly))
+            return 0;
+        return QJsonDocument::fromJson(file.readAll())
+            .object()
+            .value(QLatin1String("serial"))
+            .toInt();
+    }
+
+private slots:
+    void cleanup() { test::resetProcessState(); }
+
+    void theApplicationWritesTheStamp()
+    {
+        test::resetProcessState(test::Wiring::All);
+        QFile::remove(WidgetReloadStamp::path());
+        AppLifecycleServices::shared().reloadWidgetTimelines();
+        QCOMPARE(serial(), 0);
+        installApplicationServices();
+        AppLifecycleServices::shared().reloadWidgetTimelines();
+        QCOMPARE(serial(), 1);
+        AppLifecycleServices::shared().reloadWidgetTimelines();
+        QCOMPARE(serial(), 2);
+    }
+};
+
+JV_TEST_MAIN(TestWidgetReloadRequest)
+#include "tst_widgetreloadrequest.moc"

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "testmain/FixtureCopy.h"
+#include "testmain/TestMain.h"
+
+#include "extensions/widgets/data/JVWidgetManager.h"
+#include "extensions/widgets/data/WidgetAppIntents.h"
+
+using namespace jv;
+using Outcome = WidgetAppIntents::CompleteOutcome;
+
+// Taps on task rows in one host process, on a copied fixture vdir: a second tap on a task
+// this process completed takes back that task's completion only.
+class TestWidgetCompletion : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::FixtureCopy> m_vdir;
+
+    std::optional<Outcome> tap(const char *identifier)
+    {
+        WidgetAppIntents::Timing timing;
+        timing.stepMs = 50;
+        timing.storePollMs = 50;
+        std::optional<Outcome> outcome;
+        WidgetAppIntents::performCompleteTask(
+            QString::fromLatin1(identifier), [&outcome](Outcome done) { outcome = done; }, timing);
+        if (!QTest::qWaitFor([&outcome] { return outcome.has_value(); }, 60000))
+            qWarning("the tap did not end");
+        return outcome;
+    }
+
+    QByteArray file(const char *relative) const
+    {
+        QFile ics(m_vdir->path(QString::fromLatin1(relative)));
+        return ics.open(QIODevice::ReadOnly) ? ics.readAll() : QByteArray();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_vdir = std::make_unique<test::FixtureCopy>(QStringLiteral("extensions/widgets/vdir"));
+        qputenv("JORVANE_CALENDAR_ROOT", m_vdir->root().toLocal8Bit());
+        JVWidgetManager::shared().setTiming({100, 50});
+    }
+
+    void aSecondTapUndoesOnlyThatTasksCompletion()
+    {
+        QCOMPARE(tap("task-milk"), Outcome::completed);
+        QVERIFY(file("home/inbox/milk.ics").contains("STATUS:COMPLETED"));
+        QCOMPARE(tap("task-trip"), Outcome::subtaskCompleted);
+        QVERIFY(file("home/inbox/trip.ics").contains("[x] Passport"));
+        // The last completion was the trip's subtask; the tap on the milk takes back the milk.
+        QCOMPARE(tap("task-milk"), Outcome::undone);
+        QVERIFY(!file("home/inbox/milk.ics").contains("STATUS:COMPLETED"));
+        QVERIFY(file("home/inbox/milk.ics").contains("X-FIXTURE-NOTE:kept as it is"));
+        QVERIFY(file("home/inbox/trip.ics").contains("[x] Passport"));
+        // A third tap completes it again.
+        QCOMPARE(tap("task-milk"), Outcome::completed);
+        QVERIFY(file("home/inbox/milk.ics").contains("STATUS:COMPLETED"));
+    }
+};
+
+JV_TEST_MAIN(TestWidgetCompletion)
+#include "tst_widgetcompletion.moc"

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "testmain/ProcessState.h"
+#include "testmain/TestMain.h"
+
+#include "extensions/widgets/data/JVWidgetDB.h"
+#include "extensions/widgets/data/JVWidgetManager.h"
+#include "itemstore/ContainerFiles.h"
+#include "model/JVUser.h"
+#include "model/ListDictionary.h"
+#include "platform/DateConversion.h"
+#include "platform/Defaults.h"
+#include "platform/Paths.h"
+
+#include <QSignalSpy>
+
+using namespace jv;
+
+// The data holder's setup and the item selection on caches the test writes.
+class TestWidgetData : public QObject
+{
+    Q_OBJECT
+
+    static JVItem task(const char *identifier, const char *list, bool isTask = true)
+    {
+        JVItem item;
+        item.identifier = QString::fromLatin1(identifier);
+        item.title = item.identifier;
+        item.isTask = isTask;
+        item.calendarJVIdentifier = QString::fromLatin1(list);
+        return item;
+    }
+
+    static void write(const QString &name, const QByteArray &data)
+    {
+        const QString folder = Paths::containerDataFolder();
+        QDir().mkpath(folder);
+        QFile file(folder + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(data);
+    }
+
+    static List list(const char *identifier, const char *title, ListType type = ListType::Single)
+    {
+        List made;
+        made.identifier = QString::fromLatin1(identifier);
+        made.title = QString::fromLatin1(title);
+        made.type = type;
+        return made;
+    }
+
+    void writeCaches(bool events, bool completed)
+    {
+        JVUser::shared().defaults().setValue(
+            QStringLiteral("jvListsData"),
+            listDictionary(
+                {List::folder(QStringLiteral("F")), list("L-a", "Alpha"), list("L-b", "Beta")}));
+        const QList<JVItem> tasks{task("t1", "L-a"), task("t2", "L-a"), task("t3", "L-b")};
+        write(ContainerFiles::kTasksWidget, ContainerFiles::archiveItems(tasks));
+        write(ContainerFiles::kTasksInListWidget,
+              ContainerFiles::archiveItemsByList(
+                  {{QStringLiteral("L-a"), {tasks.at(0), tasks.at(1), task("e1", "L-a", false)}},
+                   {QStringLiteral("L-b"), {tasks.at(2)}}}));
+        if (completed)
+            write(
+                ContainerFiles::kTasksInListWidgetCompleted,
+                ContainerFiles::archiveItemsByList({{QStringLiteral("L-b"), {task("c1", "L-b")}}}));
+        if (events)
+            write(ContainerFiles::kEvents, ContainerFiles::archiveItems({}));
+    }
+
+private slots:
+    void init()
+    {
+        test::resetProcessState(test::Wiring::All);
+        JVWidgetManager::shared().reset();
+        QDir(Paths::containerDataFolder()).removeRecursively();
+    }
+    void cleanup() { JVWidgetManager::shared().reset(); }
+
+    void setupsInsideTheWindowRunOnce()
+    {
+        writeCaches(true, true);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.setTiming({200, 1000});
+        manager.runInitialSetup();
+        manager.runInitialSetup();
+        QCOMPARE(manager.setupCount(), 1);
+        QVERIFY(manager.fileLoaded());
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.setupRunning(), 10000);
+        manager.runInitialSetup();
+        QCOMPARE(manager.setupCount(), 2);
+    }
+
+    void countsComeFromTheCaches()
+    {
+        writeCaches(true, true);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        const QList<List> &lists = manager.listsArray();
+        QCOMPARE(lists.size(), 3);
+        // Events in a list's entry are not counted.
+        QCOMPARE(lists.at(1).count, 2);
+        QCOMPARE(lists.at(2).count, 1);
+        QCOMPARE(lists.at(2).completedCount, 1);
+        QCOMPARE(manager.tasksArray().size(), 3);
+    }
+
+    void missingEventsLeaveTheHolderNotReady()
+    {
+        writeCaches(false, false);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        QVERIFY(!manager.fileLoaded());
+        QCOMPARE(manager.tasksArray().size(), 3);
+        QCOMPARE(manager.tasksInList().size(), 2);
+    }
+
+    void listChoice_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("named") << "L-b"
+                               << "Beta";
+        QTest::newRow("empty chooses the first ordinary list") << ""
+                                                               << "Alpha";
+        QTest::newRow("unknown chooses the first ordinary list") << "L-deleted"
+                                                                 << "Alpha";
+    }
+    void listChoice()
+    {
+        QFETCH(QString, identifier);
+        QFETCH(QString, title);
+        writeCaches(true, false);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        const WidgetListItems answer = JVWidgetDB::compute(manager, identifier, 0, QString(),
+                                                           QString(), QDateTime::currentDateTime());
+        QCOMPARE(answer.title, title);
+    }
+
+    void boardOfTheChosenList()
+    {
+        writeCaches(true, false);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        const WidgetBoardItems board =
+            JVWidgetDB::boardItems(manager, QStringLiteral("L-gone"), 11);
+        QCOMPARE(board.title, QStringLiteral("Alpha"));
+        QCOMPARE(board.count, 3);
+        int shown = 0;
+        for (const BoardColumn &column : board.columns)
+            shown += int(column.items.size());
+        QVERIFY(shown >= 2);
+        const WidgetBoardItems none =
+            JVWidgetDB::boardItems(JVWidgetManager::shared(), QString(), 10);
+        QCOMPARE(none.title, QStringLiteral("Alpha"));
+    }
+
+    void holidayItems_data()
+    {
+        QTest::addColumn<bool>("isTask");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("due");
+        QTest::addColumn<bool>("counted");
+        const QDateTime thisMonth(QDate(2026, 3, 20), QTime(9, 0));
+        const QDateTime lastMonth(QDate(2026, 2, 27), QTime(9, 0));
+        QTest::newRow("open task due this month")
+            << true << false << QDateTime() << thisMonth << true;
+        QTest::newRow("completed task") << true << true << QDateTime() << thisMonth << false;
+        QTest::newRow("task starting last month, due this month")
+            << true << false << lastMonth << thisMonth << true;
+        QTest::newRow("event this month")
+            << false << false << thisMonth << thisMonth.addSecs(3600) << true;
+        QTest::newRow("event last month") << false << false << lastMonth << lastMonth << false;
+        QTest::newRow("undated task") << true << false << QDateTime() << QDateTime() << false;
+    }
+    // Only start and due dates count, in the month of the request.
+    void holidayItems()
+    {
+        QFETCH(bool, isTask);
+        QFETCH(bool, completed);
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, due);
+        QFETCH(bool, counted);
+        JVItem item = task("h1", "C-holidays", isTask);
+        item.isCompleted = completed;
+        item.startDateInt = start.isValid() ? toReferenceSeconds(start) : 0;
+        item.dueDateInt = due.isValid() ? toReferenceSeconds(due) : 0;
+        JVUser::shared().defaults().setValue(QStringLiteral("jvListsData"),
+                                             listDictionary({list("L-a", "Alpha")}));
+        write(ContainerFiles::kTasksWidget,
+              ContainerFiles::archiveItems(isTask ? QList<JVItem>{item} : QList<JVItem>{}));
+        write(ContainerFiles::kTasksInListWidget, ContainerFiles::archiveItemsByList({}));
+        write(ContainerFiles::kEvents,
+              ContainerFiles::archiveItems(isTask ? QList<JVItem>{} : QList<JVItem>{item}));
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        QVERIFY(manager.fileLoaded());
+        const QDateTime now(QDate(2026, 3, 16), QTime(12, 0));
+        QCOMPARE(JVWidgetDB::monthItems(manager, QStringLiteral("C-holidays"), now).size(),
+                 counted ? 1 : 0);
+        const WidgetListItems answer = JVWidgetDB::compute(
+            manager, QStringLiteral("L-a"), 0, QStringLiteral("C-holidays"), QString(), now);
+        QCOMPARE(answer.holidayItems.size(), counted ? 1 : 0);
+        QVERIFY(answer.specialItems.isEmpty());
+    }
+
+    void noListsGiveOrange()
+    {
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        const WidgetListItems answer = JVWidgetDB::compute(manager, QString(), 0, QString(),
+                                                           QString(), QDateTime::currentDateTime());
+        QVERIFY(answer.items.isEmpty());
+        QCOMPARE(answer.color, QColor(255, 149, 0));
+    }
+
+    void theSelectionWaitsForTheCaches()
+    {
+        writeCaches(true, false);
+        std::optional<WidgetListItems> answer;
+        bool called = false;
+        JVWidgetDB::listItems(QStringLiteral("L-a"), 0, QString(), QString(),
+                              [&](std::optional<WidgetListItems> items) {
+                                  answer = std::move(items);
+                                  called = true;
+                              });
+        QTRY_VERIFY_WITH_TIMEOUT(called, 10000);
+        QVERIFY(answer);
+        QCOMPARE(answer->title, QStringLiteral("Alpha"));
+    }
+};
+
+JV_TEST_MAIN(TestWidgetData)
+#include "tst_widgetdata.moc"

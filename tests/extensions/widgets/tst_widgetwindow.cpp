@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "testmain/TestMain.h"
+
+#include "extensions/widgets/WidgetConfig.h"
+#include "extensions/widgets/WidgetConfigureDialog.h"
+#include "extensions/widgets/WidgetHost.h"
+#include "extensions/widgets/WidgetWindow.h"
+#include "extensions/widgets/data/JVWidgetManager.h"
+#include "platform/WidgetReloadStamp.h"
+
+#include <QSignalSpy>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QQuickItem>
+
+using namespace jv;
+
+// A widget's window drawn offscreen with its QML view, its configuration file, and the
+// Configure dialog built from the intent definition.
+class TestWidgetWindow : public QObject
+{
+    Q_OBJECT
+
+    static WidgetOptionSource fakeSource(int *asked)
+    {
+        WidgetOptionSource source;
+        source.options =
+            [asked](const QString &,
+                    const QString &parameter) -> std::optional<WidgetOptionCollection> {
+            ++*asked;
+            if (parameter == QLatin1String("list"))
+                return WidgetOptionCollection{{QString(),
+                                               {{QStringLiteral("L-a"), QStringLiteral("Alpha")},
+                                                {QStringLiteral("L-b"), QStringLiteral("Beta")}}}};
+            if (parameter == QLatin1String("holiday"))
+                return WidgetOptionCollection{
+                    {QString(), {{QStringLiteral("z"), QStringLiteral("None")}}},
+                    {QStringLiteral("Calendars"),
+                     {{QStringLiteral("C-1"), QStringLiteral("Holidays")}}},
+                    {QStringLiteral("Lists"), {}}};
+            return WidgetOptionCollection{{QString(),
+                                           {{QStringLiteral("a"), QStringLiteral("First")},
+                                            {QStringLiteral("b"), QStringLiteral("Second")}}}};
+        };
+        source.defaultValue = [](const QString &, const QString &) -> std::optional<WidgetOption> {
+            return WidgetOption{QStringLiteral("b"), QStringLiteral("Second")};
+        };
+        return source;
+    }
+
+private slots:
+    void theViewShowsTheEntry()
+    {
+        WidgetConfig config;
+        config.id = QStringLiteral("w1");
+        config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.medium");
+        config.family = WidgetFamily::medium;
+        WidgetWindow window(config);
+        QCOMPARE(window.size(), QSize(360, 170));
+        QVERIFY(window.rootObject());
+        WidgetEntry entry;
+        entry.date = QDateTime(QDate(2026, 3, 16), QTime(9, 0));
+        entry.theme = WidgetThemes::builtInThemeBlack();
+        WidgetListItems items;
+        items.title = QStringLiteral("Inbox");
+        JVItem task;
+        task.identifier = QStringLiteral("t1");
+        task.title = QStringLiteral("Buy milk");
+        task.isTask = true;
+        items.items.append(task);
+        entry.items = items;
+        window.showEntry(entry);
+        auto *title = window.rootObject()->findChild<QQuickItem *>(QStringLiteral("title"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Inbox"));
+        window.show();
+        const QImage image = window.render();
+        QCOMPARE(image.size(), QSize(360, 170) * window.devicePixelRatio());
+        // The black theme's background fills the widget.
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 20), QColor(0, 0, 0));
+
+        entry.items.reset();
+        window.showEntry(entry);
+        auto *empty = window.rootObject()->findChild<QQuickItem *>(QStringLiteral("emptyState"));
+        QVERIFY(empty->property("visible").toBool());
+    }
+
+    void colorSchemeFromThePortalOrThePalette()
+    {
+        QCOMPARE(WidgetColorSchemeSource::schemeFor(1, false), WidgetColorScheme::dark);
+        QCOMPARE(WidgetColorSchemeSource::schemeFor(2, true), WidgetColorScheme::light);
+        QCOMPARE(WidgetColorSchemeSource::schemeFor(0, true), WidgetColorScheme::dark);
+        QCOMPARE(WidgetColorSchemeSource::schemeFor(7, false), WidgetColorScheme::light);
+    }
+
+    void configurationFiles()
+    {
+        WidgetConfig config;
+        config.id = QStringLiteral("abc-1");
+        config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.large");
+        config.family = WidgetFamily::large;
+        config.geometry = QRect(30, 40, 1, 1);
+        config.intent.insert(QStringLiteral("list"),
+                             QJsonObject{{QStringLiteral("identifier"), QStringLiteral("L-a")},
+                                         {QStringLiteral("display"), QStringLiteral("Alpha")}});
+        QVERIFY(WidgetConfigs::save(config));
+        const QList<WidgetConfig> loaded = WidgetConfigs::loadAll();
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(loaded.first().geometry, QRect(30, 40, 360, 380));
+        QCOMPARE(loaded.first().identifier(QStringLiteral("list")), QStringLiteral("L-a"));
+        // A file naming itself with a path, or a kind nobody knows, is not a widget.
+        QVERIFY(
+            !WidgetConfigs::fromJson(R"({"id": "../x", "kind": "com.lumbrook.jorvane.JVWidget"})"));
+        QVERIFY(!WidgetConfigs::fromJson(R"({"id": "x", "kind": "something"})"));
+        QVERIFY(!WidgetConfigs::save(
+            WidgetConfig{QStringLiteral("a/b"), config.kind, config.family, {}, {}}));
+        QVERIFY(WidgetConfigs::remove(config.id));
+        QVERIFY(WidgetConfigs::loadAll().isEmpty());
+    }
+
+    // The host opens a medium list widget when none is stored and draws it anew for each new
+    // stamp that names its kind or no kind.
+    void theHostFollowsTheReloadStamp()
+    {
+        for (const WidgetConfig &old : WidgetConfigs::loadAll())
+            WidgetConfigs::remove(old.id);
+        JVWidgetManager::shared().setTiming({0, 0});
+        int asked = 0;
+        WidgetHost host(fakeSource(&asked));
+        host.setCacheWaitMs(0);
+        QSignalSpy reloaded(&host, &WidgetHost::reloaded);
+        host.start();
+        QCOMPARE(host.windows().size(), 1);
+        const QString id = host.windows().first()->config().id;
+        QCOMPARE(WidgetConfigs::loadAll().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 10000);
+        QVERIFY(WidgetReloadStamp::request({QStringLiteral("com.lumbrook.jorvane.JVWidget.next")}));
+        QVERIFY(WidgetReloadStamp::request({}));
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 2, 10000);
+        QCOMPARE(reloaded.last().first().toString(), id);
+        QVERIFY(
+            WidgetReloadStamp::request({QStringLiteral("com.lumbrook.jorvane.JVWidget.medium")}));
+        QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 3, 10000);
+        JVWidgetManager::shared().reset();
+    }
+
+    // The dialog's pop-ups as the host fills them: by running `jorvane-widgetintents`.
+    void theAnswererFillsThePopUps()
+    {
+        const WidgetOptionSource source =
+            WidgetOptionSource::process(QStringLiteral(JV_BINARY_DIR "/bin/jorvane-widgetintents"));
+        const std::optional<WidgetOptionCollection> modes =
+            source.options(QStringLiteral("ConfigurationMacIntent"), QStringLiteral("mode"));
+        QVERIFY(modes);
+        QCOMPARE(modes->first().options.size(), 4);
+        QCOMPARE(modes->first().options.at(2),
+                 (WidgetOption{QStringLiteral("c"), QStringLiteral("Compact 2")}));
+        const std::optional<WidgetOption> view =
+            source.defaultValue(QStringLiteral("ConfigurationMacIntent"), QStringLiteral("view"));
+        QCOMPARE(view, (WidgetOption{QStringLiteral("b"), QStringLiteral("Day View")}));
+        // An intent the answerer does not serve gives nothing, not an error shown to the user.
+        QVERIFY(!source.options(QStringLiteral("ConfigurationIntent"), QStringLiteral("list")));
+        QVERIFY(!WidgetOptionSource::process(QStringLiteral("/nonexistent/answerer"))
+                     .options(QStringLiteral("ConfigurationMacIntent"), QStringLiteral("mode")));
+    }
+
+    void theConfigureDialogFollowsTheDefinition()
+    {
+        int asked = 0;
+        const std::optional<WidgetIntentClass> intent =
+            WidgetIntentDefinitions::intent(QStringLiteral("ConfigurationMacMediumIntent"));
+        QVERIFY(intent);
+        QJsonObject current{{QStringLiteral("list"),
+                             QJsonObject{{QStringLiteral("identifier"), QStringLiteral("L-b")},
+                                         {QStringLiteral("display"), QStringLiteral("Beta")}}},
+                            {QStringLiteral("heatmap"), true}};
+        WidgetConfigureDialog dialog(*intent, current, fakeSource(&asked));
+        // One question per object parameter: 13 parameters less the three Booleans.
+        QCOMPARE(asked, 10);
+        QCOMPARE(dialog.findChildren<QCheckBox *>().size(), 3);
+        const QJsonObject values = dialog.intentValues();
+        QCOMPARE(values.value(QStringLiteral("list"))
+                     .toObject()
+                     .value(QStringLiteral("identifier"))
+                     .toString(),
+                 QStringLiteral("L-b"));
+        // Parameters without a stored choice take the default.
+        QCOMPARE(values.value(QStringLiteral("mode"))
+                     .toObject()
+                     .value(QStringLiteral("identifier"))
+                     .toString(),
+                 QStringLiteral("b"));
+        QCOMPARE(values.value(QStringLiteral("heatmap")).toBool(), true);
+        QCOMPARE(values.value(QStringLiteral("showCalendar")).toBool(), true);
+        QCOMPARE(values.value(QStringLiteral("oneColumn")).toBool(), false);
+        // The holiday pop-up's section titles cannot be chosen; "None" is chosen first.
+        QCOMPARE(values.value(QStringLiteral("holiday"))
+                     .toObject()
+                     .value(QStringLiteral("identifier"))
+                     .toString(),
+                 QStringLiteral("z"));
+    }
+};
+
+JV_TEST_MAIN(TestWidgetWindow)
+#include "tst_widgetwindow.moc"
