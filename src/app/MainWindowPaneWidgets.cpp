@@ -7,6 +7,7 @@
 #include "LaunchTimer.h"
 #include "LinkOpener.h"
 #include "NewTaskEntry.h"
+#include "PreferencesWindowServices.h"
 #include "ShareMenu.h"
 #include "compute/ViewTexts.h"
 #include "itemstore/EKBridge.h"
@@ -71,10 +72,12 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
         if (auto *window = qobject_cast<MainWindow *>(this->window()))
             window->applyKeepWindowInFront();
     });
-    // The Goals, Reports, Today and Next pages, the preferences window and the favourites
-    // editor are not part of this program yet: their buttons and items stay hidden.
-    for (const Offer command : {Offer::Goals, Offer::Reports, Offer::TodayPage, Offer::NextPage,
-                                Offer::Preferences, Offer::FavouritesEditor})
+    connect(this, &SidebarWidget::preferencesRequested, this,
+            [] { PreferencesWindowServices::openWindow(); });
+    // The Goals, Reports, Today and Next pages and the favourites editor are not part of this
+    // program yet: their buttons and items stay hidden.
+    for (const Offer command :
+         {Offer::Goals, Offer::Reports, Offer::TodayPage, Offer::NextPage, Offer::FavouritesEditor})
         setOffered(command, false);
 }
 
