@@ -49,10 +49,22 @@ QVariantList stored(const PrefRow &row)
     return values;
 }
 
-bool sameValue(const QVariant &stored, const QVariant &wanted)
+bool sameValue(const QVariant &storedValue, const QVariant &wanted)
 {
-    if (!stored.isValid() || !wanted.isValid())
+    if (!wanted.isValid())
         return false;
+    // An absent value reads as the plain accessors read it: false, 0 or the empty text.
+    QVariant stored = storedValue;
+    if (!stored.isValid()) {
+        if (wanted.typeId() == QMetaType::Bool)
+            stored = false;
+        else if (isNumber(wanted))
+            stored = qlonglong(0);
+        else if (wanted.typeId() == QMetaType::QString)
+            stored = QString();
+        else
+            return false;
+    }
     if (wanted.typeId() == QMetaType::Bool || stored.typeId() == QMetaType::Bool)
         return stored.typeId() == wanted.typeId() && stored.toBool() == wanted.toBool();
     if (isNumber(wanted) && isNumber(stored))

@@ -16,7 +16,8 @@ int shownIndex(const PrefRow &row);
 int shownIndex(const PrefRow &row, const QVariantList &stored);
 
 // Whether a stored value is the value a row writes: Booleans with Booleans, numbers by value,
-// anything else as equal variants. An absent value equals nothing.
+// anything else as equal variants. An absent value is false, 0 or the empty text, as the plain
+// accessors read it.
 bool sameValue(const QVariant &stored, const QVariant &wanted);
 
 // Writes the values of `index` (an immediate pane: every key the index names). False when the
