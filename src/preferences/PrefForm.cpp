@@ -4,48 +4,14 @@
 
 #include "PrefRows.h"
 
-#include <QButtonGroup>
+#include "lists/SegmentedControl.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 
 namespace jv {
-
-PrefSegments::PrefSegments(const QStringList &titles, QWidget *parent)
-    : QWidget(parent)
-    , m_group(new QButtonGroup(this))
-{
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (int i = 0; i < titles.size(); ++i) {
-        auto *button = new QPushButton(titles.at(i), this);
-        button->setCheckable(true);
-        m_group->addButton(button, i);
-        layout->addWidget(button);
-    }
-    layout->addStretch();
-    connect(m_group, &QButtonGroup::idClicked, this, &PrefSegments::activated);
-}
-
-int PrefSegments::index() const
-{
-    return m_group->checkedId();
-}
-
-void PrefSegments::setIndex(int index)
-{
-    if (QAbstractButton *button = m_group->button(index))
-        button->setChecked(true);
-}
-
-QAbstractButton *PrefSegments::segment(int index) const
-{
-    return m_group->button(index);
-}
 
 PrefForm::PrefForm(QList<PrefRow> rows, Writes writes, QWidget *parent)
     : QWidget(parent)
@@ -95,8 +61,8 @@ QWidget *PrefForm::makeControl(int row)
         break;
     }
     case PrefControl::Segments: {
-        auto *segments = new PrefSegments(pref.items, this);
-        connect(segments, &PrefSegments::activated, this, [this, row] { changed(row); });
+        auto *segments = new SegmentedControl(pref.items, false, this);
+        connect(segments, &SegmentedControl::activated, this, [this, row] { changed(row); });
         control = segments;
         break;
     }
@@ -127,8 +93,8 @@ int PrefForm::index(int row) const
         return box->currentIndex();
     if (auto *box = qobject_cast<QCheckBox *>(control))
         return box->isChecked() ? 1 : 0;
-    if (auto *segments = qobject_cast<PrefSegments *>(control))
-        return segments->index();
+    if (auto *segments = qobject_cast<SegmentedControl *>(control))
+        return segments->selectedSegment();
     return -1;
 }
 
@@ -139,8 +105,10 @@ void PrefForm::setIndex(int row, int index)
         box->setCurrentIndex(index);
     else if (auto *box = qobject_cast<QCheckBox *>(control))
         box->setChecked(index == 1);
-    else if (auto *segments = qobject_cast<PrefSegments *>(control))
-        segments->setIndex(index);
+    else if (auto *segments = qobject_cast<SegmentedControl *>(control)) {
+        for (int segment = 0; segment < segments->count(); ++segment)
+            segments->setSelected(segment, segment == index);
+    }
     showTitle(row);
 }
 

@@ -6,29 +6,9 @@
 
 #include <QWidget>
 
-class QAbstractButton;
-class QButtonGroup;
 class QFormLayout;
 
 namespace jv {
-
-// A segmented control: exclusive buttons side by side.
-class PrefSegments : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit PrefSegments(const QStringList &titles, QWidget *parent = nullptr);
-    int index() const;
-    void setIndex(int index);
-    QAbstractButton *segment(int index) const;
-
-signals:
-    void activated(int index);
-
-private:
-    QButtonGroup *m_group;
-};
 
 // The controls of a list of rows in a form: a caption and a control per row, a heading above
 // each section. Each control shows what is stored when the form is made. An immediate form
@@ -44,7 +24,7 @@ public:
 
     const QList<PrefRow> &rows() const { return m_rows; }
     QFormLayout *formLayout() const { return m_layout; }
-    // The control of the row named `name` (a QComboBox, QCheckBox or PrefSegments).
+    // The control of the row named `name` (a QComboBox, QCheckBox or SegmentedControl).
     QWidget *control(const QString &name) const;
     int rowOf(const QString &name) const;
     // The index the control of a row shows; -1 when it shows none.
