@@ -205,6 +205,7 @@ PrefNotiViewController::PrefNotiViewController(QWidget *parent)
                                             "'Snooze'. You can set it to '0' to remove button."),
                                          this);
     snoozeDescription->setWordWrap(true);
+    snoozeDescription->setMinimumWidth(360);
     form->addRow(QString(), snoozeDescription);
 
     m_location = new QCheckBox(this);
@@ -226,10 +227,9 @@ PrefNotiViewController::~PrefNotiViewController()
 
 void PrefNotiViewController::showBadgeMode()
 {
-    static const int items[] = {0, 1, 2, 3};
     const bool overdue = m_countType == 1;
     if (overdue)
-        m_badgeOption->setCurrentIndex(items[0]);
+        m_badgeOption->setCurrentIndex(0);
     else
         m_badgeOption->setCurrentIndex(m_countType == 99 ? 3 : m_countType == 10 ? 2 : 1);
     for (QCheckBox *box : m_includes)

@@ -58,6 +58,7 @@ PrefShortcutViewController::PrefShortcutViewController(QWidget *parent)
     setObjectName(QStringLiteral("PrefShortcutViewController"));
     setWindowTitle(tr("Global Keyboard Shortcut"));
     setWindowModality(Qt::WindowModal);
+    setMinimumWidth(380);
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(tr("Global Keyboard Shortcut"), this);
     title->setObjectName(QStringLiteral("titleLabel"));
@@ -99,6 +100,14 @@ PrefShortcutViewController::PrefShortcutViewController(QWidget *parent)
     done->setObjectName(QStringLiteral("doneButton"));
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     layout->addWidget(buttons);
+}
+
+PrefShortcutViewController::~PrefShortcutViewController()
+{
+    // A recorder that loses the keyboard while the sheet goes finishes its edit: not into a
+    // sheet that is half gone.
+    for (QKeySequenceEdit *recorder : m_recorders)
+        recorder->disconnect(this);
 }
 
 bool PrefShortcutViewController::record(int hotKey, const QKeySequence &sequence)

@@ -22,6 +22,7 @@ class PrefShortcutViewController : public QDialog
 
 public:
     explicit PrefShortcutViewController(QWidget *parent = nullptr);
+    ~PrefShortcutViewController() override;
 
     // The stored form of a recorded sequence ({"keyCode", "modifierFlags"} of its first key,
     // as HotKeyCombination reads them); an invalid QVariant for an empty one.
