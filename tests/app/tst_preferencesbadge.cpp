@@ -1,0 +1,110 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The Notifications tab's badge switch in the application: off hides the launcher badge at once,
+// on the session bus, without waiting for a count.
+
+#include "itemstore/ItemStoreTestSupport.h"
+
+#include "app/JVMain.h"
+#include "app/LauncherBadge.h"
+#include "app/PreferencesWindowServices.h"
+#include "preferences/PrefNotiViewController.h"
+
+#include <QCheckBox>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// A second connection to the test's private session bus that records the launcher signals.
+class LauncherListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    LauncherListener()
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                              QStringLiteral("launcher-listener")))
+    {
+        m_bus.connect(QString(), LauncherBadge::kObjectPath,
+                      QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"),
+                      this, SLOT(update(QDBusMessage)));
+    }
+    ~LauncherListener() override
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("launcher-listener"));
+    }
+
+    bool isConnected() const { return m_bus.isConnected(); }
+
+    struct Update
+    {
+        QString appUri;
+        qint64 count = -1;
+        bool visible = false;
+    };
+    QList<Update> updates;
+
+public slots:
+    void update(const QDBusMessage &message)
+    {
+        const QList<QVariant> arguments = message.arguments();
+        Update u;
+        u.appUri = arguments.value(0).toString();
+        const QVariantMap properties = qdbus_cast<QVariantMap>(arguments.value(1));
+        u.count = properties.value(QStringLiteral("count"), -1).toLongLong();
+        u.visible = properties.value(QStringLiteral("count-visible")).toBool();
+        updates << u;
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+} // namespace
+
+class TestPreferencesBadge : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        resetProcessState(Wiring::All);
+        clearStoredSettings();
+        JVUser::shared().registerDefaults();
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, false);
+        PreferencesWindowServices::installOnce();
+    }
+    void cleanup()
+    {
+        JVMain::reset();
+        clearStoredSettings();
+        resetProcessState();
+    }
+
+    void switchingOffHidesTheBadgeAtOnce()
+    {
+        LauncherListener listener;
+        if (!listener.isConnected())
+            QSKIP("no session bus (run the tests under dbus-run-session)");
+        JVMain::shared().applyAppIconBadge(4, {});
+        QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), 1, 5000);
+
+        PrefNotiViewController pane;
+        QVERIFY(pane.badgeButton()->isChecked());
+        pane.badgeButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), 2, 5000);
+        QVERIFY(!listener.updates.at(1).visible);
+        QCOMPARE(listener.updates.at(1).count, 0);
+        QCOMPARE(LauncherBadge::shared().label(), std::optional<QString>(QString()));
+    }
+};
+
+JV_TEST_MAIN(TestPreferencesBadge)
+#include "tst_preferencesbadge.moc"
