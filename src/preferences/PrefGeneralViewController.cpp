@@ -124,7 +124,7 @@ void PrefGeneralViewController::refreshWidgetDescription()
         JVUser::shared().dictionary(SettingsKey::v3Widget), JVDB::shared().listsArray()));
 }
 
-void PrefGeneralViewController::show(QWidget *sheet)
+void PrefGeneralViewController::present(QWidget *sheet)
 {
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_sheet = sheet;
@@ -136,46 +136,46 @@ void PrefGeneralViewController::show(QWidget *sheet)
 
 void PrefGeneralViewController::openSoundEffects()
 {
-    show(new PrefSheet(PrefSheets::soundEffects([pane = QPointer(this)] {
-                           if (pane)
-                               pane->refreshSoundEffectsButton();
-                       }),
-                       this));
+    present(new PrefSheet(PrefSheets::soundEffects([pane = QPointer(this)] {
+                              if (pane)
+                                  pane->refreshSoundEffectsButton();
+                          }),
+                          this));
 }
 
 void PrefGeneralViewController::openTodayWidget()
 {
-    show(new PrefSheet(PrefSheets::todayWidget(JVDB::shared().listsArray(),
-                                               [pane = QPointer(this)] {
-                                                   if (pane)
-                                                       pane->refreshWidgetDescription();
-                                               }),
-                       this));
+    present(new PrefSheet(PrefSheets::todayWidget(JVDB::shared().listsArray(),
+                                                  [pane = QPointer(this)] {
+                                                      if (pane)
+                                                          pane->refreshWidgetDescription();
+                                                  }),
+                          this));
 }
 
 void PrefGeneralViewController::openListView()
 {
-    show(new PrefSheet(PrefSheets::listView(), this));
+    present(new PrefSheet(PrefSheets::listView(), this));
 }
 
 void PrefGeneralViewController::openBoardView()
 {
-    show(new PrefSheet(PrefSheets::boardView(), this));
+    present(new PrefSheet(PrefSheets::boardView(), this));
 }
 
 void PrefGeneralViewController::openRecurringTasks()
 {
-    show(new PrefSheet(PrefSheets::recurringTasks(), this));
+    present(new PrefSheet(PrefSheets::recurringTasks(), this));
 }
 
 void PrefGeneralViewController::openSubtasks()
 {
-    show(new PrefSheet(PrefSheets::subtasks(), this));
+    present(new PrefSheet(PrefSheets::subtasks(), this));
 }
 
 void PrefGeneralViewController::openShortcuts()
 {
-    show(new PrefShortcutViewController(this));
+    present(new PrefShortcutViewController(this));
 }
 
 } // namespace jv

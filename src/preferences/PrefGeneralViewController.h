@@ -41,7 +41,7 @@ public:
     void openShortcuts();
 
 private:
-    void show(QWidget *sheet);
+    void present(QWidget *sheet);
 
     PrefForm *m_form;
     QLabel *m_widgetDescription = nullptr;
