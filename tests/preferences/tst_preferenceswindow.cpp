@@ -51,7 +51,7 @@ public:
     QStringList posts;
 };
 
-template <typename Control>
+template<typename Control>
 Control *controlOf(PrefForm *form, const char *name)
 {
     auto *control = qobject_cast<Control *>(form->control(QLatin1String(name)));
@@ -231,9 +231,8 @@ private slots:
         JVUser::shared().setValue(SettingsKey::notifications, false);
         PrefNotiViewController pane;
         const auto dependents = [&pane] {
-            return QList<QWidget *>{pane.soundButton(),   pane.snoozeField(0),
-                                    pane.snoozeField(1),  pane.snoozeField(2),
-                                    pane.locationButton(), pane.listsButton()};
+            return QList<QWidget *>{pane.soundButton(),  pane.snoozeField(0),   pane.snoozeField(1),
+                                    pane.snoozeField(2), pane.locationButton(), pane.listsButton()};
         };
         for (QWidget *control : dependents())
             QVERIFY(!control->isEnabled());
@@ -292,9 +291,8 @@ private slots:
         QCOMPARE(fixture.services->calls.last(), QStringLiteral("clearBadge"));
         QVERIFY(!pane.badgeListButton()->isEnabled());
         QVERIFY(!pane.includeButton(1)->isEnabled());
-        QCOMPARE(fixture.sync->calls,
-                 (QStringList{QStringLiteral("badge"), QStringLiteral("badge"),
-                              QStringLiteral("badge")}));
+        QCOMPARE(fixture.sync->calls, (QStringList{QStringLiteral("badge"), QStringLiteral("badge"),
+                                                   QStringLiteral("badge")}));
     }
 
     // "Today Page: Turn off" empties both times and takes the day notices away.
@@ -314,6 +312,59 @@ private slots:
         QCOMPARE(fixture.services->calls, QStringList{QStringLiteral("removeTodayNotices")});
         QVERIFY(!pane.todayPageButton()->isEnabled());
         QVERIFY(!pane.todayPageButton()->isHidden());
+    }
+
+    // The notified lists: a smart list stores only its identifier; "All" removes it and stores
+    // an empty list and no exclusion; the picker's empty answer shows "All"; a cancel shows what
+    // was shown before.
+    void notifiedLists()
+    {
+        PreferencesFixture fixture;
+        JVUser &user = JVUser::shared();
+        user.setValue(SettingsKey::notificationsLists, QStringList{QStringLiteral("L9")});
+        PrefNotiViewController pane;
+        QComboBox *lists = pane.listsButton();
+        QCOMPARE(lists->currentIndex(), 1);
+        QVERIFY(lists->count() > 3);
+        lists->setCurrentIndex(3);
+        pane.notificationListsButtonAction();
+        QVERIFY(!user.string(SettingsKey::notificationsListsSmart).isEmpty());
+        QCOMPARE(user.array(SettingsKey::notificationsLists), QVariantList{QStringLiteral("L9")});
+        QCOMPARE(fixture.services->calls.last(), QStringLiteral("schedule:0"));
+
+        lists->setCurrentIndex(0);
+        pane.notificationListsButtonAction();
+        QVERIFY(!PreferencesFixture::storedValue(SettingsKey::notificationsListsSmart).isValid());
+        QCOMPARE(user.array(SettingsKey::notificationsLists), QVariantList{});
+        QCOMPARE(PreferencesFixture::storedValue(SettingsKey::notificationsListsExclude),
+                 QVariant(false));
+
+        user.setValue(SettingsKey::notificationsListsSmart, QStringLiteral("no such list"));
+        PrefNotiViewController unknown;
+        QCOMPARE(unknown.listsButton()->currentIndex(), 3);
+        unknown.selectListsDidFinish({}, true);
+        QCOMPARE(unknown.listsButton()->currentIndex(), 0);
+        QCOMPARE(PreferencesFixture::storedValue(SettingsKey::notificationsListsExclude),
+                 QVariant(true));
+        unknown.listsButton()->setCurrentIndex(1);
+        unknown.selectListsDidCancel();
+        QCOMPARE(unknown.listsButton()->currentIndex(), 0);
+    }
+
+    // A sound's preview plays and stops the one before; leaving the pane stops it.
+    void soundPreview()
+    {
+        PreferencesFixture fixture;
+        PrefNotiViewController pane;
+        pane.show();
+        pane.soundButton()->setCurrentIndex(2);
+        pane.soundButtonAction();
+        pane.soundButton()->setCurrentIndex(6);
+        pane.soundButtonAction();
+        pane.hide();
+        QCOMPARE(fixture.services->calls,
+                 (QStringList{"play:Notify_A_10.wav", "stop:1", "play:Notify_B_10.wav", "stop:2"}));
+        QCOMPARE(PreferencesFixture::storedValue(SettingsKey::notificationsSound).toInt(), 6);
     }
 
     // Location on without a position source falls back to off and stores false.

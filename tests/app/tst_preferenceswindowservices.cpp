@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The Notifications tab's badge switch in the application: off hides the launcher badge at once,
-// on the session bus, without waiting for a count.
+// The preferences window in the application: one window, raised by a second request and made
+// afresh after closing; the Notifications tab's badge switch hides the launcher badge at once, on
+// the session bus, without waiting for a count.
 
 #include "itemstore/ItemStoreTestSupport.h"
 
@@ -9,7 +10,9 @@
 #include "app/LauncherBadge.h"
 #include "app/PreferencesWindowServices.h"
 #include "preferences/PrefNotiViewController.h"
+#include "preferences/PrefTabViewController.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -68,7 +71,7 @@ private:
 
 } // namespace
 
-class TestPreferencesBadge : public QObject
+class TestPreferencesWindowServices : public QObject
 {
     Q_OBJECT
 
@@ -86,6 +89,26 @@ private slots:
         JVMain::reset();
         clearStoredSettings();
         resetProcessState();
+    }
+
+    void oneWindow()
+    {
+        QWidget *first = PreferencesWindowServices::openWindow();
+        QVERIFY(qobject_cast<PrefTabViewController *>(first));
+        QVERIFY(first->isVisible());
+        QCOMPARE(PreferencesWindowServices::openWindow(), first);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(
+                     windows.cbegin(), windows.cend(),
+                     [](QWidget *widget) { return widget->inherits("jv::PrefTabViewController"); }),
+                 1);
+        first->close();
+        QPointer<QWidget> closed = first;
+        QWidget *second = PreferencesWindowServices::openWindow();
+        QVERIFY(second->isVisible());
+        QVERIFY(!closed || closed == second);
+        QCOMPARE(second->size(), PrefTabViewController::kOpeningSize);
+        second->close();
     }
 
     void switchingOffHidesTheBadgeAtOnce()
@@ -106,5 +129,5 @@ private slots:
     }
 };
 
-JV_TEST_MAIN(TestPreferencesBadge)
-#include "tst_preferencesbadge.moc"
+JV_TEST_MAIN(TestPreferencesWindowServices)
+#include "tst_preferenceswindowservices.moc"
