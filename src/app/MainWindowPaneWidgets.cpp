@@ -22,6 +22,7 @@
 #include "window/SidebarTargeting.h"
 #include "window/SplitView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QItemSelectionModel>
@@ -74,6 +75,14 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
     });
     connect(this, &SidebarWidget::preferencesRequested, this,
             [] { PreferencesWindowServices::openWindow(); });
+    // The gear menu is made when it opens, so its Ctrl+, works only while it is open: the
+    // window keeps the key too.
+    auto *preferences = new QAction(tr("Preferences"), this);
+    preferences->setObjectName(QStringLiteral("preferencesShortcut"));
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setShortcutContext(Qt::WindowShortcut);
+    connect(preferences, &QAction::triggered, this, &SidebarWidget::preferencesRequested);
+    addAction(preferences);
     // The Goals, Reports, Today and Next pages and the favourites editor are not part of this
     // program yet: their buttons and items stay hidden.
     for (const Offer command :

@@ -8,6 +8,7 @@
 
 #include "app/JVMain.h"
 #include "app/LauncherBadge.h"
+#include "app/MainWindowPaneWidgets.h"
 #include "app/PreferencesWindowServices.h"
 #include "preferences/PrefNotiViewController.h"
 #include "preferences/PrefTabViewController.h"
@@ -109,6 +110,23 @@ private slots:
         QVERIFY(!closed || closed == second);
         QCOMPARE(second->size(), PrefTabViewController::kOpeningSize);
         second->close();
+    }
+
+    // Ctrl+, in the main window opens the window while the gear menu is closed.
+    void keyOpensTheWindow()
+    {
+        SidebarPaneWidget sidebar(JVData::shared());
+        sidebar.show();
+        QVERIFY(QTest::qWaitForWindowActive(&sidebar));
+        QTest::keyClick(&sidebar, Qt::Key_Comma, Qt::ControlModifier);
+        QWidget *window = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits("jv::PrefTabViewController"))
+                window = widget;
+        }
+        QVERIFY(window);
+        QCOMPARE(PreferencesWindowServices::openWindow(), window);
+        window->close();
     }
 
     void switchingOffHidesTheBadgeAtOnce()
