@@ -119,6 +119,17 @@ private slots:
                               "CurrentSelectedItemChangedNotification"}));
         QCOMPARE(data.viewState().selectedDate, std::optional<QDateTime>(today));
         QCOMPARE(data.currentDate(), std::optional<QDateTime>(today));
+        // No quick action was edited: none is written.
+        QVERIFY(!PreferencesFixture::storedValue(SettingsKey::jvQuickActions2).isValid());
+
+        // Edited ones are saved once, on closing.
+        JVDB::shared().setNeedSaveQuickActions(true);
+        PrefTabViewController edited;
+        edited.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edited));
+        edited.close();
+        QVERIFY(PreferencesFixture::storedValue(SettingsKey::jvQuickActions2).isValid());
+        QVERIFY(!JVDB::shared().needSaveQuickActions());
     }
 
     // Simple with "v3AutoSync" on writes the three keys and uploads "others" once; off, never.
