@@ -7,6 +7,7 @@
 #include "LaunchTimer.h"
 #include "LinkOpener.h"
 #include "NewTaskEntry.h"
+#include "PreferencesWindowServices.h"
 #include "ShareMenu.h"
 #include "compute/ViewTexts.h"
 #include "itemstore/EKBridge.h"
@@ -21,6 +22,7 @@
 #include "window/SidebarTargeting.h"
 #include "window/SplitView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QItemSelectionModel>
@@ -71,10 +73,20 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
         if (auto *window = qobject_cast<MainWindow *>(this->window()))
             window->applyKeepWindowInFront();
     });
-    // The Goals, Reports, Today and Next pages, the preferences window and the favourites
-    // editor are not part of this program yet: their buttons and items stay hidden.
-    for (const Offer command : {Offer::Goals, Offer::Reports, Offer::TodayPage, Offer::NextPage,
-                                Offer::Preferences, Offer::FavouritesEditor})
+    connect(this, &SidebarWidget::preferencesRequested, this,
+            [] { PreferencesWindowServices::openWindow(); });
+    // The gear menu is made when it opens, so its Ctrl+, works only while it is open: the
+    // window keeps the key too.
+    auto *preferences = new QAction(tr("Preferences"), this);
+    preferences->setObjectName(QStringLiteral("preferencesShortcut"));
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setShortcutContext(Qt::WindowShortcut);
+    connect(preferences, &QAction::triggered, this, &SidebarWidget::preferencesRequested);
+    addAction(preferences);
+    // The Goals, Reports, Today and Next pages and the favourites editor are not part of this
+    // program yet: their buttons and items stay hidden.
+    for (const Offer command :
+         {Offer::Goals, Offer::Reports, Offer::TodayPage, Offer::NextPage, Offer::FavouritesEditor})
         setOffered(command, false);
 }
 

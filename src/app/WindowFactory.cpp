@@ -10,9 +10,11 @@
 #include "HelpWindow.h"
 #include "IntroWindow.h"
 #include "MainWindowPaneWidgets.h"
+#include "PreferencesWindowServices.h"
 #include "WhatsNewWindow.h"
 #include "WindowBarAppServices.h"
 #include "itemstore/JVData.h"
+#include "preferences/PrefTabViewController.h"
 #include "window/MainWindow.h"
 #include "window/PreviewDialog.h"
 
@@ -53,12 +55,17 @@ QWidget *WindowFactory::make(const QString &identifier)
         return new WhatsNewWindow;
     if (identifier == kHelpWindow)
         return new HelpWindow;
+    if (identifier == kPreferencesWindow) {
+        PreferencesWindowServices::installOnce();
+        return new PrefTabViewController;
+    }
     return nullptr;
 }
 
 QStringList WindowFactory::identifiers()
 {
-    return {kMainWindow, kIntroWindow, kAboutWindow, kWhatsNewWindow, kHelpWindow};
+    return {kMainWindow,     kIntroWindow, kAboutWindow,
+            kWhatsNewWindow, kHelpWindow,  kPreferencesWindow};
 }
 
 } // namespace jv

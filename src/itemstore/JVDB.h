@@ -381,6 +381,9 @@ public:
     void loadQuickActions();
     // Writes the quick actions and, with "v3AutoSync" on, uploads them.
     void saveQuickActions();
+    // Set by the quick-action editors after an edit; the preferences window saves on closing.
+    bool needSaveQuickActions() const { return m_needSaveQuickActions; }
+    void setNeedSaveQuickActions(bool need) { m_needSaveQuickActions = need; }
     // The first quick action whose title (or, without one, its step descriptions) is `title`.
     std::optional<QVariantMap> quickActionWithTitle(const QString &title) const;
     // Converts the quick actions of the older form once ("jvQuickActions").

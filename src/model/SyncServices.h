@@ -20,6 +20,8 @@ public:
     // Uploads the settings category "others" (hidden calendar events among them) when the
     // device-local switch "syncOthers" is on; errors are logged, never reported.
     virtual void uploadOthers() = 0;
+    // Uploads the badge category ("v3AppIconBadge") when the device's badge switch is on.
+    virtual void uploadBadge() {}
 };
 
 class DefaultSyncServices : public SyncServices

@@ -195,7 +195,7 @@ QList<Command> commandTable()
         {"sidebarSettings/Favorites/*", Effect::State, "list"},
         {"sidebarSettings/Favorites/Edit Favorites", Effect::Hidden},
         {"sidebarSettings/Refresh", Effect::State, "fetches"},
-        {"sidebarSettings/Preferences", Effect::Hidden},
+        {"sidebarSettings/Preferences", Effect::Window, "PrefTabViewController"},
         // --- its row menus
         {"sidebarList/Edit", Effect::Window, "AddRemindersListMacViewController"},
         {"sidebarList/Share List", Effect::Window, kShareMenu},

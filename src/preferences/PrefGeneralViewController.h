@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace jv {
+
+class PrefForm;
+
+// The "General" tab: the rows of PrefGeneralRows, written at once, and the buttons that open
+// the option sheets (sound effects, Today widget, list view, board view, recurring tasks,
+// subtasks, global keyboard shortcut). The settings are read when the pane is made.
+class PrefGeneralViewController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PrefGeneralViewController(QWidget *parent = nullptr);
+
+    PrefForm *form() const { return m_form; }
+    QLabel *widgetDescription() const { return m_widgetDescription; }
+    QLabel *dateTypeDescription() const { return m_dateTypeDescription; }
+    // The sheet a button opened last, while it is open.
+    QWidget *openSheet() const { return m_sheet; }
+
+    // The sound effects check box from the three sound keys.
+    void refreshSoundEffectsButton();
+    void refreshWidgetDescription();
+
+    void openSoundEffects();
+    void openTodayWidget();
+    void openListView();
+    void openBoardView();
+    void openRecurringTasks();
+    void openSubtasks();
+    void openShortcuts();
+
+private:
+    void present(QWidget *sheet);
+
+    PrefForm *m_form;
+    QLabel *m_widgetDescription = nullptr;
+    QLabel *m_dateTypeDescription = nullptr;
+    QPointer<QWidget> m_sheet;
+};
+
+} // namespace jv

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "PrefTabViewController.h"
+
+#include "PrefGeneralViewController.h"
+#include "PrefNotiViewController.h"
+
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "itemstore/TagOrder.h"
+#include "model/NotificationNames.h"
+#include "platform/Clock.h"
+#include "platform/NotificationCenter.h"
+
+#include <QCloseEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace jv {
+
+QList<PrefTabViewController::Tab> PrefTabViewController::tabs()
+{
+    return {
+        {QStringLiteral("General"), [] { return new PrefGeneralViewController; }},
+        {QStringLiteral("Notifications"), [] { return new PrefNotiViewController; }},
+        {QStringLiteral("New Task"), {}},
+        {QStringLiteral("Sort"), {}},
+        {QStringLiteral("Lists"), {}},
+        {QStringLiteral("Appearance"), {}},
+        {QStringLiteral("Quick Actions"), {}},
+        {QStringLiteral("Sync"), {}},
+        {QStringLiteral("Advanced"), {}},
+    };
+}
+
+PrefTabViewController::PrefTabViewController(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("PrefTabViewController"));
+    auto *layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("prefTabs"));
+    layout->addWidget(m_tabs);
+    for (const Tab &tab : tabs()) {
+        if (!tab.make)
+            continue;
+        QWidget *pane = tab.make();
+        m_labels.append(tab.label);
+        m_tabs->addTab(pane, tr(tab.label.toUtf8().constData()));
+    }
+    // The first tab is selected before the window shows: its size is recorded, the window keeps
+    // its opening size.
+    if (!m_labels.isEmpty()) {
+        willSelect(0);
+        setWindowTitle(m_tabs->tabText(0));
+    }
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        willSelect(index);
+        didSelect(index);
+    });
+}
+
+QWidget *PrefTabViewController::pane(const QString &label) const
+{
+    const int index = m_labels.indexOf(label);
+    return index < 0 ? nullptr : m_tabs->widget(index);
+}
+
+void PrefTabViewController::selectTab(const QString &label)
+{
+    const int index = m_labels.indexOf(label);
+    if (index >= 0)
+        m_tabs->setCurrentIndex(index);
+}
+
+void PrefTabViewController::willSelect(int index)
+{
+    const QString label = m_labels.value(index);
+    QWidget *page = m_tabs->widget(index);
+    if (label.isEmpty() || !page)
+        return;
+    if (!m_originalSizes.contains(label))
+        m_originalSizes.insert(label, page->sizeHint());
+    // Other panes change what these show.
+    static const QStringList refreshed = {QStringLiteral("Sort"), QStringLiteral("New Task"),
+                                          QStringLiteral("Lists")};
+    if (refreshed.contains(label) && page->metaObject()->indexOfMethod("refreshForTab()") >= 0)
+        QMetaObject::invokeMethod(page, "refreshForTab");
+}
+
+void PrefTabViewController::didSelect(int index)
+{
+    if (!isVisible())
+        return;
+    setWindowTitle(m_tabs->tabText(index));
+    const QSize page = m_originalSizes.value(m_labels.value(index));
+    // The window's left and top edges stay; it grows or shrinks downwards.
+    const QSize size = page + m_chrome;
+    setFixedSize(size);
+}
+
+void PrefTabViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFixedSize(kOpeningSize);
+    if (QWidget *page = m_tabs->currentWidget()) {
+        layout()->activate();
+        m_chrome = size() - page->size();
+    }
+}
+
+void PrefTabViewController::closeEvent(QCloseEvent *event)
+{
+    QWidget::closeEvent(event);
+    if (event->isAccepted())
+        windowWillClose();
+}
+
+void PrefTabViewController::windowWillClose()
+{
+    JVDB &store = JVDB::shared();
+    if (store.needSaveQuickActions()) {
+        store.saveQuickActions();
+        store.setNeedSaveQuickActions(false);
+    }
+    TagOrder::refreshTagsArray();
+    JVData &data = JVData::shared();
+    const std::optional<QDateTime> today = data.today();
+    data.setSelectedDate(today);
+    data.setCurrentDate(today);
+    data.setCurrentListAllItems({});
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.post(QString(NotificationNames::RefreshTopView));
+    center.post(QString(NotificationNames::RefreshItems));
+    center.post(QString(NotificationNames::CurrentSelectedItemChanged));
+    store.scheduleEventStoreRefresh();
+    store.refreshData();
+}
+
+} // namespace jv

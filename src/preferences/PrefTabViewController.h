@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QHash>
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+
+class QTabWidget;
+
+namespace jv {
+
+// The preferences window: one tab per pane, in a fixed order ("General", "Notifications",
+// "New Task", "Sort", "Lists", "Appearance", "Quick Actions", "Sync", "Advanced"); a tab whose
+// pane this build has no maker for is left out. The window cannot be resized by the user and
+// opens at 630 × 545 every time; each tab's pane keeps the size it had when first selected,
+// and selecting it again sizes the window to it with the top edge kept. A pane under "Sort",
+// "New Task" or "Lists" that has an invokable `refreshForTab()` is refreshed before its tab
+// shows. Closing the window hands the edits to the rest of the program: pending quick actions
+// saved, the shown dates back to today, the main window redrawn, a refetch.
+class PrefTabViewController : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QSize kOpeningSize{630, 545};
+
+    struct Tab
+    {
+        QString label;                   // the English label, also the key of the recorded size
+        std::function<QWidget *()> make; // none: not in this build
+    };
+    // The nine tabs in order, with the makers this build has.
+    static QList<Tab> tabs();
+
+    explicit PrefTabViewController(QWidget *parent = nullptr);
+
+    QTabWidget *tabWidget() const { return m_tabs; }
+    // The pane of the tab labelled `label` (English), nullptr when it is left out.
+    QWidget *pane(const QString &label) const;
+    void selectTab(const QString &label);
+    const QHash<QString, QSize> &originalSizes() const { return m_originalSizes; }
+
+    // The close sequence (run by closing the window).
+    static void windowWillClose();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void willSelect(int index);
+    void didSelect(int index);
+
+    QTabWidget *m_tabs;
+    QStringList m_labels;
+    QHash<QString, QSize> m_originalSizes;
+    QSize m_chrome; // the window's size less the shown page's
+};
+
+} // namespace jv

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The preferences window in the application: one window, raised by a second request and made
+// afresh after closing; the Notifications tab's badge switch hides the launcher badge at once, on
+// the session bus, without waiting for a count.
+
+#include "itemstore/ItemStoreTestSupport.h"
+
+#include "app/JVMain.h"
+#include "app/LauncherBadge.h"
+#include "app/MainWindowPaneWidgets.h"
+#include "app/PreferencesWindowServices.h"
+#include "preferences/PrefNotiViewController.h"
+#include "preferences/PrefTabViewController.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// A second connection to the test's private session bus that records the launcher signals.
+class LauncherListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    LauncherListener()
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                              QStringLiteral("launcher-listener")))
+    {
+        m_bus.connect(QString(), LauncherBadge::kObjectPath,
+                      QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"),
+                      this, SLOT(update(QDBusMessage)));
+    }
+    ~LauncherListener() override
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("launcher-listener"));
+    }
+
+    bool isConnected() const { return m_bus.isConnected(); }
+
+    struct Update
+    {
+        QString appUri;
+        qint64 count = -1;
+        bool visible = false;
+    };
+    QList<Update> updates;
+
+public slots:
+    void update(const QDBusMessage &message)
+    {
+        const QList<QVariant> arguments = message.arguments();
+        Update u;
+        u.appUri = arguments.value(0).toString();
+        const QVariantMap properties = qdbus_cast<QVariantMap>(arguments.value(1));
+        u.count = properties.value(QStringLiteral("count"), -1).toLongLong();
+        u.visible = properties.value(QStringLiteral("count-visible")).toBool();
+        updates << u;
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+} // namespace
+
+class TestPreferencesWindowServices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        resetProcessState(Wiring::All);
+        clearStoredSettings();
+        JVUser::shared().registerDefaults();
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, false);
+        PreferencesWindowServices::installOnce();
+    }
+    void cleanup()
+    {
+        JVMain::reset();
+        clearStoredSettings();
+        resetProcessState();
+    }
+
+    void oneWindow()
+    {
+        QWidget *first = PreferencesWindowServices::openWindow();
+        QVERIFY(qobject_cast<PrefTabViewController *>(first));
+        QVERIFY(first->isVisible());
+        QCOMPARE(PreferencesWindowServices::openWindow(), first);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(
+                     windows.cbegin(), windows.cend(),
+                     [](QWidget *widget) { return widget->inherits("jv::PrefTabViewController"); }),
+                 1);
+        first->close();
+        QPointer<QWidget> closed = first;
+        QWidget *second = PreferencesWindowServices::openWindow();
+        QVERIFY(second->isVisible());
+        QVERIFY(!closed || closed == second);
+        QCOMPARE(second->size(), PrefTabViewController::kOpeningSize);
+        second->close();
+    }
+
+    // Ctrl+, in the main window opens the window while the gear menu is closed.
+    void keyOpensTheWindow()
+    {
+        SidebarPaneWidget sidebar(JVData::shared());
+        sidebar.show();
+        QVERIFY(QTest::qWaitForWindowActive(&sidebar));
+        QTest::keyClick(&sidebar, Qt::Key_Comma, Qt::ControlModifier);
+        QWidget *window = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->inherits("jv::PrefTabViewController"))
+                window = widget;
+        }
+        QVERIFY(window);
+        QCOMPARE(PreferencesWindowServices::openWindow(), window);
+        window->close();
+    }
+
+    void switchingOffHidesTheBadgeAtOnce()
+    {
+        LauncherListener listener;
+        if (!listener.isConnected())
+            QSKIP("no session bus (run the tests under dbus-run-session)");
+        JVMain::shared().applyAppIconBadge(4, {});
+        QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), 1, 5000);
+
+        PrefNotiViewController pane;
+        QVERIFY(pane.badgeButton()->isChecked());
+        pane.badgeButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), 2, 5000);
+        QVERIFY(!listener.updates.at(1).visible);
+        QCOMPARE(listener.updates.at(1).count, 0);
+        QCOMPARE(LauncherBadge::shared().label(), std::optional<QString>(QString()));
+    }
+};
+
+JV_TEST_MAIN(TestPreferencesWindowServices)
+#include "tst_preferenceswindowservices.moc"
