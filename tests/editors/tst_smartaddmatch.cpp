@@ -3,7 +3,6 @@
 #include "testmain/TestMain.h"
 
 #include "editors/SmartAddMatch.h"
-#include "itemstore/SmartAddServices.h"
 
 #include <QTest>
 
@@ -45,7 +44,7 @@ SmartAddMatch scan(const QString &title, bool final)
 {
     SmartAddMatch result;
     int reports = 0;
-    DefaultSmartAddServices().smartAddScan(
+    SmartAdd().smartAddScan(
         title, final, rules(),
         [&](const QString &cut, const QVariantMap &r, bool keep, const QString &value, bool found) {
             ++reports;

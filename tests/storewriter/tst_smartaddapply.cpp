@@ -2,6 +2,7 @@
 
 #include "tst_eventkitedit_support.h"
 
+#include "actions/SmartAdd.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/NotificationServices.h"
 #include "itemstore/SmartAddServices.h"
@@ -81,6 +82,7 @@ private slots:
         m_sounds = std::make_shared<SoundLog>();
         EditTransactionServices::install(m_edits);
         NotificationServices::install(m_sounds);
+        SmartAddServices::install(std::make_shared<SmartAdd>());
         m_session = std::make_unique<WriterSession>(QStringLiteral("basic"), kNow);
         JVUser::shared().setValue(SettingsKey::v3SmartAddRules, defaultSmartAddRules());
     }
