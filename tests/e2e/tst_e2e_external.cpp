@@ -266,6 +266,9 @@ private slots:
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("asking before creating 1 tasks")),
                              30000, mark),
                  run.output.constData());
+        // Nothing is written before the answer.
+        QTest::qWait(1500);
+        QVERIFY(filesTitled(vdir.root(), {QStringLiteral("buy milk")}).isEmpty());
         QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
                              QStringLiteral("--name"), QStringLiteral("^New Tasks$"),
                              QStringLiteral("windowfocus"), QStringLiteral("--sync"),
@@ -292,13 +295,16 @@ private slots:
                            .toUtf8());
         }
         QProcess todoman;
-        todoman.setProcessEnvironment(run.env);
+        QProcessEnvironment todomanEnv = run.env;
+        todomanEnv.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        todomanEnv.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        todoman.setProcessEnvironment(todomanEnv);
         todoman.start(todomanProgram, {QStringLiteral("--config"), config,
                                        QStringLiteral("--porcelain"), QStringLiteral("list"),
                                        QStringLiteral("--status"), QStringLiteral("ANY")});
         QVERIFY(todoman.waitForFinished(60000));
         const QByteArray listed = todoman.readAllStandardOutput();
-        QVERIFY2(todoman.exitCode() == 0, todoman.readAllStandardError().constData());
+        QVERIFY2(todoman.exitCode() == 0, todoman.readAllStandardError().right(800).constData());
         QJsonObject task;
         for (const QJsonValue &value : QJsonDocument::fromJson(listed).array())
             if (value.toObject().value(QStringLiteral("summary")).toString() ==
