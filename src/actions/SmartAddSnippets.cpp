@@ -3,6 +3,7 @@
 #include "actions/SmartAddSnippets.h"
 
 #include "actions/SmartAddRule.h"
+#include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "model/SettingsKeys.h"
@@ -36,6 +37,26 @@ bool switchesOn(int s, const QVariantMap &rule)
         return type == int(T::codeRule) &&
                word == SmartAddRule::word(SmartAddRule::preset(s < 7 ? s : s + 2));
     }
+}
+
+const QStringList &units()
+{
+    static const QStringList names{QStringLiteral("Day"), QStringLiteral("Week"),
+                                   QStringLiteral("Month"), QStringLiteral("Year")};
+    return names;
+}
+
+const QStringList &weekdays()
+{
+    static const QStringList names{
+        QStringLiteral("sun"), QStringLiteral("mon"), QStringLiteral("tue"), QStringLiteral("wed"),
+        QStringLiteral("thu"), QStringLiteral("fri"), QStringLiteral("sat")};
+    return names;
+}
+
+QString text(const char *latin1)
+{
+    return QString::fromLatin1(latin1);
 }
 
 } // namespace
@@ -172,6 +193,85 @@ bool SmartAddSnippets::removeCustomRule(int index)
         return false;
     m_customRules.removeAt(index);
     return true;
+}
+
+QVariantMap SmartAddSnippetFields::newRule()
+{
+    return {{text("type"), text("0")},
+            {text("resultType"), text("2")},
+            {text("result"), text("0")},
+            {text("resultUnit"), text("Day")},
+            {text("word"), QString()}};
+}
+
+SmartAddSnippetFields SmartAddSnippetFields::fromRule(const QVariantMap &rule)
+{
+    SmartAddSnippetFields fields;
+    const QString result = rule.value(text("result")).toString();
+    switch (SmartAddRule::number(rule, "resultType").value_or(-1)) {
+    case int(R::dueTime):
+        fields.menuIndex = 1;
+        break;
+    case int(R::alertOn):
+        fields.menuIndex = 2;
+        break;
+    case int(R::alertOff):
+        fields.menuIndex = 3;
+        break;
+    case int(R::weekday):
+        if (weekdays().contains(result))
+            fields.menuIndex = 4 + int(weekdays().indexOf(result));
+        break;
+    default:
+        break;
+    }
+    fields.word = SmartAddRule::word(rule);
+    if (rule.contains(text("result"))) {
+        QString digits = result;
+        if (result.startsWith(QLatin1Char('-')) || result.startsWith(QLatin1Char('+'))) {
+            fields.plus = result.startsWith(QLatin1Char('+'));
+            digits = result.mid(1);
+        } else if (fields.menuIndex == 1) {
+            if (const std::optional<QTime> time = JVFormatter::timeFromHourString(result))
+                fields.time = *time;
+        }
+        bool ok = false;
+        const int number = digits.toInt(&ok, 10);
+        fields.number = ok && number >= 1 ? number : 0;
+    }
+    const qsizetype unit = units().indexOf(rule.value(text("resultUnit")).toString());
+    if (unit >= 0)
+        fields.unitIndex = int(unit);
+    return fields;
+}
+
+std::optional<QVariantMap> SmartAddSnippetFields::rule(const QVariantMap &previous) const
+{
+    // A rule without a word would match nowhere or, in some readers, everywhere.
+    if (word.trimmed().isEmpty())
+        return std::nullopt;
+    QVariantMap rule = previous;
+    rule.insert(text("word"), word);
+    rule.insert(text("type"), text("0"));
+    if (menuIndex <= 0) {
+        rule.insert(text("resultType"), text("2"));
+        rule.insert(text("result"), number < 1
+                                        ? text("0")
+                                        : (plus ? text("+") : text("-")) + QString::number(number));
+        if (unitIndex >= 0 && unitIndex < units().size())
+            rule.insert(text("resultUnit"), units().at(unitIndex));
+    } else if (menuIndex == 1) {
+        rule.insert(text("resultType"), text("1"));
+        rule.insert(text("result"), time.toString(QStringLiteral("HH:mm")));
+    } else if (menuIndex == 2) {
+        rule.insert(text("resultType"), text("7"));
+    } else if (menuIndex == 3) {
+        rule.insert(text("resultType"), text("8"));
+    } else {
+        rule.insert(text("resultType"), text("9"));
+        rule.insert(text("result"), weekdays().at(std::min(menuIndex - 4, 6)));
+    }
+    return rule;
 }
 
 } // namespace jv

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QTime>
 #include <QVariantMap>
 
 #include <array>
@@ -51,6 +52,26 @@ public:
 private:
     std::array<bool, kSwitchCount> m_switches{};
     QList<QVariantMap> m_customRules;
+};
+
+// The snippet editor's fields without its widgets: the trigger word and the result menu (0 a
+// due date some days, weeks, months or years away, 1 a due time, 2 alert on, 3 alert off, 4 to
+// 10 the next Sunday to Saturday) with the inputs of the first two.
+struct SmartAddSnippetFields
+{
+    QString word;
+    int menuIndex = 0;
+    bool plus = true;
+    int number = 0;
+    int unitIndex = 0; // "Day", "Week", "Month", "Year"
+    QTime time;
+
+    // The rule a new snippet starts from.
+    static QVariantMap newRule();
+    // The fields that show `rule` for editing.
+    static SmartAddSnippetFields fromRule(const QVariantMap &rule);
+    // `previous` with the fields written into it; none when the word is empty (refused).
+    std::optional<QVariantMap> rule(const QVariantMap &previous) const;
 };
 
 } // namespace jv

@@ -49,6 +49,12 @@ QVariantMap custom(const char *resultType, const QString &word, const QString &r
                               std::nullopt, result, unit);
 }
 
+QVariantMap with(QVariantMap map, const char *key, const char *value)
+{
+    map.insert(QString::fromLatin1(key), QString::fromLatin1(value));
+    return map;
+}
+
 class CountingSync : public DefaultSyncServices
 {
 public:
@@ -172,6 +178,73 @@ private slots:
         QVERIFY(snippets.removeCustomRule(1));
         QVERIFY(!snippets.removeCustomRule(1));
         QCOMPARE(words(snippets.rules()), QStringList{"remind"});
+    }
+
+    // The snippet editor's fields: what an edited rule shows, and the rule Done makes of them.
+    void editorFields_data()
+    {
+        QTest::addColumn<QVariantMap>("rule");
+        QTest::addColumn<int>("menu");
+        QTest::addColumn<bool>("plus");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QVariantMap>("saved");
+        const QVariantMap later =
+            custom("2", QStringLiteral("later"), QStringLiteral("-3"), QStringLiteral("Week"));
+        QTest::newRow("days back") << later << 0 << false << 3 << 1 << "" << later;
+        const QVariantMap noon = custom("1", QStringLiteral("lunch"), QStringLiteral("12:30"));
+        QTest::newRow("a time") << noon << 1 << true << 0 << 0 << "12:30" << noon;
+        const QVariantMap saturday = custom("9", QStringLiteral("weekend"), QStringLiteral("sat"));
+        QTest::newRow("a weekday") << saturday << 10 << true << 0 << 0 << "" << saturday;
+        const QVariantMap odd = custom("9", QStringLiteral("odd"), QStringLiteral("friday"));
+        QTest::newRow("an unknown weekday shows the first item")
+            << odd << 0 << true << 0 << 0 << ""
+            << with(with(with(odd, "resultType", "2"), "result", "0"), "resultUnit", "Day");
+        const QVariantMap today =
+            custom("2", QStringLiteral("now"), QStringLiteral("0"), QStringLiteral("Day"));
+        QTest::newRow("zero has no sign") << today << 0 << true << 0 << 0 << "" << today;
+        QVariantMap alert = custom("7", QStringLiteral("remind"));
+        alert.insert(QStringLiteral("resultUnit"), QStringLiteral("Month"));
+        QTest::newRow("alert keeps the keys it does not write")
+            << alert << 2 << true << 0 << 2 << "" << alert;
+    }
+    void editorFields()
+    {
+        QFETCH(QVariantMap, rule);
+        QFETCH(int, menu);
+        QFETCH(bool, plus);
+        QFETCH(int, number);
+        QFETCH(int, unit);
+        QFETCH(QString, time);
+        QFETCH(QVariantMap, saved);
+        const SmartAddSnippetFields fields = SmartAddSnippetFields::fromRule(rule);
+        QCOMPARE(fields.menuIndex, menu);
+        QCOMPARE(fields.plus, plus);
+        QCOMPARE(fields.number, number);
+        QCOMPARE(fields.unitIndex, unit);
+        QCOMPARE(fields.time.isValid() ? fields.time.toString(QStringLiteral("HH:mm")) : QString(),
+                 time);
+        QCOMPARE(fields.rule(rule), std::optional<QVariantMap>(saved));
+    }
+
+    void anEmptyWordIsRefused()
+    {
+        SmartAddSnippetFields fields =
+            SmartAddSnippetFields::fromRule(SmartAddSnippetFields::newRule());
+        QCOMPARE(fields.menuIndex, 0);
+        QVERIFY(!fields.rule(SmartAddSnippetFields::newRule()));
+        fields.word = QStringLiteral("   ");
+        QVERIFY(!fields.rule(SmartAddSnippetFields::newRule()));
+        fields.word = QStringLiteral("Soon");
+        fields.number = 2;
+        fields.unitIndex = 3;
+        const std::optional<QVariantMap> rule = fields.rule(SmartAddSnippetFields::newRule());
+        QVERIFY(rule);
+        QCOMPARE(*rule,
+                 custom("2", QStringLiteral("Soon"), QStringLiteral("+2"), QStringLiteral("Year")));
+        SmartAddSnippets snippets = SmartAddSnippets::fromRules({});
+        QVERIFY(snippets.addCustomRule(*rule));
     }
 
     void nothingIsWrittenWhileOff()
