@@ -154,6 +154,16 @@ private slots:
         QVERIFY(!unreadable.title);
     }
 
+    // A word is cut where it stands in the title, also after a letter whose lower case is
+    // longer ("İ" becomes "i" and a combining dot).
+    void theCutIsMadeOnTheTitleAsTyped()
+    {
+        const QString title = QStringLiteral("\u0130zmir trip TOMORROW");
+        const SmartAddMatch match = scan(title, true);
+        QCOMPARE(match.effect, SmartAddMatch::Effect::DueDate);
+        QCOMPARE(match.title, std::optional<QString>(QStringLiteral("\u0130zmir trip")));
+    }
+
     void dueDates_data()
     {
         QTest::addColumn<QVariantMap>("rule");
