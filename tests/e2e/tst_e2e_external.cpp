@@ -299,9 +299,9 @@ private slots:
         todomanEnv.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         todomanEnv.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         todoman.setProcessEnvironment(todomanEnv);
-        todoman.start(todomanProgram, {QStringLiteral("--config"), config,
-                                       QStringLiteral("--porcelain"), QStringLiteral("list"),
-                                       QStringLiteral("--status"), QStringLiteral("ANY")});
+        todoman.start(todomanProgram,
+                      {QStringLiteral("--config"), config, QStringLiteral("--porcelain"),
+                       QStringLiteral("list"), QStringLiteral("--status"), QStringLiteral("ANY")});
         QVERIFY(todoman.waitForFinished(60000));
         const QByteArray listed = todoman.readAllStandardOutput();
         QVERIFY2(todoman.exitCode() == 0, todoman.readAllStandardError().right(800).constData());

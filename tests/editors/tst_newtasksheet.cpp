@@ -380,13 +380,12 @@ private slots:
     void smartAddDayAndTimeWhileTyping()
     {
         JVUser::shared().setValue(SettingsKey::v3SmartAdd, true);
-        JVUser::shared().setValue(
-            SettingsKey::jvNewTaskDefault,
-            QVariantMap{{QStringLiteral("list"), QString()},
-                        {QStringLiteral("dueDate"), -100},
-                        {QStringLiteral("dueTime"), QStringLiteral("09:00")},
-                        {QStringLiteral("startDate"), -100},
-                        {QStringLiteral("startTime"), QString()}});
+        JVUser::shared().setValue(SettingsKey::jvNewTaskDefault,
+                                  QVariantMap{{QStringLiteral("list"), QString()},
+                                              {QStringLiteral("dueDate"), -100},
+                                              {QStringLiteral("dueTime"), QStringLiteral("09:00")},
+                                              {QStringLiteral("startDate"), -100},
+                                              {QStringLiteral("startTime"), QString()}});
         JVUser::shared().setValue(
             SettingsKey::v3SmartAddRules,
             QVariantList{QVariantMap{{QStringLiteral("type"), QStringLiteral("0")},

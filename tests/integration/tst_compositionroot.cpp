@@ -114,11 +114,10 @@ private slots:
                                         {QStringLiteral("word"), QStringLiteral("!!")}}};
         auto found = [&] {
             bool result = false;
-            SmartAddServices::shared().smartAddScan(
-                QStringLiteral("!! call mom"), true, rules,
-                [&](const QString &, const QVariantMap &, bool, const QString &, bool any) {
-                    result = any;
-                });
+            SmartAddServices::shared().smartAddScan(QStringLiteral("!! call mom"), true, rules,
+                                                    [&](const QString &, const QVariantMap &, bool,
+                                                        const QString &,
+                                                        bool any) { result = any; });
             return result;
         };
         QVERIFY(!found());
