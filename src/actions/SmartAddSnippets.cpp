@@ -9,6 +9,8 @@
 #include "model/SettingsKeys.h"
 #include "model/SyncServices.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace jv {
@@ -59,6 +61,11 @@ QString text(const char *latin1)
     return QString::fromLatin1(latin1);
 }
 
+QString tr(const char *source)
+{
+    return QCoreApplication::translate("SmartAddSnippets", source);
+}
+
 } // namespace
 
 QList<QVariantMap> SmartAddSnippets::presetsOfSwitch(int s)
@@ -70,6 +77,112 @@ QList<QVariantMap> SmartAddSnippets::presetsOfSwitch(int s)
     if (s == 7)
         return {SmartAddRule::preset(7), SmartAddRule::preset(8), SmartAddRule::preset(9)};
     return {SmartAddRule::preset(s + 2)};
+}
+
+QString SmartAddSnippets::switchLabel(int s)
+{
+    const QString dash = text(" - ");
+    const QString dueDate = tr("Due Date") + dash;
+    const QString dueTime = tr("Due Time") + dash;
+    const QString five(5, QLatin1Char(' '));
+    auto hourMinute = [&](const char *suffix) -> QString {
+        return dueTime + tr("Hour") + text(":") + tr("Minute") + text(suffix) + five;
+    };
+    auto hour = [&](const char *suffix) -> QString {
+        return dueTime + tr("Hour") + text(suffix) + five;
+    };
+    switch (s) {
+    case 0:
+        return dueDate + tr("Month") + text("/") + tr("Day") + five;
+    case 1:
+        return dueDate + tr("Day") + text("/") + tr("Month") + five;
+    case 2:
+        return hourMinute(" (24H)");
+    case 3:
+        return hourMinute(" (a/p)");
+    case 4:
+        return hour(" (24H)");
+    case 5:
+        return hour(" (a/p)");
+    case 6:
+        return tr("List") + five;
+    case 7:
+        return tr("Priorities") + five;
+    case 8:
+    case 10:
+        return hourMinute(" (am/pm)");
+    case 9:
+    case 11:
+        return hour(" (am/pm)");
+    case 12:
+        return dueDate + tr("Day") + text(".") + tr("Month") + five;
+    case 13:
+        return dueDate + tr("Month") + text("-") + tr("Day") + five;
+    case 14:
+        return text("#") + tr("Tag") + text("  ");
+    case 15:
+        return text("@") + tr("Tag") + text("  ");
+    default:
+        return QString();
+    }
+}
+
+QString SmartAddSnippets::switchExample(int s)
+{
+    static const char *const examples[kSwitchCount] = {
+        "3/27, 12/1, 5/30, 10/22, ..",
+        "27/3, 1/12, 30/5, 22/10, ..",
+        "8:00, 14:20, 19:30, ..",
+        "8:00a, 2:20p, 7:30p, ..",
+        "8, 14, 22, ..",
+        "8a, 2p, 10p, ..",
+        "/Jorvane, /J, /R, /Re, /Reminders..",
+        "!, !!, !!!. ",
+        "8:00am, 2:20pm, 7:30pm, ..",
+        "8am, 2pm, 10pm, ..",
+        "8:00 am, 2:20 pm, 7:30 pm, ..",
+        "8 am, 2 pm, 10 pm, ..",
+        "27.03, 1.12, 30.5, 22.10, ..",
+        "3-27, 12-1, 5-30, 10-22, ..",
+        "",
+        "",
+    };
+    if (s < 0 || s >= kSwitchCount)
+        return QString();
+    if (s == 7)
+        return text(examples[s]) + tr("At Start");
+    if (s >= 14)
+        return QStringLiteral("\u2192 ") + tr("Notes");
+    return text(examples[s]);
+}
+
+QString SmartAddSnippets::customDescription(const QVariantMap &rule)
+{
+    const QString result = rule.value(text("result")).toString();
+    const bool hasResult = rule.contains(text("result"));
+    switch (SmartAddRule::number(rule, "resultType").value_or(-1)) {
+    case int(R::dueTime):
+        return hasResult ? tr("Due Time") + text(". ") + result : QString();
+    case int(R::relativeDueDate):
+        if (!hasResult || !rule.contains(text("resultUnit")))
+            return QString();
+        return tr("Due Date") + text(". ") + result + text(" ") +
+               rule.value(text("resultUnit")).toString();
+    case int(R::alertOn):
+        return tr("Alert") + text(" ") + tr("On");
+    case int(R::alertOff):
+        return tr("Alert") + text(" ") + tr("Off");
+    case int(R::weekday): {
+        static const char *const names[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                            "Thursday", "Friday", "Saturday"};
+        const qsizetype index = weekdays().indexOf(result);
+        if (index < 0)
+            return QString();
+        return tr("Due Date") + text(" - ") + tr(names[index]);
+    }
+    default:
+        return QString();
+    }
 }
 
 SmartAddSnippets SmartAddSnippets::fromRules(const QList<QVariantMap> &rules)

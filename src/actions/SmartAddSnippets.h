@@ -30,6 +30,14 @@ public:
     // The presets switch `s` writes: one preset, or the three priorities for switch 7.
     static QList<QVariantMap> presetsOfSwitch(int s);
 
+    // What a switch row shows: its label (ending in its spaces) and the examples of what it
+    // recognises, in the application's language. Empty for a switch that does not exist.
+    static QString switchLabel(int s);
+    static QString switchExample(int s);
+    // What a custom rule's row shows after its word: the result it sets; empty when the rule
+    // lacks what its result needs.
+    static QString customDescription(const QVariantMap &rule);
+
     // Reads the stored array (no switches and no rules while Smart Add is off).
     static SmartAddSnippets load();
     // Writes `rules()` when Smart Add is on, and asks for the settings upload when that is on.

@@ -247,6 +247,39 @@ private slots:
         QVERIFY(snippets.addCustomRule(*rule));
     }
 
+    void rowTexts()
+    {
+        QCOMPARE(SmartAddSnippets::switchLabel(0), QStringLiteral("Due Date - Month/Day     "));
+        QCOMPARE(SmartAddSnippets::switchLabel(12), QStringLiteral("Due Date - Day.Month     "));
+        // Rows 8 and 10 share their label; the examples tell them apart.
+        QCOMPARE(SmartAddSnippets::switchLabel(8), SmartAddSnippets::switchLabel(10));
+        QCOMPARE(SmartAddSnippets::switchLabel(8),
+                 QStringLiteral("Due Time - Hour:Minute (am/pm)     "));
+        QCOMPARE(SmartAddSnippets::switchExample(10),
+                 QStringLiteral("8:00 am, 2:20 pm, 7:30 pm, .."));
+        QCOMPARE(SmartAddSnippets::switchExample(7), QStringLiteral("!, !!, !!!. At Start"));
+        QCOMPARE(SmartAddSnippets::switchLabel(14), QStringLiteral("#Tag  "));
+        QCOMPARE(SmartAddSnippets::switchExample(15), QStringLiteral("\u2192 Notes"));
+        QVERIFY(SmartAddSnippets::switchLabel(16).isEmpty());
+
+        QCOMPARE(SmartAddSnippets::customDescription(custom(
+                     "2", QStringLiteral("Tomorrow"), QStringLiteral("+1"), QStringLiteral("Day"))),
+                 QStringLiteral("Due Date. +1 Day"));
+        QCOMPARE(SmartAddSnippets::customDescription(
+                     custom("9", QStringLiteral("weekend"), QStringLiteral("sat"))),
+                 QStringLiteral("Due Date - Saturday"));
+        QCOMPARE(SmartAddSnippets::customDescription(custom("7", QStringLiteral("remind"))),
+                 QStringLiteral("Alert On"));
+        QCOMPARE(SmartAddSnippets::customDescription(
+                     custom("1", QStringLiteral("lunch"), QStringLiteral("12:30"))),
+                 QStringLiteral("Due Time. 12:30"));
+        QVERIFY(SmartAddSnippets::customDescription(
+                    custom("9", QStringLiteral("odd"), QStringLiteral("friday")))
+                    .isEmpty());
+        QVERIFY(
+            SmartAddSnippets::customDescription(custom("1", QStringLiteral("lunch"))).isEmpty());
+    }
+
     void nothingIsWrittenWhileOff()
     {
         JVUser::shared().setValue(SettingsKey::v3SmartAdd, false);
