@@ -903,16 +903,9 @@ void NewTaskSheet::applySmartAddRule(const QString &matched, const QVariantMap &
         refreshAlarmButton();
         break;
     case SmartAddMatch::Effect::DueDate: {
-        const QVariantMap defaults = JVUser::shared().dictionary(SettingsKey::jvNewTaskDefault);
-        SmartAddMatch::DateContext context;
-        context.now = Clock::currentDateTime();
+        SmartAddMatch::DateContext context = SmartAddDateContext::current();
         if (!m_due->isHidden())
             context.shownDue = m_due->dateValue();
-        bool ok = false;
-        const qint64 days = defaults.value(QStringLiteral("dueDate")).toLongLong(&ok);
-        context.defaultDueDays = ok ? days : DefaultDates::kNone;
-        context.defaultDueTime = defaults.value(QStringLiteral("dueTime")).toString();
-        context.contextualTime = setting(SettingsKey::v3NewTaskContextualTime);
         const std::optional<QDateTime> due = SmartAddMatch::dueDate(match.rule, context);
         if (due) {
             setDueControlsVisible(true);

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "actions/SmartAdd.h"
 #include "model/SmartAddScanResult.h"
 
 #include <QDateTime>
@@ -12,10 +13,10 @@
 
 namespace jv {
 
-// What one Smart Add match does to the new-task sheet: the scan (SmartAddServices) reports the
-// first rule whose word stands in the title, and this decides the title after the word is cut
-// and the one change the rule asks for. Exactly one match per scan; a further word is applied
-// by the next scan.
+// What one Smart Add match does to the new-task sheet: the scan (SmartAdd, through
+// SmartAddServices) reports the first rule whose word stands in the title, and this decides the
+// title after the word is cut and the one change the rule asks for. Exactly one match per scan; a
+// further word is applied by the next scan.
 struct SmartAddMatch
 {
     enum class Effect {
@@ -45,15 +46,8 @@ struct SmartAddMatch
 
     // What the due date becomes by a date rule (result types 0 day, 1 time, 2 amount from
     // today, 9 weekday), joined with the due date the sheet shows (its time of day) or, without
-    // one, with the default due time of the new-task settings.
-    struct DateContext
-    {
-        QDateTime now;
-        std::optional<QDateTime> shownDue;
-        qint64 defaultDueDays = -100;
-        QString defaultDueTime;
-        bool contextualTime = false;
-    };
+    // one, with the default due time of the new-task settings (SmartAdd::smartAddDates).
+    using DateContext = SmartAddDateContext;
     static std::optional<QDateTime> dueDate(const QVariantMap &rule, const DateContext &context);
 };
 

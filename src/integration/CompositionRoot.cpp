@@ -6,6 +6,7 @@
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
 #include "actions/QuickActionTitleTexts.h"
+#include "actions/SmartAdd.h"
 #include "compute/ComputeServices.h"
 #include "compute/JVDBCalculate.h"
 #include "itemstore/AppLifecycleServices.h"
@@ -52,11 +53,13 @@ void installServices()
 
     NotificationServices::install(std::make_shared<LocalNotificationServices>());
     QuickActionTitles::install(std::make_shared<QuickActionTitleTexts>());
+    SmartAddServices::install(std::make_shared<SmartAdd>());
 }
 
 void uninstallServices()
 {
     // In the reverse order of installing.
+    SmartAddServices::install(nullptr);
     ActionStoreAccess::install(nullptr);
     EditServices::install(nullptr);
     EditTransactionServices::install(nullptr);
@@ -66,7 +69,6 @@ void uninstallServices()
     ItemStoreServices::install(nullptr);
     // The seams of the subsystems not built yet, which a test may have filled.
     EditNeighbourServices::install(nullptr);
-    SmartAddServices::install(nullptr);
     QuickActionTitles::install(nullptr);
     AppLifecycleServices::install(nullptr);
     NotificationServices::install(nullptr);

@@ -16,8 +16,8 @@ namespace jv {
 
 // What the Smart Add path of the store writer asks of Smart Add: the scan that finds a rule's
 // word in a text, and applying recorded rules and the new-task default due date to a new item.
-// Smart Add installs its own services; the default ones scan as Smart Add does and apply the
-// results through the edit transactions. Main thread.
+// The composition root installs Smart Add (src/actions/SmartAdd); the default ones find no
+// rule in any text and change nothing. Main thread.
 class SmartAddServices
 {
 public:

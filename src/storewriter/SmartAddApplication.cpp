@@ -113,6 +113,7 @@ void run(SmartAddState &state, const QList<QVariantMap> &rules, const ListWithTi
     SmartAddServices &smartAdd = SmartAddServices::shared();
     while (!state.done) {
         const QString before = state.text;
+        const qsizetype recorded = state.recordedRules.size();
         smartAdd.smartAddScan(state.text, true, rules,
                               [&](const QString &cutText, const QVariantMap &rule,
                                   bool betweenSpaces, const QString &value, bool found) {
@@ -123,8 +124,12 @@ void run(SmartAddState &state, const QList<QVariantMap> &rules, const ListWithTi
                                              .found = found},
                                             state, listWithTitle);
                               });
-        if (!state.done && state.text == before)
+        // A scan that did not shorten the text found no word (a rule without one) and would
+        // find the same again: its rule is not applied, and the scanning ends.
+        if (!state.done && state.text.size() >= before.size()) {
+            state.recordedRules.resize(recorded);
             break;
+        }
     }
 }
 

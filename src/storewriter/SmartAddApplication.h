@@ -39,7 +39,7 @@ QList<QVariantMap> storedRules();
 void applyRule(const SmartAddScanResult &scan, SmartAddState &state,
                const ListWithTitle &listWithTitle);
 
-// Scans and applies until a scan finds nothing, or a pass leaves the text as it was (a rule
+// Scans and applies until a scan finds nothing, or a pass does not shorten the text (a rule
 // that cuts nothing would otherwise match again forever).
 void run(SmartAddState &state, const QList<QVariantMap> &rules, const ListWithTitle &listWithTitle);
 

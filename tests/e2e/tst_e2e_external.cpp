@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -243,6 +246,77 @@ private slots:
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("ignored")), 20000, before),
                  run.output.constData());
         QVERIFY(!run.output.mid(before).contains("open request"));
+        terminate(run);
+    }
+
+    // "smartadd" asks first; confirmed, the words of the text become the task's priority, due
+    // day and time, list and notes, and todoman reads the one new file as such.
+    void smartAddWritesOneTask()
+    {
+        const QString todomanProgram = QStandardPaths::findExecutable(QStringLiteral("todoman"));
+        if (todomanProgram.isEmpty())
+            QSKIP("todoman is not installed");
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root());
+        const qsizetype mark = run.output.size();
+        const QDateTime asked = QDateTime::currentDateTime();
+        QVERIFY(run.second({QStringLiteral(
+            "jorvane3://smartadd?text=%21%21%20buy%20milk%20tomorrow%205pm%20%2FGroc%20%23home")}));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("asking before creating 1 tasks")),
+                             30000, mark),
+                 run.output.constData());
+        // Nothing is written before the answer.
+        QTest::qWait(1500);
+        QVERIFY(filesTitled(vdir.root(), {QStringLiteral("buy milk")}).isEmpty());
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--name"), QStringLiteral("^New Tasks$"),
+                             QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                             QStringLiteral("key"), QStringLiteral("alt+c")}));
+        QMap<QString, QString> files;
+        QElapsedTimer waited;
+        waited.start();
+        while (files.isEmpty() && waited.elapsed() < 30000) {
+            QTest::qWait(100);
+            run.output += run.process.readAll();
+            files = filesTitled(vdir.root(), {QStringLiteral("buy milk")});
+        }
+        QVERIFY2(files.size() == 1, run.output.constData());
+        QVERIFY2(files.first().contains(QStringLiteral("/groceries/")), qPrintable(files.first()));
+
+        const QString config = run.path("todoman.py");
+        {
+            QFile file(config);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("path = \"%1/*/*\"\ndate_format = \"%Y-%m-%d\"\n"
+                                      "time_format = \"%H:%M\"\ncolor = \"never\"\n"
+                                      "cache_path = \"%2/todoman.sqlite3\"\n")
+                           .arg(vdir.root(), run.path("cache"))
+                           .toUtf8());
+        }
+        QProcess todoman;
+        QProcessEnvironment todomanEnv = run.env;
+        todomanEnv.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        todomanEnv.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        todoman.setProcessEnvironment(todomanEnv);
+        todoman.start(todomanProgram,
+                      {QStringLiteral("--config"), config, QStringLiteral("--porcelain"),
+                       QStringLiteral("list"), QStringLiteral("--status"), QStringLiteral("ANY")});
+        QVERIFY(todoman.waitForFinished(60000));
+        const QByteArray listed = todoman.readAllStandardOutput();
+        QVERIFY2(todoman.exitCode() == 0, todoman.readAllStandardError().right(800).constData());
+        QJsonObject task;
+        for (const QJsonValue &value : QJsonDocument::fromJson(listed).array())
+            if (value.toObject().value(QStringLiteral("summary")).toString() ==
+                QLatin1String("buy milk"))
+                task = value.toObject();
+        QVERIFY2(!task.isEmpty(), listed.constData());
+        QCOMPARE(task.value(QStringLiteral("list")).toString(), QStringLiteral("Groceries"));
+        QCOMPARE(task.value(QStringLiteral("priority")).toInt(), 5);
+        QCOMPARE(task.value(QStringLiteral("description")).toString(), QStringLiteral("#home"));
+        const QDateTime due =
+            QDateTime::fromSecsSinceEpoch(task.value(QStringLiteral("due")).toInteger());
+        QCOMPARE(due, QDateTime(asked.date().addDays(1), QTime(17, 0)));
         terminate(run);
     }
 

@@ -375,6 +375,39 @@ private slots:
         QCOMPARE(sheet()->listSelectionButton()->currentText(), QStringLiteral("Work Projects"));
     }
 
+    // A day word and then a time typed into the title: the day takes the default time, the
+    // time keeps the day.
+    void smartAddDayAndTimeWhileTyping()
+    {
+        JVUser::shared().setValue(SettingsKey::v3SmartAdd, true);
+        JVUser::shared().setValue(SettingsKey::jvNewTaskDefault,
+                                  QVariantMap{{QStringLiteral("list"), QString()},
+                                              {QStringLiteral("dueDate"), -100},
+                                              {QStringLiteral("dueTime"), QStringLiteral("09:00")},
+                                              {QStringLiteral("startDate"), -100},
+                                              {QStringLiteral("startTime"), QString()}});
+        JVUser::shared().setValue(
+            SettingsKey::v3SmartAddRules,
+            QVariantList{QVariantMap{{QStringLiteral("type"), QStringLiteral("0")},
+                                     {QStringLiteral("resultType"), QStringLiteral("2")},
+                                     {QStringLiteral("word"), QStringLiteral("Tomorrow")},
+                                     {QStringLiteral("result"), QStringLiteral("+1")},
+                                     {QStringLiteral("resultUnit"), QStringLiteral("Day")}},
+                         QVariantMap{{QStringLiteral("type"), QStringLiteral("1")},
+                                     {QStringLiteral("resultType"), QStringLiteral("1")},
+                                     {QStringLiteral("word"), QStringLiteral("hampm")}}});
+        open();
+        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("call Anna tomorrow "));
+        QCOMPARE(sheet()->titleTextField()->text(), QStringLiteral("call Anna "));
+        // No default due date: the day alone.
+        QCOMPARE(fromReferenceSeconds(sheet()->currentItem()->dueDateInt),
+                 QDateTime(QDate(2027, 1, 13), QTime(0, 0)));
+        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("5pm "));
+        QCOMPARE(sheet()->titleTextField()->text(), QStringLiteral("call Anna "));
+        QCOMPARE(fromReferenceSeconds(sheet()->currentItem()->dueDateInt),
+                 QDateTime(QDate(2027, 1, 13), QTime(17, 0)));
+    }
+
     void subtaskKeys()
     {
         open();

@@ -3,7 +3,6 @@
 #include "testmain/TestMain.h"
 
 #include "editors/SmartAddMatch.h"
-#include "itemstore/SmartAddServices.h"
 
 #include <QTest>
 
@@ -45,7 +44,7 @@ SmartAddMatch scan(const QString &title, bool final)
 {
     SmartAddMatch result;
     int reports = 0;
-    DefaultSmartAddServices().smartAddScan(
+    SmartAdd().smartAddScan(
         title, final, rules(),
         [&](const QString &cut, const QVariantMap &r, bool keep, const QString &value, bool found) {
             ++reports;
@@ -161,6 +160,16 @@ private slots:
                                        .value = QString(),
                                        .found = true});
         QVERIFY(!unreadable.title);
+    }
+
+    // A word is cut where it stands in the title, also after a letter whose lower case is
+    // longer ("İ" becomes "i" and a combining dot).
+    void theCutIsMadeOnTheTitleAsTyped()
+    {
+        const QString title = QStringLiteral("\u0130zmir trip TOMORROW");
+        const SmartAddMatch match = scan(title, true);
+        QCOMPARE(match.effect, SmartAddMatch::Effect::DueDate);
+        QCOMPARE(match.title, std::optional<QString>(QStringLiteral("\u0130zmir trip")));
     }
 
     void dueDates_data()

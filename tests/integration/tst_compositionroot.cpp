@@ -6,6 +6,7 @@
 #include "integration/CompositionRoot.h"
 #include "itemstore/JVData.h"
 #include "itemstore/ListComputationServices.h"
+#include "itemstore/SmartAddServices.h"
 #include "model/ItemStoreServices.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
@@ -103,6 +104,27 @@ private slots:
         QCOMPARE(ItemStoreServices::shared().today(), sunday);
         QCOMPARE(ItemStoreServices::shared().startingDateThisMonth(),
                  QDateTime(QDate(2026, 3, 1), QTime(0, 0)));
+    }
+
+    // Smart Add scans only once it is installed; the seam's default finds no rule.
+    void smartAddScansWhenInstalled()
+    {
+        const QList<QVariantMap> rules{{{QStringLiteral("type"), QStringLiteral("0")},
+                                        {QStringLiteral("resultType"), QStringLiteral("4")},
+                                        {QStringLiteral("word"), QStringLiteral("!!")}}};
+        auto found = [&] {
+            bool result = false;
+            SmartAddServices::shared().smartAddScan(QStringLiteral("!! call mom"), true, rules,
+                                                    [&](const QString &, const QVariantMap &, bool,
+                                                        const QString &,
+                                                        bool any) { result = any; });
+            return result;
+        };
+        QVERIFY(!found());
+        integration::installServices();
+        QVERIFY(found());
+        resetProcessState();
+        QVERIFY(!found());
     }
 
     void resetLeavesTheDefaults()

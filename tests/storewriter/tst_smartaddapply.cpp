@@ -2,6 +2,7 @@
 
 #include "tst_eventkitedit_support.h"
 
+#include "actions/SmartAdd.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/NotificationServices.h"
 #include "itemstore/SmartAddServices.h"
@@ -39,18 +40,24 @@ public:
     QList<int> effects;
 };
 
-// A scan that always reports a code rule whose text is not in the title.
-class StuckScan : public DefaultSmartAddServices
+// A scan that always reports a code rule whose text is not in the title, or a word rule
+// without a word whose one-space cut is put back as one space.
+class StuckScan : public SmartAdd
 {
 public:
     void smartAddScan(const QString &, bool, const QList<QVariantMap> &,
                       const Report &report) override
     {
         ++scans;
-        report(QStringLiteral(" 9:99 "), {{"type", "1"}, {"resultType", "1"}, {"word", "h:m"}},
-               true, QStringLiteral("9:99"), true);
+        if (emptyWord)
+            report(QStringLiteral(" "), {{"type", "0"}, {"resultType", "5"}, {"word", ""}}, true,
+                   QString(), true);
+        else
+            report(QStringLiteral(" 9:99 "), {{"type", "1"}, {"resultType", "1"}, {"word", "h:m"}},
+                   true, QStringLiteral("9:99"), true);
     }
     int scans = 0;
+    bool emptyWord = false;
 };
 
 QString dateText(qint64 seconds)
@@ -81,6 +88,7 @@ private slots:
         m_sounds = std::make_shared<SoundLog>();
         EditTransactionServices::install(m_edits);
         NotificationServices::install(m_sounds);
+        SmartAddServices::install(std::make_shared<SmartAdd>());
         m_session = std::make_unique<WriterSession>(QStringLiteral("basic"), kNow);
         JVUser::shared().setValue(SettingsKey::v3SmartAddRules, defaultSmartAddRules());
     }
@@ -273,6 +281,12 @@ private slots:
         JVEventKitEdit::shared().smartAddFromURL(QStringLiteral("call at 10:30"), false, {});
         QCOMPARE(scan->scans, 1);
         QCOMPARE(m_edits->titles, QStringList{"call at 10:30"});
+
+        scan->emptyWord = true;
+        JVEventKitEdit::shared().smartAddFromURL(QStringLiteral("call mom now"), false, {});
+        QCOMPARE(scan->scans, 2);
+        QCOMPARE(m_edits->titles.last(), QStringLiteral("call mom now"));
+        QCOMPARE(m_edits->added.last().priority, 0);
     }
 
     void rulesOfAnotherShapeAreNoRules()
