@@ -112,7 +112,9 @@ WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager, const QStrin
         return answer;
     const QList<JVItem> tasks = manager.tasksInList().value(key);
     const ViewSections sections = JVDBCalculate::shared().sectionsForCurrentView(
-        tasks, *chosen, view, data.currentDate(), *range, false, 0);
+        tasks, *chosen,
+        {.view = view, .currentDate = data.currentDate(), .date = *range, .showCompleted = false,
+         .moreDays = 0});
     for (const QString &section : sections.sortedSections) {
         const auto it = sections.sections.constFind(section);
         if (it == sections.sections.cend())
