@@ -8,14 +8,15 @@
 #include "LinkOpener.h"
 #include "LuAnalytics.h"
 #include "NewTaskEntry.h"
+#include "TodayPageWindow.h"
 #include "editors/NewEventSheet.h"
-#include "platform/Clock.h"
-#include "window/MainWindow.h"
-#include "window/SearchPanel.h"
 #include "notifications/LocalNotificationServices.h"
 #include "notifications/NotiManager.h"
 #include "notifications/NoticeIdentifiers.h"
+#include "platform/Clock.h"
 #include "platform/notices/LocalNotices.h"
+#include "window/MainWindow.h"
+#include "window/SearchPanel.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -71,7 +72,8 @@ void AppWindowServices::checkFirstUpcomingDate()
 
 void AppWindowServices::removeDeliveredTodayNotices()
 {
-    if (auto *notices = dynamic_cast<LocalNotificationServices *>(&NotificationServices::shared())) {
+    if (auto *notices =
+            dynamic_cast<LocalNotificationServices *>(&NotificationServices::shared())) {
         notices->notices().removeDelivered(
             {QString(NoticeIdentifiers::TodayStart), QString(NoticeIdentifiers::TodayEnd)});
     }
@@ -164,6 +166,12 @@ QPalette AppWindowServices::windowPalette() const
     palette.setColor(QPalette::Button, appearance.subBackgroundDarkColor());
     palette.setColor(QPalette::ButtonText, appearance.rawTextColor());
     return palette;
+}
+
+void AppWindowServices::openPage(int favouriteType)
+{
+    if (favouriteType == 4)
+        TodayPageWindow::open();
 }
 
 bool AppWindowServices::isDarkTheme() const

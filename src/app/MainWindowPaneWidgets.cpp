@@ -58,6 +58,8 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
     });
     connect(this, &SidebarWidget::newTaskRequested, this,
             [] { MainWindowServices::shared().openNewTaskWindow(); });
+    connect(this, &SidebarWidget::todayPageRequested, this,
+            [] { MainWindowServices::shared().openPage(4); });
     connect(this, &SidebarWidget::newEventRequested, this,
             [] { MainWindowServices::shared().openNewEventSheet(); });
     connect(this, &SidebarWidget::listEditorRequested, this, &SidebarPaneWidget::openListEditor);
@@ -71,9 +73,9 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
         if (auto *window = qobject_cast<MainWindow *>(this->window()))
             window->applyKeepWindowInFront();
     });
-    // The Goals, Reports, Today and Next pages, the preferences window and the favourites
-    // editor are not part of this program yet: their buttons and items stay hidden.
-    for (const Offer command : {Offer::Goals, Offer::Reports, Offer::TodayPage, Offer::NextPage,
+    // The Goals, Reports and Next pages, the preferences window and the favourites editor are
+    // not part of this program yet: their buttons and items stay hidden.
+    for (const Offer command : {Offer::Goals, Offer::Reports, Offer::NextPage,
                                 Offer::Preferences, Offer::FavouritesEditor})
         setOffered(command, false);
 }

@@ -10,9 +10,11 @@
 #include "HelpWindow.h"
 #include "IntroWindow.h"
 #include "MainWindowPaneWidgets.h"
+#include "TodayPageWindow.h"
 #include "WhatsNewWindow.h"
 #include "WindowBarAppServices.h"
 #include "itemstore/JVData.h"
+#include "pages/PageWindow.h"
 #include "window/MainWindow.h"
 #include "window/PreviewDialog.h"
 
@@ -53,12 +55,15 @@ QWidget *WindowFactory::make(const QString &identifier)
         return new WhatsNewWindow;
     if (identifier == kHelpWindow)
         return new HelpWindow;
+    if (identifier == kTodayPageWindow)
+        return TodayPageWindow::make();
     return nullptr;
 }
 
 QStringList WindowFactory::identifiers()
 {
-    return {kMainWindow, kIntroWindow, kAboutWindow, kWhatsNewWindow, kHelpWindow};
+    return {kMainWindow,     kIntroWindow, kAboutWindow,
+            kWhatsNewWindow, kHelpWindow,  kTodayPageWindow};
 }
 
 } // namespace jv

@@ -22,6 +22,7 @@ public:
     static inline const QString kAboutWindow = QStringLiteral("aboutWindowController");
     static inline const QString kWhatsNewWindow = QStringLiteral("whatsNewMacWindowController");
     static inline const QString kHelpWindow = QStringLiteral("helpWindowController");
+    static inline const QString kTodayPageWindow = QStringLiteral("todayPageWindowController");
 
     // A new top-level window, owned by the caller; nullptr for an identifier not built.
     static QWidget *make(const QString &identifier);

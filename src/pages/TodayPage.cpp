@@ -1171,6 +1171,11 @@ JVItem *TodayPage::dayItem(const QString &identifier)
     return nullptr;
 }
 
+bool TodayPage::isCheckAnimating(const QString &identifier) const
+{
+    return m_check->isAnimating(identifier);
+}
+
 void TodayPage::checkCard(int row)
 {
     const JVItem *item = cardItem(row);

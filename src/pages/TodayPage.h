@@ -128,6 +128,7 @@ public:
     TextEditingSheet *notesEditor() const { return m_notesEditor; }
     QDialog *settingsSheet() const { return m_settingsSheet; }
 
+    bool isCheckAnimating(const QString &identifier) const;
     // The random source of the greeting and the suggestions (tests seed it).
     QRandomGenerator &random() { return m_random; }
     // The fades last this long; 0 shows each stage at once.

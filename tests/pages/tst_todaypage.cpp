@@ -1,0 +1,403 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "itemstore/ItemStoreTestSupport.h"
+#include "window/WiredSession.h"
+
+#include "actions/JVAction.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/JVUser.h"
+#include "pages/PageWindow.h"
+#include "pages/TodayDayData.h"
+#include "pages/TodayPage.h"
+#include "pages/TodayStages.h"
+#include "platform/DateConversion.h"
+#include "platform/Defaults.h"
+#include "platform/Paths.h"
+
+#include <QDropEvent>
+#include <QJsonArray>
+#include <QLabel>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// Thursday 17 December 2026, 15:00.
+const QDateTime kNow(QDate(2026, 12, 17), QTime(15, 0));
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList icsFiles(const QString &root)
+{
+    QStringList files;
+    QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+TodayDayData day()
+{
+    return TodayDayData(JVData::shared());
+}
+
+void setShared(SettingsKey key, const QVariant &value)
+{
+    JVUser::shared().setValue(key, value);
+}
+
+} // namespace
+
+// The Today page on a copied vdir: the walk through the set-up writes the day file and moves the
+// chosen overdue task in its .ics, template tasks are created one by one into the plan, the
+// day's cards reorder by drag and drop, and ticking a card's subtasks completes the task.
+class TestTodayPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::optional<FixtureCopy> m_fixture;
+    std::optional<StoreSession> m_session;
+    std::unique_ptr<TodayPage> m_page;
+
+    TodayPage &openPage()
+    {
+        m_page = std::make_unique<TodayPage>();
+        m_page->setFadeMilliseconds(0);
+        m_page->resize(400, 760);
+        m_page->show();
+        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());
+        return *m_page;
+    }
+
+    void advance(double seconds)
+    {
+        settle();
+        m_session->advance(seconds);
+        settle();
+    }
+
+    // Lets the virtual time and the real worker run until the page reaches `stage`.
+    bool waitForStage(int stage, int milliseconds)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (m_page->currentViewState() != stage && timer.elapsed() < milliseconds) {
+            m_session->advance(0.2);
+            QTest::qWait(50);
+        }
+        return m_page->currentViewState() == stage;
+    }
+
+    void commitEdits()
+    {
+        settle();
+        JVAction::shared().runActionForce(true);
+        advance(4.0);
+        m_session->refresh();
+    }
+
+    QString file(const char *relative) const
+    {
+        return m_fixture->path(QStringLiteral("personal/") + QLatin1String(relative));
+    }
+
+    QStringList planTitles() const
+    {
+        QStringList titles;
+        for (const QString &id : day().tasksArray()) {
+            for (const JVItem &task : JVDB::shared().tasksArray()) {
+                if (task.externalIdentifier == id)
+                    titles << task.title;
+            }
+        }
+        return titles;
+    }
+
+private slots:
+    void init()
+    {
+        resetProcessState();
+        m_fixture.emplace(QStringLiteral("pages/today"));
+        launchWiredSession(m_session, m_fixture->root(), kNow);
+        JVData::shared().loadTodayData();
+    }
+
+    void cleanup()
+    {
+        m_page.reset();
+        JVAction::reset();
+        m_session.reset();
+        m_fixture.reset();
+        resetProcessState();
+    }
+
+    // Start, Move to Today, Add, Next with the start notes off: the day is planned, its file
+    // says so, and the overdue task is due today at its old time in its own file.
+    void walkThroughTheSetUp()
+    {
+        setShared(SettingsKey::todayStartNotes, qlonglong(1));
+        setShared(SettingsKey::templates, QVariantList());
+        TodayPage &page = openPage();
+        QCOMPARE(page.currentViewState(), TodayStage::Start);
+        QCOMPARE(page.availableStates(), QList<int>({0, 1, 2, 3, 90, 100, 120, 200}));
+        QCOMPARE(page.nameLabel()->text(), QStringLiteral("My Friend"));
+        QCOMPARE(page.mainButton()->text(), QStringLiteral("Start"));
+
+        page.mainButton()->click();
+        QCOMPARE(page.currentViewState(), TodayStage::Overdue);
+        QCOMPARE(page.model()->rowCount(), 1);
+        QCOMPARE(page.rightButton()->text(), QStringLiteral("Move to Today"));
+        page.rightButton()->click();
+        QCOMPARE(day().pendingActions().value(QStringLiteral("overdue")),
+                 QStringList{QStringLiteral("plumber")});
+
+        // Today's own tasks and the moved one, which shows dated today and chosen.
+        QCOMPARE(page.currentViewState(), TodayStage::Today);
+        QCOMPARE(page.model()->rowCount(), 3);
+        QCOMPARE(page.todaySelectedItems().size(), 3);
+        QCOMPARE(page.rightButton()->text(), QStringLiteral("Add"));
+        page.rightButton()->click();
+        QCOMPARE(day().tasksArray(), QStringList({QStringLiteral("plants"), QStringLiteral("rent"),
+                                                  QStringLiteral("plumber")}));
+
+        // The undated tasks are suggested (fewer than eight: all of them); none is taken.
+        QCOMPARE(page.currentViewState(), TodayStage::Suggestions);
+        QCOMPARE(page.model()->rowCount(), 3);
+        QCOMPARE(page.rightButton()->text(), QStringLiteral("Next"));
+        page.rightButton()->click();
+        QCOMPARE(page.currentViewState(), TodayStage::Preparing);
+        QVERIFY(page.loadingView()->isVisible());
+
+        advance(1.1);
+        QCOMPARE(page.currentViewState(), TodayStage::Day);
+        QVERIFY(!day().pendingActions().contains(QStringLiteral("overdue")));
+        QCOMPARE(page.model()->rowCount(), 4); // the notes row and three cards
+
+        JVData::shared().saveTodayData();
+        const QJsonObject saved =
+            QJsonDocument::fromJson(
+                readFile(Paths::localDocumentsFolder() + QStringLiteral("/Today/20261217.json")))
+                .object();
+        QCOMPARE(saved.value(QStringLiteral("currentViewState")).toInt(), 100);
+        QCOMPARE(saved.value(QStringLiteral("tasksArray")).toArray(),
+                 QJsonArray({QStringLiteral("plants"), QStringLiteral("rent"),
+                             QStringLiteral("plumber")}));
+
+        commitEdits();
+        const QDateTime expected(QDate(2026, 12, 17), QTime(9, 30));
+        bool found = false;
+        for (const JVItem &task : JVDB::shared().tasksArray()) {
+            if (task.externalIdentifier == QLatin1String("plumber")) {
+                QCOMPARE(fromReferenceSeconds(task.dueDateInt), expected);
+                found = true;
+            }
+        }
+        QVERIFY(found);
+        QVERIFY(readFile(file("home/plumber.ics")).contains("20261217"));
+
+        // todoman reads the same due date from the file.
+        if (QStandardPaths::findExecutable(QStringLiteral("todoman")).isEmpty())
+            QSKIP("todoman is not installed");
+        const QString config = m_fixture->path(QStringLiteral(".todoman.py"));
+        QVERIFY(
+            m_fixture->write(QStringLiteral(".todoman.py"),
+                             QStringLiteral("path = \"%1/personal/*\"\ndate_format = \"%Y-%m-%d\"\n"
+                                            "time_format = \"%H:%M\"\ndefault_due = 0\n"
+                                            "cache_path = \"%1/.todoman.sqlite3\"\n")
+                                 .arg(m_fixture->root())
+                                 .toUtf8()));
+        QProcess todoman;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        todoman.setProcessEnvironment(environment);
+        todoman.start(QStringLiteral("todoman"),
+                      {QStringLiteral("--config"), config, QStringLiteral("--porcelain"),
+                       QStringLiteral("list")});
+        QVERIFY(todoman.waitForFinished(60000));
+        QVERIFY2(todoman.exitCode() == 0, todoman.readAllStandardError().right(600).constData());
+        bool listed = false;
+        for (const QJsonValue &entry :
+             QJsonDocument::fromJson(todoman.readAllStandardOutput()).array()) {
+            const QJsonObject task = entry.toObject();
+            if (task.value(QStringLiteral("summary")).toString() ==
+                QLatin1String("Call the plumber")) {
+                QCOMPARE(qint64(task.value(QStringLiteral("due")).toDouble()),
+                         expected.toSecsSinceEpoch());
+                listed = true;
+            }
+        }
+        QVERIFY(listed);
+    }
+
+    // Three template tasks: three files about a second apart, their identifiers in the plan in
+    // template order, each committed on its own.
+    void templateTasksJoinThePlan()
+    {
+        setShared(SettingsKey::todayStartNotes, qlonglong(1));
+        setShared(SettingsKey::todayProcessOverdue, qlonglong(1));
+        setShared(SettingsKey::todayProcessRandom, qlonglong(1));
+        setShared(SettingsKey::templates,
+                  QVariantList{QVariantMap{
+                      {QStringLiteral("title"), QStringLiteral("Morning")},
+                      {QStringLiteral("tasks"),
+                       QVariantList{
+                           QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("First")}},
+                           QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Second")}},
+                           QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Third")}}}}}});
+        const QStringList before = icsFiles(m_fixture->root());
+        TodayPage &page = openPage();
+        QCOMPARE(page.availableStates(), QList<int>({0, 2, 4, 90, 100, 120, 200}));
+        page.mainButton()->click();
+        QCOMPARE(page.currentViewState(), TodayStage::Today);
+        page.rightButton()->click();
+        QCOMPARE(page.currentViewState(), TodayStage::Templates);
+        QCOMPARE(page.model()->rowCount(), 1);
+        QCOMPARE(page.model()->row(0)->line.left(7), QStringLiteral("3 Tasks"));
+        page.clickRow(0);
+        QCOMPARE(page.mainButton()->text(), QStringLiteral("Add"));
+        page.mainButton()->click();
+        QCOMPARE(page.currentViewState(), TodayStage::Preparing);
+        QVERIFY(waitForStage(TodayStage::Day, 30000));
+
+        QStringList added = icsFiles(m_fixture->root());
+        for (const QString &path : before)
+            added.removeOne(path);
+        QCOMPARE(added.size(), 3);
+        QList<QDateTime> written;
+        for (const QString &path : std::as_const(added))
+            written << QFileInfo(path).lastModified();
+        std::sort(written.begin(), written.end());
+        QVERIFY(written.at(0).msecsTo(written.at(1)) >= 800);
+        QVERIFY(written.at(1).msecsTo(written.at(2)) >= 800);
+
+        m_session->refresh();
+        QCOMPARE(planTitles(), QStringList({QStringLiteral("Water the plants"),
+                                            QStringLiteral("Pay the rent"), QStringLiteral("First"),
+                                            QStringLiteral("Second"), QStringLiteral("Third")}));
+    }
+
+    // Dragging the cards at rows 2 and 5 above row 1 gives B, E, A, C, D; nothing lands above
+    // the notes row, and a drop that did not start in this list is refused.
+    void dragReordersTheDay()
+    {
+        setShared(SettingsKey::todayAutoAdd, qlonglong(1));
+        const QStringList plan = {QStringLiteral("plumber"), QStringLiteral("plants"),
+                                  QStringLiteral("rent"), QStringLiteral("trip"),
+                                  QStringLiteral("shelf")};
+        day().setTasksArray(plan);
+        day().setCurrentViewState(TodayStage::Day);
+        TodayPage &page = openPage();
+        QCOMPARE(page.itemsArray().size(), 5);
+        QVERIFY(!page.canDragRow(0));
+        QVERIFY(page.canDragRow(5));
+        QVERIFY(!page.acceptDrop({1}, 0));
+        QCOMPARE(day().tasksArray(), plan);
+
+        // A drop from outside (no source in this process's list) changes nothing.
+        auto *mime = new QMimeData;
+        mime->setData(TodayPageModel::kDragType, "1");
+        const QRect second = page.listView()->visualRect(page.model()->index(1));
+        QDropEvent foreign(QPointF(second.center().x(), second.top() + 2), Qt::MoveAction, mime,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(page.listView()->viewport(), &foreign);
+        QCOMPARE(day().tasksArray(), plan);
+        delete mime;
+
+        QVERIFY(page.acceptDrop({1, 4}, 1));
+        QCOMPARE(day().tasksArray(), QStringList({QStringLiteral("plants"), QStringLiteral("shelf"),
+                                                  QStringLiteral("plumber"), QStringLiteral("rent"),
+                                                  QStringLiteral("trip")}));
+        QCOMPARE(page.model()->row(1)->identifier, QStringLiteral("plants"));
+        QCOMPARE(page.model()->row(2)->identifier, QStringLiteral("shelf"));
+    }
+
+    // Subtasks a (done), b and c: a tap ticks b and keeps the task open; ticking c, the last
+    // open one, completes the task in its file ("v3SubtasksCompleteTask" on).
+    void tickingTheLastSubtaskCompletesTheTask()
+    {
+        QVERIFY(JVUser::shared().boolValue(SettingsKey::v3SubtasksCompleteTask));
+        day().setTasksArray({QStringLiteral("trip")});
+        day().setCurrentViewState(TodayStage::Day);
+        TodayPage &page = openPage();
+        QCOMPARE(page.model()->row(1)->card.currentSubtask, QStringLiteral("b"));
+        QCOMPARE(page.model()->row(1)->card.dateText, QStringLiteral(" (1/3)"));
+
+        page.checkCard(1);
+        advance(0.3);
+        QVERIFY(page.model()->row(1)->card.checked); // shown ticked for a moment
+        advance(0.5);
+        commitEdits();
+        QByteArray ics = readFile(file("home/trip.ics"));
+        QVERIFY2(ics.contains("[x] b"), ics.constData());
+        QVERIFY(ics.contains("STATUS:NEEDS-ACTION"));
+        advance(1.1); // the refresh after the fetch
+        QCOMPARE(page.model()->row(1)->card.currentSubtask, QStringLiteral("c"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(page.isCheckAnimating(QStringLiteral("trip")) == false, 10000);
+        page.checkCard(1);
+        advance(0.3);
+        commitEdits();
+        ics = readFile(file("home/trip.ics"));
+        QVERIFY2(ics.contains("STATUS:COMPLETED"), ics.constData());
+        QVERIFY(ics.contains("[x] c"));
+    }
+
+    // Escape on the start notes counts as Close without a change: the page goes on to the day.
+    void escapeOnTheNotesGoesOn()
+    {
+        setShared(SettingsKey::todayProcessOverdue, qlonglong(1));
+        setShared(SettingsKey::todayProcessRandom, qlonglong(1));
+        day().setText(QStringLiteral("startNotes"), QStringLiteral("Kept"));
+        day().setCurrentViewState(TodayStage::StartNotes);
+        TodayPage &page = openPage();
+        QCOMPARE(page.currentViewState(), TodayStage::Preparing);
+        advance(1.1);
+        QVERIFY(page.notesEditor());
+        page.notesEditor()->reject();
+        settle();
+        QCOMPARE(page.currentViewState(), TodayStage::Day);
+        QCOMPARE(day().text(QStringLiteral("startNotes")), QStringLiteral("Kept"));
+        QVERIFY(page.topText().startsWith(QStringLiteral("Kept")));
+    }
+
+    // A page loaded on the preparing stage starts again at the greeting and stores it.
+    void preparingStartsAgain()
+    {
+        day().setCurrentViewState(TodayStage::Preparing);
+        TodayPage &page = openPage();
+        QCOMPARE(page.currentViewState(), TodayStage::Start);
+        QVERIFY(page.greetingView()->isVisible());
+    }
+
+    // The window: 400 wide, pinned by its switch, a second pin unpins.
+    void windowPins()
+    {
+        PageWindow window(QStringLiteral("Today"), SettingsKey::isPinnedTodayPage, new TodayPage);
+        QCOMPARE(window.minimumWidth(), 400);
+        QCOMPARE(window.maximumWidth(), 400);
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        window.togglePinned();
+        QVERIFY(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(Defaults::standard().boolForKey(settingsKeyName(SettingsKey::isPinnedTodayPage)));
+        window.togglePinned();
+        QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+};
+
+JV_TEST_MAIN(TestTodayPage)
+#include "tst_todaypage.moc"
