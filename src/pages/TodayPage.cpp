@@ -154,12 +154,13 @@ void TodayListView::startDrag(Qt::DropActions)
     drag->exec(Qt::MoveAction);
 }
 
-bool TodayListView::acceptable(const QDropEvent *event) const
+bool TodayListView::acceptsDrop(const QObject *source, const QMimeData *mime,
+                                const QPoint &point) const
 {
     // Only a drag of this list names its rows; another window's or program's never does.
-    if (event->source() != this || !event->mimeData()->hasFormat(TodayPageModel::kDragType))
+    if (source != this || !mime || !mime->hasFormat(TodayPageModel::kDragType))
         return false;
-    return dropRowAt(event->position().toPoint()) >= 1;
+    return dropRowAt(point) >= 1;
 }
 
 void TodayListView::dragEnterEvent(QDragEnterEvent *event)

@@ -9,6 +9,7 @@
 #include "editors/TextEditingSheet.h"
 #include "model/ItemLinks.h"
 
+#include <QDropEvent>
 #include <QList>
 #include <QListView>
 #include <QPointer>
@@ -35,6 +36,8 @@ public:
     explicit TodayListView(TodayPage &page, QWidget *parent = nullptr);
     // The row a drop at `point` lands above (the row count below the last row).
     int dropRowAt(const QPoint &point) const;
+    // Whether a drop of `mime` from `source` at `point` is taken.
+    bool acceptsDrop(const QObject *source, const QMimeData *mime, const QPoint &point) const;
 
 protected:
     void startDrag(Qt::DropActions actions) override;
@@ -43,7 +46,10 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    bool acceptable(const QDropEvent *event) const;
+    bool acceptable(const QDropEvent *event) const
+    {
+        return acceptsDrop(event->source(), event->mimeData(), event->position().toPoint());
+    }
     TodayPage &m_page;
 };
 

@@ -17,9 +17,9 @@
 
 #include <QDropEvent>
 #include <QJsonArray>
-#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -308,15 +308,18 @@ private slots:
         QVERIFY(!page.acceptDrop({1}, 0));
         QCOMPARE(day().tasksArray(), plan);
 
-        // A drop from outside (no source in this process's list) changes nothing.
-        auto *mime = new QMimeData;
-        mime->setData(TodayPageModel::kDragType, "1");
+        // A drop from outside (another window or program) is refused; one from the list
+        // itself is taken, but never above the notes row.
+        QMimeData mime;
+        mime.setData(TodayPageModel::kDragType, "1");
         const QRect second = page.listView()->visualRect(page.model()->index(1));
-        QDropEvent foreign(QPointF(second.center().x(), second.top() + 2), Qt::MoveAction, mime,
-                           Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(page.listView()->viewport(), &foreign);
-        QCOMPARE(day().tasksArray(), plan);
-        delete mime;
+        const QPoint above(second.center().x(), second.top() + 2);
+        QVERIFY(!page.listView()->acceptsDrop(nullptr, &mime, above));
+        QVERIFY(!page.listView()->acceptsDrop(&page, &mime, above));
+        QVERIFY(page.listView()->acceptsDrop(page.listView(), &mime, above));
+        const QRect notes = page.listView()->visualRect(page.model()->index(0));
+        QVERIFY(!page.listView()->acceptsDrop(page.listView(), &mime,
+                                              QPoint(notes.center().x(), notes.top() + 2)));
 
         QVERIFY(page.acceptDrop({1, 4}, 1));
         QCOMPARE(day().tasksArray(), QStringList({QStringLiteral("plants"), QStringLiteral("shelf"),
