@@ -3,6 +3,7 @@
 #include "PageWindow.h"
 
 #include "platform/Defaults.h"
+#include "window/SymbolIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,13 +39,15 @@ PageWindow::PageWindow(const QString &title, SettingsKey pinKey, QWidget *page, 
     m_pin->setObjectName(QStringLiteral("pinButton"));
     m_pin->setAutoRaise(true);
     m_pin->setCheckable(true);
-    m_pin->setText(QStringLiteral("\U0001F4CC"));
+    m_pin->setIcon(SymbolIcons::icon(QStringLiteral("window-pin")));
     m_pin->setToolTip(tr("Keep Window in Front"));
     m_pin->setAccessibleName(tr("Keep Window in Front"));
     m_close = new QToolButton(strip);
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_close->setAutoRaise(true);
-    m_close->setText(QStringLiteral("\u2715"));
+    m_close->setIcon(SymbolIcons::icon(QStringLiteral("window-close")));
+    if (m_close->icon().isNull())
+        m_close->setText(QStringLiteral("\u2715"));
     m_close->setToolTip(tr("Close"));
     m_close->setAccessibleName(tr("Close"));
     stripLayout->addWidget(m_title);

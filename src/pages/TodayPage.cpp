@@ -31,6 +31,7 @@
 #include "window/LinkifiedText.h"
 #include "window/MainWindowServices.h"
 #include "window/RowTexts.h"
+#include "window/SymbolIcons.h"
 #include "window/TaskCheckAnimation.h"
 
 #include <QDrag>
@@ -248,8 +249,7 @@ void TodayPage::buildWidgets()
     m_settingsButton = new QToolButton(this);
     m_settingsButton->setObjectName(QStringLiteral("todaySettingsButton"));
     m_settingsButton->setAutoRaise(true);
-    m_settingsButton->setIcon(QIcon::fromTheme(QStringLiteral("configure")));
-    m_settingsButton->setText(QStringLiteral("\u2699"));
+    m_settingsButton->setIcon(SymbolIcons::icon(QStringLiteral("configure")));
     m_settingsButton->setToolTip(tr("Preferences"));
     m_settingsButton->setAccessibleName(tr("Preferences"));
     connect(m_settingsButton, &QToolButton::clicked, this, [this] {

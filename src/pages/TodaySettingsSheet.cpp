@@ -148,6 +148,7 @@ TodaySettingsSheet::TodaySettingsSheet(QWidget *parent)
     buttons->addWidget(m_close);
     layout->addLayout(buttons);
     connect(m_close, &QPushButton::clicked, this, &TodaySettingsSheet::closeSheet);
+    m_close->setFocus();
 
     // The lists: every list with an identifier, except the members of "Recent Searches".
     const QList<List> &all = JVDB::shared().listsArray();

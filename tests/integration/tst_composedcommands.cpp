@@ -152,6 +152,7 @@ QList<Command> commandTable()
         {"menubar/Favorites/*", Effect::State, "list"},
         // --- Window
         {"menubar/Window/Keep Window in Front", Effect::State, "keepInFront"},
+        {"menubar/Window/Today Page", Effect::Window, "PageWindow#todayPageWindow"},
         {"menubar/Window/Integrate Panel", Effect::State, "setting:inWindowTaskDetail"},
         // --- Help
         {"menubar/Help/Jorvane Help", Effect::Window, "HelpWindow"},
@@ -178,7 +179,7 @@ QList<Command> commandTable()
         // --- the sidebar's bottom bar
         {"sidebarBar/Goals", Effect::Hidden},
         {"sidebarBar/Reports", Effect::Hidden},
-        {"sidebarBar/Today Page", Effect::Hidden},
+        {"sidebarBar/Today Page", Effect::Window, "PageWindow#todayPageWindow"},
         {"sidebarBar/Next Page", Effect::Hidden},
         {"sidebarBar/Add", Effect::Window, "QMenu"},
         {"sidebarBar/Preferences", Effect::Window, "QMenu"},
