@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
@@ -358,6 +359,61 @@ private slots:
         ics = readFile(file("home/trip.ics"));
         QVERIFY2(ics.contains("STATUS:COMPLETED"), ics.constData());
         QVERIFY(ics.contains("[x] c"));
+    }
+
+    // The More menu: Complete Task only with an open subtask; Move to Tomorrow keeps the time
+    // and is written at once; Remove from List leaves the task alone and keeps it out of
+    // auto-add; Edit opens the task by its identifier.
+    void moreMenuCommands()
+    {
+        setShared(SettingsKey::todayAutoAdd, qlonglong(1));
+        day().setTasksArray(
+            {QStringLiteral("trip"), QStringLiteral("plants"), QStringLiteral("rent")});
+        day().setCurrentViewState(TodayStage::Day);
+        TodayPage &page = openPage();
+        const auto titles = [](QMenu *menu) {
+            QStringList shown;
+            for (QAction *action : menu->actions())
+                shown << action->text();
+            delete menu;
+            return shown;
+        };
+        QCOMPARE(titles(page.moreMenu(1)).first(), QStringLiteral("Complete Task"));
+        QCOMPARE(titles(page.moreMenu(2)).first(), QStringLiteral("Move to Tomorrow"));
+        QVERIFY(!page.moreMenu(0)); // the notes row
+
+        QList<ItemLink> links;
+        connect(&page, &TodayPage::openLinkRequested, this,
+                [&links](const ItemLink &link) { links << link; });
+        const auto trigger = [&page](int row, const QString &title) {
+            QMenu *menu = page.moreMenu(row);
+            for (QAction *action : menu->actions()) {
+                if (action->text() == title)
+                    action->trigger();
+            }
+            delete menu;
+        };
+        trigger(1, QStringLiteral("Edit"));
+        QCOMPARE(links.size(), 1);
+        QCOMPARE(links.first().url.toString(), QStringLiteral("jorvane3://open?uuid=trip"));
+        QVERIFY(!links.first().needsConfirmation);
+
+        const QByteArray rentBefore = readFile(file("work/rent.ics"));
+        trigger(3, QStringLiteral("Remove from List"));
+        QCOMPARE(day().tasksArray(),
+                 QStringList({QStringLiteral("trip"), QStringLiteral("plants")}));
+        QVERIFY(day().ignoreTasksArray().contains(QStringLiteral("rent")));
+        QCOMPARE(readFile(file("work/rent.ics")), rentBefore);
+
+        trigger(2, QStringLiteral("Move to Tomorrow"));
+        advance(1.0);
+        m_session->refresh();
+        for (const JVItem &task : JVDB::shared().tasksArray()) {
+            if (task.externalIdentifier == QLatin1String("plants"))
+                QCOMPARE(fromReferenceSeconds(task.dueDateInt),
+                         QDateTime(QDate(2026, 12, 18), QTime(8, 0)));
+        }
+        QVERIFY(readFile(file("home/plants.ics")).contains("20261218"));
     }
 
     // Escape on the start notes counts as Close without a change: the page goes on to the day.
