@@ -10,11 +10,13 @@
 #include "pages/PageWindow.h"
 #include "pages/TodayDayData.h"
 #include "pages/TodayPage.h"
+#include "pages/TodaySettingsSheet.h"
 #include "pages/TodayStages.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 
+#include <QComboBox>
 #include <QDropEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +26,7 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStandardPaths>
 
 using namespace jv;
@@ -414,6 +417,91 @@ private slots:
                          QDateTime(QDate(2026, 12, 18), QTime(8, 0)));
         }
         QVERIFY(readFile(file("home/plants.ics")).contains("20261218"));
+    }
+
+    // A card's link goes to the link opener: web pages open at once, another scheme only
+    // after the user saw it.
+    void cardLinksGoToTheOpener()
+    {
+        setShared(SettingsKey::todayAutoAdd, qlonglong(1));
+        day().setTasksArray({QStringLiteral("shelf"), QStringLiteral("slides")});
+        day().setCurrentViewState(TodayStage::Day);
+        TodayPage &page = openPage();
+        QVERIFY(page.model()->row(1)->card.link);
+        QList<ItemLink> links;
+        connect(&page, &TodayPage::openLinkRequested, this,
+                [&links](const ItemLink &link) { links << link; });
+        page.openLinkOfCard(1);
+        page.openLinkOfCard(2);
+        page.openLinkOfCard(0); // the notes row has none
+        QCOMPARE(links.size(), 2);
+        QCOMPARE(links.at(0).url, QUrl(QStringLiteral("https://example.org/shelf")));
+        QVERIFY(!links.at(0).needsConfirmation);
+        QCOMPARE(links.at(1).url, QUrl(QStringLiteral("ftp://files.example.org/slides")));
+        QVERIFY(links.at(1).needsConfirmation);
+    }
+
+    // The settings sheet writes each key as it changes and tells the page once, on Close,
+    // only when a synced key or a list changed.
+    void settingsSheet()
+    {
+        const auto stored = [](SettingsKey key) { return JVUser::shared().object(key); };
+        {
+            TodaySettingsSheet sheet;
+            QCOMPARE(sheet.notificationsButton()->text(), QStringLiteral("Turn On"));
+            setShared(SettingsKey::todayNotificationsEnd, QStringLiteral("21:15"));
+            sheet.toggleNotifications();
+            QCOMPARE(stored(SettingsKey::todayNotificationsStart).toString(),
+                     QStringLiteral("08:00"));
+            QCOMPARE(stored(SettingsKey::todayNotificationsEnd).toString(),
+                     QStringLiteral("20:00"));
+            QCOMPARE(sheet.notificationsButton()->text(), QStringLiteral("Turn off"));
+            sheet.toggleNotifications();
+            QCOMPARE(stored(SettingsKey::todayNotificationsStart).toString(), QString());
+            QCOMPARE(stored(SettingsKey::todayNotificationsEnd).toString(), QString());
+            QCOMPARE(sheet.startTimeField()->text(), QStringLiteral("None"));
+            // The no-time choice for the start leaves the finish time.
+            sheet.setNotificationTime(false, QTime(19, 45));
+            sheet.setNotificationTime(true, std::nullopt);
+            QCOMPARE(stored(SettingsKey::todayNotificationsEnd).toString(),
+                     QStringLiteral("19:45"));
+            QCOMPARE(sheet.notificationsButton()->text(), QStringLiteral("Turn On"));
+            // Times are not synced: Close tells nobody.
+            QSignalSpy closed(&sheet, &TodaySettingsSheet::closedWithChanges);
+            sheet.closeSheet();
+            QCOMPARE(closed.count(), 0);
+        }
+        {
+            // A switch stores 0 for on and 1 for off; a stored 2 reads as on.
+            setShared(SettingsKey::todayProcessRandom, qlonglong(2));
+            TodaySettingsSheet sheet;
+            QPushButton *random = sheet.switchButton(SettingsKey::todayProcessRandom);
+            QCOMPARE(random->text(), QStringLiteral("On"));
+            random->click();
+            QCOMPARE(stored(SettingsKey::todayProcessRandom).toLongLong(), 1);
+            QCOMPARE(random->text(), QStringLiteral("Off"));
+            random->click();
+            QCOMPARE(stored(SettingsKey::todayProcessRandom).toLongLong(), 0);
+            sheet.setName(QString()); // an empty name changes nothing
+            QVERIFY(!stored(SettingsKey::todayName).isValid());
+            QSignalSpy closed(&sheet, &TodaySettingsSheet::closedWithChanges);
+            sheet.closeSheet();
+            QCOMPARE(closed.count(), 1);
+        }
+        {
+            // "-" removes the list and marks the lists changed, even when none was stored.
+            TodaySettingsSheet sheet;
+            QVERIFY(!sheet.listsArray().isEmpty());
+            sheet.listPopup()->setCurrentIndex(1);
+            sheet.saveListSelection(sheet.listPopup(), SettingsKey::todayListIdentifier);
+            QCOMPARE(stored(SettingsKey::todayListIdentifier).toString(),
+                     *sheet.listsArray().first().identifier);
+            sheet.listPopup()->setCurrentIndex(0);
+            sheet.saveListSelection(sheet.listPopup(), SettingsKey::todayListIdentifier);
+            QVERIFY(!stored(SettingsKey::todayListIdentifier).isValid());
+            QVERIFY(sheet.changedList());
+            QVERIFY(!sheet.changed());
+        }
     }
 
     // Escape on the start notes counts as Close without a change: the page goes on to the day.
