@@ -10,13 +10,13 @@
 #include "NewTaskEntry.h"
 #include "TodayPageWindow.h"
 #include "editors/NewEventSheet.h"
+#include "platform/Clock.h"
+#include "window/MainWindow.h"
+#include "window/SearchPanel.h"
 #include "notifications/LocalNotificationServices.h"
 #include "notifications/NotiManager.h"
 #include "notifications/NoticeIdentifiers.h"
-#include "platform/Clock.h"
 #include "platform/notices/LocalNotices.h"
-#include "window/MainWindow.h"
-#include "window/SearchPanel.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -72,8 +72,7 @@ void AppWindowServices::checkFirstUpcomingDate()
 
 void AppWindowServices::removeDeliveredTodayNotices()
 {
-    if (auto *notices =
-            dynamic_cast<LocalNotificationServices *>(&NotificationServices::shared())) {
+    if (auto *notices = dynamic_cast<LocalNotificationServices *>(&NotificationServices::shared())) {
         notices->notices().removeDelivered(
             {QString(NoticeIdentifiers::TodayStart), QString(NoticeIdentifiers::TodayEnd)});
     }

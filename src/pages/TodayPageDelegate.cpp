@@ -145,7 +145,7 @@ QSize TodayPageDelegate::sizeHint(const QStyleOptionViewItem &option,
     return {option.rect.width(), *found};
 }
 
-QRect TodayPageDelegate::buttonRect(const QRect &rect, const TodayRow &row, CardButton button)
+QRect TodayPageDelegate::buttonRect(const QRect &rect, const TodayRow &row, CardButton button) const
 {
     if (row.kind != TodayRow::Kind::Card)
         return {};
@@ -159,10 +159,7 @@ QRect TodayPageDelegate::buttonRect(const QRect &rect, const TodayRow &row, Card
         int top = card.top() + kTop - 2;
         if (!row.card.currentSubtask.isEmpty()) {
             // Beside the current subtask, which the title's height puts below it.
-            top =
-                card.top() + kTop +
-                textHeight(titleWithMark(row.card), TodayPageTheme::forDarkness(false).titleFont) +
-                4;
+            top = card.top() + kTop + textHeight(titleWithMark(row.card), m_theme.titleFont) + 4;
         }
         return QRect(card.left() + 12, top, 24, 24);
     }
@@ -179,7 +176,7 @@ QRect TodayPageDelegate::buttonRect(const QRect &rect, const TodayRow &row, Card
 }
 
 TodayPageDelegate::CardButton TodayPageDelegate::buttonAt(const QRect &rect, const TodayRow &row,
-                                                          const QPoint &point)
+                                                          const QPoint &point) const
 {
     for (const CardButton button :
          {CardButton::Check, CardButton::More, CardButton::Link, CardButton::Attachments}) {

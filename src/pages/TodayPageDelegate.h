@@ -55,8 +55,8 @@ public:
                           const QFont &detailFont);
     static int textHeight(const QString &text, const QFont &font);
     // The area of a card's button in a row drawn in `rect`.
-    static QRect buttonRect(const QRect &rect, const TodayRow &row, CardButton button);
-    static CardButton buttonAt(const QRect &rect, const TodayRow &row, const QPoint &point);
+    QRect buttonRect(const QRect &rect, const TodayRow &row, CardButton button) const;
+    CardButton buttonAt(const QRect &rect, const TodayRow &row, const QPoint &point) const;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
