@@ -1226,6 +1226,8 @@ void TodayPage::finishCheck(bool ticked, const QString &identifier, const QList<
     item->pendingComplete = true;
     reloadRows();
     PerformScheduler &scheduler = PerformScheduler::shared();
+    scheduler.cancel(this, kResetPending);
+    scheduler.cancel(this, kRefreshTable);
     scheduler.perform(this, kResetPending, 0.3, [this, identifier] {
         if (JVItem *shown = dayItem(identifier))
             shown->pendingComplete = false;
@@ -1458,9 +1460,12 @@ void TodayPage::refreshFromFetch()
         return;
     m_isOnProcessSession = false;
     showButtons(false, true);
+    // A burst of fetches gives one refresh, a second after the last of them.
+    PerformScheduler &scheduler = PerformScheduler::shared();
+    if (m_isRunningDelayRefresh)
+        scheduler.cancel(this, kRefreshAction);
     m_isRunningDelayRefresh = true;
-    PerformScheduler::shared().perform(this, kRefreshAction, 1.0,
-                                       [this] { refreshFromFetchAction(); });
+    scheduler.perform(this, kRefreshAction, 1.0, [this] { refreshFromFetchAction(); });
 }
 
 void TodayPage::refreshFromFetchAction()

@@ -7,6 +7,7 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
 #include "pages/PageWindow.h"
 #include "pages/TodayDayData.h"
 #include "pages/TodayPage.h"
@@ -14,6 +15,7 @@
 #include "pages/TodayStages.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
+#include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 
 #include <QComboBox>
@@ -502,6 +504,31 @@ private slots:
             QVERIFY(sheet.changedList());
             QVERIFY(!sheet.changed());
         }
+    }
+
+    // A burst of fetches in the day stage refreshes the day once, a second after the last; a
+    // replaced day (a new day, another computer's copy) starts at the greeting.
+    void fetchesAndANewDay()
+    {
+        day().setTasksArray({QStringLiteral("plants")});
+        day().setCurrentViewState(TodayStage::Day);
+        TodayPage &page = openPage();
+        QSignalSpy resets(page.model(), &QAbstractItemModel::modelReset);
+        for (int i = 0; i < 5; ++i) {
+            emit JVDB::shared().tasksPublished();
+            m_session->advance(0.2);
+        }
+        QCOMPARE(resets.count(), 0);
+        QVERIFY(page.leftButton()->isVisibleTo(&page));
+        m_session->advance(0.7); // 0.9 s after the last fetch
+        QCOMPARE(resets.count(), 0);
+        m_session->advance(0.2);
+        QCOMPARE(resets.count(), 1);
+
+        JVData::shared().setCurrentTodayData({});
+        NotificationCenter::defaultCenter().post(QString(NotificationNames::CurrentTodayChanged));
+        QTRY_VERIFY(page.greetingView()->isVisibleTo(&page));
+        QCOMPARE(page.mainButton()->text(), QStringLiteral("Start"));
     }
 
     // Escape on the start notes counts as Close without a change: the page goes on to the day.
