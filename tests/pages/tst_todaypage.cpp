@@ -4,6 +4,7 @@
 #include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
+#include "editors/AttachmentFolders.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
@@ -441,6 +442,38 @@ private slots:
         QVERIFY(!links.at(0).needsConfirmation);
         QCOMPARE(links.at(1).url, QUrl(QStringLiteral("ftp://files.example.org/slides")));
         QVERIFY(links.at(1).needsConfirmation);
+    }
+
+    // The attachment button previews only files inside the task's attachment folder.
+    void attachmentsStayInTheirFolder()
+    {
+        setShared(SettingsKey::todayAutoAdd, qlonglong(1));
+        const QString folder = AttachmentFolders().folderFor(QStringLiteral("shelf"));
+        QVERIFY(QDir().mkpath(folder));
+        QFile inside(folder + QStringLiteral("/plan.txt"));
+        QVERIFY(inside.open(QIODevice::WriteOnly) && inside.write("plan") == 4);
+        inside.close();
+        const QString outside = m_fixture->path(QStringLiteral("secret.txt"));
+        QVERIFY(m_fixture->write(QStringLiteral("secret.txt"), "secret"));
+        JVData::shared().setAttachments(
+            QStringLiteral("shelf"),
+            {outside, inside.fileName(), folder + QStringLiteral("/../x")});
+        day().setTasksArray({QStringLiteral("shelf")});
+        day().setCurrentViewState(TodayStage::Day);
+        TodayPage &page = openPage();
+        QVERIFY(page.model()->row(1)->card.attachments);
+        QList<QVariantMap> requests;
+        const auto id = NotificationCenter::defaultCenter().addObserver(
+            QString(NotificationNames::OpenQuickLook), this,
+            [&requests](const Notification &notification) { requests << notification.userInfo; });
+        page.showAttachmentsOfCard(1);
+        NotificationCenter::defaultCenter().removeObserver(id);
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().value(QStringLiteral("paths")).toStringList(),
+                 QStringList{inside.fileName()});
+        QCOMPARE(requests.first().value(QStringLiteral("index")).toInt(), 0);
+        JVData::shared().setAttachments(QStringLiteral("shelf"), {});
+        QDir(folder).removeRecursively();
     }
 
     // The settings sheet writes each key as it changes and tells the page once, on Close,
