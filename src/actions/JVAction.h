@@ -80,6 +80,7 @@ public:
     bool actionRunning() const { return m_actionRunning; }
     // Stable identifiers of created tasks (Today page).
     const QStringList &tempIdentifiersStorage() const { return m_tempIdentifiersStorage; }
+    void clearTempIdentifiersStorage() { m_tempIdentifiersStorage.clear(); }
     UndoManager &undoManager() { return *m_undoManager; }
     // A drag stored a new order outside the queue.
     bool nonActionItemChanged() const { return m_nonActionItemChanged; }

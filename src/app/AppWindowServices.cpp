@@ -8,6 +8,7 @@
 #include "LinkOpener.h"
 #include "LuAnalytics.h"
 #include "NewTaskEntry.h"
+#include "TodayPageWindow.h"
 #include "editors/NewEventSheet.h"
 #include "platform/Clock.h"
 #include "window/MainWindow.h"
@@ -164,6 +165,12 @@ QPalette AppWindowServices::windowPalette() const
     palette.setColor(QPalette::Button, appearance.subBackgroundDarkColor());
     palette.setColor(QPalette::ButtonText, appearance.rawTextColor());
     return palette;
+}
+
+void AppWindowServices::openPage(int favouriteType)
+{
+    if (favouriteType == 4)
+        TodayPageWindow::open();
 }
 
 bool AppWindowServices::isDarkTheme() const

@@ -38,6 +38,8 @@ public:
     // Opens the search panel over the main window and runs it until it closes; while one is
     // open, a further request only puts the focus into its search field.
     void showSearchPanel() override;
+    // 4 opens the Today page (or raises it); the other pages are not part of this program.
+    void openPage(int favouriteType) override;
     // The open search panel, or nullptr.
     SearchPanel *searchPanel() const { return m_searchPanel; }
     bool isDarkTheme() const override;

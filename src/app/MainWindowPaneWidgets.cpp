@@ -60,6 +60,8 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
     });
     connect(this, &SidebarWidget::newTaskRequested, this,
             [] { MainWindowServices::shared().openNewTaskWindow(); });
+    connect(this, &SidebarWidget::todayPageRequested, this,
+            [] { MainWindowServices::shared().openPage(4); });
     connect(this, &SidebarWidget::newEventRequested, this,
             [] { MainWindowServices::shared().openNewEventSheet(); });
     connect(this, &SidebarWidget::listEditorRequested, this, &SidebarPaneWidget::openListEditor);
@@ -83,10 +85,10 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
     preferences->setShortcutContext(Qt::WindowShortcut);
     connect(preferences, &QAction::triggered, this, &SidebarWidget::preferencesRequested);
     addAction(preferences);
-    // The Goals, Reports, Today and Next pages and the favourites editor are not part of this
-    // program yet: their buttons and items stay hidden.
+    // The Goals, Reports and Next pages and the favourites editor are not part of this program
+    // yet: their buttons and items stay hidden.
     for (const Offer command :
-         {Offer::Goals, Offer::Reports, Offer::TodayPage, Offer::NextPage, Offer::FavouritesEditor})
+         {Offer::Goals, Offer::Reports, Offer::NextPage, Offer::FavouritesEditor})
         setOffered(command, false);
 }
 

@@ -11,9 +11,11 @@
 #include "IntroWindow.h"
 #include "MainWindowPaneWidgets.h"
 #include "PreferencesWindowServices.h"
+#include "TodayPageWindow.h"
 #include "WhatsNewWindow.h"
 #include "WindowBarAppServices.h"
 #include "itemstore/JVData.h"
+#include "pages/PageWindow.h"
 #include "preferences/PrefTabViewController.h"
 #include "window/MainWindow.h"
 #include "window/PreviewDialog.h"
@@ -59,13 +61,16 @@ QWidget *WindowFactory::make(const QString &identifier)
         PreferencesWindowServices::installOnce();
         return new PrefTabViewController;
     }
+    if (identifier == kTodayPageWindow)
+        return TodayPageWindow::make();
     return nullptr;
 }
 
 QStringList WindowFactory::identifiers()
 {
     return {kMainWindow,     kIntroWindow, kAboutWindow,
-            kWhatsNewWindow, kHelpWindow,  kPreferencesWindow};
+            kWhatsNewWindow, kHelpWindow,  kPreferencesWindow,
+            kTodayPageWindow};
 }
 
 } // namespace jv

@@ -23,6 +23,7 @@ public:
     static inline const QString kWhatsNewWindow = QStringLiteral("whatsNewMacWindowController");
     static inline const QString kHelpWindow = QStringLiteral("helpWindowController");
     static inline const QString kPreferencesWindow = QStringLiteral("prefWindowController");
+    static inline const QString kTodayPageWindow = QStringLiteral("todayPageWindowController");
 
     // A new top-level window, owned by the caller; nullptr for an identifier not built.
     static QWidget *make(const QString &identifier);

@@ -190,6 +190,17 @@ class Defaults;
     X(recurringTasksMatchAlert) \
     X(showWindowBar) \
     X(taskDetailOrder) \
+    X(todayAutoAdd) \
+    X(todayEndNotes) \
+    X(todayListIdentifier) \
+    X(todayName) \
+    X(todayProcessOverdue) \
+    X(todayProcessRandom) \
+    X(todayProcessTemplate) \
+    X(todayRandomListIdentifier) \
+    X(todayShowEvents) \
+    X(todayStartNotes) \
+    X(todayTemplates) \
     X(urlFromNotesLast) \
     X(widgetCompletedCountDate) \
     X(widgetThemes)
@@ -211,6 +222,7 @@ class Defaults;
     X(hideCompletedSubtask) \
     X(hideListNameBottomBar) \
     X(isItemFocusMode) \
+    X(isPinnedTodayPage) \
     X(keepWindowInFront) \
     X(leftMarginPrint) \
     X(previousView) \

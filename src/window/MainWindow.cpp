@@ -371,6 +371,8 @@ void MainWindow::buildMenus()
     m_keepInFront = window->addAction(tr("Keep Window in Front"));
     m_keepInFront->setCheckable(true);
     connect(m_keepInFront, &QAction::triggered, this, &MainWindow::toggleKeepWindowInFront);
+    QAction *todayPage = window->addAction(tr("Today Page"));
+    connect(todayPage, &QAction::triggered, this, [] { MainWindowServices::shared().openPage(4); });
     m_integratePanel = window->addAction(tr("Integrate Panel"));
     m_integratePanel->setCheckable(true);
     connect(m_integratePanel, &QAction::triggered, this, &MainWindow::toggleDetailPlacement);

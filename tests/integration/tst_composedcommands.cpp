@@ -18,17 +18,21 @@
 #include "app/BoardPaneWidget.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "app/SessionWatcher.h"
+#include "app/TodayPageWindow.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "model/ViewKind.h"
+#include "pages/PageWindow.h"
+#include "pages/TodayPage.h"
 #include "platform/Defaults.h"
 #include "platform/UndoManager.h"
 #include "testmain/FixtureCopy.h"
 #include "views/BoardColumnView.h"
 #include "views/BoardViewController.h"
 #include "window/MainWindow.h"
+#include "window/MainWindowServices.h"
 #include "window/MiddlePane.h"
 #include "window/ModeControl.h"
 #include "window/SidebarModel.h"
@@ -152,6 +156,7 @@ QList<Command> commandTable()
         {"menubar/Favorites/*", Effect::State, "list"},
         // --- Window
         {"menubar/Window/Keep Window in Front", Effect::State, "keepInFront"},
+        {"menubar/Window/Today Page", Effect::Window, "PageWindow#todayPageWindow"},
         {"menubar/Window/Integrate Panel", Effect::State, "setting:inWindowTaskDetail"},
         // --- Help
         {"menubar/Help/Jorvane Help", Effect::Window, "HelpWindow"},
@@ -178,7 +183,7 @@ QList<Command> commandTable()
         // --- the sidebar's bottom bar
         {"sidebarBar/Goals", Effect::Hidden},
         {"sidebarBar/Reports", Effect::Hidden},
-        {"sidebarBar/Today Page", Effect::Hidden},
+        {"sidebarBar/Today Page", Effect::Window, "PageWindow#todayPageWindow"},
         {"sidebarBar/Next Page", Effect::Hidden},
         {"sidebarBar/Add", Effect::Window, "QMenu"},
         {"sidebarBar/Preferences", Effect::Window, "QMenu"},
@@ -231,6 +236,10 @@ QList<Command> commandTable()
         {"boardRow/Share/E-mail", Effect::State, "links", Setup::Board},
         {"boardRow/Share/Save as File...", Effect::Window, "QFileDialog", Setup::Board},
         {"boardRow/Delete", Effect::Window, kMessageBox, Setup::Board},
+        // --- the Today page's header menu (the page at its greeting)
+        {"todayHeader/Keep Window in Front", Effect::State, "setting:isPinnedTodayPage"},
+        {"todayHeader/Restart: Today", Effect::Hidden},
+        {"todayHeader/Preferences", Effect::Window, "TodaySettingsSheet"},
     };
     // The quick actions of both row menus, named by the identifier they carry (their titles
     // depend on the task); the first of them, clear date, is run.
@@ -240,8 +249,8 @@ QList<Command> commandTable()
     // first one clears a date, which an undated card does not have.
     table.append(Command("boardRow/quickAction:Default9", Effect::State, QStringLiteral("edits"),
                          Setup::Board));
-    table.append(Command("boardRow/quickAction:*", Effect::State, QStringLiteral("edits"),
-                         Setup::Board));
+    table.append(
+        Command("boardRow/quickAction:*", Effect::State, QStringLiteral("edits"), Setup::Board));
     return table;
 }
 
@@ -470,6 +479,12 @@ private:
             }
             return nullptr;
         }
+        if (host == QLatin1String("todayHeader")) {
+            MainWindowServices::shared().openPage(4);
+            auto *today = qobject_cast<PageWindow *>(TodayPageWindow::current());
+            auto *page = today ? qobject_cast<TodayPage *>(today->page()) : nullptr;
+            return page ? page->settingsMenu() : nullptr;
+        }
         owned = false;
         if (host == QLatin1String("menubar"))
             return nullptr;
@@ -684,6 +699,8 @@ private:
 
     void prepare(Setup chosen)
     {
+        // Every command starts without the Today page's window.
+        delete TodayPageWindow::current();
         const int setup = int(chosen);
         delete m_scratchField;
         switch (chosen) {
