@@ -22,6 +22,8 @@
 
 #include <QRandomGenerator>
 
+#include <utility>
+
 namespace jv {
 
 namespace {
@@ -163,6 +165,13 @@ void NotiManager::handleResponse(const NoticeRequest &request, const QString &ac
         complete(*task);
     else if (snoozeMinutesForAction(actionIdentifier))
         snooze(*task, actionIdentifier);
+}
+
+void NotiManager::answerLaunchNotices()
+{
+    const QList<NoticeAnswer> answers = std::exchange(m_launchAnswers, {});
+    for (const NoticeAnswer &answer : answers)
+        handleResponse(answer.request, answer.actionIdentifier);
 }
 
 void NotiManager::complete(const JVItem &task)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "RegionIdentifiers.h"
+#include "platform/notices/NoticeAnswers.h"
 #include "platform/notices/NoticeRequest.h"
 
 #include <QObject>
@@ -37,6 +38,10 @@ public:
 
     // The user answered a notice ("default" for a click on it).
     void handleResponse(const NoticeRequest &request, const QString &actionIdentifier);
+    // Keeps the answers given while the program did not run (the launch notices) until
+    // `answerLaunchNotices`, which handles each of them once, after the first fetch.
+    void setLaunchAnswers(const QList<NoticeAnswer> &answers) { m_launchAnswers = answers; }
+    void answerLaunchNotices();
     // The user crossed the region of a location alarm: the task's notice now.
     void handleRegionEvent(const QString &regionIdentifier);
 
@@ -63,6 +68,7 @@ private:
     int m_noticeCount = 0;
     bool m_regionsUsable = false;
     QList<MonitoredRegion> m_regions;
+    QList<NoticeAnswer> m_launchAnswers;
 };
 
 } // namespace jv

@@ -23,6 +23,7 @@ public:
         double latitude = 0;
         double longitude = 0;
         QString failure; // why there is no position, for the user
+        bool alerted = false; // the user was already told (the location-service alert)
     };
     using Answer = std::function<void(const Fix &)>;
 

@@ -18,6 +18,9 @@
 #include "app/BoardPaneWidget.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "app/SessionWatcher.h"
+#include "editors/NewTaskSheet.h"
+#include "editors/NewTaskWindow.h"
+#include "editors/QuickActionStrip.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -74,6 +77,7 @@ enum class Setup {
     DayView,      // the day view of the current list
     DayViewAhead, // the day view, a day after today
     Board,        // the board by date with a task card selected
+    BoardDated,   // the same with a dated task card selected
     AfterEdit,    // a task was just completed (there is something to undo)
     AfterUndo,    // ... and undone (there is something to redo)
     Clipboard,    // the clipboard holds a line of text
@@ -236,12 +240,12 @@ QList<Command> commandTable()
     // depend on the task); the first of them, clear date, is run.
     table.append(
         Command("taskRow/quickAction:*", Effect::State, QStringLiteral("edits"), Setup::Task));
-    // On the board, a quick action that changes any card ("#Home" added to the title); the
-    // first one clears a date, which an undated card does not have.
+    // On the board, a quick action that changes any card ("#Home" added to the title), and the
+    // first one, which clears the date of a dated card.
     table.append(Command("boardRow/quickAction:Default9", Effect::State, QStringLiteral("edits"),
                          Setup::Board));
     table.append(Command("boardRow/quickAction:*", Effect::State, QStringLiteral("edits"),
-                         Setup::Board));
+                         Setup::BoardDated));
     return table;
 }
 
@@ -759,7 +763,12 @@ private:
             if (chosen == Setup::DayViewAhead)
                 window()->splitView()->openNextDate();
             return;
-        case Setup::Board: {
+        case Setup::Board:
+        case Setup::BoardDated: {
+            const bool dated = chosen == Setup::BoardDated;
+            const auto fits = [dated](const JVItem &item) {
+                return item.isTask && (!dated || item.dueDateInt != 0);
+            };
             showGroceries(10);
             window()->changeView(10);
             QTRY_COMPARE(viewCode(JVData::shared().currentView()), 10);
@@ -770,7 +779,7 @@ private:
                 for (int i = 0; i < pane->columnCount(); ++i) {
                     BoardColumnView *candidate = pane->column(i);
                     for (const JVItem &item : candidate->itemsArray()) {
-                        if (item.isTask) {
+                        if (fits(item)) {
                             column = candidate;
                             return true;
                         }
@@ -779,7 +788,7 @@ private:
                 return false;
             }());
             for (int row = 0; row < column->itemsArray().size(); ++row) {
-                if (column->itemsArray().at(row).isTask) {
+                if (fits(column->itemsArray().at(row))) {
                     column->selectItemRows({row});
                     break;
                 }
@@ -974,11 +983,8 @@ private slots:
         };
         if (Setup(setup) == Setup::AfterUndo && found.exists && !found.enabled)
             QSKIP("nothing to redo once the undo's change was fetched");
-        // The first quick action clears a due date; which card the board set-up selects depends
-        // on the columns' loading, and an undated one leaves it nothing to change (the
-        // "Default9" row checks the board's quick actions on any card).
-        if (path == QLatin1String("boardRow/quickAction:*") && !selectedBoardCardHasDueDate())
-            QSKIP("the selected board card has no due date to clear");
+        if (Setup(setup) == Setup::BoardDated)
+            QVERIFY(selectedBoardCardHasDueDate());
         if (!found.exists || !found.visible || !found.enabled) {
             expectPending();
             QVERIFY2(false,
@@ -1030,6 +1036,94 @@ private slots:
     }
 
     // Every command the window, the sidebar and the task list offer has a row in the table.
+    // The detail pane's strip runs a quick action on the selected task: "#Home" ("Default9")
+    // reaches the task's file, from a button of the strip or from its "more" menu.
+    void theDetailStripRunsAQuickAction()
+    {
+        prepare(Setup::TaskInDetail);
+        if (QTest::currentTestFailed())
+            return;
+        auto *strip = window()->findChild<QuickActionStrip *>();
+        QVERIFY(strip);
+        QTRY_VERIFY(strip->isVisible() && !strip->quickActions().isEmpty());
+        const QList<QVariantMap> &actions = strip->quickActions();
+        qsizetype row = -1;
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            if (actions.at(i).value(QStringLiteral("identifier")) == QLatin1String("Default9"))
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        const QByteArray before = filesHash();
+        if (row < strip->shownCount()) {
+            const QRect rect = strip->visualRect(strip->model()->index(int(row), 0));
+            QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, rect.center());
+        } else {
+            QMenu *more = strip->overflowMenu();
+            QVERIFY(more);
+            emit more->aboutToShow();
+            QAction *entry = nullptr;
+            for (QAction *action : more->actions()) {
+                if (action->data().toMap().value(QStringLiteral("identifier")) ==
+                    QLatin1String("Default9"))
+                    entry = action;
+            }
+            QVERIFY(entry);
+            entry->trigger();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(filesHash() != before, 8000);
+        bool tagged = false;
+        QDirIterator it(m_fixture->root(), {QStringLiteral("*.ics")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            tagged = tagged || (file.open(QIODevice::ReadOnly) && file.readAll().contains("#Home"));
+        }
+        QVERIFY(tagged);
+    }
+
+    // The new-task sheet's "..." menu offers the quick actions and runs one on the task it
+    // composes, before it is added.
+    void theNewTaskMenuRunsAQuickAction()
+    {
+        prepare(Setup::Task);
+        QMenu *file = menuBarMenu(QStringLiteral("File"));
+        QVERIFY(file);
+        emit file->aboutToShow();
+        QAction *add = nullptr;
+        for (QAction *action : file->actions()) {
+            if (plainTitle(action->text()) == QLatin1String("Add New Task"))
+                add = action;
+        }
+        QVERIFY(add);
+        add->trigger();
+        NewTaskWindow *newTask = nullptr;
+        QTRY_VERIFY([&newTask] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *found = qobject_cast<NewTaskWindow *>(widget);
+                    found && found->isVisible())
+                    newTask = found;
+            }
+            return newTask != nullptr;
+        }());
+        NewTaskSheet *sheet = newTask->sheet();
+        QVERIFY(sheet && sheet->currentItem());
+        sheet->currentItem()->title = QStringLiteral("Bake a cake");
+        QMenu *menu = sheet->quickActionMenu();
+        emit menu->aboutToShow();
+        QAction *entry = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->data().toString() == QLatin1String("Default9"))
+                entry = action;
+        }
+        QVERIFY2(entry, "the menu offers no quick actions");
+        const QByteArray before = filesHash();
+        entry->trigger();
+        QTRY_VERIFY(sheet->currentItem()->title.contains(QStringLiteral("#Home")));
+        // Nothing is written before the task is added.
+        QCOMPARE(filesHash(), before);
+        newTask->close();
+    }
+
     void everyOfferedCommandIsListed()
     {
         prepare(Setup::Task);

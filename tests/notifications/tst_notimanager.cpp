@@ -6,8 +6,10 @@
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "notifications/NotiManager.h"
+#include "notifier/NotifierService.h"
 #include "platform/notices/FakeDelivery.h"
 #include "platform/notices/LocalNotices.h"
+#include "platform/notices/NoticeAnswers.h"
 
 #include <QTemporaryDir>
 
@@ -133,6 +135,47 @@ private slots:
         s.advance(4.0);
         QCOMPARE(itemLine(s.inboxFile("UID:task-milk"), QStringLiteral("STATUS")),
                  QStringLiteral("STATUS:COMPLETED"));
+    }
+
+    void anAnswerToTheNotifierCompletesTheTaskOnceAfterTheStart()
+    {
+        ActionSession s(sundayMorning());
+        QTemporaryDir folder;
+        {
+            // The application schedules its notices and ends.
+            FakeDelivery none;
+            LocalNotices notices(folder.path(), &none);
+            NotiManager(notices).scheduleNotifications(false);
+        }
+        FakeDelivery server;
+        int starts = 0;
+        NotifierService notifier(folder.path(), &server, [] { return false; }, [&starts] {
+            ++starts;
+            return true;
+        });
+        s.clock().set(localTime(2026, 3, 16, 11, 30));
+        notifier.check();
+        const auto shown = std::find_if(server.shown.cbegin(), server.shown.cend(),
+                                        [](const FakeDelivery::Shown &notice) {
+                                            return notice.request.identifier == "task-milk";
+                                        });
+        QVERIFY(shown != server.shown.cend());
+        server.press(shown->id, QStringLiteral("completeAction"));
+        QCOMPARE(starts, 1);
+        QCOMPARE(s.store->commits, 0);
+
+        // The started application takes the answer at launch and handles it after the fetch.
+        FakeDelivery delivery;
+        LocalNotices notices(folder.path(), &delivery);
+        NotiManager manager(notices);
+        manager.setLaunchAnswers(NoticeAnswers::take(folder.path()));
+        QVERIFY(NoticeAnswers::take(folder.path()).isEmpty());
+        manager.answerLaunchNotices();
+        manager.answerLaunchNotices();
+        s.advance(4.0);
+        QCOMPARE(itemLine(s.inboxFile("UID:task-milk"), QStringLiteral("STATUS")),
+                 QStringLiteral("STATUS:COMPLETED"));
+        QCOMPARE(s.store->commits, 1);
     }
 
     void completeLeavesARepeatingTaskNotYetDue()
