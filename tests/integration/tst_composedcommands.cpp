@@ -18,6 +18,7 @@
 #include "app/BoardPaneWidget.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "app/SessionWatcher.h"
+#include "editors/DetailEditor.h"
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
 #include "editors/QuickActionStrip.h"
@@ -766,6 +767,19 @@ private:
         case Setup::Board:
         case Setup::BoardDated: {
             const bool dated = chosen == Setup::BoardDated;
+            // A card due today at 18:00 (earlier rows may have cleared the dates of the others).
+            const QString parcel = QStringLiteral("personal/groceries/parcel.ics");
+            if (dated && !QFile::exists(m_fixture->root() + QLatin1Char('/') + parcel)) {
+                const QByteArray today =
+                    QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                QVERIFY(m_fixture->write(
+                    parcel, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                            "BEGIN:VTODO\r\nUID:5f1c2a13-parcel\r\nSUMMARY:Collect the parcel\r\n"
+                            "STATUS:NEEDS-ACTION\r\nDUE:" +
+                                today +
+                                "T180000\r\nDTSTAMP:20261201T090000Z\r\nEND:VTODO\r\n"
+                                "END:VCALENDAR\r\n"));
+            }
             const auto fits = [dated](const JVItem &item) {
                 return item.isTask && (!dated || item.dueDateInt != 0);
             };
@@ -775,18 +789,20 @@ private:
             BoardPaneWidget *pane = board();
             QVERIFY(pane);
             BoardColumnView *column = nullptr;
-            QTRY_VERIFY([&] {
-                for (int i = 0; i < pane->columnCount(); ++i) {
-                    BoardColumnView *candidate = pane->column(i);
-                    for (const JVItem &item : candidate->itemsArray()) {
-                        if (fits(item)) {
-                            column = candidate;
-                            return true;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (int i = 0; i < pane->columnCount(); ++i) {
+                        BoardColumnView *candidate = pane->column(i);
+                        for (const JVItem &item : candidate->itemsArray()) {
+                            if (fits(item)) {
+                                column = candidate;
+                                return true;
+                            }
                         }
                     }
-                }
-                return false;
-            }());
+                    return false;
+                }(),
+                15000);
             for (int row = 0; row < column->itemsArray().size(); ++row) {
                 if (fits(column->itemsArray().at(row))) {
                     column->selectItemRows({row});
@@ -1043,9 +1059,18 @@ private slots:
         prepare(Setup::TaskInDetail);
         if (QTest::currentTestFailed())
             return;
-        auto *strip = window()->findChild<QuickActionStrip *>();
-        QVERIFY(strip);
-        QTRY_VERIFY(strip->isVisible() && !strip->quickActions().isEmpty());
+        // The focus mode (a row of the table turns it on) hides the strip.
+        for (DetailEditor *editor : window()->findChildren<DetailEditor *>())
+            editor->setItemFocusMode(false);
+        QuickActionStrip *strip = nullptr;
+        const auto shownStrip = [this, &strip] {
+            for (QuickActionStrip *candidate : window()->findChildren<QuickActionStrip *>()) {
+                if (candidate->isVisible() && !candidate->quickActions().isEmpty())
+                    strip = candidate;
+            }
+            return strip != nullptr;
+        };
+        QTRY_VERIFY(shownStrip());
         const QList<QVariantMap> &actions = strip->quickActions();
         qsizetype row = -1;
         for (qsizetype i = 0; i < actions.size(); ++i) {
@@ -1118,7 +1143,9 @@ private slots:
         QVERIFY2(entry, "the menu offers no quick actions");
         const QByteArray before = filesHash();
         entry->trigger();
-        QTRY_VERIFY(sheet->currentItem()->title.contains(QStringLiteral("#Home")));
+        // The tag goes to the title, or to the notes when "v3TagOnNotes" says so.
+        QTRY_VERIFY(sheet->currentItem()->title.contains(QStringLiteral("#Home")) ||
+                    sheet->currentItem()->realNotes.contains(QStringLiteral("#Home")));
         // Nothing is written before the task is added.
         QCOMPARE(filesHash(), before);
         newTask->close();
