@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace jv {
@@ -37,9 +38,14 @@ QMessageBox *LocationServiceAlert::make(QWidget *parent)
     box->setObjectName(QString(kObjectName));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setIcon(QMessageBox::Warning);
-    box->setIconPixmap(
+    const QPixmap icon =
         QIcon::fromTheme(QStringLiteral("jorvane"), QIcon(QStringLiteral(":/icons/jorvane.svg")))
-            .pixmap(64, 64));
+            .pixmap(64, 64);
+    if (!icon.isNull())
+        box->setIconPixmap(icon);
+    // The path of the setting reads on one or two lines, not four.
+    box->setStyleSheet(
+        QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 340px; }"));
     box->setWindowTitle(QStringLiteral("Jorvane"));
     box->setText(tr("Location Service Disabled"));
     box->setInformativeText(informativeText(qEnvironmentVariable("XDG_CURRENT_DESKTOP")));
