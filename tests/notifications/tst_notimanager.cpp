@@ -4,9 +4,13 @@
 
 #include "actions/ActionTestSupport.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
+#include "notifications/LocalNotificationServices.h"
 #include "notifications/NotiManager.h"
 #include "notifier/NotifierService.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
 #include "platform/notices/FakeDelivery.h"
 #include "platform/notices/LocalNotices.h"
 #include "platform/notices/NoticeAnswers.h"
@@ -83,8 +87,7 @@ private slots:
         QCOMPARE(n.notices.nextDue().value_or(QDateTime()), localTime(2026, 3, 16, 8, 0));
 
         // The next rebuild replaces everything; switched off, only the day notices remain.
-        JVUser::shared().setValue(SettingsKey::todayNotificationsStart,
-                                  QStringLiteral("07:30"));
+        JVUser::shared().setValue(SettingsKey::todayNotificationsStart, QStringLiteral("07:30"));
         n.manager->scheduleNotifications(false);
         QCOMPARE(pendingIds(n.notices),
                  (QStringList{"jorvane.today.start", "task-milk", "task-plants", "task-plants6"}));
@@ -149,10 +152,12 @@ private slots:
         }
         FakeDelivery server;
         int starts = 0;
-        NotifierService notifier(folder.path(), &server, [] { return false; }, [&starts] {
-            ++starts;
-            return true;
-        });
+        NotifierService notifier(
+            folder.path(), &server, [] { return false; },
+            [&starts] {
+                ++starts;
+                return true;
+            });
         s.clock().set(localTime(2026, 3, 16, 11, 30));
         notifier.check();
         const auto shown = std::find_if(server.shown.cbegin(), server.shown.cend(),
@@ -176,6 +181,29 @@ private slots:
         QCOMPARE(itemLine(s.inboxFile("UID:task-milk"), QStringLiteral("STATUS")),
                  QStringLiteral("STATUS:COMPLETED"));
         QCOMPARE(s.store->commits, 1);
+    }
+
+    // At launch the program takes the notifier's answers (once) and answers them after the
+    // first fetch; a click on a day notice opens the Today page.
+    void theLaunchTakesTheAnswersAndADayNoticeOpensTheTodayPage()
+    {
+        ActionSession s(sundayMorning());
+        NoticeRequest day;
+        day.identifier = QStringLiteral("jorvane.today.start");
+        day.userInfo.insert(QStringLiteral("today"), QStringLiteral("start"));
+        QVERIFY(NoticeAnswers::add(Paths::appGroupFolder(),
+                                   {day, QStringLiteral("default"), s.clock().now()}));
+        LocalNotificationServices services;
+        int pages = 0;
+        services.startNotifications([&pages] { ++pages; });
+        QVERIFY(NoticeAnswers::take(Paths::appGroupFolder()).isEmpty());
+        QCOMPARE(pages, 0);
+        NotificationCenter::defaultCenter().post(QString(NotificationNames::FetchFinished));
+        QCOMPARE(pages, 1);
+        NotificationCenter::defaultCenter().post(QString(NotificationNames::FetchFinished));
+        QCOMPARE(pages, 1);
+        services.manager().handleResponse(day, QStringLiteral("default"));
+        QCOMPARE(pages, 2);
     }
 
     void completeLeavesARepeatingTaskNotYetDue()

@@ -44,8 +44,7 @@ QMessageBox *LocationServiceAlert::make(QWidget *parent)
     if (!icon.isNull())
         box->setIconPixmap(icon);
     // The path of the setting reads on one or two lines, not four.
-    box->setStyleSheet(
-        QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 340px; }"));
+    box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 340px; }"));
     box->setWindowTitle(QStringLiteral("Jorvane"));
     box->setText(tr("Location Service Disabled"));
     box->setInformativeText(informativeText(qEnvironmentVariable("XDG_CURRENT_DESKTOP")));
