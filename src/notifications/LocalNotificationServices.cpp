@@ -35,8 +35,7 @@ LocalNotificationServices::LocalNotificationServices()
         [this](const Notification &) {
             scheduleNotifications(false);
             // The answers that started the program need the fetched tasks.
-            if (!std::exchange(m_fetched, true))
-                m_manager->answerLaunchNotices();
+            m_manager->answerLaunchNotices();
         });
 }
 

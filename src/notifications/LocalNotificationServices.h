@@ -51,7 +51,6 @@ private:
     std::unique_ptr<DueDateTimer> m_timer;
     std::unique_ptr<SoundPlayer> m_sounds;
     std::function<void()> m_openTodayPage;
-    bool m_fetched = false; // the first fetch after launch has ended
 };
 
 } // namespace jv

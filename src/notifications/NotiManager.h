@@ -39,7 +39,8 @@ public:
     // The user answered a notice ("default" for a click on it).
     void handleResponse(const NoticeRequest &request, const QString &actionIdentifier);
     // Keeps the answers given while the program did not run (the launch notices) until
-    // `answerLaunchNotices`, which handles each of them once, after the first fetch.
+    // `answerLaunchNotices` (after each fetch), which handles each of them once: an answer
+    // about a task after the first fetch that holds tasks, any other at once.
     void setLaunchAnswers(const QList<NoticeAnswer> &answers) { m_launchAnswers = answers; }
     void answerLaunchNotices();
     // The user crossed the region of a location alarm: the task's notice now.
