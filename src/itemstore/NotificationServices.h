@@ -31,10 +31,7 @@ public:
     // Lets the local notices run at launch: their answers are handled from now on, and the
     // answers given while the program did not run are handled once after the first fetch. A
     // click on a day notice calls `openTodayPage`.
-    virtual void startNotifications(std::function<void()> openTodayPage)
-    {
-        (void)openTodayPage;
-    }
+    virtual void startNotifications(std::function<void()> openTodayPage) { (void)openTodayPage; }
 };
 
 class DefaultNotificationServices : public NotificationServices

@@ -253,11 +253,11 @@ bool currentAllowsMigration(const QVariant &current)
     qsizetype next = 0; // the built-in list is walked once, so the order must match
     for (qsizetype i = 0; i < 26; ++i) {
         const QString identifier = identifierOf(actions->at(i));
-        while (next < builtIns.size() &&
-               identifierOf(builtIns.at(next).toMap()) != identifier)
+        while (next < builtIns.size() && identifierOf(builtIns.at(next).toMap()) != identifier)
             ++next;
         if (identifier.isEmpty() || identifier == QLatin1String("Default24") ||
-            next == builtIns.size() || !isUntouchedBuiltIn(actions->at(i), builtIns.at(next).toMap()))
+            next == builtIns.size() ||
+            !isUntouchedBuiltIn(actions->at(i), builtIns.at(next).toMap()))
             return false;
         ++next;
     }

@@ -30,13 +30,13 @@ LocalNotificationServices::LocalNotificationServices()
     : m_context(std::make_unique<QObject>())
 {
     // Every fetch that ends without failure rebuilds the notices.
-    NotificationCenter::defaultCenter().addObserver(
-        QString(NotificationNames::FetchFinished), m_context.get(),
-        [this](const Notification &) {
-            scheduleNotifications(false);
-            // The answers that started the program need the fetched tasks.
-            m_manager->answerLaunchNotices();
-        });
+    NotificationCenter::defaultCenter().addObserver(QString(NotificationNames::FetchFinished),
+                                                    m_context.get(), [this](const Notification &) {
+                                                        scheduleNotifications(false);
+                                                        // The answers that started the program need
+                                                        // the fetched tasks.
+                                                        m_manager->answerLaunchNotices();
+                                                    });
 }
 
 LocalNotificationServices::~LocalNotificationServices() = default;
@@ -92,9 +92,8 @@ bool LocalNotificationServices::followPositions(bool on)
     if (!m_location) {
         m_location = std::make_unique<LocationManager>();
         // A refusal arrives later than the start: the regions are rebuilt without it.
-        QObject::connect(m_location.get(), &LocationManager::refused, m_context.get(), [this] {
-            m_manager->setRegionsUsable(false);
-        });
+        QObject::connect(m_location.get(), &LocationManager::refused, m_context.get(),
+                         [this] { m_manager->setRegionsUsable(false); });
     }
     QGeoPositionInfoSource *source = m_location->prepareManager();
     if (!source)
@@ -119,8 +118,7 @@ LocalNotices &LocalNotificationServices::notices()
 void LocalNotificationServices::scheduleNotifications(bool clearDelivered)
 {
     ensure();
-    const bool location =
-        JVUser::shared().boolValue(SettingsKey::notificationsLocation);
+    const bool location = JVUser::shared().boolValue(SettingsKey::notificationsLocation);
     m_manager->setRegionsUsable(followPositions(location));
     m_manager->scheduleNotifications(clearDelivered);
 }

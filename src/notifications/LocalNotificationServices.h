@@ -42,7 +42,7 @@ private:
     // user is told once).
     bool followPositions(bool on);
 
-    std::unique_ptr<QObject> m_context; // observers of the named notifications
+    std::unique_ptr<QObject> m_context;          // observers of the named notifications
     std::unique_ptr<LocationManager> m_location; // outlives the region monitor that follows it
     std::unique_ptr<NoticeDelivery> m_delivery;
     std::unique_ptr<LocalNotices> m_notices;

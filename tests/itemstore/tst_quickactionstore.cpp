@@ -134,13 +134,14 @@ private slots:
         QTest::newRow("27 entries ending in another one")
             << QVariant(builtInShape("Mine")) << false;
         QTest::newRow("a built-in one with the user's own steps")
-            << QVariant(builtInShape("Default24", 5,
-                                     [](QVariantList &list) {
-                                         QVariantMap tag = list[11].toMap();
-                                         tag.insert("actions", QVariantList{QVariantMap{
-                                                                   {"type", 5}, {"text", "#Work"}}});
-                                         list[11] = tag;
-                                     }))
+            << QVariant(builtInShape(
+                   "Default24", 5,
+                   [](QVariantList &list) {
+                       QVariantMap tag = list[11].toMap();
+                       tag.insert("actions",
+                                  QVariantList{QVariantMap{{"type", 5}, {"text", "#Work"}}});
+                       list[11] = tag;
+                   }))
             << false;
         QTest::newRow("a built-in one switched to deselect")
             << QVariant(builtInShape("Default24", 5,
@@ -151,18 +152,16 @@ private slots:
                                      }))
             << false;
         QTest::newRow("the user's own in place of a built-in one")
-            << QVariant(builtInShape("Default24", 5,
-                                     [](QVariantList &list) {
-                                         list[3] = action("Mine", "Mine", {});
-                                     }))
+            << QVariant(
+                   builtInShape("Default24", 5,
+                                [](QVariantList &list) { list[3] = action("Mine", "Mine", {}); }))
             << false;
         QTest::newRow("built-in ones in the user's order")
-            << QVariant(builtInShape("Default24", 5,
-                                     [](QVariantList &list) { list.swapItemsAt(1, 2); }))
+            << QVariant(
+                   builtInShape("Default24", 5, [](QVariantList &list) { list.swapItemsAt(1, 2); }))
             << false;
         QTest::newRow("one built-in twice")
-            << QVariant(builtInShape("Default24", 5,
-                                     [](QVariantList &list) { list[2] = list[1]; }))
+            << QVariant(builtInShape("Default24", 5, [](QVariantList &list) { list[2] = list[1]; }))
             << false;
         QTest::newRow("a list of the user's own")
             << QVariant(QVariantList{action("Mine", "Mine", {})}) << false;
