@@ -404,6 +404,9 @@ void locationStep(const QVariantMap &step, const ItemPtr &task)
         CurrentPosition::shared().request(
             &JVAction::shared(), [task, leaving](const CurrentPosition::Fix &fix) {
                 if (!fix.ok) {
+                    // The location-service alert has told the user already.
+                    if (fix.alerted)
+                        return;
                     QuickActionServices::shared().tellUser(
                         QCoreApplication::translate("Jorvane", "No location alarm was set: %1")
                             .arg(fix.failure));

@@ -4,6 +4,8 @@
 
 #include "AppLog.h"
 #include "OpenRequests.h"
+#include "itemstore/NotificationServices.h"
+#include "window/MainWindowServices.h"
 
 #include <QMutex>
 #include <QSet>
@@ -72,6 +74,13 @@ void LaunchNeighbours::openUrl(const QUrl &url)
 void ApplicationLaunchNeighbours::installServicesProvider()
 {
     qCDebug(lcApp, "new tasks from selected text: the desktop file's \"New Task from Selection\"");
+}
+
+void ApplicationLaunchNeighbours::startNotifications()
+{
+    // The Today page is a page of the main window ("jorvane3://opentoday" opens the same).
+    NotificationServices::shared().startNotifications(
+        [] { MainWindowServices::shared().openPage(4); });
 }
 
 void ApplicationLaunchNeighbours::openUrl(const QUrl &url)

@@ -36,12 +36,14 @@ public:
 // The application's neighbours: what this program already has on this desktop. The share
 // entry is the desktop file's "New Task from Selection" (`jorvane --add-selection`, and
 // `jorvane --add-text TEXT`), which a second start hands to the running one, so nothing is
-// registered at launch; URLs go to the open requests. The local notifications, the settings
-// sync and its cloud trigger are not part of the program yet and keep the defaults.
+// registered at launch; URLs go to the open requests; the local notifications are the
+// notification services of the composition root. The settings sync and its cloud trigger are not
+// part of the program yet and keep the defaults.
 class ApplicationLaunchNeighbours : public LaunchNeighbours
 {
 public:
     void installServicesProvider() override;
+    void startNotifications() override;
     void openUrl(const QUrl &url) override;
 };
 

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 #include <memory>
 
 namespace jv {
@@ -26,6 +28,10 @@ public:
     virtual void startDueDateTimer(const QDateTime &date) = 0;
     // Plays sound effect `effect` (0 "Notify" .. 9 "Hide").
     virtual void soundEffect(int effect) = 0;
+    // Lets the local notices run at launch: their answers are handled from now on, and the
+    // answers given while the program did not run are handled once after the first fetch. A
+    // click on a day notice calls `openTodayPage`.
+    virtual void startNotifications(std::function<void()> openTodayPage) { (void)openTodayPage; }
 };
 
 class DefaultNotificationServices : public NotificationServices

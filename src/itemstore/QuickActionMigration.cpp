@@ -2,6 +2,7 @@
 
 #include "itemstore/QuickActionMigration.h"
 
+#include "model/DefaultQuickActions.h"
 #include "model/JVUserValues.h"
 
 #include <QSet>
@@ -222,8 +223,19 @@ std::optional<Converted> convert(qint64 kind, const QVariantMap &record)
     return Converted{{s}, {}};
 }
 
+// Whether a stored quick action is a built-in one as it came: the same steps and the same
+// "deselect" (its title is left out: it carries the language of the launch that made it).
+bool isUntouchedBuiltIn(const QVariantMap &stored, const QVariantMap &builtIn)
+{
+    return stored.value(QStringLiteral("actions")) == builtIn.value(QStringLiteral("actions")) &&
+           stored.value(QStringLiteral("deselect")).toBool() ==
+               builtIn.value(QStringLiteral("deselect")).toBool();
+}
+
 // Whether the value read under "jvQuickActions2" lets the conversion run: nothing usable, or
-// the untouched built-in list of an earlier version (27 entries ending in "Default24").
+// the untouched built-in list of an earlier version: 27 entries ending in "Default24" whose
+// other 26 are built-in ones, in the built-in order, unchanged. A list the user made or changed
+// is never replaced.
 bool currentAllowsMigration(const QVariant &current)
 {
     const std::optional<QList<QVariantMap>> actions = SettingsValue::mapList(current);
@@ -231,8 +243,25 @@ bool currentAllowsMigration(const QVariant &current)
         return true;
     if (actions->size() != 27)
         return false;
-    const QVariant last = actions->at(26).value(QStringLiteral("identifier"));
-    return SettingsValue::isText(last) && last.toString() == QLatin1String("Default24");
+    const auto identifierOf = [](const QVariantMap &quickAction) -> QString {
+        const QVariant identifier = quickAction.value(QStringLiteral("identifier"));
+        return SettingsValue::isText(identifier) ? identifier.toString() : QString();
+    };
+    if (identifierOf(actions->at(26)) != QLatin1String("Default24"))
+        return false;
+    const QVariantList builtIns = defaultQuickActions();
+    qsizetype next = 0; // the built-in list is walked once, so the order must match
+    for (qsizetype i = 0; i < 26; ++i) {
+        const QString identifier = identifierOf(actions->at(i));
+        while (next < builtIns.size() && identifierOf(builtIns.at(next).toMap()) != identifier)
+            ++next;
+        if (identifier.isEmpty() || identifier == QLatin1String("Default24") ||
+            next == builtIns.size() ||
+            !isUntouchedBuiltIn(actions->at(i), builtIns.at(next).toMap()))
+            return false;
+        ++next;
+    }
+    return true;
 }
 
 QSet<qint64> favouritePositions(const QVariant &value)

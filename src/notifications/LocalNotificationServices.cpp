@@ -15,10 +15,14 @@
 #include "platform/Paths.h"
 #include "platform/notices/FreedesktopNotices.h"
 #include "platform/notices/LocalNotices.h"
+#include "platform/notices/NoticeAnswers.h"
+#include "platform/position/LocationManager.h"
 
 #include <QGeoPositionInfoSource>
 #include <QGuiApplication>
 #include <QWindow>
+
+#include <utility>
 
 namespace jv {
 
@@ -26,9 +30,13 @@ LocalNotificationServices::LocalNotificationServices()
     : m_context(std::make_unique<QObject>())
 {
     // Every fetch that ends without failure rebuilds the notices.
-    NotificationCenter::defaultCenter().addObserver(
-        QString(NotificationNames::FetchFinished), m_context.get(),
-        [this](const Notification &) { scheduleNotifications(false); });
+    NotificationCenter::defaultCenter().addObserver(QString(NotificationNames::FetchFinished),
+                                                    m_context.get(), [this](const Notification &) {
+                                                        scheduleNotifications(false);
+                                                        // The answers that started the program need
+                                                        // the fetched tasks.
+                                                        m_manager->answerLaunchNotices();
+                                                    });
 }
 
 LocalNotificationServices::~LocalNotificationServices() = default;
@@ -48,8 +56,8 @@ void LocalNotificationServices::ensure()
                              m_sounds->soundEffectWithFileName(request.sound);
                          }
                      });
-    // A click on a notice brings the program's windows forward (the Today page is not part of
-    // this program yet: a day notice only does this).
+    // A click on a notice brings the program's windows forward; on a day notice the Today page
+    // opens as well (`startNotifications`).
     const auto raiseWindows = [] {
         for (QWindow *window : QGuiApplication::topLevelWindows()) {
             if (window->isVisible() && window->title() == QStringLiteral("Jorvane")) {
@@ -60,6 +68,10 @@ void LocalNotificationServices::ensure()
     };
     QObject::connect(m_manager.get(), &NotiManager::windowsRequested, m_context.get(),
                      raiseWindows);
+    QObject::connect(m_manager.get(), &NotiManager::todayPageRequested, m_context.get(), [this] {
+        if (m_openTodayPage)
+            m_openTodayPage();
+    });
 
     m_regions = std::make_unique<RegionMonitor>(Paths::appGroupFolder());
     QObject::connect(m_manager.get(), &NotiManager::regionsChanged, m_regions.get(),
@@ -72,21 +84,23 @@ void LocalNotificationServices::ensure()
 
 bool LocalNotificationServices::followPositions(bool on)
 {
-    auto *source = qobject_cast<QGeoPositionInfoSource *>(m_positions);
     if (!on) {
-        if (source)
-            source->stopUpdates();
+        if (m_location)
+            m_location->stopUpdating();
         return false;
     }
-    if (!source) {
-        source = QGeoPositionInfoSource::createDefaultSource(m_context.get());
-        if (!source)
-            return false;
-        m_positions = source;
-        m_regions->setSource(source);
+    if (!m_location) {
+        m_location = std::make_unique<LocationManager>();
+        // A refusal arrives later than the start: the regions are rebuilt without it.
+        QObject::connect(m_location.get(), &LocationManager::refused, m_context.get(),
+                         [this] { m_manager->setRegionsUsable(false); });
     }
-    source->startUpdates();
-    return source->error() == QGeoPositionInfoSource::NoError;
+    QGeoPositionInfoSource *source = m_location->prepareManager();
+    if (!source)
+        return false;
+    m_regions->setSource(source);
+    return m_location->checkAvailability() == LocationManager::Availability::Available &&
+           source->error() == QGeoPositionInfoSource::NoError;
 }
 
 NotiManager &LocalNotificationServices::manager()
@@ -104,10 +118,17 @@ LocalNotices &LocalNotificationServices::notices()
 void LocalNotificationServices::scheduleNotifications(bool clearDelivered)
 {
     ensure();
-    const bool location =
-        JVUser::shared().boolValue(SettingsKey::notificationsLocation);
+    const bool location = JVUser::shared().boolValue(SettingsKey::notificationsLocation);
     m_manager->setRegionsUsable(followPositions(location));
     m_manager->scheduleNotifications(clearDelivered);
+}
+
+void LocalNotificationServices::startNotifications(std::function<void()> openTodayPage)
+{
+    ensure();
+    m_openTodayPage = std::move(openTodayPage);
+    // Taken once: a second program started at the same moment finds none.
+    m_manager->setLaunchAnswers(NoticeAnswers::take(Paths::appGroupFolder()));
 }
 
 void LocalNotificationServices::startDueDateTimer(const QDateTime &date)

@@ -11,6 +11,7 @@
 namespace jv {
 
 class DueDateTimer;
+class LocationManager;
 class LocalNotices;
 class NoticeDelivery;
 class NotiManager;
@@ -29,24 +30,27 @@ public:
     void scheduleNotifications(bool clearDelivered) override;
     void startDueDateTimer(const QDateTime &date) override;
     void soundEffect(int effect) override;
+    void startNotifications(std::function<void()> openTodayPage) override;
 
     NotiManager &manager();
     LocalNotices &notices();
 
 private:
     void ensure();
-    // The continuous position source of the region monitor, made while location alarms are
-    // on and the desktop offers positions (GeoClue); false when it cannot.
+    // The continuous position source of the region monitor (`LocationManager`), started while
+    // location alarms are on; false when the desktop offers no positions or refuses them (the
+    // user is told once).
     bool followPositions(bool on);
 
-    std::unique_ptr<QObject> m_context; // observers of the named notifications
+    std::unique_ptr<QObject> m_context;          // observers of the named notifications
+    std::unique_ptr<LocationManager> m_location; // outlives the region monitor that follows it
     std::unique_ptr<NoticeDelivery> m_delivery;
     std::unique_ptr<LocalNotices> m_notices;
     std::unique_ptr<NotiManager> m_manager;
     std::unique_ptr<RegionMonitor> m_regions;
-    QObject *m_positions = nullptr; // owned by m_context
     std::unique_ptr<DueDateTimer> m_timer;
     std::unique_ptr<SoundPlayer> m_sounds;
+    std::function<void()> m_openTodayPage;
 };
 
 } // namespace jv

@@ -22,6 +22,8 @@
 
 #include <QRandomGenerator>
 
+#include <utility>
+
 namespace jv {
 
 namespace {
@@ -107,9 +109,8 @@ void NotiManager::scheduleTodayNotifications()
     const JVUser &user = JVUser::shared();
     const auto schedule = [&](DayNotice which, SettingsKey key, QLatin1StringView identifier,
                               std::optional<int> state) {
-        const std::optional<NoticeRequest> request =
-            dayNoticeRequest(which, user.string(key), state,
-                             QRandomGenerator::global()->generate());
+        const std::optional<NoticeRequest> request = dayNoticeRequest(
+            which, user.string(key), state, QRandomGenerator::global()->generate());
         if (request) {
             m_notices.add(*request);
         } else {
@@ -163,6 +164,22 @@ void NotiManager::handleResponse(const NoticeRequest &request, const QString &ac
         complete(*task);
     else if (snoozeMinutesForAction(actionIdentifier))
         snooze(*task, actionIdentifier);
+}
+
+void NotiManager::answerLaunchNotices()
+{
+    // The first fetches after the launch may publish the lists before any task: an answer
+    // about a task waits for a fetch that holds tasks.
+    const bool tasksFetched = !JVDB::shared().tasksArray().isEmpty();
+    QList<NoticeAnswer> waiting;
+    const QList<NoticeAnswer> answers = std::exchange(m_launchAnswers, {});
+    for (const NoticeAnswer &answer : answers) {
+        if (!tasksFetched && answer.request.userInfo.contains(NoticeIdentifiers::UuidKey))
+            waiting.append(answer);
+        else
+            handleResponse(answer.request, answer.actionIdentifier);
+    }
+    m_launchAnswers = waiting;
 }
 
 void NotiManager::complete(const JVItem &task)

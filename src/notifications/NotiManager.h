@@ -3,6 +3,7 @@
 #pragma once
 
 #include "RegionIdentifiers.h"
+#include "platform/notices/NoticeAnswers.h"
 #include "platform/notices/NoticeRequest.h"
 
 #include <QObject>
@@ -37,6 +38,11 @@ public:
 
     // The user answered a notice ("default" for a click on it).
     void handleResponse(const NoticeRequest &request, const QString &actionIdentifier);
+    // Keeps the answers given while the program did not run (the launch notices) until
+    // `answerLaunchNotices` (after each fetch), which handles each of them once: an answer
+    // about a task after the first fetch that holds tasks, any other at once.
+    void setLaunchAnswers(const QList<NoticeAnswer> &answers) { m_launchAnswers = answers; }
+    void answerLaunchNotices();
     // The user crossed the region of a location alarm: the task's notice now.
     void handleRegionEvent(const QString &regionIdentifier);
 
@@ -63,6 +69,7 @@ private:
     int m_noticeCount = 0;
     bool m_regionsUsable = false;
     QList<MonitoredRegion> m_regions;
+    QList<NoticeAnswer> m_launchAnswers;
 };
 
 } // namespace jv

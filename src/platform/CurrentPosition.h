@@ -22,7 +22,8 @@ public:
         double accuracy = 0; // radius in metres around the position
         double latitude = 0;
         double longitude = 0;
-        QString failure; // why there is no position, for the user
+        QString failure;      // why there is no position, for the user
+        bool alerted = false; // the user was already told (the location-service alert)
     };
     using Answer = std::function<void(const Fix &)>;
 

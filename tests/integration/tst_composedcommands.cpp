@@ -19,6 +19,10 @@
 #include "app/MainWindowPaneWidgets.h"
 #include "app/SessionWatcher.h"
 #include "app/TodayPageWindow.h"
+#include "editors/DetailEditor.h"
+#include "editors/NewTaskSheet.h"
+#include "editors/NewTaskWindow.h"
+#include "editors/QuickActionStrip.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -78,6 +82,7 @@ enum class Setup {
     DayView,      // the day view of the current list
     DayViewAhead, // the day view, a day after today
     Board,        // the board by date with a task card selected
+    BoardDated,   // the same with a dated task card selected
     AfterEdit,    // a task was just completed (there is something to undo)
     AfterUndo,    // ... and undone (there is something to redo)
     Clipboard,    // the clipboard holds a line of text
@@ -245,12 +250,12 @@ QList<Command> commandTable()
     // depend on the task); the first of them, clear date, is run.
     table.append(
         Command("taskRow/quickAction:*", Effect::State, QStringLiteral("edits"), Setup::Task));
-    // On the board, a quick action that changes any card ("#Home" added to the title); the
-    // first one clears a date, which an undated card does not have.
+    // On the board, a quick action that changes any card ("#Home" added to the title), and the
+    // first one, which clears the date of a dated card.
     table.append(Command("boardRow/quickAction:Default9", Effect::State, QStringLiteral("edits"),
                          Setup::Board));
-    table.append(
-        Command("boardRow/quickAction:*", Effect::State, QStringLiteral("edits"), Setup::Board));
+    table.append(Command("boardRow/quickAction:*", Effect::State, QStringLiteral("edits"),
+                         Setup::BoardDated));
     return table;
 }
 
@@ -783,27 +788,47 @@ private:
             if (chosen == Setup::DayViewAhead)
                 window()->splitView()->openNextDate();
             return;
-        case Setup::Board: {
+        case Setup::Board:
+        case Setup::BoardDated: {
+            const bool dated = chosen == Setup::BoardDated;
+            // A card due today at 18:00 (earlier rows may have cleared the dates of the others).
+            const QString parcel = QStringLiteral("personal/groceries/parcel.ics");
+            if (dated && !QFile::exists(m_fixture->root() + QLatin1Char('/') + parcel)) {
+                const QByteArray today =
+                    QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                QVERIFY(m_fixture->write(
+                    parcel, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                            "BEGIN:VTODO\r\nUID:5f1c2a13-parcel\r\nSUMMARY:Collect the parcel\r\n"
+                            "STATUS:NEEDS-ACTION\r\nDUE:" +
+                                today +
+                                "T180000\r\nDTSTAMP:20261201T090000Z\r\nEND:VTODO\r\n"
+                                "END:VCALENDAR\r\n"));
+            }
+            const auto fits = [dated](const JVItem &item) {
+                return item.isTask && (!dated || item.dueDateInt != 0);
+            };
             showGroceries(10);
             window()->changeView(10);
             QTRY_COMPARE(viewCode(JVData::shared().currentView()), 10);
             BoardPaneWidget *pane = board();
             QVERIFY(pane);
             BoardColumnView *column = nullptr;
-            QTRY_VERIFY([&] {
-                for (int i = 0; i < pane->columnCount(); ++i) {
-                    BoardColumnView *candidate = pane->column(i);
-                    for (const JVItem &item : candidate->itemsArray()) {
-                        if (item.isTask) {
-                            column = candidate;
-                            return true;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (int i = 0; i < pane->columnCount(); ++i) {
+                        BoardColumnView *candidate = pane->column(i);
+                        for (const JVItem &item : candidate->itemsArray()) {
+                            if (fits(item)) {
+                                column = candidate;
+                                return true;
+                            }
                         }
                     }
-                }
-                return false;
-            }());
+                    return false;
+                }(),
+                15000);
             for (int row = 0; row < column->itemsArray().size(); ++row) {
-                if (column->itemsArray().at(row).isTask) {
+                if (fits(column->itemsArray().at(row))) {
                     column->selectItemRows({row});
                     break;
                 }
@@ -998,11 +1023,8 @@ private slots:
         };
         if (Setup(setup) == Setup::AfterUndo && found.exists && !found.enabled)
             QSKIP("nothing to redo once the undo's change was fetched");
-        // The first quick action clears a due date; which card the board set-up selects depends
-        // on the columns' loading, and an undated one leaves it nothing to change (the
-        // "Default9" row checks the board's quick actions on any card).
-        if (path == QLatin1String("boardRow/quickAction:*") && !selectedBoardCardHasDueDate())
-            QSKIP("the selected board card has no due date to clear");
+        if (Setup(setup) == Setup::BoardDated)
+            QVERIFY(selectedBoardCardHasDueDate());
         if (!found.exists || !found.visible || !found.enabled) {
             expectPending();
             QVERIFY2(false,
@@ -1054,6 +1076,105 @@ private slots:
     }
 
     // Every command the window, the sidebar and the task list offer has a row in the table.
+    // The detail pane's strip runs a quick action on the selected task: "#Home" ("Default9")
+    // reaches the task's file, from a button of the strip or from its "more" menu.
+    void theDetailStripRunsAQuickAction()
+    {
+        prepare(Setup::TaskInDetail);
+        if (QTest::currentTestFailed())
+            return;
+        // The focus mode (a row of the table turns it on) hides the strip.
+        for (DetailEditor *editor : window()->findChildren<DetailEditor *>())
+            editor->setItemFocusMode(false);
+        QuickActionStrip *strip = nullptr;
+        const auto shownStrip = [this, &strip] {
+            for (QuickActionStrip *candidate : window()->findChildren<QuickActionStrip *>()) {
+                if (candidate->isVisible() && !candidate->quickActions().isEmpty())
+                    strip = candidate;
+            }
+            return strip != nullptr;
+        };
+        QTRY_VERIFY(shownStrip());
+        const QList<QVariantMap> &actions = strip->quickActions();
+        qsizetype row = -1;
+        for (qsizetype i = 0; i < actions.size(); ++i) {
+            if (actions.at(i).value(QStringLiteral("identifier")) == QLatin1String("Default9"))
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        const QByteArray before = filesHash();
+        if (row < strip->shownCount()) {
+            const QRect rect = strip->visualRect(strip->model()->index(int(row), 0));
+            QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, rect.center());
+        } else {
+            QMenu *more = strip->overflowMenu();
+            QVERIFY(more);
+            emit more->aboutToShow();
+            QAction *entry = nullptr;
+            for (QAction *action : more->actions()) {
+                if (action->data().toMap().value(QStringLiteral("identifier")) ==
+                    QLatin1String("Default9"))
+                    entry = action;
+            }
+            QVERIFY(entry);
+            entry->trigger();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(filesHash() != before, 8000);
+        bool tagged = false;
+        QDirIterator it(m_fixture->root(), {QStringLiteral("*.ics")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            tagged = tagged || (file.open(QIODevice::ReadOnly) && file.readAll().contains("#Home"));
+        }
+        QVERIFY(tagged);
+    }
+
+    // The new-task sheet's "..." menu offers the quick actions and runs one on the task it
+    // composes, before it is added.
+    void theNewTaskMenuRunsAQuickAction()
+    {
+        prepare(Setup::Task);
+        QMenu *file = menuBarMenu(QStringLiteral("File"));
+        QVERIFY(file);
+        emit file->aboutToShow();
+        QAction *add = nullptr;
+        for (QAction *action : file->actions()) {
+            if (plainTitle(action->text()) == QLatin1String("Add New Task"))
+                add = action;
+        }
+        QVERIFY(add);
+        add->trigger();
+        NewTaskWindow *newTask = nullptr;
+        QTRY_VERIFY([&newTask] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *found = qobject_cast<NewTaskWindow *>(widget);
+                    found && found->isVisible())
+                    newTask = found;
+            }
+            return newTask != nullptr;
+        }());
+        NewTaskSheet *sheet = newTask->sheet();
+        QVERIFY(sheet && sheet->currentItem());
+        sheet->currentItem()->title = QStringLiteral("Bake a cake");
+        QMenu *menu = sheet->quickActionMenu();
+        emit menu->aboutToShow();
+        QAction *entry = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->data().toString() == QLatin1String("Default9"))
+                entry = action;
+        }
+        QVERIFY2(entry, "the menu offers no quick actions");
+        const QByteArray before = filesHash();
+        entry->trigger();
+        // The tag goes to the title, or to the notes when "v3TagOnNotes" says so.
+        QTRY_VERIFY(sheet->currentItem()->title.contains(QStringLiteral("#Home")) ||
+                    sheet->currentItem()->realNotes.contains(QStringLiteral("#Home")));
+        // Nothing is written before the task is added.
+        QCOMPARE(filesHash(), before);
+        newTask->close();
+    }
+
     void everyOfferedCommandIsListed()
     {
         prepare(Setup::Task);

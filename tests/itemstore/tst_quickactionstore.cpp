@@ -6,6 +6,7 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/QuickActionMigration.h"
 #include "itemstore/QuickActionTitles.h"
+#include "model/DefaultQuickActions.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,14 +40,20 @@ std::function<QString()> counter()
     return [next] { return QStringLiteral("QA-%1").arg((*next)++); };
 }
 
-QVariantList builtInShape(const QString &lastIdentifier)
+// An earlier version's untouched built-in list: 27 of today's 28 built-in quick actions (the one
+// at `missing` left out) ending in `lastIdentifier`; `change` alters the step list of the
+// entry at that position.
+QVariantList builtInShape(const QString &lastIdentifier, qsizetype missing = 5,
+                          const std::function<void(QVariantList &)> &change = {})
 {
-    QVariantList actions;
-    for (int i = 0; i < 26; ++i)
-        actions << QVariantMap{{"identifier", QStringLiteral("Default%1").arg(i)},
-                               {"actions", QVariantList()}};
-    actions << QVariantMap{{"identifier", lastIdentifier}, {"actions", QVariantList()}};
-    return actions;
+    QVariantList builtIns = defaultQuickActions();
+    builtIns.removeAt(missing);
+    QVariantMap last = builtIns.takeLast().toMap();
+    last.insert("identifier", lastIdentifier);
+    builtIns.append(last);
+    if (change)
+        change(builtIns);
+    return builtIns;
 }
 
 class RecordingSync : public DefaultItemStoreSyncServices
@@ -122,8 +129,40 @@ private slots:
         QTest::newRow("nothing usable stored") << QVariant(QStringLiteral("junk")) << true;
         QTest::newRow("the untouched list of an earlier version")
             << QVariant(builtInShape("Default24")) << true;
+        QTest::newRow("another built-in one left out")
+            << QVariant(builtInShape("Default24", 0)) << true;
         QTest::newRow("27 entries ending in another one")
             << QVariant(builtInShape("Mine")) << false;
+        QTest::newRow("a built-in one with the user's own steps")
+            << QVariant(builtInShape(
+                   "Default24", 5,
+                   [](QVariantList &list) {
+                       QVariantMap tag = list[11].toMap();
+                       tag.insert("actions",
+                                  QVariantList{QVariantMap{{"type", 5}, {"text", "#Work"}}});
+                       list[11] = tag;
+                   }))
+            << false;
+        QTest::newRow("a built-in one switched to deselect")
+            << QVariant(builtInShape("Default24", 5,
+                                     [](QVariantList &list) {
+                                         QVariantMap first = list[0].toMap();
+                                         first.insert("deselect", true);
+                                         list[0] = first;
+                                     }))
+            << false;
+        QTest::newRow("the user's own in place of a built-in one")
+            << QVariant(
+                   builtInShape("Default24", 5,
+                                [](QVariantList &list) { list[3] = action("Mine", "Mine", {}); }))
+            << false;
+        QTest::newRow("built-in ones in the user's order")
+            << QVariant(
+                   builtInShape("Default24", 5, [](QVariantList &list) { list.swapItemsAt(1, 2); }))
+            << false;
+        QTest::newRow("one built-in twice")
+            << QVariant(builtInShape("Default24", 5, [](QVariantList &list) { list[2] = list[1]; }))
+            << false;
         QTest::newRow("a list of the user's own")
             << QVariant(QVariantList{action("Mine", "Mine", {})}) << false;
         QTest::newRow("an empty list") << QVariant(QVariantList()) << false;

@@ -4,10 +4,16 @@
 
 #include "actions/ActionTestSupport.h"
 #include "model/JVUser.h"
+#include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
+#include "notifications/LocalNotificationServices.h"
 #include "notifications/NotiManager.h"
+#include "notifier/NotifierService.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
 #include "platform/notices/FakeDelivery.h"
 #include "platform/notices/LocalNotices.h"
+#include "platform/notices/NoticeAnswers.h"
 
 #include <QTemporaryDir>
 
@@ -81,8 +87,7 @@ private slots:
         QCOMPARE(n.notices.nextDue().value_or(QDateTime()), localTime(2026, 3, 16, 8, 0));
 
         // The next rebuild replaces everything; switched off, only the day notices remain.
-        JVUser::shared().setValue(SettingsKey::todayNotificationsStart,
-                                  QStringLiteral("07:30"));
+        JVUser::shared().setValue(SettingsKey::todayNotificationsStart, QStringLiteral("07:30"));
         n.manager->scheduleNotifications(false);
         QCOMPARE(pendingIds(n.notices),
                  (QStringList{"jorvane.today.start", "task-milk", "task-plants", "task-plants6"}));
@@ -133,6 +138,72 @@ private slots:
         s.advance(4.0);
         QCOMPARE(itemLine(s.inboxFile("UID:task-milk"), QStringLiteral("STATUS")),
                  QStringLiteral("STATUS:COMPLETED"));
+    }
+
+    void anAnswerToTheNotifierCompletesTheTaskOnceAfterTheStart()
+    {
+        ActionSession s(sundayMorning());
+        QTemporaryDir folder;
+        {
+            // The application schedules its notices and ends.
+            FakeDelivery none;
+            LocalNotices notices(folder.path(), &none);
+            NotiManager(notices).scheduleNotifications(false);
+        }
+        FakeDelivery server;
+        int starts = 0;
+        NotifierService notifier(
+            folder.path(), &server, [] { return false; },
+            [&starts] {
+                ++starts;
+                return true;
+            });
+        s.clock().set(localTime(2026, 3, 16, 11, 30));
+        notifier.check();
+        const auto shown = std::find_if(server.shown.cbegin(), server.shown.cend(),
+                                        [](const FakeDelivery::Shown &notice) {
+                                            return notice.request.identifier == "task-milk";
+                                        });
+        QVERIFY(shown != server.shown.cend());
+        server.press(shown->id, QStringLiteral("completeAction"));
+        QCOMPARE(starts, 1);
+        QCOMPARE(s.store->commits, 0);
+
+        // The started application takes the answer at launch and handles it after the fetch.
+        FakeDelivery delivery;
+        LocalNotices notices(folder.path(), &delivery);
+        NotiManager manager(notices);
+        manager.setLaunchAnswers(NoticeAnswers::take(folder.path()));
+        QVERIFY(NoticeAnswers::take(folder.path()).isEmpty());
+        manager.answerLaunchNotices();
+        manager.answerLaunchNotices();
+        s.advance(4.0);
+        QCOMPARE(itemLine(s.inboxFile("UID:task-milk"), QStringLiteral("STATUS")),
+                 QStringLiteral("STATUS:COMPLETED"));
+        QCOMPARE(s.store->commits, 1);
+    }
+
+    // At launch the program takes the notifier's answers (once) and answers them after the
+    // first fetch; a click on a day notice opens the Today page.
+    void theLaunchTakesTheAnswersAndADayNoticeOpensTheTodayPage()
+    {
+        ActionSession s(sundayMorning());
+        NoticeRequest day;
+        day.identifier = QStringLiteral("jorvane.today.start");
+        day.userInfo.insert(QStringLiteral("today"), QStringLiteral("start"));
+        QVERIFY(NoticeAnswers::add(Paths::appGroupFolder(),
+                                   {day, QStringLiteral("default"), s.clock().now()}));
+        LocalNotificationServices services;
+        int pages = 0;
+        services.startNotifications([&pages] { ++pages; });
+        QVERIFY(NoticeAnswers::take(Paths::appGroupFolder()).isEmpty());
+        QCOMPARE(pages, 0);
+        NotificationCenter::defaultCenter().post(QString(NotificationNames::FetchFinished));
+        QCOMPARE(pages, 1);
+        NotificationCenter::defaultCenter().post(QString(NotificationNames::FetchFinished));
+        QCOMPARE(pages, 1);
+        services.manager().handleResponse(day, QStringLiteral("default"));
+        QCOMPARE(pages, 2);
     }
 
     void completeLeavesARepeatingTaskNotYetDue()

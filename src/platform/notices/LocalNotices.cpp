@@ -59,6 +59,13 @@ QString LocalNotices::path() const
     return QDir(m_folder).filePath(QString::fromLatin1(kFileName));
 }
 
+void LocalNotices::reloadIfChanged()
+{
+    const std::optional<FileContent> content = AtomicFile::read(path());
+    if ((content ? content->data : QByteArray()) != m_saved)
+        reload();
+}
+
 void LocalNotices::reload()
 {
     m_pending.clear();
@@ -68,6 +75,19 @@ void LocalNotices::reload()
     m_saved = content ? content->data : QByteArray();
     if (content) {
         const QJsonObject root = QJsonDocument::fromJson(content->data).object();
+        const QJsonObject categories = root.value(QStringLiteral("categories")).toObject();
+        if (!categories.isEmpty())
+            m_categories.clear();
+        for (auto it = categories.constBegin(); it != categories.constEnd(); ++it) {
+            QList<NoticeButton> buttons;
+            for (const QJsonValue &button : it.value().toArray()) {
+                const QJsonObject object = button.toObject();
+                const QString identifier = object.value(QStringLiteral("identifier")).toString();
+                if (!identifier.isEmpty())
+                    buttons.append({identifier, object.value(QStringLiteral("title")).toString()});
+            }
+            m_categories.insert(it.key(), buttons);
+        }
         for (const QJsonValue &value : root.value(QStringLiteral("pending")).toArray()) {
             const QJsonObject object = value.toObject();
             Pending pending{
@@ -112,7 +132,16 @@ void LocalNotices::save()
                                      {QStringLiteral("date"), dateText(entry.date)},
                                      {QStringLiteral("serverId"), qint64(entry.serverId)}});
     }
+    QJsonObject categories;
+    for (auto it = m_categories.constBegin(); it != m_categories.constEnd(); ++it) {
+        QJsonArray buttons;
+        for (const NoticeButton &button : it.value())
+            buttons.append(QJsonObject{{QStringLiteral("identifier"), button.identifier},
+                                       {QStringLiteral("title"), button.title}});
+        categories.insert(it.key(), buttons);
+    }
     const QJsonObject root{{QStringLiteral("version"), 1},
+                           {QStringLiteral("categories"), categories},
                            {QStringLiteral("pending"), pending},
                            {QStringLiteral("delivered"), delivered}};
     // Last writer wins: the file is replaced whole, never merged.
@@ -211,7 +240,10 @@ void LocalNotices::removeAllDelivered()
 
 void LocalNotices::setCategories(const QHash<QString, QList<NoticeButton>> &categories)
 {
+    if (m_categories == categories)
+        return;
     m_categories = categories;
+    save();
 }
 
 bool LocalNotices::isAuthorised() const
@@ -248,6 +280,10 @@ std::optional<QDateTime> LocalNotices::nextDue() const
 
 void LocalNotices::checkDue()
 {
+    if (m_gate && !m_gate()) {
+        arm();
+        return;
+    }
     const QDateTime now = Clock::currentDateTime();
     QList<NoticeRequest> due;
     QList<Pending> kept;

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 namespace jv {
 
 class NoticeDelivery;
@@ -77,7 +79,8 @@ public:
     void removeDelivered(const QStringList &identifiers);
     void removeAllDelivered();
 
-    // The buttons of the notices of each category; replaces the earlier set whole.
+    // The buttons of the notices of each category; replaces the earlier set whole. They are kept
+    // in the file with the requests, so the notifier shows the same buttons.
     void setCategories(const QHash<QString, QList<NoticeButton>> &categories);
     bool isAuthorised() const;
 
@@ -86,6 +89,12 @@ public:
     void checkDue();
     // Reads the file again (another program changed it).
     void reload();
+    // Reads the file again only when its content differs from what this object last read or
+    // wrote.
+    void reloadIfChanged();
+    // Asked before every delivery of due notices: false holds them (they stay pending). The
+    // notifier holds them while the application runs and delivers them itself.
+    void setDeliveryGate(std::function<bool()> gate) { m_gate = std::move(gate); }
 
     // The moment the timer is armed for; none without pending requests.
     std::optional<QDateTime> nextDue() const;
@@ -117,6 +126,7 @@ private:
     QList<Pending> m_pending;
     QList<Delivered> m_delivered;
     QHash<QString, QList<NoticeButton>> m_categories;
+    std::function<bool()> m_gate;
     QTimer m_timer;
     QTimer m_watch;
     int m_batchDepth = 0;

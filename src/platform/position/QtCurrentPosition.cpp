@@ -2,6 +2,8 @@
 
 #include "platform/position/QtCurrentPosition.h"
 
+#include "platform/position/LocationServiceAlert.h"
+
 #include <QCoreApplication>
 #include <QGeoPositionInfoSource>
 #include <QPointer>
@@ -39,9 +41,12 @@ CurrentPosition::Fix failure(const QString &why)
 
 } // namespace
 
-QtCurrentPosition::QtCurrentPosition(SourceFactory factory)
+QtCurrentPosition::QtCurrentPosition(SourceFactory factory, Alert alert)
     : m_factory(std::move(factory))
+    , m_alert(std::move(alert))
 {
+    if (!m_alert)
+        m_alert = [] { LocationServiceAlert::show(); };
     if (!m_factory)
         m_factory = [](QObject *parent) {
             return QGeoPositionInfoSource::createDefaultSource(parent);
@@ -54,11 +59,15 @@ void QtCurrentPosition::request(QObject *context, Answer answer)
     // One holder per request: it owns the source and the timer, answers once and goes.
     auto *holder = new QObject(owner);
     auto answered = std::make_shared<bool>(false);
-    auto finish = [holder, answered, answer = std::move(answer)](const Fix &fix) {
+    auto finish = [holder, answered, alert = m_alert, answer = std::move(answer)](Fix fix) {
         if (*answered)
             return;
         *answered = true;
         holder->deleteLater();
+        if (!fix.ok && alert) {
+            alert();
+            fix.alerted = true;
+        }
         answer(fix);
     };
 

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// jorvane-notifier: started by the desktop at login (XDG autostart), it shows the due notices
+// of Jorvane while the application does not run.
+
+#include "NotifierService.h"
+
+#include "platform/Paths.h"
+#include "platform/notices/FreedesktopNotices.h"
+
+#include <QCoreApplication>
+#include <QLockFile>
+#include <QStandardPaths>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("jorvane-notifier"));
+
+    // One notifier per user: a second one (autostart and a manual start) ends at once.
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.isEmpty())
+        runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    jv::Paths::ensureFolder(runtime + QStringLiteral("/jorvane"));
+    QLockFile lock(runtime + QStringLiteral("/jorvane/notifier.lock"));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(100))
+        return 0;
+
+    jv::FreedesktopNotices delivery;
+    jv::NotifierService service(jv::Paths::appGroupFolder(), &delivery,
+                                &jv::NotifierService::applicationRuns,
+                                &jv::NotifierService::startApplication);
+    service.check();
+    return app.exec();
+}

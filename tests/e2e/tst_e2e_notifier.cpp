@@ -1,0 +1,194 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "testmain/FixtureCopy.h"
+#include "testmain/TestMain.h"
+
+#include "platform/notices/LocalNotices.h"
+#include "platform/notices/NoticeAnswers.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace jv;
+
+namespace {
+
+// The desktop's notification server on a bus of the test's own: it shows nothing and records
+// what it was asked to show.
+class NotificationServer : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    QList<uint> shown;
+    QStringList summaries;
+
+public slots:
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    uint Notify(const QString &, uint replaces, const QString &, const QString &summary,
+                const QString &, const QStringList &, const QVariantMap &, int)
+    {
+        const uint id = replaces != 0 ? replaces : uint(200 + shown.size());
+        shown.append(id);
+        summaries.append(summary);
+        return id;
+    }
+    void CloseNotification(uint) {}
+};
+
+// Ends the program the notifier started (named by its lock file) when the test ends early.
+struct StartedProgram
+{
+    QString lockFile;
+    ~StartedProgram()
+    {
+        QFile lock(lockFile);
+        const pid_t pid =
+            lock.open(QIODevice::ReadOnly) ? pid_t(lock.readLine().trimmed().toLongLong()) : 0;
+        if (pid > 0)
+            ::kill(pid, SIGTERM);
+    }
+};
+
+QString lineOf(const QString &path, const QString &name)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(name.toUtf8() + ':')))
+            return QString::fromUtf8(line.trimmed());
+    }
+    return {};
+}
+
+} // namespace
+
+// `jorvane-notifier` while `jorvane` does not run: it shows a due notice through the desktop's
+// notification server, and a press of "Completed" starts `jorvane`, which completes the task.
+class TestE2eNotifier : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString binary(const char *name)
+    {
+        return QStringLiteral(JV_BINARY_DIR "/bin/") + QString::fromLatin1(name);
+    }
+
+private slots:
+    void anAnswerToTheNotifierCompletesTheTaskInTheStartedProgram()
+    {
+        QVERIFY(QFile::exists(binary("jorvane")));
+        QVERIFY(QFile::exists(binary("jorvane-notifier")));
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        if (daemon.isEmpty())
+            QSKIP("dbus-daemon is not installed");
+
+        // A session bus of the test's own, so no other notification server answers.
+        QProcess bus;
+        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                           QStringLiteral("--print-address=1")});
+        QVERIFY(bus.waitForStarted(10000));
+        QByteArray address;
+        QElapsedTimer waited;
+        waited.start();
+        while (!address.contains('\n') && waited.elapsed() < 20000) {
+            bus.waitForReadyRead(200);
+            address += bus.readAllStandardOutput();
+        }
+        QVERIFY2(address.contains('\n'), "dbus-daemon gave no address");
+        const QString busAddress = QString::fromUtf8(address.trimmed());
+        QDBusConnection connection =
+            QDBusConnection::connectToBus(busAddress, QStringLiteral("e2e-notifications"));
+        QVERIFY(connection.isConnected());
+        NotificationServer server;
+        QVERIFY(connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                          QDBusConnection::ExportAllSlots));
+        QVERIFY(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString lemons = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        QTemporaryDir home;
+        for (const char *folder : {"home", "data", "config", "cache", "runtime"})
+            QDir(home.path()).mkpath(QString::fromLatin1(folder));
+        const QString runtime = home.filePath(QStringLiteral("runtime"));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString group = home.filePath(QStringLiteral("data/jorvane/group"));
+
+        // The program left one notice due in two seconds, with its buttons.
+        {
+            LocalNotices left(group, nullptr);
+            left.setCategories(
+                {{QStringLiteral("taskCategory"),
+                  {{QStringLiteral("completeAction"), QStringLiteral("Completed")}}}});
+            NoticeRequest request;
+            request.identifier = QStringLiteral("5f1c2a11-lemons");
+            request.title = QStringLiteral("Buy lemons");
+            request.categoryIdentifier = QStringLiteral("taskCategory");
+            request.userInfo.insert(QStringLiteral("uuid"), QStringLiteral("5f1c2a11-lemons"));
+            request.trigger = NoticeTrigger::once(QDateTime::currentDateTime().addSecs(2));
+            left.add(request);
+        }
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), vdir.root());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QProcess notifier;
+        notifier.setProcessEnvironment(env);
+        // The started program's output goes to the notifier's pipes, which close with the test.
+        StartedProgram started{runtime + QStringLiteral("/jorvane/instance.lock")};
+        notifier.start(binary("jorvane-notifier"), {});
+        QVERIFY(notifier.waitForStarted(10000));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!server.shown.isEmpty(), 30000);
+        QCOMPARE(server.summaries.first(), QStringLiteral("Buy lemons"));
+        QDBusMessage pressed = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
+        pressed.setArguments({server.shown.first(), QStringLiteral("completeAction")});
+        QVERIFY(connection.send(pressed));
+
+        // The notifier starts the program, which takes the answer and completes the task.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            lineOf(lemons, QStringLiteral("STATUS")) == QLatin1String("STATUS:COMPLETED"), 120000);
+        QVERIFY(
+            !QFile::exists(QDir(group).filePath(QString::fromLatin1(NoticeAnswers::kFileName))));
+
+        // The program ends; then the notifier and the bus.
+        QFile lock(runtime + QStringLiteral("/jorvane/instance.lock"));
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        const pid_t program = pid_t(lock.readLine().trimmed().toLongLong());
+        QVERIFY(program > 0);
+        QCOMPARE(::kill(program, SIGTERM), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(program, 0) != 0, 60000);
+        started.lockFile.clear();
+        QCOMPARE(lineOf(lemons, QStringLiteral("STATUS")), QStringLiteral("STATUS:COMPLETED"));
+        notifier.terminate();
+        QVERIFY(notifier.waitForFinished(20000));
+        connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("e2e-notifications"));
+        bus.terminate();
+        bus.waitForFinished(10000);
+    }
+};
+
+JV_TEST_MAIN(TestE2eNotifier)
+#include "tst_e2e_notifier.moc"
