@@ -222,9 +222,10 @@ QList<Command> commandTable()
         {"taskRow/Lists/*", Effect::State, "edits", Setup::Task},
         {"taskRow/Copy Link", Effect::State, "clipboard", Setup::Task},
         {"taskRow/Copy (Clipboard)", Effect::State, "clipboard", Setup::Task},
-        {"taskRow/Task \u2192 List", Effect::State, "lists", Setup::TaskWithSubtasks},
-        // Offered for a repeating task only (the ferns).
+        // Offered for a repeating task only (the ferns). Before "Task → List", which turns the
+        // ferns into a list: once that change is fetched, the task is gone.
         {"taskRow/Skip", Effect::State, "edits", Setup::TaskWithSubtasks},
+        {"taskRow/Task \u2192 List", Effect::State, "lists", Setup::TaskWithSubtasks},
         {"taskRow/Duplicate as Event", Effect::State, "files", Setup::Task},
         {"taskRow/Share/Copy", Effect::State, "clipboard", Setup::Task},
         {"taskRow/Share/E-mail", Effect::State, "links", Setup::Task},
