@@ -23,9 +23,15 @@
 #include "model/ItemStoreServices.h"
 #include "model/SyncServices.h"
 #include "notifications/LocalNotificationServices.h"
+#include "intents/IntentsService.h"
 #include "platform/Clock.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <memory>
+
+#include <unistd.h>
 
 namespace jv::integration {
 
@@ -47,6 +53,20 @@ void installServices()
 
     NotificationServices::install(std::make_shared<LocalNotificationServices>());
     QuickActionTitles::install(std::make_shared<QuickActionTitleTexts>());
+}
+
+bool startIntentsService(OpenListRoute openList)
+{
+    static QPointer<IntentsService> running;
+    if (running)
+        return true;
+    auto *service = new IntentsService(std::move(openList), ::getuid(), QCoreApplication::instance());
+    if (!service->registerOn(QDBusConnection::sessionBus())) {
+        delete service;
+        return false;
+    }
+    running = service;
+    return true;
 }
 
 void uninstallServices()
