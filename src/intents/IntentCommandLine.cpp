@@ -169,10 +169,10 @@ QJsonValue jsonOf(const QVariant &value)
 }
 
 // A list named by its title stands for its identifier; an identifier stays as it is.
-QString listIdentifierFor(QDBusConnection &bus, const QString &given)
+QString listIdentifierFor(QDBusConnection &bus, const QString &service, const QString &given)
 {
     const QDBusMessage reply = bus.call(
-        QDBusMessage::createMethodCall(IntentsService::kServiceName, IntentsService::kObjectPath,
+        QDBusMessage::createMethodCall(service, IntentsService::kObjectPath,
                                        IntentsService::kInterface, QStringLiteral("ListOptions")),
         QDBus::Block, 120 * 1000);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -338,8 +338,10 @@ QVariant plainValue(const QVariant &value)
     return value;
 }
 
-int run(const QStringList &arguments, QTextStream &out, QTextStream &err, QDBusConnection bus)
+int run(const QStringList &arguments, QTextStream &out, QTextStream &err, QDBusConnection bus,
+        const QString &serviceName)
 {
+    const QString service = serviceName.isEmpty() ? IntentsService::kServiceName : serviceName;
     const Parsed parsed = parse(arguments);
     if (parsed.help) {
         out << usage();
@@ -354,12 +356,12 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err, QDBusC
         return 1;
     }
     QDBusMessage call =
-        QDBusMessage::createMethodCall(IntentsService::kServiceName, IntentsService::kObjectPath,
+        QDBusMessage::createMethodCall(service, IntentsService::kObjectPath,
                                        IntentsService::kInterface, parsed.request->method);
     QVariantMap intent = parsed.request->intent;
     const QString listKey = QStringLiteral("list");
     if (intent.contains(listKey))
-        intent.insert(listKey, listIdentifierFor(bus, intent.value(listKey).toString()));
+        intent.insert(listKey, listIdentifierFor(bus, service, intent.value(listKey).toString()));
     if (parsed.request->takesIntent)
         call << intent;
     // The retries of a request take up to about six seconds, a first start of the program more.

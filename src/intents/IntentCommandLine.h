@@ -36,7 +36,7 @@ QString usage();
 
 // The whole command: parse, call, print. `arguments` follow the word "intent".
 int run(const QStringList &arguments, QTextStream &out, QTextStream &err,
-        QDBusConnection bus = QDBusConnection::sessionBus());
+        QDBusConnection bus = QDBusConnection::sessionBus(), const QString &serviceName = {});
 
 // A value as it came over the bus, with nested dictionaries and arrays made plain.
 QVariant plainValue(const QVariant &value);

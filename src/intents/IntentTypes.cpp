@@ -3,6 +3,7 @@
 #include "IntentTypes.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
 
 namespace jv {
 
@@ -172,9 +173,9 @@ std::optional<calstore::DateComponents> dateComponentsFromText(const QString &te
         const int minute = match.captured(5).toInt();
         if (hour > 23 || minute > 59)
             return std::nullopt;
-        components.hour = hour;
-        components.minute = minute;
-        components.second = 0;
+        // A wall-clock time of that day in the device's zone, also on the days the clocks change.
+        components = calstore::DateComponents::zoned(
+            QDateTime(date, QTime(hour, minute)), QString::fromUtf8(QTimeZone::systemTimeZoneId()));
     }
     return components;
 }
