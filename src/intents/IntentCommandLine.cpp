@@ -355,9 +355,8 @@ int run(const QStringList &arguments, QTextStream &out, QTextStream &err, QDBusC
         err << "jorvane intent: no session bus\n";
         return 1;
     }
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(service, IntentsService::kObjectPath,
-                                       IntentsService::kInterface, parsed.request->method);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        service, IntentsService::kObjectPath, IntentsService::kInterface, parsed.request->method);
     QVariantMap intent = parsed.request->intent;
     const QString listKey = QStringLiteral("list");
     if (intent.contains(listKey))

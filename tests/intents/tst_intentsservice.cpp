@@ -34,8 +34,8 @@ QDBusConnection client()
 // Calls the service from the client and runs the event loop until the answer is there.
 QDBusMessage callService(const QString &method, const QVariantList &arguments)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(testServiceName(), IntentsService::kObjectPath,
-                                                       IntentsService::kInterface, method);
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        testServiceName(), IntentsService::kObjectPath, IntentsService::kInterface, method);
     call.setArguments(arguments);
     QDBusPendingCall pending = client().asyncCall(call, 30000);
     QDBusPendingCallWatcher watcher(pending);
@@ -66,11 +66,12 @@ private slots:
         ActionSession session(sundayMorning());
         IntentsService service({}, ::getuid() + 1);
         QVERIFY(service.registerOn(QDBusConnection::sessionBus(), testServiceName()));
-        for (const QString &method : {QStringLiteral("DeleteTask"), QStringLiteral("ListOptions")}) {
-            const QDBusMessage reply = callService(
-                method, method == QLatin1String("ListOptions")
-                            ? QVariantList()
-                            : QVariantList{QVariantMap{{"task", "task-milk"}}});
+        for (const QString &method :
+             {QStringLiteral("DeleteTask"), QStringLiteral("ListOptions")}) {
+            const QDBusMessage reply =
+                callService(method, method == QLatin1String("ListOptions")
+                                        ? QVariantList()
+                                        : QVariantList{QVariantMap{{"task", "task-milk"}}});
             QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
             QCOMPARE(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
         }
@@ -87,14 +88,15 @@ private slots:
         ActionSession session(sundayMorning());
         IntentsService service({}, ::getuid());
         QVERIFY(service.registerOn(QDBusConnection::sessionBus(), testServiceName()));
-        const QDBusMessage reply = callService(
-            QStringLiteral("GetTasks"), {QVariantMap{{"type", 3}, {"title", "Buy milk"}}});
+        const QDBusMessage reply = callService(QStringLiteral("GetTasks"),
+                                               {QVariantMap{{"type", 3}, {"title", "Buy milk"}}});
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         const QVariantMap answer = IntentCommandLine::plainValue(reply.arguments().first()).toMap();
         QCOMPARE(answer.value("code").toInt(), 4);
         const QVariantList result = answer.value("result").toList();
         QCOMPARE(result.size(), 1);
-        QCOMPARE(result.first().toMap().value("identifier").toString(), QStringLiteral("task-milk"));
+        QCOMPARE(result.first().toMap().value("identifier").toString(),
+                 QStringLiteral("task-milk"));
         QDBusConnection::sessionBus().unregisterService(testServiceName());
         QDBusConnection::sessionBus().unregisterObject(IntentsService::kObjectPath);
     }
@@ -111,8 +113,8 @@ private slots:
                 QString errors;
                 QTextStream out(&output);
                 QTextStream err(&errors);
-                const int status = IntentCommandLine::run(arguments, out, err, client(),
-                                                          testServiceName());
+                const int status =
+                    IntentCommandLine::run(arguments, out, err, client(), testServiceName());
                 out.flush();
                 return std::make_pair(status, output);
             });
@@ -141,8 +143,9 @@ private slots:
         const auto [found, foundJson] =
             finish(runCommand({"get-tasks", "--type", "title", "--title", "X"}));
         QCOMPARE(found, 0);
-        QCOMPARE(QJsonDocument::fromJson(foundJson.toUtf8()).object().value("result").toArray().size(),
-                 1);
+        QCOMPARE(
+            QJsonDocument::fromJson(foundJson.toUtf8()).object().value("result").toArray().size(),
+            1);
         QDBusConnection::sessionBus().unregisterService(testServiceName());
         QDBusConnection::sessionBus().unregisterObject(IntentsService::kObjectPath);
     }
@@ -155,15 +158,13 @@ private slots:
         QTest::newRow("edit appends subtasks")
             << QStringList{"edit", "--task", "T1", "--subtasks", "a,b", "--replace-subtasks=false"}
             << "EditTask"
-            << QVariantMap{{"task", "T1"},
-                           {"subtasks", QStringList{"a", "b"}},
-                           {"replaceSubtasks", false}};
+            << QVariantMap{
+                   {"task", "T1"}, {"subtasks", QStringList{"a", "b"}}, {"replaceSubtasks", false}};
         QTest::newRow("priority by name, timed due")
             << QStringList{"create", "--priority", "high", "--due", "2026-05-02T14:30"}
             << "CreateTask" << QVariantMap{{"priority", 4}, {"dueDate", "2026-05-02T14:30"}};
-        QTest::newRow("delete with --yes")
-            << QStringList{"delete", "--task", "T1", "--yes"} << "DeleteTask"
-            << QVariantMap{{"task", "T1"}};
+        QTest::newRow("delete with --yes") << QStringList{"delete", "--task", "T1", "--yes"}
+                                           << "DeleteTask" << QVariantMap{{"task", "T1"}};
         QTest::newRow("open a board") << QStringList{"open-list", "--view", "board-tag"}
                                       << "OpenList" << QVariantMap{{"view", 8}};
     }
