@@ -27,12 +27,11 @@ QString counted(const char *format, qsizetype count)
 
 bool perform(Defaults &suite, const FocusFilterChoice &choice)
 {
-    // The flag last: a reader that sees it sees the arrays it goes with.
-    bool stored = suite.setValue(settingsKeyName(SettingsKey::focusFilterLists), choice.lists);
-    stored = suite.setValue(settingsKeyName(SettingsKey::focusFilterCalendars), choice.calendars) &&
-             stored;
-    stored =
-        suite.setBool(settingsKeyName(SettingsKey::focusFilterActive), choice.isActive()) && stored;
+    // One write, the flag last: a reader that sees the flag sees the arrays it goes with.
+    const bool stored =
+        suite.setValues({{settingsKeyName(SettingsKey::focusFilterLists), choice.lists},
+                         {settingsKeyName(SettingsKey::focusFilterCalendars), choice.calendars},
+                         {settingsKeyName(SettingsKey::focusFilterActive), choice.isActive()}});
     WidgetReloadStamp::request({});
     return stored;
 }

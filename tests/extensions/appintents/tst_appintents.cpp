@@ -123,6 +123,10 @@ private slots:
                  QStringList{"C"});
         QVERIFY(m_suite->boolForKey(key(SettingsKey::focusFilterActive)));
         QCOMPARE(stampSerial(), before + 1);
+        // Another connection to the same file reads the whole choice.
+        Defaults other(m_suite->filePath());
+        QCOMPARE(other.stringArrayForKey(key(SettingsKey::focusFilterCalendars)), QStringList{"C"});
+        QVERIFY(other.boolForKey(key(SettingsKey::focusFilterActive)));
 
         QVERIFY(FocusFilter::perform(*m_suite, {}));
         QVERIFY(!m_suite->boolForKey(key(SettingsKey::focusFilterActive)));
