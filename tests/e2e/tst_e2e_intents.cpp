@@ -45,7 +45,13 @@ class TestE2eIntents : public QObject
     Result runTool(const QString &program, const QStringList &arguments) const
     {
         QProcess process;
-        process.setProcessEnvironment(m_env);
+        QProcessEnvironment env = m_env;
+        // todoman refuses a locale the machine has not generated.
+        if (program == QLatin1String("todoman")) {
+            env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+            env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        }
+        process.setProcessEnvironment(env);
         process.start(program, arguments);
         Result result;
         if (!process.waitForFinished(120000)) {
@@ -216,26 +222,28 @@ private slots:
         // The focus filter: only list A's tasks, then only B's; the widgets are asked to reload.
         const Result lists = runTool(binary("jorvane-appintents"), {"entities", "lists"});
         QCOMPARE(lists.exitCode, 0);
-        QString family;
+        QString groceries;
         QString work;
         for (const QJsonValue &entity : lists.json().array()) {
             const QString title = entity.toObject().value("displayString").toString();
-            if (title == QLatin1String("Family"))
-                family = entity.toObject().value("id").toString();
+            if (title == QLatin1String("Groceries"))
+                groceries = entity.toObject().value("id").toString();
             if (title == QLatin1String("Work Projects"))
                 work = entity.toObject().value("id").toString();
         }
-        QVERIFY2(!family.isEmpty() && !work.isEmpty(), lists.out.constData());
+        QVERIFY2(!groceries.isEmpty() && !work.isEmpty(), lists.out.constData());
         const QString stamp =
             path("data") + QStringLiteral("/jorvane/group/data/widgets-reload.json");
         QCOMPARE(
-            runTool(binary("jorvane-appintents"), {"focus", "set", "--lists", family}).exitCode, 0);
+            runTool(binary("jorvane-appintents"), {"focus", "set", "--lists", groceries}).exitCode,
+            0);
         QVERIFY(QFile::exists(stamp));
         QFile stampFile(stamp);
         QVERIFY(stampFile.open(QIODevice::ReadOnly));
         const QByteArray firstStamp = stampFile.readAll();
         stampFile.close();
-        QVERIFY(waitForTitles({"get-tasks", "--type", "all"}, {"Picnic at the lake"}));
+        QVERIFY(waitForTitles({"get-tasks", "--type", "all"},
+                              {"Buy oat milk", "Six lemons for the tart", "X"}));
         QCOMPARE(runTool(binary("jorvane-appintents"), {"focus", "set", "--lists", work}).exitCode,
                  0);
         QVERIFY(waitForTitles({"get-tasks", "--type", "all"}, {"Draft the quarterly report"}));
