@@ -94,17 +94,23 @@ ShareSheet::ShareSheet(const ShareInput &shared, calstore::CalendarStore &store,
     m_urlLabel->setTextFormat(Qt::PlainText);
     m_urlLabel->setWordWrap(true);
     m_urlLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // The text when something was selected, the address otherwise.
-    const QString shown = shared.text.isEmpty() ? shared.url : shared.text;
-    m_urlLabel->setText(shown.left(2000));
+    // What the notes will hold: the selected text and the address.
+    QStringList shown;
+    if (!shared.text.isEmpty())
+        shown << shared.text.left(2000);
+    if (!shared.url.isEmpty())
+        shown << shared.url;
+    m_urlLabel->setText(shown.join(u'\n'));
+    m_urlLabel->setHidden(shown.isEmpty());
     QPalette dim = m_urlLabel->palette();
     dim.setColor(QPalette::WindowText, dim.color(QPalette::PlaceholderText));
     m_urlLabel->setPalette(dim);
-    form->addRow(QString(), m_urlLabel);
+    form->addRow(m_urlLabel);
 
     m_listPopUp = new QComboBox(body);
     m_listPopUp->setObjectName(QStringLiteral("listPopUp"));
     m_listPopUp->setFocusPolicy(Qt::StrongFocus);
+    m_listPopUp->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     form->addRow(tr("List:"), m_listPopUp);
     column->addLayout(form);
 
