@@ -8,6 +8,7 @@
 #include "actions/QuickActionTitleTexts.h"
 #include "compute/ComputeServices.h"
 #include "compute/JVDBCalculate.h"
+#include "intents/IntentsService.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/ItemStoreServicesAdapter.h"
@@ -23,7 +24,6 @@
 #include "model/ItemStoreServices.h"
 #include "model/SyncServices.h"
 #include "notifications/LocalNotificationServices.h"
-#include "intents/IntentsService.h"
 #include "platform/Clock.h"
 
 #include <QCoreApplication>
@@ -60,7 +60,8 @@ bool startIntentsService(OpenListRoute openList)
     static QPointer<IntentsService> running;
     if (running)
         return true;
-    auto *service = new IntentsService(std::move(openList), ::getuid(), QCoreApplication::instance());
+    auto *service =
+        new IntentsService(std::move(openList), ::getuid(), QCoreApplication::instance());
     if (!service->registerOn(QDBusConnection::sessionBus())) {
         delete service;
         return false;

@@ -145,7 +145,8 @@ void JVDB::setup()
                       [this] { focusFilterActiveChanged(); });
         // Other lists under a filter that stays on change the arrays only; the three keys of
         // one change arrive together and are taken in once.
-        for (const SettingsKey key : {SettingsKey::focusFilterLists, SettingsKey::focusFilterCalendars})
+        for (const SettingsKey key :
+             {SettingsKey::focusFilterLists, SettingsKey::focusFilterCalendars})
             suite.observe(settingsKeyName(key), this, [this] {
                 if (!JVUser::shared().boolValue(SettingsKey::focusFilterActive))
                     return;

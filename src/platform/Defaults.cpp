@@ -457,7 +457,8 @@ bool Defaults::setValues(const QList<std::pair<QString, QVariant>> &values)
             normalized = DefaultsPropertyList::normalized(value);
             if (!normalized) {
                 qCWarning(lcDefaults).noquote()
-                    << QStringLiteral("Not stored: the value for \"%1\" is not a property list (%2)")
+                    << QStringLiteral(
+                           "Not stored: the value for \"%1\" is not a property list (%2)")
                            .arg(key, QString::fromLatin1(value.typeName()));
                 return false;
             }

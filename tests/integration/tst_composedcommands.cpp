@@ -724,16 +724,24 @@ private:
             showGroceries(0);
             TaskListPaneWidget *page = taskList();
             auto *model = qobject_cast<TaskListModel *>(page->tableView()->model());
-            QTRY_VERIFY(model->rowCount() > 0);
-            for (int row = 0; row < model->rowCount(); ++row) {
-                const JVItem *item = model->item(row);
-                if (item && item->title == QStringLiteral("Water the ferns")) {
-                    const QModelIndex at = model->index(row, 0);
-                    page->tableView()->selectionModel()->select(
-                        at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            // The row may come with a later reload (a loaded machine): select it once it is there,
+            // never the row an earlier command left selected.
+            const auto selectFerns = [&] {
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    const JVItem *item = model->item(row);
+                    if (item && item->title == QStringLiteral("Water the ferns")) {
+                        page->tableView()->selectionModel()->select(
+                            model->index(row, 0),
+                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                        return true;
+                    }
                 }
-            }
-            QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+                return false;
+            };
+            QTRY_VERIFY(selectFerns());
+            QTRY_VERIFY(JVData::shared().viewState().currentSelectedItems.size() == 1 &&
+                        JVData::shared().viewState().currentSelectedItems.first().title ==
+                            QStringLiteral("Water the ferns"));
             return;
         }
         case Setup::AfterEdit:
