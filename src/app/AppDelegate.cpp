@@ -11,6 +11,7 @@
 #include "EditCommands.h"
 #include "HandoffActivity.h"
 #include "HotKeyRegistry.h"
+#include "IntentRouting.h"
 #include "IntroWindow.h"
 #include "JVMain.h"
 #include "LaunchNeighbours.h"
@@ -144,6 +145,8 @@ void AppDelegate::finishLaunching()
 
     JVMain::shared().startup();
     launchStep("launch 9: coordinator started");
+    // Intents asked for over the session bus wait for the store's first fetch themselves.
+    integration::startIntentsService(routeOpenListIntent);
 
     if (const std::optional<QString> problem = StoreAccess::problem()) {
         qCWarning(lcApp, "%s", qPrintable(*problem));

@@ -8,13 +8,25 @@
 #include "app/SingleInstance.h"
 #include "app/TerminationSignals.h"
 #include "app/VersionText.h"
+#include "intents/IntentCommandLine.h"
 #include "platform/LocalZone.h"
 #include "platform/MemoryTuning.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstring>
 
 int main(int argc, char *argv[])
 {
+    // `jorvane intent ...` is a client of the running program: no window, no display needed.
+    if (argc > 1 && std::strcmp(argv[1], "intent") == 0) {
+        QCoreApplication client(argc, argv);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return jv::IntentCommandLine::run(QCoreApplication::arguments().mid(2), out, err);
+    }
     jv::LaunchTimer::start();
     jv::MemoryTuning::applyForLargeArrays();
     jv::LocalZone::pin();

@@ -9,6 +9,7 @@
 #include "actions/SmartAdd.h"
 #include "compute/ComputeServices.h"
 #include "compute/JVDBCalculate.h"
+#include "intents/IntentsService.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/ItemStoreServicesAdapter.h"
@@ -26,7 +27,12 @@
 #include "notifications/LocalNotificationServices.h"
 #include "platform/Clock.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <memory>
+
+#include <unistd.h>
 
 namespace jv::integration {
 
@@ -54,6 +60,21 @@ void installServices()
     NotificationServices::install(std::make_shared<LocalNotificationServices>());
     QuickActionTitles::install(std::make_shared<QuickActionTitleTexts>());
     SmartAddServices::install(std::make_shared<SmartAdd>());
+}
+
+bool startIntentsService(OpenListRoute openList)
+{
+    static QPointer<IntentsService> running;
+    if (running)
+        return true;
+    auto *service =
+        new IntentsService(std::move(openList), ::getuid(), QCoreApplication::instance());
+    if (!service->registerOn(QDBusConnection::sessionBus())) {
+        delete service;
+        return false;
+    }
+    running = service;
+    return true;
 }
 
 void uninstallServices()

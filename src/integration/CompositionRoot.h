@@ -10,6 +10,8 @@
 // Every program's main calls `installServices()` once, after the application object exists
 // and before it touches the item store. Tests call it through tests/testmain.
 
+#include "intents/IntentHandlers.h"
+
 namespace jv::integration {
 
 // Installs every real service, in this order:
@@ -36,6 +38,12 @@ void installWidgetServices();
 // the item store answers the core model (`ItemStoreServices`). (Its delayed performs run on the
 // main thread through the default `PerformScheduler`, which tests replace with virtual time.)
 void installItemStoreServices();
+
+// The application's intents on the session bus ("com.lumbrook.Jorvane3", "/Intents"), served
+// for the user who runs the program; `openList` shows an open-list answer in the main window.
+// `jorvane` calls it once during its launch; a second call keeps the running service. False
+// when the bus or the name was not available (the program runs on without intents).
+bool startIntentsService(OpenListRoute openList);
 
 // Puts every seam back to its default, as before `installServices()`. Tests only.
 void uninstallServices();

@@ -10,6 +10,7 @@
 #include "itemstore/ItemStoreInstances.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
+#include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
 #include "model/NotificationNames.h"
@@ -146,8 +147,20 @@ void JVDB::setup()
 
     if (!m_observingFocusFilter) {
         m_observingFocusFilter = true;
-        JVUser::shared().defaults().observe(settingsKeyName(SettingsKey::focusFilterActive), this,
-                                            [this] { focusFilterActiveChanged(); });
+        Defaults &suite = JVUser::shared().defaults();
+        suite.observe(settingsKeyName(SettingsKey::focusFilterActive), this,
+                      [this] { focusFilterActiveChanged(); });
+        // Other lists under a filter that stays on change the arrays only; the three keys of
+        // one change arrive together and are taken in once.
+        for (const SettingsKey key :
+             {SettingsKey::focusFilterLists, SettingsKey::focusFilterCalendars})
+            suite.observe(settingsKeyName(key), this, [this] {
+                if (!JVUser::shared().boolValue(SettingsKey::focusFilterActive))
+                    return;
+                PerformScheduler::shared().cancel(this, QStringLiteral("focusFilterActiveChanged"));
+                PerformScheduler::shared().perform(this, QStringLiteral("focusFilterActiveChanged"),
+                                                   0.0, [this] { focusFilterActiveChanged(); });
+            });
     }
 }
 

@@ -170,10 +170,12 @@ class Defaults;
     X(hiddenCalendarEventIdentifiers) \
     X(hideTaskIcon) \
     X(jorvaneData) \
+    X(jvCalendarDict) \
     X(jvCalendarIdentifiersLocal) \
     X(jvExcludedCalendars) \
     X(jvExcludedLists) \
     X(jvFavs) \
+    X(jvListDict) \
     X(jvListOrder) \
     X(jvListsData) \
     X(jvQuickActions) \

@@ -448,6 +448,51 @@ bool Defaults::setValue(const QString &key, const QVariant &value)
     return written;
 }
 
+bool Defaults::setValues(const QList<std::pair<QString, QVariant>> &values)
+{
+    QList<std::pair<QString, std::optional<QVariant>>> canonical;
+    for (const auto &[key, value] : values) {
+        std::optional<QVariant> normalized;
+        if (value.isValid()) {
+            normalized = DefaultsPropertyList::normalized(value);
+            if (!normalized) {
+                qCWarning(lcDefaults).noquote()
+                    << QStringLiteral(
+                           "Not stored: the value for \"%1\" is not a property list (%2)")
+                           .arg(key, QString::fromLatin1(value.typeName()));
+                return false;
+            }
+        }
+        canonical.append({key, normalized});
+    }
+    bool written = false;
+    QStringList changed;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const auto &[key, value] : canonical) {
+            const QVariant before = valueLocked(key);
+            if (value)
+                m_stored.insert(key, *value);
+            else
+                m_stored.remove(key);
+            if (!sameValue(before, valueLocked(key)))
+                changed << key;
+        }
+        if (m_database) {
+            written = m_database->writeAll(canonical);
+            if (!written) {
+                if (m_database->lastErrorIsDamage())
+                    switchToMemoryLocked(m_database->errorString());
+                else
+                    qCWarning(lcDefaults).noquote() << m_database->errorString();
+            }
+        }
+    }
+    for (const QString &key : std::as_const(changed))
+        emit valueChanged(key);
+    return written;
+}
+
 void Defaults::registerDefaults(const QVariantMap &values)
 {
     QStringList changed;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QFileSystemWatcher;
 class QTimer;
@@ -92,6 +93,9 @@ public:
         return setValue(key, QVariant(value));
     }
     bool removeObjectForKey(const QString &key) { return setValue(key, QVariant()); }
+    // Stores several values in one write, in this order: another process sees all of them or
+    // none. False when one is not a property list (nothing is stored then) or the write failed.
+    bool setValues(const QList<std::pair<QString, QVariant>> &values);
 
     // Adds values to this process's registration domain; never written to the file.
     void registerDefaults(const QVariantMap &values);

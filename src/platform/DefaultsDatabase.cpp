@@ -474,6 +474,26 @@ bool DefaultsDatabase::write(const QString &key, const std::optional<QVariant> &
     return true;
 }
 
+bool DefaultsDatabase::writeAll(const QList<std::pair<QString, std::optional<QVariant>>> &values)
+{
+    if (!m_db)
+        return fail("write", SQLITE_MISUSE);
+    if (const int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        rc != SQLITE_OK)
+        return fail("write", rc);
+    for (const auto &[key, value] : values) {
+        if (!write(key, value)) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    if (const int rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail("write", rc);
+    }
+    return true;
+}
+
 bool DefaultsDatabase::isStillAtPath() const
 {
     return fileId(m_path) == FileId{true, m_device, m_inode};

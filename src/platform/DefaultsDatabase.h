@@ -51,6 +51,9 @@ public:
     std::optional<QList<Row>> readChanges();
     // Stores value under key, or marks the key removed when value is nothing.
     bool write(const QString &key, const std::optional<QVariant> &value);
+    // The same for several keys in one transaction, in this order: other connections see all
+    // of them or none.
+    bool writeAll(const QList<std::pair<QString, std::optional<QVariant>>> &values);
 
     // The last failure, and whether it means the file is damaged.
     QString errorString() const { return m_error; }

@@ -63,6 +63,15 @@ void JVEventKitEdit::addTaskFromIntent(const SiriCreateTaskRequest &request,
     }
     reminder.calendarIdentifier = calendar->calendarIdentifier;
     const calstore::StoreResult result = connection->saveReminder(reminder, true);
+    if (!result.ok() && result.code == calstore::StoreResult::Code::Conflict &&
+        !request.uid.isEmpty()) {
+        // An earlier attempt of this request wrote the reminder after all.
+        if (const std::optional<calstore::Reminder> written =
+                connection->reminderWithIdentifier(request.uid)) {
+            finish(true, stableIdentifierOf(*written), written->title);
+            return;
+        }
+    }
     if (!result.ok()) {
         printFailure(result);
         finish(false, QString(), QString());

@@ -24,6 +24,7 @@ int storePriority(int intentPriority)
 calstore::Reminder reminderForRequest(const SiriCreateTaskRequest &request)
 {
     calstore::Reminder reminder;
+    reminder.calendarItemExternalIdentifier = request.uid;
     reminder.title = request.title.isEmpty() ? QStringLiteral("Task") : request.title;
 
     if (request.subtasks && !request.subtasks->isEmpty()) {

@@ -25,6 +25,9 @@ struct SiriCreateTaskRequest
     std::optional<calstore::DateComponents> alert;
     std::optional<QString> location; // the title of a saved location
     std::optional<QStringList> subtasks;
+    // The new reminder's UID, kept for every attempt of one request (empty: the store picks
+    // one), so a retried request can never write a second reminder.
+    QString uid;
 };
 
 // How the request is answered: success with the new task's stable identifier and its title,

@@ -88,6 +88,9 @@ private slots:
                            resources + QStringLiteral("jorvane.metainfo.xml")};
         QTest::newRow("desktop entry")
             << "desktop-file-validate" << QStringList{resources + QStringLiteral("jorvane.desktop")};
+        QTest::newRow("share entry")
+            << "desktop-file-validate"
+            << QStringList{resources + QStringLiteral("jorvane-share.desktop")};
     }
 
     void desktopMetadata()

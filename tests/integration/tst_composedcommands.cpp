@@ -1028,8 +1028,17 @@ private slots:
             QVERIFY(selectedBoardCardHasDueDate());
         if (!found.exists || !found.visible || !found.enabled) {
             expectPending();
-            QVERIFY2(false,
-                     found.exists && found.visible ? "offered, but disabled" : "not offered");
+            QString state;
+            for (const JVItem &item : JVData::shared().viewState().currentSelectedItems)
+                state += QStringLiteral(" [%1 completed=%2 pending=%3 repeats=%4]")
+                             .arg(item.title)
+                             .arg(item.isCompleted)
+                             .arg(item.pendingComplete)
+                             .arg(item.hasRecurrenceRules);
+            QVERIFY2(false, qPrintable((found.exists && found.visible
+                                            ? QStringLiteral("offered, but disabled")
+                                            : QStringLiteral("not offered")) +
+                                       state));
         }
         if (detail == QLatin1String("clipboard"))
             QGuiApplication::clipboard()->setText(QStringLiteral("before"));

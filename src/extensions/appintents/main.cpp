@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// `jorvane-appintents`: the lists and calendars as entities and the focus filter's switch.
+
+#include "extensions/appintents/AppIntentsCommandLine.h"
+#include "model/AppConstants.h"
+#include "platform/Defaults.h"
+#include "platform/LocalZone.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    jv::LocalZone::pin();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("jorvane-appintents"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    // The shared suite as stored: this program registers no defaults of its own.
+    jv::Defaults &suite = jv::Defaults::suite(jv::AppConstants::appGroup());
+    return jv::AppIntentsCommandLine::run(QCoreApplication::arguments().mid(1), suite, out, err);
+}

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "testmain/FixtureCopy.h"
+#include "testmain/TestMain.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+
+// Other programs acting on the real `jorvane`: the intents over a session bus of the test's own
+// (`jorvane intent`), read back by todoman, and the focus filter switched by
+// `jorvane-appintents` while the program runs.
+class TestE2eIntents : public QObject
+{
+    Q_OBJECT
+
+    struct Result
+    {
+        int exitCode = -1;
+        QByteArray out;
+        QJsonDocument json() const { return QJsonDocument::fromJson(out); }
+    };
+
+    QTemporaryDir m_home;
+    QProcess m_bus;
+    QProcess m_program;
+    QByteArray m_output;
+    QProcessEnvironment m_env;
+
+    static QString binary(const char *name)
+    {
+        return QStringLiteral(JV_BINARY_DIR "/bin/") + QString::fromLatin1(name);
+    }
+    QString path(const char *folder) const { return m_home.filePath(QString::fromLatin1(folder)); }
+
+    Result runTool(const QString &program, const QStringList &arguments) const
+    {
+        QProcess process;
+        QProcessEnvironment env = m_env;
+        // todoman refuses a locale the machine has not generated.
+        if (program == QLatin1String("todoman")) {
+            env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+            env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        }
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        Result result;
+        if (!process.waitForFinished(120000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = process.readAllStandardOutput();
+        if (result.exitCode != 0)
+            qWarning("%s %s: %d %s %s", qPrintable(program), qPrintable(arguments.join(u' ')),
+                     result.exitCode, result.out.constData(),
+                     process.readAllStandardError().constData());
+        return result;
+    }
+    Result intent(const QStringList &arguments) const
+    {
+        return runTool(binary("jorvane"), QStringList{QStringLiteral("intent")} + arguments);
+    }
+    QStringList titlesOf(const Result &result) const
+    {
+        QStringList titles;
+        for (const QJsonValue &task : result.json().object().value("result").toArray())
+            titles << task.toObject().value("displayString").toString();
+        titles.sort();
+        return titles;
+    }
+    // Asks until the answer's titles are `expected` (the program takes another process's
+    // settings in within about a second and then fetches again).
+    bool waitForTitles(const QStringList &arguments, const QStringList &expected)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        QStringList last;
+        while (waited.elapsed() < 60000) {
+            last = titlesOf(intent(arguments));
+            if (last == expected)
+                return true;
+            QThread::msleep(300);
+        }
+        qWarning("still %s", qPrintable(last.join(QStringLiteral(", "))));
+        return false;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QFile::exists(binary("jorvane")));
+        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
+        QVERIFY2(!daemon.isEmpty(), "dbus-daemon is missing: bash scripts/deps.sh installs it");
+        m_bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                             QStringLiteral("--print-address=1")});
+        QVERIFY(m_bus.waitForStarted(10000));
+        QByteArray address;
+        QElapsedTimer waited;
+        waited.start();
+        while (!address.contains('\n') && waited.elapsed() < 20000) {
+            m_bus.waitForReadyRead(200);
+            address += m_bus.readAllStandardOutput();
+        }
+        QVERIFY2(address.contains('\n'), "the session bus did not start");
+
+        for (const char *folder :
+             {"home", "data", "config/jorvane", "config/todoman", "cache", "runtime"})
+            QDir(m_home.path()).mkpath(QString::fromLatin1(folder));
+        QFile::setPermissions(path("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                     QString::fromUtf8(address.trimmed()));
+        m_env.insert(QStringLiteral("HOME"), path("home"));
+        m_env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+        m_env.insert(QStringLiteral("XDG_CACHE_HOME"), path("cache"));
+        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
+        m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const char *variable : {"JORVANE_CONFIG_DIR", "JORVANE_GROUP_DIR", "JORVANE_SYNC_DIR",
+                                     "JORVANE_CACHE_DIR", "WAYLAND_DISPLAY", "DISPLAY"})
+            m_env.remove(QString::fromLatin1(variable));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_bus.state() != QProcess::NotRunning) {
+            m_bus.terminate();
+            if (!m_bus.waitForFinished(10000))
+                m_bus.kill();
+        }
+    }
+
+    void otherProgramsActOnTheRunningProgram()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        m_env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), vdir.root());
+        {
+            QFile config(path("config/todoman/config.py"));
+            QVERIFY(config.open(QIODevice::WriteOnly));
+            config.write(QStringLiteral("path = \"%1/*/*\"\ndate_format = \"%Y-%m-%d\"\n"
+                                        "time_format = \"%H:%M\"\ncolor = \"never\"\n"
+                                        "cache_path = \"%2/todoman.sqlite3\"\n")
+                             .arg(vdir.root(), path("cache"))
+                             .toUtf8());
+        }
+        m_program.setProcessEnvironment(m_env);
+        m_program.setProcessChannelMode(QProcess::MergedChannels);
+        m_program.start(binary("jorvane"), {});
+        QVERIFY(m_program.waitForStarted(10000));
+
+        // The program answers once it owns its name and has fetched.
+        QVERIFY(
+            waitForTitles({"get-tasks", "--type", "title", "--title", "Six lemons for the tart"},
+                          {"Six lemons for the tart"}));
+        QElapsedTimer waited;
+
+        // Create: one file, a date alone, that todoman reads.
+        const Result created =
+            intent({"create", "--title", "X", "--due", "2026-05-02", "--list", "Groceries"});
+        QCOMPARE(created.exitCode, 0);
+        const QString identifier =
+            created.json().object().value("result").toObject().value("identifier").toString();
+        QVERIFY(!identifier.isEmpty());
+        QStringList files;
+        QDirIterator it(vdir.path(QStringLiteral("personal/groceries")), {QStringLiteral("*.ics")},
+                        QDir::Files);
+        QByteArray ics;
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray content = file.readAll();
+            if (content.contains("SUMMARY:X\r\n")) {
+                files << file.fileName();
+                ics = content;
+            }
+        }
+        QCOMPARE(files.size(), 1);
+        QVERIFY(ics.contains("DUE;VALUE=DATE:20260502"));
+        const Result listed = runTool(QStringLiteral("todoman"),
+                                      {QStringLiteral("--config"), path("config/todoman/config.py"),
+                                       QStringLiteral("--porcelain"), QStringLiteral("list")});
+        QCOMPARE(listed.exitCode, 0);
+        QVERIFY2(listed.out.contains("\"summary\": \"X\""), listed.out.constData());
+
+        // Found by its exact title, not by another letter case.
+        QVERIFY(waitForTitles({"get-tasks", "--type", "title", "--title", "X"}, {"X"}));
+        const Result lower = intent({"get-tasks", "--type", "title", "--title", "x"});
+        QCOMPARE(lower.exitCode, 0);
+        QVERIFY(lower.json().object().value("result").toArray().isEmpty());
+
+        // Subtasks appended.
+        QCOMPARE(
+            intent({"edit", "--task", identifier, "--subtasks", "a,b", "--replace-subtasks=false"})
+                .exitCode,
+            0);
+        QFile file(files.first());
+        waited.start();
+        QByteArray edited;
+        while (waited.elapsed() < 30000) {
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            edited = file.readAll();
+            file.close();
+            if (edited.contains("[ ] a\\n[ ] b"))
+                break;
+            QThread::msleep(200);
+        }
+        QVERIFY2(edited.contains("[ ] a\\n[ ] b"), edited.constData());
+        QCOMPARE(intent({"delete", "--task", identifier}).exitCode, 2);
+
+        // The focus filter: only list A's tasks, then only B's; the widgets are asked to reload.
+        const Result lists = runTool(binary("jorvane-appintents"), {"entities", "lists"});
+        QCOMPARE(lists.exitCode, 0);
+        QString groceries;
+        QString work;
+        for (const QJsonValue &entity : lists.json().array()) {
+            const QString title = entity.toObject().value("displayString").toString();
+            if (title == QLatin1String("Groceries"))
+                groceries = entity.toObject().value("id").toString();
+            if (title == QLatin1String("Work Projects"))
+                work = entity.toObject().value("id").toString();
+        }
+        QVERIFY2(!groceries.isEmpty() && !work.isEmpty(), lists.out.constData());
+        const QString stamp =
+            path("data") + QStringLiteral("/jorvane/group/data/widgets-reload.json");
+        QCOMPARE(
+            runTool(binary("jorvane-appintents"), {"focus", "set", "--lists", groceries}).exitCode,
+            0);
+        QVERIFY(QFile::exists(stamp));
+        QFile stampFile(stamp);
+        QVERIFY(stampFile.open(QIODevice::ReadOnly));
+        const QByteArray firstStamp = stampFile.readAll();
+        stampFile.close();
+        QVERIFY(waitForTitles({"get-tasks", "--type", "all"},
+                              {"Buy oat milk", "Six lemons for the tart", "X"}));
+        QCOMPARE(runTool(binary("jorvane-appintents"), {"focus", "set", "--lists", work}).exitCode,
+                 0);
+        QVERIFY(waitForTitles({"get-tasks", "--type", "all"}, {"Draft the quarterly report"}));
+        QVERIFY(stampFile.open(QIODevice::ReadOnly));
+        QVERIFY(stampFile.readAll() != firstStamp);
+        stampFile.close();
+        QCOMPARE(runTool(binary("jorvane-appintents"), {"focus", "off"}).exitCode, 0);
+
+        // Ended by SIGTERM with everything written.
+        QFile lock(path("runtime") + QStringLiteral("/jorvane/instance.lock"));
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        const qint64 pid = lock.readLine().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(m_program.waitForFinished(60000));
+        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program.exitCode(), 0);
+    }
+};
+
+JV_TEST_MAIN(TestE2eIntents)
+#include "tst_e2e_intents.moc"

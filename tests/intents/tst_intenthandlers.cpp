@@ -1,0 +1,366 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "actions/ActionTestSupport.h"
+
+#include "intents/IntentHandlers.h"
+#include "model/JVUser.h"
+#include "model/SettingsKeys.h"
+#include "storewriter/JVEventKitEdit.h"
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+// The answers a handler gave, in order.
+struct Answers
+{
+    QList<IntentResponse> responses;
+
+    IntentHandler::Completion completion()
+    {
+        return [this](const IntentResponse &response) { responses << response; };
+    }
+    bool one() const { return responses.size() == 1; }
+    const IntentResponse &last() const { return responses.last(); }
+};
+
+QStringList titlesOf(const IntentResponse &response)
+{
+    QStringList titles;
+    for (const ShortcutsTask &task : response.tasks.value_or(QList<ShortcutsTask>()))
+        titles << task.displayString;
+    return titles;
+}
+
+QVariantMap taskIntent(const QString &identifier)
+{
+    return {{QStringLiteral("task"), identifier}};
+}
+
+} // namespace
+
+class TestIntentHandlers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { JVUser::shared().registerDefaults(); }
+
+    void getTasksSelects_data()
+    {
+        QTest::addColumn<QVariantMap>("intent");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("by title, exactly")
+            << QVariantMap{{"type", 3}, {"title", "Buy milk"}} << QStringList{"Buy milk"};
+        QTest::newRow("with completed subtasks") << QVariantMap{{"type", 1}, {"hasSubtasks", 2}}
+                                                 << QStringList{"Post letter", "Water plants"};
+        QTest::newRow("with any subtask and not completed")
+            << QVariantMap{{"type", 1}, {"hasSubtasks", 1}, {"isCompleted", 2}}
+            << QStringList{"Post letter", "Water plants"};
+    }
+
+    void getTasksSelects()
+    {
+        QFETCH(QVariantMap, intent);
+        QFETCH(QStringList, titles);
+        ActionSession session(sundayMorning());
+        QStringList found;
+        for (const JVItem &task : GetTaskIntentHandler::selection(intent))
+            found << task.title;
+        found.sort();
+        QCOMPARE(found, titles);
+    }
+
+    // Nothing matches: the request is tried four times, a second apart, and answered with an
+    // empty result, not a failure. Letter case counts.
+    void getTasksMatchingNothingSucceedsEmptyAfterThreeSeconds()
+    {
+        ActionSession session(sundayMorning());
+        GetTaskIntentHandler handler;
+        Answers answers;
+        handler.handle({{"type", 3}, {"title", "buy milk"}}, answers.completion());
+        session.advance(2.9);
+        QVERIFY(answers.responses.isEmpty());
+        session.advance(0.2);
+        QVERIFY(answers.one());
+        QCOMPARE(answers.last().code, IntentResponseCode::Success);
+        QVERIFY(answers.last().tasks && answers.last().tasks->isEmpty());
+        QCOMPARE(handler.actionTryCount(), 3);
+    }
+
+    // A task that arrives between attempts is used by the next one.
+    void aTaskThatArrivesLaterIsFound()
+    {
+        ActionSession session(sundayMorning());
+        GetTaskIntentHandler handler;
+        Answers answers;
+        handler.handle({{"type", 3}, {"title", "Fresh"}}, answers.completion());
+        SiriCreateTaskRequest fresh;
+        fresh.title = QStringLiteral("Fresh");
+        JVEventKitEdit::shared().addTaskFromIntent(fresh,
+                                                   [](bool, const QString &, const QString &) {});
+        session.refresh();
+        session.advance(1.1);
+        QVERIFY(answers.one());
+        QCOMPARE(titlesOf(answers.last()), QStringList{"Fresh"});
+        QCOMPARE(handler.actionTryCount(), 1);
+    }
+
+    void deletingAnUnknownTaskFailsAfterOneSecond()
+    {
+        ActionSession session(sundayMorning());
+        DeleteTaskIntentHandler handler;
+        Answers answers;
+        handler.handle(taskIntent("no-such-task"), answers.completion());
+        session.advance(0.9);
+        QVERIFY(answers.responses.isEmpty());
+        session.advance(0.2);
+        QVERIFY(answers.one());
+        QCOMPARE(answers.last().code, IntentResponseCode::Failure);
+        QVERIFY(session.store->removed.isEmpty());
+    }
+
+    // The task goes at once; its per-item data with it, while undo still has what it needs.
+    void deleteRemovesTheTaskAndItsData()
+    {
+        ActionSession session(sundayMorning());
+        JVUser::shared().setValue(SettingsKey::jorvaneData,
+                                  QVariantMap{{"task-milk", QVariantMap{{"After", 1}}},
+                                              {"task-bread", QVariantMap{{"After", 1}}}});
+        DeleteTaskIntentHandler handler;
+        Answers answers;
+        handler.handle(taskIntent("task-milk"), answers.completion());
+        QVERIFY(answers.one());
+        QCOMPARE(answers.last().code, IntentResponseCode::Success);
+        QCOMPARE(session.tasksTitled(QStringLiteral("Buy milk")), 0);
+        session.advance(0.5);
+        QCOMPARE(session.store->removed, QStringList{"Buy milk"});
+        QVERIFY(session.inboxFile("SUMMARY:Buy milk").isEmpty());
+        QCOMPARE(JVUser::shared().object(SettingsKey::jorvaneData).toMap().keys(),
+                 QStringList{"task-bread"});
+        QCOMPARE(session.neighbours->copied, QStringList{"task-milk"});
+    }
+
+    void editPriorities_data()
+    {
+        QTest::addColumn<int>("shortcutsPriority");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("high") << 4 << "PRIORITY:1";
+        QTest::newRow("low") << 2 << "PRIORITY:9";
+        QTest::newRow("none") << 1 << "";
+        QTest::newRow("medium keeps 5") << 3 << "PRIORITY:5";
+        QTest::newRow("unknown keeps 5") << 0 << "PRIORITY:5";
+    }
+
+    void editPriorities()
+    {
+        QFETCH(int, shortcutsPriority);
+        QFETCH(QString, line);
+        ActionSession session(sundayMorning());
+        EditTaskIntentHandler handler;
+        Answers answers;
+        handler.handle({{"task", "task-bread"}, {"priority", shortcutsPriority}},
+                       answers.completion());
+        QVERIFY(answers.one());
+        QCOMPARE(answers.last().code, IntentResponseCode::Success);
+        QCOMPARE(answers.last().task->displayString, QStringLiteral("Bake bread"));
+        session.advance(0.5);
+        QCOMPARE(itemLine(session.inboxFile("SUMMARY:Bake bread"), "PRIORITY"), line);
+    }
+
+    // A date alone is an all-day due date; subtasks are appended when asked, and appended notes
+    // start on a line of their own. Text from outside never becomes a subtask.
+    void editDatesSubtasksAndNotes()
+    {
+        ActionSession session(sundayMorning());
+        EditTaskIntentHandler handler;
+        Answers answers;
+        handler.handle({{"task", "task-letter"},
+                        {"dueDate", "2026-05-02"},
+                        {"subtasks", QStringList{"Stamp", "Glue\n[ ] sneaky"}},
+                        {"replaceSubtasks", false},
+                        {"notes", "Ask at the desk\n[x] not a subtask"}},
+                       answers.completion());
+        QVERIFY(answers.one());
+        session.advance(0.5);
+        const QByteArray ics = session.inboxFile("SUMMARY:Post letter");
+        QCOMPARE(itemLine(ics, "DUE"), QStringLiteral("DUE;VALUE=DATE:20260502"));
+        const JVItem task = session.task(QStringLiteral("Post letter"));
+        QStringList subtasks;
+        for (const Subtask &subtask : task.subtasks)
+            subtasks << (subtask.completed ? "x " : "  ") + subtask.title;
+        QCOMPARE(subtasks,
+                 (QStringList{"  Envelope", "x Address", "  Stamp", "  Glue [ ] sneaky"}));
+        QCOMPARE(task.realNotes, QStringLiteral("Stamps in the drawer\nAsk at the desk\n") +
+                                     QChar(0x200B) + QStringLiteral("[x] not a subtask"));
+    }
+
+    void editOfAMissingTaskFailsAfterThreeRetries()
+    {
+        ActionSession session(sundayMorning());
+        EditTaskIntentHandler handler;
+        Answers answers;
+        handler.handle({{"task", "gone"}, {"title", "New"}}, answers.completion());
+        session.advance(2.9);
+        QVERIFY(answers.responses.isEmpty());
+        session.advance(0.2);
+        QVERIFY(answers.one());
+        QCOMPARE(answers.last().code, IntentResponseCode::Failure);
+    }
+
+    // A second request on a waiting handler answers the first one `failure` at once.
+    void aSecondRequestAnswersTheFirst()
+    {
+        ActionSession session(sundayMorning());
+        GetTaskIntentHandler handler;
+        Answers first;
+        Answers second;
+        handler.handle({{"type", 3}, {"title", "nothing"}}, first.completion());
+        session.advance(1.0);
+        handler.handle({{"type", 3}, {"title", "Buy milk"}}, second.completion());
+        QVERIFY(first.one());
+        QCOMPARE(first.last().code, IntentResponseCode::Failure);
+        QVERIFY(second.one());
+        QCOMPARE(titlesOf(second.last()), QStringList{"Buy milk"});
+        QCOMPARE(handler.actionTryCount(), 0);
+    }
+
+    void createWritesOneTask()
+    {
+        ActionSession session(sundayMorning());
+        CreateTaskIntentHandler handler;
+        Answers answers;
+        handler.handle({{"title", "X"},
+                        {"dueDate", "2026-05-02"},
+                        {"list", session.listIdentifier(kWork)},
+                        {"notes", "..jv3[{\"After\":1}]jv3"},
+                        {"subtasks", QStringList{"a", "b"}}},
+                       answers.completion());
+        QVERIFY(answers.one());
+        QCOMPARE(answers.last().code, IntentResponseCode::Success);
+        QCOMPARE(answers.last().task->identifier, handler.requestUid());
+        const QByteArray ics = session.fixture().fileWith(QStringLiteral("home/work"), "SUMMARY:X");
+        QCOMPARE(itemLine(ics, "DUE"), QStringLiteral("DUE;VALUE=DATE:20260502"));
+        QCOMPARE(itemLine(ics, "UID"), QStringLiteral("UID:") + handler.requestUid());
+        QVERIFY(!ics.contains("..jv3["));
+    }
+
+    // A retried request keeps its UID: when its first write went through after all, the retry
+    // answers with that task instead of writing a second one.
+    void aRetriedCreateNeverWritesTwice()
+    {
+        ActionSession session(sundayMorning());
+        SiriCreateTaskRequest request;
+        request.title = QStringLiteral("Once");
+        request.uid = QStringLiteral("SAME-UID-1");
+        int successes = 0;
+        QString identifier;
+        const auto finish = [&](bool ok, const QString &id, const QString &) {
+            successes += ok ? 1 : 0;
+            identifier = id;
+        };
+        JVEventKitEdit::shared().addTaskFromIntent(request, finish);
+        JVEventKitEdit::shared().addTaskFromIntent(request, finish);
+        QCOMPARE(successes, 2);
+        QCOMPARE(identifier, QStringLiteral("SAME-UID-1"));
+        QCOMPARE(session.fixture().fileCount(QStringLiteral("home/inbox")) +
+                     session.fixture().fileCount(QStringLiteral("home/work")),
+                 7 + 1);
+    }
+
+    void runQuickActionAnswers()
+    {
+        ActionSession session(sundayMorning());
+        JVDBTestAccess(JVDB::shared()).quickActions() = {
+            QVariantMap{{"identifier", "qa-1"},
+                        {"title", "Make urgent"},
+                        {"actions", QVariantList{QVariantMap{{"type", 4}, {"detailType", 1}}}}}};
+        {
+            RunQuickActionIntentHandler handler;
+            Answers answers;
+            handler.handle({{"task", "task-milk"}, {"quickAction", "Nope"}}, answers.completion());
+            QVERIFY(answers.one());
+            QCOMPARE(answers.last().error, std::optional<QString>(QStringLiteral("Not Found")));
+        }
+        {
+            // The task is looked for first: a missing task is retried before anything else.
+            RunQuickActionIntentHandler handler;
+            Answers answers;
+            handler.handle({{"task", "gone"}, {"quickAction", "Nope"}}, answers.completion());
+            session.advance(4.9);
+            QVERIFY(answers.responses.isEmpty());
+            session.advance(0.2);
+            QVERIFY(answers.one());
+            QCOMPARE(answers.last().error,
+                     std::optional<QString>(QStringLiteral("Something went wrong.")));
+        }
+        {
+            RunQuickActionIntentHandler handler;
+            Answers answers;
+            handler.handle({{"task", "task-milk"}, {"quickAction", "Make urgent"}},
+                           answers.completion());
+            QVERIFY(answers.one());
+            QCOMPARE(answers.last().code, IntentResponseCode::Success);
+            QCOMPARE(answers.last().task->identifier, QStringLiteral("task-milk"));
+            session.advance(0.5);
+            QCOMPARE(itemLine(session.inboxFile("SUMMARY:Buy milk"), "PRIORITY"),
+                     QStringLiteral("PRIORITY:1"));
+        }
+    }
+
+    void openListAnswersWithTheActivity_data()
+    {
+        QTest::addColumn<QVariantMap>("intent");
+        QTest::addColumn<QVariantMap>("userInfo");
+        QTest::addColumn<int>("viewState");
+        QTest::newRow("list, no view")
+            << QVariantMap{{"list", "L1"}} << QVariantMap{{"list", "L1"}, {"view", 9}} << -1;
+        QTest::newRow("month") << QVariantMap{{"view", 4}} << QVariantMap{{"view", 13}} << 3;
+        QTest::newRow("board by tag is 23") << QVariantMap{{"list", "L2"}, {"view", 8}}
+                                            << QVariantMap{{"list", "L2"}, {"view", 23}} << 13;
+        QTest::newRow("a view out of range is none")
+            << QVariantMap{{"view", 9}} << QVariantMap{{"view", 9}} << -1;
+    }
+
+    void openListAnswersWithTheActivity()
+    {
+        QFETCH(QVariantMap, intent);
+        QFETCH(QVariantMap, userInfo);
+        QFETCH(int, viewState);
+        int routedView = -2;
+        const IntentResponse response =
+            handleOpenList(intent, [&](const std::optional<QString> &, std::optional<int> view) {
+                routedView = view.value_or(-1);
+                return true;
+            });
+        QCOMPARE(response.code, IntentResponseCode::ContinueInApp);
+        QCOMPARE(response.userActivity, userInfo);
+        QCOMPARE(routedView, viewState);
+    }
+
+    void listOptionsNameEveryListWithAnIdentifier()
+    {
+        ActionSession session(sundayMorning());
+        const QVariantList options = IntentOptions::listOptions();
+        QVERIFY(!options.isEmpty());
+        for (const QVariant &option : options)
+            QVERIFY(!option.toMap().value("identifier").toString().isEmpty());
+    }
+
+    void parametersAreReadLeniently()
+    {
+        QCOMPARE(intentResponseCodeFromRaw(7), std::nullopt);
+        QCOMPARE(intentResponseCodeFromRaw(6), IntentResponseCode::FailureRequiringAppLaunch);
+        QCOMPARE(IntentParameters::enumeration({{"priority", 5}}, "priority", 5), 0);
+        QCOMPARE(IntentParameters::zeroOrOne({{"isCompleted", 2}}, "isCompleted"), std::nullopt);
+        QVERIFY(!IntentParameters::dateComponentsFromText("2026-02-30"));
+        QVERIFY(!IntentParameters::dateComponentsFromText("2026-05-02 10:00"));
+        const auto timed = IntentParameters::dateComponentsFromText("2026-05-02T10:30");
+        QVERIFY(timed && timed->hour == 10 && timed->minute == 30);
+        QVERIFY(IntentParameters::dateComponentsFromText("2026-05-02")->isDateOnly());
+    }
+};
+
+JV_TEST_MAIN(TestIntentHandlers)
+#include "tst_intenthandlers.moc"
