@@ -759,9 +759,9 @@ private:
                 }
                 return false;
             }());
-            page->tableView()->selectionModel()->select(
-                model->index(found, 0),
-                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            page->tableView()->selectionModel()->select(model->index(found, 0),
+                                                        QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
             QTRY_VERIFY(JVData::shared().viewState().currentSelectedItems.size() == 1 &&
                         JVData::shared().viewState().currentSelectedItems.first().title == title);
             return;
@@ -1090,9 +1090,37 @@ private slots:
     // reaches the task's file, from a button of the strip or from its "more" menu.
     void theDetailStripRunsAQuickAction()
     {
-        prepare(Setup::TaskInDetail);
-        if (QTest::currentTestFailed())
-            return;
+        // A task of its own, untouched by the table's rows, arriving as another program's file.
+        QVERIFY(m_fixture->write(QStringLiteral("personal/groceries/basil.ics"),
+                                 "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                                 "BEGIN:VTODO\r\nUID:5f1c2a13-basil\r\nSUMMARY:Repot the basil\r\n"
+                                 "STATUS:NEEDS-ACTION\r\nDTSTAMP:20261201T090000Z\r\nEND:VTODO\r\n"
+                                 "END:VCALENDAR\r\n"));
+        showGroceries(0);
+        TaskListPaneWidget *page = taskList();
+        auto *model = qobject_cast<TaskListModel *>(page->tableView()->model());
+        int basil = -1;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    const JVItem *item = model->item(row);
+                    if (item && item->title == QStringLiteral("Repot the basil"))
+                        return (basil = row) >= 0;
+                }
+                return false;
+            }(),
+            10000);
+        const QModelIndex at = model->index(basil, 0);
+        page->tableView()->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
+        page->tableView()->setCurrentIndex(at);
+        QTRY_VERIFY(JVData::shared().viewState().currentSelectedItems.size() == 1 &&
+                    JVData::shared().viewState().currentSelectedItems.first().title ==
+                        QStringLiteral("Repot the basil"));
+        Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), true);
+        window()->splitView()->applyDetailPlacement();
+        window()->splitView()->addDetailPane();
+        QVERIFY(window()->splitView()->hasDetailPane());
         // The focus mode (a row of the table turns it on) hides the strip.
         for (DetailEditor *editor : window()->findChildren<DetailEditor *>())
             editor->setItemFocusMode(false);
@@ -1112,6 +1140,23 @@ private slots:
                 row = i;
         }
         QVERIFY(row >= 0);
+        // Other rows' edits may still be reaching other files: wait for the selected task's own.
+        QVERIFY(!JVData::shared().viewState().currentSelectedItems.isEmpty());
+        const QByteArray uid =
+            "UID:" + JVData::shared().viewState().currentSelectedItems.first().identifier.toUtf8();
+        const auto selectedFile = [this, &uid] {
+            QDirIterator it(m_fixture->root(), {QStringLiteral("*.ics")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                const QByteArray content = file.open(QIODevice::ReadOnly) ? file.readAll() : "";
+                if (content.contains(uid))
+                    return content;
+            }
+            return QByteArray();
+        };
+        const QByteArray fileBefore = selectedFile();
+        QVERIFY(!fileBefore.isEmpty());
         const QByteArray before = filesHash();
         if (row < strip->shownCount()) {
             const QRect rect = strip->visualRect(strip->model()->index(int(row), 0));
@@ -1129,15 +1174,7 @@ private slots:
             QVERIFY(entry);
             entry->trigger();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(filesHash() != before, 8000);
-        bool tagged = false;
-        QDirIterator it(m_fixture->root(), {QStringLiteral("*.ics")}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            tagged = tagged || (file.open(QIODevice::ReadOnly) && file.readAll().contains("#Home"));
-        }
-        QVERIFY(tagged);
+        QTRY_VERIFY_WITH_TIMEOUT(filesHash() != before && selectedFile().contains("#Home"), 8000);
     }
 
     // The new-task sheet's "..." menu offers the quick actions and runs one on the task it
