@@ -46,5 +46,5 @@ int main(int argc, char *argv[])
     delegate.handleOpenRequest(arguments);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.prepareForTermination(); });
-    return QApplication::exec();
+    delegate.endProcess(QApplication::exec());
 }
