@@ -160,7 +160,7 @@ QByteArray archiveItemsByList(const ItemsByList &map)
     for (const QString &key : sortedKeys(map)) {
         KeyedArchiver record(kListItemsClass);
         record.encodeString(kIdentifier, key);
-        record.encodeRecordArray(kItems, map.value(key));
+        record.encodeRecordArray(kItems, map.constFind(key).value());
         record.writeTo(writer);
     }
     writer.endArray();
