@@ -20,6 +20,7 @@
 #include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
+#include "platform/AtomicFile.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
@@ -111,6 +112,11 @@ void writeFilesNow(ContainerFileWriter &writer, const std::atomic_bool &cancel,
     QElapsedTimer taken;
     taken.start();
     report(makeFolder(folder));
+    // A process that ended during a write (the end of the program does not wait for it) left
+    // its temporary file; the first write of a run removes those.
+    static std::atomic_bool cleaned{false};
+    if (!cleaned.exchange(true))
+        AtomicFile::removeStaleTemporaryFiles(folder);
     // Left behind when the program ends before the files are written: the next start writes
     // them.
     const QString pending = folder + QLatin1Char('/') + kWritesPending;
