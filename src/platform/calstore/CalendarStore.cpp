@@ -24,7 +24,6 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
-#include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -580,17 +579,7 @@ struct CalendarStore::Private
     {
         if (index.isLoaded())
             return;
-        // The first read runs on the worker from the start; a call on the main thread before it
-        // is done waits for it (a window drawn before the store is read must not ask it).
-        const QCoreApplication *application = QCoreApplication::instance();
-        const bool onMainThread =
-            application && QThread::currentThread() == application->thread();
-        QElapsedTimer waited;
-        waited.start();
         index.ensureLoaded();
-        if (onMainThread)
-            qCDebug(lcCalstore, "calstore: the main thread waited %lld ms for the first read",
-                    qlonglong(waited.elapsed()));
         if (!index.loadedFromCurrentFile())
             scheduleSave();
     }
