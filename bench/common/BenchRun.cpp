@@ -94,6 +94,19 @@ void BenchRun::printFigure(QTextStream &out, const char *name, std::optional<dou
     out.flush();
 }
 
+void BenchRun::printFigures(QTextStream &out, const char *name, const QList<double> &samples,
+                            const char *unit)
+{
+    printFigure(out, name, median(samples), unit);
+    if (samples.isEmpty())
+        return;
+    const auto [low, high] = std::minmax_element(samples.cbegin(), samples.cend());
+    out << name << " range: " << QString::number(*low, 'f', 1) << '-'
+        << QString::number(*high, 'f', 1) << ' ' << unit << " over " << samples.size()
+        << " rounds\n";
+    out.flush();
+}
+
 void BenchRun::printRefreshFigures(QTextStream &out, const QList<double> &cold,
                                    const QList<double> &coldWithIndex,
                                    const QList<std::pair<const char *, QList<double>>> &changes,

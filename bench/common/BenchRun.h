@@ -36,6 +36,11 @@ struct BenchRun
     static void printFigure(QTextStream &out, const char *name, std::optional<double> value,
                             const char *unit = "ms");
 
+    // The median's line, then "NAME range: MIN-MAX UNIT over N rounds" (nothing more when
+    // there are no samples): the machine a benchmark runs on may be shared.
+    static void printFigures(QTextStream &out, const char *name, const QList<double> &samples,
+                             const char *unit = "ms");
+
     // The figures every refresh benchmark prints, in this order: the cold starts without and
     // with the store's index, each named change, the debounce and the peak memory (this
     // process's unless another figure is given).

@@ -1,25 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// bench_startup [--reminders N] [--events M] [--runs R] [--keep]
+// bench_startup [--reminders N] [--events M] [--runs R] [--keep] [--hostile]
 //
 // The real `jorvane` (offscreen) on a generated vdir (10,000 reminders and 2,000 events unless
-// told otherwise), started in a temporary home. Each round has two starts:
+// told otherwise), started in a temporary home. Each round has three starts:
 // - a first start: no settings, no caches, no container files, no index of the store;
 //   it stays 10 s, long enough to write what the next start finds, then gets SIGTERM;
 // - an everyday start right after, with what the first one left; 5 s after its start the
-//   resident memory is read from /proc/PID/status (VmRSS), then it gets SIGTERM.
+//   resident memory is read from /proc/PID/status (VmRSS), then it gets SIGTERM;
+// - another everyday start in which, 2 s after the tasks are painted, another program rewrites
+//   one task's file; 1 s later (the program has fetched the change and not yet written the
+//   container files) it gets SIGTERM.
 // The start figures are wall time from the process start to the line the window writes once
-// per run when it first shows the tasks; the quit figure is SIGTERM to the process's exit.
+// per run when it first shows the tasks; the quit figures are SIGTERM to the process's exit.
+// With --hostile, the files of every hostile group (those tst_hostilefiles drops) lie in one of
+// the collections from the start.
 //
 // JV_BENCH_JORVANE=PATH runs that program instead of the one built beside the benchmark.
 //
-// Prints the medians of the rounds:
+// Prints the medians of the rounds, each followed by its range:
 //   everyday start to tasks painted: X ms
 //   first start to tasks painted: X ms
 //   RSS after start: X MB
 //   quit: X ms
+//   quit after a change: X ms
 
 #include "BenchRun.h"
+#include "HostileFiles.h"
 #include "VdirGenerator.h"
 
 #include <QCoreApplication>
@@ -85,9 +92,19 @@ void forgetEverything(const QTemporaryDir &home)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// Starts the program, waits for its painted window with tasks, stays until `stayMs` after the
-// start (reading the memory then when asked), and ends it with SIGTERM.
-Run startOnce(const QTemporaryDir &home, qint64 stayMs, bool readMemory, QTextStream &err)
+// What a start does between the painted window and SIGTERM.
+struct Stay
+{
+    qint64 untilMs = 0; // from the start
+    bool readMemory = false;
+    QString changePath; // rewritten by another program `changeAfterMs` after the paint
+    qint64 changeAfterMs = 0;
+    qint64 quitAfterChangeMs = 0;
+};
+
+// Starts the program, waits for its painted window with tasks, stays as told, and ends it with
+// SIGTERM.
+Run startOnce(const QTemporaryDir &home, const Stay &stay, QTextStream &err)
 {
     QProcess process;
     process.setProcessEnvironment(environment(home));
@@ -113,11 +130,24 @@ Run startOnce(const QTemporaryDir &home, qint64 stayMs, bool readMemory, QTextSt
         process.waitForFinished(30000);
         return run;
     }
-    while (wall.elapsed() < stayMs && process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(int(std::max<qint64>(1, stayMs - wall.elapsed())));
-        output += process.readAll();
+    const auto waitUntil = [&](qint64 ms) {
+        while (wall.elapsed() < ms && process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(int(std::max<qint64>(1, ms - wall.elapsed())));
+            output += process.readAll();
+        }
+    };
+    qint64 stayMs = stay.untilMs;
+    if (!stay.changePath.isEmpty()) {
+        waitUntil(qint64(*run.painted) + stay.changeAfterMs);
+        QString error;
+        if (!jv::bench::VdirGenerator::rewriteSummary(
+                stay.changePath, "Changed " + QByteArray::number(wall.elapsed()),
+                QDateTime::currentDateTimeUtc(), &error))
+            err << "bench_startup: " << error << '\n';
+        stayMs = wall.elapsed() + stay.quitAfterChangeMs;
     }
-    if (readMemory)
+    waitUntil(stayMs);
+    if (stay.readMemory)
         run.rssMb = residentMegabytes(process.processId());
     QElapsedTimer quit;
     quit.start();
@@ -136,8 +166,10 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const jv::bench::BenchRun options =
-        jv::bench::BenchRun::parse(QCoreApplication::arguments(), false);
+    // --hostile is this benchmark's own; the rest are the common options.
+    QStringList arguments = QCoreApplication::arguments();
+    const bool hostileFiles = arguments.removeAll(QStringLiteral("--hostile")) > 0;
+    const jv::bench::BenchRun options = jv::bench::BenchRun::parse(arguments, false);
     if (!options.error.isEmpty()) {
         err << options.error << '\n';
         return 2;
@@ -156,7 +188,25 @@ int main(int argc, char *argv[])
         err << "bench_startup: " << error << '\n';
         return 1;
     }
+    const std::optional<jv::bench::GeneratedItem> changed =
+        generator.find([](const jv::bench::GeneratedItem &item) {
+            return item.kind == jv::bench::GeneratedItem::Kind::Reminder && !item.completed;
+        });
+    if (!changed) {
+        err << "bench_startup: no open reminder to change\n";
+        return 1;
+    }
+    if (hostileFiles) {
+        const QString folder = home.filePath(QStringLiteral("vdir/")) + changed->calendarFolder;
+        for (const jv::hostile::Group &group : jv::hostile::groups()) {
+            if (!group.write(folder)) {
+                err << "bench_startup: cannot write the hostile group " << group.name << '\n';
+                return 1;
+            }
+        }
+    }
     out << "vdir: " << options.reminders << " reminders, " << options.events << " events"
+        << (hostileFiles ? " and the hostile files" : "")
         << (options.keep ? QStringLiteral(" in ") + home.path() : QString()) << '\n';
     out.flush();
 
@@ -164,23 +214,36 @@ int main(int argc, char *argv[])
     QList<double> first;
     QList<double> memory;
     QList<double> quits;
+    QList<double> quitsAfterChange;
     for (int round = 0; round < options.runs; ++round) {
         forgetEverything(home);
-        const Run cold = startOnce(home, 10000, false, err);
+        Stay stay;
+        stay.untilMs = 10000;
+        const Run cold = startOnce(home, stay, err);
         if (cold.painted)
             first << *cold.painted;
-        const Run warm = startOnce(home, 5000, true, err);
+        stay.untilMs = 5000;
+        stay.readMemory = true;
+        const Run warm = startOnce(home, stay, err);
         if (warm.painted)
             everyday << *warm.painted;
         if (warm.rssMb)
             memory << *warm.rssMb;
         if (warm.quitMs)
             quits << *warm.quitMs;
+        stay = Stay();
+        stay.changePath = changed->path;
+        stay.changeAfterMs = 2000;
+        stay.quitAfterChangeMs = 1000;
+        const Run changing = startOnce(home, stay, err);
+        if (changing.quitMs)
+            quitsAfterChange << *changing.quitMs;
     }
     using jv::bench::BenchRun;
-    BenchRun::printFigure(out, "everyday start to tasks painted", BenchRun::median(everyday));
-    BenchRun::printFigure(out, "first start to tasks painted", BenchRun::median(first));
-    BenchRun::printFigure(out, "RSS after start", BenchRun::median(memory), "MB");
-    BenchRun::printFigure(out, "quit", BenchRun::median(quits));
+    BenchRun::printFigures(out, "everyday start to tasks painted", everyday);
+    BenchRun::printFigures(out, "first start to tasks painted", first);
+    BenchRun::printFigures(out, "RSS after start", memory, "MB");
+    BenchRun::printFigures(out, "quit", quits);
+    BenchRun::printFigures(out, "quit after a change", quitsAfterChange);
     return everyday.isEmpty() || first.isEmpty() ? 1 : 0;
 }

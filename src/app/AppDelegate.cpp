@@ -42,12 +42,14 @@
 #include "platform/DelayedPerform.h"
 #include "platform/LocalZone.h"
 #include "platform/NotificationCenter.h"
+#include "platform/calstore/CalendarStore.h"
 #include "window/MainWindow.h"
 #include "window/SidebarPane.h"
 #include "window/SplitView.h"
 #include "window/WindowNotifications.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QIcon>
 #include <QMainWindow>
@@ -56,6 +58,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace jv {
 
@@ -266,6 +271,21 @@ void AppDelegate::prepareForTermination()
     const int left = int(std::max<qint64>(kQuitBudgetMs - m_quitTimer.elapsed(), 50));
     JVDB::shared().finishFileWrites(left);
     qCInfo(lcApp, "terminated after %lld ms", qlonglong(m_quitTimer.elapsed()));
+}
+
+void AppDelegate::endProcess(int status)
+{
+    if (!m_quitTimer.isValid())
+        m_quitTimer.start();
+    const QDeadlineTimer deadline(std::max<qint64>(kProcessEndBudgetMs - m_quitTimer.elapsed(), 0));
+    if (calstore::CalendarStore *store = EKBridge::shared().eventStore()) {
+        if (!store->finishWork(deadline))
+            qCInfo(lcApp, "the calendar store's index is left for the next start");
+    }
+    qCInfo(lcApp, "ended after %lld ms", qlonglong(m_quitTimer.elapsed()));
+    std::fflush(nullptr);
+    // The single-instance lock and socket go with the process; a later start takes them over.
+    ::_exit(status);
 }
 
 // --- screen sleep and wake

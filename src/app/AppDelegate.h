@@ -51,7 +51,14 @@ public:
     // for the extensions are handed to their writer, which has until `kQuitBudgetMs` after the
     // quit request; what it has not written by then is written at the next start.
     void prepareForTermination();
-    static constexpr int kQuitBudgetMs = 400;
+    static constexpr int kQuitBudgetMs = 300;
+    // After `prepareForTermination`, once the event loop has returned `status`: every edit is
+    // on disk and the settings are written, so what the threads still do is only for caches.
+    // The store's reading and its index save get until `kProcessEndBudgetMs` after the quit
+    // request; then the process ends without running the destructors, which would wait for
+    // any reading or writing under way however long it takes (a hostile file, a huge vdir).
+    [[noreturn]] void endProcess(int status);
+    static constexpr int kProcessEndBudgetMs = 380;
 
     // --- screen sleep and wake
     void receiveDisplaySleep();

@@ -18,6 +18,8 @@
 
 #include <cstring>
 
+#include <memory>
+
 int main(int argc, char *argv[])
 {
     // `jorvane intent ...` is a client of the running program: no window, no display needed.
@@ -37,12 +39,12 @@ int main(int argc, char *argv[])
     QApplication::setDesktopFileName(QStringLiteral("jorvane"));
 
     const QStringList arguments = QApplication::arguments().mid(1);
-    jv::SingleInstance instance;
-    switch (instance.start(arguments)) {
+    auto instance = std::make_unique<jv::SingleInstance>();
+    switch (instance->start(arguments)) {
     case jv::SingleInstance::Role::Forwarded:
         return 0;
     case jv::SingleInstance::Role::Failed:
-        qCCritical(lcApp, "jorvane: %s", qPrintable(instance.errorString()));
+        qCCritical(lcApp, "jorvane: %s", qPrintable(instance->errorString()));
         return 1;
     case jv::SingleInstance::Role::Primary:
         break;
@@ -53,10 +55,13 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     QObject::connect(&app, &QGuiApplication::lastWindowClosed, &delegate,
                      [&delegate] { delegate.terminate(); });
-    delegate.willFinishLaunching(&instance);
+    delegate.willFinishLaunching(instance.get());
     delegate.finishLaunching();
     delegate.handleOpenRequest(arguments);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      [&delegate] { delegate.prepareForTermination(); });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The socket and the lock go before the process ends, so a later start finds neither.
+    instance.reset();
+    delegate.endProcess(status);
 }

@@ -243,8 +243,11 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
         return true;
     };
     if (isMap) {
-        for (auto it = file.lists->cbegin(); it != file.lists->cend(); ++it) {
-            if (!addSegment(it.key(), it.value()))
+        // In the order of the keys, as `archiveItemsByList` writes them: a hash's own order
+        // differs from run to run, and an unchanged map must stay unchanged on disk.
+        // The segments point into the items of `file` itself, never into a copy.
+        for (const QString &key : ContainerFiles::sortedKeys(*file.lists)) {
+            if (!addSegment(key, file.lists->constFind(key).value()))
                 return false;
         }
     } else if (file.items && !addSegment(QString(), *file.items)) {

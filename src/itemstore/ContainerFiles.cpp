@@ -143,6 +143,13 @@ std::optional<QList<JVItem>> itemsFromArchive(const QByteArray &data, bool inPar
     return KeyedUnarchiver::unarchiveArray<JVItem>(data, readLimits);
 }
 
+QStringList sortedKeys(const ItemsByList &map)
+{
+    QStringList keys = map.keys();
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
 QByteArray archiveItemsByList(const ItemsByList &map)
 {
     // One list's record is encoded and written at a time: the encoded values of every list at
@@ -150,10 +157,10 @@ QByteArray archiveItemsByList(const ItemsByList &map)
     QByteArray data;
     QCborStreamWriter writer(&data);
     writer.startArray(quint64(map.size()));
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+    for (const QString &key : sortedKeys(map)) {
         KeyedArchiver record(kListItemsClass);
-        record.encodeString(kIdentifier, it.key());
-        record.encodeRecordArray(kItems, it.value());
+        record.encodeString(kIdentifier, key);
+        record.encodeRecordArray(kItems, map.constFind(key).value());
         record.writeTo(writer);
     }
     writer.endArray();

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -65,6 +66,8 @@ std::optional<QList<JVItem>> itemsFromArchive(const QByteArray &data, bool inPar
 // records (its "identifier" and its "items").
 using ItemsByList = QHash<QString, QList<JVItem>>;
 QByteArray archiveItemsByList(const ItemsByList &map);
+// The lists of a map in the order the archives hold them: sorted, the same in every run.
+QStringList sortedKeys(const ItemsByList &map);
 std::optional<ItemsByList> itemsByListFromArchive(const QByteArray &data);
 
 // Hands the heap's free pages back to the system. The C library keeps what a decode or an

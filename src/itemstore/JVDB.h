@@ -424,12 +424,26 @@ private:
     void postTasksPublished();
     void postSyncIndicator(bool running);
     void prepareWidgetFiles();
+    struct WidgetTasks
+    {
+        QList<JVItem> open;
+        QList<JVItem> completedToday;
+    };
+    WidgetTasks widgetTasks() const;
+    static QList<std::pair<QString, QHash<QString, QList<JVItem>>>>
+    widgetListFiles(const QList<List> &lists, bool compact, const WidgetTasks &tasks);
+    static QHash<QString, QList<JVItem>> tasksInListForLists(const QList<List> &lists, bool compact,
+                                                             const ItemArray &tasks);
     void finalizeOtherJobs(int round);
 
     // Hands the published arrays to the file queue when they are stale; true when it did.
     bool writeContainerFiles();
+    // List maps made on the file queue, before the write.
+    using LaterLists = std::function<QList<std::pair<QString, QHash<QString, QList<JVItem>>>>()>;
     void queueFileWrite(const QString &folder, QList<std::pair<QString, ItemArray>> items,
-                        QList<std::pair<QString, QHash<QString, QList<JVItem>>>> lists);
+                        QList<std::pair<QString, QHash<QString, QList<JVItem>>>> lists,
+                        LaterLists later = {});
+
     void startOrDeferRefresh();
     void startFetch();
     void checkCalendarsAndFetch();

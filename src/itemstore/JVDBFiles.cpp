@@ -20,12 +20,14 @@
 #include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
+#include "platform/AtomicFile.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
 #include "platform/calstore/CalendarStore.h"
 #include "platform/calstore/IndexFile.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -73,6 +75,62 @@ QList<JVItem> openTasks(const ItemArray &tasks)
             open.append(task);
     }
     return open;
+}
+
+QList<ContainerFileWriter::File>
+orderedFiles(QList<std::pair<QString, ItemArray>> items,
+             QList<std::pair<QString, QHash<QString, QList<JVItem>>>> lists)
+{
+    // In the order the files were always written: the item arrays and list maps interleaved.
+    QList<ContainerFileWriter::File> files;
+    const auto itemFile = [&items](const QString &name) {
+        for (auto &[file, content] : items)
+            if (file == name)
+                return ContainerFileWriter::File{name, std::move(content), std::nullopt};
+        return ContainerFileWriter::File{name, std::nullopt, std::nullopt};
+    };
+    const auto listFile = [&lists](const QString &name) {
+        for (auto &[file, content] : lists)
+            if (file == name)
+                return ContainerFileWriter::File{name, std::nullopt, std::move(content)};
+        return ContainerFileWriter::File{name, std::nullopt, std::nullopt};
+    };
+    for (const QString &name : {kTasks, kTasksInList, kEvents, kTasksWidget, kTasksInListWidget,
+                                kTasksInListWidgetCompleted}) {
+        ContainerFileWriter::File file = itemFile(name);
+        if (!file.items)
+            file = listFile(name);
+        if (file.items || file.lists)
+            files.append(std::move(file));
+    }
+    return files;
+}
+
+void writeFilesNow(ContainerFileWriter &writer, const std::atomic_bool &cancel,
+                   const QString &folder, const QList<ContainerFileWriter::File> &files)
+{
+    QElapsedTimer taken;
+    taken.start();
+    report(makeFolder(folder));
+    // A process that ended during a write (the end of the program does not wait for it) left
+    // its temporary file; the first write of a run removes those.
+    static std::atomic_bool cleaned{false};
+    if (!cleaned.exchange(true))
+        AtomicFile::removeStaleTemporaryFiles(folder);
+    // Left behind when the program ends before the files are written: the next start writes
+    // them.
+    const QString pending = folder + QLatin1Char('/') + kWritesPending;
+    if (!QFileInfo::exists(pending))
+        report(writeAtomically(pending, QByteArray()));
+    if (writer.write(folder, files, &cancel))
+        report(ContainerFiles::remove(pending));
+    const ContainerFileWriter::Stats &stats = writer.lastStats();
+    qCDebug(lcItemStore,
+            "container files: %d written, %d unchanged, %lld records encoded, "
+            "%lld copied, in %lld ms",
+            stats.filesWritten, stats.filesUnchanged, qlonglong(stats.recordsEncoded),
+            qlonglong(stats.recordsCopied), qlonglong(taken.elapsed()));
+    ContainerFiles::releaseFreeMemory();
 }
 
 } // namespace
@@ -180,27 +238,44 @@ void JVDB::loadFilesInBackground()
     });
 }
 
-// The open tasks for "tasks-w", the per-list open tasks for "tasksInList-w" and the per-list
-// tasks completed after the start of today for "tasksInList-wc".
-void JVDB::prepareWidgetFiles()
+// The open tasks for "tasks-w" and the tasks completed after the start of today; the widget
+// files' per-list maps are made from them (`widgetListFiles`).
+JVDB::WidgetTasks JVDB::widgetTasks() const
 {
     const std::optional<QDateTime> today = JVData::shared().today();
     const std::optional<qint64> todayStart =
         today ? std::optional<qint64>(toReferenceSeconds(*today)) : std::nullopt;
-    QList<JVItem> open;
-    QList<JVItem> completedToday;
+    WidgetTasks tasks;
     for (const JVItem &task : std::as_const(m_published.tasksArray)) {
         if (!task.isCompleted)
-            open.append(task);
+            tasks.open.append(task);
         else if (todayStart && task.completionDateInt > *todayStart)
-            completedToday.append(task);
+            tasks.completedToday.append(task);
     }
     if (today)
         JVUser::shared().defaults().setValue(settingsKeyName(SettingsKey::widgetCompletedCountDate),
                                              *today);
-    m_widgetFiles.tasksArray = open;
-    m_widgetFiles.tasksInList = tasksInListForAllLists(open);
-    m_widgetFiles.completedToday = tasksInListForAllLists(completedToday);
+    return tasks;
+}
+
+// Per list the open tasks ("tasksInList-w") and the tasks completed today ("tasksInList-wc"),
+// each sorted as the list shows them. Each list is filtered and sorted over all the tasks, so
+// this runs on the file queue; `lists` is a copy of the lists as they were handed over.
+QList<std::pair<QString, ContainerFiles::ItemsByList>>
+JVDB::widgetListFiles(const QList<List> &lists, bool compact, const WidgetTasks &tasks)
+{
+    return {{kTasksInListWidget, tasksInListForLists(lists, compact, ItemArray(tasks.open))},
+            {kTasksInListWidgetCompleted,
+             tasksInListForLists(lists, compact, ItemArray(tasks.completedToday))}};
+}
+
+void JVDB::prepareWidgetFiles()
+{
+    const WidgetTasks tasks = widgetTasks();
+    m_widgetFiles.tasksArray = tasks.open;
+    for (auto &[name, map] : widgetListFiles(m_listsArray, m_compactList.has_value(), tasks))
+        (name == kTasksInListWidget ? m_widgetFiles.tasksInList : m_widgetFiles.completedToday) =
+            std::move(map);
 }
 
 bool JVDB::saveFiles()
@@ -240,66 +315,42 @@ bool JVDB::writeContainerFiles()
     const std::optional<QString> folder = dataFolder();
     if (!folder)
         return false;
-    prepareWidgetFiles();
+    // Only the open tasks are picked out here; the per-list maps of the widget files are made
+    // on the file queue.
+    WidgetTasks tasks = widgetTasks();
+    m_widgetFiles.tasksArray = tasks.open;
+    m_widgetFiles.tasksInList.clear();
+    m_widgetFiles.completedToday.clear();
     m_savedOpenTasks = m_widgetFiles.tasksArray;
+    const ItemArray open(tasks.open);
     queueFileWrite(*folder,
                    {{kTasks, m_published.tasksArray},
                     {kEvents, m_published.eventsArray},
-                    {kTasksWidget, ItemArray(m_widgetFiles.tasksArray)}},
-                   {{kTasksInList, m_published.tasksInList},
-                    {kTasksInListWidget, m_widgetFiles.tasksInList},
-                    {kTasksInListWidgetCompleted, m_widgetFiles.completedToday}});
+                    {kTasksWidget, open}},
+                   {{kTasksInList, m_published.tasksInList}},
+                   [lists = m_listsArray, compact = m_compactList.has_value(),
+                    tasks = std::move(tasks)] { return widgetListFiles(lists, compact, tasks); });
     return true;
 }
 
 void JVDB::queueFileWrite(const QString &folder, QList<std::pair<QString, ItemArray>> items,
-                          QList<std::pair<QString, QHash<QString, QList<JVItem>>>> lists)
+                          QList<std::pair<QString, QHash<QString, QList<JVItem>>>> lists,
+                          LaterLists later)
 {
-    // In the order the files were always written: the item arrays and list maps interleaved.
-    QList<ContainerFileWriter::File> files;
-    const auto itemFile = [&items](const QString &name) {
-        for (auto &[file, content] : items)
-            if (file == name)
-                return ContainerFileWriter::File{name, std::move(content), std::nullopt};
-        return ContainerFileWriter::File{name, std::nullopt, std::nullopt};
-    };
-    const auto listFile = [&lists](const QString &name) {
-        for (auto &[file, content] : lists)
-            if (file == name)
-                return ContainerFileWriter::File{name, std::nullopt, std::move(content)};
-        return ContainerFileWriter::File{name, std::nullopt, std::nullopt};
-    };
-    for (const QString &name : {kTasks, kTasksInList, kEvents, kTasksWidget, kTasksInListWidget,
-                                kTasksInListWidgetCompleted}) {
-        ContainerFileWriter::File file = itemFile(name);
-        if (!file.items)
-            file = listFile(name);
-        if (file.items || file.lists)
-            files.append(std::move(file));
-    }
     if (!m_fileWriter)
         m_fileWriter = std::make_shared<ContainerFileWriter>();
     const quint64 serial = ++*m_fileWriteSerial;
     m_fileQueue.async([writer = m_fileWriter, cancel = m_cancelFileWrites,
-                       latest = m_fileWriteSerial, serial, folder, files = std::move(files)] {
+                       latest = m_fileWriteSerial, serial, folder, items = std::move(items),
+                       lists = std::move(lists), later = std::move(later)]() mutable {
         // A newer snapshot is queued behind this one: it is written instead.
         if (latest->load() != serial || cancel->load())
             return;
-        report(makeFolder(folder));
-        // Left behind when the program ends before the files are written: the next start
-        // writes them.
-        const QString pending = folder + QLatin1Char('/') + kWritesPending;
-        if (!QFileInfo::exists(pending))
-            report(writeAtomically(pending, QByteArray()));
-        if (writer->write(folder, files, cancel.get()))
-            report(ContainerFiles::remove(pending));
-        const ContainerFileWriter::Stats &stats = writer->lastStats();
-        qCDebug(lcItemStore,
-                "container files: %d written, %d unchanged, %lld records encoded, "
-                "%lld copied",
-                stats.filesWritten, stats.filesUnchanged, qlonglong(stats.recordsEncoded),
-                qlonglong(stats.recordsCopied));
-        ContainerFiles::releaseFreeMemory();
+        if (later)
+            lists.append(later());
+        if (cancel->load())
+            return;
+        writeFilesNow(*writer, *cancel, folder, orderedFiles(std::move(items), std::move(lists)));
     });
 }
 

@@ -918,11 +918,18 @@ void JVDB::resetListCacheAndNotify()
 
 QHash<QString, QList<JVItem>> JVDB::tasksInListForAllLists(const ItemArray &tasks)
 {
+    return tasksInListForLists(m_listsArray, m_compactList.has_value(), tasks);
+}
+
+// Reads only its arguments and the settings: it also runs on the file queue.
+QHash<QString, QList<JVItem>> JVDB::tasksInListForLists(const QList<List> &lists, bool compact,
+                                                        const ItemArray &tasks)
+{
     QHash<QString, QList<JVItem>> result;
-    if (m_compactList)
+    if (compact)
         return result;
     const ListComputationServices &computations = ListComputationServices::shared();
-    for (const List &list : std::as_const(m_listsArray)) {
+    for (const List &list : lists) {
         if (!list.identifier)
             continue;
         List copy = list;

@@ -198,6 +198,33 @@ private slots:
         QVERIFY(FileStamp::of(path("tasks"))->sameVersion(before));
     }
 
+    // The same lists in another hash order (another run, another history of the hash) are the
+    // same file: a map is written in the order of its keys.
+    void aMapInAnotherOrderIsUnchanged()
+    {
+        const QString folder = m_folder.path();
+        ContainerFiles::ItemsByList first;
+        ContainerFiles::ItemsByList second;
+        second.reserve(4096);
+        QStringList keys;
+        for (int i = 0; i < 40; ++i)
+            keys.append("L" + QString::number(i));
+        for (const QString &key : std::as_const(keys))
+            first.insert(key, tasks(key + "-", 2, key));
+        for (auto key = keys.crbegin(); key != keys.crend(); ++key)
+            second.insert(*key, first.value(*key));
+        QVERIFY(first == second);
+        QVERIFY2(first.keys() != second.keys(), "the two hashes must list their keys apart");
+
+        QVERIFY(ContainerFileWriter().write(folder, {{"map", {}, first}}));
+        QCOMPARE(fileBytes(path("map")), ContainerFiles::archiveItemsByList(second));
+        const FileStamp before = *FileStamp::of(path("map"));
+        ContainerFileWriter next;
+        QVERIFY(next.write(folder, {{"map", {}, second}}));
+        QCOMPARE(next.lastStats().filesUnchanged, 1);
+        QVERIFY(FileStamp::of(path("map"))->sameVersion(before));
+    }
+
     void aCancelledWriteLeavesTheOldFile()
     {
         const QString folder = m_folder.path();

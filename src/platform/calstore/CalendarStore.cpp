@@ -1567,6 +1567,18 @@ CalendarStore::~CalendarStore()
     d->flushSave();
 }
 
+bool CalendarStore::finishWork(QDeadlineTimer deadline)
+{
+    const auto left = [&deadline] { return int(std::max<qint64>(0, deadline.remainingTime())); };
+    const bool read = d->worker.waitForDone(deadline.isForever() ? -1 : left());
+    {
+        QMutexLocker lock(&d->saveMutex);
+        d->closing = true;
+        d->saveWake.wakeAll();
+    }
+    return d->saver.waitForDone(deadline.isForever() ? -1 : left()) && read;
+}
+
 QString CalendarStore::rootPath() const
 {
     return d->root;

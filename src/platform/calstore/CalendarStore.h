@@ -6,6 +6,7 @@
 #include "platform/calstore/IcsCodec.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -95,6 +96,12 @@ public:
     explicit CalendarStore(QObject *parent = nullptr);
     explicit CalendarStore(Options options, QObject *parent = nullptr);
     ~CalendarStore() override;
+
+    // For a program about to end: waits until `deadline` at most for the reading under way on
+    // the worker and for a waiting save of the index file (written at once, without its usual
+    // spacing). True when both are done. What is left undone is only the index file, a cache
+    // that the next start checks against every file's stamp.
+    bool finishWork(QDeadlineTimer deadline);
 
     QString rootPath() const;
 

@@ -8,7 +8,10 @@
 #include "platform/calstore/TimeZoneResolver.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
 #include <QThread>
@@ -1099,6 +1102,16 @@ void IndexFile::save(const QString &root, const QList<Entry> &entries, const Rea
     if (!Paths::ensureFolder(Paths::cacheFolder()))
         return;
     const QByteArray data = serialize(root, entries, options);
+    // A program that ended in the middle of a save left its temporary file; a save takes
+    // seconds at most, so one untouched for minutes is nobody's.
+    const QFileInfo target(path);
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-600);
+    const QFileInfoList left = target.dir().entryInfoList(
+        {target.fileName() + QStringLiteral(".??????.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo &temporary : left) {
+        if (temporary.lastModified() < stale)
+            QFile::remove(temporary.filePath());
+    }
     // A fresh temporary file renamed over the old one: a reader sees one whole version, and two
     // connections writing at once leave the last complete one. It is a cache guarded by its
     // checksum, so it is not flushed to disk (a file lost in a crash is rebuilt).

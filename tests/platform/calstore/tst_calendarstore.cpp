@@ -1638,6 +1638,29 @@ private slots:
             QVERIFY(::utimes(QFile::encodeName(path).constData(), past) == 0);
     }
 
+    // A program about to end: the index save that waits for its spacing after another
+    // program's change is written at once.
+    void finishWorkWritesTheWaitingIndexSave()
+    {
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "Before"));
+        auto store = open(true);
+        QCOMPARE(titles(fetchAll(*store)), QStringList{"Before"});
+        // The first save goes at once; the next one waits for the spacing between saves.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(IndexFile::pathFor(m_root)), 10000);
+        QSignalSpy spy(store.get(), &CalendarStore::changed);
+        writeFile(tasks() + "/a.ics", vtodo("a-1", "After"));
+        QVERIFY(spy.wait(5000));
+        QCOMPARE(titles(fetchAll(*store)), QStringList{"After"});
+
+        QVERIFY(store->finishWork(QDeadlineTimer(4000)));
+        QString why;
+        const auto entries =
+            IndexFile::parse(readFile(IndexFile::pathFor(m_root)), m_root, &why);
+        QVERIFY2(entries, qPrintable(why));
+        QCOMPARE(entries->size(), 1);
+        QCOMPARE(entries->first().file->file->reminders.first().title, QString("After"));
+    }
+
     void indexFileRoundTrip()
     {
         const QByteArray extra = "DUE;TZID=Europe/Berlin:20260310T170000\nPRIORITY:3\n"
