@@ -4,10 +4,6 @@
 
 #include "Appearance.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -15,26 +11,10 @@ namespace jv {
 
 namespace {
 
-const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kSettingsInterface = QStringLiteral("org.freedesktop.portal.Settings");
-const QString kAppearanceNamespace = QStringLiteral("org.freedesktop.appearance");
-const QString kColorScheme = QStringLiteral("color-scheme");
-
 SystemAppearance *&installed()
 {
     static SystemAppearance *appearance = nullptr;
     return appearance;
-}
-
-// The portal wraps the value in one or two variants.
-uint schemeFromVariant(QVariant value)
-{
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    bool ok = false;
-    const uint scheme = value.toUInt(&ok);
-    return ok ? scheme : 0;
 }
 
 } // namespace
@@ -54,50 +34,14 @@ void SystemAppearance::install(SystemAppearance *appearance)
 
 PortalAppearance::PortalAppearance()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"),
-                this, SLOT(settingChanged(QString, QString, QDBusVariant)));
-    readScheme();
-}
-
-void PortalAppearance::readScheme()
-{
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("Read"));
-    message << kAppearanceNamespace << kColorScheme;
-    // Asked without waiting: the palette answers until the portal does.
-    auto *watcher =
-        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(message, 2000), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
-        const QDBusPendingReply<QDBusVariant> reply = *w;
-        if (!reply.isError())
-            setScheme(schemeFromVariant(QVariant::fromValue(reply.value())));
-        w->deleteLater();
-    });
-}
-
-void PortalAppearance::settingChanged(const QString &nameSpace, const QString &key,
-                                      const QDBusVariant &value)
-{
-    if (nameSpace == kAppearanceNamespace && key == kColorScheme)
-        setScheme(schemeFromVariant(QVariant::fromValue(value)));
-}
-
-void PortalAppearance::setScheme(uint scheme)
-{
-    if (scheme == m_scheme)
-        return;
-    m_scheme = scheme;
-    emit changed();
+    connect(&m_portal, &PortalColorScheme::changed, this, &SystemAppearance::changed);
 }
 
 bool PortalAppearance::isDark() const
 {
-    if (m_scheme == 1)
+    if (m_portal.value() == PortalColorScheme::PrefersDark)
         return true;
-    if (m_scheme == 2)
+    if (m_portal.value() == PortalColorScheme::PrefersLight)
         return false;
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return false;

@@ -2,7 +2,8 @@
 
 #pragma once
 
-#include <QDBusVariant>
+#include "platform/portal/PortalColorScheme.h"
+
 #include <QObject>
 
 namespace jv {
@@ -33,14 +34,8 @@ public:
     PortalAppearance();
     bool isDark() const override;
 
-private slots:
-    void settingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
-
 private:
-    void readScheme();
-    void setScheme(uint scheme);
-
-    uint m_scheme = 0; // 0 no preference, 1 dark, 2 light
+    PortalColorScheme m_portal;
 };
 
 } // namespace jv

@@ -4,7 +4,8 @@
 
 #include "extensions/widgets/data/WidgetThemes.h"
 
-#include <QDBusVariant>
+#include "platform/portal/PortalColorScheme.h"
+
 #include <QObject>
 
 namespace jv {
@@ -26,12 +27,8 @@ public:
 signals:
     void changed();
 
-private slots:
-    void settingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
-
 private:
-    void setPortalValue(uint value);
-    uint m_portalValue = 0;
+    PortalColorScheme m_portal;
 };
 
 } // namespace jv
