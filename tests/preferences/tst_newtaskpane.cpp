@@ -7,6 +7,7 @@
 #include "PreferencesTestSupport.h"
 
 #include "actions/SmartAddSnippets.h"
+#include "lists/ListIconImages.h"
 #include "lists/SegmentedControl.h"
 #include "preferences/PrefForm.h"
 #include "preferences/PrefNewTaskRules.h"
@@ -21,9 +22,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimeEdit>
 
@@ -164,6 +167,54 @@ private slots:
         QCOMPARE(PreferencesFixture::storedValue(SettingsKey::alertTimeString).toString(),
                  QString());
         QCOMPARE(pane.alertDateDescription()->text(), QStringLiteral("-"));
+    }
+
+    void dateTypeDecidesTheRowsAndOddDueTimeShowsNextHour()
+    {
+        PreferencesFixture fixture;
+        JVUser &user = JVUser::shared();
+        user.setValue(SettingsKey::dueTimeWhenAddingDueDate, 5);
+        user.setValue(SettingsKey::v3UseStartDate, true);
+        PrefNewTaskViewController pane;
+        QFormLayout *grid = pane.form()->formLayout();
+        QWidget *addAlert = pane.form()->control(QStringLiteral("addAlertButton"));
+        QWidget *startRow = pane.startDateDescription()->parentWidget();
+        auto *dueTime =
+            qobject_cast<QComboBox *>(pane.form()->control(QStringLiteral("dueTimeButton")));
+        QCOMPARE(dueTime->currentIndex(), 0);
+        QVERIFY(grid->isRowVisible(startRow));
+        QVERIFY(grid->isRowVisible(addAlert));
+        user.setValue(SettingsKey::dateTypeSimple, true);
+        pane.refreshForTab();
+        QVERIFY(!grid->isRowVisible(startRow));
+        QVERIFY(!grid->isRowVisible(addAlert));
+        user.setValue(SettingsKey::dateTypeSimple, false);
+        user.setValue(SettingsKey::v3UseStartDate, false);
+        pane.refreshForTab();
+        QVERIFY(!grid->isRowVisible(startRow));
+        QVERIFY(grid->isRowVisible(addAlert));
+    }
+
+    // The list dots: the opaque pixels take the colour, the transparent ones stay so, and the
+    // image tinted is left as it was.
+    void tintedDotKeepsItsShape()
+    {
+        QImage glyph(8, 8, QImage::Format_ARGB32_Premultiplied);
+        glyph.fill(Qt::transparent);
+        {
+            QPainter painter(&glyph);
+            painter.fillRect(QRect(2, 2, 4, 4), Qt::black);
+        }
+        const QPixmap image = QPixmap::fromImage(glyph);
+        const QImage red = ListIconImages::tinted(image, Qt::red).toImage();
+        QCOMPARE(red.size(), glyph.size());
+        QCOMPARE(red.pixelColor(3, 3), QColor(Qt::red));
+        QCOMPARE(red.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(image.toImage().pixelColor(3, 3), QColor(Qt::black));
+        const QColor half =
+            ListIconImages::tinted(image, QColor(255, 0, 0, 128)).toImage().pixelColor(3, 3);
+        QCOMPARE(half.alpha(), 255);
+        QVERIFY(half.red() > 100 && half.red() < 160);
     }
 
     void relativeDateSheetDays()
