@@ -3,6 +3,7 @@
 #include "PrefTabViewController.h"
 
 #include "PrefGeneralViewController.h"
+#include "PrefNewTaskViewController.h"
 #include "PrefNotiViewController.h"
 
 #include "itemstore/JVDB.h"
@@ -24,7 +25,7 @@ QList<PrefTabViewController::Tab> PrefTabViewController::tabs()
     return {
         {QStringLiteral("General"), [] { return new PrefGeneralViewController; }},
         {QStringLiteral("Notifications"), [] { return new PrefNotiViewController; }},
-        {QStringLiteral("New Task"), {}},
+        {QStringLiteral("New Task"), [] { return new PrefNewTaskViewController; }},
         {QStringLiteral("Sort"), {}},
         {QStringLiteral("Lists"), {}},
         {QStringLiteral("Appearance"), {}},

@@ -78,9 +78,10 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.size(), PrefTabViewController::kOpeningSize);
-            QCOMPARE(window.tabWidget()->count(), 2);
+            QCOMPARE(window.tabWidget()->count(), 3);
             QCOMPARE(window.tabWidget()->tabText(0), QStringLiteral("General"));
             QCOMPARE(window.tabWidget()->tabText(1), QStringLiteral("Notifications"));
+            QCOMPARE(window.tabWidget()->tabText(2), QStringLiteral("New Task"));
             const int top = window.geometry().top();
 
             window.selectTab(QStringLiteral("Notifications"));

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The preferences window's General and Notifications tabs and the General pane's sheets.
+// The preferences window's General, Notifications and New Task tabs and their sheets.
 
 #include "ScreenSet.h"
 #include "itemstore/JVDB.h"
+#include "preferences/PrefNewTaskSheets.h"
+#include "preferences/PrefRelativeDateViewController.h"
 #include "preferences/PrefSheet.h"
 #include "preferences/PrefSheets.h"
 #include "preferences/PrefShortcutViewController.h"
+#include "preferences/PrefSnippetsViewController.h"
 #include "preferences/PrefTabViewController.h"
 
 namespace {
@@ -19,6 +22,8 @@ bool renderPreferences(screenshots::Shooter &shooter)
         ok &= shooter.save(window, QStringLiteral("preferences-general"));
         window.selectTab(QStringLiteral("Notifications"));
         ok &= shooter.save(window, QStringLiteral("preferences-notifications"));
+        window.selectTab(QStringLiteral("New Task"));
+        ok &= shooter.save(window, QStringLiteral("preferences-new-task"));
     }
     const std::pair<QString, jv::PrefSheetSpec> sheets[] = {
         {QStringLiteral("preferences-board-view"), jv::PrefSheets::boardView()},
@@ -26,6 +31,7 @@ bool renderPreferences(screenshots::Shooter &shooter)
         {QStringLiteral("preferences-recurring-tasks"), jv::PrefSheets::recurringTasks()},
         {QStringLiteral("preferences-subtasks"), jv::PrefSheets::subtasks()},
         {QStringLiteral("preferences-sound-effects"), jv::PrefSheets::soundEffects()},
+        {QStringLiteral("preferences-add-more"), jv::PrefNewTaskSheets::addMore()},
         {QStringLiteral("preferences-today-widget"),
          jv::PrefSheets::todayWidget(jv::JVDB::shared().listsArray())},
     };
@@ -36,6 +42,43 @@ bool renderPreferences(screenshots::Shooter &shooter)
     {
         jv::PrefShortcutViewController sheet;
         ok &= shooter.save(sheet, QStringLiteral("preferences-global-shortcut"));
+    }
+    {
+        jv::PrefContextualViewController sheet;
+        ok &= shooter.save(sheet, QStringLiteral("preferences-contextual"));
+    }
+    {
+        jv::PrefRelativeDateViewController sheet;
+        sheet.titleString = QStringLiteral("Due Date");
+        sheet.relativeDateNumber = 1;
+        sheet.date = QDateTime(QDate(2001, 1, 1), QTime(18, 0));
+        sheet.setup();
+        ok &= shooter.save(sheet, QStringLiteral("preferences-relative-date"));
+    }
+    {
+        jv::PrefRelativeDateViewController sheet;
+        sheet.titleString = QStringLiteral("Alert");
+        sheet.showType = true;
+        sheet.isRelativeTime = true;
+        sheet.selectedNumber = 30;
+        sheet.setup();
+        ok &= shooter.save(sheet, QStringLiteral("preferences-relative-time"));
+    }
+    {
+        jv::PrefSnippetsViewController sheet;
+        ok &= shooter.save(sheet, QStringLiteral("preferences-text-snippets"));
+        sheet.checkButtonAction(false);
+        ok &= shooter.save(sheet, QStringLiteral("preferences-text-snippets-off"));
+        // Smart Add is on again for the screens that follow.
+        sheet.checkButtonAction(true);
+    }
+    {
+        QVariantMap rule = jv::SmartAddSnippetFields::newRule();
+        rule.insert(QStringLiteral("word"), QStringLiteral("nextweek"));
+        rule.insert(QStringLiteral("result"), QStringLiteral("+1"));
+        rule.insert(QStringLiteral("resultUnit"), QStringLiteral("Week"));
+        jv::PrefAddSnippetViewController editor(true, rule);
+        ok &= shooter.save(editor, QStringLiteral("preferences-snippet-editor"));
     }
     return ok;
 }
