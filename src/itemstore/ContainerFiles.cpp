@@ -126,7 +126,9 @@ std::optional<QString> remove(const QString &path)
 
 void releaseFreeMemory()
 {
-#if defined(__GLIBC__)
+    // Under AddressSanitizer the sanitizer's allocator holds every allocation, so glibc has
+    // nothing to give back, and its malloc_trim was seen crashing there on a worker thread.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
     malloc_trim(0);
 #endif
 }
