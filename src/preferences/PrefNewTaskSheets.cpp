@@ -84,7 +84,7 @@ void PrefContextualViewController::doneButtonAction()
 
 namespace PrefNewTaskSheets {
 
-PrefSheetSpec addMore()
+PrefSheetDefinition addMore()
 {
     const auto tr = [](const char *text) {
         return QCoreApplication::translate("PrefNewTaskSheets", text);
@@ -98,17 +98,17 @@ PrefSheetSpec addMore()
         row.values = {{false}, {true}};
         return row;
     };
-    PrefSheetSpec spec;
-    spec.name = QStringLiteral("PrefAddMoreViewController");
-    spec.title = tr("Add More");
-    spec.rows = {box("firstCheck", tr("Clear Notes"), SettingsKey::addMoreClearNotes),
-                 box("secondCheck", tr("Clear Subtasks"), SettingsKey::addMoreClearSubtasks),
-                 box("thirdCheck", tr("Clear Others"), SettingsKey::addMoreClearOthers)};
-    spec.done = [](bool changed) {
+    PrefSheetDefinition definition;
+    definition.name = QStringLiteral("PrefAddMoreViewController");
+    definition.title = tr("Add More");
+    definition.rows = {box("firstCheck", tr("Clear Notes"), SettingsKey::addMoreClearNotes),
+                       box("secondCheck", tr("Clear Subtasks"), SettingsKey::addMoreClearSubtasks),
+                       box("thirdCheck", tr("Clear Others"), SettingsKey::addMoreClearOthers)};
+    definition.done = [](bool changed) {
         if (changed)
             PrefRows::uploadOthers();
     };
-    return spec;
+    return definition;
 }
 
 } // namespace PrefNewTaskSheets

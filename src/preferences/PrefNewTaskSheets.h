@@ -53,7 +53,7 @@ namespace PrefNewTaskSheets {
 // The Add More sheet: what the new-task window clears after Add More ("addMoreClearNotes",
 // "addMoreClearSubtasks", "addMoreClearOthers"); Done writes only the boxes that differ from
 // what is stored, and uploads "others" when it wrote one.
-PrefSheetSpec addMore();
+PrefSheetDefinition addMore();
 
 } // namespace PrefNewTaskSheets
 

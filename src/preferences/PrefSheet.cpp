@@ -11,27 +11,27 @@
 
 namespace jv {
 
-PrefSheet::PrefSheet(PrefSheetSpec spec, QWidget *parent)
+PrefSheet::PrefSheet(PrefSheetDefinition definition, QWidget *parent)
     : QDialog(parent)
-    , m_spec(std::move(spec))
+    , m_definition(std::move(definition))
 {
-    setObjectName(m_spec.name);
-    setWindowTitle(m_spec.title);
+    setObjectName(m_definition.name);
+    setWindowTitle(m_definition.title);
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
-    auto *heading = new QLabel(m_spec.title, this);
+    auto *heading = new QLabel(m_definition.title, this);
     heading->setObjectName(QStringLiteral("titleLabel"));
     QFont font = heading->font();
     font.setBold(true);
     heading->setFont(font);
     layout->addWidget(heading);
-    if (!m_spec.description.isEmpty()) {
-        auto *description = new QLabel(m_spec.description, this);
+    if (!m_definition.description.isEmpty()) {
+        auto *description = new QLabel(m_definition.description, this);
         description->setObjectName(QStringLiteral("descLabel"));
         description->setWordWrap(true);
         layout->addWidget(description);
     }
-    m_form = new PrefForm(m_spec.rows, PrefForm::Writes::OnDone, this);
+    m_form = new PrefForm(m_definition.rows, PrefForm::Writes::OnDone, this);
     layout->addWidget(m_form);
     layout->addStretch();
     auto *buttons = new QDialogButtonBox(this);
@@ -45,16 +45,16 @@ PrefSheet::PrefSheet(PrefSheetSpec spec, QWidget *parent)
     connect(m_cancel, &QPushButton::clicked, this, &PrefSheet::cancelButtonAction);
     // Escape cancels as the button does.
     connect(this, &QDialog::rejected, this, [this] {
-        if (m_spec.cancelled)
-            m_spec.cancelled();
+        if (m_definition.cancelled)
+            m_definition.cancelled();
     });
 }
 
 void PrefSheet::doneButtonAction()
 {
     const bool changed = m_form->writeChanged();
-    if (m_spec.done)
-        m_spec.done(changed);
+    if (m_definition.done)
+        m_definition.done(changed);
     accept();
 }
 

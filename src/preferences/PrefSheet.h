@@ -15,7 +15,7 @@ namespace jv {
 class PrefForm;
 
 // What a Done/Cancel option sheet is: its rows and what follows Done and Cancel.
-struct PrefSheetSpec
+struct PrefSheetDefinition
 {
     QString name;  // the dialog's object name
     QString title; // the heading and the window title
@@ -34,7 +34,7 @@ class PrefSheet : public QDialog
     Q_OBJECT
 
 public:
-    PrefSheet(PrefSheetSpec spec, QWidget *parent = nullptr);
+    PrefSheet(PrefSheetDefinition definition, QWidget *parent = nullptr);
 
     PrefForm *form() const { return m_form; }
     QPushButton *doneButton() const { return m_done; }
@@ -44,7 +44,7 @@ public:
     void cancelButtonAction();
 
 private:
-    PrefSheetSpec m_spec;
+    PrefSheetDefinition m_definition;
     PrefForm *m_form;
     QPushButton *m_done;
     QPushButton *m_cancel;

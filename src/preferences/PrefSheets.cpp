@@ -56,11 +56,11 @@ QString showTitle(const QString &what)
 
 } // namespace
 
-PrefSheetSpec boardView()
+PrefSheetDefinition boardView()
 {
-    PrefSheetSpec spec;
-    spec.name = QStringLiteral("PrefBoardViewController");
-    spec.title = tr("Board View");
+    PrefSheetDefinition definition;
+    definition.name = QStringLiteral("PrefBoardViewController");
+    definition.title = tr("Board View");
 
     PrefRow memo =
         showBox("showListMemoButton", showTitle(tr("List Memo")), SettingsKey::boardHideListMemo);
@@ -108,88 +108,89 @@ PrefSheetSpec boardView()
                                SettingsKey::boardTagHideEmpty);
     tagEmpty.section = noTags.section;
 
-    spec.rows = {memo, days, dateEmpty, order, priorityEmpty, listEmpty, noTags, tagEmpty};
+    definition.rows = {memo, days, dateEmpty, order, priorityEmpty, listEmpty, noTags, tagEmpty};
     // The board settings belong to no settings-sync category.
-    spec.done = [](bool) { postRedraw(); };
-    return spec;
+    definition.done = [](bool) { postRedraw(); };
+    return definition;
 }
 
-PrefSheetSpec listView()
+PrefSheetDefinition listView()
 {
-    PrefSheetSpec spec;
-    spec.name = QStringLiteral("PrefListViewController");
-    spec.title = tr("List View");
+    PrefSheetDefinition definition;
+    definition.name = QStringLiteral("PrefListViewController");
+    definition.title = tr("List View");
     PrefRow add;
     add.name = QStringLiteral("addButtonButton");
     add.caption = tr("Add Button");
     add.items = {tr("Show"), tr("Hide"), tr("Off")};
     add.keys = {{SettingsKey::listViewAddButton, {}}};
     add.values = {{0}, {1}, {2}};
-    spec.rows = {showBox("showEmptySectionsButton", showTitle(tr("Empty Sections")),
-                         SettingsKey::listViewHideEmptySections),
-                 showBox("showRelativeDateButton", showTitle(tr("Relative Date")),
-                         SettingsKey::listViewHideRelativeDate),
-                 add};
-    spec.done = [](bool changed) {
+    definition.rows = {showBox("showEmptySectionsButton", showTitle(tr("Empty Sections")),
+                               SettingsKey::listViewHideEmptySections),
+                       showBox("showRelativeDateButton", showTitle(tr("Relative Date")),
+                               SettingsKey::listViewHideRelativeDate),
+                       add};
+    definition.done = [](bool changed) {
         if (!changed)
             return;
         PrefRows::uploadOthers();
         postRedraw();
     };
-    return spec;
+    return definition;
 }
 
-PrefSheetSpec recurringTasks()
+PrefSheetDefinition recurringTasks()
 {
-    PrefSheetSpec spec;
-    spec.name = QStringLiteral("PrefRecurringTasksViewController");
-    spec.title = tr("Recurring Tasks");
-    spec.rows = {box("firstCheck", tr("Clear Notes"), SettingsKey::recurringTasksClearNotes),
-                 box("secondCheck", tr("Always match Alert and Due Date"),
-                     SettingsKey::recurringTasksMatchAlert)};
-    spec.done = [](bool changed) {
+    PrefSheetDefinition definition;
+    definition.name = QStringLiteral("PrefRecurringTasksViewController");
+    definition.title = tr("Recurring Tasks");
+    definition.rows = {box("firstCheck", tr("Clear Notes"), SettingsKey::recurringTasksClearNotes),
+                       box("secondCheck", tr("Always match Alert and Due Date"),
+                           SettingsKey::recurringTasksMatchAlert)};
+    definition.done = [](bool changed) {
         if (changed)
             PrefRows::uploadOthers();
     };
-    return spec;
+    return definition;
 }
 
-PrefSheetSpec subtasks()
+PrefSheetDefinition subtasks()
 {
-    PrefSheetSpec spec;
-    spec.name = QStringLiteral("PrefSubtasksViewController");
-    spec.title = tr("Subtasks");
-    spec.rows = {box("firstCheck", tr("Complete task when all subtasks are completed"),
-                     SettingsKey::v3SubtasksCompleteTask),
-                 box("secondCheck", tr("Complete subtasks when task is completed"),
-                     SettingsKey::v3SubtasksCompleteSubtasks),
-                 box("thirdCheck", tr("Incomplete subtasks when task becomes incomplete"),
-                     SettingsKey::v3SubtasksIncompleteSubtasks),
-                 box("fourthCheck", tr("Incomplete subtasks when recurring task is completed"),
-                     SettingsKey::v3SubtasksIncompleteSubtasksRecurrence)};
-    spec.done = [](bool changed) {
+    PrefSheetDefinition definition;
+    definition.name = QStringLiteral("PrefSubtasksViewController");
+    definition.title = tr("Subtasks");
+    definition.rows = {box("firstCheck", tr("Complete task when all subtasks are completed"),
+                           SettingsKey::v3SubtasksCompleteTask),
+                       box("secondCheck", tr("Complete subtasks when task is completed"),
+                           SettingsKey::v3SubtasksCompleteSubtasks),
+                       box("thirdCheck", tr("Incomplete subtasks when task becomes incomplete"),
+                           SettingsKey::v3SubtasksIncompleteSubtasks),
+                       box("fourthCheck",
+                           tr("Incomplete subtasks when recurring task is completed"),
+                           SettingsKey::v3SubtasksIncompleteSubtasksRecurrence)};
+    definition.done = [](bool changed) {
         if (changed)
             PrefRows::uploadOthers();
     };
-    return spec;
+    return definition;
 }
 
-PrefSheetSpec soundEffects(std::function<void()> refresh)
+PrefSheetDefinition soundEffects(std::function<void()> refresh)
 {
-    PrefSheetSpec spec;
-    spec.name = QStringLiteral("PrefSoundsViewController");
-    spec.title = tr("Sound Effects");
-    spec.rows = {box("firstCheck", tr("Check"), SettingsKey::sound1),
-                 box("secondCheck", tr("Add"), SettingsKey::sound2),
-                 box("thirdCheck", tr("Others"), SettingsKey::sound3)};
-    spec.done = [refresh](bool changed) {
+    PrefSheetDefinition definition;
+    definition.name = QStringLiteral("PrefSoundsViewController");
+    definition.title = tr("Sound Effects");
+    definition.rows = {box("firstCheck", tr("Check"), SettingsKey::sound1),
+                       box("secondCheck", tr("Add"), SettingsKey::sound2),
+                       box("thirdCheck", tr("Others"), SettingsKey::sound3)};
+    definition.done = [refresh](bool changed) {
         if (!changed)
             return;
         PrefRows::uploadOthers();
         if (refresh)
             refresh();
     };
-    return spec;
+    return definition;
 }
 
 int widgetSegment(const QVariant &currentView, const QVariant &moreDays)
@@ -203,13 +204,14 @@ int widgetSegment(const QVariant &currentView, const QVariant &moreDays)
     return int(currentView.toLongLong());
 }
 
-PrefSheetSpec todayWidget(const QList<List> &lists, std::function<void()> refresh)
+PrefSheetDefinition todayWidget(const QList<List> &lists, std::function<void()> refresh)
 {
-    PrefSheetSpec spec;
-    spec.name = QStringLiteral("PrefWidgetViewController");
-    spec.title = tr("Today Widget");
-    spec.description = tr("Today Widget follows one of your list settings. Pick one list and a "
-                          "view. All filters and other settings will follow from that list");
+    PrefSheetDefinition definition;
+    definition.name = QStringLiteral("PrefWidgetViewController");
+    definition.title = tr("Today Widget");
+    definition.description =
+        tr("Today Widget follows one of your list settings. Pick one list and a "
+           "view. All filters and other settings will follow from that list");
 
     PrefRow list;
     list.name = QStringLiteral("listButton");
@@ -260,15 +262,15 @@ PrefSheetSpec todayWidget(const QList<List> &lists, std::function<void()> refres
         return number && value.toLongLong() >= 1 ? 1 : 0;
     };
 
-    spec.rows = {list, view, darkness};
-    spec.done = [refresh](bool changed) {
+    definition.rows = {list, view, darkness};
+    definition.done = [refresh](bool changed) {
         if (changed)
             PrefRows::uploadOthers();
         if (refresh)
             refresh();
     };
-    spec.cancelled = refresh;
-    return spec;
+    definition.cancelled = refresh;
+    return definition;
 }
 
 } // namespace jv::PrefSheets

@@ -8,26 +8,26 @@
 
 namespace jv {
 
-// The option sheets the General pane opens, as rows and what follows Done. Each spec is plain
+// The option sheets the General pane opens, as rows and what follows Done. Each definition is plain
 // data (its value maps are tested without widgets); `PrefSheet` shows it.
 namespace PrefSheets {
 
 // "Board View": the board settings; Done posts "FetchFinishedNotification" and
 // "CurrentSelectedItemChangedNotification" changed or not; never uploaded.
-PrefSheetSpec boardView();
+PrefSheetDefinition boardView();
 // "List View": three options of the task list; with a change, uploads "others" and posts the
 // same two notifications.
-PrefSheetSpec listView();
+PrefSheetDefinition listView();
 // "Recurring Tasks" and "Subtasks": check boxes; a change uploads "others".
-PrefSheetSpec recurringTasks();
-PrefSheetSpec subtasks();
+PrefSheetDefinition recurringTasks();
+PrefSheetDefinition subtasks();
 // "Sound Effects": "sound1" to "sound3"; a change uploads "others" and runs `refresh` (the
 // General pane's check box).
-PrefSheetSpec soundEffects(std::function<void()> refresh = {});
+PrefSheetDefinition soundEffects(std::function<void()> refresh = {});
 // "Today Widget": the list, view and colour of the widget ("v3Widget") over `lists` (those
 // without an identifier are left out); a change uploads "others"; Done and Cancel run
 // `refresh` (the General pane's summary).
-PrefSheetSpec todayWidget(const QList<List> &lists, std::function<void()> refresh = {});
+PrefSheetDefinition todayWidget(const QList<List> &lists, std::function<void()> refresh = {});
 
 // "Today Widget" segment of the stored view and extra days: "currentView", replaced by 4 for
 // "moreDays" 1 and by 5 for "moreDays" 2.

@@ -25,7 +25,7 @@ bool renderPreferences(screenshots::Shooter &shooter)
         window.selectTab(QStringLiteral("New Task"));
         ok &= shooter.save(window, QStringLiteral("preferences-new-task"));
     }
-    const std::pair<QString, jv::PrefSheetSpec> sheets[] = {
+    const std::pair<QString, jv::PrefSheetDefinition> sheets[] = {
         {QStringLiteral("preferences-board-view"), jv::PrefSheets::boardView()},
         {QStringLiteral("preferences-list-view"), jv::PrefSheets::listView()},
         {QStringLiteral("preferences-recurring-tasks"), jv::PrefSheets::recurringTasks()},
@@ -35,8 +35,8 @@ bool renderPreferences(screenshots::Shooter &shooter)
         {QStringLiteral("preferences-today-widget"),
          jv::PrefSheets::todayWidget(jv::JVDB::shared().listsArray())},
     };
-    for (const auto &[name, spec] : sheets) {
-        jv::PrefSheet sheet(spec);
+    for (const auto &[name, definition] : sheets) {
+        jv::PrefSheet sheet(definition);
         ok &= shooter.save(sheet, name);
     }
     {
