@@ -5,10 +5,17 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <mutex>
 
@@ -27,8 +34,20 @@ bool request(const QStringList &kinds)
     const QString file = path();
     if (!jv::Paths::ensureFolder(QFileInfo(file).absolutePath()))
         return false;
-    // Another process may write between the read and the rename: the write then meets a
-    // conflict and reads again, so every request raises the serial.
+    // Processes that raise the stamp at the same moment take turns on a lock file beside it:
+    // the version check of the write alone leaves a gap between check and rename in which two
+    // writers can both pass and one raise is lost. The lock goes with the process if it dies.
+    const QByteArray lockPath = QFile::encodeName(file + QStringLiteral(".lock"));
+    const int lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd >= 0) {
+        while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    const auto unlock = qScopeGuard([lockFd] {
+        if (lockFd >= 0)
+            ::close(lockFd);
+    });
+    // A writer that does not take the lock still meets a conflict and reads again.
     for (int attempt = 0; attempt < 20; ++attempt) {
         const std::optional<jv::FileContent> current = jv::AtomicFile::read(file);
         qint64 serial = 0;
