@@ -144,6 +144,13 @@ void AppDelegate::finishLaunching()
     // The store's connection first: on first use it makes the calendar folder with one
     // reminder list and one event calendar.
     StoreRoot::applySaved();
+    {
+        // The store is read on workers; the window's own questions never parse a large or
+        // hostile synced file themselves.
+        calstore::CalendarStore::Options options = EKBridge::storeOptions();
+        options.lightChangesOnGuiThread = true;
+        EKBridge::setStoreOptions(options);
+    }
     EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
     JVData::shared().setup();
     launchStep("launch 8: view state and item store set up");

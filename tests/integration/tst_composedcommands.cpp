@@ -78,6 +78,7 @@ enum class Setup {
     Task,         // the task list shows Groceries with its first task selected
     TaskInDetail, // the same with the task's detail in the window
     TaskWithSubtasks,
+    RepeatingTask, // a repeating task of its own selected (earlier rows cannot have changed it)
     SecondTask,   // the second task of Groceries selected (it can move up)
     DayView,      // the day view of the current list
     DayViewAhead, // the day view, a day after today
@@ -222,9 +223,9 @@ QList<Command> commandTable()
         {"taskRow/Lists/*", Effect::State, "edits", Setup::Task},
         {"taskRow/Copy Link", Effect::State, "clipboard", Setup::Task},
         {"taskRow/Copy (Clipboard)", Effect::State, "clipboard", Setup::Task},
-        // Offered for a repeating task only (the ferns). Before "Task → List", which turns the
-        // ferns into a list: once that change is fetched, the task is gone.
-        {"taskRow/Skip", Effect::State, "edits", Setup::TaskWithSubtasks},
+        // Offered for a repeating task only: one written for it alone, since earlier rows act on
+        // whichever task is selected and can take the ferns' repeat or turn them into a list.
+        {"taskRow/Skip", Effect::State, "edits", Setup::RepeatingTask},
         {"taskRow/Task \u2192 List", Effect::State, "lists", Setup::TaskWithSubtasks},
         {"taskRow/Duplicate as Event", Effect::State, "files", Setup::Task},
         {"taskRow/Share/Copy", Effect::State, "clipboard", Setup::Task},
@@ -743,22 +744,39 @@ private:
             QApplication::setActiveWindow(window());
             window()->splitView()->focusListPane();
             return;
-        case Setup::TaskWithSubtasks: {
+        case Setup::TaskWithSubtasks:
+        case Setup::RepeatingTask: {
+            const bool own = chosen == Setup::RepeatingTask;
+            if (own) {
+                const QByteArray today =
+                    QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                QVERIFY(m_fixture->write(
+                    QStringLiteral("personal/groceries/orchids.ics"),
+                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\n"
+                    "UID:5f1c2a14-orchids\r\nSUMMARY:Water the orchids\r\n"
+                    "STATUS:NEEDS-ACTION\r\nDUE;VALUE=DATE:" +
+                        today +
+                        "\r\nRRULE:FREQ=WEEKLY\r\nDTSTAMP:20261201T090000Z\r\nEND:VTODO\r\n"
+                        "END:VCALENDAR\r\n"));
+            }
             showGroceries(0);
             TaskListPaneWidget *page = taskList();
             auto *model = qobject_cast<TaskListModel *>(page->tableView()->model());
-            // The list may still be filling: wait for the repeating task itself, then for the
-            // selection to name it (another row may already be selected from the last command).
-            const QString title = QStringLiteral("Water the ferns");
+            // The list may still be filling: wait for the task itself, then for the selection
+            // to name it (another row may already be selected from the last command).
+            const QString title = own ? QStringLiteral("Water the orchids")
+                                      : QStringLiteral("Water the ferns");
             int found = -1;
-            QTRY_VERIFY([&] {
-                for (int row = 0; row < model->rowCount(); ++row) {
-                    const JVItem *item = model->item(row);
-                    if (item && item->title == title)
-                        return (found = row) >= 0;
-                }
-                return false;
-            }());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    for (int row = 0; row < model->rowCount(); ++row) {
+                        const JVItem *item = model->item(row);
+                        if (item && item->title == title && (!own || item->hasRecurrenceRules))
+                            return (found = row) >= 0;
+                    }
+                    return false;
+                }(),
+                15000);
             page->tableView()->selectionModel()->select(model->index(found, 0),
                                                         QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);

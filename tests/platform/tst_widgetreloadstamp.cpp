@@ -42,10 +42,12 @@ private slots:
         QCOMPARE(stamp().value(QLatin1String("serial")).toInt(), 2);
         QCOMPARE(stamp().value(QLatin1String("kinds")).toArray().first().toString(),
                  QStringLiteral("com.lumbrook.jorvane.JVWidget.next"));
-        // Only the stamp is left in the folder: no temporary file stays behind.
+        // Only the stamp and its lock file are left in the folder: no temporary file stays
+        // behind.
         const QStringList files = QDir(QFileInfo(WidgetReloadStamp::path()).absolutePath())
-                                      .entryList(QDir::Files | QDir::Hidden);
-        QCOMPARE(files, QStringList{QStringLiteral("widgets-reload.json")});
+                                      .entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QCOMPARE(files, (QStringList{QStringLiteral("widgets-reload.json"),
+                                     QStringLiteral("widgets-reload.json.lock")}));
     }
 
     void aDamagedStampStartsAgain()

@@ -24,6 +24,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSet>
+#include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
 
@@ -558,6 +559,30 @@ struct CalendarStore::Private
 
     bool watching() const { return options.watch && watcher && watcher->isWatching(); }
 
+    static bool onGuiThread()
+    {
+        const QCoreApplication *app = QCoreApplication::instance();
+        return app && QThread::currentThread() == app->thread();
+    }
+
+    // A few small item files, nothing else: cheap enough to read on the GUI thread. Files that
+    // are gone cost nothing to take in.
+    static bool lightChanges(const StoreWatcher::Pending &pending)
+    {
+        if (pending.rescan || !pending.collections.isEmpty() ||
+            pending.files.size() > limits::kMaxGuiThreadChangedFiles)
+            return false;
+        qint64 bytes = 0;
+        for (const QString &path : pending.files) {
+            struct stat st = {};
+            if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+                bytes += S_ISREG(st.st_mode) ? qint64(st.st_size) : limits::kMaxGuiThreadChangedBytes;
+            if (bytes > limits::kMaxGuiThreadChangedBytes)
+                return false;
+        }
+        return true;
+    }
+
     // Brings the index up to date before an answer: the first call reads the store; with a
     // watch, the changes the watch has named so far are taken in (a few stats); without one, a
     // scan (`full`) checks every file's stamp.
@@ -568,7 +593,10 @@ struct CalendarStore::Private
         const bool first = !index.isLoaded();
         load();
         if (watching()) {
-            applyPending(watcher->takePending());
+            if (options.lightChangesOnGuiThread && !first && onGuiThread())
+                applyPending(watcher->takePendingIf(&lightChanges));
+            else
+                applyPending(watcher->takePending());
         } else if (!first && (full || layoutDirty.load())) {
             layoutDirty = false;
             index.rescan();

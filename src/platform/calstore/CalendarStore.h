@@ -91,6 +91,11 @@ public:
         QStringList currentUserAddresses;
         // Watch the root for changes by other programs.
         bool watch = true;
+        // Questions asked on the GUI thread read only a few small changed files themselves and
+        // answer from what the store holds otherwise; larger changes are read by the next
+        // question from another thread (the watch's change notice brings one). For a program
+        // whose reading runs on workers and whose window must never wait on a synced file.
+        bool lightChangesOnGuiThread = false;
     };
 
     explicit CalendarStore(QObject *parent = nullptr);

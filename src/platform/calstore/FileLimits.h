@@ -49,4 +49,11 @@ constexpr qsizetype kMaxOccurrencesPerSeries = 20000;
 // Occurrences of all series in one window.
 constexpr qsizetype kMaxOccurrencesPerWindow = 200000;
 
+// With `CalendarStore::Options::lightChangesOnGuiThread`: what a question asked on the GUI
+// thread reads itself of the changes the watch named. Anything more (more files, larger files,
+// new or changed collections, a full rescan) is left to the next question from another thread,
+// which the watch's change notice brings, so that no synced file can stall the window.
+constexpr qsizetype kMaxGuiThreadChangedFiles = 8;
+constexpr qint64 kMaxGuiThreadChangedBytes = 256 * 1024;
+
 } // namespace jv::calstore::limits

@@ -213,6 +213,11 @@ void StoreWatcher::readEvents()
 
 StoreWatcher::Pending StoreWatcher::takePending()
 {
+    return takePendingIf({});
+}
+
+StoreWatcher::Pending StoreWatcher::takePendingIf(const std::function<bool(const Pending &)> &accept)
+{
     bool relevant = false;
     Pending taken;
     {
@@ -221,7 +226,8 @@ StoreWatcher::Pending StoreWatcher::takePending()
         relevant = drainLocked(&foldersChanged);
         if (foldersChanged)
             syncWatchesLocked();
-        taken = std::exchange(m_pending, Pending());
+        if (!accept || accept(m_pending))
+            taken = std::exchange(m_pending, Pending());
     }
     // What was read here is announced like any other change.
     if (relevant)

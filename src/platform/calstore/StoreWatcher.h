@@ -10,6 +10,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 class QSocketNotifier;
 
 namespace jv::calstore {
@@ -55,6 +57,10 @@ public:
     // Reads the events queued so far (from any thread) and hands over what they name. Events
     // read here and not yet announced still end in a `changed()`.
     Pending takePending();
+    // The same, but what is named is handed over only when `accept` (called under the watcher's
+    // lock, so keep it short) agrees; otherwise it stays for the next take and an empty Pending
+    // is returned.
+    Pending takePendingIf(const std::function<bool(const Pending &)> &accept);
 
     // A burst has begun and its `changed()` is still to come (call on the watcher's thread).
     bool noticePending() const { return m_timer.isActive(); }

@@ -1386,6 +1386,39 @@ private slots:
         QCOMPARE(spy.count(), 1);
     }
 
+    // With lightChangesOnGuiThread, a question on the GUI thread reads a small changed file
+    // itself but leaves a large one to a question from another thread, which then sees it.
+    void guiThreadReadsOnlyLightChanges_data()
+    {
+        QTest::addColumn<bool>("lightOnly");
+        QTest::addColumn<int>("notesBytes");
+        QTest::addColumn<bool>("seenOnGuiThread");
+        QTest::newRow("small file") << true << 100 << true;
+        QTest::newRow("large file") << true << 400 * 1024 << false;
+        QTest::newRow("large file, option off") << false << 400 * 1024 << true;
+    }
+
+    void guiThreadReadsOnlyLightChanges()
+    {
+        QFETCH(bool, lightOnly);
+        QFETCH(int, notesBytes);
+        QFETCH(bool, seenOnGuiThread);
+        CalendarStore::Options options;
+        options.root = m_root;
+        options.watch = true;
+        options.lightChangesOnGuiThread = lightOnly;
+        CalendarStore store(options);
+        QCOMPARE(store.calendars(EntityType::Reminder).size(), 1);
+        writeFile(tasks() + "/big.ics",
+                  vtodo("big-1", "Synced", "DESCRIPTION:" + QByteArray(notesBytes, 'x') + "\n"));
+        // Asked before the event loop ran: the watch's own notice (which reads the files on the
+        // worker) has not come yet, so this question meets the change first.
+        QCOMPARE(store.reminderWithIdentifier("big-1").has_value(), seenOnGuiThread);
+        // A fetch runs on the store's worker, which takes in whatever is left.
+        QVERIFY(titles(fetchAll(store)).contains("Synced"));
+        QVERIFY(store.reminderWithIdentifier("big-1").has_value());
+    }
+
     void newFoldersAreWatchedToo()
     {
         auto store = open(true);
