@@ -765,10 +765,13 @@ void JVAction::finishPendingWrites(int timeoutMs, std::function<void()> done)
 void JVAction::drainStep(bool first)
 {
     commitQueuedEdits();
-    // At least one pass of the event loop after the first step, so work already on its way
-    // to the main thread is seen.
-    const bool unfinished = first || hasUnfinishedWrites();
-    if (unfinished && m_drainStepsLeft-- > 0) {
+    // One pass of the event loop at once after the first step, so work already on its way to
+    // the main thread is seen; only unfinished writes wait in steps.
+    if (first) {
+        perform(QStringLiteral("finishPendingWrites"), {}, 0.0, [this] { drainStep(false); });
+        return;
+    }
+    if (hasUnfinishedWrites() && m_drainStepsLeft-- > 0) {
         perform(QStringLiteral("finishPendingWrites"), {}, kDrainStep,
                 [this] { drainStep(false); });
         return;

@@ -223,8 +223,8 @@ QList<Command> commandTable()
         {"taskRow/Lists/*", Effect::State, "edits", Setup::Task},
         {"taskRow/Copy Link", Effect::State, "clipboard", Setup::Task},
         {"taskRow/Copy (Clipboard)", Effect::State, "clipboard", Setup::Task},
-        // Offered for a repeating task only: one written for it alone, since earlier rows act on
-        // whichever task is selected and can take the ferns' repeat or turn them into a list.
+        // Offered for a repeating task only: one written for it alone in another list, since
+        // earlier rows act on whichever task is selected and can take the ferns' repeat.
         {"taskRow/Skip", Effect::State, "edits", Setup::RepeatingTask},
         {"taskRow/Task \u2192 List", Effect::State, "lists", Setup::TaskWithSubtasks},
         {"taskRow/Duplicate as Event", Effect::State, "files", Setup::Task},
@@ -679,16 +679,18 @@ private:
         return -1;
     }
 
-    void showGroceries(int view)
+    void showGroceries(int view) { showList(view, QStringLiteral("Groceries")); }
+
+    void showList(int view, const QString &title)
     {
         SidebarPaneWidget *side = sidebar();
         const QList<List> &lists = side->model()->lists();
         for (int row = 0; row < lists.size(); ++row) {
-            if (lists.at(row).title == QStringLiteral("Groceries"))
+            if (lists.at(row).title == title)
                 side->restoreToTarget(row, view);
         }
         QTRY_VERIFY(JVData::shared().currentList() &&
-                    JVData::shared().currentList()->title == QStringLiteral("Groceries"));
+                    JVData::shared().currentList()->title == title);
         QCoreApplication::processEvents();
     }
 
@@ -750,8 +752,10 @@ private:
             if (own) {
                 const QByteArray today =
                     QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+                // In Work Projects, so that it moves no row of Groceries, which the other
+                // rows count on.
                 QVERIFY(m_fixture->write(
-                    QStringLiteral("personal/groceries/orchids.ics"),
+                    QStringLiteral("personal/workprojects/orchids.ics"),
                     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\n"
                     "UID:5f1c2a14-orchids\r\nSUMMARY:Water the orchids\r\n"
                     "STATUS:NEEDS-ACTION\r\nDUE;VALUE=DATE:" +
@@ -759,7 +763,7 @@ private:
                         "\r\nRRULE:FREQ=WEEKLY\r\nDTSTAMP:20261201T090000Z\r\nEND:VTODO\r\n"
                         "END:VCALENDAR\r\n"));
             }
-            showGroceries(0);
+            showList(0, own ? QStringLiteral("Work Projects") : QStringLiteral("Groceries"));
             TaskListPaneWidget *page = taskList();
             auto *model = qobject_cast<TaskListModel *>(page->tableView()->model());
             // The list may still be filling: wait for the task itself, then for the selection
