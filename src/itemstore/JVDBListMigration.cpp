@@ -41,12 +41,24 @@ std::optional<Record> recordOf(const QMap<QString, QString> &record)
     return Record{record.value(kIdentifier), description};
 }
 
-// Converts one older table (and its hidden records) into `connected`, `hidden` and the
+// One older table of connected calendars, its hidden records, and where they go.
+struct OlderTable
+{
+    QString connectedKey;
+    QString hiddenKey;
+    QMap<QString, CalendarDescription> &connected;
+    QStringList &hidden;
+};
+
+// Converts one older table (and its hidden records) into its `connected`, `hidden` and the
 // identifier map. The keys read are noted for removal once the new keys are saved.
-void migrateTable(Defaults &suite, const QString &connectedKey, const QString &hiddenKey,
-                  QMap<QString, CalendarDescription> &connected, QStringList &hidden,
+void migrateTable(Defaults &suite, const OlderTable &source,
                   QMap<QString, QString> &calendarIdentifiers, QStringList &keysRead)
 {
+    const QString &connectedKey = source.connectedKey;
+    const QString &hiddenKey = source.hiddenKey;
+    QMap<QString, CalendarDescription> &connected = source.connected;
+    QStringList &hidden = source.hidden;
     const std::optional<QMap<QString, CalendarDescription>> older =
         ListKeyValues::descriptionMap(suite.objectForKey(connectedKey));
     if (!older)
@@ -102,12 +114,14 @@ void JVDB::migrateLists()
         m_listsArray = *lists;
 
     QStringList keysRead;
-    migrateTable(suite, QStringLiteral("connectedLists"), QStringLiteral("jvExcludedListsData"),
-                 m_calendars.connectedLists, m_calendars.excludedLists,
+    migrateTable(suite,
+                 {QStringLiteral("connectedLists"), QStringLiteral("jvExcludedListsData"),
+                  m_calendars.connectedLists, m_calendars.excludedLists},
                  m_calendars.calendarIdentifiers, keysRead);
-    migrateTable(suite, QStringLiteral("connectedCalendars"),
-                 QStringLiteral("jvExcludedCalendarsData"), m_calendars.connectedCalendars,
-                 m_calendars.excludedCalendars, m_calendars.calendarIdentifiers, keysRead);
+    migrateTable(suite,
+                 {QStringLiteral("connectedCalendars"), QStringLiteral("jvExcludedCalendarsData"),
+                  m_calendars.connectedCalendars, m_calendars.excludedCalendars},
+                 m_calendars.calendarIdentifiers, keysRead);
     if (const auto order =
             SettingsValue::textList(suite.objectForKey(settingsKeyName(SettingsKey::jvListOrder))))
         m_listOrder = *order;

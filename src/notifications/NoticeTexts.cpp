@@ -120,12 +120,11 @@ NoticeRequest commonContent(const JVItem &task, bool exchangeList, const QString
 
 } // namespace
 
-NoticeRequest taskNoticeContent(const JVItem &task, const QDateTime &alertDate,
-                                const std::optional<QDateTime> &today, bool exchangeList,
-                                const QString &soundFileName, const JVFormatter &formatter)
+NoticeRequest taskNoticeContent(const JVItem &task, const TaskNoticeOptions &options,
+                                const JVFormatter &formatter)
 {
-    NoticeRequest request = commonContent(task, exchangeList, soundFileName);
-    request.subtitle = noticeDateLine(task, alertDate, today, formatter);
+    NoticeRequest request = commonContent(task, options.exchangeList, options.soundFileName);
+    request.subtitle = noticeDateLine(task, options.alertDate, options.today, formatter);
     return request;
 }
 

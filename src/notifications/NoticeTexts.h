@@ -50,9 +50,15 @@ QDateTime autoSnoozeEndDate(const JVItem &task, const QDateTime &alertDate,
 // The content of a task's time notice (everything but the trigger): identifier the external
 // identifier, title with the priority mark, the date line, the notes line, sound, category and
 // the user info "uuid" and "listIdentifier".
-NoticeRequest taskNoticeContent(const JVItem &task, const QDateTime &alertDate,
-                                const std::optional<QDateTime> &today, bool exchangeList,
-                                const QString &soundFileName, const JVFormatter &formatter);
+struct TaskNoticeOptions
+{
+    QDateTime alertDate;
+    std::optional<QDateTime> today; // none: the date line always names the date
+    bool exchangeList = false;
+    QString soundFileName;
+};
+NoticeRequest taskNoticeContent(const JVItem &task, const TaskNoticeOptions &options,
+                                const JVFormatter &formatter);
 
 // The content of a task's location notice: as the time notice, without the date line; the list
 // title stands for empty notes.

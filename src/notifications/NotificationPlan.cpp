@@ -56,8 +56,8 @@ public:
         ++m_plan.noticeCount;
         const bool exchange = m_input.isExchangeList && !task.calendarJVIdentifier.isEmpty() &&
                               m_input.isExchangeList(task.calendarJVIdentifier);
-        NoticeRequest content = taskNoticeContent(task, alert, m_input.today, exchange,
-                                                  m_input.soundFileName, formatter());
+        NoticeRequest content = taskNoticeContent(
+            task, {alert, m_input.today, exchange, m_input.soundFileName}, formatter());
         if (m_input.now < alert) {
             content.trigger = NoticeTrigger::once(alert);
             m_plan.requests.append(content);

@@ -79,16 +79,17 @@ enum class Setup {
     TaskInDetail, // the same with the task's detail in the window
     TaskWithSubtasks,
     RepeatingTask, // a repeating task of its own selected (earlier rows cannot have changed it)
-    SecondTask,   // the second task of Groceries selected (it can move up)
-    DayView,      // the day view of the current list
-    DayViewAhead, // the day view, a day after today
-    Board,        // the board by date with a task card selected
-    BoardDated,   // the same with a dated task card selected
-    AfterEdit,    // a task was just completed (there is something to undo)
-    AfterUndo,    // ... and undone (there is something to redo)
-    Clipboard,    // the clipboard holds a line of text
-    TextSelected, // a text field of the window has the keyboard, a word of it selected
-    ListFocused,  // the first task selected, the task list has the keyboard
+    DatedTask,     // a dated task of its own selected, likewise
+    SecondTask,    // the second task of Groceries selected (it can move up)
+    DayView,       // the day view of the current list
+    DayViewAhead,  // the day view, a day after today
+    Board,         // the board by date with a task card selected
+    BoardDated,    // the same with a dated task card selected
+    AfterEdit,     // a task was just completed (there is something to undo)
+    AfterUndo,     // ... and undone (there is something to redo)
+    Clipboard,     // the clipboard holds a line of text
+    TextSelected,  // a text field of the window has the keyboard, a word of it selected
+    ListFocused,   // the first task selected, the task list has the keyboard
 };
 
 struct Command
@@ -249,9 +250,9 @@ QList<Command> commandTable()
         {"todayHeader/Preferences", Effect::Window, "TodaySettingsSheet"},
     };
     // The quick actions of both row menus, named by the identifier they carry (their titles
-    // depend on the task); the first of them, clear date, is run.
+    // depend on the task); the first of them, clear date, is run on a task that has a date.
     table.append(
-        Command("taskRow/quickAction:*", Effect::State, QStringLiteral("edits"), Setup::Task));
+        Command("taskRow/quickAction:*", Effect::State, QStringLiteral("edits"), Setup::DatedTask));
     // On the board, a quick action that changes any card ("#Home" added to the title), and the
     // first one, which clears the date of a dated card.
     table.append(Command("boardRow/quickAction:Default9", Effect::State, QStringLiteral("edits"),
@@ -681,7 +682,7 @@ private:
 
     void showGroceries(int view) { showList(view, QStringLiteral("Groceries")); }
 
-    void showList(int view, const QString &title)
+    void selectListNamed(const QString &title, int view)
     {
         SidebarPaneWidget *side = sidebar();
         const QList<List> &lists = side->model()->lists();
@@ -689,6 +690,11 @@ private:
             if (lists.at(row).title == title)
                 side->restoreToTarget(row, view);
         }
+    }
+
+    void showList(int view, const QString &title)
+    {
+        selectListNamed(title, view);
         QTRY_VERIFY(JVData::shared().currentList() &&
                     JVData::shared().currentList()->title == title);
         QCoreApplication::processEvents();
@@ -747,35 +753,43 @@ private:
             window()->splitView()->focusListPane();
             return;
         case Setup::TaskWithSubtasks:
-        case Setup::RepeatingTask: {
-            const bool own = chosen == Setup::RepeatingTask;
+        case Setup::RepeatingTask:
+        case Setup::DatedTask: {
+            const bool own = chosen != Setup::TaskWithSubtasks;
+            const bool repeats = chosen == Setup::RepeatingTask;
+            const QByteArray name = repeats ? "orchids" : "dentist";
             if (own) {
                 const QByteArray today =
                     QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
                 // In Work Projects, so that it moves no row of Groceries, which the other
-                // rows count on.
+                // rows count on; written anew each time, as another program would.
                 QVERIFY(m_fixture->write(
-                    QStringLiteral("personal/workprojects/orchids.ics"),
+                    QStringLiteral("personal/workprojects/") + QString::fromLatin1(name) +
+                        QStringLiteral(".ics"),
                     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\n"
-                    "UID:5f1c2a14-orchids\r\nSUMMARY:Water the orchids\r\n"
-                    "STATUS:NEEDS-ACTION\r\nDUE;VALUE=DATE:" +
-                        today +
-                        "\r\nRRULE:FREQ=WEEKLY\r\nDTSTAMP:20261201T090000Z\r\nEND:VTODO\r\n"
-                        "END:VCALENDAR\r\n"));
+                    "UID:5f1c2a14-" +
+                        name + "\r\nSUMMARY:" +
+                        (repeats ? QByteArray("Water the orchids")
+                                 : QByteArray("Book the dentist")) +
+                        "\r\nSTATUS:NEEDS-ACTION\r\nDUE;VALUE=DATE:" + today + "\r\n" +
+                        (repeats ? QByteArray("RRULE:FREQ=WEEKLY\r\n") : QByteArray()) +
+                        "DTSTAMP:20261201T090000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"));
             }
             showList(0, own ? QStringLiteral("Work Projects") : QStringLiteral("Groceries"));
             TaskListPaneWidget *page = taskList();
             auto *model = qobject_cast<TaskListModel *>(page->tableView()->model());
             // The list may still be filling: wait for the task itself, then for the selection
             // to name it (another row may already be selected from the last command).
-            const QString title = own ? QStringLiteral("Water the orchids")
-                                      : QStringLiteral("Water the ferns");
+            const QString title = !own      ? QStringLiteral("Water the ferns")
+                                  : repeats ? QStringLiteral("Water the orchids")
+                                            : QStringLiteral("Book the dentist");
             int found = -1;
             QTRY_VERIFY_WITH_TIMEOUT(
                 [&] {
                     for (int row = 0; row < model->rowCount(); ++row) {
                         const JVItem *item = model->item(row);
-                        if (item && item->title == title && (!own || item->hasRecurrenceRules))
+                        if (item && item->title == title &&
+                            (repeats ? item->hasRecurrenceRules : !own || item->dueDateInt != 0))
                             return (found = row) >= 0;
                     }
                     return false;
@@ -1122,8 +1136,31 @@ private slots:
         TaskListPaneWidget *page = taskList();
         auto *model = qobject_cast<TaskListModel *>(page->tableView()->model());
         int basil = -1;
-        QTRY_VERIFY_WITH_TIMEOUT(
+        const auto shown = [&] {
+            QStringList rows;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (const JVItem *item = model->item(row))
+                    rows.append(item->title);
+            }
+            const bool fetched = std::any_of(
+                JVDB::shared().tasksArray().cbegin(), JVDB::shared().tasksArray().cend(),
+                [](const JVItem &task) { return task.title == QStringLiteral("Repot the basil"); });
+            return QStringLiteral("list %1 shows [%2]; basil fetched: %3")
+                .arg(JVData::shared().currentList()
+                         ? JVData::shared().currentList()->title.value_or(QString())
+                         : QStringLiteral("none"),
+                     rows.join(QStringLiteral(", ")),
+                     fetched ? QStringLiteral("yes") : QStringLiteral("no"));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {
+                // A list made by an earlier row ("Task → List") is selected once its change is
+                // fetched, which can come after Groceries was shown: show Groceries again.
+                if (!JVData::shared().currentList() ||
+                    JVData::shared().currentList()->title != QStringLiteral("Groceries")) {
+                    selectListNamed(QStringLiteral("Groceries"), 0);
+                    return false;
+                }
                 for (int row = 0; row < model->rowCount(); ++row) {
                     const JVItem *item = model->item(row);
                     if (item && item->title == QStringLiteral("Repot the basil"))
@@ -1131,7 +1168,7 @@ private slots:
                 }
                 return false;
             }(),
-            10000);
+            qPrintable(shown()), 10000);
         const QModelIndex at = model->index(basil, 0);
         page->tableView()->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);

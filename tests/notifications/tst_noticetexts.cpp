@@ -167,8 +167,11 @@ private slots:
         task.priority = 5;
         task.realNotes = QStringLiteral("Buy\nmilk");
         const NoticeRequest request =
-            taskNoticeContent(task, at(2026, 12, 15, 9), at(2026, 12, 15), false,
-                              QStringLiteral("Notify.wav"), JVFormatter::shared());
+            taskNoticeContent(task,
+                              {.alertDate = at(2026, 12, 15, 9),
+                               .today = at(2026, 12, 15),
+                               .soundFileName = QStringLiteral("Notify.wav")},
+                              JVFormatter::shared());
         QCOMPARE(request.identifier, QStringLiteral("ext-T1"));
         QCOMPARE(request.title, QStringLiteral("!! Task T1"));
         QCOMPARE(request.body, QStringLiteral("Buy milk"));
