@@ -73,18 +73,13 @@ const QStringList &timeCodes()
 }
 
 QVariantMap make(SmartAddRuleType type, SmartAddResultType resultType, const QString &word,
-                 std::optional<SmartAddPlaceType> place, const QString &result,
-                 const QString &resultUnit)
+                 std::optional<SmartAddPlaceType> place)
 {
     QVariantMap rule{{QStringLiteral("type"), QString::number(int(type))},
                      {QStringLiteral("resultType"), QString::number(int(resultType))},
                      {QStringLiteral("word"), word}};
     if (place)
         rule.insert(QStringLiteral("placeType"), QString::number(int(*place)));
-    if (!result.isEmpty())
-        rule.insert(QStringLiteral("result"), result);
-    if (!resultUnit.isEmpty())
-        rule.insert(QStringLiteral("resultUnit"), resultUnit);
     return rule;
 }
 

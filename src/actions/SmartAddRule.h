@@ -61,10 +61,9 @@ QVariantMap preset(int index);
 // of a priority, list or tag result.
 bool isPresetKind(const QVariantMap &rule);
 
-// A rule of the given fields; empty optional fields stay absent.
+// A rule of the given fields; without a place the key stays absent.
 QVariantMap make(SmartAddRuleType type, SmartAddResultType resultType, const QString &word,
-                 std::optional<SmartAddPlaceType> place = std::nullopt,
-                 const QString &result = QString(), const QString &resultUnit = QString());
+                 std::optional<SmartAddPlaceType> place = std::nullopt);
 
 // The weekday number (1 Sunday to 7 Saturday) of a weekday rule's "result"; any text but the
 // seven three-letter codes counts as Sunday.

@@ -44,9 +44,14 @@ QList<QVariantMap> stored()
 QVariantMap custom(const char *resultType, const QString &word, const QString &result = {},
                    const QString &unit = {})
 {
-    return SmartAddRule::make(SmartAddRuleType::wordRule,
-                              SmartAddResultType(QString::fromLatin1(resultType).toInt()), word,
-                              std::nullopt, result, unit);
+    QVariantMap rule =
+        SmartAddRule::make(SmartAddRuleType::wordRule,
+                           SmartAddResultType(QString::fromLatin1(resultType).toInt()), word);
+    if (!result.isEmpty())
+        rule.insert(QStringLiteral("result"), result);
+    if (!unit.isEmpty())
+        rule.insert(QStringLiteral("resultUnit"), unit);
+    return rule;
 }
 
 QVariantMap with(QVariantMap map, const char *key, const char *value)
