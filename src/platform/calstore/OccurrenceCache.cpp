@@ -31,10 +31,19 @@ bool sameOwner(const std::weak_ptr<const Event> &a, const std::shared_ptr<const 
     return !a.owner_before(b) && !b.owner_before(a);
 }
 
-// As expandOccurrences, with the starts of the occurrences alongside.
-void expand(const IcsFile &file, const Event &series, const QDateTime &start, const QDateTime &end,
-            QList<Event> &events, QList<qint64> &starts)
+struct Expansion
 {
+    QList<Event> events;
+    QList<qint64> starts; // ms since the epoch, one per event
+};
+
+// As expandOccurrences, with the starts of the occurrences alongside.
+Expansion expand(const IcsFile &file, const Event &series, const QDateTime &start,
+                 const QDateTime &end)
+{
+    Expansion expansion;
+    QList<Event> &events = expansion.events;
+    QList<qint64> &starts = expansion.starts;
     const IcsSeries *data = nullptr;
     if (file.document) {
         const auto found =
@@ -47,7 +56,7 @@ void expand(const IcsFile &file, const Event &series, const QDateTime &start, co
             events.append(series);
             starts.append(series.startDate.toMSecsSinceEpoch());
         }
-        return;
+        return expansion;
     }
     events = ics::expandSeries(*data, series, start, end, &starts);
     // Each occurrence remembers itself as read, so that a save of it merges like any record.
@@ -55,6 +64,7 @@ void expand(const IcsFile &file, const Event &series, const QDateTime &start, co
         occurrence.readAs = {};
         occurrence.readAs.record = std::make_shared<const Event>(occurrence);
     }
+    return expansion;
 }
 
 } // namespace
@@ -163,7 +173,9 @@ QList<Event> OccurrenceCache::Query::occurrences()
     }
 
     const auto expandOne = [this](Part *part) {
-        expand(*part->file, *part->series, m_start, m_end, part->events, part->starts);
+        Expansion expansion = expand(*part->file, *part->series, m_start, m_end);
+        part->events = std::move(expansion.events);
+        part->starts = std::move(expansion.starts);
     };
     if (m_cache.m_pool && misses.size() >= kParallelFrom)
         QtConcurrent::blockingMap(m_cache.m_pool.get(), misses, expandOne);
