@@ -186,10 +186,10 @@ QList<Command> commandTable()
         {"mode/Month", Effect::State, "view"},
 
         // --- the sidebar's bottom bar
-        {"sidebarBar/Goals", Effect::Hidden},
+        {"sidebarBar/Goals", Effect::Window, "QWidget#goalsWindow"},
         {"sidebarBar/Reports", Effect::Hidden},
         {"sidebarBar/Today Page", Effect::Window, "PageWindow#todayPageWindow"},
-        {"sidebarBar/Next Page", Effect::Hidden},
+        {"sidebarBar/Next Page", Effect::Window, "PageWindow#nextPageWindow"},
         {"sidebarBar/Add", Effect::Window, "QMenu"},
         {"sidebarBar/Preferences", Effect::Window, "QMenu"},
         // --- its add menu
