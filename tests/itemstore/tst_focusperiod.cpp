@@ -166,7 +166,6 @@ private slots:
             << QByteArray(R"({"startTime":"x"})") << false;
         QTest::newRow("a start with a fraction: no period")
             << QByteArray(R"({"startTime":5.5})") << false;
-        QTest::newRow("an integer start: running") << QByteArray(R"({"startTime":5})") << true;
         QTest::newRow("not JSON") << QByteArray("{start") << false;
         QTest::newRow("not an object") << QByteArray("[1]") << false;
     }

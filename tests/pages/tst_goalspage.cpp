@@ -5,6 +5,7 @@
 #include "model/JVUser.h"
 #include "pages/GoalCategoriesSheet.h"
 #include "pages/GoalsPage.h"
+#include "pages/SettingsRowList.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace jv;
 using namespace jv::test;

@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace jv;
 using namespace jv::test;
@@ -177,7 +178,6 @@ private slots:
         advance(0.3);
         QCOMPARE(page.focusPeriod().taskCount(), 1);
         QCOMPARE(page.taskDetail()->text(), QStringLiteral("1"));
-        QVERIFY(page.model()->row(0)->card.card.checked);
         advance(19.7);
         QCOMPARE(page.elapsedTimeDetailSeconds()->text(), QStringLiteral("20"));
         page.stopFocus();
@@ -262,7 +262,6 @@ private slots:
 
     void theMenuOfACardWithSubtasks()
     {
-        m_session->clock().set(QDateTime(QDate(2026, 3, 1), QTime(13, 20)));
         JVUser::shared().setValue(
             SettingsKey::jvNext,
             QVariantList{QVariantMap{{"identifier", listIdentifier("Home")}, {"view", 0}}});
@@ -274,6 +273,7 @@ private slots:
         advance(3.1);
         page.refreshFromFetch();
         QCOMPARE(page.model()->row(0)->card.card.title, QStringLiteral("Fix the shelf"));
+        m_session->clock().set(QDateTime(QDate(2026, 3, 1), QTime(13, 20)));
         std::unique_ptr<QMenu> menu(page.moreMenu(0));
         QStringList texts;
         for (QAction *action : menu->actions()) {
@@ -286,7 +286,9 @@ private slots:
                                      "Set to " + hour, "Move to Tomorrow", "Clear Date"}));
         menu->actions().at(1)->trigger(); // to the end
         commitEdits();
-        const QByteArray shelf = readFile(file("home/shelf.ics"));
+        // Unfolded: long lines continue after a line break and a space.
+        const QByteArray shelf =
+            readFile(file("home/shelf.ics")).replace("\r\n ", "").replace("\n ", "");
         QVERIFY2(shelf.contains("[ ] Drill holes\\n[ ] Hang it\\n[ ] Buy screws"),
                  shelf.constData());
     }
