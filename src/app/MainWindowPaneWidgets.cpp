@@ -67,6 +67,8 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
             [] { MainWindowServices::shared().openPage(5); });
     connect(this, &SidebarWidget::goalsRequested, this,
             [] { MainWindowServices::shared().openPage(2); });
+    // The Next dot follows the running focus period, whoever starts or ends it.
+    connect(&viewState, &JVData::focusRunningChanged, this, &SidebarWidget::refreshNextDot);
     connect(this, &SidebarWidget::newEventRequested, this,
             [] { MainWindowServices::shared().openNewEventSheet(); });
     connect(this, &SidebarWidget::listEditorRequested, this, &SidebarPaneWidget::openListEditor);

@@ -2,7 +2,6 @@
 
 #include "NextPageWindow.h"
 
-#include "AppWindowServices.h"
 #include "DesktopPlacement.h"
 #include "FrameAutosave.h"
 #include "LinkOpener.h"
@@ -10,9 +9,7 @@
 #include "pages/NextPage.h"
 #include "pages/PageWindow.h"
 #include "platform/NotificationCenter.h"
-#include "window/MainWindow.h"
 #include "window/MainWindowServices.h"
-#include "window/SplitView.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -28,14 +25,6 @@ QPointer<PageWindow> &openWindow()
     return window;
 }
 
-void refreshMainWindowNextDot(bool running)
-{
-    if (auto *window = qobject_cast<MainWindow *>(AppWindowServices::mainWindow())) {
-        if (SplitView *split = window->splitView())
-            split->refreshNextDot(running);
-    }
-}
-
 } // namespace
 
 PageWindow *make()
@@ -49,7 +38,6 @@ PageWindow *make()
     QObject::connect(page, &NextPage::settingsChanged, window, [] { refresh(); });
     QObject::connect(page, &NextPage::openLinkRequested, window,
                      [window](const ItemLink &link) { LinkOpener::openItemLink(window, link); });
-    QObject::connect(page, &NextPage::focusRunningChanged, window, &refreshMainWindowNextDot);
     NotificationCenter::defaultCenter().addObserver(QString(NotificationNames::AppearanceChanged),
                                                     window,
                                                     [](const Notification &) { refresh(); });

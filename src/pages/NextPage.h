@@ -9,6 +9,7 @@
 #include "model/ItemLinks.h"
 
 #include <QAbstractListModel>
+#include <QDialog>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>

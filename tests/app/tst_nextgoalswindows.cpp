@@ -6,6 +6,9 @@
 #include "app/GoalsWindow.h"
 #include "app/JVMain.h"
 #include "app/NextPageWindow.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
+#include "model/JVUser.h"
 #include "pages/GoalsPage.h"
 #include "pages/NextPage.h"
 #include "pages/PageWindow.h"
@@ -13,9 +16,11 @@
 #include "platform/NotificationCenter.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowServices.h"
+#include "window/SidebarWidget.h"
 #include "window/WindowNotifications.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QToolButton>
 
 using namespace jv;
@@ -147,6 +152,43 @@ private slots:
         open(window, page, path);
         QApplication::processEvents();
         QCOMPARE(page.current(), first.data());
+    }
+
+    // While a focus period runs the sidebar's Next button carries its dot; closing the window
+    // leaves the period running, and a page that finds no task for it ends it.
+    void theSidebarShowsARunningPeriod()
+    {
+        MainWindow *window = launch();
+        QVERIFY(window);
+        auto *sidebar = window->findChild<SidebarWidget *>();
+        QVERIFY(sidebar);
+        QVERIFY(!sidebar->nextDot()->isVisibleTo(sidebar));
+        QString first;
+        for (const List &list : JVDB::shared().listsArray()) {
+            if (list.identifier && list.type != ListType::Folder && list.type != ListType::Blank) {
+                first = *list.identifier;
+                break;
+            }
+        }
+        QVERIFY(!first.isEmpty());
+        JVUser::shared().setValue(SettingsKey::jvNext,
+                                  QVariantList{QVariantMap{{"identifier", first}, {"view", 0}}});
+        auto *next = qobject_cast<PageWindow *>(NextPageWindow::open());
+        QVERIFY(next);
+        auto *page = qobject_cast<NextPage *>(next->page());
+        QCOMPARE(page->entries().size(), 1);
+        page->startFocus(0, false);
+        QVERIFY(sidebar->nextDot()->isVisibleTo(sidebar));
+        QPointer<QWidget> closed = next;
+        next->close();
+        QTRY_VERIFY(closed.isNull());
+        QVERIFY(JVData::shared().viewState().isFocusRunning);
+        // Opened again on a list without an open task: the period ends.
+        auto *again = qobject_cast<PageWindow *>(NextPageWindow::open());
+        QVERIFY(again);
+        QVERIFY(!qobject_cast<NextPage *>(again->page())->isOnFocus());
+        QVERIFY(!JVData::shared().viewState().isFocusRunning);
+        QVERIFY(!sidebar->nextDot()->isVisibleTo(sidebar));
     }
 
     // Closed and opened again: a new window where the last one was; Next 400 wide whatever
