@@ -4,11 +4,11 @@
 
 #include "AppDelegate.h"
 #include "Appearance.h"
+#include "GoalsWindow.h"
 #include "JVMain.h"
 #include "LinkOpener.h"
 #include "LuAnalytics.h"
 #include "NewTaskEntry.h"
-#include "GoalsWindow.h"
 #include "NextPageWindow.h"
 #include "TodayPageWindow.h"
 #include "editors/NewEventSheet.h"
