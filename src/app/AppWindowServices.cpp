@@ -4,10 +4,12 @@
 
 #include "AppDelegate.h"
 #include "Appearance.h"
+#include "GoalsWindow.h"
 #include "JVMain.h"
 #include "LinkOpener.h"
 #include "LuAnalytics.h"
 #include "NewTaskEntry.h"
+#include "NextPageWindow.h"
 #include "TodayPageWindow.h"
 #include "editors/NewEventSheet.h"
 #include "platform/Clock.h"
@@ -171,6 +173,10 @@ void AppWindowServices::openPage(int favouriteType)
 {
     if (favouriteType == 4)
         TodayPageWindow::open();
+    if (favouriteType == 5)
+        NextPageWindow::open();
+    if (favouriteType == 2)
+        GoalsWindow::open();
 }
 
 bool AppWindowServices::isDarkTheme() const

@@ -48,6 +48,13 @@ void ApplicationLifecycleServices::reloadWidgetTimelines()
                   qPrintable(WidgetReloadStamp::path()));
 }
 
+void ApplicationLifecycleServices::reloadWidgetKind(const QString &kind)
+{
+    if (!WidgetReloadStamp::request({kind}))
+        qCWarning(lcApp, "the widgets' reload stamp could not be written: %s",
+                  qPrintable(WidgetReloadStamp::path()));
+}
+
 void ApplicationComputeServices::applyAppIconBadge(int count, const QStringList &identifiers)
 {
     JVMain::shared().applyAppIconBadge(count, identifiers);

@@ -18,6 +18,7 @@ public:
     void setupAppIconBadge() override;
     // Writes the reload stamp that the widget host watches.
     void reloadWidgetTimelines() override;
+    void reloadWidgetKind(const QString &kind) override;
 };
 
 // The list computations' services with the coordinator's badge in place.

@@ -62,6 +62,13 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
             [] { MainWindowServices::shared().openNewTaskWindow(); });
     connect(this, &SidebarWidget::todayPageRequested, this,
             [] { MainWindowServices::shared().openPage(4); });
+    // The Next page and the goals window of the bar's buttons.
+    connect(this, &SidebarWidget::nextPageRequested, this,
+            [] { MainWindowServices::shared().openPage(5); });
+    connect(this, &SidebarWidget::goalsRequested, this,
+            [] { MainWindowServices::shared().openPage(2); });
+    // The Next dot follows the running focus period, whoever starts or ends it.
+    connect(&viewState, &JVData::focusRunningChanged, this, &SidebarWidget::refreshNextDot);
     connect(this, &SidebarWidget::newEventRequested, this,
             [] { MainWindowServices::shared().openNewEventSheet(); });
     connect(this, &SidebarWidget::listEditorRequested, this, &SidebarPaneWidget::openListEditor);
@@ -85,10 +92,9 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
     preferences->setShortcutContext(Qt::WindowShortcut);
     connect(preferences, &QAction::triggered, this, &SidebarWidget::preferencesRequested);
     addAction(preferences);
-    // The Goals, Reports and Next pages and the favourites editor are not part of this program
-    // yet: their buttons and items stay hidden.
-    for (const Offer command :
-         {Offer::Goals, Offer::Reports, Offer::NextPage, Offer::FavouritesEditor})
+    // The Reports page and the favourites editor are not part of this program yet: their
+    // buttons and items stay hidden.
+    for (const Offer command : {Offer::Reports, Offer::FavouritesEditor})
         setOffered(command, false);
 }
 

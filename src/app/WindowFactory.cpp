@@ -7,9 +7,11 @@
 #include "CalendarStripHost.h"
 #include "DetailPaneWidget.h"
 #include "FoundItemSelection.h"
+#include "GoalsWindow.h"
 #include "HelpWindow.h"
 #include "IntroWindow.h"
 #include "MainWindowPaneWidgets.h"
+#include "NextPageWindow.h"
 #include "PreferencesWindowServices.h"
 #include "TodayPageWindow.h"
 #include "WhatsNewWindow.h"
@@ -63,6 +65,10 @@ QWidget *WindowFactory::make(const QString &identifier)
     }
     if (identifier == kTodayPageWindow)
         return TodayPageWindow::make();
+    if (identifier == kNextPageWindow)
+        return NextPageWindow::make();
+    if (identifier == kGoalsWindow)
+        return GoalsWindow::make();
     return nullptr;
 }
 
@@ -70,7 +76,9 @@ QStringList WindowFactory::identifiers()
 {
     return {kMainWindow,     kIntroWindow, kAboutWindow,
             kWhatsNewWindow, kHelpWindow,  kPreferencesWindow,
-            kTodayPageWindow};
+            kTodayPageWindow,
+            kNextPageWindow,
+            kGoalsWindow};
 }
 
 } // namespace jv

@@ -24,6 +24,8 @@ public:
     static inline const QString kHelpWindow = QStringLiteral("helpWindowController");
     static inline const QString kPreferencesWindow = QStringLiteral("prefWindowController");
     static inline const QString kTodayPageWindow = QStringLiteral("todayPageWindowController");
+    static inline const QString kNextPageWindow = QStringLiteral("nextWindowController");
+    static inline const QString kGoalsWindow = QStringLiteral("goalsMacWindowController");
 
     // A new top-level window, owned by the caller; nullptr for an identifier not built.
     static QWidget *make(const QString &identifier);

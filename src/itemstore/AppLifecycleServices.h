@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -38,6 +39,12 @@ public:
     virtual void saveCloudTriggerRecord() {}
     // Asks the widget host to reload the timelines of every widget.
     virtual void reloadWidgetTimelines() {}
+    // Asks the widget host to reload the timelines of the widgets of one kind.
+    virtual void reloadWidgetKind(const QString &kind)
+    {
+        (void)kind;
+        reloadWidgetTimelines();
+    }
 };
 
 class DefaultAppLifecycleServices : public AppLifecycleServices

@@ -155,6 +155,8 @@ public:
     // The running focus period; empty when none runs.
     const QVariantMap &currentFocusData() const { return m_currentFocusData; }
     void setCurrentFocusData(const QVariantMap &data) { m_currentFocusData = data; }
+    // A focus period starts or ends on the Next page.
+    void setFocusRunningFromPage(bool running) { setFocusRunning(running); }
     // The Today page's data of `todayDataDay()`; setting it marks it for the next save.
     const QVariantMap &currentTodayData() const { return m_currentTodayData; }
     bool currentTodayDataNeedSave() const { return m_currentTodayDataNeedSave; }

@@ -55,6 +55,20 @@ void removeActiveFocusFile()
         report(ContainerFiles::remove(*path));
 }
 
+QString recordsFolder()
+{
+    const QString sync = Paths::syncFolder();
+    return QFileInfo(sync).isDir() ? sync + QStringLiteral("/Documents/Focus")
+                                   : Paths::localDocumentsFolder() + QStringLiteral("/Focus");
+}
+
+QString recordFileName(qint64 startTime)
+{
+    return JVFormatter::shared().fileNameDateTimeFormatter().string(
+               fromReferenceSeconds(startTime)) +
+           QStringLiteral(".json");
+}
+
 void saveFocusRecord(const QVariantMap &period)
 {
     removeActiveFocusFile();
@@ -62,14 +76,15 @@ void saveFocusRecord(const QVariantMap &period)
         SettingsValue::integer(period.value(QStringLiteral("startTime")));
     if (!start)
         return;
-    const QString sync = Paths::syncFolder();
-    const QString folder = QFileInfo(sync).isDir()
-                               ? sync + QStringLiteral("/Documents/Focus")
-                               : Paths::localDocumentsFolder() + QStringLiteral("/Focus");
-    const QString name =
-        JVFormatter::shared().fileNameDateTimeFormatter().string(fromReferenceSeconds(*start)) +
-        QStringLiteral(".json");
-    report(JsonFiles::writeObject(folder + QLatin1Char('/') + name, period));
+    const QString folder = recordsFolder();
+    const QString name = recordFileName(*start);
+    QString path = folder + QLatin1Char('/') + name;
+    // A second period of the same second keeps the first one's file.
+    const QString stem = name.chopped(5);
+    for (int suffix = 2; QFileInfo::exists(path); ++suffix)
+        path = folder + QLatin1Char('/') + stem + QLatin1Char('-') + QString::number(suffix) +
+               QStringLiteral(".json");
+    report(JsonFiles::writeObject(path, period));
 }
 
 } // namespace FocusPeriodFiles
@@ -88,11 +103,9 @@ void JVData::loadActiveFocus()
         return;
     const std::optional<qint64> start =
         SettingsValue::integer(period->value(QStringLiteral("startTime")));
-    if (!start) {
-        m_currentFocusData = *period;
-        setFocusRunning(true);
+    // A record without a start is no period: nothing could be timed or saved from it.
+    if (!start)
         return;
-    }
     const bool finished =
         SettingsValue::integer(period->value(QStringLiteral("endTime"))).has_value();
     const qint64 now = toReferenceSeconds(Clock::currentDateTime());

@@ -178,6 +178,7 @@ class Defaults;
     X(jvListDict) \
     X(jvListOrder) \
     X(jvListsData) \
+    X(jvNext) \
     X(jvQuickActions) \
     X(mapTileURL) \
     X(notificationsLists) \
@@ -221,9 +222,11 @@ class Defaults;
     X(dndSubtaskToTasksListOption) \
     X(dndTaskReorderOff) \
     X(dndTaskToTaskOff) \
+    X(goalsSelectedRange) \
     X(hideCompletedSubtask) \
     X(hideListNameBottomBar) \
     X(isItemFocusMode) \
+    X(isPinnedNextPage) \
     X(isPinnedTodayPage) \
     X(keepWindowInFront) \
     X(leftMarginPrint) \

@@ -57,6 +57,12 @@ public:
     // The area of a card's button in a row drawn in `rect`.
     QRect buttonRect(const QRect &rect, const TodayRow &row, CardButton button) const;
     CardButton buttonAt(const QRect &rect, const TodayRow &row, const QPoint &point) const;
+    // A task card drawn in `rect`, for pages that show the same cards in rows of their own.
+    void paintCardRow(QPainter *painter, const QRect &rect, const TodayRow &row) const
+    {
+        paintCard(painter, rect, row);
+    }
+    const TodayPageTheme &theme() const { return m_theme; }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;

@@ -8,6 +8,7 @@
 #include "platform/WidgetReloadStamp.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -44,6 +45,21 @@ private slots:
         QCOMPARE(serial(), 1);
         AppLifecycleServices::shared().reloadWidgetTimelines();
         QCOMPARE(serial(), 2);
+    }
+
+    // The Next page asks for its own widgets only.
+    void oneKindIsNamedInTheStamp()
+    {
+        test::resetProcessState(test::Wiring::All);
+        QFile::remove(WidgetReloadStamp::path());
+        installApplicationServices();
+        const QString next = QStringLiteral("com.lumbrook.jorvane.JVWidget.next");
+        AppLifecycleServices::shared().reloadWidgetKind(next);
+        QFile file(WidgetReloadStamp::path());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject stamp = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(stamp.value(QLatin1String("serial")).toInt(), 1);
+        QCOMPARE(stamp.value(QLatin1String("kinds")).toArray(), QJsonArray({next}));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "app/AppDelegate.h"
 #include "app/BoardPaneWidget.h"
 #include "app/MainWindowPaneWidgets.h"
+#include "app/NextPageWindow.h"
 #include "app/SessionWatcher.h"
 #include "app/TodayPageWindow.h"
 #include "editors/DetailEditor.h"
@@ -28,6 +29,7 @@
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "model/ViewKind.h"
+#include "pages/NextPage.h"
 #include "pages/PageWindow.h"
 #include "pages/TodayPage.h"
 #include "platform/Defaults.h"
@@ -188,10 +190,10 @@ QList<Command> commandTable()
         {"mode/Month", Effect::State, "view"},
 
         // --- the sidebar's bottom bar
-        {"sidebarBar/Goals", Effect::Hidden},
+        {"sidebarBar/Goals", Effect::Window, "QWidget#goalsWindow"},
         {"sidebarBar/Reports", Effect::Hidden},
         {"sidebarBar/Today Page", Effect::Window, "PageWindow#todayPageWindow"},
-        {"sidebarBar/Next Page", Effect::Hidden},
+        {"sidebarBar/Next Page", Effect::Window, "PageWindow#nextPageWindow"},
         {"sidebarBar/Add", Effect::Window, "QMenu"},
         {"sidebarBar/Preferences", Effect::Window, "QMenu"},
         // --- its add menu
@@ -259,6 +261,9 @@ QList<Command> commandTable()
                          Setup::Board));
     table.append(Command("boardRow/quickAction:*", Effect::State, QStringLiteral("edits"),
                          Setup::BoardDated));
+    // The Next page's card menu, on the first task of Groceries; last, since both move it.
+    table.append(Command("nextCard/Set to*", Effect::State, QStringLiteral("edits")));
+    table.append(Command("nextCard/Move to Tomorrow", Effect::State, QStringLiteral("edits")));
     return table;
 }
 
@@ -492,6 +497,23 @@ private:
             auto *today = qobject_cast<PageWindow *>(TodayPageWindow::current());
             auto *page = today ? qobject_cast<TodayPage *>(today->page()) : nullptr;
             return page ? page->settingsMenu() : nullptr;
+        }
+        if (host == QLatin1String("nextCard")) {
+            for (const List &list : JVDB::shared().listsArray()) {
+                if (list.title == QStringLiteral("Groceries") && list.identifier)
+                    JVUser::shared().setValue(
+                        SettingsKey::jvNext,
+                        QVariantList{QVariantMap{{QStringLiteral("identifier"), *list.identifier},
+                                                 {QStringLiteral("view"), 0}}});
+            }
+            MainWindowServices::shared().openPage(5);
+            auto *next = qobject_cast<PageWindow *>(NextPageWindow::current());
+            auto *page = next ? qobject_cast<NextPage *>(next->page()) : nullptr;
+            if (!page)
+                return nullptr;
+            page->loadNextLists();
+            page->refreshFromFetch();
+            return page->moreMenu(0);
         }
         owned = false;
         if (host == QLatin1String("menubar"))

@@ -139,13 +139,33 @@ private slots:
         QCOMPARE(QDir(Paths::localDocumentsFolder() + "/Focus").entryList(QDir::Files).size(), 1);
     }
 
+    // Two periods started in the same second keep two files; neither replaces the other.
+    void aTakenNameGetsANumber()
+    {
+        ScopedManualClock clock(localTime(2026, 3, 1, 9, 30));
+        QDir().mkpath(Paths::syncFolder());
+        const qint64 start = toReferenceSeconds(localTime(2026, 3, 1, 9, 5, 7));
+        for (int count = 1; count <= 3; ++count)
+            FocusPeriodFiles::saveFocusRecord({{"startTime", start}, {"taskCount", count}});
+        const QString folder = Paths::syncFolder() + "/Documents/Focus/";
+        QCOMPARE(FocusPeriodFiles::recordsFolder() + "/", folder);
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 QStringList(
+                     {"20260301_090507-2.json", "20260301_090507-3.json", "20260301_090507.json"}));
+        QFile second(folder + "20260301_090507-2.json");
+        QVERIFY(second.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(second.readAll()).object().value("taskCount").toInt(), 2);
+    }
+
     void oddFiles_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<bool>("running");
-        QTest::newRow("an empty object is a running period") << QByteArray("{}") << true;
-        QTest::newRow("a start that is no number: running")
-            << QByteArray(R"({"startTime":"x"})") << true;
+        QTest::newRow("an empty object is no period") << QByteArray("{}") << false;
+        QTest::newRow("a start that is no number: no period")
+            << QByteArray(R"({"startTime":"x"})") << false;
+        QTest::newRow("a start with a fraction: no period")
+            << QByteArray(R"({"startTime":5.5})") << false;
         QTest::newRow("not JSON") << QByteArray("{start") << false;
         QTest::newRow("not an object") << QByteArray("[1]") << false;
     }
