@@ -3,6 +3,7 @@
 #include "MainWindowPaneWidgets.h"
 
 #include "AppLog.h"
+#include "FavouritesEditorOpener.h"
 #include "Appearance.h"
 #include "LaunchTimer.h"
 #include "LinkOpener.h"
@@ -90,6 +91,10 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
     for (const Offer command :
          {Offer::Goals, Offer::Reports, Offer::NextPage, Offer::FavouritesEditor})
         setOffered(command, false);
+    // "Edit Favorites" opens the favourites editor over the window.
+    setOffered(Offer::FavouritesEditor, true);
+    connect(this, &SidebarWidget::favouritesEditorRequested, this,
+            [this] { openFavouritesEditor(window()); });
 }
 
 QStringList SidebarPaneWidget::listTitles() const
