@@ -17,13 +17,14 @@ MacEditFavViewController *openFavouritesEditor(QWidget *window)
     editor->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> owner = window;
     QObject::connect(editor, &MacEditFavViewController::favouritesChanged, editor, [owner] {
-        auto *main = qobject_cast<MainWindow *>(owner.data());
-        if (!main)
-            return;
-        if (AppMenus *menus = AppMenus::install(main))
-            menus->buildFavoritesMenu();
-        if (WindowBar *bar = main->windowBar())
-            bar->rebuild();
+        if (auto *window = qobject_cast<QMainWindow *>(owner.data())) {
+            if (AppMenus *menus = AppMenus::install(window))
+                menus->buildFavoritesMenu();
+        }
+        if (auto *main = qobject_cast<MainWindow *>(owner.data())) {
+            if (WindowBar *bar = main->windowBar())
+                bar->rebuild();
+        }
     });
     editor->open();
     return editor;

@@ -34,8 +34,9 @@ QUrl withQuery(const QString &host, const QList<std::pair<QString, QString>> &it
 
 QUrl url(const QVariantMap &favourite)
 {
-    const std::optional<qint64> type = SettingsValue::integer(favourite.value(QStringLiteral("type")));
-    static const char *const pages[] = {"opengoals", "openreports", "opentoday",
+    const std::optional<qint64> type =
+        SettingsValue::integer(favourite.value(QStringLiteral("type")));
+    static const char *const pages[] = {"opengoals", "openreports",  "opentoday",
                                         "opennext",  "openaddevent", "opensearch"};
     if (type && *type >= 2 && *type <= 7) {
         QUrl page;

@@ -28,9 +28,8 @@ bool isSpecial(int kind)
 
 QStringList kindTitles()
 {
-    return {tr("Open List"),  tr("New Task"),  tr("Goals"),
-            tr("Reports"),    tr("Today Page"), tr("Next Page"),
-            tr("New Calendar Event"), tr("Search")};
+    return {tr("Open List"), tr("New Task"),           tr("Goals"), tr("Reports"), tr("Today Page"),
+            tr("Next Page"), tr("New Calendar Event"), tr("Search")};
 }
 
 std::optional<int> defaultIcon(int kind)
@@ -66,9 +65,9 @@ TitleAndIcon applyTypeDefaults(int kind, const TitleAndIcon &current)
 QStringList viewTitles()
 {
     const QString board = QStringLiteral(" (") + tr("Board") + QStringLiteral(")");
-    return {tr("List"),           tr("Day"),           tr("Week"),
-            tr("Month"),          tr("Date") + board,  tr("Priority") + board,
-            tr("List") + board,   tr("Tag") + board,   tr("None")};
+    return {tr("List"),         tr("Day"),          tr("Week"),
+            tr("Month"),        tr("Date") + board, tr("Priority") + board,
+            tr("List") + board, tr("Tag") + board,  tr("None")};
 }
 
 std::optional<int> viewOfItem(int item)
@@ -147,18 +146,20 @@ QVariantMap record(const Form &form, const List *list, const QString &favID)
 
 QString subtitle(const QVariantMap &favourite, const QString &listTitle)
 {
-    const std::optional<qint64> kind = SettingsValue::integer(favourite.value(QStringLiteral("type")));
+    const std::optional<qint64> kind =
+        SettingsValue::integer(favourite.value(QStringLiteral("type")));
     if (kind && *kind >= 1 && *kind <= 7)
         return kindTitles().at(int(*kind));
     QString text = listTitle;
-    const std::optional<qint64> view = SettingsValue::integer(favourite.value(QStringLiteral("view")));
+    const std::optional<qint64> view =
+        SettingsValue::integer(favourite.value(QStringLiteral("view")));
     if (view && *view >= 0 && *view <= 3) {
         static const char *const names[] = {"List", "Day", "Week", "Month"};
         text += QStringLiteral(" - ") + tr(names[*view]);
     } else if (view && *view >= 10 && *view <= 13) {
         static const char *const names[] = {"Date", "Priority", "List", "Tag"};
-        text += QStringLiteral(" - ") + tr(names[*view - 10]) + QStringLiteral(" (") +
-                tr("Board") + QStringLiteral(")");
+        text += QStringLiteral(" - ") + tr(names[*view - 10]) + QStringLiteral(" (") + tr("Board") +
+                QStringLiteral(")");
     }
     return text;
 }

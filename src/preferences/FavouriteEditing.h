@@ -51,11 +51,11 @@ struct Form
 {
     QString title;
     int kind = 0;
-    QString listIdentifier;          // open list
-    int viewItem = kNoViewItem;      // open list
-    int icon = 1;                    // new task, special
-    QColor color;                    // new task, special
-    QVariantMap inputParameters;     // new task
+    QString listIdentifier;      // open list
+    int viewItem = kNoViewItem;  // open list
+    int icon = 1;                // new task, special
+    QColor color;                // new task, special
+    QVariantMap inputParameters; // new task
 };
 // The record; an open-list record takes its icon and colour from `list` (when there is one).
 QVariantMap record(const Form &form, const List *list, const QString &favID);

@@ -45,6 +45,10 @@ MacEditFavViewController::MacEditFavViewController(QWidget *parent)
     m_table = new PrefReorderList(this);
     m_table->setObjectName(QStringLiteral("favouritesTable"));
     m_table->setModel(m_model);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        leaveEditMode();
+        updateSegments();
+    });
     left->addWidget(m_table);
     auto *segments = new QHBoxLayout;
     m_editSegment = new QPushButton(tr("Edit"), this);
@@ -98,7 +102,8 @@ MacEditFavViewController::MacEditFavViewController(QWidget *parent)
     m_remindersList = new QComboBox(m_newTaskView);
     m_remindersList->addItem(tr("None"));
     JVDB &store = JVDB::shared();
-    const QList<calstore::Calendar> all = store.getAllRemindersLists().value_or(QList<calstore::Calendar>());
+    const QList<calstore::Calendar> all =
+        store.getAllRemindersLists().value_or(QList<calstore::Calendar>());
     const QList<calstore::Calendar> shown =
         store.selectedRemindersLists().value_or(CalendarSelection::all()).resolve(all);
     const QMap<QString, QString> &map = store.calendarMaps().calendarIdentifiers;
@@ -133,7 +138,8 @@ MacEditFavViewController::MacEditFavViewController(QWidget *parent)
 
     connect(m_type, &QComboBox::activated, this, &MacEditFavViewController::applyTypeDefaults);
     connect(m_editSegment, &QPushButton::clicked, this, &MacEditFavViewController::editSelected);
-    connect(m_deleteSegment, &QPushButton::clicked, this, &MacEditFavViewController::deleteSelected);
+    connect(m_deleteSegment, &QPushButton::clicked, this,
+            &MacEditFavViewController::deleteSelected);
     connect(m_addEdit, &QPushButton::clicked, this, &MacEditFavViewController::saveEditedFavorite);
     connect(close, &QPushButton::clicked, this, &MacEditFavViewController::saveFavoritesAndClose);
     connect(m_model, &PrefReorderModel::rowsDropped, this, &MacEditFavViewController::moveRows);
@@ -168,10 +174,6 @@ void MacEditFavViewController::reload()
                                                 list && list->title ? *list->title : QString());
     }
     m_model->setRows(titles, subtitles);
-    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        leaveEditMode();
-        updateSegments();
-    }, Qt::UniqueConnection);
     updateSegments();
 }
 
@@ -207,7 +209,8 @@ void MacEditFavViewController::refreshTypeViews()
     const int kind = m_type->currentIndex();
     m_openListView->setVisible(kind == 0);
     m_newTaskView->setVisible(kind != 0);
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_remindersList, m_taskDetail, m_actions})
+    for (QWidget *widget :
+         std::initializer_list<QWidget *>{m_remindersList, m_taskDetail, m_actions})
         widget->setVisible(kind == 1);
 }
 
@@ -268,7 +271,8 @@ void MacEditFavViewController::editSelected()
             if (m_lists.at(i).identifier == identifier)
                 m_list->setCurrentIndex(i);
         }
-        if (const std::optional<int> item = FavouriteEditing::itemOfView(record.value(QStringLiteral("view"))))
+        if (const std::optional<int> item =
+                FavouriteEditing::itemOfView(record.value(QStringLiteral("view"))))
             m_view->setCurrentIndex(*item);
     } else {
         if (const auto icon = SettingsValue::integer(record.value(QStringLiteral("icon"))))
@@ -283,7 +287,8 @@ void MacEditFavViewController::editSelected()
                 m_inputParameters = parameters.toMap();
             m_actions->setCurrentIndex(FavouriteEditing::actionItem(m_inputParameters));
             int item = 0;
-            const QString listIdentifier = m_inputParameters.value(QStringLiteral("listJVIdentifier")).toString();
+            const QString listIdentifier =
+                m_inputParameters.value(QStringLiteral("listJVIdentifier")).toString();
             if (!listIdentifier.isEmpty()) {
                 if (const auto calendar = JVDB::shared().calendarForListIdentifier(listIdentifier))
                     item = int(m_listCalendars.indexOf(calendar->calendarIdentifier)) + 1;
@@ -378,7 +383,8 @@ void MacEditFavViewController::openTaskPreset()
     auto *title = new QLineEdit(typed.value(QStringLiteral("taskTitle")).toString(), sheet);
     auto *notes = new QPlainTextEdit(typed.value(QStringLiteral("notes")).toString(), sheet);
     notes->setFixedHeight(60);
-    auto *subtasks = new QPlainTextEdit(typed.value(QStringLiteral("subtasks")).toStringList().join(QLatin1Char('\n')), sheet);
+    auto *subtasks = new QPlainTextEdit(
+        typed.value(QStringLiteral("subtasks")).toStringList().join(QLatin1Char('\n')), sheet);
     subtasks->setFixedHeight(60);
     auto *priority = new QSpinBox(sheet);
     priority->setRange(0, 9);

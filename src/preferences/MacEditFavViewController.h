@@ -75,7 +75,7 @@ private:
     const List *listWithIdentifier(const QString &identifier) const;
 
     QList<QVariantMap> m_favs;
-    QList<List> m_lists; // behind the list pop-up
+    QList<List> m_lists;         // behind the list pop-up
     QStringList m_listCalendars; // behind the reminders-list pop-up after "None"
     bool m_changed = false;
     int m_editingIndex = -1;

@@ -70,10 +70,18 @@ QStringList savedLocationTitles()
     if (!SettingsValue::isList(stored))
         return titles;
     for (const QVariant &entry : stored.toList()) {
-        if (SettingsValue::isMap(entry) && SettingsValue::isText(entry.toMap().value(QStringLiteral("title"))))
+        if (SettingsValue::isMap(entry) &&
+            SettingsValue::isText(entry.toMap().value(QStringLiteral("title"))))
             titles << entry.toMap().value(QStringLiteral("title")).toString();
     }
     return titles;
+}
+
+// A single choice among the segments.
+void selectOnly(SegmentedControl *control, int segment)
+{
+    for (int i = 0; i < control->count(); ++i)
+        control->setSelected(i, i == segment);
 }
 
 void selectIndex(QComboBox *box, const std::optional<qint64> &index)
@@ -138,8 +146,8 @@ PrefEditActionViewController::PrefEditActionViewController(const QList<QVariantM
     m_alert->addItems({tr("Toggle"), tr("Alert") + QStringLiteral(": ") + tr("On"),
                        tr("Alert") + QStringLiteral(": ") + tr("Off")});
     m_alertView = row(this, {m_alert});
-    for (QWidget *group : {m_locationView, m_priorityView, m_repeatView, m_tagView,
-                           m_timestampView, m_alertView})
+    for (QWidget *group :
+         {m_locationView, m_priorityView, m_repeatView, m_tagView, m_timestampView, m_alertView})
         form->addRow(QString(), group);
 
     m_datePopUp = new QComboBox(this);
@@ -198,8 +206,8 @@ PrefEditActionViewController::PrefEditActionViewController(const QList<QVariantM
     // The controls write into the step as they change.
     connect(m_location, &QComboBox::activated, this, [this](int item) {
         if (item == 0 || item == 1) {
-            m_action.insert(QStringLiteral("text"), item == 0 ? QStringLiteral("current0")
-                                                              : QStringLiteral("current1"));
+            m_action.insert(QStringLiteral("text"),
+                            item == 0 ? QStringLiteral("current0") : QStringLiteral("current1"));
             return;
         }
         const QStringList titles = savedLocationTitles();
@@ -207,9 +215,8 @@ PrefEditActionViewController::PrefEditActionViewController(const QList<QVariantM
             m_action.insert(QStringLiteral("text"), titles.at(item - 2));
     });
     for (QComboBox *box : {m_priority, m_timestamp, m_alert}) {
-        connect(box, &QComboBox::activated, this, [this](int item) {
-            m_action.insert(QStringLiteral("detailType"), qint64(item));
-        });
+        connect(box, &QComboBox::activated, this,
+                [this](int item) { m_action.insert(QStringLiteral("detailType"), qint64(item)); });
     }
     connect(m_select, &QComboBox::activated, this,
             &PrefEditActionViewController::showControlsForSelection);
@@ -283,11 +290,10 @@ void PrefEditActionViewController::selectRow(Row selection)
 
 void PrefEditActionViewController::hideGroups()
 {
-    for (QWidget *widget :
-         std::initializer_list<QWidget *>{m_datePopUp, m_dateView, m_timeView, m_promptView,
-                                          m_promptStart, m_promptReplace, m_promptPopUp, m_tagView,
-                                          m_listEdit, m_alertView, m_repeatView, m_locationView,
-                                          m_priorityView, m_timestampView, m_empty})
+    for (QWidget *widget : std::initializer_list<QWidget *>{
+             m_datePopUp, m_dateView, m_timeView, m_promptView, m_promptStart, m_promptReplace,
+             m_promptPopUp, m_tagView, m_listEdit, m_alertView, m_repeatView, m_locationView,
+             m_priorityView, m_timestampView, m_empty})
         widget->hide();
     m_empty->setText(tr("N/A"));
 }
@@ -359,7 +365,8 @@ void PrefEditActionViewController::showControlsForSelection()
         if (m_tag->text().isEmpty())
             m_tag->setText(QStringLiteral("#"));
         m_tag->setFocus();
-        QTimer::singleShot(100, m_tag, [field = m_tag] { field->setCursorPosition(int(field->text().size())); });
+        QTimer::singleShot(
+            100, m_tag, [field = m_tag] { field->setCursorPosition(int(field->text().size())); });
         break;
     }
     case Row::Repeat:
@@ -402,15 +409,16 @@ void PrefEditActionViewController::setupDateControls()
     const int item = StepValues::dateItemOf(type, m_action);
     m_datePopUp->setCurrentIndex(item);
     if (item == StepValues::timeItem(type)) {
-        if (const auto time = StepValues::parseHourTime(textOf(m_action, "text").value_or(QString())))
+        if (const auto time =
+                StepValues::parseHourTime(textOf(m_action, "text").value_or(QString())))
             m_time->setTime(*time);
         m_timeCheck->setChecked(!boolOf(m_action, "simple").value_or(false));
         m_timeView->show();
     } else if (item == StepValues::relativeItem(type)) {
         const int code = int(intOf(m_action, "detailType").value_or(101));
         if (code >= 101 && code <= 110) {
-            m_plusMinus->setSelected(StepValues::isMinusCode(code) ? 0 : 1, true);
-            m_units->setSelected(StepValues::unitOfCode(code), true);
+            selectOnly(m_plusMinus, StepValues::isMinusCode(code) ? 0 : 1);
+            selectOnly(m_units, StepValues::unitOfCode(code));
         }
         m_dateCheck->setChecked(!boolOf(m_action, "simple").value_or(false));
         m_number->setText(QString::number(intOf(m_action, "number").value_or(1)));
@@ -430,8 +438,8 @@ void PrefEditActionViewController::datePopUpChanged()
         m_timeCheck->setChecked(true);
         m_timeView->show();
     } else if (item == StepValues::relativeItem(type)) {
-        m_plusMinus->setSelected(1, true);
-        m_units->setSelected(0, true);
+        selectOnly(m_plusMinus, 1);
+        selectOnly(m_units, 0);
         m_dateCheck->setChecked(true);
         m_number->setText(QStringLiteral("1"));
         m_dateView->show();
@@ -589,8 +597,9 @@ void PrefEditActionViewController::listEditButtonAction()
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         sheet->setWindowModality(Qt::WindowModal);
         auto *layout = new QVBoxLayout(sheet);
-        layout->addWidget(new QLabel(
-            (type == JVQuickAction::Title ? tr("Title") : tr("Notes")) + QStringLiteral(": "), sheet));
+        layout->addWidget(new QLabel((type == JVQuickAction::Title ? tr("Title") : tr("Notes")) +
+                                         QStringLiteral(": "),
+                                     sheet));
         auto *field = new QPlainTextEdit(textOf(m_action, "text").value_or(QString()), sheet);
         field->setFixedSize(290, 80);
         layout->addWidget(field);
@@ -610,7 +619,8 @@ void PrefEditActionViewController::listEditButtonAction()
         sheet->open();
     } else if (type == JVQuickAction::Subtasks || type == JVQuickAction::SwitchTag ||
                type == JVQuickAction::ClearTags) {
-        auto *sheet = new StepTextListSheet(textsOf(m_action, "textArray").value_or(QStringList()), this);
+        auto *sheet =
+            new StepTextListSheet(textsOf(m_action, "textArray").value_or(QStringList()), this);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(sheet, &StepTextListSheet::closed, this,
                 [this](const QStringList &texts) { setTextArray(texts); });
@@ -622,7 +632,8 @@ void PrefEditActionViewController::listEditButtonAction()
             if (map.contains(identifier))
                 calendars << map.value(identifier);
         }
-        auto *sheet = new SelectListsViewController(calendars, intOf(m_action, "detailType") == 2, this);
+        auto *sheet =
+            new SelectListsViewController(calendars, intOf(m_action, "detailType") == 2, this);
         sheet->setAttribute(Qt::WA_DeleteOnClose);
         connect(sheet, &SelectListsViewController::finished, this,
                 [this](SelectListsViewController *picker) {

@@ -49,7 +49,8 @@ PrefEditQuickActionViewController::PrefEditQuickActionViewController(int current
     buttons->addWidget(m_delete);
     buttons->addWidget(m_edit);
     buttons->addStretch();
-    m_deselect = new QCheckBox(tr("Deselect") + QStringLiteral(" (") + tr("End") + QStringLiteral(")"), this);
+    m_deselect = new QCheckBox(
+        tr("Deselect") + QStringLiteral(" (") + tr("End") + QStringLiteral(")"), this);
     buttons->addWidget(m_deselect);
     layout->addLayout(buttons);
     auto *box = new QDialogButtonBox(this);
@@ -64,7 +65,8 @@ PrefEditQuickActionViewController::PrefEditQuickActionViewController(int current
         m_title->setText(title.toString());
 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(done, &QPushButton::clicked, this, &PrefEditQuickActionViewController::editQuickActionDone);
+    connect(done, &QPushButton::clicked, this,
+            &PrefEditQuickActionViewController::editQuickActionDone);
     connect(m_add, &QPushButton::clicked, this, [this] { openStepEditor(-1); });
     connect(m_edit, &QPushButton::clicked, this, [this] {
         if (!m_table->selectedItems().isEmpty())
@@ -74,8 +76,10 @@ PrefEditQuickActionViewController::PrefEditQuickActionViewController(int current
         if (!m_table->selectedItems().isEmpty())
             openStepEditor(m_table->currentRow());
     });
-    connect(m_delete, &QPushButton::clicked, this, &PrefEditQuickActionViewController::deleteSelectedStep);
-    connect(m_deselect, &QCheckBox::clicked, this, &PrefEditQuickActionViewController::toggleDeselect);
+    connect(m_delete, &QPushButton::clicked, this,
+            &PrefEditQuickActionViewController::deleteSelectedStep);
+    connect(m_deselect, &QCheckBox::clicked, this,
+            &PrefEditQuickActionViewController::toggleDeselect);
     connect(m_table, &QListWidget::itemSelectionChanged, this,
             &PrefEditQuickActionViewController::refreshControls);
     reload();
@@ -100,7 +104,8 @@ void PrefEditQuickActionViewController::refreshControls()
     m_delete->setEnabled(selected);
     m_edit->setEnabled(selected);
     m_add->setEnabled(StepRows::canAddStep(m_quickAction));
-    const QString description = JVQuickAction::actionsDescription(m_quickAction, false, nullptr).fullText;
+    const QString description =
+        JVQuickAction::actionsDescription(m_quickAction, false, nullptr).fullText;
     m_title->setPlaceholderText(description.isEmpty() ? tr("Automatic") : description);
     m_deselect->setChecked(QuickActionValues::boolOf(m_quickAction, "deselect").value_or(false));
 }

@@ -34,6 +34,8 @@ PrefQuickActionsViewController::PrefQuickActionsViewController(QWidget *parent)
     m_table = new PrefReorderList(this);
     m_table->setObjectName(QStringLiteral("quickActionsTable"));
     m_table->setModel(m_model);
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PrefQuickActionsViewController::updateButtons);
     layout->addWidget(m_table);
     auto *buttons = new QHBoxLayout;
     auto *add = new QPushButton(tr("Add"), this);
@@ -60,7 +62,8 @@ PrefQuickActionsViewController::PrefQuickActionsViewController(QWidget *parent)
             &PrefQuickActionsViewController::editSelectedQuickAction);
     connect(m_delete, &QPushButton::clicked, this,
             &PrefQuickActionsViewController::deleteSelectedQuickAction);
-    connect(m_model, &PrefReorderModel::rowsDropped, this, &PrefQuickActionsViewController::moveRows);
+    connect(m_model, &PrefReorderModel::rowsDropped, this,
+            &PrefQuickActionsViewController::moveRows);
     // An import or a settings fetch while the tab is open shows at once.
     connect(&JVDB::shared(), &JVDB::quickActionsChanged, this, [this] {
         if (m_quickActions != JVDB::shared().quickActions())
@@ -88,8 +91,6 @@ void PrefQuickActionsViewController::reload()
     for (const QVariantMap &quickAction : m_quickActions)
         titles << JVQuickAction::titleForList(quickAction);
     m_model->setRows(titles);
-    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &PrefQuickActionsViewController::updateButtons, Qt::UniqueConnection);
     if (row >= 0 && row < m_quickActions.size())
         selectRow(row);
     updateButtons();

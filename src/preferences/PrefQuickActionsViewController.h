@@ -27,7 +27,8 @@ class PrefQuickActionsViewController : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString kDragType = QStringLiteral("application/x-jorvane.pref.quickactions");
+    static inline const QString kDragType =
+        QStringLiteral("application/x-jorvane.pref.quickactions");
 
     explicit PrefQuickActionsViewController(QWidget *parent = nullptr);
 

@@ -56,8 +56,8 @@ QMimeData *PrefReorderModel::mimeData(const QModelIndexList &indexes) const
     return data;
 }
 
-bool PrefReorderModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int row,
-                                       int, const QModelIndex &parent) const
+bool PrefReorderModel::canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
+                                       const QModelIndex &parent) const
 {
     // Between rows only: a drop onto a row arrives with a valid parent.
     return data && data->hasFormat(m_mimeType) && action == Qt::MoveAction && !parent.isValid() &&

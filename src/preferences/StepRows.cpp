@@ -178,51 +178,90 @@ QString StepRows::title(Row row)
 {
     const QString colon = QStringLiteral(": ");
     switch (row) {
-    case Row::Today: return tr("Today");
-    case Row::Tomorrow: return tr("Tomorrow");
-    case Row::NextWeekWednesday: return tr("Next Week") + colon + tr("Wednesday");
-    case Row::DurationOneDay: return tr("Duration") + colon + tr("1 Day");
-    case Row::NowPlusOneHour: return tr("Now") + QStringLiteral(" + ") + tr("1 Hour");
-    case Row::FollowUpPlus: return tr("Follow up") + QStringLiteral("+");
-    case Row::ProceedPlus: return tr("Proceed") + QStringLiteral("+");
-    case Row::Log: return tr("Log");
-    case Row::PromptTime: return tr("Prompt") + colon + tr("Time");
-    case Row::Prompt: return tr("Prompt");
+    case Row::Today:
+        return tr("Today");
+    case Row::Tomorrow:
+        return tr("Tomorrow");
+    case Row::NextWeekWednesday:
+        return tr("Next Week") + colon + tr("Wednesday");
+    case Row::DurationOneDay:
+        return tr("Duration") + colon + tr("1 Day");
+    case Row::NowPlusOneHour:
+        return tr("Now") + QStringLiteral(" + ") + tr("1 Hour");
+    case Row::FollowUpPlus:
+        return tr("Follow up") + QStringLiteral("+");
+    case Row::ProceedPlus:
+        return tr("Proceed") + QStringLiteral("+");
+    case Row::Log:
+        return tr("Log");
+    case Row::PromptTime:
+        return tr("Prompt") + colon + tr("Time");
+    case Row::Prompt:
+        return tr("Prompt");
     case Row::PromptTagsSwitch:
         return tr("Prompt") + colon + tr("Tags") + QStringLiteral(" (") + tr("Switch") +
                QStringLiteral(")");
     case Row::PromptTagsAdd:
         return tr("Prompt") + colon + tr("Tags") + QStringLiteral(" (") + tr("Add") +
                QStringLiteral(")");
-    case Row::PromptLists: return tr("Prompt") + colon + tr("Lists");
-    case Row::DueDate: return tr("Due Date");
-    case Row::StartDate: return tr("Start Date");
-    case Row::AlertDate: return tr("Alert") + QStringLiteral(" ") + tr("Date");
-    case Row::Alert: return tr("Alert");
-    case Row::ClearDate: return tr("Clear Date");
-    case Row::ClearTime: return tr("Clear Time");
-    case Row::ClearStartDate: return tr("Clear Start Date");
-    case Row::ContextualDate: return tr("Contextual") + colon + tr("Date");
-    case Row::Title: return tr("Title");
-    case Row::Notes: return tr("Notes");
-    case Row::Timestamp: return tr("Timestamp");
-    case Row::Subtasks: return tr("Subtasks");
-    case Row::Priorities: return tr("Priorities");
-    case Row::Tag: return tr("Tag");
-    case Row::Switch: return tr("Switch");
-    case Row::ClearTags: return tr("Clear Tags");
-    case Row::List: return tr("List");
-    case Row::Repeat: return tr("Repeat");
-    case Row::Location: return tr("Location");
-    case Row::Duplicate: return tr("Duplicate");
-    case Row::FollowUp: return tr("Follow up");
-    case Row::Proceed: return tr("Proceed");
-    case Row::Next: return tr("Next");
-    case Row::Skip: return tr("Skip");
-    case Row::Delete: return tr("Delete");
-    case Row::Complete: return tr("Complete");
-    case Row::OpenUrl: return tr("Open URL");
-    case Row::OpenInReminders: return tr("Open in Reminders");
+    case Row::PromptLists:
+        return tr("Prompt") + colon + tr("Lists");
+    case Row::DueDate:
+        return tr("Due Date");
+    case Row::StartDate:
+        return tr("Start Date");
+    case Row::AlertDate:
+        return tr("Alert") + QStringLiteral(" ") + tr("Date");
+    case Row::Alert:
+        return tr("Alert");
+    case Row::ClearDate:
+        return tr("Clear Date");
+    case Row::ClearTime:
+        return tr("Clear Time");
+    case Row::ClearStartDate:
+        return tr("Clear Start Date");
+    case Row::ContextualDate:
+        return tr("Contextual") + colon + tr("Date");
+    case Row::Title:
+        return tr("Title");
+    case Row::Notes:
+        return tr("Notes");
+    case Row::Timestamp:
+        return tr("Timestamp");
+    case Row::Subtasks:
+        return tr("Subtasks");
+    case Row::Priorities:
+        return tr("Priorities");
+    case Row::Tag:
+        return tr("Tag");
+    case Row::Switch:
+        return tr("Switch");
+    case Row::ClearTags:
+        return tr("Clear Tags");
+    case Row::List:
+        return tr("List");
+    case Row::Repeat:
+        return tr("Repeat");
+    case Row::Location:
+        return tr("Location");
+    case Row::Duplicate:
+        return tr("Duplicate");
+    case Row::FollowUp:
+        return tr("Follow up");
+    case Row::Proceed:
+        return tr("Proceed");
+    case Row::Next:
+        return tr("Next");
+    case Row::Skip:
+        return tr("Skip");
+    case Row::Delete:
+        return tr("Delete");
+    case Row::Complete:
+        return tr("Complete");
+    case Row::OpenUrl:
+        return tr("Open URL");
+    case Row::OpenInReminders:
+        return tr("Open in Reminders");
     }
     return {};
 }
@@ -255,54 +294,78 @@ bool StepRows::hasOption(Row row)
 QList<QVariantMap> StepRows::presetActions(Row row)
 {
     switch (row) {
-    case Row::Today: return {step(21, 0)};
-    case Row::Tomorrow: return {step(21, 0), relative(21, 105, 1)};
-    case Row::NextWeekWednesday: return {step(21, 4), step(21, 7)};
-    case Row::DurationOneDay: return {step(21, 0), relative(21, 105, 1), relative(22, 106, 1)};
-    case Row::NowPlusOneHour: return {step(21, 2), relative(21, 103, 1)};
+    case Row::Today:
+        return {step(21, 0)};
+    case Row::Tomorrow:
+        return {step(21, 0), relative(21, 105, 1)};
+    case Row::NextWeekWednesday:
+        return {step(21, 4), step(21, 7)};
+    case Row::DurationOneDay:
+        return {step(21, 0), relative(21, 105, 1), relative(22, 106, 1)};
+    case Row::NowPlusOneHour:
+        return {step(21, 2), relative(21, 103, 1)};
     case Row::FollowUpPlus: {
         QVariantMap title = withText(step(1), QStringLiteral("FU:"));
         title.insert(QStringLiteral("isStart"), true);
         return {step(0, 1), title, step(21, 0), step(24, 5)};
     }
-    case Row::ProceedPlus: return {step(0, 2), step(21, 0), step(24, 5)};
-    case Row::Log: return {step(26, 0), withText(step(2), QStringLiteral("-")), step(24, 1)};
+    case Row::ProceedPlus:
+        return {step(0, 2), step(21, 0), step(24, 5)};
+    case Row::Log:
+        return {step(26, 0), withText(step(2), QStringLiteral("-")), step(24, 1)};
     case Row::PromptTime: {
         QVariantMap prompt = step(24, 8);
-        prompt.insert(QStringLiteral("select"),
-                      QVariantList{timeOption(QStringLiteral("9:00")),
-                                   timeOption(QStringLiteral("13:00")),
-                                   timeOption(QStringLiteral("19:00"))});
+        prompt.insert(QStringLiteral("select"), QVariantList{timeOption(QStringLiteral("9:00")),
+                                                             timeOption(QStringLiteral("13:00")),
+                                                             timeOption(QStringLiteral("19:00"))});
         return {prompt};
     }
-    case Row::Prompt: return {step(24, 0)};
-    case Row::PromptTagsSwitch: return {step(27, 0)};
-    case Row::PromptTagsAdd: return {step(27, 1)};
-    case Row::PromptLists: return {step(27, 10)};
-    case Row::DueDate: return {step(21, 0)};
-    case Row::StartDate: return {step(22, 0)};
-    case Row::AlertDate: return {step(23, 0)};
-    case Row::Alert: return {step(20, 0)};
-    case Row::ClearDate: return {step(16)};
-    case Row::ClearTime: return {step(17)};
-    case Row::ClearStartDate: return {step(18)};
-    case Row::ContextualDate: return {step(19)};
-    case Row::Title: return {withText(step(1), QString())};
-    case Row::Notes: return {withText(step(2), QString())};
-    case Row::Timestamp: return {step(26, 0)};
+    case Row::Prompt:
+        return {step(24, 0)};
+    case Row::PromptTagsSwitch:
+        return {step(27, 0)};
+    case Row::PromptTagsAdd:
+        return {step(27, 1)};
+    case Row::PromptLists:
+        return {step(27, 10)};
+    case Row::DueDate:
+        return {step(21, 0)};
+    case Row::StartDate:
+        return {step(22, 0)};
+    case Row::AlertDate:
+        return {step(23, 0)};
+    case Row::Alert:
+        return {step(20, 0)};
+    case Row::ClearDate:
+        return {step(16)};
+    case Row::ClearTime:
+        return {step(17)};
+    case Row::ClearStartDate:
+        return {step(18)};
+    case Row::ContextualDate:
+        return {step(19)};
+    case Row::Title:
+        return {withText(step(1), QString())};
+    case Row::Notes:
+        return {withText(step(2), QString())};
+    case Row::Timestamp:
+        return {step(26, 0)};
     case Row::Subtasks: {
         QVariantMap map = step(3);
         map.insert(QStringLiteral("textArray"), QVariantList());
         return {map};
     }
-    case Row::Priorities: return {step(4, 0)};
-    case Row::Tag: return {withText(step(5), QString())};
+    case Row::Priorities:
+        return {step(4, 0)};
+    case Row::Tag:
+        return {withText(step(5), QString())};
     case Row::Switch: {
         QVariantMap map = step(6);
         map.insert(QStringLiteral("textArray"), QVariantList());
         return {map};
     }
-    case Row::ClearTags: return {step(7)};
+    case Row::ClearTags:
+        return {step(7)};
     case Row::List: {
         QVariantMap map = step(8, 0);
         map.insert(QStringLiteral("textArray"), QVariantList());
@@ -313,16 +376,26 @@ QList<QVariantMap> StepRows::presetActions(Row row)
         map.insert(QStringLiteral("recurrenceRuleDict"), QVariantMap());
         return {map};
     }
-    case Row::Location: return {withText(step(10), QStringLiteral("current0"))};
-    case Row::Duplicate: return {step(0, 0)};
-    case Row::FollowUp: return {step(0, 1)};
-    case Row::Proceed: return {step(0, 2)};
-    case Row::Next: return {step(0, 3)};
-    case Row::Skip: return {step(11)};
-    case Row::Delete: return {step(12)};
-    case Row::Complete: return {step(13)};
-    case Row::OpenUrl: return {step(14)};
-    case Row::OpenInReminders: return {step(15)};
+    case Row::Location:
+        return {withText(step(10), QStringLiteral("current0"))};
+    case Row::Duplicate:
+        return {step(0, 0)};
+    case Row::FollowUp:
+        return {step(0, 1)};
+    case Row::Proceed:
+        return {step(0, 2)};
+    case Row::Next:
+        return {step(0, 3)};
+    case Row::Skip:
+        return {step(11)};
+    case Row::Delete:
+        return {step(12)};
+    case Row::Complete:
+        return {step(13)};
+    case Row::OpenUrl:
+        return {step(14)};
+    case Row::OpenInReminders:
+        return {step(15)};
     }
     return {};
 }
@@ -343,7 +416,11 @@ int StepRows::rowOfStep(const QList<Row> &rows, const QVariantMap &step, int ste
             return 0;
         }
         if (stepType == JVQuickAction::ChoicePrompt) {
-            const int offset = !detail ? -1 : *detail == 0 ? 0 : *detail == 1 ? 1 : *detail == 10 ? 2 : -1;
+            const int offset = !detail         ? -1
+                               : *detail == 0  ? 0
+                               : *detail == 1  ? 1
+                               : *detail == 10 ? 2
+                                               : -1;
             return offset < 0 || i + offset >= rows.size() ? 0 : i + offset;
         }
         return i;

@@ -52,12 +52,18 @@ QList<DateItem> dateItems(int stepType)
 {
     if (stepType == JVQuickAction::DueDate) {
         const QString weekdays = tr("Weekdays");
-        return {{tr("Today"), 0},         {tr("Now"), 2},
-                {tr("Next Hour"), 3},     {tr("Time"), 1},
-                {tr("Relative Date"), 101}, {tr("Sunday"), 4},
-                {tr("Monday"), 5},        {tr("Tuesday"), 6},
-                {tr("Wednesday"), 7},     {tr("Thursday"), 8},
-                {tr("Friday"), 9},        {tr("Saturday"), 10},
+        return {{tr("Today"), 0},
+                {tr("Now"), 2},
+                {tr("Next Hour"), 3},
+                {tr("Time"), 1},
+                {tr("Relative Date"), 101},
+                {tr("Sunday"), 4},
+                {tr("Monday"), 5},
+                {tr("Tuesday"), 6},
+                {tr("Wednesday"), 7},
+                {tr("Thursday"), 8},
+                {tr("Friday"), 9},
+                {tr("Saturday"), 10},
                 {tr("Next") + QStringLiteral(": ") + weekdays, 11},
                 {tr("Next Month"), 12},
                 {tr("Next Month") + QStringLiteral(": ") + weekdays, 13},
@@ -152,9 +158,9 @@ void chooseDateItem(QVariantMap &step, int item)
 
 QStringList repeatItemTitles()
 {
-    return {tr("None"),       tr("Weekdays"),      tr("Weekends"),    tr("Every Day"),
-            tr("Every Week"), tr("Every 2 Weeks"), tr("Every Month"), tr("Every Year"),
-            tr("Custom")};
+    return {tr("None"),        tr("Weekdays"),   tr("Weekends"),
+            tr("Every Day"),   tr("Every Week"), tr("Every 2 Weeks"),
+            tr("Every Month"), tr("Every Year"), tr("Custom")};
 }
 
 QVariantMap fixedRepeatRule(int item, bool after)
@@ -169,14 +175,33 @@ QVariantMap fixedRepeatRule(int item, bool after)
         return list;
     };
     switch (item) {
-    case 1: rule.frequency = 1; rule.daysOfTheWeek = days({2, 3, 4, 5, 6}); break;
-    case 2: rule.frequency = 1; rule.daysOfTheWeek = days({1, 7}); break;
-    case 3: rule.frequency = 0; break;
-    case 4: rule.frequency = 1; break;
-    case 5: rule.frequency = 1; rule.interval = 2; break;
-    case 6: rule.frequency = 2; break;
-    case 7: rule.frequency = 3; break;
-    default: fixed = false; break;
+    case 1:
+        rule.frequency = 1;
+        rule.daysOfTheWeek = days({2, 3, 4, 5, 6});
+        break;
+    case 2:
+        rule.frequency = 1;
+        rule.daysOfTheWeek = days({1, 7});
+        break;
+    case 3:
+        rule.frequency = 0;
+        break;
+    case 4:
+        rule.frequency = 1;
+        break;
+    case 5:
+        rule.frequency = 1;
+        rule.interval = 2;
+        break;
+    case 6:
+        rule.frequency = 2;
+        break;
+    case 7:
+        rule.frequency = 3;
+        break;
+    default:
+        fixed = false;
+        break;
     }
     if (fixed)
         dictionary = recurrenceRuleDictionary(rule);
@@ -209,15 +234,12 @@ bool repeatsAfterCompletion(const QVariantMap &ruleDictionary)
 QStringList promptItemTitles()
 {
     const QString plus = QStringLiteral("+");
-    return {tr("Title"),
-            tr("Notes"),
-            tr("Subtask"),
-            plus + tr("Minutes"),
-            plus + tr("Hours"),
-            plus + tr("Days"),
-            tr("Snooze"),
-            tr("Snooze") + QStringLiteral(" (") + tr("Hours") + QStringLiteral(")"),
-            tr("Select")};
+    return {
+        tr("Title"),        tr("Notes"),
+        tr("Subtask"),      plus + tr("Minutes"),
+        plus + tr("Hours"), plus + tr("Days"),
+        tr("Snooze"),       tr("Snooze") + QStringLiteral(" (") + tr("Hours") + QStringLiteral(")"),
+        tr("Select")};
 }
 
 bool promptShowsReplace(int kind)

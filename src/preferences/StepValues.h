@@ -83,7 +83,8 @@ void commitStep(QList<QVariantMap> &steps, int currentIndex, std::optional<StepR
                 const QVariantMap &step);
 
 // The value line of text, list and tag-list steps; `listTitle` names one list by identifier.
-QString valueSummary(const QVariantMap &step, const std::function<QString(const QString &)> &listTitle);
+QString valueSummary(const QVariantMap &step,
+                     const std::function<QString(const QString &)> &listTitle);
 
 } // namespace StepValues
 } // namespace jv

@@ -21,17 +21,20 @@
 
 #include "testmain/TestMain.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QUrlQuery>
 
 using namespace jv;
 using namespace jv::test;
@@ -95,6 +98,7 @@ private slots:
     {
         ListsSession lists;
         WriteCounter writes(SettingsKey::jvQuickActions2);
+        const qsizetype before = JVDB::shared().quickActions().size();
         {
             PrefTabViewController window;
             window.close();
@@ -117,13 +121,14 @@ private slots:
         QCOMPARE(editor->tableView()->count(), 1);
         QVERIFY(!editor->addButton()->isEnabled());
         editor->editQuickActionDone();
-        QCOMPARE(JVDB::shared().quickActions().size(), 1);
+        QCOMPARE(JVDB::shared().quickActions().size(), before + 1);
         QVERIFY(JVDB::shared().needSaveQuickActions());
         QCOMPARE(writes.count, 0);
-        QVERIFY(!JVDB::shared().quickActions().first().contains(QStringLiteral("title")));
+        QVERIFY(!JVDB::shared().quickActions().last().contains(QStringLiteral("title")));
         window.close();
         QCOMPARE(writes.count, 1);
-        QCOMPARE(PreferencesFixture::storedValue(SettingsKey::jvQuickActions2).toList().size(), 1);
+        QCOMPARE(PreferencesFixture::storedValue(SettingsKey::jvQuickActions2).toList().size(),
+                 before + 1);
         QVERIFY(!JVDB::shared().needSaveQuickActions());
     }
 
@@ -134,8 +139,7 @@ private slots:
                                         quickAction("C", "c"), quickAction("D", "d")});
         PrefQuickActionsViewController pane;
         drop(pane.model(), 0, 3);
-        QCOMPARE(identifiers(JVDB::shared().quickActions()),
-                 (QStringList{"B", "C", "A", "D"}));
+        QCOMPARE(identifiers(JVDB::shared().quickActions()), (QStringList{"B", "C", "A", "D"}));
         // A drop onto a row is refused.
         std::unique_ptr<QMimeData> data(pane.model()->mimeData({pane.model()->index(0)}));
         QVERIFY(!pane.model()->canDropMimeData(data.get(), Qt::MoveAction, -1, -1,
@@ -171,8 +175,12 @@ private slots:
             QJsonDocument::fromJson(QByteArray::fromBase64(link.mid(19).toLatin1()))
                 .object()
                 .toVariantMap();
-        QCOMPARE(decoded.value(QStringLiteral("actions")).toList().first().toMap()
-                     .value(QStringLiteral("textArray")).toStringList(),
+        QCOMPARE(decoded.value(QStringLiteral("actions"))
+                     .toList()
+                     .first()
+                     .toMap()
+                     .value(QStringLiteral("textArray"))
+                     .toStringList(),
                  (QStringList{QStringLiteral("Inbox"), QString()}));
         QUrl mailed;
         PrefQuickActionsViewController::mailOpener() = [&mailed](const QUrl &url) {
@@ -182,7 +190,8 @@ private slots:
         pane.mailLink();
         PrefQuickActionsViewController::mailOpener() = {};
         QCOMPARE(mailed.scheme(), QStringLiteral("mailto"));
-        QVERIFY(mailed.toString(QUrl::FullyDecoded).contains(link));
+        QCOMPARE(QUrlQuery(mailed).queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
+                 link);
     }
 
     void stepEditorWarnsAndKeepsTheSheet()
@@ -226,8 +235,8 @@ private slots:
         due.datePopUpButton()->setCurrentIndex(4);
         emit due.datePopUpButton()->activated(4);
         QCOMPARE(due.action().value(QStringLiteral("detailType")).toInt(), 101);
-        due.datePlusMinus()->setSelected(0, true);
-        due.dateUnits()->setSelected(2, true);
+        due.datePlusMinus()->button(0)->click();
+        due.dateUnits()->button(2)->click();
         due.dateNumber()->setText(QStringLiteral("3"));
         due.dateCheckButton()->setChecked(false);
         due.doneButtonAction();
@@ -252,8 +261,8 @@ private slots:
         prompt.promptPopUpButton()->setCurrentIndex(8);
         emit prompt.promptPopUpButton()->activated(8);
         QVERIFY(prompt.promptAddButton()->isEnabled());
-        prompt.storePromptOptions({QVariantMap{{"type", 21}, {"detailType", 0}},
-                                   QVariantMap{{"type", 12}}});
+        prompt.storePromptOptions(
+            {QVariantMap{{"type", 21}, {"detailType", 0}}, QVariantMap{{"type", 12}}});
         QCOMPARE(prompt.promptTableView()->count(), 2);
         QVERIFY(!prompt.promptAddButton()->isEnabled());
         prompt.storePromptOptions({QVariantMap{{"type", 21}, {"detailType", 0}}});
@@ -282,20 +291,25 @@ private slots:
     {
         ListsSession lists;
         JVUser::shared().setValue(SettingsKey::v3AutoSync, false);
+        // Inbox receives new tasks.
+        JVUser::shared().setValue(
+            SettingsKey::jvNewTaskDefault,
+            QVariantMap{{QStringLiteral("list"), listIdentifierTitled(QStringLiteral("Inbox"))}});
         QWidget owner;
         auto *editor = new MacEditFavViewController(&owner);
         const QList<QVariantMap> seeded = editor->favourites();
         QStringList titles;
         for (const QVariantMap &favourite : seeded)
             titles << favourite.value(QStringLiteral("title")).toString();
-        QCOMPARE(titles.size(), 6);
-        QCOMPARE(titles.last(), QStringLiteral("New Task"));
-        QVERIFY(titles.contains(QStringLiteral("Inbox - Week")));
-        QVERIFY(titles.contains(QStringLiteral("All - Today")));
+        QCOMPARE(titles, (QStringList{"All Lists - Today", "All Lists - List", "Inbox - List",
+                                      "Inbox - Week", "Inbox - Month", "New Task"}));
+        const QStringList favIDs = identifiers(seeded, "favID");
+        QCOMPARE(QSet<QString>(favIDs.begin(), favIDs.end()).size(), 6);
 
         WriteCounter writes(SettingsKey::jvFavs);
         int rebuilt = 0;
-        connect(editor, &MacEditFavViewController::favouritesChanged, this, [&rebuilt] { ++rebuilt; });
+        connect(editor, &MacEditFavViewController::favouritesChanged, this,
+                [&rebuilt] { ++rebuilt; });
         editor->selectRow(0);
         editor->editSelected();
         QCOMPARE(editor->addEditButton()->text(), QStringLiteral("Edit"));
@@ -336,7 +350,8 @@ private slots:
         ListsSession lists;
         JVUser::shared().setValue(
             SettingsKey::jvFavs,
-            QVariantList{QVariantMap{{"title", "One"}, {"type", 2}, {"favID", "F1"}, {"identifier", ""}}});
+            QVariantList{
+                QVariantMap{{"title", "One"}, {"type", 2}, {"favID", "F1"}, {"identifier", ""}}});
         QWidget owner;
         MacEditFavViewController editor(&owner);
         editor.selectRow(0);
@@ -358,3 +373,4 @@ private slots:
 };
 
 JV_TEST_MAIN(TestQuickActionsPane)
+#include "tst_quickactionspane.moc"

@@ -56,9 +56,9 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QList<Row>>("present");
         QTest::addColumn<QList<Row>>("absent");
-        QTest::newRow("new step, empty") << QList<QVariantMap>{} << -1 << false << 41
-                                         << QList<Row>{Row::Today, Row::PromptTime, Row::Delete}
-                                         << QList<Row>{};
+        QTest::newRow("new step, empty")
+            << QList<QVariantMap>{} << -1 << false << 41
+            << QList<Row>{Row::Today, Row::PromptTime, Row::Delete} << QList<Row>{};
         QTest::newRow("after a due date")
             << QList<QVariantMap>{step(21, 0)} << -1 << false << 31
             << QList<Row>{Row::NowPlusOneHour, Row::Prompt, Row::Complete}
@@ -103,8 +103,12 @@ private slots:
         QCOMPARE(StepRows::presetActions(Row::DueDate).size(), 1);
         QCOMPARE(StepRows::title(Row::AlertDate), QStringLiteral("Alert Date"));
         // "9:00" of the preset reads with one hour digit.
-        const QVariantMap first =
-            StepRows::presetActions(Row::PromptTime).first().value(QStringLiteral("select")).toList().first().toMap();
+        const QVariantMap first = StepRows::presetActions(Row::PromptTime)
+                                      .first()
+                                      .value(QStringLiteral("select"))
+                                      .toList()
+                                      .first()
+                                      .toMap();
         QCOMPARE(StepValues::parseHourTime(first.value(QStringLiteral("text")).toString()),
                  std::optional<QTime>(QTime(9, 0)));
         QCOMPARE(StepValues::parseHourTime(QStringLiteral("25:00")), std::nullopt);
@@ -231,18 +235,18 @@ private slots:
             {QStringLiteral("title"), QStringLiteral("Later / soon")},
             {QStringLiteral("deselect"), true},
             {QStringLiteral("actions"),
-             QVariantList{step(21, 0),
-                          QVariantMap{{QStringLiteral("type"), 8},
-                                      {QStringLiteral("detailType"), 1},
-                                      {QStringLiteral("textArray"),
-                                       QStringList{QStringLiteral("L1"), QStringLiteral("gone")}}},
-                          QVariantMap{{QStringLiteral("type"), 24},
-                                      {QStringLiteral("detailType"), 8},
-                                      {QStringLiteral("select"),
-                                       QVariantList{QVariantMap{
-                                           {QStringLiteral("type"), 8},
-                                           {QStringLiteral("textArray"),
-                                            QStringList{QStringLiteral("L1")}}}}}}}}};
+             QVariantList{
+                 step(21, 0),
+                 QVariantMap{{QStringLiteral("type"), 8},
+                             {QStringLiteral("detailType"), 1},
+                             {QStringLiteral("textArray"),
+                              QStringList{QStringLiteral("L1"), QStringLiteral("gone")}}},
+                 QVariantMap{{QStringLiteral("type"), 24},
+                             {QStringLiteral("detailType"), 8},
+                             {QStringLiteral("select"),
+                              QVariantList{QVariantMap{{QStringLiteral("type"), 8},
+                                                       {QStringLiteral("textArray"),
+                                                        QStringList{QStringLiteral("L1")}}}}}}}}};
         const auto titles = [](const QString &identifier) {
             return identifier == QStringLiteral("L1") ? QStringLiteral("Inbox") : QString();
         };
@@ -255,8 +259,14 @@ private slots:
         const QVariantList steps = decoded.value(QStringLiteral("actions")).toList();
         QCOMPARE(steps.at(1).toMap().value(QStringLiteral("textArray")).toStringList(),
                  (QStringList{QStringLiteral("Inbox"), QString()}));
-        QCOMPARE(steps.at(2).toMap().value(QStringLiteral("select")).toList().first().toMap()
-                     .value(QStringLiteral("textArray")).toStringList(),
+        QCOMPARE(steps.at(2)
+                     .toMap()
+                     .value(QStringLiteral("select"))
+                     .toList()
+                     .first()
+                     .toMap()
+                     .value(QStringLiteral("textArray"))
+                     .toStringList(),
                  QStringList{QStringLiteral("Inbox")});
         // A quick action without list steps comes back as stored.
         const QVariantMap plain{{QStringLiteral("identifier"), QStringLiteral("X")},
@@ -272,13 +282,19 @@ private slots:
         QTest::addColumn<QString>("identifier");
         QTest::addColumn<QString>("view");
         QTest::newRow("list in board by priority")
-            << QVariantMap{{"identifier", "L1"}, {"view", 10}} << "view" << "L1" << "11";
+            << QVariantMap{{"identifier", "L1"}, {"view", 10}} << "view"
+            << "L1"
+            << "11";
         QTest::newRow("identifier with delimiters")
-            << QVariantMap{{"identifier", "a&b=c #d+e"}} << "view" << "a&b=c #d+e" << "";
-        QTest::newRow("goals") << QVariantMap{{"type", 2}, {"identifier", ""}} << "opengoals" << ""
+            << QVariantMap{{"identifier", "a&b=c #d+e"}} << "view"
+            << "a&b=c #d+e"
+            << "";
+        QTest::newRow("goals") << QVariantMap{{"type", 2}, {"identifier", ""}} << "opengoals"
+                               << ""
                                << "";
         QTest::newRow("type as text opens a list")
-            << QVariantMap{{"type", "2"}, {"identifier", "L2"}, {"view", 0}} << "view" << "L2"
+            << QVariantMap{{"type", "2"}, {"identifier", "L2"}, {"view", 0}} << "view"
+            << "L2"
             << "1";
     }
     void favouriteAddresses()
@@ -291,7 +307,8 @@ private slots:
         QCOMPARE(url.scheme(), QStringLiteral("jorvane3"));
         QCOMPARE(url.host(), host);
         const QUrlQuery query(url);
-        QCOMPARE(query.queryItemValue(QStringLiteral("identifier"), QUrl::FullyDecoded), identifier);
+        QCOMPARE(query.queryItemValue(QStringLiteral("identifier"), QUrl::FullyDecoded),
+                 identifier);
         QCOMPARE(query.queryItemValue(QStringLiteral("view"), QUrl::FullyDecoded), view);
         // Read back the way the program's URL handler reads it: the whole value stays one.
         if (!identifier.isEmpty())
@@ -326,13 +343,15 @@ private slots:
                  (TitleAndIcon{QStringLiteral("Reports"), 235}));
         QCOMPARE(FavouriteEditing::applyTypeDefaults(3, {QStringLiteral("Mine"), 5}),
                  (TitleAndIcon{QStringLiteral("Mine"), 5}));
-        QCOMPARE(FavouriteEditing::applyTypeDefaults(7, {QStringLiteral("New Calendar Event"), 238}),
-                 (TitleAndIcon{QStringLiteral("Search"), 381}));
+        QCOMPARE(
+            FavouriteEditing::applyTypeDefaults(7, {QStringLiteral("New Calendar Event"), 238}),
+            (TitleAndIcon{QStringLiteral("Search"), 381}));
         QCOMPARE(FavouriteEditing::applyTypeDefaults(0, {QStringLiteral("Goals"), 295}),
                  (TitleAndIcon{QString(), 295}));
         QCOMPARE(FavouriteEditing::itemOfView(QVariant(qint64(12))), std::optional<int>(6));
         QCOMPARE(FavouriteEditing::viewOfItem(5), std::optional<int>(11));
-        QCOMPARE(FavouriteEditing::actionItem({{QStringLiteral("type"), QStringLiteral("scan")}}), 3);
+        QCOMPARE(FavouriteEditing::actionItem({{QStringLiteral("type"), QStringLiteral("scan")}}),
+                 3);
     }
 
     void draggingMovesByTheCounterRule_data()
@@ -357,3 +376,4 @@ private slots:
 };
 
 JV_TEST_MAIN(TestStepRows)
+#include "tst_steprows.moc"

@@ -26,15 +26,16 @@ bool renderQuickActionEditors(screenshots::Shooter &shooter)
     bool ok = true;
     jv::JVDB &store = jv::JVDB::shared();
     const QList<QVariantMap> before = store.quickActions();
-    QVariantMap quickAction{{QStringLiteral("identifier"), QStringLiteral("SCREEN-1")},
-                            {QStringLiteral("title"), QStringLiteral("Tomorrow morning")},
-                            {QStringLiteral("actions"),
-                             QVariantList{step(21, 0),
-                                          QVariantMap{{QStringLiteral("type"), 21},
-                                                      {QStringLiteral("detailType"), 105},
-                                                      {QStringLiteral("number"), 1}},
-                                          QVariantMap{{QStringLiteral("type"), 5},
-                                                      {QStringLiteral("text"), QStringLiteral("#morning")}}}}};
+    QVariantMap quickAction{
+        {QStringLiteral("identifier"), QStringLiteral("SCREEN-1")},
+        {QStringLiteral("title"), QStringLiteral("Tomorrow morning")},
+        {QStringLiteral("actions"),
+         QVariantList{step(21, 0),
+                      QVariantMap{{QStringLiteral("type"), 21},
+                                  {QStringLiteral("detailType"), 105},
+                                  {QStringLiteral("number"), 1}},
+                      QVariantMap{{QStringLiteral("type"), 5},
+                                  {QStringLiteral("text"), QStringLiteral("#morning")}}}}};
     QList<QVariantMap> shown = before;
     shown.append(quickAction);
     store.setQuickActions(shown);
@@ -47,12 +48,13 @@ bool renderQuickActionEditors(screenshots::Shooter &shooter)
         jv::PrefEditQuickActionViewController editor(int(shown.size()) - 1, quickAction);
         ok &= shooter.save(editor, QStringLiteral("preferences-quick-action-editor"));
     }
-    const QList<QVariantMap> steps{step(21, 0),
-                                   QVariantMap{{QStringLiteral("type"), 21},
-                                               {QStringLiteral("detailType"), 106},
-                                               {QStringLiteral("number"), 3}},
-                                   QVariantMap{{QStringLiteral("type"), 5},
-                                               {QStringLiteral("text"), QStringLiteral("#morning")}}};
+    const QList<QVariantMap> steps{
+        step(21, 0),
+        QVariantMap{{QStringLiteral("type"), 21},
+                    {QStringLiteral("detailType"), 106},
+                    {QStringLiteral("number"), 3}},
+        QVariantMap{{QStringLiteral("type"), 5},
+                    {QStringLiteral("text"), QStringLiteral("#morning")}}};
     {
         jv::PrefEditActionViewController editor(steps, 1, false);
         ok &= shooter.save(editor, QStringLiteral("preferences-step-date"));
