@@ -289,10 +289,14 @@ void MacEditFavViewController::editSelected()
             int item = 0;
             const QString listIdentifier =
                 m_inputParameters.value(QStringLiteral("listJVIdentifier")).toString();
-            if (!listIdentifier.isEmpty()) {
-                if (const auto calendar = JVDB::shared().calendarForListIdentifier(listIdentifier))
-                    item = int(m_listCalendars.indexOf(calendar->calendarIdentifier)) + 1;
-            }
+            const QString listTitle = m_inputParameters.value(QStringLiteral("list")).toString();
+            std::optional<calstore::Calendar> calendar;
+            if (!listIdentifier.isEmpty())
+                calendar = JVDB::shared().calendarForListIdentifier(listIdentifier);
+            else if (!listTitle.isEmpty())
+                calendar = JVDB::shared().remindersCalendarWithTitle(listTitle);
+            if (calendar)
+                item = int(m_listCalendars.indexOf(calendar->calendarIdentifier)) + 1;
             m_remindersList->setCurrentIndex(item);
         }
     }

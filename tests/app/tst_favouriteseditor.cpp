@@ -14,6 +14,7 @@
 
 #include "testmain/TestMain.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
