@@ -76,6 +76,7 @@ MacEditFavViewController::MacEditFavViewController(QWidget *parent)
     looks->addWidget(m_color);
     looks->addStretch();
     form->addRow(tr("Icon") + QStringLiteral(":"), looks);
+    m_iconLabel = form->labelForField(looks);
     right->addLayout(form);
 
     m_openListView = new QWidget(this);
@@ -208,6 +209,11 @@ void MacEditFavViewController::refreshTypeViews()
 {
     const int kind = m_type->currentIndex();
     m_openListView->setVisible(kind == 0);
+    // An open-list favourite takes its icon and colour from its list.
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_icon, m_color, m_iconLabel}) {
+        if (widget)
+            widget->setVisible(kind != 0);
+    }
     m_newTaskView->setVisible(kind != 0);
     for (QWidget *widget :
          std::initializer_list<QWidget *>{m_remindersList, m_taskDetail, m_actions})

@@ -90,6 +90,7 @@ private:
     QLineEdit *m_title = nullptr;
     QComboBox *m_type = nullptr;
     QToolButton *m_icon = nullptr;
+    QWidget *m_iconLabel = nullptr;
     QPushButton *m_color = nullptr;
     QWidget *m_openListView = nullptr;
     QComboBox *m_list = nullptr;

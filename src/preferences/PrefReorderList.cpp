@@ -2,8 +2,11 @@
 
 #include "PrefReorderList.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace jv {
 
@@ -29,13 +32,12 @@ QVariant PrefReorderModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= m_titles.size())
         return {};
-    if (role == Qt::DisplayRole) {
-        const QString subtitle = m_subtitles.value(index.row());
-        return subtitle.isEmpty() ? m_titles.at(index.row())
-                                  : m_titles.at(index.row()) + QLatin1Char('\n') + subtitle;
-    }
-    if (role == Qt::ToolTipRole)
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return m_titles.at(index.row());
+    if (role == SubtitleRole)
+        return m_subtitles.value(index.row());
+    if (role == Qt::SizeHintRole)
+        return QSize(0, m_subtitles.isEmpty() ? 22 : 38);
     return {};
 }
 
@@ -83,9 +85,52 @@ bool PrefReorderModel::dropMimeData(const QMimeData *data, Qt::DropAction action
     return false;
 }
 
+namespace {
+
+// The title, and under it the subtitle in the secondary text colour when the row has one.
+class TwoLineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const QString subtitle = index.data(PrefReorderModel::SubtitleRole).toString();
+        if (subtitle.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        item.text.clear();
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QRect text = option.rect.adjusted(4, 2, -4, -2);
+        const int half = text.height() / 2;
+        painter->save();
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(
+            QRect(text.left(), text.top(), text.width(), half), Qt::AlignLeft | Qt::AlignVCenter,
+            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        painter->drawText(QRect(text.left(), text.top() + half, text.width(), half),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(subtitle, Qt::ElideRight, text.width()));
+        painter->restore();
+    }
+};
+
+} // namespace
+
 PrefReorderList::PrefReorderList(QWidget *parent)
     : QListView(parent)
 {
+    setItemDelegate(new TwoLineDelegate(this));
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(true);

@@ -17,6 +17,9 @@ class PrefReorderModel : public QAbstractListModel
     Q_OBJECT
 
 public:
+    // The second line of a row.
+    static constexpr int SubtitleRole = Qt::UserRole + 1;
+
     PrefReorderModel(const QString &mimeType, QObject *parent = nullptr);
 
     void setRows(const QStringList &titles, const QStringList &subtitles = {});

@@ -78,8 +78,6 @@ private slots:
             [&chosen](const Notification &notification) { chosen = notification.userInfo; });
         window.activateWindow();
         QTest::keyClick(&window, Qt::Key_1, Qt::AltModifier);
-        if (chosen.isEmpty())
-            actions.first()->trigger(); // no shortcut map without an active window
         QCOMPARE(chosen.value(QStringLiteral("title")).toString(), QStringLiteral("Today Page"));
         QCOMPARE(chosen.value(QStringLiteral("type")).toInt(), 4);
     }

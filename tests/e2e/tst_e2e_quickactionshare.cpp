@@ -43,7 +43,10 @@ private:
                     child->kill();
             }
         }
-        QString path(const char *folder) const { return home.filePath(QString::fromLatin1(folder)); }
+        QString path(const char *folder) const
+        {
+            return home.filePath(QString::fromLatin1(folder));
+        }
         bool waitFor(const QRegularExpression &pattern, int milliseconds, qsizetype from = 0)
         {
             QElapsedTimer waited;
@@ -98,7 +101,8 @@ private:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.path("config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
-        env.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        env.insert(QStringLiteral("DISPLAY"),
+                   QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("JORVANE_CONFIG_DIR"));
@@ -152,10 +156,10 @@ private slots:
             {QStringLiteral("identifier"), QStringLiteral("SENDER-QA-1")},
             {QStringLiteral("title"), QStringLiteral("To groceries")},
             {QStringLiteral("actions"),
-             QVariantList{QVariantMap{{QStringLiteral("type"), 8},
-                                      {QStringLiteral("detailType"), 1},
-                                      {QStringLiteral("textArray"),
-                                       QStringList{QStringLiteral("SENDER-LIST")}}}}}};
+             QVariantList{QVariantMap{
+                 {QStringLiteral("type"), 8},
+                 {QStringLiteral("detailType"), 1},
+                 {QStringLiteral("textArray"), QStringList{QStringLiteral("SENDER-LIST")}}}}}};
         const QString link = jv::QuickActionShare::link(shared, [](const QString &identifier) {
             return identifier == QStringLiteral("SENDER-LIST") ? QStringLiteral("Groceries")
                                                                : QString();
@@ -167,16 +171,15 @@ private slots:
                              30000, mark),
                  run.output.constData());
         // Cancel is the default: the user turns to the confirmation and chooses Import.
-        QStringList keys{QStringLiteral("search"),      QStringLiteral("--sync"),
-                         QStringLiteral("--name"),      QStringLiteral("^Import$"),
-                         QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                         QStringLiteral("key"),         QStringLiteral("--delay"),
-                         QStringLiteral("100")};
+        QStringList keys{
+            QStringLiteral("search"),   QStringLiteral("--sync"),      QStringLiteral("--name"),
+            QStringLiteral("^Import$"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+            QStringLiteral("key"),      QStringLiteral("--delay"),     QStringLiteral("100")};
         keys << QString::fromLatin1(JV_IMPORT_KEYS).split(QLatin1Char(' '));
         QVERIFY(run.run(QStringLiteral("xdotool"), keys));
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("imported a quick action")), 30000,
-                             mark),
-                 run.output.constData());
+        QVERIFY2(
+            run.waitFor(QRegularExpression(QStringLiteral("imported a quick action")), 30000, mark),
+            run.output.constData());
 
         QVariantList imports;
         for (const QVariant &stored : storedQuickActions(run)) {

@@ -9,6 +9,7 @@
 
 #include "itemstore/JVDB.h"
 #include "lists/SegmentedControl.h"
+#include "lists/SelectListsViewController.h"
 #include "model/Favourites.h"
 #include "preferences/MacEditFavViewController.h"
 #include "preferences/PrefEditActionViewController.h"
@@ -270,6 +271,27 @@ private slots:
         prompt.promptPopUpButton()->setCurrentIndex(1);
         emit prompt.promptPopUpButton()->activated(1);
         QVERIFY(!prompt.action().contains(QStringLiteral("select")));
+    }
+
+    // Choosing all lists for a list step drops the lists chosen before, so neither the value
+    // line nor a shared link names them any more.
+    void allListsDropsTheEarlierChoice()
+    {
+        ListsSession lists;
+        QWidget owner;
+        owner.show();
+        const QVariantMap listStep{{"type", 8},
+                                   {"detailType", 1},
+                                   {"textArray", QStringList{QStringLiteral("no-such-list")}}};
+        PrefEditActionViewController editor({listStep}, 0, false, &owner);
+        editor.show();
+        editor.listEditButton()->click();
+        auto *sheet = openSheet<SelectListsViewController>(&editor);
+        QVERIFY(sheet);
+        sheet->doneButtonAction();
+        QCOMPARE(editor.action().value(QStringLiteral("detailType")).toInt(), 0);
+        QVERIFY(!editor.action().contains(QStringLiteral("textArray")));
+        QCOMPARE(editor.valueLabel()->text(), QStringLiteral("All Lists"));
     }
 
     void editingAnExistingStepKeepsItsPlace()

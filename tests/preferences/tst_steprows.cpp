@@ -313,6 +313,13 @@ private slots:
         // Read back the way the program's URL handler reads it: the whole value stays one.
         if (!identifier.isEmpty())
             QCOMPARE(query.queryItems(QUrl::FullyDecoded).first().second, identifier);
+        // Nothing a reader could take for a delimiter or a blank stays as it is, "+" included.
+        const QString encoded = url.toString(QUrl::FullyEncoded);
+        const QString value =
+            encoded.mid(encoded.indexOf(QLatin1Char('=')) + 1).section(QLatin1Char('&'), 0, 0);
+        for (const QChar c :
+             {QLatin1Char('+'), QLatin1Char(' '), QLatin1Char('#'), QLatin1Char('=')})
+            QVERIFY2(!value.contains(c), qPrintable(encoded));
     }
 
     void favouriteNewTaskAddressAndColours()

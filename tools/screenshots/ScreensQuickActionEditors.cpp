@@ -82,6 +82,9 @@ bool renderQuickActionEditors(screenshots::Shooter &shooter)
         editor.selectRow(0);
         editor.editSelected();
         ok &= shooter.save(editor, QStringLiteral("favourites-editor"));
+        editor.selectRow(int(editor.favourites().size()) - 1);
+        editor.editSelected();
+        ok &= shooter.save(editor, QStringLiteral("favourites-editor-new-task"));
     }
     store.setQuickActions(before);
     store.setNeedSaveQuickActions(false);
