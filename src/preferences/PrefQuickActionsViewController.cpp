@@ -148,12 +148,15 @@ void PrefQuickActionsViewController::merge(PrefEditQuickActionViewController *ed
         // The edited quick action is found by its identifier, in case rows moved meanwhile.
         const QString identifier = result.value(QStringLiteral("identifier")).toString();
         qsizetype at = -1;
-        for (qsizetype i = 0; i < m_quickActions.size(); ++i) {
+        for (qsizetype i = 0; i < m_quickActions.size() && !identifier.isEmpty(); ++i) {
             if (m_quickActions.at(i).value(QStringLiteral("identifier")).toString() == identifier) {
                 at = i;
                 break;
             }
         }
+        // A record without an identifier is known by its row only.
+        if (identifier.isEmpty() && editor->currentIndex() < m_quickActions.size())
+            at = editor->currentIndex();
         if (at < 0)
             return;
         m_quickActions[at] = result;

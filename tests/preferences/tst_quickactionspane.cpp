@@ -153,6 +153,17 @@ private slots:
         pane.selectRow(0);
         pane.deleteSelectedQuickAction();
         QCOMPARE(identifiers(JVDB::shared().quickActions()), (QStringList{"C", "A", "D", "E"}));
+        // An edit finished after a settings fetch reordered the list replaces the same record.
+        pane.selectRow(1);
+        PrefEditQuickActionViewController *editor = pane.editSelectedQuickAction();
+        QVERIFY(editor);
+        JVDB::shared().setQuickActions({quickAction("F", "f"), quickAction("C", "c"),
+                                        quickAction("D", "d"), quickAction("A", "a")});
+        editor->titleTextField()->setText(QStringLiteral("renamed"));
+        editor->editQuickActionDone();
+        QCOMPARE(identifiers(JVDB::shared().quickActions()), (QStringList{"F", "C", "D", "A"}));
+        QCOMPARE(JVDB::shared().quickActions().last().value(QStringLiteral("title")).toString(),
+                 QStringLiteral("renamed"));
     }
 
     void shareCopiesTheLinkWithListTitles()
