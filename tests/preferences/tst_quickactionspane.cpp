@@ -8,6 +8,7 @@
 #include "lists/ListsTestSupport.h"
 
 #include "itemstore/JVDB.h"
+#include "itemstore/SyncWriterServices.h"
 #include "lists/SegmentedControl.h"
 #include "lists/SelectListsViewController.h"
 #include "model/Favourites.h"
@@ -56,6 +57,14 @@ public:
 
 private:
     QString m_key;
+};
+
+class RecordingListUploads : public SyncWriterServices
+{
+public:
+    void uploadLists() override { ++lists; }
+    void uploadTasks() override {}
+    int lists = 0;
 };
 
 QVariantMap quickAction(const QString &identifier, const QString &title)
@@ -391,6 +400,35 @@ private slots:
         editor.deleteSelected();
         QCOMPARE(editor.favourites().size(), 1);
         QVERIFY(!editor.changed());
+    }
+
+    // With "v3AutoSync" on, Close after a change uploads the lists category, which carries
+    // "jvFavs"; off, it only stores them.
+    void closeUploadsTheListsWithAutoSync_data()
+    {
+        QTest::addColumn<bool>("autoSync");
+        QTest::addColumn<int>("uploads");
+        QTest::newRow("on") << true << 1;
+        QTest::newRow("off") << false << 0;
+    }
+    void closeUploadsTheListsWithAutoSync()
+    {
+        QFETCH(bool, autoSync);
+        QFETCH(int, uploads);
+        ListsSession lists;
+        auto recording = std::make_shared<RecordingListUploads>();
+        SyncWriterServices::install(recording);
+        JVUser::shared().setValue(SettingsKey::v3AutoSync, autoSync);
+        QWidget owner;
+        MacEditFavViewController editor(&owner);
+        editor.typePopUpButton()->setCurrentIndex(2);
+        editor.applyTypeDefaults();
+        editor.saveEditedFavorite();
+        editor.saveFavoritesAndClose();
+        SyncWriterServices::install(nullptr);
+        QCOMPARE(recording->lists, uploads);
+        QCOMPARE(Favourites::favoriteItems().last().value(QStringLiteral("title")).toString(),
+                 QStringLiteral("Goals"));
     }
 
     void textListSheetKeepsTextsAsTyped()
