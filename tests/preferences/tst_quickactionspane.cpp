@@ -24,9 +24,11 @@
 #include "testmain/TestMain.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDragEnterEvent>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -154,6 +156,13 @@ private slots:
         std::unique_ptr<QMimeData> data(pane.model()->mimeData({pane.model()->index(0)}));
         QVERIFY(!pane.model()->canDropMimeData(data.get(), Qt::MoveAction, -1, -1,
                                                pane.model()->index(1)));
+        // A drag from another program, even of our type, is refused.
+        QMimeData foreign;
+        foreign.setData(PrefQuickActionsViewController::kDragType, "0");
+        QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &foreign, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(pane.tableView()->viewport(), &enter);
+        QVERIFY(!enter.isAccepted());
         // Imported while the tab is open: the next change keeps it.
         QList<QVariantMap> now = JVDB::shared().quickActions();
         now.append(quickAction("E", "e"));
