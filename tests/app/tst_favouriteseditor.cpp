@@ -4,12 +4,16 @@
 // change, the Favourites menu is built again, and Alt+1 opens its first favourite.
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "window/MainWindowTestSupport.h"
 
 #include "app/AppMenus.h"
 #include "app/FavouritesEditorOpener.h"
 #include "model/JVUser.h"
 #include "platform/NotificationCenter.h"
 #include "preferences/MacEditFavViewController.h"
+#include "window/MainWindow.h"
+#include "window/WindowBar.h"
+#include "window/WindowBarStrip.h"
 #include "window/WindowNotifications.h"
 
 #include "testmain/TestMain.h"
@@ -80,6 +84,37 @@ private slots:
         QTest::keyClick(&window, Qt::Key_1, Qt::AltModifier);
         QCOMPARE(chosen.value(QStringLiteral("title")).toString(), QStringLiteral("Today Page"));
         QCOMPARE(chosen.value(QStringLiteral("type")).toInt(), 4);
+    }
+
+    // The window bar's favourites strip shows the saved favourites at once.
+    void closeRebuildsTheWindowBarStrip()
+    {
+        WindowSession session(QStringLiteral("deletion"), thursdayMorning());
+        JVUser::shared().setValue(
+            SettingsKey::jvFavs,
+            QVariantList{
+                QVariantMap{{"title", "Goals"}, {"type", 2}, {"favID", "F1"}, {"identifier", ""}}});
+        Defaults::standard().setBool(WindowBar::kShownKey, true);
+        RecordingPanes panes;
+        MainWindow window(panes.panes());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        WindowBar *bar = window.windowBar();
+        QVERIFY(bar);
+        auto *strip = qobject_cast<WindowBarStrip *>(bar->itemWidget(WindowBarItems::Item::Favs));
+        QVERIFY(strip);
+        QCOMPARE(strip->count(), 1);
+
+        MacEditFavViewController *editor = openFavouritesEditor(&window);
+        editor->typePopUpButton()->setCurrentIndex(7);
+        editor->applyTypeDefaults();
+        editor->saveEditedFavorite();
+        editor->saveFavoritesAndClose();
+        settle();
+        strip = qobject_cast<WindowBarStrip *>(bar->itemWidget(WindowBarItems::Item::Favs));
+        QVERIFY(strip);
+        QCOMPARE(strip->count(), 2);
+        QCOMPARE(strip->title(1), QStringLiteral("Search"));
     }
 };
 
