@@ -3,6 +3,7 @@
 #include "MainWindowPaneWidgets.h"
 
 #include "AppLog.h"
+#include "FavouritesEditorOpener.h"
 #include "Appearance.h"
 #include "LaunchTimer.h"
 #include "LinkOpener.h"
@@ -96,6 +97,10 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
     // buttons and items stay hidden.
     for (const Offer command : {Offer::Reports, Offer::FavouritesEditor})
         setOffered(command, false);
+    // "Edit Favorites" opens the favourites editor over the window.
+    setOffered(Offer::FavouritesEditor, true);
+    connect(this, &SidebarWidget::favouritesEditorRequested, this,
+            [this] { openFavouritesEditor(window()); });
 }
 
 QStringList SidebarPaneWidget::listTitles() const

@@ -6,6 +6,7 @@
 #include "HotKeyRegistry.h"
 #include "JVMain.h"
 #include "LauncherBadge.h"
+#include "LinkOpener.h"
 #include "WindowFactory.h"
 #include "itemstore/NotificationServices.h"
 #include "notifications/LocalNotificationServices.h"
@@ -13,6 +14,7 @@
 #include "notifications/NoticeIdentifiers.h"
 #include "notifications/SoundPlayer.h"
 #include "platform/notices/LocalNotices.h"
+#include "preferences/PrefQuickActionsViewController.h"
 
 #include <QGeoPositionInfoSource>
 
@@ -34,6 +36,10 @@ void PreferencesWindowServices::installOnce()
 {
     static const bool installed = [] {
         PreferencesServices::install(std::make_shared<PreferencesWindowServices>());
+        // Share > E-mail of the Quick Actions tab writes a new mail through the link opener.
+        PrefQuickActionsViewController::mailOpener() = [](const QUrl &url) {
+            return LinkOpener::open(url);
+        };
         return true;
     }();
     (void)installed;

@@ -384,6 +384,9 @@ public:
     // Set by the quick-action editors after an edit; the preferences window saves on closing.
     bool needSaveQuickActions() const { return m_needSaveQuickActions; }
     void setNeedSaveQuickActions(bool need) { m_needSaveQuickActions = need; }
+    // Replaces the quick actions in memory, as the editors do after each change; they reach
+    // the settings with `saveQuickActions()`.
+    void setQuickActions(const QList<QVariantMap> &quickActions);
     // The first quick action whose title (or, without one, its step descriptions) is `title`.
     std::optional<QVariantMap> quickActionWithTitle(const QString &title) const;
     // Converts the quick actions of the older form once ("jvQuickActions").
@@ -413,6 +416,8 @@ signals:
     void syncIndicatorChanged(bool running);
     // Beside "FocusFilterChangedNotification".
     void focusFilterChanged();
+    // The quick actions in memory were replaced (an editor, an import, a settings fetch).
+    void quickActionsChanged();
 
 private:
     friend class JVDBTestAccess; // defined by the tests only

@@ -161,6 +161,7 @@ void JVDB::removeDeletedListReferences(const QStringList &identifiers)
         if (changed) {
             m_quickActions = rebuilt;
             suite.setValue(settingsKeyName(SettingsKey::jvQuickActions2), toVariantList(rebuilt));
+            emit quickActionsChanged();
         }
     }
 

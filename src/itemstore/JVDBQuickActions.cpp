@@ -24,8 +24,16 @@ constexpr SettingsKey kQuickActions = SettingsKey::jvQuickActions2;
 
 void JVDB::loadQuickActions()
 {
-    if (const auto actions = SettingsValue::mapList(JVUser::shared().object(kQuickActions)))
+    if (const auto actions = SettingsValue::mapList(JVUser::shared().object(kQuickActions))) {
         m_quickActions = *actions;
+        emit quickActionsChanged();
+    }
+}
+
+void JVDB::setQuickActions(const QList<QVariantMap> &quickActions)
+{
+    m_quickActions = quickActions;
+    emit quickActionsChanged();
 }
 
 void JVDB::saveQuickActions()

@@ -5,6 +5,7 @@
 #include "PrefGeneralViewController.h"
 #include "PrefNewTaskViewController.h"
 #include "PrefNotiViewController.h"
+#include "PrefQuickActionsViewController.h"
 
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -29,7 +30,7 @@ QList<PrefTabViewController::Tab> PrefTabViewController::tabs()
         {QStringLiteral("Sort"), {}},
         {QStringLiteral("Lists"), {}},
         {QStringLiteral("Appearance"), {}},
-        {QStringLiteral("Quick Actions"), {}},
+        {QStringLiteral("Quick Actions"), [] { return new PrefQuickActionsViewController; }},
         {QStringLiteral("Sync"), {}},
         {QStringLiteral("Advanced"), {}},
     };

@@ -207,7 +207,7 @@ QList<Command> commandTable()
         // --- its settings menu
         {"sidebarSettings/Keep Window in Front", Effect::State, "keepInFront"},
         {"sidebarSettings/Favorites/*", Effect::State, "list"},
-        {"sidebarSettings/Favorites/Edit Favorites", Effect::Hidden},
+        {"sidebarSettings/Favorites/Edit Favorites", Effect::Window, "MacEditFavViewController"},
         {"sidebarSettings/Refresh", Effect::State, "fetches"},
         {"sidebarSettings/Preferences", Effect::Window, "PrefTabViewController"},
         // --- its row menus
