@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 namespace jv::WidgetCommandLine {
 
@@ -228,8 +229,11 @@ void run(const QStringList &arguments, std::function<void(const QByteArray &)> o
                     WidgetBundle::displayName(info).toUtf8() + '\t' +
                     (info.built ? "" : "placeholder") + '\n';
         }
-        out(text);
-        finished(0);
+        // After the event loop started, so that its end is not lost.
+        QTimer::singleShot(0, [out, finished, text] {
+            out(text);
+            finished(0);
+        });
         return;
     }
     for (const char *mode : {"--dump-timeline", "--dump-links", "--render"}) {
