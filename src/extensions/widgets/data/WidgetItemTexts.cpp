@@ -162,10 +162,12 @@ QString dueDateSubtaskText(const JVItem &item, const QString &locale)
 RowMetrics RowMetrics::system()
 {
     RowMetrics metrics;
+    // The widgets' sizes are in the design's points, one to a pixel of the widget (a small
+    // widget is 170 wide); the views draw their texts at these pixel sizes.
     QFont title = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    title.setPointSizeF(14);
+    title.setPixelSize(14);
     QFont line = title;
-    line.setPointSizeF(11);
+    line.setPixelSize(11);
     const QFontMetricsF titleMetrics(title);
     metrics.titleHeight = [titleMetrics](const QString &text) {
         return titleMetrics.boundingRect(QRectF(0, 0, 1000, 20000), Qt::TextWordWrap, text)

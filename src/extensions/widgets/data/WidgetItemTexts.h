@@ -29,8 +29,9 @@ QString dueDateSubtaskText(const JVItem &item, const QString &locale);
 // "(done/total)".
 QString subtaskCounter(const JVItem &item);
 
-// The two text heights a row is measured with: a title in the system font at 14 pt in a box
-// 1000 wide, and one detail line ("AA" at 11 pt). Tests put fixed numbers in.
+// The two text heights a row is measured with: a title in the system font at 14 points (one
+// point to a pixel of the widget) in a box 1000 wide, and one detail line ("AA" at 11 points).
+// Tests put fixed numbers in.
 struct RowMetrics
 {
     std::function<qreal(const QString &title)> titleHeight;
