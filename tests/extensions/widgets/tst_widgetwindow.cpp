@@ -51,11 +51,12 @@ class TestWidgetWindow : public QObject
     }
 
 private slots:
+    // A kind whose views come later draws its entry with the placeholder view.
     void theViewShowsTheEntry()
     {
         WidgetConfig config;
         config.id = QStringLiteral("w1");
-        config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.medium");
+        config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.next");
         config.family = WidgetFamily::medium;
         WidgetWindow window(config);
         QCOMPARE(window.size(), QSize(360, 170));

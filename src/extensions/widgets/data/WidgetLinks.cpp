@@ -4,7 +4,7 @@
 
 #include "model/ItemLinks.h"
 
-#include <QUrlQuery>
+#include <QStringList>
 
 namespace jv::WidgetLinks {
 
@@ -21,11 +21,12 @@ QUrl link(const QString &action, const QList<std::pair<QString, QString>> &value
     url.setScheme(QStringLiteral("jorvane3"));
     url.setHost(action);
     if (!values.isEmpty()) {
-        QUrlQuery query;
-        // Encoded here in full: QUrlQuery alone leaves "&" and "=" inside a value as they are.
+        // Each value encoded in full ("&", "=", "#" and "+" too), and "identifier=" kept when
+        // the value is empty, as the application's URL handler reads it.
+        QStringList pairs;
         for (const auto &[key, value] : values)
-            query.addQueryItem(key, encoded(value));
-        url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+            pairs.append(key + QLatin1Char('=') + encoded(value));
+        url.setQuery(pairs.join(QLatin1Char('&')), QUrl::StrictMode);
     }
     return url;
 }
