@@ -113,10 +113,27 @@ void WidgetHost::open(const WidgetConfig &config)
     connect(window, &WidgetWindow::refreshRequested, this, &WidgetHost::refresh);
     connect(window, &WidgetWindow::removeRequested, this, &WidgetHost::remove);
     connect(window, &WidgetWindow::completeRequested, this, &WidgetHost::complete);
+    connect(window, &WidgetWindow::addRequested, this,
+            [this](const QString &kind, WidgetFamily family, const QPoint &near) {
+                addWidget(kind, family, near);
+            });
     connect(window, &WidgetWindow::openUrlRequested, this,
             [this](const QUrl &url) { m_openUrl(url); });
     window->show();
     reload(config.id);
+}
+
+QString WidgetHost::addWidget(const QString &kind, WidgetFamily family, const QPoint &at)
+{
+    WidgetConfig config;
+    config.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    config.kind = kind;
+    config.family = family;
+    config.geometry = QRect(at, WidgetConfigs::familySize(family));
+    if (WidgetConfigs::intentClassForKind(kind).isEmpty() || !WidgetConfigs::save(config))
+        return {};
+    open(config);
+    return config.id;
 }
 
 void WidgetHost::reloadAll()

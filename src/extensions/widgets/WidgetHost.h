@@ -32,6 +32,8 @@ public:
     // Opens the stored widgets (or, with none, one medium list widget).
     void start();
     void reloadAll();
+    // A new widget of that kind on the desktop, stored at once; its id.
+    QString addWidget(const QString &kind, WidgetFamily family, const QPoint &at);
     void reload(const QString &id);
     WidgetWindow *window(const QString &id) const { return m_windows.value(id); }
     QList<WidgetWindow *> windows() const { return m_windows.values(); }

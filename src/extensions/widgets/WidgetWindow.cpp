@@ -3,6 +3,7 @@
 #include "extensions/widgets/WidgetWindow.h"
 
 #include "extensions/widgets/ListWidgetProvider.h"
+#include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/WidgetIconProvider.h"
 
 #include <QContextMenuEvent>
@@ -101,6 +102,20 @@ void WidgetWindow::contextMenuEvent(QContextMenuEvent *event)
     menu.addAction(tr("Configure…"), this, [this, id] { emit configureRequested(id); });
     menu.addAction(tr("Refresh"), this, [this, id] { emit refreshRequested(id); });
     menu.addAction(tr("Save PNG…"), this, &WidgetWindow::savePng);
+    QMenu *add = menu.addMenu(tr("Add Widget"));
+    for (const WidgetKindInfo &info : WidgetBundle::kinds()) {
+        for (WidgetFamily family : info.families) {
+            QString title = WidgetBundle::displayName(info);
+            if (info.families.size() > 1 || info.families.first() != WidgetFamily::small)
+                title += QStringLiteral(" (") + WidgetConfigs::familyDisplayName(family) +
+                         QLatin1Char(')');
+            const QString kind = info.kind;
+            const QPoint near = pos() + QPoint(24, 24);
+            add->addAction(title, this, [this, kind, family, near] {
+                emit addRequested(kind, family, near);
+            });
+        }
+    }
     menu.addSeparator();
     menu.addAction(tr("Remove"), this, [this, id] { emit removeRequested(id); });
     menu.exec(event->globalPos());

@@ -39,6 +39,8 @@ signals:
     // From the list widget's view: a link to open, a row's check, the footer's refresh.
     void openUrlRequested(const QUrl &url);
     void completeRequested(const QString &id, const QString &itemIdentifier);
+    // "Add Widget": a new widget of that kind and family beside this one.
+    void addRequested(const QString &kind, jv::WidgetFamily family, const QPoint &near);
 
 private slots:
     void onOpenUrl(const QString &url);

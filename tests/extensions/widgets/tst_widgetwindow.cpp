@@ -147,6 +147,34 @@ private slots:
         JVWidgetManager::shared().reset();
     }
 
+    // "Add Widget" stores a new widget and opens it: list kinds with their views, the kinds
+    // built later with the placeholder.
+    void addWidgetOpensTheKind()
+    {
+        for (const WidgetConfig &old : WidgetConfigs::loadAll())
+            WidgetConfigs::remove(old.id);
+        JVWidgetManager::shared().setTiming({0, 0});
+        int asked = 0;
+        WidgetHost host(fakeSource(&asked));
+        host.setCacheWaitMs(0);
+        const QString large = host.addWidget(QStringLiteral("com.lumbrook.jorvane.JVWidget.large"),
+                                             WidgetFamily::large, QPoint(10, 20));
+        QVERIFY(!large.isEmpty());
+        QVERIFY(host.window(large)->isListWidget());
+        QCOMPARE(host.window(large)->size(), QSize(360, 380));
+        const QString next = host.addWidget(QStringLiteral("com.lumbrook.jorvane.JVWidget.next"),
+                                            WidgetFamily::medium, QPoint(10, 20));
+        QVERIFY(!host.window(next)->isListWidget());
+        QCOMPARE(WidgetConfigs::loadAll().size(), 2);
+        QVERIFY(host.addWidget(QStringLiteral("com.example.other"), WidgetFamily::small, {})
+                    .isEmpty());
+        QSignalSpy reloaded(&host, &WidgetHost::reloaded);
+        QTRY_VERIFY_WITH_TIMEOUT(reloaded.size() >= 2, 10000);
+        for (const WidgetConfig &old : WidgetConfigs::loadAll())
+            WidgetConfigs::remove(old.id);
+        JVWidgetManager::shared().reset();
+    }
+
     // The dialog's pop-ups as the host fills them: by running `jorvane-widgetintents`.
     void theAnswererFillsThePopUps()
     {
