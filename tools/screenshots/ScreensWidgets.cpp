@@ -6,8 +6,8 @@
 
 #include "ScreenSet.h"
 #include "extensions/widgetintents/IntentHandler.h"
-#include "extensions/widgets/WidgetConfigureDialog.h"
 #include "extensions/widgets/ListWidgetView.h"
+#include "extensions/widgets/WidgetConfigureDialog.h"
 #include "extensions/widgets/WidgetRender.h"
 #include "extensions/widgets/WidgetWindow.h"
 #include "itemstore/JVDB.h"
@@ -110,8 +110,8 @@ bool renderWidgetScreens(screenshots::Shooter &shooter)
          false, 0, false},
         {"widget-large-day-month", "com.lumbrook.jorvane.JVWidget.large", jv::WidgetFamily::large,
          true, 1, false},
-        {"widget-large-list", "com.lumbrook.jorvane.JVWidget.large", jv::WidgetFamily::large,
-         false, 0, false},
+        {"widget-large-list", "com.lumbrook.jorvane.JVWidget.large", jv::WidgetFamily::large, false,
+         0, false},
     };
     for (const Screen &screen : screens) {
         jv::WidgetConfig config;

@@ -90,8 +90,8 @@ QVariantMap marker(const Context &c, const JVItem &item, bool showDate, int coun
         return m;
     }
     if (!item.isTask) {
-        const QString image =
-            settings.eventIcon2 ? QStringLiteral("CalEvent2Small") : QStringLiteral("CalEventSmall");
+        const QString image = settings.eventIcon2 ? QStringLiteral("CalEvent2Small")
+                                                  : QStringLiteral("CalEventSmall");
         m.insert(QStringLiteral("kind"), QStringLiteral("image"));
         m.insert(QStringLiteral("image"), image);
         m.insert(QStringLiteral("top"), singleLine ? (settings.eventIcon2 ? 12 : 10) : 3);
@@ -133,9 +133,9 @@ QVariantMap taskRow(const Context &c, const JVItem &item, bool showDate, int cou
     row.insert(QStringLiteral("indent"), settings.hideTaskIcon ? 10 : 13);
     row.insert(QStringLiteral("title"), item.title.isEmpty() ? QStringLiteral(" ") : item.title);
     const bool overdue =
-        item.isTask && WidgetThemes::isOverdue(settings.highlightOverdueTitle, item.dueDateInt,
-                                               item.isAllDay, WidgetItemTexts::dateText(item, {}),
-                                               entry.date);
+        item.isTask &&
+        WidgetThemes::isOverdue(settings.highlightOverdueTitle, item.dueDateInt, item.isAllDay,
+                                WidgetItemTexts::dateText(item, {}), entry.date);
     row.insert(QStringLiteral("titleColor"),
                colorText(item.isFutureRecurring
                              ? c.subText
@@ -220,8 +220,8 @@ QVariantMap eventRow(const Context &c, const JVItem &item, bool showDate, int co
 QVariantList rows(const Context &c, const WidgetRowFit &fit)
 {
     QVariantList list;
-    const qsizetype n = std::min({fit.itemsArray.size(), fit.showDateArray.size(),
-                                  fit.substringsCountArray.size()});
+    const qsizetype n = std::min(
+        {fit.itemsArray.size(), fit.showDateArray.size(), fit.substringsCountArray.size()});
     for (qsizetype i = 0; i < n; ++i) {
         const JVItem &item = fit.itemsArray.at(i);
         const bool showDate = fit.showDateArray.at(i);
@@ -313,8 +313,7 @@ QVariantMap monthCalendar(const Context &c, qreal targetWidth, qreal availableHe
         {QStringLiteral("weeks"), weeks},
         {QStringLiteral("spacing"), weeks >= 6 ? 2 : 4},
         {QStringLiteral("showTitle"), showMonthString},
-        {QStringLiteral("title"),
-         MonthCalendar::titleText(c.locale, today, firstDay, fiveWeeks)},
+        {QStringLiteral("title"), MonthCalendar::titleText(c.locale, today, firstDay, fiveWeeks)},
         {QStringLiteral("showWeekday"), showWeekday},
         {QStringLiteral("weekdays"), weekdays},
         {QStringLiteral("cells"), cells},
@@ -334,11 +333,10 @@ QVariantMap moreItems(const Context &c, const QList<QColor> &colors, int moreCou
     QVariantList dots;
     for (qsizetype i = 0; i < std::min<qsizetype>(colors.size(), 3); ++i)
         dots.append(colorText(colors.at(i)));
-    const QString count =
-        c.locale.isEmpty()
-            ? QCoreApplication::translate("ListWidget", "%i More")
-                  .replace(QStringLiteral("%i"), QString::number(moreCount))
-            : QStringLiteral("+") + QString::number(moreCount);
+    const QString count = c.locale.isEmpty()
+                              ? QCoreApplication::translate("ListWidget", "%i More")
+                                    .replace(QStringLiteral("%i"), QString::number(moreCount))
+                              : QStringLiteral("+") + QString::number(moreCount);
     return {{QStringLiteral("dots"), dots}, {QStringLiteral("text"), count}};
 }
 
@@ -384,8 +382,7 @@ void smallLayout(const Context &c, QVariantMap &map)
         map.insert(QStringLiteral("more"), moreItems(c, fit.moreItemColors, fit.moreCount));
 }
 
-void twoColumnLayout(const Context &c, QVariantMap &map, const WidgetColumnsRowFit &fit,
-                     qreal half)
+void twoColumnLayout(const Context &c, QVariantMap &map, const WidgetColumnsRowFit &fit, qreal half)
 {
     if (fit.second.itemsArray.isEmpty()) {
         map.insert(QStringLiteral("columns"), QVariantList{column(c, fit.first, 2 * half)});
@@ -408,10 +405,10 @@ void mediumLayout(const Context &c, QVariantMap &map)
         const WidgetRowFit fit =
             WidgetRowFitting::fitWidgetRows(entry.itemsArray, c.fitting(), fitting);
         map.insert(QStringLiteral("columns"), QVariantList{column(c, fit, half)});
-        map.insert(QStringLiteral("side"),
-                   QVariantMap{{QStringLiteral("width"), half},
-                               {QStringLiteral("month"),
-                                monthCalendar(c, half - 10, rowsHeight, true)}});
+        map.insert(
+            QStringLiteral("side"),
+            QVariantMap{{QStringLiteral("width"), half},
+                        {QStringLiteral("month"), monthCalendar(c, half - 10, rowsHeight, true)}});
         map.insert(QStringLiteral("footer"), footer(c, {}, fit.moreItemColors, fit.moreCount));
         return;
     }
@@ -469,10 +466,10 @@ void largeLayout(const Context &c, QVariantMap &map)
     map.insert(QStringLiteral("layout"),
                entry.calendarType == 1 ? QStringLiteral("dayMonth") : QStringLiteral("month"));
     map.insert(QStringLiteral("columns"), QVariantList{column(c, fit.first, half)});
-    QVariantMap side{{QStringLiteral("width"), half},
-                     {QStringLiteral("month"),
-                      monthCalendar(c, half - 10, rowsHeight, entry.calendarType != 1)},
-                     {QStringLiteral("rows"), rows(c, fit.second)}};
+    QVariantMap side{
+        {QStringLiteral("width"), half},
+        {QStringLiteral("month"), monthCalendar(c, half - 10, rowsHeight, entry.calendarType != 1)},
+        {QStringLiteral("rows"), rows(c, fit.second)}};
     if (entry.calendarType == 1)
         side.insert(QStringLiteral("dayHeader"), dayHeader(c));
     map.insert(QStringLiteral("side"), side);
@@ -495,9 +492,10 @@ QVariantMap ListWidgetView::layout(const Input &input)
     c.isShortSize = !entry.oneColumn;
 
     QVariantMap map;
-    map.insert(QStringLiteral("size"), input.size == ListWidgetSize::small    ? QStringLiteral("small")
-                                       : input.size == ListWidgetSize::medium ? QStringLiteral("medium")
-                                                                              : QStringLiteral("large"));
+    map.insert(QStringLiteral("size"), input.size == ListWidgetSize::small ? QStringLiteral("small")
+                                       : input.size == ListWidgetSize::medium
+                                           ? QStringLiteral("medium")
+                                           : QStringLiteral("large"));
     map.insert(QStringLiteral("backgroundColor"),
                colorText(WidgetThemes::backgroundColor(c.theme, input.scheme)));
     map.insert(QStringLiteral("textColor"), colorText(c.text));

@@ -2,12 +2,12 @@
 
 #include "extensions/widgets/WidgetCommandLine.h"
 
-#include "extensions/widgets/data/JVWidgetDB.h"
-#include "extensions/widgets/data/JVWidgetManager.h"
-#include "extensions/widgets/data/WidgetAppIntents.h"
 #include "extensions/widgets/ListWidgetProvider.h"
 #include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/WidgetRender.h"
+#include "extensions/widgets/data/JVWidgetDB.h"
+#include "extensions/widgets/data/JVWidgetManager.h"
+#include "extensions/widgets/data/WidgetAppIntents.h"
 #include "extensions/widgets/data/WidgetLinks.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -130,10 +130,10 @@ void runView(const QString &mode, const QStringList &arguments,
         finished(2);
         return;
     }
-    const WidgetColorScheme scheme = option(arguments, QStringLiteral("--scheme")) ==
-                                             QLatin1String("dark")
-                                         ? WidgetColorScheme::dark
-                                         : WidgetColorScheme::light;
+    const WidgetColorScheme scheme =
+        option(arguments, QStringLiteral("--scheme")) == QLatin1String("dark")
+            ? WidgetColorScheme::dark
+            : WidgetColorScheme::light;
     const QString outPath = option(arguments, QStringLiteral("--out"));
     if (mode == QLatin1String("--render") && outPath.isEmpty()) {
         out("usage: jorvane-widgets --render KIND --family F --config c.json [--now T] "
@@ -143,8 +143,8 @@ void runView(const QString &mode, const QStringList &arguments,
     }
     ListWidgetProvider::timeline(
         *config,
-        [mode, config = *config, scheme, outPath, out, finished](
-            Timeline<ListWidgetEntry> timeline) {
+        [mode, config = *config, scheme, outPath, out,
+         finished](Timeline<ListWidgetEntry> timeline) {
             const QDateTime now = Clock::currentDateTime();
             if (mode == QLatin1String("--dump-timeline")) {
                 QByteArray text;
@@ -162,7 +162,8 @@ void runView(const QString &mode, const QStringList &arguments,
                 return;
             }
             const qsizetype index = timeline.currentIndex(now);
-            const ListWidgetEntry entry = index >= 0 ? timeline.entries.at(index) : ListWidgetEntry();
+            const ListWidgetEntry entry =
+                index >= 0 ? timeline.entries.at(index) : ListWidgetEntry();
             if (mode == QLatin1String("--dump-links")) {
                 QByteArray text = "widget " +
                                   WidgetLinks::viewUrl(entry.currentListIdentifier, entry.openView)
@@ -170,11 +171,11 @@ void runView(const QString &mode, const QStringList &arguments,
                                       .toUtf8() +
                                   '\n';
                 for (const JVItem &item : entry.itemsArray) {
-                    const QUrl url = item.isTask
-                                         ? WidgetLinks::taskRowUrl(item.identifier,
-                                                                   entry.currentListIdentifier,
-                                                                   entry.openView + 1)
-                                         : WidgetLinks::eventRowUrl(item.identifier);
+                    const QUrl url =
+                        item.isTask
+                            ? WidgetLinks::taskRowUrl(item.identifier, entry.currentListIdentifier,
+                                                      entry.openView + 1)
+                            : WidgetLinks::eventRowUrl(item.identifier);
                     text += "row " + url.toString(QUrl::FullyEncoded).toUtf8() + '\n';
                     for (const QUrl &web : WidgetLinks::webLinks(item))
                         text += "web " + web.toString(QUrl::FullyEncoded).toUtf8() + '\n';

@@ -165,8 +165,8 @@ void WidgetHost::showCurrent(const QString &id)
     if (index >= 0) {
         ListWidgetView::Input input;
         input.entry = it->entries.at(index);
-        input.size = ListWidgetProvider::sizeForKind(window->config().kind)
-                         .value_or(ListWidgetSize::small);
+        input.size =
+            ListWidgetProvider::sizeForKind(window->config().kind).value_or(ListWidgetSize::small);
         input.widgetSize = QSizeF(WidgetConfigs::familySize(window->config().family));
         input.scheme = colorScheme();
         input.settings = ListWidgetSettings::current();
@@ -186,9 +186,10 @@ void WidgetHost::showCurrent(const QString &id)
     const std::optional<QDateTime> next = it->nextChange(now);
     if (!next)
         return;
-    const bool isPolicy = it->reloadAfter && *next == *it->reloadAfter &&
-                          std::none_of(it->entries.cbegin(), it->entries.cend(),
-                                       [&next](const ListWidgetEntry &e) { return e.date == *next; });
+    const bool isPolicy =
+        it->reloadAfter && *next == *it->reloadAfter &&
+        std::none_of(it->entries.cbegin(), it->entries.cend(),
+                     [&next](const ListWidgetEntry &e) { return e.date == *next; });
     connect(timer.get(), &QTimer::timeout, this, [this, id, isPolicy] {
         if (isPolicy)
             reload(id);
@@ -205,13 +206,13 @@ void WidgetHost::complete(const QString &id, const QString &itemIdentifier)
         return;
     m_completing.insert(itemIdentifier);
     showCurrentEntries();
-    WidgetAppIntents::performCompleteTask(itemIdentifier,
-                                          [this, itemIdentifier](WidgetAppIntents::CompleteOutcome) {
-                                              m_completing.remove(itemIdentifier);
-                                              // The stamp the action wrote reloads the widgets.
-                                              checkStamp();
-                                              showCurrentEntries();
-                                          });
+    WidgetAppIntents::performCompleteTask(
+        itemIdentifier, [this, itemIdentifier](WidgetAppIntents::CompleteOutcome) {
+            m_completing.remove(itemIdentifier);
+            // The stamp the action wrote reloads the widgets.
+            checkStamp();
+            showCurrentEntries();
+        });
 }
 
 void WidgetHost::reload(const QString &id)

@@ -30,13 +30,12 @@ constexpr Symbol kSymbols[] = {
 
 WidgetIconProvider::WidgetIconProvider()
     : QQuickImageProvider(QQuickImageProvider::Image)
-{
-}
+{}
 
 QImage WidgetIconProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
-    const QSize target = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize
-                                                                             : QSize(28, 28);
+    const QSize target =
+        requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(28, 28);
     if (size)
         *size = target;
     const qsizetype slash = id.indexOf(QLatin1Char('/'));
@@ -65,8 +64,7 @@ QImage WidgetIconProvider::requestImage(const QString &id, QSize *size, const QS
                 font.setPixelSize(int(target.height() * 0.9));
                 painter.setFont(font);
                 painter.setPen(color);
-                painter.drawText(image.rect(), Qt::AlignCenter,
-                                 QString::fromUtf16(known.glyph));
+                painter.drawText(image.rect(), Qt::AlignCenter, QString::fromUtf16(known.glyph));
             }
         }
         return image;

@@ -2,8 +2,8 @@
 
 #pragma once
 
-#include "extensions/widgets/WidgetConfig.h"
 #include "extensions/widgets/ListWidgetView.h"
+#include "extensions/widgets/WidgetConfig.h"
 
 #include <QImage>
 

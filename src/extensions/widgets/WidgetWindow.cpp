@@ -111,9 +111,8 @@ void WidgetWindow::contextMenuEvent(QContextMenuEvent *event)
                          QLatin1Char(')');
             const QString kind = info.kind;
             const QPoint near = pos() + QPoint(24, 24);
-            add->addAction(title, this, [this, kind, family, near] {
-                emit addRequested(kind, family, near);
-            });
+            add->addAction(title, this,
+                           [this, kind, family, near] { emit addRequested(kind, family, near); });
         }
     }
     menu.addSeparator();

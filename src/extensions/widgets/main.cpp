@@ -22,7 +22,8 @@ int main(int argc, char *argv[])
         for (int i = 1; i < argc; ++i)
             early.append(QString::fromLocal8Bit(argv[i]));
         // A headless drawing needs no desktop.
-        if (jv::WidgetCommandLine::needsOffscreen(early) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        if (jv::WidgetCommandLine::needsOffscreen(early) &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);

@@ -97,12 +97,13 @@ private slots:
         config.id = QStringLiteral("medium-1");
         config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.medium");
         config.family = WidgetFamily::medium;
-        config.intent = QJsonObject{
-            {QStringLiteral("view"), QJsonObject{{QStringLiteral("identifier"), QStringLiteral("a")}}},
-            {QStringLiteral("openView"),
-             QJsonObject{{QStringLiteral("identifier"), QStringLiteral("e")}}},
-            {QStringLiteral("showCalendar"), false},
-            {QStringLiteral("oneColumn"), true}};
+        config.intent =
+            QJsonObject{{QStringLiteral("view"),
+                         QJsonObject{{QStringLiteral("identifier"), QStringLiteral("a")}}},
+                        {QStringLiteral("openView"),
+                         QJsonObject{{QStringLiteral("identifier"), QStringLiteral("e")}}},
+                        {QStringLiteral("showCalendar"), false},
+                        {QStringLiteral("oneColumn"), true}};
         QVERIFY(WidgetConfigs::save(config));
 
         WidgetHost host({});
@@ -114,8 +115,7 @@ private slots:
         WidgetWindow *window = host.window(config.id);
         QVERIFY(window);
         QQuickItem *root = window->rootObject();
-        QTRY_VERIFY_WITH_TIMEOUT(item(root, QStringLiteral("row_task-milk")),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(item(root, QStringLiteral("row_task-milk")), 10000);
         QQuickItem *row = item(root, QStringLiteral("row_task-milk"));
         QVERIFY(row->isVisible());
         QCOMPARE(item(row, QStringLiteral("rowTitle"))->property("text"),
@@ -124,8 +124,7 @@ private slots:
         click(window, item(row, QStringLiteral("rowClick")));
         QTRY_COMPARE_WITH_TIMEOUT(completedSummaries(), QStringList{QStringLiteral("Buy milk")},
                                   60000);
-        QTRY_VERIFY_WITH_TIMEOUT(!item(root, QStringLiteral("row_task-milk")),
-                                 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!item(root, QStringLiteral("row_task-milk")), 60000);
         QVERIFY(item(root, QStringLiteral("row_task-trip")));
 
         // The footer names the list (without one configured, the first ordinary list). Beside

@@ -155,13 +155,15 @@ private slots:
         QCOMPARE(WidgetLinks::viewUrl(QStringLiteral("L1"), 10).toString(QUrl::FullyEncoded),
                  QStringLiteral("jorvane3://view?identifier=L1&view=11"));
         // A hostile identifier stays one value.
-        const QUrl row = WidgetLinks::taskRowUrl(QStringLiteral("x&view=9"), QStringLiteral("a b"), 2);
+        const QUrl row =
+            WidgetLinks::taskRowUrl(QStringLiteral("x&view=9"), QStringLiteral("a b"), 2);
         const QUrlQuery query(row);
         QCOMPARE(query.queryItemValue(QStringLiteral("identifier"), QUrl::FullyDecoded),
                  QStringLiteral("x&view=9"));
         QCOMPARE(query.queryItemValue(QStringLiteral("listIdentifier"), QUrl::FullyDecoded),
                  QStringLiteral("a b"));
-        QCOMPARE(query.allQueryItemValues(QStringLiteral("view")), QStringList{QStringLiteral("2")});
+        QCOMPARE(query.allQueryItemValues(QStringLiteral("view")),
+                 QStringList{QStringLiteral("2")});
         QCOMPARE(WidgetLinks::eventRowUrl(QStringLiteral("E1")).toString(QUrl::FullyEncoded),
                  QStringLiteral("jorvane3://widget?identifier=E1"));
         // A row's link button: web, mail and phone links only.
@@ -196,11 +198,15 @@ private slots:
                  QStringLiteral("jorvane3://widget?identifier=t5&listIdentifier=L-inbox&view=2"));
 
         // Everything placed: no count, and few items take the whole width in one column.
-        const QVariantMap few = ListWidgetView::layout(input(ListWidgetSize::medium, {360, 170}, 3));
+        const QVariantMap few =
+            ListWidgetView::layout(input(ListWidgetSize::medium, {360, 170}, 3));
         QVERIFY(!few.value(QStringLiteral("footer")).toMap().contains(QStringLiteral("more")));
         QCOMPARE(few.value(QStringLiteral("columns")).toList().size(), 1);
-        QCOMPARE(few.value(QStringLiteral("columns")).toList().first().toMap().value(
-                     QStringLiteral("width")),
+        QCOMPARE(few.value(QStringLiteral("columns"))
+                     .toList()
+                     .first()
+                     .toMap()
+                     .value(QStringLiteral("width")),
                  QVariant(336.0));
     }
 
@@ -252,8 +258,10 @@ private slots:
         QCOMPARE(first.value(QStringLiteral("marker")).toMap().value(QStringLiteral("image")),
                  QVariant(QStringLiteral("CheckOffThickSmall")));
         // A completion under way shows its check on.
-        QCOMPARE(row(layout, 0, 1).value(QStringLiteral("marker")).toMap().value(
-                     QStringLiteral("image")),
+        QCOMPARE(row(layout, 0, 1)
+                     .value(QStringLiteral("marker"))
+                     .toMap()
+                     .value(QStringLiteral("image")),
                  QVariant(QStringLiteral("CheckOnThickSmall")));
         // Without the check, or with "widgetAction" 1, a row is a link.
         in.settings.widgetAction = 1;

@@ -58,7 +58,9 @@ private slots:
     void weekdayNames()
     {
         QCOMPARE(MonthCalendar::weekdayStrings(2, QStringLiteral("en_US")),
-                 (QStringList{QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"), QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("S"), QStringLiteral("S")}));
+                 (QStringList{QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
+                              QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("S"),
+                              QStringLiteral("S")}));
         QCOMPARE(MonthCalendar::weekdayStrings(1, QStringLiteral("de_DE")).first(),
                  QStringLiteral("S"));
         // Weeks from Monday: column 6 is Sunday, column 5 Saturday.
@@ -92,8 +94,9 @@ private slots:
         request.firstDay = MonthCalendar::firstWeekdayDay(today, 1, false);
         request.today = today;
         request.showHeatmap = true;
-        request.theme = {{QStringLiteral("heatmapColor"), QStringLiteral("{1.0, 0.0, 0.0, 1.0}")},
-                         {QStringLiteral("heatmapLowColor"), QStringLiteral("{1.0, 1.0, 1.0, 1.0}")}};
+        request.theme = {
+            {QStringLiteral("heatmapColor"), QStringLiteral("{1.0, 0.0, 0.0, 1.0}")},
+            {QStringLiteral("heatmapLowColor"), QStringLiteral("{1.0, 1.0, 1.0, 1.0}")}};
         // Four items on the 10th, five on the 11th.
         for (int i = 0; i < 4; ++i)
             request.items.append(spanning(QDateTime(QDate(2026, 3, 10), QTime(9, 0)),
@@ -131,8 +134,8 @@ private slots:
         request.fiveWeeks = true;
         request.showHeatmap = true;
         // An event of the morning of the first day is on the first day only.
-        request.items.append(spanning(QDateTime(first, QTime(8, 0)), QDateTime(first, QTime(9, 0)),
-                                      false));
+        request.items.append(
+            spanning(QDateTime(first, QTime(8, 0)), QDateTime(first, QTime(9, 0)), false));
         const MonthCalendarDaysData data = MonthCalendar::daysData(request);
         QCOMPARE(data.size(), 35);
         QCOMPARE(data.dayNumberStrings.first(), QStringLiteral("25"));

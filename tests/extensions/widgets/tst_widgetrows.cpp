@@ -101,7 +101,8 @@ private slots:
 
         // The counter: alone without a due date, after a space in the due form.
         JVItem counted = task(QStringLiteral("c"));
-        counted.subtasks = {Subtask(QStringLiteral("one"), true), Subtask(QStringLiteral("two"), true),
+        counted.subtasks = {Subtask(QStringLiteral("one"), true),
+                            Subtask(QStringLiteral("two"), true),
                             Subtask(QStringLiteral("three"), false)};
         QCOMPARE(WidgetItemTexts::dateSubtaskText(counted, locale), QStringLiteral("(2/3)"));
         QCOMPARE(WidgetItemTexts::dueDateSubtaskText(counted, locale), QStringLiteral(" (2/3)"));
@@ -137,7 +138,8 @@ private slots:
                  (QStringList{QStringLiteral("\u26AC Tickets"), QStringLiteral("Gate B")}));
         JVItem event;
         event.locationTitle = QStringLiteral("Room 4\nSecond floor");
-        QCOMPARE(WidgetItemTexts::substrings(event), QStringList{QStringLiteral("Room 4 Second floor")});
+        QCOMPARE(WidgetItemTexts::substrings(event),
+                 QStringList{QStringLiteral("Room 4 Second floor")});
     }
 
     void rowHeight_data()
@@ -154,25 +156,25 @@ private slots:
         QTest::newRow("compact") << 2 << true << 1 << 0 << false << 3 << 500.0
                                  << RowHeight{24, false, 0};
         // Default without the fitting: the first detail line even without room.
-        QTest::newRow("default, no room") << 1 << false << 1 << 3 << false << 2 << 10.0
-                                          << RowHeight{39, false, 1};
+        QTest::newRow("default, no room")
+            << 1 << false << 1 << 3 << false << 2 << 10.0 << RowHeight{39, false, 1};
         QTest::newRow("default, fitted, no room")
             << 1 << true << 1 << 3 << false << 2 << 10.0 << RowHeight{24, false, 0};
         // Full: the first row is trimmed to the room, a later one claims all its lines.
-        QTest::newRow("full, first row") << 3 << false << 1 << 0 << false << 4 << 60.0
-                                         << RowHeight{54, false, 2};
-        QTest::newRow("full, later row") << 3 << false << 1 << 2 << false << 4 << 60.0
-                                         << RowHeight{84, false, 4};
+        QTest::newRow("full, first row")
+            << 3 << false << 1 << 0 << false << 4 << 60.0 << RowHeight{54, false, 2};
+        QTest::newRow("full, later row")
+            << 3 << false << 1 << 2 << false << 4 << 60.0 << RowHeight{84, false, 4};
         QTest::newRow("full, later row without room")
             << 3 << false << 1 << 2 << false << 4 << 30.0 << RowHeight{84, false, 4};
         // The small widget's last row may use 15 points more.
-        QTest::newRow("last row, allowance") << 1 << true << -1 << 1 << true << 3 << 60.0
-                                             << RowHeight{69, false, 3};
-        QTest::newRow("last row, no allowance") << 1 << true << -1 << 1 << false << 3 << 60.0
-                                                << RowHeight{54, false, 2};
+        QTest::newRow("last row, allowance")
+            << 1 << true << -1 << 1 << true << 3 << 60.0 << RowHeight{69, false, 3};
+        QTest::newRow("last row, no allowance")
+            << 1 << true << -1 << 1 << false << 3 << 60.0 << RowHeight{54, false, 2};
         // Room left for the next row: one detail line.
-        QTest::newRow("room for the next row") << 1 << false << 2 << 0 << false << 3 << 200.0
-                                               << RowHeight{39, false, 1};
+        QTest::newRow("room for the next row")
+            << 1 << false << 2 << 0 << false << 3 << 200.0 << RowHeight{39, false, 1};
     }
 
     void rowHeight()
@@ -188,8 +190,8 @@ private slots:
         JVItem item = task(QStringLiteral("Row"));
         for (int i = 0; i < subtasks; ++i)
             item.subtasks.append(Subtask(QString::number(i), false));
-        const RowHeight got = WidgetItemTexts::rowHeight(item, mode, fitToSpace, nextLines,
-                                                         rowIndex, allowance, {}, available, metrics());
+        const RowHeight got = WidgetItemTexts::rowHeight(
+            item, mode, fitToSpace, nextLines, rowIndex, allowance, {}, available, metrics());
         QCOMPARE(got.height, expected.height);
         QCOMPARE(got.showsDate, expected.showsDate);
         QCOMPARE(got.lines, expected.lines);

@@ -330,8 +330,8 @@ private slots:
             writeFile(ContainerFiles::kTasksInListWidget,
                       ContainerFiles::archiveItemsByList({{QStringLiteral("L-inbox"), tasks}})));
         QVERIFY(writeFile(ContainerFiles::kEvents, ContainerFiles::archiveItems({})));
-        const QString config = writeConfig({{QStringLiteral("list"), option("L-inbox")},
-                                            {QStringLiteral("view"), option("a")}});
+        const QString config = writeConfig(
+            {{QStringLiteral("list"), option("L-inbox")}, {QStringLiteral("view"), option("a")}});
         const Result result =
             run({QStringLiteral("--dump-timeline"), QStringLiteral("com.lumbrook.jorvane.JVWidget"),
                  QStringLiteral("--config"), config, QStringLiteral("--now"),
@@ -374,9 +374,9 @@ private slots:
             {{QStringLiteral("list"), QJsonObject{{QStringLiteral("identifier"), list}}},
              {QStringLiteral("openView"), QJsonObject{{QStringLiteral("identifier"), openView}}},
              {QStringLiteral("view"), option("a")}});
-        const Result result =
-            run({QStringLiteral("--dump-links"), QStringLiteral("com.lumbrook.jorvane.JVWidget.medium"),
-                 QStringLiteral("--config"), config});
+        const Result result = run({QStringLiteral("--dump-links"),
+                                   QStringLiteral("com.lumbrook.jorvane.JVWidget.medium"),
+                                   QStringLiteral("--config"), config});
         QCOMPARE(result.status, 0);
         const QStringList lines =
             QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -384,9 +384,10 @@ private slots:
         QCOMPARE(lines.first(), QStringLiteral("widget ") + widgetLink);
         QVERIFY(lines.contains(QStringLiteral("add jorvane3://openadd")));
         const int view = widgetLink.section(QLatin1Char('='), -1).toInt();
-        QVERIFY2(lines.contains(QStringLiteral("row jorvane3://widget?identifier=task-milk&listIdentifier=") +
-                                QString::fromLatin1(QUrl::toPercentEncoding(list)) +
-                                QStringLiteral("&view=") + QString::number(view)),
+        QVERIFY2(lines.contains(
+                     QStringLiteral("row jorvane3://widget?identifier=task-milk&listIdentifier=") +
+                     QString::fromLatin1(QUrl::toPercentEncoding(list)) + QStringLiteral("&view=") +
+                     QString::number(view)),
                  result.out.constData());
     }
 
@@ -431,7 +432,8 @@ private slots:
             QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 7);
         QVERIFY(lines.at(0).startsWith(QLatin1String("com.lumbrook.jorvane.JVWidget\tsmall\t")));
-        QVERIFY(lines.at(2).startsWith(QLatin1String("com.lumbrook.jorvane.JVWidget.large\tlarge")));
+        QVERIFY(
+            lines.at(2).startsWith(QLatin1String("com.lumbrook.jorvane.JVWidget.large\tlarge")));
         QVERIFY(lines.at(6).startsWith(QLatin1String("com.lumbrook.jorvane.JVWidget.extralarge")));
         QVERIFY(lines.at(6).endsWith(QLatin1String("placeholder")));
         QVERIFY(!lines.at(1).endsWith(QLatin1String("placeholder")));

@@ -166,8 +166,8 @@ private slots:
                                             WidgetFamily::medium, QPoint(10, 20));
         QVERIFY(!host.window(next)->isListWidget());
         QCOMPARE(WidgetConfigs::loadAll().size(), 2);
-        QVERIFY(host.addWidget(QStringLiteral("com.example.other"), WidgetFamily::small, {})
-                    .isEmpty());
+        QVERIFY(
+            host.addWidget(QStringLiteral("com.example.other"), WidgetFamily::small, {}).isEmpty());
         QSignalSpy reloaded(&host, &WidgetHost::reloaded);
         QTRY_VERIFY_WITH_TIMEOUT(reloaded.size() >= 2, 10000);
         for (const WidgetConfig &old : WidgetConfigs::loadAll())

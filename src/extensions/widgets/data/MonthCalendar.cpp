@@ -125,8 +125,9 @@ MonthCalendarDaysData daysData(const DaysRequest &request)
             return std::nullopt;
         return ColorStrings::colorFromString(*it);
     };
-    const QColor heat = themed("heatmapColor").value_or(
-        WidgetThemes::assetColor(QStringLiteral("HeatmapColor"), request.scheme));
+    const QColor heat =
+        themed("heatmapColor")
+            .value_or(WidgetThemes::assetColor(QStringLiteral("HeatmapColor"), request.scheme));
     QColor low;
     if (const std::optional<QColor> set = themed("heatmapLowColor"))
         low = *set;

@@ -37,8 +37,8 @@ const DateFormatter &formatter(Kind kind, const QString &locale)
                                              DateFormatter::Style::None, true);
             break;
         case Kind::time:
-            made = DateFormatter::withStyles(DateFormatter::Style::None,
-                                             DateFormatter::Style::Short);
+            made =
+                DateFormatter::withStyles(DateFormatter::Style::None, DateFormatter::Style::Short);
             break;
         case Kind::relativeDayAndTime:
             made = DateFormatter::withStyles(DateFormatter::Style::Short,
@@ -119,7 +119,8 @@ QString dateText(const JVItem &item, const QString &locale)
     const QString first = eventStart(item, locale);
     if (s == e)
         return first + QStringLiteral(" ~ ") + format(Kind::time, locale, item.dueDateInt);
-    return first + QStringLiteral(" ~ ") + format(Kind::relativeDayAndTime, locale, item.dueDateInt);
+    return first + QStringLiteral(" ~ ") +
+           format(Kind::relativeDayAndTime, locale, item.dueDateInt);
 }
 
 QString dateSubtaskText(const JVItem &item, const QString &locale)
@@ -174,8 +175,8 @@ RowMetrics RowMetrics::system()
             .height();
     };
     metrics.lineHeight =
-        QFontMetricsF(line).boundingRect(QRectF(0, 0, 100, 20000), Qt::TextWordWrap,
-                                         QStringLiteral("AA"))
+        QFontMetricsF(line)
+            .boundingRect(QRectF(0, 0, 100, 20000), Qt::TextWordWrap, QStringLiteral("AA"))
             .height();
     return metrics;
 }

@@ -34,9 +34,8 @@ QUrl link(const QString &action, const QList<std::pair<QString, QString>> &value
 bool allowed(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() &&
-           (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-            scheme == QLatin1String("mailto") || scheme == QLatin1String("tel"));
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                             scheme == QLatin1String("mailto") || scheme == QLatin1String("tel"));
 }
 
 } // namespace
@@ -49,10 +48,9 @@ QUrl viewUrl(const QString &listIdentifier, int openView)
 
 QUrl taskRowUrl(const QString &identifier, const QString &listIdentifier, int listView)
 {
-    return link(QStringLiteral("widget"),
-                {{QStringLiteral("identifier"), identifier},
-                 {QStringLiteral("listIdentifier"), listIdentifier},
-                 {QStringLiteral("view"), QString::number(listView)}});
+    return link(QStringLiteral("widget"), {{QStringLiteral("identifier"), identifier},
+                                           {QStringLiteral("listIdentifier"), listIdentifier},
+                                           {QStringLiteral("view"), QString::number(listView)}});
 }
 
 QUrl eventRowUrl(const QString &identifier)

@@ -83,8 +83,7 @@ static WidgetRowFit fitOneColumn(const QList<JVItem> &items, const Context &cont
     return fit;
 }
 
-WidgetRowFit fitSmallWidgetRows(const QList<JVItem> &items, const Context &context,
-                                qreal available)
+WidgetRowFit fitSmallWidgetRows(const QList<JVItem> &items, const Context &context, qreal available)
 {
     return fitOneColumn(items, context, available, true);
 }
@@ -115,9 +114,8 @@ WidgetColumnsRowFit fitWidgetRowsTwoColumns(const QList<JVItem> &items, bool use
                 continue;
             }
         }
-        const WidgetItemTexts::RowHeight row =
-            WidgetItemTexts::rowHeight(item, context.mode, true, next, int(i), false,
-                                       context.locale, second, context.metrics);
+        const WidgetItemTexts::RowHeight row = WidgetItemTexts::rowHeight(
+            item, context.mode, true, next, int(i), false, context.locale, second, context.metrics);
         if (row.height < second) {
             place(fit.second, item, row);
             second -= row.height;
