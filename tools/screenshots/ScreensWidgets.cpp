@@ -96,22 +96,23 @@ bool renderWidgetScreens(screenshots::Shooter &shooter)
         bool showCalendar;
         int calendarType;
         bool oneColumn;
+        int itemCount; // the first items only, when not 0
     };
     const Screen screens[] = {
         {"widget-small-list", "com.lumbrook.jorvane.JVWidget", jv::WidgetFamily::small, true, 1,
-         true},
+         true, 0},
         {"widget-small-month", "com.lumbrook.jorvane.JVWidget", jv::WidgetFamily::small, true, 0,
-         true},
+         true, 0},
         {"widget-medium-month", "com.lumbrook.jorvane.JVWidget.medium", jv::WidgetFamily::medium,
-         true, 0, false},
+         true, 0, false, 0},
         {"widget-medium-day", "com.lumbrook.jorvane.JVWidget.medium", jv::WidgetFamily::medium,
-         true, 1, false},
+         true, 1, false, 0},
         {"widget-medium-list", "com.lumbrook.jorvane.JVWidget.medium", jv::WidgetFamily::medium,
-         false, 0, false},
+         false, 0, false, 8},
         {"widget-large-day-month", "com.lumbrook.jorvane.JVWidget.large", jv::WidgetFamily::large,
-         true, 1, false},
+         true, 1, false, 0},
         {"widget-large-list", "com.lumbrook.jorvane.JVWidget.large", jv::WidgetFamily::large, false,
-         0, false},
+         0, false, 0},
     };
     for (const Screen &screen : screens) {
         jv::WidgetConfig config;
@@ -125,7 +126,7 @@ bool renderWidgetScreens(screenshots::Shooter &shooter)
         entry.oneColumn = screen.oneColumn;
         entry.listTitle = QStringLiteral("Inbox");
         entry.currentListIdentifier = QStringLiteral("L-inbox");
-        entry.itemsArray = items;
+        entry.itemsArray = screen.itemCount > 0 ? items.mid(0, screen.itemCount) : items;
         entry.specialItemsArray = {items.last()};
         entry.showHeatmap = true;
         entry.calendarBackgroundType = 2;

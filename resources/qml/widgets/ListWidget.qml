@@ -337,7 +337,7 @@ Rectangle {
 
     component Footer: Item {
         property var footer: ({})
-        height: 24
+        height: 18
         Text {
             id: footerTitle
             objectName: "footerTitle"
@@ -437,8 +437,12 @@ Rectangle {
         // The medium and large widgets: the rows band, then the footer.
         Row {
             visible: content.wide && root.layout.layout !== "empty"
+            x: -4
             y: 6
-            height: root.layout.rowsHeight || 0
+            leftPadding: 4
+            // The rows stop where the footer begins (the markers reach 3 points left).
+            height: content.height - 6 - 18
+            clip: true
             spacing: 1
             Repeater {
                 model: root.layout.columns || []
@@ -475,6 +479,7 @@ Rectangle {
             footer: root.layout.footer || ({})
             width: parent.width
             anchors.bottom: parent.bottom
+            anchors.bottomMargin: -3
         }
     }
 }

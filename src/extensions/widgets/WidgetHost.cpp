@@ -4,6 +4,7 @@
 
 #include "extensions/widgets/ListWidgetProvider.h"
 #include "extensions/widgets/ListWidgetView.h"
+#include "extensions/widgets/WidgetRender.h"
 #include "platform/Clock.h"
 
 #include "extensions/widgets/data/WidgetAppIntents.h"
@@ -119,6 +120,13 @@ void WidgetHost::open(const WidgetConfig &config)
             });
     connect(window, &WidgetWindow::openUrlRequested, this,
             [this](const QUrl &url) { m_openUrl(url); });
+    // Until the first timeline is in, a list widget shows its placeholder rows.
+    if (const std::optional<ListWidgetSize> size = ListWidgetProvider::sizeForKind(config.kind)) {
+        const ListWidgetEntry placeholder =
+            ListWidgetTimeline::placeholder(*size, Clock::currentDateTime());
+        window->showLayout(
+            ListWidgetView::layout(WidgetRender::input(config, placeholder, colorScheme())));
+    }
     window->show();
     reload(config.id);
 }
@@ -163,14 +171,8 @@ void WidgetHost::showCurrent(const QString &id)
     const QDateTime now = Clock::currentDateTime();
     const qsizetype index = it->currentIndex(now);
     if (index >= 0) {
-        ListWidgetView::Input input;
-        input.entry = it->entries.at(index);
-        input.size =
-            ListWidgetProvider::sizeForKind(window->config().kind).value_or(ListWidgetSize::small);
-        input.widgetSize = QSizeF(WidgetConfigs::familySize(window->config().family));
-        input.scheme = colorScheme();
-        input.settings = ListWidgetSettings::current();
-        input.metrics = WidgetItemTexts::RowMetrics::system();
+        ListWidgetView::Input input =
+            WidgetRender::input(window->config(), it->entries.at(index), colorScheme());
         input.completing = m_completing;
         input.refreshing = m_refreshing;
         window->showLayout(ListWidgetView::layout(input));
@@ -226,9 +228,17 @@ void WidgetHost::reload(const QString &id)
             [this, window, id](Timeline<ListWidgetEntry> built) {
                 if (!window)
                     return;
-                // A request that brought nothing keeps the widget's previous timeline.
-                if (built.entries.isEmpty() && m_timelines.contains(id))
+                // A request that brought nothing (no entries, or the caches not there this
+                // time) keeps the widget's previous timeline and asks again later.
+                const auto previous = m_timelines.constFind(id);
+                const bool empty = built.entries.isEmpty() || built.entries.first().emptyState;
+                if (empty && previous != m_timelines.cend() && !previous->entries.isEmpty() &&
+                    !previous->entries.first().emptyState) {
+                    QTimer::singleShot(JVWidgetDB::kEmptyStateReloadSeconds * 1000, this,
+                                       [this, id] { reload(id); });
+                    emit reloaded(id);
                     return;
+                }
                 m_timelines.insert(id, std::move(built));
                 showCurrent(id);
                 emit reloaded(id);
