@@ -489,7 +489,8 @@ QVariantMap ListWidgetView::layout(const Input &input)
     c.subText = WidgetThemes::subTextColor(c.theme, input.scheme);
     c.small = input.size == ListWidgetSize::small;
     c.listView = entry.openView + 1;
-    c.isShortSize = !entry.oneColumn;
+    // The small widget's rows are always short; the others' follow the one-column setting.
+    c.isShortSize = c.small || !entry.oneColumn;
 
     QVariantMap map;
     map.insert(QStringLiteral("size"), input.size == ListWidgetSize::small ? QStringLiteral("small")

@@ -141,6 +141,16 @@ private slots:
         QVERIFY2(opened.at(0).toString().startsWith(QStringLiteral("jorvane3://view?identifier=")),
                  qPrintable(opened.at(0).toString()));
         QCOMPARE(opened.at(1), QUrl(QStringLiteral("jorvane3://openadd")));
+
+        // The refresh toggle is on while Refresh Data runs, and off again after it.
+        const auto refreshing = [root] {
+            return root->property("layout").toMap().value(QStringLiteral("refreshing")).toBool();
+        };
+        QVERIFY(!refreshing());
+        click(window, item(root, QStringLiteral("refreshButton")));
+        QVERIFY(refreshing());
+        QTRY_VERIFY_WITH_TIMEOUT(!refreshing(), 30000);
+        QVERIFY(item(root, QStringLiteral("row_task-trip")));
         JVWidgetManager::shared().reset();
     }
 };

@@ -7,6 +7,7 @@
 #include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/data/WidgetLinks.h"
 #include "extensions/widgets/data/WidgetTimeline.h"
+#include "platform/Clock.h"
 #include "platform/DateConversion.h"
 
 #include <QUrlQuery>
@@ -245,6 +246,33 @@ private slots:
         QCOMPARE(layout.value(QStringLiteral("layout")).toString(), QStringLiteral("list"));
         QVERIFY(layout.contains(QStringLiteral("more")));
         QVERIFY(layout.contains(QStringLiteral("dayHeader")));
+    }
+
+    // An event's date line: the short text in the small widget and in two columns, the full
+    // one in a one-column widget.
+    void eventDateLines()
+    {
+        ScopedManualClock clock(QDateTime(QDate(2026, 3, 16), QTime(9, 0)));
+        JVItem holiday;
+        holiday.identifier = QStringLiteral("E1");
+        holiday.title = QStringLiteral("Holiday");
+        holiday.isAllDay = true;
+        holiday.startDateInt = toReferenceSeconds(QDateTime(QDate(2026, 3, 16), QTime(0, 0)));
+        holiday.dueDateInt = toReferenceSeconds(QDateTime(QDate(2026, 3, 18), QTime(0, 0)));
+        const QString shortText = WidgetItemTexts::shortDateText(holiday, {});
+        const QString fullText = WidgetItemTexts::dateText(holiday, {});
+        QVERIFY(shortText != fullText);
+        for (const auto &[size, oneColumn, expected] :
+             {std::tuple{ListWidgetSize::small, true, shortText},
+              std::tuple{ListWidgetSize::medium, false, shortText},
+              std::tuple{ListWidgetSize::medium, true, fullText}}) {
+            ListWidgetView::Input in = input(size, {360, 380}, 0);
+            in.entry.mode = 1;
+            in.entry.oneColumn = oneColumn;
+            in.entry.itemsArray = {holiday};
+            QCOMPARE(row(ListWidgetView::layout(in), 0, 0).value(QStringLiteral("dateLine")),
+                     QVariant(expected));
+        }
     }
 
     void rowMarkers()
