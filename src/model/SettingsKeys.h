@@ -205,6 +205,7 @@ class Defaults;
     X(todayStartNotes) \
     X(todayTemplates) \
     X(urlFromNotesLast) \
+    X(widgetAction) \
     X(widgetCompletedCountDate) \
     X(widgetThemes)
 

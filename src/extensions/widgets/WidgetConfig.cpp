@@ -5,6 +5,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -63,6 +64,21 @@ QString familyName(WidgetFamily family)
         return QStringLiteral("extraLarge");
     }
     return QStringLiteral("small");
+}
+
+QString familyDisplayName(WidgetFamily family)
+{
+    switch (family) {
+    case WidgetFamily::small:
+        return QCoreApplication::translate("WidgetConfigs", "Small");
+    case WidgetFamily::medium:
+        return QCoreApplication::translate("WidgetConfigs", "Medium");
+    case WidgetFamily::large:
+        return QCoreApplication::translate("WidgetConfigs", "Large");
+    case WidgetFamily::extraLarge:
+        return QCoreApplication::translate("WidgetConfigs", "Extra Large");
+    }
+    return {};
 }
 
 std::optional<WidgetFamily> familyFromName(const QString &name)

@@ -35,6 +35,8 @@ namespace WidgetConfigs {
 // 170×170, 360×170, 360×380, 800×380.
 QSize familySize(WidgetFamily family);
 QString familyName(WidgetFamily family);
+// "Small", "Medium", "Large", "Extra Large", translated.
+QString familyDisplayName(WidgetFamily family);
 std::optional<WidgetFamily> familyFromName(const QString &name);
 
 // The configuration intent class of a widget kind; empty for an unknown kind.

@@ -2,11 +2,17 @@
 
 #include "extensions/widgets/WidgetHost.h"
 
+#include "extensions/widgets/ListWidgetProvider.h"
+#include "extensions/widgets/ListWidgetView.h"
+#include "extensions/widgets/WidgetRender.h"
+#include "platform/Clock.h"
+
 #include "extensions/widgets/data/WidgetAppIntents.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/WidgetReloadStamp.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -42,6 +48,7 @@ std::optional<Stamp> readStamp()
 WidgetHost::WidgetHost(WidgetOptionSource source, QObject *parent)
     : QObject(parent)
     , m_source(std::move(source))
+    , m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
 {
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &WidgetHost::checkStamp);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &WidgetHost::checkStamp);
@@ -106,8 +113,35 @@ void WidgetHost::open(const WidgetConfig &config)
     connect(window, &WidgetWindow::configureRequested, this, &WidgetHost::configure);
     connect(window, &WidgetWindow::refreshRequested, this, &WidgetHost::refresh);
     connect(window, &WidgetWindow::removeRequested, this, &WidgetHost::remove);
+    connect(window, &WidgetWindow::completeRequested, this, &WidgetHost::complete);
+    connect(window, &WidgetWindow::addRequested, this,
+            [this](const QString &kind, WidgetFamily family, const QPoint &near) {
+                addWidget(kind, family, near);
+            });
+    connect(window, &WidgetWindow::openUrlRequested, this,
+            [this](const QUrl &url) { m_openUrl(url); });
+    // Until the first timeline is in, a list widget shows its placeholder rows.
+    if (const std::optional<ListWidgetSize> size = ListWidgetProvider::sizeForKind(config.kind)) {
+        const ListWidgetEntry placeholder =
+            ListWidgetTimeline::placeholder(*size, Clock::currentDateTime());
+        window->showLayout(
+            ListWidgetView::layout(WidgetRender::input(config, placeholder, colorScheme())));
+    }
     window->show();
     reload(config.id);
+}
+
+QString WidgetHost::addWidget(const QString &kind, WidgetFamily family, const QPoint &at)
+{
+    WidgetConfig config;
+    config.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    config.kind = kind;
+    config.family = family;
+    config.geometry = QRect(at, WidgetConfigs::familySize(family));
+    if (WidgetConfigs::intentClassForKind(kind).isEmpty() || !WidgetConfigs::save(config))
+        return {};
+    open(config);
+    return config.id;
 }
 
 void WidgetHost::reloadAll()
@@ -116,11 +150,102 @@ void WidgetHost::reloadAll()
         reload(id);
 }
 
+const Timeline<ListWidgetEntry> *WidgetHost::timeline(const QString &id) const
+{
+    const auto it = m_timelines.constFind(id);
+    return it == m_timelines.cend() ? nullptr : &*it;
+}
+
+void WidgetHost::showCurrentEntries()
+{
+    for (const QString &id : m_timelines.keys())
+        showCurrent(id);
+}
+
+void WidgetHost::showCurrent(const QString &id)
+{
+    WidgetWindow *window = m_windows.value(id);
+    const auto it = m_timelines.constFind(id);
+    if (!window || it == m_timelines.cend())
+        return;
+    const QDateTime now = Clock::currentDateTime();
+    const qsizetype index = it->currentIndex(now);
+    if (index >= 0) {
+        ListWidgetView::Input input =
+            WidgetRender::input(window->config(), it->entries.at(index), colorScheme());
+        input.completing = m_completing;
+        input.refreshing = m_refreshing;
+        window->showLayout(ListWidgetView::layout(input));
+    }
+    // The next entry, or the next timeline when the policy's date comes first.
+    std::shared_ptr<QTimer> &timer = m_timers[id];
+    if (!timer) {
+        timer = std::make_shared<QTimer>();
+        timer->setSingleShot(true);
+    }
+    timer->disconnect();
+    timer->stop();
+    const std::optional<QDateTime> next = it->nextChange(now);
+    if (!next)
+        return;
+    const bool isPolicy =
+        it->reloadAfter && *next == *it->reloadAfter &&
+        std::none_of(it->entries.cbegin(), it->entries.cend(),
+                     [&next](const ListWidgetEntry &e) { return e.date == *next; });
+    connect(timer.get(), &QTimer::timeout, this, [this, id, isPolicy] {
+        if (isPolicy)
+            reload(id);
+        else
+            showCurrent(id);
+    });
+    timer->start(int(std::clamp<qint64>(now.msecsTo(*next) + 50, 0, 24 * 3600 * 1000)));
+}
+
+void WidgetHost::complete(const QString &id, const QString &itemIdentifier)
+{
+    Q_UNUSED(id);
+    if (itemIdentifier.isEmpty() || m_completing.contains(itemIdentifier))
+        return;
+    m_completing.insert(itemIdentifier);
+    showCurrentEntries();
+    WidgetAppIntents::performCompleteTask(
+        itemIdentifier, [this, itemIdentifier](WidgetAppIntents::CompleteOutcome) {
+            m_completing.remove(itemIdentifier);
+            // The stamp the action wrote reloads the widgets.
+            checkStamp();
+            showCurrentEntries();
+        });
+}
+
 void WidgetHost::reload(const QString &id)
 {
     QPointer<WidgetWindow> window = m_windows.value(id);
     if (!window)
         return;
+    if (window->isListWidget()) {
+        ListWidgetProvider::timeline(
+            window->config(),
+            [this, window, id](Timeline<ListWidgetEntry> built) {
+                if (!window)
+                    return;
+                // A request that brought nothing (no entries, or the caches not there this
+                // time) keeps the widget's previous timeline and asks again later.
+                const auto previous = m_timelines.constFind(id);
+                const bool empty = built.entries.isEmpty() || built.entries.first().emptyState;
+                if (empty && previous != m_timelines.cend() && !previous->entries.isEmpty() &&
+                    !previous->entries.first().emptyState) {
+                    QTimer::singleShot(JVWidgetDB::kEmptyStateReloadSeconds * 1000, this,
+                                       [this, id] { reload(id); });
+                    emit reloaded(id);
+                    return;
+                }
+                m_timelines.insert(id, std::move(built));
+                showCurrent(id);
+                emit reloaded(id);
+            },
+            m_cacheWaitMs);
+        return;
+    }
     WidgetEntries::build(
         window->config(), colorScheme(),
         [this, window, id](WidgetEntry entry) {
@@ -162,13 +287,23 @@ void WidgetHost::configure(const QString &id)
 void WidgetHost::refresh(const QString &id)
 {
     Q_UNUSED(id);
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    showCurrentEntries();
     // The stamp the refresh writes reloads every widget.
-    WidgetAppIntents::performRefreshData([] {});
+    WidgetAppIntents::performRefreshData([this] {
+        m_refreshing = false;
+        checkStamp();
+        showCurrentEntries();
+    });
 }
 
 void WidgetHost::remove(const QString &id)
 {
     WidgetWindow *window = m_windows.take(id);
+    m_timelines.remove(id);
+    m_timers.remove(id);
     WidgetConfigs::remove(id);
     if (window)
         window->close();

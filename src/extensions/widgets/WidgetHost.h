@@ -5,11 +5,17 @@
 #include "extensions/widgets/WidgetColorSchemeSource.h"
 #include "extensions/widgets/WidgetConfigureDialog.h"
 #include "extensions/widgets/WidgetWindow.h"
+#include "extensions/widgets/data/WidgetTimeline.h"
 
 #include <QFileSystemWatcher>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace jv {
 
@@ -26,6 +32,8 @@ public:
     // Opens the stored widgets (or, with none, one medium list widget).
     void start();
     void reloadAll();
+    // A new widget of that kind on the desktop, stored at once; its id.
+    QString addWidget(const QString &kind, WidgetFamily family, const QPoint &at);
     void reload(const QString &id);
     WidgetWindow *window(const QString &id) const { return m_windows.value(id); }
     QList<WidgetWindow *> windows() const { return m_windows.values(); }
@@ -33,6 +41,12 @@ public:
     WidgetColorScheme colorScheme() const;
     // How long an entry waits for the caches before it shows the empty state.
     void setCacheWaitMs(int milliseconds) { m_cacheWaitMs = milliseconds; }
+    // How a widget's link is opened (the desktop's handler of "jorvane3", by default).
+    void setUrlOpener(std::function<void(const QUrl &)> opener) { m_openUrl = std::move(opener); }
+    // A list widget's timeline as the host holds it, sorted by date.
+    const Timeline<ListWidgetEntry> *timeline(const QString &id) const;
+    // Draws the entry of each list widget that is due now (after a clock change, for tests).
+    void showCurrentEntries();
 
 signals:
     void reloaded(const QString &id);
@@ -42,6 +56,8 @@ private:
     void configure(const QString &id);
     void refresh(const QString &id);
     void remove(const QString &id);
+    void complete(const QString &id, const QString &itemIdentifier);
+    void showCurrent(const QString &id);
     void checkStamp();
     void watchStamp();
 
@@ -51,6 +67,11 @@ private:
     WidgetColorSchemeSource m_scheme;
     qint64 m_serial = -1;
     int m_cacheWaitMs = JVWidgetDB::kCacheWaitMs;
+    std::function<void(const QUrl &)> m_openUrl;
+    QMap<QString, Timeline<ListWidgetEntry>> m_timelines;
+    QMap<QString, std::shared_ptr<QTimer>> m_timers;
+    QSet<QString> m_completing;
+    bool m_refreshing = false;
 };
 
 } // namespace jv

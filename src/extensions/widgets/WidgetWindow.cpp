@@ -2,12 +2,17 @@
 
 #include "extensions/widgets/WidgetWindow.h"
 
+#include "extensions/widgets/ListWidgetProvider.h"
+#include "extensions/widgets/WidgetBundle.h"
+#include "extensions/widgets/WidgetIconProvider.h"
+
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 static void initWidgetResources()
@@ -27,20 +32,61 @@ WidgetWindow::WidgetWindow(WidgetConfig config, QWidget *parent)
     setClearColor(Qt::transparent);
     setResizeMode(QQuickWidget::SizeRootObjectToView);
     setFixedSize(WidgetConfigs::familySize(m_config.family));
-    setSource(QUrl(QStringLiteral("qrc:/qml/widgets/ListWidgetPlaceholder.qml")));
+    engine()->addImageProvider(QString::fromLatin1(WidgetIconProvider::kName),
+                               new WidgetIconProvider);
+    loadView();
     if (!m_config.geometry.topLeft().isNull())
         move(m_config.geometry.topLeft());
 }
 
+void WidgetWindow::loadView()
+{
+    m_list = ListWidgetProvider::sizeForKind(m_config.kind).has_value();
+    setSource(QUrl(m_list ? QStringLiteral("qrc:/qml/widgets/ListWidget.qml")
+                          : QStringLiteral("qrc:/qml/widgets/ListWidgetPlaceholder.qml")));
+    QQuickItem *root = rootObject();
+    if (!m_list || !root)
+        return;
+    connect(root, SIGNAL(openUrl(QString)), this, SLOT(onOpenUrl(QString)));
+    connect(root, SIGNAL(completeTask(QString)), this, SLOT(onCompleteTask(QString)));
+    connect(root, SIGNAL(refresh()), this, SLOT(onRefresh()));
+}
+
+void WidgetWindow::onOpenUrl(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    if (parsed.isValid() && !url.isEmpty())
+        emit openUrlRequested(parsed);
+}
+
+void WidgetWindow::onCompleteTask(const QString &itemIdentifier)
+{
+    emit completeRequested(m_config.id, itemIdentifier);
+}
+
+void WidgetWindow::onRefresh()
+{
+    emit refreshRequested(m_config.id);
+}
+
 void WidgetWindow::setConfig(const WidgetConfig &config)
 {
+    const bool kindChanged = config.kind != m_config.kind;
     m_config = config;
     setFixedSize(WidgetConfigs::familySize(m_config.family));
+    if (kindChanged)
+        loadView();
+}
+
+void WidgetWindow::showLayout(const QVariantMap &layout)
+{
+    if (QQuickItem *root = rootObject())
+        root->setProperty("layout", layout);
 }
 
 void WidgetWindow::showEntry(const WidgetEntry &entry)
 {
-    if (QQuickItem *root = rootObject())
+    if (QQuickItem *root = rootObject(); root && !m_list)
         root->setProperty("entry", entry.toVariant());
 }
 
@@ -56,6 +102,19 @@ void WidgetWindow::contextMenuEvent(QContextMenuEvent *event)
     menu.addAction(tr("Configure…"), this, [this, id] { emit configureRequested(id); });
     menu.addAction(tr("Refresh"), this, [this, id] { emit refreshRequested(id); });
     menu.addAction(tr("Save PNG…"), this, &WidgetWindow::savePng);
+    QMenu *add = menu.addMenu(tr("Add Widget"));
+    for (const WidgetKindInfo &info : WidgetBundle::kinds()) {
+        for (WidgetFamily family : info.families) {
+            QString title = WidgetBundle::displayName(info);
+            if (info.families.size() > 1 || info.families.first() != WidgetFamily::small)
+                title += QStringLiteral(" (") + WidgetConfigs::familyDisplayName(family) +
+                         QLatin1Char(')');
+            const QString kind = info.kind;
+            const QPoint near = pos() + QPoint(24, 24);
+            add->addAction(title, this,
+                           [this, kind, family, near] { emit addRequested(kind, family, near); });
+        }
+    }
     menu.addSeparator();
     menu.addAction(tr("Remove"), this, [this, id] { emit removeRequested(id); });
     menu.exec(event->globalPos());

@@ -6,6 +6,8 @@
 #include "extensions/widgets/WidgetEntry.h"
 
 #include <QQuickWidget>
+#include <QUrl>
+#include <QVariantMap>
 
 class QMenu;
 
@@ -24,6 +26,9 @@ public:
     const WidgetConfig &config() const { return m_config; }
     void setConfig(const WidgetConfig &config);
     void showEntry(const WidgetEntry &entry);
+    // A list widget's laid-out entry (ListWidgetView).
+    void showLayout(const QVariantMap &layout);
+    bool isListWidget() const { return m_list; }
     // The widget drawn as it stands.
     QImage render();
 
@@ -31,6 +36,16 @@ signals:
     void configureRequested(const QString &id);
     void refreshRequested(const QString &id);
     void removeRequested(const QString &id);
+    // From the list widget's view: a link to open, a row's check, the footer's refresh.
+    void openUrlRequested(const QUrl &url);
+    void completeRequested(const QString &id, const QString &itemIdentifier);
+    // "Add Widget": a new widget of that kind and family beside this one.
+    void addRequested(const QString &kind, jv::WidgetFamily family, const QPoint &near);
+
+private slots:
+    void onOpenUrl(const QString &url);
+    void onCompleteTask(const QString &itemIdentifier);
+    void onRefresh();
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -41,7 +56,10 @@ protected:
 private:
     void savePng();
 
+    void loadView();
+
     WidgetConfig m_config;
+    bool m_list = false;
     QPoint m_dragOffset;
     bool m_dragging = false;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The `jorvane-widgets` program: the desktop widgets, or one headless answer (--dump-items,
-// --perform).
+// --perform, --dump-timeline, --dump-links, --render, --gallery).
 
 #include "extensions/widgets/WidgetCommandLine.h"
 #include "extensions/widgets/WidgetHost.h"
@@ -17,6 +17,15 @@
 int main(int argc, char *argv[])
 {
     jv::LocalZone::pin();
+    {
+        QStringList early;
+        for (int i = 1; i < argc; ++i)
+            early.append(QString::fromLocal8Bit(argv[i]));
+        // A headless drawing needs no desktop.
+        if (jv::WidgetCommandLine::needsOffscreen(early) &&
+            qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Jorvane Widgets"));
     const QStringList arguments = QApplication::arguments().mid(1);

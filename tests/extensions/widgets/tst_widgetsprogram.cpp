@@ -5,7 +5,10 @@
 
 #include "itemstore/ContainerFiles.h"
 #include "model/ListDictionary.h"
+#include "platform/DateConversion.h"
 #include "platform/Defaults.h"
+
+#include <QImage>
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -291,6 +294,149 @@ private slots:
             QCOMPARE(process->exitCode(), 0);
         }
         QCOMPARE(stampSerial(), 4);
+    }
+
+    QString writeConfig(const QJsonObject &intent) const
+    {
+        const QString path = m_home->filePath(QStringLiteral("widget.json"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(QJsonDocument(intent).toJson());
+        return path;
+    }
+
+    static QJsonObject option(const char *identifier)
+    {
+        return QJsonObject{{QStringLiteral("identifier"), QString::fromUtf8(identifier)},
+                           {QStringLiteral("display"), QString::fromUtf8(identifier)}};
+    }
+
+    // A small list widget at 23:00 with tasks due at 22:00 and 23:30: the timeline changes at
+    // 23:30, is empty from midnight and asks again after midnight.
+    void dumpTimelineOfASmallListWidget()
+    {
+        Defaults suite(group() + QStringLiteral("/K7R2M9Q4XT.group.lumbrook.jorvane3.sqlite"));
+        List inbox;
+        inbox.identifier = QStringLiteral("L-inbox");
+        inbox.title = QStringLiteral("Inbox");
+        inbox.type = ListType::Single;
+        QVERIFY(suite.setValue(QStringLiteral("jvListsData"), listDictionary({inbox})));
+        const QDate day(2026, 5, 1);
+        const QList<JVItem> tasks{
+            task("task-late", "Late", toReferenceSeconds(QDateTime(day, QTime(23, 30)))),
+            task("task-done", "Earlier", toReferenceSeconds(QDateTime(day, QTime(22, 0))))};
+        QVERIFY(writeFile(ContainerFiles::kTasksWidget, ContainerFiles::archiveItems(tasks)));
+        QVERIFY(
+            writeFile(ContainerFiles::kTasksInListWidget,
+                      ContainerFiles::archiveItemsByList({{QStringLiteral("L-inbox"), tasks}})));
+        QVERIFY(writeFile(ContainerFiles::kEvents, ContainerFiles::archiveItems({})));
+        const QString config = writeConfig(
+            {{QStringLiteral("list"), option("L-inbox")}, {QStringLiteral("view"), option("a")}});
+        const Result result =
+            run({QStringLiteral("--dump-timeline"), QStringLiteral("com.lumbrook.jorvane.JVWidget"),
+                 QStringLiteral("--config"), config, QStringLiteral("--now"),
+                 QStringLiteral("2026-05-01T23:00:00")});
+        QCOMPARE(result.status, 0);
+        const QStringList lines =
+            QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines.at(0).startsWith(QLatin1String("entry 2026-05-01T23:00:00 2 ")),
+                 result.out.constData());
+        QVERIFY(lines.at(1).startsWith(QLatin1String("entry 2026-05-01T23:30:00 2 ")));
+        QCOMPARE(lines.at(2), QStringLiteral("entry 2026-05-02T00:00:00 0"));
+        QCOMPARE(lines.at(3), QStringLiteral("policy after 2026-05-02T00:00:00"));
+    }
+
+    void dumpLinksEncodeEachValue_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("openView");
+        QTest::addColumn<QString>("widgetLink");
+        QTest::newRow("board by date") << QStringLiteral("L1") << QStringLiteral("e")
+                                       << QStringLiteral("jorvane3://view?identifier=L1&view=11");
+        QTest::newRow("month") << QStringLiteral("L1") << QStringLiteral("d")
+                               << QStringLiteral("jorvane3://view?identifier=L1&view=4");
+        QTest::newRow("hostile list id")
+            << QStringLiteral("a&b") << QStringLiteral("a")
+            << QStringLiteral("jorvane3://view?identifier=a%26b&view=1");
+        QTest::newRow("id with a view")
+            << QStringLiteral("x&view=9") << QStringLiteral("b")
+            << QStringLiteral("jorvane3://view?identifier=x%26view%3D9&view=2");
+    }
+
+    void dumpLinksEncodeEachValue()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, openView);
+        QFETCH(QString, widgetLink);
+        writeGroup(true);
+        const QString config = writeConfig(
+            {{QStringLiteral("list"), QJsonObject{{QStringLiteral("identifier"), list}}},
+             {QStringLiteral("openView"), QJsonObject{{QStringLiteral("identifier"), openView}}},
+             {QStringLiteral("view"), option("a")}});
+        const Result result = run({QStringLiteral("--dump-links"),
+                                   QStringLiteral("com.lumbrook.jorvane.JVWidget.medium"),
+                                   QStringLiteral("--config"), config});
+        QCOMPARE(result.status, 0);
+        const QStringList lines =
+            QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY2(!lines.isEmpty(), result.out.constData());
+        QCOMPARE(lines.first(), QStringLiteral("widget ") + widgetLink);
+        QVERIFY(lines.contains(QStringLiteral("add jorvane3://openadd")));
+        const int view = widgetLink.section(QLatin1Char('='), -1).toInt();
+        QVERIFY2(lines.contains(
+                     QStringLiteral("row jorvane3://widget?identifier=task-milk&listIdentifier=") +
+                     QString::fromLatin1(QUrl::toPercentEncoding(list)) + QStringLiteral("&view=") +
+                     QString::number(view)),
+                 result.out.constData());
+    }
+
+    void renderDrawsEachListWidget_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("small") << QStringLiteral("com.lumbrook.jorvane.JVWidget")
+                               << QStringLiteral("small") << QSize(170, 170);
+        QTest::newRow("medium") << QStringLiteral("com.lumbrook.jorvane.JVWidget.medium")
+                                << QStringLiteral("medium") << QSize(360, 170);
+        QTest::newRow("large") << QStringLiteral("com.lumbrook.jorvane.JVWidget.large")
+                               << QStringLiteral("large") << QSize(360, 380);
+    }
+
+    void renderDrawsEachListWidget()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, family);
+        QFETCH(QSize, size);
+        writeGroup(true);
+        const QString out = m_home->filePath(QStringLiteral("widget.png"));
+        const QString config = writeConfig({{QStringLiteral("list"), option("L-inbox")},
+                                            {QStringLiteral("view"), option("a")},
+                                            {QStringLiteral("showCalendar"), false}});
+        const Result result =
+            run({QStringLiteral("--render"), kind, QStringLiteral("--family"), family,
+                 QStringLiteral("--config"), config, QStringLiteral("--scheme"),
+                 QStringLiteral("dark"), QStringLiteral("--out"), out});
+        QCOMPARE(result.status, 0);
+        const QImage image(out);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.size() / image.devicePixelRatio(), size);
+    }
+
+    void galleryListsTheSevenKinds()
+    {
+        const Result result = run({QStringLiteral("--gallery")});
+        QCOMPARE(result.status, 0);
+        const QStringList lines =
+            QString::fromUtf8(result.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 7);
+        QVERIFY(lines.at(0).startsWith(QLatin1String("com.lumbrook.jorvane.JVWidget\tsmall\t")));
+        QVERIFY(
+            lines.at(2).startsWith(QLatin1String("com.lumbrook.jorvane.JVWidget.large\tlarge")));
+        QVERIFY(lines.at(6).startsWith(QLatin1String("com.lumbrook.jorvane.JVWidget.extralarge")));
+        QVERIFY(lines.at(6).endsWith(QLatin1String("placeholder")));
+        QVERIFY(!lines.at(1).endsWith(QLatin1String("placeholder")));
     }
 
     void refreshDataWithTheStoreWritesTheCaches()

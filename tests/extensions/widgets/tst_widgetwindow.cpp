@@ -51,11 +51,12 @@ class TestWidgetWindow : public QObject
     }
 
 private slots:
+    // A kind whose views come later draws its entry with the placeholder view.
     void theViewShowsTheEntry()
     {
         WidgetConfig config;
         config.id = QStringLiteral("w1");
-        config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.medium");
+        config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.next");
         config.family = WidgetFamily::medium;
         WidgetWindow window(config);
         QCOMPARE(window.size(), QSize(360, 170));
@@ -143,6 +144,34 @@ private slots:
         QVERIFY(
             WidgetReloadStamp::request({QStringLiteral("com.lumbrook.jorvane.JVWidget.medium")}));
         QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 3, 10000);
+        JVWidgetManager::shared().reset();
+    }
+
+    // "Add Widget" stores a new widget and opens it: list kinds with their views, the kinds
+    // built later with the placeholder.
+    void addWidgetOpensTheKind()
+    {
+        for (const WidgetConfig &old : WidgetConfigs::loadAll())
+            WidgetConfigs::remove(old.id);
+        JVWidgetManager::shared().setTiming({0, 0});
+        int asked = 0;
+        WidgetHost host(fakeSource(&asked));
+        host.setCacheWaitMs(0);
+        const QString large = host.addWidget(QStringLiteral("com.lumbrook.jorvane.JVWidget.large"),
+                                             WidgetFamily::large, QPoint(10, 20));
+        QVERIFY(!large.isEmpty());
+        QVERIFY(host.window(large)->isListWidget());
+        QCOMPARE(host.window(large)->size(), QSize(360, 380));
+        const QString next = host.addWidget(QStringLiteral("com.lumbrook.jorvane.JVWidget.next"),
+                                            WidgetFamily::medium, QPoint(10, 20));
+        QVERIFY(!host.window(next)->isListWidget());
+        QCOMPARE(WidgetConfigs::loadAll().size(), 2);
+        QVERIFY(
+            host.addWidget(QStringLiteral("com.example.other"), WidgetFamily::small, {}).isEmpty());
+        QSignalSpy reloaded(&host, &WidgetHost::reloaded);
+        QTRY_VERIFY_WITH_TIMEOUT(reloaded.size() >= 2, 10000);
+        for (const WidgetConfig &old : WidgetConfigs::loadAll())
+            WidgetConfigs::remove(old.id);
         JVWidgetManager::shared().reset();
     }
 
