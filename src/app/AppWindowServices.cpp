@@ -10,6 +10,7 @@
 #include "NewTaskEntry.h"
 #include "TodayPageWindow.h"
 #include "editors/NewEventSheet.h"
+#include "pages/ReportsSheet.h"
 #include "platform/Clock.h"
 #include "window/MainWindow.h"
 #include "window/SearchPanel.h"
@@ -171,6 +172,9 @@ void AppWindowServices::openPage(int favouriteType)
 {
     if (favouriteType == 4)
         TodayPageWindow::open();
+    // The reports sheet, over the main window.
+    if (favouriteType == 3 && mainWindow())
+        ReportsSheet::openOn(mainWindow());
 }
 
 bool AppWindowServices::isDarkTheme() const

@@ -228,6 +228,10 @@ class Defaults;
     X(keepWindowInFront) \
     X(leftMarginPrint) \
     X(previousView) \
+    X(reportsSelectedRange) \
+    X(reportsShowDailyNotes) \
+    X(reportsShowNotes) \
+    X(reportsShowSubtasks) \
     X(rightMarginPrint) \
     X(showCompleted) \
     X(showListMemoPrint) \

@@ -187,7 +187,7 @@ QList<Command> commandTable()
 
         // --- the sidebar's bottom bar
         {"sidebarBar/Goals", Effect::Hidden},
-        {"sidebarBar/Reports", Effect::Hidden},
+        {"sidebarBar/Reports", Effect::Window, "ReportsSheet#reportMacViewController"},
         {"sidebarBar/Today Page", Effect::Window, "PageWindow#todayPageWindow"},
         {"sidebarBar/Next Page", Effect::Hidden},
         {"sidebarBar/Add", Effect::Window, "QMenu"},

@@ -7,7 +7,7 @@
 #include "views/BoardKeyNavigation.h"
 #include "views/BoardMenuBuilder.h"
 #include "views/BoardPasteRunner.h"
-#include "views/BoardPrinting.h"
+#include "rendering/BoardPrinting.h"
 #include "views/BoardRegrouping.h"
 #include "window/SidebarDropRules.h"
 
