@@ -10,6 +10,7 @@
 #include "platform/DateFormatter.h"
 #include "rendering/TaskRendering.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QTextDocument>
@@ -67,6 +68,14 @@ void setUpTitle(QTextDocument &document, const QFont &font, int width, const QSt
     document.setHtml(html);
 }
 
+// The width the rows are laid out in: the view's, as a size hint is asked without a rectangle.
+int rowWidth(const QStyleOptionViewItem &option)
+{
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(option.widget))
+        return view->viewport()->width();
+    return option.rect.width();
+}
+
 const ReportRowsModel *rowsModel(const QModelIndex &index)
 {
     return qobject_cast<const ReportRowsModel *>(index.model());
@@ -81,8 +90,8 @@ DailyNotesDelegate::DailyNotesDelegate(QObject *parent)
 QSize DailyNotesDelegate::sizeHint(const QStyleOptionViewItem &option,
                                    const QModelIndex &index) const
 {
-    const int width = option.rect.width() - 2 * kPadding;
-    return {option.rect.width(),
+    const int width = rowWidth(option) - 2 * kPadding;
+    return {rowWidth(option),
             textHeight(titleFont(option.font), width, index.data().toString()) + 25};
 }
 
@@ -123,7 +132,7 @@ QString ReportRowDelegate::subtasksText(const ReportItem &item)
 {
     QStringList lines;
     for (const Subtask &subtask : item.subtasks)
-        lines << (subtask.completed ? QStringLiteral("\u29BF ") : QStringLiteral("\u26AC ")) +
+        lines << (subtask.completed ? QStringLiteral("\u25C9 ") : QStringLiteral("\u26AC ")) +
                      subtask.title;
     return lines.join(QLatin1Char('\n'));
 }
@@ -144,7 +153,7 @@ ReportRowDelegate::Layout ReportRowDelegate::layout(const QStyleOptionViewItem &
     const ReportItem *item = model ? model->item(index.row()) : nullptr;
     if (!item)
         return layout;
-    const int width = option.rect.width() - kTextLeft - kPadding;
+    const int width = rowWidth(option) - kTextLeft - kPadding;
     layout.mark = TaskRendering::priorityMark(item->priority, item->isExchange);
     layout.markColor = layout.mark == QLatin1String("!!! ") ? QColor(Qt::red) : QColor(255, 149, 0);
     layout.title = item->title.isEmpty() ? QStringLiteral(" ") : item->title;
@@ -174,8 +183,8 @@ QSize ReportRowDelegate::sizeHint(const QStyleOptionViewItem &option,
     if (model && model->kind(index.row()) != ReportRowsModel::Kind::Task)
         return m_notes->sizeHint(option, index);
     const Layout row = layout(option, index);
-    return {option.rect.width(), row.titleHeight + row.notesHeight + row.subtasksHeight +
-                                     row.dateHeight + 2 * kPadding + 6};
+    return {rowWidth(option), row.titleHeight + row.notesHeight + row.subtasksHeight +
+                                  row.dateHeight + 2 * kPadding + 6};
 }
 
 void ReportRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -181,6 +181,8 @@ ReportsSheet::ReportsSheet(QWidget *parent, ReportPeriod::Calendar calendar)
 
     // The arrows move the period even while the table has the focus.
     m_table->installEventFilter(this);
+    // Rows wrap to the table's width: a new width measures them again.
+    m_table->viewport()->installEventFilter(this);
 
     connect(m_refresh, &ReportsRefresh::finished, this, &ReportsSheet::refreshDone);
 
@@ -240,6 +242,8 @@ void ReportsSheet::selectRange(int range)
 
 bool ReportsSheet::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_table && watched == m_table->viewport() && event->type() == QEvent::Resize)
+        m_table->doItemsLayout();
     if (watched == m_table && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier &&

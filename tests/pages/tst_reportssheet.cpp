@@ -9,6 +9,7 @@
 #include "pages/ReportPeriod.h"
 #include "pages/ReportRowsModel.h"
 #include "pages/ReportsSheet.h"
+#include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 #include "rendering/ReportDayFile.h"
