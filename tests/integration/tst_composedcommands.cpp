@@ -162,6 +162,7 @@ QList<Command> commandTable()
         // --- Window
         {"menubar/Window/Keep Window in Front", Effect::State, "keepInFront"},
         {"menubar/Window/Today Page", Effect::Window, "PageWindow#todayPageWindow"},
+        {"menubar/Window/Reports", Effect::Window, "ReportsSheet#reportMacViewController"},
         {"menubar/Window/Integrate Panel", Effect::State, "setting:inWindowTaskDetail"},
         // --- Help
         {"menubar/Help/Jorvane Help", Effect::Window, "HelpWindow"},
