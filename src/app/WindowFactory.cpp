@@ -16,6 +16,7 @@
 #include "WindowBarAppServices.h"
 #include "itemstore/JVData.h"
 #include "pages/PageWindow.h"
+#include "pages/ReportsSheet.h"
 #include "preferences/PrefTabViewController.h"
 #include "window/MainWindow.h"
 #include "window/PreviewDialog.h"
@@ -63,14 +64,15 @@ QWidget *WindowFactory::make(const QString &identifier)
     }
     if (identifier == kTodayPageWindow)
         return TodayPageWindow::make();
+    if (identifier == kReportsSheet)
+        return new ReportsSheet;
     return nullptr;
 }
 
 QStringList WindowFactory::identifiers()
 {
-    return {kMainWindow,     kIntroWindow, kAboutWindow,
-            kWhatsNewWindow, kHelpWindow,  kPreferencesWindow,
-            kTodayPageWindow};
+    return {kMainWindow, kIntroWindow,       kAboutWindow,     kWhatsNewWindow,
+            kHelpWindow, kPreferencesWindow, kTodayPageWindow, kReportsSheet};
 }
 
 } // namespace jv

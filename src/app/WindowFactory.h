@@ -24,6 +24,8 @@ public:
     static inline const QString kHelpWindow = QStringLiteral("helpWindowController");
     static inline const QString kPreferencesWindow = QStringLiteral("prefWindowController");
     static inline const QString kTodayPageWindow = QStringLiteral("todayPageWindowController");
+    // The reports sheet; its opener makes it a sheet of the main window (`ReportsSheet::openOn`).
+    static inline const QString kReportsSheet = QStringLiteral("reportMacViewController");
 
     // A new top-level window, owned by the caller; nullptr for an identifier not built.
     static QWidget *make(const QString &identifier);

@@ -6,6 +6,8 @@
 
 #include "model/ColorUtils.h"
 #include "model/JVFormatter.h"
+#include "model/JVUser.h"
+#include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
 #include "rendering/TaskRendering.h"
@@ -23,7 +25,13 @@ namespace {
 
 constexpr int kPadding = 8;
 constexpr int kMarkSize = 16;
-constexpr int kTextLeft = kPadding + kMarkSize + 10;
+constexpr int kIconTextLeft = kPadding + kMarkSize + 10;
+
+// Where the texts begin: after the check circle, or at the edge while "hideTaskIcon" is on.
+int textLeft()
+{
+    return JVUser::shared().boolValue(SettingsKey::hideTaskIcon) ? kPadding : kIconTextLeft;
+}
 
 QFont titleFont(const QFont &base)
 {
@@ -153,7 +161,7 @@ ReportRowDelegate::Layout ReportRowDelegate::layout(const QStyleOptionViewItem &
     const ReportItem *item = model ? model->item(index.row()) : nullptr;
     if (!item)
         return layout;
-    const int width = rowWidth(option) - kTextLeft - kPadding;
+    const int width = rowWidth(option) - textLeft() - kPadding;
     layout.mark = TaskRendering::priorityMark(item->priority, item->isExchange);
     layout.markColor = layout.mark == QLatin1String("!!! ") ? QColor(Qt::red) : QColor(255, 149, 0);
     layout.title = item->title.isEmpty() ? QStringLiteral(" ") : item->title;
@@ -209,21 +217,23 @@ void ReportRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         painter->fillRect(option.rect, palette.highlight());
     const QRect rect = option.rect;
     // The ticked circle in the list's colour.
-    const QRectF mark(rect.left() + kPadding, rect.top() + kPadding + 2, kMarkSize, kMarkSize);
-    painter->setPen(QPen(color, 1.5));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawEllipse(mark);
-    painter->setBrush(color);
-    painter->setPen(Qt::NoPen);
-    painter->drawEllipse(mark.adjusted(4, 4, -4, -4));
+    if (textLeft() == kIconTextLeft) {
+        const QRectF mark(rect.left() + kPadding, rect.top() + kPadding + 2, kMarkSize, kMarkSize);
+        painter->setPen(QPen(color, 1.5));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawEllipse(mark);
+        painter->setBrush(color);
+        painter->setPen(Qt::NoPen);
+        painter->drawEllipse(mark.adjusted(4, 4, -4, -4));
+    }
 
-    const int width = rect.width() - kTextLeft - kPadding;
+    const int width = rect.width() - textLeft() - kPadding;
     int y = rect.top() + kPadding;
     const QFont title = titleFont(option.font);
     const QFont detail = detailFont(option.font);
     const QColor text = palette.color(QPalette::Text);
     const QColor secondary = palette.color(QPalette::PlaceholderText);
-    const int x = rect.left() + kTextLeft;
+    const int x = rect.left() + textLeft();
     QTextDocument document;
     setUpTitle(document, title, width, row.mark, row.markColor, text, row.title);
     painter->translate(x, y);
