@@ -111,7 +111,17 @@ std::optional<QString> write(const QDate &day, const QList<ReportItem> &rows)
         qCWarning(lcReports, "Cannot make the report folder %s: %s", qUtf8Printable(folder),
                   qUtf8Printable(*error));
     const QString path = folder + QLatin1Char('/') + fileName(day);
-    const std::optional<QString> error = ContainerFiles::writeAtomically(path, text(rows).toUtf8());
+    // Rows another computer or program added since the day was read stay in the file.
+    QList<ReportItem> written = rows;
+    for (const ReportItem &row : read(path)) {
+        const bool known = std::any_of(rows.cbegin(), rows.cend(), [&row](const ReportItem &item) {
+            return item.identifier == row.identifier;
+        });
+        if (!known)
+            written.append(row);
+    }
+    const std::optional<QString> error =
+        ContainerFiles::writeAtomically(path, text(written).toUtf8());
     if (error)
         qCWarning(lcReports, "Cannot write the report file %s: %s", qUtf8Printable(path),
                   qUtf8Printable(*error));

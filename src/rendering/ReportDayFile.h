@@ -41,7 +41,8 @@ QList<ReportItem> readLocal(const QDate &day);
 QList<ReportItem> readSync(const QDate &day);
 
 // Writes the day's file, to the sync folder when there is one, else locally; the error, or
-// none once the file is on disk.
+// none once the file is on disk. Rows of identifiers the file holds and `rows` lacks (written
+// by another computer since the day was read) are kept after them.
 std::optional<QString> write(const QDate &day, const QList<ReportItem> &rows);
 // Deletes the day's local and synced files where they exist (failures are logged).
 void remove(const QDate &day);

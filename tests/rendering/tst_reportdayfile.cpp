@@ -120,6 +120,10 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).identifier, QStringLiteral("g"));
         QVERIFY(ReportDayFile::parse(header).isEmpty());
+        // A damaged synced file: a stray quote takes in the rest, bytes that are no text.
+        QVERIFY(ReportDayFile::parse(header + QStringLiteral("\"") + good + good).isEmpty());
+        QVERIFY(ReportDayFile::parse(QString::fromUtf8(QByteArray("\xff\x00\"\n,,\"\"\"\n", 10)))
+                    .isEmpty());
         QVERIFY(ReportDayFile::parse(QString()).isEmpty());
         const QList<ReportItem> old = ReportDayFile::parse(
             header + QStringLiteral("old,\"T\",\"H\",L1,1a2b3c,12,3,maybe,\".\",\"[x] s\"\n"));
@@ -211,6 +215,23 @@ private slots:
         ReportDayFile::remove(day);
         QVERIFY(ReportDayFile::readSync(day).isEmpty());
         QVERIFY(ReportDayFile::readLocal(day).isEmpty());
+    }
+
+    // A row another computer wrote into the file after the day was read is kept.
+    void rowsWrittenMeanwhileStay()
+    {
+        const QDate day(2027, 3, 4);
+        const ReportItem mine = row(QStringLiteral("1"), QStringLiteral("Mine"));
+        const ReportItem theirs = row(QStringLiteral("2"), QStringLiteral("Theirs"));
+        QVERIFY(!ReportDayFile::write(day, {theirs}));
+        ReportItem renamed = mine;
+        renamed.title = QStringLiteral("Mine, renamed");
+        QVERIFY(!ReportDayFile::write(day, {mine}));
+        QVERIFY(!ReportDayFile::write(day, {renamed}));
+        const QList<ReportItem> rows = ReportDayFile::readLocal(day);
+        QCOMPARE(rows.size(), 2);
+        QVERIFY(rows.at(0).isSameRow(renamed));
+        QVERIFY(rows.at(1).isSameRow(theirs));
     }
 
     // A refused write is reported, and the file keeps what it held.
