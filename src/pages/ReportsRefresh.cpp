@@ -22,6 +22,7 @@ namespace jv {
 namespace {
 
 const QString kWaitForCloud = QStringLiteral("reportsWaitForCloud");
+const QString kGiveUpOnFiles = QStringLiteral("reportsGiveUpOnSyncFiles");
 
 } // namespace
 
@@ -32,6 +33,7 @@ ReportsRefresh::ReportsRefresh(QObject *parent)
 ReportsRefresh::~ReportsRefresh()
 {
     PerformScheduler::shared().cancel(this, kWaitForCloud);
+    PerformScheduler::shared().cancel(this, kGiveUpOnFiles);
 }
 
 bool ReportsRefresh::start(const QList<QDate> &days, bool readDailyNotes)
@@ -44,7 +46,9 @@ bool ReportsRefresh::start(const QList<QDate> &days, bool readDailyNotes)
     m_readDailyNotes = readDailyNotes;
     m_rows.clear();
     m_focusSeconds = 0;
+    m_pendingDays.clear();
     PerformScheduler::shared().cancel(this, kWaitForCloud);
+    PerformScheduler::shared().cancel(this, kGiveUpOnFiles);
     waitForCloud(m_run, 0);
     return true;
 }
@@ -116,15 +120,28 @@ void ReportsRefresh::loadDays(int run, bool withSyncFiles)
             continue;
         }
         const QPointer<ReportsRefresh> self(this);
+        m_pendingDays.insert(day, local);
         ItemStoreSyncServices::shared().requestFile(
             *folder + QLatin1Char('/') + ReportDayFile::fileName(day),
             [self, run, day, local](const std::optional<QString> &path) {
-                if (!self || run != self->m_run)
+                // Late answers (of an earlier run, or after giving up on the day) are dropped.
+                if (!self || run != self->m_run || !self->m_pendingDays.remove(day))
                     return;
                 const QList<ReportItem> synced =
                     path ? ReportDayFile::read(*path) : QList<ReportItem>();
                 self->finishDay(run, day, ReportDayFile::mergeSyncRows(local, synced, local));
             });
+    }
+    // A synced file that never finishes downloading holds its day for ten seconds at most; the
+    // day then shows its local rows.
+    if (run == m_run && !m_pendingDays.isEmpty()) {
+        PerformScheduler::shared().perform(this, kGiveUpOnFiles, kCloudWaitSeconds, [this, run] {
+            if (run != m_run)
+                return;
+            const QMap<QDate, QList<ReportItem>> pending = std::exchange(m_pendingDays, {});
+            for (auto it = pending.cbegin(); it != pending.cend(); ++it)
+                finishDay(run, it.key(), it.value());
+        });
     }
 }
 

@@ -6,16 +6,18 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
 namespace jv {
 
 // One refresh of the reports sheet: waits until the sync folder's files are downloaded (at most
-// ten seconds, then goes on with the local files), then gathers each day: the local day file,
-// the synced one merged over it, the store's tasks completed that day merged in, the day's file
-// written when that merge added or replaced a row, and the focus time. The day range also reads
-// the Today page's notes of the day. Every step carries its run's number, so the late answers
+// ten seconds, then goes on with the local files), then gathers each day (a synced day file
+// that does not arrive within ten seconds more leaves its day to the local rows): the local day
+// file, the synced one merged over it, the store's tasks completed that day merged in, the day's
+// file written when that merge added or replaced a row, and the focus time. The day range also
+// reads the Today page's notes of the day. Every step carries its run's number, so the late answers
 // of an earlier run are dropped; destroying the object drops them all. Main thread.
 class ReportsRefresh : public QObject
 {
@@ -53,6 +55,8 @@ private:
     QList<QDate> m_days;
     bool m_readDailyNotes = false;
     int m_daysLeft = 0;
+    QMap<QDate, QList<ReportItem>> m_pendingDays; // days waiting for their synced file
+
     QList<ReportItem> m_rows;
     qint64 m_focusSeconds = 0;
     QString m_startNotes;

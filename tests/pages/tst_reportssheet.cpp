@@ -36,6 +36,18 @@ public:
     bool downloadedAllCloudFiles() const override { return downloaded; }
 };
 
+// The synced day files are asked for and never arrive until the test answers.
+class HoldingSyncServices : public DefaultItemStoreSyncServices
+{
+public:
+    QList<std::function<void(const std::optional<QString> &)>> waiting;
+    void requestFile(const QString &,
+                     std::function<void(const std::optional<QString> &)> completion) override
+    {
+        waiting.append(std::move(completion));
+    }
+};
+
 void writeFile(const QString &path, const QByteArray &data)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -96,6 +108,7 @@ private slots:
         m_fixture.emplace(QStringLiteral("pages/reports"));
         launchWiredSession(m_session, m_fixture->root(), kNow);
         QDir(Paths::localDocumentsFolder()).removeRecursively();
+        QDir(Paths::syncFolder()).removeRecursively();
     }
 
     void cleanup()
@@ -219,6 +232,40 @@ private slots:
         m_session->advance(1.5);
         QVERIFY(!sheet.isRefreshRunning());
         QCOMPARE(sheet.rowsModel()->rowCount(), 2);
+    }
+
+    // A synced day file that does not arrive leaves the day to its local rows after ten seconds;
+    // its answer coming later, or after the sheet was closed, changes nothing.
+    void lateSyncedFilesAreDropped()
+    {
+        QVERIFY(QDir().mkpath(Paths::syncFolder() + QStringLiteral("/Documents/Reports/data")));
+        auto services = std::make_shared<HoldingSyncServices>();
+        ItemStoreSyncServices::install(services);
+        ReportsSheet &sheet = openSheet();
+        QVERIFY(sheet.isRefreshRunning());
+        QCOMPARE(services->waiting.size(), 1);
+        m_session->advance(9.0);
+        QVERIFY(sheet.isRefreshRunning());
+        m_session->advance(1.5);
+        QVERIFY(!sheet.isRefreshRunning());
+        QCOMPARE(sheet.rowsModel()->rowCount(), 2);
+        const QString synced =
+            Paths::syncFolder() + QStringLiteral("/Documents/Reports/data/x.csv");
+        ReportItem other;
+        other.identifier = QStringLiteral("elsewhere");
+        other.title = QStringLiteral("Done elsewhere");
+        writeFile(synced, ReportDayFile::text({other}).toUtf8());
+        services->waiting.takeFirst()(synced);
+        QCOMPARE(sheet.rowsModel()->rowCount(), 2);
+        QVERIFY(!sheet.isRefreshRunning());
+
+        sheet.startRefresh();
+        QCOMPARE(services->waiting.size(), 1);
+        m_sheet.reset();
+        services->waiting.takeFirst()(synced);
+        m_session->advance(11.0);
+        // The rows went to the sync folder's file, the local one stays as it was.
+        QCOMPARE(ReportDayFile::readSync(kToday).size(), 2);
     }
 
     // The printed page holds the date label and both titles, markup printed as text.
