@@ -11,6 +11,8 @@
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
 #include "rendering/TaskRendering.h"
+#include "window/RowTexts.h"
+#include "window/TaskRowDelegate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -216,17 +218,12 @@ void ReportRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     if (option.state & QStyle::State_Selected)
         painter->fillRect(option.rect, palette.highlight());
     const QRect rect = option.rect;
-    // The ticked circle in the list's colour.
-    if (textLeft() == kIconTextLeft) {
-        const QRectF mark(rect.left() + kPadding, rect.top() + kPadding + 2, kMarkSize, kMarkSize);
-        painter->setPen(QPen(color, 1.5));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawEllipse(mark);
-        painter->setBrush(color);
-        painter->setPen(Qt::NoPen);
-        painter->drawEllipse(mark.adjusted(4, 4, -4, -4));
-    }
-
+    // The ticked check of the "taskIcon" setting in the list's colour.
+    if (textLeft() == kIconTextLeft)
+        TaskRowDelegate::drawCheckImage(
+            painter,
+            QRectF(rect.left() + kPadding, rect.top() + kPadding + 2, kMarkSize, kMarkSize),
+            checkOnImage(), color, palette.color(QPalette::Base));
     const int width = rect.width() - textLeft() - kPadding;
     int y = rect.top() + kPadding;
     const QFont title = titleFont(option.font);
