@@ -12,6 +12,7 @@
 #include "NextPageWindow.h"
 #include "TodayPageWindow.h"
 #include "editors/NewEventSheet.h"
+#include "pages/ReportsSheet.h"
 #include "platform/Clock.h"
 #include "window/MainWindow.h"
 #include "window/SearchPanel.h"
@@ -177,6 +178,9 @@ void AppWindowServices::openPage(int favouriteType)
         NextPageWindow::open();
     if (favouriteType == 2)
         GoalsWindow::open();
+    // The reports sheet, over the main window.
+    if (favouriteType == 3 && mainWindow())
+        ReportsSheet::openOn(mainWindow());
 }
 
 bool AppWindowServices::isDarkTheme() const

@@ -2,6 +2,9 @@
 
 #include "MainWindowPaneWidgets.h"
 
+#include "rendering/PrintOptions.h"
+#include "rendering/TaskRendering.h"
+
 #include "AppLog.h"
 #include "FavouritesEditorOpener.h"
 #include "Appearance.h"
@@ -101,6 +104,10 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
     setOffered(Offer::FavouritesEditor, true);
     connect(this, &SidebarWidget::favouritesEditorRequested, this,
             [this] { openFavouritesEditor(window()); });
+    // The Reports button opens the reports sheet.
+    setOffered(Offer::Reports, true);
+    connect(this, &SidebarWidget::reportsRequested, this,
+            [] { MainWindowServices::shared().openPage(3); });
 }
 
 QStringList SidebarPaneWidget::listTitles() const
@@ -256,8 +263,17 @@ void shareCurrentList(QWidget *anchor, const QRect &rect)
     const JVData &data = JVData::shared();
     const QString subject = ViewTexts::currentViewTitle().value_or(
         data.currentList() ? data.currentList()->title.value_or(QString()) : QString());
+    QList<PageEntry> entries;
+    for (const JVItem &item : data.currentListItems())
+        entries.append(PageEntry::ofItem(item));
+    const PrintOptions options = PrintOptions::stored();
+    PageSwitches switches;
+    switches.showMemo = options.showListMemo;
+    switches.showSectionTitles = options.showSectionTitle;
+    const QString styled = TaskRendering::styledHtmlForSections(
+        subject, ViewTexts::currentViewCountText().value_or(QString()), entries, switches);
     QMenu *menu = ShareMenu::shareMenuForText(
-        subject, ViewTexts::itemsPlainText(data.currentListItems()), anchor);
+        subject, TaskRendering::sharePlainText(data.currentListItems()), anchor, styled);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(anchor->mapToGlobal(rect.bottomLeft()));
 }

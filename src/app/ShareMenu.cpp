@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QSaveFile>
 #include <QUrl>
 
@@ -36,15 +37,26 @@ QString fileNameFor(const QString &subject)
     return name.left(120) + QStringLiteral(".txt");
 }
 
-QMenu *shareMenuForText(const QString &subject, const QString &text, QWidget *parent)
+QMenu *shareMenuForText(const QString &subject, const QString &text, QWidget *parent,
+                        const QString &styledHtml)
 {
     auto *menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("shareMenu"));
     QAction *copy = menu->addAction(QObject::tr("Copy"));
     copy->setObjectName(QStringLiteral("shareCopy"));
-    QObject::connect(copy, &QAction::triggered, menu, [text] {
-        if (QClipboard *clipboard = QGuiApplication::clipboard())
+    QObject::connect(copy, &QAction::triggered, menu, [text, styledHtml] {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard)
+            return;
+        if (styledHtml.isEmpty()) {
             clipboard->setText(text);
+            return;
+        }
+        // The styled text beside the plain one, for programs that paste formatted text.
+        auto *data = new QMimeData;
+        data->setText(text);
+        data->setHtml(styledHtml);
+        clipboard->setMimeData(data);
     });
     QAction *mail = menu->addAction(QObject::tr("E-mail"));
     mail->setObjectName(QStringLiteral("shareMail"));

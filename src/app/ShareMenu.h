@@ -15,9 +15,11 @@ namespace jv {
 // e-mail (a mailto link through the link opener) or saved as a text file the user names.
 namespace ShareMenu {
 
-// The menu for the text; `subject` titles the mail and suggests the file name. The menu is
+// The menu for the text; `subject` titles the mail and suggests the file name. With
+// `styledHtml`, Copy puts it on the clipboard as "text/html" beside the plain text. The menu is
 // the caller's (parented to `parent`).
-QMenu *shareMenuForText(const QString &subject, const QString &text, QWidget *parent);
+QMenu *shareMenuForText(const QString &subject, const QString &text, QWidget *parent,
+                        const QString &styledHtml = {});
 // The mail link for the text: subject and body percent-encoded as query values.
 QString mailLink(const QString &subject, const QString &text);
 // A file name from the subject, without the characters file systems refuse.

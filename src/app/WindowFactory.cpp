@@ -18,6 +18,7 @@
 #include "WindowBarAppServices.h"
 #include "itemstore/JVData.h"
 #include "pages/PageWindow.h"
+#include "pages/ReportsSheet.h"
 #include "preferences/PrefTabViewController.h"
 #include "window/MainWindow.h"
 #include "window/PreviewDialog.h"
@@ -69,16 +70,16 @@ QWidget *WindowFactory::make(const QString &identifier)
         return NextPageWindow::make();
     if (identifier == kGoalsWindow)
         return GoalsWindow::make();
+    if (identifier == kReportsSheet)
+        return new ReportsSheet;
     return nullptr;
 }
 
 QStringList WindowFactory::identifiers()
 {
-    return {kMainWindow,     kIntroWindow, kAboutWindow,
-            kWhatsNewWindow, kHelpWindow,  kPreferencesWindow,
-            kTodayPageWindow,
-            kNextPageWindow,
-            kGoalsWindow};
+    return {kMainWindow,      kIntroWindow,    kAboutWindow, kWhatsNewWindow,
+            kHelpWindow,      kPreferencesWindow, kTodayPageWindow, kNextPageWindow,
+            kGoalsWindow,     kReportsSheet};
 }
 
 } // namespace jv

@@ -26,6 +26,8 @@ public:
     static inline const QString kTodayPageWindow = QStringLiteral("todayPageWindowController");
     static inline const QString kNextPageWindow = QStringLiteral("nextWindowController");
     static inline const QString kGoalsWindow = QStringLiteral("goalsMacWindowController");
+    // The reports sheet; its opener makes it a sheet of the main window (`ReportsSheet::openOn`).
+    static inline const QString kReportsSheet = QStringLiteral("reportMacViewController");
 
     // A new top-level window, owned by the caller; nullptr for an identifier not built.
     static QWidget *make(const QString &identifier);

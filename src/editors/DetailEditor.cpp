@@ -2,6 +2,8 @@
 
 #include "DetailEditor.h"
 
+#include "rendering/TaskRendering.h"
+
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
 #include "editors/CustomRepeatEditor.h"
@@ -1624,20 +1626,7 @@ QString DetailEditor::shareText() const
 {
     if (!m_item)
         return {};
-    QStringList lines{m_item->title};
-    const QString date = itemDateText(*m_item);
-    if (!date.isEmpty())
-        lines << date;
-    const QString notes = m_item->isTask ? m_item->realNotes : m_item->notes;
-    if (!notes.isEmpty())
-        lines << notes;
-    for (const Subtask &subtask : m_item->subtasks) {
-        if (subtask.completed && m_subtasks.hideCompleted())
-            continue;
-        lines << (subtask.completed ? QStringLiteral("\u25CF ") : QStringLiteral("\u25CB ")) +
-                     subtask.title;
-    }
-    return lines.join(QLatin1Char('\n'));
+    return TaskRendering::sharePlainText({*m_item});
 }
 
 void DetailEditor::setAttachmentsStrip(QWidget *strip)

@@ -50,13 +50,19 @@ QList<QVariantMap> SmartListPresets::filters(int preset)
                       {"not", true},
                       {"overdue", true},
                       {"isAnd", true},
-                      {"order", qlonglong(1)}})};
+                      {"order", qlonglong(1)}}),
+                // Today's tasks stay, also those whose time has passed.
+                rule({{"type", kScheduled},
+                      {"today", true},
+                      {"not", false},
+                      {"isAnd", false},
+                      {"order", qlonglong(2)}})};
     case 7:
         return {rule({{"type", qlonglong(4)}, {"count", qlonglong(10)}})};
     case 8:
         return {rule({{"type", qlonglong(9)}, {"count", qlonglong(10)}})};
     case 9:
-        return {rule({{"type", kScheduled}, {"not", false}, {"ndays", qlonglong(-14)}})};
+        return {rule({{"type", kScheduled}, {"not", false}, {"nweeks", qlonglong(-2)}})};
     case 10:
         return {rule({{"type", qlonglong(6)}, {"text", QStringLiteral("#Later")}})};
     case 11:

@@ -13,6 +13,12 @@ namespace jv {
 // or, with `symbols`, symbol names ("flag.circle.fill" ...). "CheckOn", "ListIconBasic",
 // "ListIconAll" and "ListIconAll2" are asset names in both modes.
 QString listIconImageName(int icon, bool symbols);
+// Whether the icon is drawn as a circle (the basic set, the circled symbols and every number
+// below 200 that shows the basic icon), for the point size its symbol is drawn at.
+inline bool listIconIsCircle(int icon)
+{
+    return icon < 200;
+}
 
 // On the desktop the images are icons of a freedesktop icon theme (Debian's breeze-icon-theme),
 // bundled with the program under their theme names (resources/symbols). Every image name above

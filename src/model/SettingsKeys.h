@@ -232,6 +232,10 @@ class Defaults;
     X(keepWindowInFront) \
     X(leftMarginPrint) \
     X(previousView) \
+    X(reportsSelectedRange) \
+    X(reportsShowDailyNotes) \
+    X(reportsShowNotes) \
+    X(reportsShowSubtasks) \
     X(rightMarginPrint) \
     X(showCompleted) \
     X(showListMemoPrint) \

@@ -2,6 +2,8 @@
 
 #include "BoardColumnView.h"
 
+#include "rendering/TaskRendering.h"
+
 #include "BoardColumnHeader.h"
 #include "BoardColumnTable.h"
 #include "BoardColumnValue.h"
@@ -12,7 +14,6 @@
 
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
-#include "compute/ViewTexts.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
@@ -505,7 +506,7 @@ QMimeData *BoardColumnView::mimeDataForRows(const QList<int> &itemRows) const
     }
     if (tasks.isEmpty())
         return nullptr;
-    return BoardDropRules::taskMimeData(tasks, ViewTexts::itemsPlainText(items));
+    return BoardDropRules::taskMimeData(tasks, TaskRendering::sharePlainText(items));
 }
 
 BoardDropRules::Place BoardColumnView::placeAt(const QPoint &viewportPosition) const
@@ -1052,7 +1053,7 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
             // The one target task's text, as "Copy" puts it on the clipboard.
             const JVItem task = m_menuTargetReminders.value(0);
             if (QMenu *share = ShareServices::shared().shareMenuForText(
-                    task.title, ViewTexts::itemsPlainText({task}), menu)) {
+                    task.title, TaskRendering::sharePlainText({task}), menu)) {
                 share->setTitle(BoardMenuBuilder::title(entry));
                 share->menuAction()->setData(entry);
                 menu->addMenu(share);
@@ -1146,7 +1147,7 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
         QApplication::clipboard()->setText(QStringLiteral("jorvane3://task?identifier=") +
                                            tasks.first().externalIdentifier);
     } else if (entry == QLatin1String("copy") && tasks.size() == 1) {
-        QApplication::clipboard()->setText(ViewTexts::itemsPlainText(tasks));
+        QApplication::clipboard()->setText(TaskRendering::sharePlainText(tasks));
     } else if (entry == QLatin1String("taskToList") && !tasks.isEmpty()) {
         const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(tasks.first());
         if (!identifier.isEmpty()) {
@@ -1203,7 +1204,7 @@ void BoardColumnView::copySelection()
             tasks.append({item.identifier, QString()});
     }
     QApplication::clipboard()->setMimeData(
-        BoardDropRules::taskMimeData(tasks, ViewTexts::itemsPlainText(selected)));
+        BoardDropRules::taskMimeData(tasks, TaskRendering::sharePlainText(selected)));
 }
 
 void BoardColumnView::paste()

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "BoardContents.h"
-#include "BoardPrinting.h"
+#include "rendering/BoardPrinting.h"
 
 #include "model/ItemLinks.h"
 #include "window/TaskListTheme.h"

@@ -373,6 +373,8 @@ void MainWindow::buildMenus()
     connect(m_keepInFront, &QAction::triggered, this, &MainWindow::toggleKeepWindowInFront);
     QAction *todayPage = window->addAction(tr("Today Page"));
     connect(todayPage, &QAction::triggered, this, [] { MainWindowServices::shared().openPage(4); });
+    QAction *reports = window->addAction(tr("Reports"));
+    connect(reports, &QAction::triggered, this, [] { MainWindowServices::shared().openPage(3); });
     m_integratePanel = window->addAction(tr("Integrate Panel"));
     m_integratePanel->setCheckable(true);
     connect(m_integratePanel, &QAction::triggered, this, &MainWindow::toggleDetailPlacement);

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "PrintOptions.h"
+#include "rendering/PrintOptions.h"
 
 #include <QDialog>
 

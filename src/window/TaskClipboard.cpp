@@ -16,6 +16,7 @@
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
+#include "rendering/TaskRendering.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -48,16 +49,6 @@ namespace TaskClipboard {
 
 namespace {
 
-QString dateTimeText(qint64 seconds, bool allDay)
-{
-    const QDateTime date = fromReferenceSeconds(seconds).toLocalTime();
-    const JVFormatter &formatter = JVFormatter::shared();
-    QString text = formatter.dateOnlyFormatter().string(date);
-    if (!allDay)
-        text += QStringLiteral(", ") + formatter.timeFormatter().string(date);
-    return text;
-}
-
 QString translated(const char *text)
 {
     return QCoreApplication::translate("TaskClipboard", text);
@@ -67,49 +58,8 @@ QString translated(const char *text)
 
 QString plainText(const QList<JVItem> &items, bool hideCompletedSubtasks)
 {
-    const QString indent = QStringLiteral("    ");
-    QString text;
-    for (const JVItem &item : items) {
-        if (!item.isTask) {
-            text += QStringLiteral("• ") + item.title + u'\n';
-            QString when = QStringLiteral("     ");
-            if (item.startDateInt != 0)
-                when += dateTimeText(item.startDateInt, item.isAllDay);
-            if (!item.locationTitle.isEmpty())
-                when += indent + item.locationTitle;
-            text += when + u'\n' + u'\n';
-            continue;
-        }
-        QString mark;
-        if (item.priority >= 1 && item.priority <= 4)
-            mark = QStringLiteral("!!! ");
-        else if (item.priority == 5)
-            mark = QStringLiteral("!! ");
-        else if (item.priority >= 6 && item.priority <= 9)
-            mark = QStringLiteral("! ");
-        text += (item.isCompleted ? QStringLiteral("◉ ") : QStringLiteral("◯ ")) + mark +
-                item.title + u'\n';
-        const QString list = item.calendarTitle.isEmpty() ? QString() : indent + item.calendarTitle;
-        if (item.isCompleted && item.completionDateInt != 0) {
-            text += indent + translated("Completed") + QStringLiteral(" : ") +
-                    dateTimeText(item.completionDateInt, false) + list + u'\n';
-        } else if (!item.isCompleted && item.dueDateInt != 0) {
-            text += indent + translated("Due Date") + QStringLiteral(" : ") +
-                    dateTimeText(item.dueDateInt, item.isAllDay) + list + u'\n';
-        } else if (!list.isEmpty()) {
-            text += list + u'\n';
-        }
-        const QString notes = item.realNotes.trimmed();
-        if (!notes.isEmpty())
-            text += notes + u'\n';
-        for (const Subtask &subtask : item.subtasks) {
-            if (subtask.completed && hideCompletedSubtasks)
-                continue;
-            text += indent + (subtask.completed ? QStringLiteral("◉ ") : QStringLiteral("◯ ")) +
-                    subtask.title + u'\n';
-        }
-    }
-    return text;
+    return TaskRendering::shareStringsForItems(items, true, true, hideCompletedSubtasks, true, true)
+        .plainString;
 }
 
 void copyItems(const QList<JVItem> &items)

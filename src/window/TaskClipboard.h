@@ -19,9 +19,8 @@ class JVItem;
 // clipboard can never name our tasks.
 namespace TaskClipboard {
 
-// The items as plain text for other programs: "◯ " before an open task, "◉ " before a completed
-// one, "• " before an event, then the title (after "!!! ", "!! " or "! " for a priority), and
-// indented lines with the date and the list, the notes and the subtasks.
+// The items as plain text for other programs, as `TaskRendering` shares them: notes, subtasks
+// and list names shown.
 QString plainText(const QList<JVItem> &items, bool hideCompletedSubtasks);
 
 // Puts the items on the clipboard: references for the tasks, plain text for all of them.

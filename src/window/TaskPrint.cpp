@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Printing the task list page (TaskViewController): the print options sheet, then the rows the
-// table shows laid out as escaped HTML by QTextDocument on a QPrinter (a PDF file as well).
+// table shows rendered by `TaskRendering` and laid out by `PagePrinter` on a QPrinter (a PDF
+// file as well).
 
 #include "TaskViewController.h"
 
@@ -9,12 +10,11 @@
 
 #include "compute/ViewTexts.h"
 #include "itemstore/JVData.h"
+#include "rendering/PagePrinter.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSet>
-#include <QTextDocument>
 
 namespace jv {
 
@@ -53,22 +53,21 @@ void TaskViewController::printOptionsChosen(const PrintOptions &options)
     dialog->open();
 }
 
-QList<TaskPrintPage::Row> TaskViewController::printableRows() const
+QList<PageEntry> TaskViewController::printableRows() const
 {
-    QList<TaskPrintPage::Row> rows;
+    QList<PageEntry> rows;
     for (int row = 0; row < m_model->rowCount(); ++row) {
         switch (m_model->kind(row)) {
         case TaskListModel::Kind::Memo:
-            rows.append({TaskPrintPage::Row::Kind::Memo, m_model->contents().memo, {}});
+            rows.append(PageEntry::memo(m_model->contents().memo));
             break;
         case TaskListModel::Kind::Header:
-            rows.append({TaskPrintPage::Row::Kind::Section,
-                         m_model->sectionTitle(m_model->rows().sectionAndRowForRow(row).section),
-                         {}});
+            rows.append(PageEntry::section(
+                m_model->sectionTitle(m_model->rows().sectionAndRowForRow(row).section)));
             break;
         case TaskListModel::Kind::Item:
             if (const JVItem *item = m_model->item(row))
-                rows.append({TaskPrintPage::Row::Kind::Item, QString(), *item});
+                rows.append(PageEntry::ofItem(*item));
             break;
         case TaskListModel::Kind::NotLoaded:
         case TaskListModel::Kind::Empty:
@@ -78,43 +77,40 @@ QList<TaskPrintPage::Row> TaskViewController::printableRows() const
     return rows;
 }
 
-TaskPrintPage::Options TaskViewController::printPageOptions(const PrintOptions &options) const
+PageSwitches TaskViewController::printPageSwitches(const PrintOptions &options) const
 {
     const QMap<QString, qint64> &display = m_model->settings().appearance;
     const auto is = [&display](const char *key, qint64 value) {
         const auto it = display.constFind(QLatin1String(key));
         return it != display.cend() && *it == value;
     };
-    TaskPrintPage::Options page;
-    page.title = ViewTexts::currentViewTitle().value_or(QString());
-    page.subtitle = ViewTexts::currentViewCountText().value_or(QString());
-    page.showListMemo = options.showListMemo;
-    page.showSectionTitle = options.showSectionTitle;
-    page.showWatermark = options.showWatermark;
+    PageSwitches page;
+    page.showMemo = options.showListMemo;
+    page.showSectionTitles = options.showSectionTitle;
+    page.showFooter = options.showWatermark;
     page.showNotes = !is("notes", 0);
     page.showSubtasks = !is("subtasks", 0);
     page.showDates = !is("dateStatus", 2);
+    page.showDayNotes = false;
     QSet<QString> lists;
     for (const JVItem &item : JVData::shared().currentListItems())
         lists.insert(item.calendarJVIdentifier);
     page.showListNames = lists.size() > 1 && !is("listNameHidden", 1);
-    page.hideCompleted = !m_showCompleted;
+    page.hideCompletedSubtasks = !m_showCompleted;
     return page;
 }
 
 void TaskViewController::printTo(QPrinter &printer, const PrintOptions &options) const
 {
-    // A negative margin would put the page's text off the paper.
-    printer.setPageMargins(
-        QMarginsF(std::max(0.0, options.leftMargin), std::max(0.0, options.topMargin),
-                  std::max(0.0, options.rightMargin), std::max(0.0, options.bottomMargin)),
-        QPageLayout::Point);
-    QTextDocument document;
-    document.setDocumentMargin(0);
-    document.documentLayout()->setPaintDevice(&printer);
-    document.setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
-    document.setHtml(TaskPrintPage::html(printableRows(), printPageOptions(options)));
-    document.print(&printer);
+    const QString html = TaskRendering::printStringsForSections(
+                             ViewTexts::currentViewTitle().value_or(QString()),
+                             ViewTexts::currentViewCountText().value_or(QString()), printableRows(),
+                             printPageSwitches(options))
+                             .htmlString;
+    PagePrinter::print(
+        html,
+        QMarginsF(options.leftMargin, options.topMargin, options.rightMargin, options.bottomMargin),
+        printer);
 }
 
 } // namespace jv

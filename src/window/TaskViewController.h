@@ -5,7 +5,8 @@
 #include "TaskDragTable.h"
 #include "TaskListModel.h"
 #include "TaskListTheme.h"
-#include "TaskPrintPage.h"
+#include "rendering/PrintOptions.h"
+#include "rendering/TaskRendering.h"
 
 #include "model/List.h"
 
@@ -153,8 +154,8 @@ public:
     // Opens the print options sheet; Print there stores the options and prints.
     void openPrintOptions();
     // The rows the table shows, as printing takes them.
-    QList<TaskPrintPage::Row> printableRows() const;
-    TaskPrintPage::Options printPageOptions(const PrintOptions &options) const;
+    QList<PageEntry> printableRows() const;
+    PageSwitches printPageSwitches(const PrintOptions &options) const;
     // Lays the shown rows out on the printer (a PDF file too).
     void printTo(QPrinter &printer, const PrintOptions &options) const;
     QWidget *printOptionsSheet() const;

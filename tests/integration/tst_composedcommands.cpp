@@ -166,6 +166,7 @@ QList<Command> commandTable()
         // --- Window
         {"menubar/Window/Keep Window in Front", Effect::State, "keepInFront"},
         {"menubar/Window/Today Page", Effect::Window, "PageWindow#todayPageWindow"},
+        {"menubar/Window/Reports", Effect::Window, "ReportsSheet#reportMacViewController"},
         {"menubar/Window/Integrate Panel", Effect::State, "setting:inWindowTaskDetail"},
         // --- Help
         {"menubar/Help/Jorvane Help", Effect::Window, "HelpWindow"},
@@ -191,7 +192,7 @@ QList<Command> commandTable()
 
         // --- the sidebar's bottom bar
         {"sidebarBar/Goals", Effect::Window, "QWidget#goalsWindow"},
-        {"sidebarBar/Reports", Effect::Hidden},
+        {"sidebarBar/Reports", Effect::Window, "ReportsSheet#reportMacViewController"},
         {"sidebarBar/Today Page", Effect::Window, "PageWindow#todayPageWindow"},
         {"sidebarBar/Next Page", Effect::Window, "PageWindow#nextPageWindow"},
         {"sidebarBar/Add", Effect::Window, "QMenu"},

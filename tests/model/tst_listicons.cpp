@@ -76,6 +76,24 @@ private slots:
         QCOMPARE(listIconImageName(icon, true), symbol);
     }
 
+    // The basic set, the circled symbols and the numbers below 200 that show the basic icon
+    // draw as circles; the plain symbols and the numbers above the table do not.
+    void circleIcons_data()
+    {
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("circle");
+        for (int icon : {0, 19, 169, 199, 99, -1})
+            QTest::addRow("%d", icon) << icon << true;
+        for (int icon : {200, 426, 427})
+            QTest::addRow("%d", icon) << icon << false;
+    }
+    void circleIcons()
+    {
+        QFETCH(int, icon);
+        QFETCH(bool, circle);
+        QCOMPARE(listIconIsCircle(icon), circle);
+    }
+
     // Numbers that share a symbol; a slip in the tables shifts one of each pair.
     void sharedSymbols_data()
     {

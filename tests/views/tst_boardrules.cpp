@@ -2,12 +2,12 @@
 
 #include "testmain/TestMain.h"
 
+#include "rendering/BoardPrinting.h"
 #include "views/BoardContents.h"
 #include "views/BoardDropRules.h"
 #include "views/BoardKeyNavigation.h"
 #include "views/BoardMenuBuilder.h"
 #include "views/BoardPasteRunner.h"
-#include "views/BoardPrinting.h"
 #include "views/BoardRegrouping.h"
 #include "window/SidebarDropRules.h"
 
@@ -673,6 +673,7 @@ private slots:
     {
         JVItem item = task(QStringLiteral("A"), QStringLiteral("<script>alert(1)</script>"));
         item.notes = QStringLiteral("<b>bold</b> & more");
+        item.realNotes = item.notes;
         const QString html =
             BoardPrinting::html({.title = QStringLiteral("<i>Home</i>"),
                                  .subtitle = QString(),

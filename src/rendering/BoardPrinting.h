@@ -2,9 +2,9 @@
 
 #pragma once
 
+#include "PrintOptions.h"
 #include "model/JVItem.h"
 #include "model/List.h"
-#include "window/PrintOptions.h"
 
 #include <QMap>
 #include <QString>
@@ -17,8 +17,8 @@ class QPrinter;
 namespace jv {
 
 // The printed board: every item of the columns in column order (column titles are not
-// printed), after the list memo when it is shown. The page is HTML with every field escaped,
-// laid out by QTextDocument, so no text of a task can change the page.
+// printed), after the list memo when it is shown, rendered by `TaskRendering` and laid out by
+// `PagePrinter`, so no text of a task can change the page.
 class BoardPrinting
 {
 public:
