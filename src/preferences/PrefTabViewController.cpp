@@ -2,9 +2,13 @@
 
 #include "PrefTabViewController.h"
 
+#include "PrefAdvancedViewController.h"
+#include "PrefAppearanceViewController.h"
 #include "PrefGeneralViewController.h"
+#include "PrefListsViewController.h"
 #include "PrefNewTaskViewController.h"
 #include "PrefNotiViewController.h"
+#include "PrefSortViewController.h"
 
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -26,12 +30,12 @@ QList<PrefTabViewController::Tab> PrefTabViewController::tabs()
         {QStringLiteral("General"), [] { return new PrefGeneralViewController; }},
         {QStringLiteral("Notifications"), [] { return new PrefNotiViewController; }},
         {QStringLiteral("New Task"), [] { return new PrefNewTaskViewController; }},
-        {QStringLiteral("Sort"), {}},
-        {QStringLiteral("Lists"), {}},
-        {QStringLiteral("Appearance"), {}},
+        {QStringLiteral("Sort"), [] { return new PrefSortViewController; }},
+        {QStringLiteral("Lists"), [] { return new PrefListsViewController; }},
+        {QStringLiteral("Appearance"), [] { return new PrefAppearanceViewController; }},
         {QStringLiteral("Quick Actions"), {}},
         {QStringLiteral("Sync"), {}},
-        {QStringLiteral("Advanced"), {}},
+        {QStringLiteral("Advanced"), [] { return new PrefAdvancedViewController; }},
     };
 }
 
