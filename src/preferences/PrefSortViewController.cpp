@@ -144,7 +144,8 @@ QList<PrefRow> dndRows()
     reorder.keys = {{SettingsKey::dndTaskReorderOff, {}}};
     reorder.values = {{true}, {false}};
     reorder.afterWrite = [] { Defaults::standard().synchronize(); };
-    const auto label = [](const QString &from, const QString &to, const QString &becomes) {
+    const auto label = [](const QString &from, const QString &to,
+                          const QString &becomes) -> QString {
         return from + kArrow + to + QStringLiteral(" (") + becomes + QStringLiteral("):");
     };
     PrefRow taskOnTask = dndPopUp("dnd1Button", label(task, task, subtask),
