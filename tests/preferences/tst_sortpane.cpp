@@ -8,6 +8,7 @@
 #include "PreferencesTestSupport.h"
 
 #include "itemstore/TagOrder.h"
+#include "lists/AddSmartListViewController.h"
 #include "lists/ListEditorOptions.h"
 #include "lists/ListEditorSheets.h"
 #include "lists/SegmentedControl.h"
@@ -339,25 +340,30 @@ private slots:
         QVERIFY(!PreferencesFixture::storedValue(SettingsKey::v3Tags).isValid());
     }
 
-    void theListEditorsOpenTheInstalledSheets()
+    void customInTheSmartListEditorOpensTheCustomSortSheet()
     {
         PreferencesFixture fixture;
         PrefSortSheets::install();
-        QWidget parent;
-        std::optional<QStringList> answer = QStringList{"unset"};
-        ListEditorSheets::customSortOrderSheet()(
-            &parent, QStringList{"priority"},
-            [&answer](const std::optional<QStringList> &keys) { answer = keys; });
-        auto *sheet = parent.findChild<PrefCustomSortOrderViewController *>();
+        AddSmartListViewController editor;
+        QComboBox *sortOption = editor.options()->sortOptionButton();
+        QCOMPARE(sortOption->itemText(5), QStringLiteral("Custom"));
+        sortOption->setCurrentIndex(5);
+        emit sortOption->activated(5);
+        auto *sheet = editor.findChild<PrefCustomSortOrderViewController *>();
         QVERIFY(sheet);
-        QCOMPARE(sheet->selectedKeys(), QStringList{"priority"});
-        sheet->cancelButtonAction();
-        QVERIFY(!answer);
+        QVERIFY(sheet->isVisible());
+        // It starts from the general order and hands the composed one back to the editor.
+        QCOMPARE(sheet->selectedKeys(), sorts());
+        sheet->setSegments(5, true, false);
+        sheet->doneButton()->click();
+        QCOMPARE(editor.options()->state().currentSorts,
+                 std::optional<QStringList>(sorts() + QStringList{"alphabetA"}));
+        // The tag order button works too.
         std::optional<QStringList> tags;
         ListEditorSheets::tagOrderSheet()(
-            &parent, QStringList{"#a"},
+            &editor, QStringList{"#a"},
             [&tags](const std::optional<QStringList> &result) { tags = result; });
-        auto *tagSheet = parent.findChild<PrefSortTagsViewController *>();
+        auto *tagSheet = editor.findChild<PrefSortTagsViewController *>();
         QVERIFY(tagSheet);
         tagSheet->closeButtonAction();
         QCOMPARE(tags, std::optional<QStringList>(QStringList{"#a"}));
