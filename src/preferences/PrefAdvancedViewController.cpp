@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -64,6 +65,8 @@ PrefAdvancedViewController::PrefAdvancedViewController(QWidget *parent)
     setObjectName(QStringLiteral("PrefAdvancedViewController"));
     setWindowTitle(tr("Advanced"));
     auto *layout = new QVBoxLayout(this);
+    // As wide as the other tabs (and the window's opening size), whatever the rows need.
+    layout->addItem(new QSpacerItem(600, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
 
     m_analytics = new QCheckBox(tr("Send Anonymous Data for Analytics"), this);
     m_analytics->setObjectName(QStringLiteral("analyticsSendButton"));

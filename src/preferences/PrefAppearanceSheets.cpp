@@ -216,6 +216,7 @@ PrefDockIconViewController::PrefDockIconViewController(QWidget *parent)
     m_icons->setResizeMode(QListView::Adjust);
     m_icons->setMovement(QListView::Static);
     m_icons->setMinimumSize(6 * 84 + 24, 4 * 84 + 8);
+    m_icons->setSelectionMode(QAbstractItemView::NoSelection);
     layout->addWidget(m_icons);
     auto *done = new QPushButton(tr("Done"), this);
     layout->addLayout(buttonRow(this, done));
@@ -239,8 +240,13 @@ void PrefDockIconViewController::select(int position)
 
 void PrefDockIconViewController::reload()
 {
-    // The chosen icon is the selected one.
-    m_icons->setCurrentRow(m_current);
+    // The chosen icon is marked by a tile behind it.
+    for (int position = 0; position < m_icons->count(); ++position) {
+        QListWidgetItem *item = m_icons->item(position);
+        item->setBackground(position == m_current ? palette().brush(QPalette::Highlight)
+                                                  : QBrush());
+        item->setData(Qt::AccessibleTextRole, position == m_current ? tr("Chosen") : QString());
+    }
 }
 
 // --- the task-detail order

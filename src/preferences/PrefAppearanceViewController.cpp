@@ -22,6 +22,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace jv {
@@ -111,7 +112,7 @@ PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
 
     PrefRow theme;
     theme.name = QStringLiteral("themeButton");
-    theme.caption = PrefRows::caption(tr("Theme"));
+    theme.caption = tr("Theme");
     theme.items = {tr("Light"), tr("Dark"), tr("Dark") + QStringLiteral(" (Vibrant)"),
                    tr("Default")};
     theme.keys = {{SettingsKey::themeMac, {}}};
@@ -131,7 +132,7 @@ PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
 
     PrefRow font;
     font.name = QStringLiteral("fontSizeButton");
-    font.caption = PrefRows::caption(tr("Font Size"));
+    font.caption = tr("Font Size");
     font.items = {tr("Small"), tr("Default"), tr("Large"), tr("Large") + QLatin1Char('+')};
     font.keys = {{SettingsKey::v3TitleFontSizeMac, {}},
                  {SettingsKey::v3DetailFontSizeMac, {}},
@@ -156,7 +157,7 @@ PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
     };
 
     PrefRow icon = check("listsShowIconButton", tr("Show Icon"), SettingsKey::showListIcon);
-    icon.caption = PrefRows::caption(tr("Lists"));
+    icon.caption = tr("Lists");
     icon.afterWrite = reloadPath;
     PrefRow count = check("listsShowCountButton", tr("Show Count"), SettingsKey::showListCount);
     count.afterWrite = [this, reloadPath] {
@@ -183,7 +184,7 @@ PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
     PrefRow taskIcon;
     taskIcon.name = QStringLiteral("iconTaskButton");
     taskIcon.section = tr("Icons");
-    taskIcon.caption = tr("Icon") + QStringLiteral(" - ") + tr("Task") + QLatin1Char(':');
+    taskIcon.caption = tr("Icon") + QStringLiteral(" - ") + tr("Task");
     taskIcon.items = {tr("Default"), tr("Thick"), tr("Checkmark")};
     taskIcon.keys = {{SettingsKey::taskIcon, {}}};
     taskIcon.values = {{qint64(0)}, {qint64(1)}, {qint64(2)}};
@@ -194,8 +195,7 @@ PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
     taskIcon.afterWrite = widgetPath;
     PrefRow eventIcon;
     eventIcon.name = QStringLiteral("iconCalendarEventButton");
-    eventIcon.caption =
-        tr("Icon") + QStringLiteral(" - ") + tr("Calendar Event") + QLatin1Char(':');
+    eventIcon.caption = tr("Icon") + QStringLiteral(" - ") + tr("Calendar Event");
     eventIcon.items = {tr("Default"), tr("Calendar")};
     eventIcon.keys = {{SettingsKey::v3JV2EventIcon, {}}};
     eventIcon.values = {{false}, {true}};
@@ -211,6 +211,8 @@ PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
     };
 
     auto *layout = new QVBoxLayout(this);
+    // As wide as the other tabs (and the window's opening size), whatever the rows need.
+    layout->addItem(new QSpacerItem(600, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     m_form = new PrefForm({theme, font, icon, count, completedCount, overdue, today, weekend,
                            taskIcon, eventIcon, hideIcon, compact},
                           PrefForm::Writes::Immediately, this);

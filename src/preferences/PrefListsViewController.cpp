@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace jv {
@@ -98,6 +99,8 @@ PrefListsViewController::PrefListsViewController(QWidget *parent)
     m_allRemindersLists = store.getAllRemindersLists();
     m_allEventCalendars = store.getAllEventCalendars();
     auto *layout = new QVBoxLayout(this);
+    // As wide as the other tabs (and the window's opening size), whatever the rows need.
+    layout->addItem(new QSpacerItem(600, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     m_segments = new SegmentedControl({tr("Lists"), tr("Calendars")}, false, this);
     m_segments->setObjectName(QStringLiteral("listsSegments"));
     m_segments->setSelected(0, true);

@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace jv {
@@ -86,8 +87,7 @@ PrefRow dndPopUp(const char *name, const QString &caption, SettingsKey option, S
 
 QList<PrefRow> sortRows(PrefSortViewController *pane)
 {
-    PrefRow events = onOff("separateCalendarEventsButton",
-                           PrefRows::caption(QObject::tr("Separate Calendar Events")),
+    PrefRow events = onOff("separateCalendarEventsButton", QObject::tr("Separate Calendar Events"),
                            SettingsKey::v3SeparateCalendarEvents);
     events.afterWrite = [pane] {
         JVUser::shared().defaults().synchronize();
@@ -95,9 +95,9 @@ QList<PrefRow> sortRows(PrefSortViewController *pane)
         pane->refreshSortOrderButton();
         PrefRows::uploadOthers();
     };
-    PrefRow completed = onOff("separateCompletedButton",
-                              PrefRows::caption(QObject::tr("Separate Completed on List View")),
-                              SettingsKey::separateCompleted);
+    PrefRow completed =
+        onOff("separateCompletedButton", QObject::tr("Separate Completed on List View"),
+              SettingsKey::separateCompleted);
     completed.afterWrite = [] {
         JVUser::shared().defaults().synchronize();
         post(NotificationNames::MoveToToday);
@@ -105,7 +105,7 @@ QList<PrefRow> sortRows(PrefSortViewController *pane)
     };
     PrefRow timed;
     timed.name = QStringLiteral("timedFirstButton");
-    timed.caption = PrefRows::caption(QObject::tr("No Time"));
+    timed.caption = QObject::tr("No Time");
     timed.items = {QObject::tr("First"), QObject::tr("Last")};
     timed.keys = {{SettingsKey::timedFirst, {}}};
     timed.values = {{false}, {true}};
@@ -116,7 +116,7 @@ QList<PrefRow> sortRows(PrefSortViewController *pane)
     };
     PrefRow tagType;
     tagType.name = QStringLiteral("tagTypeButton");
-    tagType.caption = PrefRows::caption(QObject::tr("Tag"), QObject::tr("Type"));
+    tagType.caption = QObject::tr("Tag") + QStringLiteral(" - ") + QObject::tr("Type");
     tagType.items = {QObject::tr("All"), QStringLiteral("#"), QStringLiteral("@"),
                      QStringLiteral("#, @")};
     tagType.keys = {{SettingsKey::tagType, {}}};
@@ -139,14 +139,14 @@ QList<PrefRow> dndRows()
     PrefRow reorder;
     reorder.name = QStringLiteral("dnd0Button");
     reorder.section = QObject::tr("Drag and Drop");
-    reorder.caption = PrefRows::caption(task, QObject::tr("Reorder"));
+    reorder.caption = task + QStringLiteral(" - ") + QObject::tr("Reorder");
     reorder.control = PrefControl::CheckBox;
     reorder.keys = {{SettingsKey::dndTaskReorderOff, {}}};
     reorder.values = {{true}, {false}};
     reorder.afterWrite = [] { Defaults::standard().synchronize(); };
     const auto label = [](const QString &from, const QString &to,
                           const QString &becomes) -> QString {
-        return from + kArrow + to + QStringLiteral(" (") + becomes + QStringLiteral("):");
+        return from + kArrow + to + QStringLiteral(" (") + becomes + QLatin1Char(')');
     };
     PrefRow taskOnTask = dndPopUp("dnd1Button", label(task, task, subtask),
                                   SettingsKey::dndTaskToTaskOption, SettingsKey::dndTaskToTaskOff);
@@ -158,7 +158,7 @@ QList<PrefRow> dndRows()
                  SettingsKey::dndSubtaskToTasksListOption, SettingsKey::dndSubtaskToTasksListOff);
     PrefRow keepList;
     keepList.name = QStringLiteral("dnd4Button");
-    keepList.caption = PrefRows::caption(QObject::tr("Don't change list"));
+    keepList.caption = QObject::tr("Don't change list");
     keepList.control = PrefControl::CheckBox;
     keepList.boxTitle = QObject::tr("except when 'List Order' is initial sort option");
     keepList.keys = {{SettingsKey::dndListOff, {}}};
@@ -224,6 +224,8 @@ PrefSortViewController::PrefSortViewController(QWidget *parent)
     setObjectName(QStringLiteral("PrefSortViewController"));
     setWindowTitle(tr("Sort"));
     auto *layout = new QVBoxLayout(this);
+    // As wide as the other tabs (and the window's opening size), whatever the rows need.
+    layout->addItem(new QSpacerItem(600, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     auto *top = new QFormLayout;
     m_sortOption = new QComboBox(this);
     m_sortOption->setObjectName(QStringLiteral("sortOptionButton"));
