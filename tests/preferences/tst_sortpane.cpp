@@ -12,6 +12,7 @@
 #include "lists/ListEditorOptions.h"
 #include "lists/ListEditorSheets.h"
 #include "lists/SegmentedControl.h"
+#include "platform/Defaults.h"
 #include "preferences/PrefForm.h"
 #include "preferences/PrefReorder.h"
 #include "preferences/PrefSortSheets.h"
@@ -267,6 +268,52 @@ private slots:
         auto *reorder =
             qobject_cast<QCheckBox *>(pane.dndForm()->control(QStringLiteral("dnd0Button")));
         QVERIFY(reorder->isChecked());
+    }
+
+    void dragAndDropOptionsStayOnThisDevice()
+    {
+        PreferencesFixture fixture;
+        PreferencesFixture::setAutoSync(true);
+        PrefSortViewController pane;
+        auto *taskOnTask =
+            qobject_cast<QComboBox *>(pane.dndForm()->control(QStringLiteral("dnd1Button")));
+        const auto choose = [taskOnTask](int index) {
+            taskOnTask->setCurrentIndex(index);
+            emit taskOnTask->activated(index);
+        };
+        Defaults &device = Defaults::standard();
+        choose(2);
+        choose(3);
+        // "Off" keeps the last option chosen.
+        QCOMPARE(device.integerForKey(QStringLiteral("dndTaskToTaskOption")), 2);
+        QVERIFY(device.boolForKey(QStringLiteral("dndTaskToTaskOff")));
+        choose(1);
+        QCOMPARE(device.integerForKey(QStringLiteral("dndTaskToTaskOption")), 1);
+        QVERIFY(!device.boolForKey(QStringLiteral("dndTaskToTaskOff")));
+        device.setValue(QStringLiteral("dndTaskToTaskOff"), true);
+        PrefSortViewController again;
+        QCOMPARE(qobject_cast<QComboBox *>(again.dndForm()->control(QStringLiteral("dnd1Button")))
+                     ->currentIndex(),
+                 3);
+        QVERIFY(fixture.storedKeys().filter(QStringLiteral("dnd")).isEmpty());
+        QVERIFY(fixture.sync->calls.isEmpty());
+    }
+
+    void theSectionOrderIsWrittenWhenChosen()
+    {
+        PreferencesFixture fixture;
+        PreferencesFixture::setAutoSync(true);
+        PrefSortViewController pane;
+        pane.sortOrderButton()->setCurrentIndex(4);
+        emit pane.sortOrderButton()->activated(4);
+        QCOMPARE(PreferencesFixture::storedValue(SettingsKey::v3SortOrder).toLongLong(), 14);
+        QCOMPARE(fixture.sync->calls, QStringList{"others"});
+        // With events not separated a date order offers two items.
+        qobject_cast<QCheckBox *>(
+            pane.form()->control(QStringLiteral("separateCalendarEventsButton")))
+            ->click();
+        QCOMPARE(pane.sortOrderButton()->count(), 2);
+        QCOMPARE(PreferencesFixture::storedValue(SettingsKey::v3SortOrder).toLongLong(), 14);
     }
 
     void aCustomOrderIsStoredAndRemembered()
