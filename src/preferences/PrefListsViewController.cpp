@@ -196,8 +196,12 @@ void PrefListsViewController::setShown(int row, bool shown)
             for (const calstore::Calendar &calendar : std::as_const(*m_allRemindersLists))
                 all.append(calendar.calendarIdentifier);
             if (!PrefListsRules::mayHide(all, m_excludedLists, id)) {
-                // The last shown reminder list stays.
-                reloadTable();
+                // The last shown reminder list stays: its box is checked again.
+                if (QListWidgetItem *item = m_table->item(row)) {
+                    m_reloading = true;
+                    item->setCheckState(Qt::Checked);
+                    m_reloading = false;
+                }
                 return;
             }
             if (!shown)
