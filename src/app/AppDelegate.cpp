@@ -131,8 +131,8 @@ void AppDelegate::finishLaunching()
 
     // The opt-out is read before the client records anything: it records only while the
     // preferences' switch shows on, that is neither opt-out key is set.
-    AnalyticsClient::shared().start(!standard.boolForKey(AppKeys::AnalyticsOptOut)
-                                    && !standard.boolForKey(AppKeys::AnalyticsOptOutD));
+    AnalyticsClient::shared().start(!standard.boolForKey(AppKeys::AnalyticsOptOut) &&
+                                    !standard.boolForKey(AppKeys::AnalyticsOptOutD));
     launchStep("launch 3: usage analytics started");
 
     SettingsMigration::run(standard);

@@ -251,6 +251,8 @@ PrefSortTagsViewController::PrefSortTagsViewController(const QStringList &curren
     auto *entry = new QHBoxLayout;
     m_field = new QLineEdit(QStringLiteral("#"), this);
     m_field->setObjectName(QStringLiteral("tagField"));
+    // Focus puts the insertion point after the "#" instead of selecting it.
+    m_field->installEventFilter(this);
     m_add = new QPushButton(tr("Add"), this);
     m_add->setObjectName(QStringLiteral("addButton"));
     entry->addWidget(m_segments);
@@ -284,6 +286,19 @@ PrefSortTagsViewController::PrefSortTagsViewController(const QStringList &curren
     m_automatic->setChecked(m_tags.isEmpty());
     setCustomEnabled(!m_tags.isEmpty());
     reloadTable();
+}
+
+bool PrefSortTagsViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_field && event->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, m_field, [field = QPointer(m_field)] {
+            if (field) {
+                field->deselect();
+                field->setCursorPosition(int(field->text().size()));
+            }
+        });
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PrefSortTagsViewController::setCustomEnabled(bool enabled)

@@ -104,6 +104,9 @@ public:
 signals:
     void sortTagsDidClose(const QStringList &tags);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void reloadTable();
     void refreshSegments();
