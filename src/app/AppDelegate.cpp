@@ -7,6 +7,7 @@
 #include "AppLog.h"
 #include "AppMenus.h"
 #include "Appearance.h"
+#include "ApplicationPrefServices.h"
 #include "ApplicationServices.h"
 #include "EditCommands.h"
 #include "HandoffActivity.h"
@@ -43,6 +44,7 @@
 #include "platform/LocalZone.h"
 #include "platform/NotificationCenter.h"
 #include "platform/calstore/CalendarStore.h"
+#include "preferences/PrefAppearanceSheets.h"
 #include "window/MainWindow.h"
 #include "window/SidebarPane.h"
 #include "window/SplitView.h"
@@ -114,6 +116,8 @@ void AppDelegate::willFinishLaunching(SingleInstance *instance)
 void AppDelegate::finishLaunching()
 {
     integration::installServices();
+    // The preferences' sheets the list editors open, and what the panes ask of the program.
+    ApplicationPrefServices::installOnce();
     installApplicationServices();
     launchStep("launch: services installed");
 
@@ -125,8 +129,10 @@ void AppDelegate::finishLaunching()
     DeviceDefaults::registerLocalDefaults();
     launchStep("launch 2: defaults registered");
 
-    // The opt-out is read before the client records anything.
-    AnalyticsClient::shared().start(!standard.boolForKey(AppKeys::AnalyticsOptOut));
+    // The opt-out is read before the client records anything: it records only while the
+    // preferences' switch shows on, that is neither opt-out key is set.
+    AnalyticsClient::shared().start(!standard.boolForKey(AppKeys::AnalyticsOptOut) &&
+                                    !standard.boolForKey(AppKeys::AnalyticsOptOutD));
     launchStep("launch 3: usage analytics started");
 
     SettingsMigration::run(standard);
@@ -195,14 +201,15 @@ void AppDelegate::finishLaunching()
 void AppDelegate::applyLauncherIcon()
 {
     const qint64 number = Defaults::standard().integerForKey(AppKeys::DockIcon);
-    if (number <= 0) {
+    // Position n of the dock icon sheet is "AltIcon" n; a missing alternate, like none, shows
+    // the standard icon.
+    const QString resource = PrefDockIcons::resource(int(std::clamp<qint64>(number, 0, 1000)));
+    if (number <= 0 || resource.endsWith(QLatin1String("/jorvane.svg"))) {
         QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("jorvane"),
                                                      QIcon(QStringLiteral(":/icons/jorvane.svg"))));
         return;
     }
-    const QString alternative = QStringLiteral(":/icons/AltIcon%1.svg").arg(number);
-    if (QFile::exists(alternative))
-        QApplication::setWindowIcon(QIcon(alternative));
+    QApplication::setWindowIcon(QIcon(resource));
 }
 
 void AppDelegate::handleOpenRequest(const QStringList &arguments)

@@ -182,6 +182,13 @@ void Appearance::setup()
     applyColours();
 }
 
+void Appearance::setFonts(int title, int detail, int menu)
+{
+    m_titleFont = systemFont(title);
+    m_detailFont = systemFont(detail);
+    m_menuFont = systemFont(menu);
+}
+
 // The theme table; 3 also starts following the desktop.
 void Appearance::applySetting(int value)
 {

@@ -57,6 +57,8 @@ public:
     // Chooses a theme setting: stores it, recolours, re-themes the open windows and posts
     // "RefreshListsNotification", "RefreshItemsNotification", "AppearanceChangedNotification".
     void setTheme(int value);
+    // The fonts of task titles, details and menus, in points (the settings' sizes).
+    void setFonts(int title, int detail, int menu);
     // Sets every palette colour from `currentTheme()`.
     void applyColours();
     // The desktop switched between light and dark while the theme follows it.

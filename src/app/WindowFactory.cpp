@@ -3,6 +3,7 @@
 #include "WindowFactory.h"
 
 #include "AboutWindow.h"
+#include "ApplicationPrefServices.h"
 #include "BoardPaneWidget.h"
 #include "CalendarStripHost.h"
 #include "DetailPaneWidget.h"
@@ -62,6 +63,7 @@ QWidget *WindowFactory::make(const QString &identifier)
         return new HelpWindow;
     if (identifier == kPreferencesWindow) {
         PreferencesWindowServices::installOnce();
+        ApplicationPrefServices::installOnce();
         return new PrefTabViewController;
     }
     if (identifier == kTodayPageWindow)

@@ -194,6 +194,11 @@ public:
     void setListsArray(const QList<List> &lists);
     // A list of a calendar the store just created, known before the next calendar check.
     void setCalendarIdentifier(const QString &listIdentifier, const QString &calendarIdentifier);
+    // The hidden lists and calendars and the sidebar order as the Lists tab sets them (list
+    // identifiers); `saveLists()` stores them.
+    void setExcludedLists(const QStringList &identifiers);
+    void setExcludedCalendars(const QStringList &identifiers);
+    void setListOrder(const QStringList &identifiers);
 
     // --- the calendar check (EKBridge::validateConnection)
     // Keeps the identifier map as the previous one; `clear` starts the map afresh.

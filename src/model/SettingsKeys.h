@@ -206,12 +206,18 @@ class Defaults;
     X(todayTemplates) \
     X(urlFromNotesLast) \
     X(widgetAction) \
+    X(v3TimeZone) \
     X(widgetCompletedCountDate) \
     X(widgetThemes)
 
 #define JV_DEVICE_STORED_SETTINGS(X) \
     X(HandOff) \
     X(HandOffDict) \
+    X(analyticsOptOut) \
+    X(dockIcon) \
+    X(isCompactMode) \
+    X(dndSubtaskToTaskOption) \
+    X(dndTaskToTaskOption) \
     X(RecentSearches) \
     X(URLOpenAddDict) \
     X(bottomMarginPrint) \

@@ -166,11 +166,10 @@ QString syncDocumentsFolder()
 
 void deleteGoalsFile()
 {
-    // The goals live in the sync folder when there is one, else in the local folder; a local
-    // copy left from before the sync folder existed is previous data too.
+    // Only the local copy goes, and only while the sync folder holds the goals: without a sync
+    // folder the local copy is the user's only one, and the synced copy is never ours to delete.
     if (QDir(Paths::syncFolder()).exists())
-        removeFile(syncDocumentsFolder() + QLatin1Char('/') + kGoalsFile);
-    removeFile(localDocumentsFolder() + QLatin1Char('/') + kGoalsFile);
+        removeFile(localDocumentsFolder() + QLatin1Char('/') + kGoalsFile);
 }
 
 } // namespace jv::SettingsLookups

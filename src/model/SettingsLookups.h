@@ -36,7 +36,8 @@ QString localDocumentsFolder();
 // The documents folder in the sync folder.
 QString syncDocumentsFolder();
 
-// Deletes the goals file: the one in the sync folder when there is one, and the local copy.
+// Deletes the local copy of the goals file while the sync folder holds them (the synced copy
+// stays; without a sync folder the local copy is kept too).
 void deleteGoalsFile();
 
 } // namespace SettingsLookups

@@ -22,6 +22,9 @@ public:
     virtual void uploadOthers() = 0;
     // Uploads the badge category ("v3AppIconBadge") when the device's badge switch is on.
     virtual void uploadBadge() {}
+    // Uploads the appearance category (themes of rows, lists' look, task display and detail)
+    // when the device's appearance switch is on.
+    virtual void uploadAppearance() {}
 };
 
 class DefaultSyncServices : public SyncServices

@@ -2,10 +2,14 @@
 
 #include "PrefTabViewController.h"
 
+#include "PrefAdvancedViewController.h"
+#include "PrefAppearanceViewController.h"
 #include "PrefGeneralViewController.h"
+#include "PrefListsViewController.h"
 #include "PrefNewTaskViewController.h"
 #include "PrefNotiViewController.h"
 #include "PrefQuickActionsViewController.h"
+#include "PrefSortViewController.h"
 
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -27,12 +31,12 @@ QList<PrefTabViewController::Tab> PrefTabViewController::tabs()
         {QStringLiteral("General"), [] { return new PrefGeneralViewController; }},
         {QStringLiteral("Notifications"), [] { return new PrefNotiViewController; }},
         {QStringLiteral("New Task"), [] { return new PrefNewTaskViewController; }},
-        {QStringLiteral("Sort"), {}},
-        {QStringLiteral("Lists"), {}},
-        {QStringLiteral("Appearance"), {}},
+        {QStringLiteral("Sort"), [] { return new PrefSortViewController; }},
+        {QStringLiteral("Lists"), [] { return new PrefListsViewController; }},
+        {QStringLiteral("Appearance"), [] { return new PrefAppearanceViewController; }},
         {QStringLiteral("Quick Actions"), [] { return new PrefQuickActionsViewController; }},
         {QStringLiteral("Sync"), {}},
-        {QStringLiteral("Advanced"), {}},
+        {QStringLiteral("Advanced"), [] { return new PrefAdvancedViewController; }},
     };
 }
 

@@ -222,17 +222,20 @@ private slots:
         QVERIFY(!SettingsLookups::isHiddenCalendarEvent(QStringLiteral("E1")));
     }
 
-    // The goals file in use is deleted whether or not there is a sync folder.
+    // Only the local copy goes, and only while the sync folder holds the goals: the synced
+    // copy is the user's, and without a sync folder the local copy is the only one.
     void deleteGoalsFile_data()
     {
         QTest::addColumn<bool>("syncFolder");
-        QTest::newRow("with sync folder") << true;
-        QTest::newRow("without sync folder") << false;
+        QTest::addColumn<bool>("localKept");
+        QTest::newRow("with sync folder") << true << false;
+        QTest::newRow("without sync folder") << false << true;
     }
 
     void deleteGoalsFile()
     {
         QFETCH(bool, syncFolder);
+        QFETCH(bool, localKept);
         QTemporaryDir root;
         const QString sync = root.filePath(QStringLiteral("cloud"));
         qputenv("JORVANE_SYNC_DIR", sync.toUtf8());
@@ -251,10 +254,11 @@ private slots:
 
         SettingsLookups::deleteGoalsFile();
         qunsetenv("JORVANE_SYNC_DIR");
-        QVERIFY(!QFile::exists(localGoals));
-        QVERIFY(!QFile::exists(syncGoals));
+        QCOMPARE(QFile::exists(localGoals), localKept);
+        QCOMPARE(QFile::exists(syncGoals), syncFolder);
         QVERIFY(QFile::exists(report));
         QFile::remove(report);
+        QFile::remove(localGoals);
     }
 
     void colorString_data()

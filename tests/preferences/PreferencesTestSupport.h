@@ -20,6 +20,7 @@ class RecordingSync : public SyncServices
 public:
     void uploadOthers() override { calls << QStringLiteral("others"); }
     void uploadBadge() override { calls << QStringLiteral("badge"); }
+    void uploadAppearance() override { calls << QStringLiteral("appearance"); }
     QStringList calls;
 };
 

@@ -78,11 +78,15 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.size(), PrefTabViewController::kOpeningSize);
-            QCOMPARE(window.tabWidget()->count(), 4);
+            QCOMPARE(window.tabWidget()->count(), 8);
             QCOMPARE(window.tabWidget()->tabText(0), QStringLiteral("General"));
             QCOMPARE(window.tabWidget()->tabText(1), QStringLiteral("Notifications"));
             QCOMPARE(window.tabWidget()->tabText(2), QStringLiteral("New Task"));
-            QCOMPARE(window.tabWidget()->tabText(3), QStringLiteral("Quick Actions"));
+            QCOMPARE(window.tabWidget()->tabText(3), QStringLiteral("Sort"));
+            QCOMPARE(window.tabWidget()->tabText(4), QStringLiteral("Lists"));
+            QCOMPARE(window.tabWidget()->tabText(5), QStringLiteral("Appearance"));
+            QCOMPARE(window.tabWidget()->tabText(6), QStringLiteral("Quick Actions"));
+            QCOMPARE(window.tabWidget()->tabText(7), QStringLiteral("Advanced"));
             const int top = window.geometry().top();
 
             window.selectTab(QStringLiteral("Notifications"));

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The preferences window's Sort, Lists, Appearance and Advanced tabs and their sheets, and the
+// time-zone sheet.
+
+#include "ScreenSet.h"
+#include "preferences/PrefAdvancedViewController.h"
+#include "preferences/PrefAppearanceSheets.h"
+#include "preferences/PrefListsViewController.h"
+#include "preferences/PrefSortSheets.h"
+#include "preferences/PrefTabViewController.h"
+#include "preferences/PrefTaskDisplayViewController.h"
+#include "preferences/PrefTimeZoneViewController.h"
+
+#include <QLineEdit>
+
+namespace {
+
+bool renderDisplayPreferences(screenshots::Shooter &shooter)
+{
+    bool ok = true;
+    {
+        jv::PrefTabViewController window;
+        for (const auto &[tab, name] :
+             {std::pair{"Sort", "preferences-sort"}, std::pair{"Lists", "preferences-lists"},
+              std::pair{"Appearance", "preferences-appearance"},
+              std::pair{"Advanced", "preferences-advanced"}}) {
+            window.selectTab(QLatin1String(tab));
+            ok &= shooter.save(window, QLatin1String(name));
+        }
+    }
+    {
+        jv::PrefCustomSortOrderViewController sheet(
+            {QStringLiteral("dateA"), QStringLiteral("priority"), QStringLiteral("listOrder"),
+             QStringLiteral("sort"), QStringLiteral("createdTimeA")});
+        ok &= shooter.save(sheet, QStringLiteral("preferences-custom-sort-order"));
+    }
+    {
+        jv::PrefSortTagsViewController sheet(
+            {QStringLiteral("#home"), QStringLiteral("#work"), QStringLiteral("@phone")});
+        ok &= shooter.save(sheet, QStringLiteral("preferences-tag-order"));
+    }
+    {
+        jv::PrefTaskDisplayHeaderViewController sheet;
+        ok &= shooter.save(sheet, QStringLiteral("preferences-task-display-presets"));
+    }
+    {
+        jv::PrefTaskDisplayViewController sheet(3);
+        ok &= shooter.save(sheet, QStringLiteral("preferences-task-display"));
+    }
+    {
+        jv::PrefEditListOrderViewController sheet;
+        ok &= shooter.save(sheet, QStringLiteral("preferences-list-order"));
+    }
+    {
+        jv::PrefTaskDetailViewController sheet;
+        ok &= shooter.save(sheet, QStringLiteral("preferences-task-detail"));
+    }
+    {
+        jv::PrefBottomBarViewController sheet;
+        ok &= shooter.save(sheet, QStringLiteral("preferences-bottom-bar"));
+    }
+    {
+        jv::PrefDockIconViewController sheet;
+        ok &= shooter.save(sheet, QStringLiteral("preferences-dock-icon"));
+    }
+    {
+        jv::PrefTimeZoneViewController sheet;
+        sheet.timeZoneComboBox()->setText(QStringLiteral("europe"));
+        sheet.filterZones(QStringLiteral("europe"));
+        ok &= shooter.save(sheet, QStringLiteral("preferences-time-zone"));
+    }
+    return ok;
+}
+
+} // namespace
+
+JV_SCREEN_SET(renderDisplayPreferences);
