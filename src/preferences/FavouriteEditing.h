@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "PrefReorder.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -63,28 +65,12 @@ QVariantMap record(const Form &form, const List *list, const QString &favID);
 // The second line of a row: the kind's name, or the list's title with its view.
 QString subtitle(const QVariantMap &favourite, const QString &listTitle);
 
-// The rows dropped at `dropRow`, in the order dragged: rows above move to just before it,
-// the others after it, one by one (the counter rule of the preference tables).
+// The rows dropped at `dropRow`, in the order dragged, by the preference tables' one reorder
+// rule (`PrefReorder::move`).
 template<typename T>
 void moveRows(QList<T> &rows, const QList<int> &sources, int dropRow)
 {
-    int above = 0;
-    int below = 0;
-    for (const int source : sources) {
-        if (source < dropRow) {
-            const int from = source + above;
-            if (from < 0 || from >= rows.size() || dropRow - 1 >= rows.size())
-                continue;
-            rows.move(from, dropRow - 1);
-            --above;
-        } else {
-            const int to = dropRow + below;
-            if (source >= rows.size() || to >= rows.size())
-                continue;
-            rows.move(source, to);
-            ++below;
-        }
-    }
+    PrefReorder::move(rows, sources, dropRow);
 }
 
 } // namespace FavouriteEditing

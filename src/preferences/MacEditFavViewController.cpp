@@ -2,7 +2,7 @@
 
 #include "MacEditFavViewController.h"
 
-#include "PrefReorderList.h"
+#include "PrefReorderView.h"
 
 #include "itemstore/JVDB.h"
 #include "itemstore/SyncWriterServices.h"
@@ -42,7 +42,7 @@ MacEditFavViewController::MacEditFavViewController(QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     m_model = new PrefReorderModel(kDragType, this);
-    m_table = new PrefReorderList(this);
+    m_table = new PrefReorderView(this);
     m_table->setObjectName(QStringLiteral("favouritesTable"));
     m_table->setModel(m_model);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {

@@ -17,7 +17,7 @@ class QToolButton;
 namespace jv {
 
 class List;
-class PrefReorderList;
+class PrefReorderView;
 class PrefReorderModel;
 
 // The favourites editor, a window-modal sheet of the main window: the favourites in order
@@ -38,7 +38,7 @@ public:
     bool changed() const { return m_changed; }
     int editingIndex() const { return m_editingIndex; }
     PrefReorderModel *model() const { return m_model; }
-    PrefReorderList *tableView() const { return m_table; }
+    PrefReorderView *tableView() const { return m_table; }
     QLineEdit *titleTextField() const { return m_title; }
     QComboBox *typePopUpButton() const { return m_type; }
     QComboBox *listPopUpButton() const { return m_list; }
@@ -84,7 +84,7 @@ private:
     QVariantMap m_inputParameters;
 
     PrefReorderModel *m_model = nullptr;
-    PrefReorderList *m_table = nullptr;
+    PrefReorderView *m_table = nullptr;
     QPushButton *m_editSegment = nullptr;
     QPushButton *m_deleteSegment = nullptr;
     QLineEdit *m_title = nullptr;

@@ -4,7 +4,7 @@
 
 #include "FavouriteEditing.h"
 #include "PrefEditQuickActionViewController.h"
-#include "PrefReorderList.h"
+#include "PrefReorderView.h"
 #include "QuickActionShare.h"
 
 #include "actions/JVQuickAction.h"
@@ -31,7 +31,7 @@ PrefQuickActionsViewController::PrefQuickActionsViewController(QWidget *parent)
     setObjectName(QStringLiteral("PrefQuickActionsViewController"));
     auto *layout = new QVBoxLayout(this);
     m_model = new PrefReorderModel(kDragType, this);
-    m_table = new PrefReorderList(this);
+    m_table = new PrefReorderView(this);
     m_table->setObjectName(QStringLiteral("quickActionsTable"));
     m_table->setModel(m_model);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,

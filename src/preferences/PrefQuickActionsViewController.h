@@ -14,7 +14,7 @@ class QPushButton;
 namespace jv {
 
 class PrefEditQuickActionViewController;
-class PrefReorderList;
+class PrefReorderView;
 class PrefReorderModel;
 
 // The "Quick Actions" tab: every quick action as a row, in stored order, with Add, Edit
@@ -36,7 +36,7 @@ public:
     static std::function<bool(const QUrl &)> &mailOpener();
 
     const QList<QVariantMap> &quickActions() const { return m_quickActions; }
-    PrefReorderList *tableView() const { return m_table; }
+    PrefReorderView *tableView() const { return m_table; }
     PrefReorderModel *model() const { return m_model; }
     QPushButton *shareButton() const { return m_share; }
     int selectedRow() const;
@@ -58,7 +58,7 @@ private:
     void merge(PrefEditQuickActionViewController *editor);
 
     QList<QVariantMap> m_quickActions;
-    PrefReorderList *m_table = nullptr;
+    PrefReorderView *m_table = nullptr;
     PrefReorderModel *m_model = nullptr;
     QPushButton *m_delete = nullptr;
     QPushButton *m_edit = nullptr;

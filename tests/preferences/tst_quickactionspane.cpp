@@ -16,7 +16,7 @@
 #include "preferences/PrefEditActionViewController.h"
 #include "preferences/PrefEditQuickActionViewController.h"
 #include "preferences/PrefQuickActionsViewController.h"
-#include "preferences/PrefReorderList.h"
+#include "preferences/PrefReorderView.h"
 #include "preferences/PrefTabViewController.h"
 #include "preferences/QuickActionShare.h"
 #include "preferences/StepTextListSheet.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "PrefReorderList.h"
+#include "PrefReorderView.h"
 
 #include <QApplication>
 #include <QDropEvent>
@@ -127,7 +127,7 @@ public:
 
 } // namespace
 
-PrefReorderList::PrefReorderList(QWidget *parent)
+PrefReorderView::PrefReorderView(QWidget *parent)
     : QListView(parent)
 {
     setItemDelegate(new TwoLineDelegate(this));
@@ -140,7 +140,7 @@ PrefReorderList::PrefReorderList(QWidget *parent)
     setDragDropOverwriteMode(false);
 }
 
-void PrefReorderList::dragEnterEvent(QDragEnterEvent *event)
+void PrefReorderView::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->source() != this) {
         event->ignore();
@@ -149,7 +149,7 @@ void PrefReorderList::dragEnterEvent(QDragEnterEvent *event)
     QListView::dragEnterEvent(event);
 }
 
-void PrefReorderList::dragMoveEvent(QDragMoveEvent *event)
+void PrefReorderView::dragMoveEvent(QDragMoveEvent *event)
 {
     if (event->source() != this) {
         event->ignore();
@@ -158,7 +158,7 @@ void PrefReorderList::dragMoveEvent(QDragMoveEvent *event)
     QListView::dragMoveEvent(event);
 }
 
-void PrefReorderList::dropEvent(QDropEvent *event)
+void PrefReorderView::dropEvent(QDropEvent *event)
 {
     if (event->source() != this) {
         event->ignore();

@@ -46,12 +46,12 @@ private:
     QStringList m_subtitles;
 };
 
-class PrefReorderList : public QListView
+class PrefReorderView : public QListView
 {
     Q_OBJECT
 
 public:
-    explicit PrefReorderList(QWidget *parent = nullptr);
+    explicit PrefReorderView(QWidget *parent = nullptr);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
