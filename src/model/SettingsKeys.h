@@ -205,7 +205,8 @@ class Defaults;
     X(todayTemplates) \
     X(urlFromNotesLast) \
     X(widgetCompletedCountDate) \
-    X(widgetThemes)
+    X(widgetThemes) \
+    X(targetIdentifier)
 
 #define JV_DEVICE_STORED_SETTINGS(X) \
     X(HandOff) \
@@ -235,7 +236,15 @@ class Defaults;
     X(showUpdate) \
     X(showWatermarkPrint) \
     X(syncListsDate) \
-    X(topMarginPrint)
+    X(topMarginPrint) \
+    X(syncTasksDate) \
+    X(syncAppIconBadgeDate) \
+    X(syncAppearanceDate) \
+    X(syncThemesDate) \
+    X(syncQuickActionsDate) \
+    X(syncOthersDate) \
+    X(syncFolder) \
+    X(lastCleanDate)
 // clang-format on
 
 enum class SettingsKey {

@@ -5,6 +5,7 @@
 #include "PrefGeneralViewController.h"
 #include "PrefNewTaskViewController.h"
 #include "PrefNotiViewController.h"
+#include "PrefSyncViewController.h"
 
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -30,7 +31,7 @@ QList<PrefTabViewController::Tab> PrefTabViewController::tabs()
         {QStringLiteral("Lists"), {}},
         {QStringLiteral("Appearance"), {}},
         {QStringLiteral("Quick Actions"), {}},
-        {QStringLiteral("Sync"), {}},
+        {QStringLiteral("Sync"), [] { return new PrefSyncViewController; }},
         {QStringLiteral("Advanced"), {}},
     };
 }

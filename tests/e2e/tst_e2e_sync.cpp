@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/Defaults.h"
+
+#include "testmain/TestMain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// Two computers, played by two `jorvane` sessions on one X server, each with its own home and
+// XDG folders, sharing one sync folder: a setting changed on A reaches B through the category
+// file A writes when it is left and B applies when it is active; a hand-edited file cannot set
+// what its category does not hold; an attachment in the sync folder is listed by B.
+class TestE2eSync : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+
+    struct Session
+    {
+        QTemporaryDir home;
+        QProcess process;
+        QByteArray output;
+
+        ~Session()
+        {
+            if (process.state() != QProcess::NotRunning) {
+                ::kill(pid_t(process.processId()), SIGTERM);
+                if (!process.waitForFinished(30000))
+                    process.kill();
+            }
+        }
+        QString path(const char *folder) const
+        {
+            return home.filePath(QString::fromLatin1(folder));
+        }
+        QString suiteFile() const
+        {
+            return path("data") +
+                   QStringLiteral("/jorvane/group/K7R2M9Q4XT.group.lumbrook.jorvane3.sqlite");
+        }
+        bool waitFor(const QRegularExpression &pattern, int milliseconds)
+        {
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                output += process.readAll();
+                if (pattern.match(QString::fromUtf8(output)).hasMatch())
+                    return true;
+                if (waited.elapsed() > milliseconds || process.state() != QProcess::Running)
+                    return false;
+                process.waitForReadyRead(100);
+            }
+        }
+    };
+
+    QProcess m_xserver;
+    QString m_display;
+    QTemporaryDir m_sync;
+
+    bool xdotool(const QStringList &arguments)
+    {
+        QProcess tool;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral("xdotool"), arguments);
+        return tool.waitForFinished(20000) && tool.exitCode() == 0;
+    }
+
+    void start(Session &session)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *folder : {"home", "data", "config", "cache", "runtime", "calendars"})
+            QDir(session.home.path()).mkpath(QString::fromLatin1(folder));
+        QFile::setPermissions(session.path("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("HOME"), session.path("home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), session.path("data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), session.path("config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), session.path("cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), session.path("runtime"));
+        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), session.path("calendars"));
+        env.insert(QStringLiteral("JORVANE_SYNC_DIR"), m_sync.path());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // Two programs on one session bus would take each other's name: each is on its own.
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
+        session.process.setProcessEnvironment(env);
+        session.process.setProcessChannelMode(QProcess::MergedChannels);
+        session.process.start(program(), {});
+        QVERIFY(session.process.waitForStarted(10000));
+        QVERIFY2(session.waitFor(QRegularExpression(QStringLiteral("window painted after")), 60000),
+                 session.output.constData());
+    }
+
+    void focus(Session &session)
+    {
+        QVERIFY(xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                         QString::number(session.process.processId()),
+                         QStringLiteral("windowfocus"), QStringLiteral("--sync")}));
+    }
+
+    static QVariant valueOf(const QString &suiteFile, const QString &key)
+    {
+        jv::Defaults suite(suiteFile);
+        suite.synchronize();
+        return suite.objectForKey(key);
+    }
+
+    QString othersFile() const
+    {
+        return m_sync.path() + QStringLiteral("/Documents/Settings/others.plist");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("Xvfb and xdotool are needed");
+        m_xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                               QStringLiteral("-screen"), QStringLiteral("0"),
+                               QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                               QStringLiteral("tcp")});
+        QVERIFY(m_xserver.waitForStarted(10000));
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.contains('\n') && waited.elapsed() < 20000) {
+            m_xserver.waitForReadyRead(200);
+            number += m_xserver.readAllStandardOutput();
+        }
+        QVERIFY2(number.contains('\n'), "Xvfb did not start");
+        m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_xserver.state() != QProcess::NotRunning) {
+            m_xserver.terminate();
+            if (!m_xserver.waitForFinished(10000))
+                m_xserver.kill();
+        }
+    }
+
+    void aSettingTravelsFromAToB()
+    {
+        Session a;
+        Session b;
+        start(a);
+        start(b);
+        focus(a);
+        QTest::qWait(500);
+
+        // Changed on A while it is active (here by another process, as a pane writes the key).
+        {
+            jv::Defaults suite(a.suiteFile());
+            QVERIFY(suite.setBool(QStringLiteral("v3TagOnNotes"), false));
+        }
+        QTest::qWait(2500);
+        // Leaving A writes the category; B, now active, applies it.
+        focus(b);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(othersFile()), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(b.suiteFile(), QStringLiteral("v3TagOnNotes")),
+                                  QVariant(false), 20000);
+
+        // A file edited by hand may set only the keys of its category.
+        const QByteArray edited =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+            "<key>device</key><string>by hand</string>"
+            "<key>date</key><date>2030-01-01T00:00:00Z</date>"
+            "<key>v3TagOnNotes</key><true/>"
+            "<key>focusFilterLists</key><array><string>x</string></array>"
+            "<key>v3AutoSync</key><false/>"
+            "</dict></plist>\n";
+        const QString temporary = othersFile() + QStringLiteral(".part");
+        QFile out(temporary);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(edited);
+        out.close();
+        QVERIFY(QFile::remove(othersFile()));
+        QVERIFY(QFile::rename(temporary, othersFile()));
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(b.suiteFile(), QStringLiteral("v3TagOnNotes")),
+                                  QVariant(true), 20000);
+        QVERIFY(!valueOf(b.suiteFile(), QStringLiteral("focusFilterLists")).isValid());
+        QVERIFY(!valueOf(b.suiteFile(), QStringLiteral("v3AutoSync")).isValid());
+
+        // An attachment in the sync folder is listed by B.
+        const QString folder = m_sync.path() + QStringLiteral("/Documents/Attachments/task-1");
+        QVERIFY(QDir().mkpath(folder));
+        QFile attachment(folder + QStringLiteral("/note.txt"));
+        QVERIFY(attachment.open(QIODevice::WriteOnly));
+        attachment.write("attached on A");
+        attachment.close();
+        QTRY_VERIFY_WITH_TIMEOUT(valueOf(b.suiteFile(), QStringLiteral("attachmentsData"))
+                                     .toMap()
+                                     .contains(QStringLiteral("task-1")),
+                                 20000);
+    }
+};
+
+JV_TEST_MAIN(TestE2eSync)
+#include "tst_e2e_sync.moc"
