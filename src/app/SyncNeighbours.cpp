@@ -16,6 +16,8 @@
 #include "sync/JVCloudSync.h"
 #include "sync/SyncFolder.h"
 
+#include <QCoreApplication>
+
 namespace jv {
 
 namespace {
@@ -107,6 +109,12 @@ void installSyncNeighbours()
     JVCloudSync::shared().setImportCheck([](const QVariantMap &value, int kind) {
         return ImportPayload::validate(value, ImportKind(kind));
     });
+    // What changed and was not uploaded yet goes out before the program ends.
+    static QMetaObject::Connection quitting;
+    QObject::disconnect(quitting);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        quitting = QObject::connect(app, &QCoreApplication::aboutToQuit, &JVCloudSync::shared(),
+                                    [] { JVCloudSync::shared().uploadBeforeQuit(); });
     MainWindowServices::install(std::make_shared<SyncWindowServices>());
     AppLifecycleServices::install(std::make_shared<SyncLifecycleServices>());
     LaunchNeighbours::install(std::make_shared<SyncLaunchNeighbours>());

@@ -269,9 +269,11 @@ void JVCloudSync::uploadTasks()
         // Take in the other computers' entries first; ours that changed since the last upload
         // stay as they are, and the upload 3 s later carries both.
         data.setTasksEditedLocallyCheckingForCloudSync(false);
-        fetch(SyncCategories::kTasks, true, true);
-        m_tasksRetry.start();
-        return;
+        fetch(SyncCategories::kTasks, !m_quitting, true);
+        if (!m_quitting) {
+            m_tasksRetry.start();
+            return;
+        }
     }
     m_pending.remove(SyncCategories::kTasks);
     if (!isUsable())
@@ -290,6 +292,17 @@ void JVCloudSync::uploadTasks()
     m_device.setValue(key(SettingsKey::syncTasksDate), date);
     m_lastUploadedTasks = entries;
     emit uploaded(SyncCategories::kTasks);
+}
+
+void JVCloudSync::uploadBeforeQuit()
+{
+    m_quitting = true;
+    if (m_tasksRetry.isActive()) {
+        m_tasksRetry.stop();
+        m_pending.insert(SyncCategories::kTasks);
+    }
+    uploadPendingCategories();
+    m_quitting = false;
 }
 
 void JVCloudSync::uploadAll()
@@ -415,7 +428,8 @@ bool JVCloudSync::fetch(const QString &category, bool refresh, bool force)
     if (isLists && m_hooks.listMigrationPending && m_hooks.listMigrationPending())
         return true;
     const std::optional<QString> path = SyncFolder::settingsFile(category);
-    if (!path)
+    // No computer wrote the category yet: nothing to take over.
+    if (!path || !QFileInfo::exists(*path))
         return true;
     const QVariantMap file = readSettingsFile(*path);
     if (isLists && force && m_hooks.clearCompletedTasksCache)
@@ -474,6 +488,19 @@ bool JVCloudSync::fetch(const QString &category, bool refresh, bool force)
                 m_hooks.loadLists();
             if (m_hooks.clearCalendarCaches)
                 m_hooks.clearCalendarCaches();
+            if (firstFetch && !force) {
+                // The store derived its lists and caches before the first lists arrived: it
+                // drops them and fetches everything again a moment later.
+                QTimer::singleShot(3000, this, [this] {
+                    if (m_hooks.clearCompletedTasksCache)
+                        m_hooks.clearCompletedTasksCache();
+                    if (m_hooks.clearCalendarCaches)
+                        m_hooks.clearCalendarCaches();
+                    post(NotificationNames::RefreshLists);
+                    if (m_hooks.refetchStore)
+                        m_hooks.refetchStore();
+                });
+            }
             post(NotificationNames::RefreshLists);
             if (m_hooks.refetchStore)
                 m_hooks.refetchStore();

@@ -86,6 +86,9 @@ public:
     // The uploads that the gate held back, and the categories whose keys changed since their
     // last upload (with "v3AutoSync" on; the per-item data always), whoever changed them.
     void uploadPendingCategories();
+    // The same as the program ends: the per-item data is merged and written at once instead
+    // of 3 s later.
+    void uploadBeforeQuit();
     bool isPending(const QString &category) const { return m_pending.contains(category); }
 
     // --- fetches: true when nothing was applied
@@ -139,6 +142,7 @@ private:
     QSet<QString> m_pending;
     // While a fetched file is written: its keys are no change of this computer's.
     bool m_applying = false;
+    bool m_quitting = false;
     std::optional<QVariantMap> m_lastUploadedTasks;
     QTimer m_tasksRetry;
     QList<QVariantMap> m_tempJorvaneData;

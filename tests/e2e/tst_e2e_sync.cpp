@@ -33,6 +33,7 @@ private:
         QTemporaryDir home;
         QProcess process;
         QByteArray output;
+        QString window;
 
         ~Session()
         {
@@ -70,14 +71,27 @@ private:
     QString m_display;
     QTemporaryDir m_sync;
 
-    bool xdotool(const QStringList &arguments)
+    bool xdotool(const QStringList &arguments, QByteArray *printed = nullptr)
     {
         QProcess tool;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         tool.setProcessEnvironment(env);
         tool.start(QStringLiteral("xdotool"), arguments);
-        return tool.waitForFinished(20000) && tool.exitCode() == 0;
+        const bool ok = tool.waitForFinished(20000) && tool.exitCode() == 0;
+        if (printed)
+            *printed = tool.readAllStandardOutput();
+        return ok;
+    }
+
+    // The visible main windows on the server.
+    QStringList mainWindows()
+    {
+        QByteArray printed;
+        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                 QStringLiteral("--name"), QStringLiteral("^Jorvane$")},
+                &printed);
+        return QString::fromLatin1(printed).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     void start(Session &session)
@@ -102,18 +116,27 @@ private:
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
         session.process.setProcessEnvironment(env);
         session.process.setProcessChannelMode(QProcess::MergedChannels);
+        const QStringList before = mainWindows();
         session.process.start(program(), {});
         QVERIFY(session.process.waitForStarted(10000));
         QVERIFY2(session.waitFor(QRegularExpression(QStringLiteral("window painted after")), 60000),
                  session.output.constData());
+        // The session's window is the one that was not there before.
+        QElapsedTimer waited;
+        waited.start();
+        while (session.window.isEmpty() && waited.elapsed() < 20000) {
+            for (const QString &window : mainWindows())
+                if (!before.contains(window))
+                    session.window = window;
+            if (session.window.isEmpty())
+                QTest::qWait(200);
+        }
+        QVERIFY(!session.window.isEmpty());
     }
 
     void focus(Session &session)
     {
-        QVERIFY(xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                         QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                         QString::number(session.process.processId()),
-                         QStringLiteral("windowfocus"), QStringLiteral("--sync")}));
+        QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), session.window}));
     }
 
     static QVariant valueOf(const QString &suiteFile, const QString &key)

@@ -2,8 +2,12 @@
 
 #include "itemstore/ItemStoreTestSupport.h"
 
+#include "actions/EditNeighbourServices.h"
 #include "app/ImportPayload.h"
+#include "app/LaunchNeighbours.h"
+#include "app/SyncNeighbours.h"
 #include "editors/AttachmentFolders.h"
+#include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVData.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
@@ -15,6 +19,7 @@
 #include "sync/PerItemMerge.h"
 #include "sync/PropertyListXml.h"
 #include "sync/SyncFolder.h"
+#include "window/MainWindowServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -397,6 +402,43 @@ private slots:
         writeCategory(QStringLiteral("lists"), {}, QDateTime());
         QCOMPARE(m_sync->lastSyncText(QStringLiteral("lists")), QStringLiteral("other-computer"));
         QVERIFY(JVCloudSync::hasCategoryFiles());
+    }
+
+    void deletingAndUndoingKeepsASyncedAttachment()
+    {
+        device().setBool(QStringLiteral("syncAttachments"), true);
+        installSyncNeighbours();
+        const QString source = m_root.path() + QStringLiteral("/photo.jpeg");
+        writeFileOf(source, "picture");
+        const std::optional<QString> added = AttachmentFolders().add(QStringLiteral("T1"), source);
+        QVERIFY(added);
+        QVERIFY(added->startsWith(m_root.path() + QStringLiteral("/Documents/Attachments/T1/")));
+        JVCloudSync::shared().syncAttachments();
+        QVERIFY(JVData::shared().attachmentsData().contains(QStringLiteral("T1")));
+
+        // The deletion: the undo copy first, then the per-item data and the index entry.
+        EditNeighbourServices::shared().copyAttachments(QStringLiteral("T1"));
+        MainWindowServices::shared().removeItemData(QStringLiteral("T1"));
+        QVERIFY(!QFileInfo::exists(*added));
+        QVERIFY(!JVData::shared().attachmentsData().contains(QStringLiteral("T1")));
+        // Undo brings the file back under the restored task.
+        EditNeighbourServices::shared().renameAttachmentsFolder(QStringLiteral("T1"),
+                                                                QStringLiteral("T2"));
+        const QString restored =
+            m_root.path() + QStringLiteral("/Documents/Attachments/T2/photo.jpeg");
+        QVERIFY(QFileInfo::exists(restored));
+        QCOMPARE(JVData::shared().attachmentsData().value(QStringLiteral("T2")),
+                 QStringList{restored});
+
+        // The item store's save after an edit on this computer saves the trigger.
+        AppLifecycleServices::shared().saveCloudTriggerRecord();
+        QVERIFY(
+            QFileInfo::exists(m_root.path() + QStringLiteral("/") + CloudTrigger::recordPath()));
+
+        MainWindowServices::install(nullptr);
+        EditNeighbourServices::install(nullptr);
+        AppLifecycleServices::install(nullptr);
+        LaunchNeighbours::install(nullptr);
     }
 
     void triggerRecordGetsANewNumber()
