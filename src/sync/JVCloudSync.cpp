@@ -171,6 +171,8 @@ void JVCloudSync::noteChanged(const QString &name, bool deviceStore)
     const QString category = (deviceStore ? deviceKeys : sharedKeys).value(name);
     if (category.isEmpty() || !m_shared.boolForKey(key(SettingsKey::v3AutoSync)))
         return;
+    if (!m_pending.contains(category))
+        qCDebug(lcSync, "%s changed here: uploaded when the program is left", qPrintable(category));
     m_pending.insert(category);
 }
 
@@ -715,6 +717,9 @@ void JVCloudSync::startWatching()
 void JVCloudSync::stopWatching()
 {
     m_watcher.stop();
+    // Held back only because a file was still arriving (often one of this computer's own, just
+    // written): with the watch stopped nothing is arriving any more.
+    uploadPendingCategories();
 }
 
 void JVCloudSync::importChangedFiles(const QStringList &relativePaths)

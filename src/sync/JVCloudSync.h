@@ -115,6 +115,7 @@ public:
     // --- the folder watcher and the change trigger
     SyncFolderWatcher &watcher() { return m_watcher; }
     void startWatching();
+    // Stops the watch and uploads what waited for it.
     void stopWatching();
     bool downloadedAllCloudFiles() const { return m_watcher.downloadedAllCloudFiles(); }
     void importChangedFiles(const QStringList &relativePaths);

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -146,6 +147,36 @@ private:
         return suite.objectForKey(key);
     }
 
+    // Waits until no file of the sync folder changed for 2.5 s (at most 30 s).
+    void waitForQuietSyncFolder()
+    {
+        const auto listing = [this] {
+            QStringList entries;
+            QDirIterator it(m_sync.path(), QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QFileInfo info(it.next());
+                entries << info.filePath() +
+                               QString::number(info.lastModified().toMSecsSinceEpoch());
+            }
+            entries.sort();
+            return entries;
+        };
+        QElapsedTimer total;
+        total.start();
+        QStringList last = listing();
+        QElapsedTimer quiet;
+        quiet.start();
+        while (quiet.elapsed() < 2500 && total.elapsed() < 30000) {
+            QTest::qWait(250);
+            const QStringList now = listing();
+            if (now != last) {
+                last = now;
+                quiet.restart();
+            }
+        }
+    }
+
     QString othersFile() const
     {
         return m_sync.path() + QStringLiteral("/Documents/Settings/others.plist");
@@ -189,19 +220,35 @@ private slots:
         start(a);
         start(b);
         focus(a);
-        QTest::qWait(500);
+        // What B uploaded when it was left, and A took over, has settled.
+        waitForQuietSyncFolder();
 
         // Changed on A while it is active (here by another process, as a pane writes the key).
         {
             jv::Defaults suite(a.suiteFile());
             QVERIFY(suite.setBool(QStringLiteral("v3TagOnNotes"), false));
         }
-        QTest::qWait(2500);
+        QVERIFY2(a.waitFor(QRegularExpression(QStringLiteral("others changed here")), 20000),
+                 a.output.constData());
         // Leaving A writes the category; B, now active, applies it.
         focus(b);
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(othersFile()), 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(valueOf(b.suiteFile(), QStringLiteral("v3TagOnNotes")),
-                                  QVariant(false), 20000);
+        for (int waited = 0;
+             waited < 100 &&
+             valueOf(b.suiteFile(), QStringLiteral("v3TagOnNotes")) != QVariant(false);
+             ++waited)
+            QTest::qWait(200);
+        if (valueOf(b.suiteFile(), QStringLiteral("v3TagOnNotes")) != QVariant(false)) {
+            a.output += a.process.readAll();
+            b.output += b.process.readAll();
+            QFile written(othersFile());
+            written.open(QIODevice::ReadOnly);
+            QFAIL(qPrintable(
+                QStringLiteral("A:\n%1\nB:\n%2\nA holds %3; file:\n%4")
+                    .arg(QString::fromUtf8(a.output), QString::fromUtf8(b.output),
+                         valueOf(a.suiteFile(), QStringLiteral("v3TagOnNotes")).toString(),
+                         QString::fromUtf8(written.readAll()).left(600))));
+        }
 
         // A file edited by hand may set only the keys of its category.
         const QByteArray edited =

@@ -78,10 +78,11 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.size(), PrefTabViewController::kOpeningSize);
-            QCOMPARE(window.tabWidget()->count(), 3);
+            QCOMPARE(window.tabWidget()->count(), 4);
             QCOMPARE(window.tabWidget()->tabText(0), QStringLiteral("General"));
             QCOMPARE(window.tabWidget()->tabText(1), QStringLiteral("Notifications"));
             QCOMPARE(window.tabWidget()->tabText(2), QStringLiteral("New Task"));
+            QCOMPARE(window.tabWidget()->tabText(3), QStringLiteral("Sync"));
             const int top = window.geometry().top();
 
             window.selectTab(QStringLiteral("Notifications"));

@@ -404,6 +404,50 @@ private slots:
         QVERIFY(JVCloudSync::hasCategoryFiles());
     }
 
+    void changedKeysWaitForTheNextDeactivation()
+    {
+        shared().setValue(QStringLiteral("v3AutoSync"), true);
+        // Another program (or a pane that uploads nothing) changes a synced key.
+        shared().setValue(QStringLiteral("v3TagOnNotes"), false);
+        shared().setValue(QStringLiteral("focusFilterLists"), QVariantList{QStringLiteral("x")});
+        QVERIFY(m_sync->isPending(QStringLiteral("others")));
+        QVERIFY(!m_sync->isPending(QStringLiteral("lists")));
+        m_sync->uploadPendingCategories();
+        QVERIFY(!m_sync->isPending(QStringLiteral("others")));
+        QCOMPARE(JVCloudSync::readSettingsFile(settingsFile(QStringLiteral("others")))
+                     .value(QStringLiteral("v3TagOnNotes")),
+                 QVariant(false));
+        QVERIFY(!QFileInfo::exists(settingsFile(QStringLiteral("lists"))));
+        // What a fetch writes is no change of this computer's.
+        writeCategory(QStringLiteral("appearance"), {{QStringLiteral("taskIcon"), qlonglong(5)}});
+        QVERIFY(!m_sync->fetch(QStringLiteral("appearance"), false, false));
+        QVERIFY(!m_sync->isPending(QStringLiteral("appearance")));
+        // Without automatic sync nothing waits.
+        shared().setValue(QStringLiteral("v3AutoSync"), false);
+        shared().setValue(QStringLiteral("showListIcon"), false);
+        QVERIFY(!m_sync->isPending(QStringLiteral("appearance")));
+    }
+
+    void anotherComputersTriggerFetches()
+    {
+        shared().setValue(QStringLiteral("v3AutoSync"), true);
+        writeCategory(QStringLiteral("others"), {{QStringLiteral("v3TagOnNotes"), false}});
+        const QString record = m_root.path() + QLatin1Char('/') + CloudTrigger::recordPath();
+        // This computer's own record fetches nothing.
+        writeFileOf(record, QJsonDocument(QJsonObject{{QStringLiteral("number"), 1},
+                                                      {QStringLiteral("targetIdentifier"),
+                                                       m_sync->trigger().targetIdentifier()}})
+                                .toJson());
+        m_sync->importChangedFiles({CloudTrigger::recordPath()});
+        QCOMPARE(shared().boolForKey(QStringLiteral("v3TagOnNotes")), true);
+        writeFileOf(record, QJsonDocument(QJsonObject{{QStringLiteral("number"), 2},
+                                                      {QStringLiteral("targetIdentifier"),
+                                                       QStringLiteral("OTHER")}})
+                                .toJson());
+        m_sync->importChangedFiles({CloudTrigger::recordPath()});
+        QCOMPARE(shared().boolForKey(QStringLiteral("v3TagOnNotes")), false);
+    }
+
     void deletingAndUndoingKeepsASyncedAttachment()
     {
         device().setBool(QStringLiteral("syncAttachments"), true);

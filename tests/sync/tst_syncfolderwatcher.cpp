@@ -136,6 +136,27 @@ private slots:
         QVERIFY(watcher.downloadedAllCloudFiles());
     }
 
+    void uploadsWaitWhileFilesArrive()
+    {
+        qputenv("JORVANE_SYNC_DIR", m_root.path().toUtf8());
+        JVCloudSync sync(JVUser::shared().defaults(), Defaults::standard());
+        sync.setHooks({});
+        writeFileOf(settings() + QStringLiteral("/lists.plist.part"), "<?xml");
+        sync.startWatching();
+        sync.watcher().setBatchInterval(60000);
+        QVERIFY(!sync.downloadedAllCloudFiles());
+        QVERIFY(!sync.upload(QStringLiteral("badge")));
+        QVERIFY(sync.isPending(QStringLiteral("badge")));
+        QVERIFY(!QFileInfo::exists(settings() + QStringLiteral("/badge.plist")));
+        QVERIFY(QFile::remove(settings() + QStringLiteral("/lists.plist.part")));
+        sync.watcher().scanNow();
+        QVERIFY(sync.downloadedAllCloudFiles());
+        sync.uploadPendingCategories();
+        QVERIFY(!sync.isPending(QStringLiteral("badge")));
+        QVERIFY(QFileInfo::exists(settings() + QStringLiteral("/badge.plist")));
+        qunsetenv("JORVANE_SYNC_DIR");
+    }
+
     void touchingListsFromOutsideFetchesThem()
     {
         qputenv("JORVANE_SYNC_DIR", m_root.path().toUtf8());
