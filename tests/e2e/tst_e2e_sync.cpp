@@ -35,6 +35,7 @@ private:
         QProcess process;
         QByteArray output;
         QString window;
+        QProcessEnvironment env;
 
         ~Session()
         {
@@ -115,6 +116,14 @@ private:
         // Two programs on one session bus would take each other's name: each is on its own.
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
+        session.env = env;
+        {
+            // URLs that add tasks do so without asking (the test has no one to click).
+            QDir().mkpath(session.path("config") + QStringLiteral("/jorvane"));
+            jv::Defaults device(session.path("config") +
+                                QStringLiteral("/jorvane/defaults.sqlite"));
+            QVERIFY(device.setBool(QStringLiteral("urlAddNoConfirm"), true));
+        }
         session.process.setProcessEnvironment(env);
         session.process.setProcessChannelMode(QProcess::MergedChannels);
         const QStringList before = mainWindows();
@@ -270,6 +279,30 @@ private slots:
                                   QVariant(true), 20000);
         QVERIFY(!valueOf(b.suiteFile(), QStringLiteral("focusFilterLists")).isValid());
         QVERIFY(!valueOf(b.suiteFile(), QStringLiteral("v3AutoSync")).isValid());
+
+        // An edit on A and leaving A give the change trigger's record a new number.
+        const QString record =
+            m_sync.path() + QStringLiteral("/.trigger/Jorvane3Zone/records/badge.json");
+        const auto number = [&record] {
+            QFile file(record);
+            if (!file.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("\"number\":(\\d+)"))
+                    .match(QString::fromUtf8(file.readAll()));
+            return match.hasMatch() ? match.captured(1).toLongLong() : qint64(-1);
+        };
+        const qint64 before = number();
+        focus(a);
+        QProcess add;
+        add.setProcessEnvironment(a.env);
+        add.start(program(), {QStringLiteral("jorvane3://add?title=Synced%20task")});
+        QVERIFY(add.waitForFinished(30000));
+        QVERIFY2(a.waitFor(QRegularExpression(QStringLiteral("open request")), 20000),
+                 a.output.constData());
+        QTest::qWait(500);
+        focus(b);
+        QTRY_VERIFY_WITH_TIMEOUT(number() > before, 20000);
 
         // An attachment in the sync folder is listed by B.
         const QString folder = m_sync.path() + QStringLiteral("/Documents/Attachments/task-1");
