@@ -13,8 +13,9 @@ namespace jv {
 
 // What the main window asks of the application: the theme, the link opener, the usage
 // counters, the coordinator's due-date check, the what's-new window, the new-task window, the
-// new-event sheet and the search panel. The neighbours that do not exist yet (notifications,
-// settings sync, automations) keep the default, which does nothing.
+// new-event sheet and the search panel. The settings sync's steps come from
+// `installSyncNeighbours()`, which installs a subclass over this one; the neighbours that do not
+// exist yet keep the default, which does nothing.
 class AppWindowServices : public MainWindowServices
 {
 public:

@@ -12,6 +12,7 @@
 #include "NewTaskEntry.h"
 #include "QuickActionRuns.h"
 #include "ShareMenu.h"
+#include "SyncNeighbours.h"
 
 #include "platform/WidgetReloadStamp.h"
 
@@ -75,6 +76,8 @@ void installApplicationServices()
     LaunchNeighbours::install(std::make_shared<ApplicationLaunchNeighbours>());
     // Quick actions from every place that offers them, and the current position they use.
     installQuickActionRuns();
+    // The settings sync through the sync folder, over the services above.
+    installSyncNeighbours();
 }
 
 } // namespace jv

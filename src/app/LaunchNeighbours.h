@@ -37,8 +37,8 @@ public:
 // entry is the desktop file's "New Task from Selection" (`jorvane --add-selection`, and
 // `jorvane --add-text TEXT`), which a second start hands to the running one, so nothing is
 // registered at launch; URLs go to the open requests; the local notifications are the
-// notification services of the composition root. The settings sync and its cloud trigger are not
-// part of the program yet and keep the defaults.
+// notification services of the composition root. The settings sync and its cloud trigger come
+// from `installSyncNeighbours()`, which installs a subclass over this one.
 class ApplicationLaunchNeighbours : public LaunchNeighbours
 {
 public:

@@ -6,6 +6,8 @@
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "platform/Paths.h"
+#include "sync/JVCloudSync.h"
+#include "sync/SyncFolder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,21 +20,6 @@
 namespace jv {
 
 namespace {
-
-bool isPlainComponent(const QString &name)
-{
-    if (name.isEmpty() || name.size() > 200 || name.startsWith(QLatin1Char('.')))
-        return false;
-    for (const QChar c : name) {
-        const ushort u = c.unicode();
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-                           (u >= '0' && u <= '9') || u == '-' || u == '_' || u == '.' || u == '@' ||
-                           u == '+';
-        if (!plain)
-            return false;
-    }
-    return true;
-}
 
 bool copyTree(const QString &from, const QString &to)
 {
@@ -64,30 +51,22 @@ AttachmentFolders::AttachmentFolders(QString root, QString holdRoot)
 
 QString AttachmentFolders::defaultRoot()
 {
-    return Paths::localDocumentsFolder() + QStringLiteral("/Attachments");
+    return SyncFolder::activeAttachments();
 }
 
 QString AttachmentFolders::defaultHoldRoot()
 {
-    return Paths::cacheFolder() + QStringLiteral("/held-attachments");
+    return SyncFolder::heldAttachments();
 }
 
 QString AttachmentFolders::folderName(const QString &identifier)
 {
-    if (isPlainComponent(identifier))
-        return identifier;
-    return QStringLiteral("x-") +
-           QString::fromLatin1(
-               QCryptographicHash::hash(identifier.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return SyncFolder::safeComponent(identifier);
 }
 
 bool AttachmentFolders::liesInside(const QString &folder, const QString &path)
 {
-    const QString base = QFileInfo(folder).canonicalFilePath();
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (base.isEmpty() || target.isEmpty())
-        return false;
-    return target.startsWith(base + QLatin1Char('/'));
+    return SyncFolder::liesInside(folder, path);
 }
 
 QString AttachmentFolders::folderFor(const QString &identifier) const
@@ -218,6 +197,12 @@ void AttachmentFolders::purgeHeld() const
 
 void AttachmentFolders::publish(const QString &identifier) const
 {
+    if (m_root == SyncFolder::localAttachments() ||
+        m_root == SyncFolder::containerAttachments().value_or(QString())) {
+        // The program's own folders: the index of both is built again.
+        JVCloudSync::shared().syncAttachments();
+        return;
+    }
     const QStringList paths = files(identifier);
     JVData::shared().setAttachments(identifier, paths);
     QVariantMap stored;

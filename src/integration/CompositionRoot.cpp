@@ -26,6 +26,7 @@
 #include "model/SyncServices.h"
 #include "notifications/LocalNotificationServices.h"
 #include "platform/Clock.h"
+#include "sync/SyncSeams.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -60,6 +61,8 @@ void installServices()
     NotificationServices::install(std::make_shared<LocalNotificationServices>());
     QuickActionTitles::install(std::make_shared<QuickActionTitleTexts>());
     SmartAddServices::install(std::make_shared<SmartAdd>());
+    // The settings sync through the sync folder: uploads, the watcher's gate, file requests.
+    installSyncSeams();
 }
 
 bool startIntentsService(OpenListRoute openList)

@@ -61,5 +61,10 @@ inline constexpr QLatin1StringView AppearanceChanged{"AppearanceChangedNotificat
 inline constexpr QLatin1StringView ItemDetailOrderChanged{"ItemDetailOrderChangedNotification"};
 // The local date changed (midnight, wake, a new time zone).
 inline constexpr QLatin1StringView CalendarDayChanged{"NSCalendarDayChangedNotification"};
+// New tasks' pending per-item data was resolved ({"identifier": empty text}).
+inline constexpr QLatin1StringView FocusOnChanged{"FocusOnChangedNotification"};
+// The attachment index changed.
+inline constexpr QLatin1StringView RefreshAddPageAttachmentsRelated{
+    "RefreshAddPageAttachmentsRelatedNotification"};
 
 } // namespace jv::NotificationNames

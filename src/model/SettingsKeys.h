@@ -208,7 +208,8 @@ class Defaults;
     X(widgetAction) \
     X(v3TimeZone) \
     X(widgetCompletedCountDate) \
-    X(widgetThemes)
+    X(widgetThemes) \
+    X(targetIdentifier)
 
 #define JV_DEVICE_STORED_SETTINGS(X) \
     X(HandOff) \
@@ -249,7 +250,15 @@ class Defaults;
     X(showUpdate) \
     X(showWatermarkPrint) \
     X(syncListsDate) \
-    X(topMarginPrint)
+    X(topMarginPrint) \
+    X(syncTasksDate) \
+    X(syncAppIconBadgeDate) \
+    X(syncAppearanceDate) \
+    X(syncThemesDate) \
+    X(syncQuickActionsDate) \
+    X(syncOthersDate) \
+    X(syncFolder) \
+    X(lastCleanDate)
 // clang-format on
 
 enum class SettingsKey {

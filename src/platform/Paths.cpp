@@ -2,6 +2,8 @@
 
 #include "platform/Paths.h"
 
+#include "platform/Defaults.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -39,6 +41,13 @@ QString containerDataFolder()
 
 QString syncFolder()
 {
+    // The folder chosen in the Sync preferences, unless the environment names one.
+    static const QString kChosenKey = QStringLiteral("syncFolder");
+    if (qEnvironmentVariableIsEmpty("JORVANE_SYNC_DIR")) {
+        const QString chosen = Defaults::standard().stringForKey(kChosenKey);
+        if (!chosen.isEmpty())
+            return QDir::cleanPath(chosen);
+    }
     return fromEnvironment("JORVANE_SYNC_DIR", QStandardPaths::GenericDataLocation,
                            QStringLiteral("jorvane/cloud"));
 }

@@ -11,7 +11,8 @@ namespace jv {
 // temporary folder):
 //   calendar store root   $JORVANE_CALENDAR_ROOT  or $XDG_DATA_HOME/jorvane/calendars
 //   app-group folder      $JORVANE_GROUP_DIR      or $XDG_DATA_HOME/jorvane/group
-//   sync folder           $JORVANE_SYNC_DIR       or $XDG_DATA_HOME/jorvane/cloud
+//   sync folder           $JORVANE_SYNC_DIR       or the device setting "syncFolder"
+//                                                 or $XDG_DATA_HOME/jorvane/cloud
 //   standard defaults     $JORVANE_CONFIG_DIR     or $XDG_CONFIG_HOME/jorvane
 //   caches                $JORVANE_CACHE_DIR      or $XDG_CACHE_HOME/jorvane
 // The functions return paths without creating them.

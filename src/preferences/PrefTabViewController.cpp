@@ -10,6 +10,7 @@
 #include "PrefNotiViewController.h"
 #include "PrefQuickActionsViewController.h"
 #include "PrefSortViewController.h"
+#include "PrefSyncViewController.h"
 
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -35,7 +36,7 @@ QList<PrefTabViewController::Tab> PrefTabViewController::tabs()
         {QStringLiteral("Lists"), [] { return new PrefListsViewController; }},
         {QStringLiteral("Appearance"), [] { return new PrefAppearanceViewController; }},
         {QStringLiteral("Quick Actions"), [] { return new PrefQuickActionsViewController; }},
-        {QStringLiteral("Sync"), {}},
+        {QStringLiteral("Sync"), [] { return new PrefSyncViewController; }},
         {QStringLiteral("Advanced"), [] { return new PrefAdvancedViewController; }},
     };
 }

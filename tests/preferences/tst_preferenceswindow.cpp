@@ -78,7 +78,7 @@ private slots:
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             QCOMPARE(window.size(), PrefTabViewController::kOpeningSize);
-            QCOMPARE(window.tabWidget()->count(), 8);
+            QCOMPARE(window.tabWidget()->count(), 9);
             QCOMPARE(window.tabWidget()->tabText(0), QStringLiteral("General"));
             QCOMPARE(window.tabWidget()->tabText(1), QStringLiteral("Notifications"));
             QCOMPARE(window.tabWidget()->tabText(2), QStringLiteral("New Task"));
@@ -86,7 +86,8 @@ private slots:
             QCOMPARE(window.tabWidget()->tabText(4), QStringLiteral("Lists"));
             QCOMPARE(window.tabWidget()->tabText(5), QStringLiteral("Appearance"));
             QCOMPARE(window.tabWidget()->tabText(6), QStringLiteral("Quick Actions"));
-            QCOMPARE(window.tabWidget()->tabText(7), QStringLiteral("Advanced"));
+            QCOMPARE(window.tabWidget()->tabText(7), QStringLiteral("Sync"));
+            QCOMPARE(window.tabWidget()->tabText(8), QStringLiteral("Advanced"));
             const int top = window.geometry().top();
 
             window.selectTab(QStringLiteral("Notifications"));

@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "sync/AttachmentIndex.h"
+#include "sync/CloudTrigger.h"
+#include "sync/SyncFolderWatcher.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace jv {
+
+class Defaults;
+
+// The settings sync (`JVCloudSync`): writes this computer's settings into the category files
+// of the sync folder and applies the files that other computers wrote.
+//
+// An upload writes its whole category file through a temporary file and a rename, and stores
+// the file's "date" in the category's device stamp ("syncListsDate", ...) only once the file
+// is on disk. A fetch applies a file when its "date" differs from the stamp in whole seconds
+// (or when forced): only the keys its category lists, each of its kind; quick actions,
+// templates, smart-add rules and widget themes must also pass the checks of an import, and the
+// lists' archive must read as our own list records. A file can set nothing else.
+//
+// Everything runs on the main thread. Failures are logged (category "jv.sync"), never shown.
+class JVCloudSync : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the sync asks of the item store after applying a file; tests replace them.
+    struct Hooks
+    {
+        std::function<void()> loadLists;
+        std::function<void()> loadQuickActions;
+        std::function<void()> clearCalendarCaches;
+        std::function<void()> clearCompletedTasksCache;
+        std::function<void()> markListsRefresh;
+        std::function<void()> refetchStore;
+        std::function<void()> moveToToday;
+        // True while a list migration waits for its upload.
+        std::function<bool()> listMigrationPending;
+        // The stable identifiers of the open reminders, or none while the store's fetch is
+        // incomplete, a focus filter is on or lists are hidden (then nothing may be pruned).
+        std::function<std::optional<QSet<QString>>()> openReminderIdentifiers;
+        // The stable identifier of the reminder with this title and creation date, once the
+        // store has it.
+        std::function<std::optional<QString>(const QString &, qint64)> reminderIdentifier;
+    };
+    // The import check of a shared item (1 widget theme, 2 quick action, 3 template): empty
+    // when it passes, else why not.
+    using ImportCheck = std::function<QString(const QVariantMap &, int)>;
+
+    static JVCloudSync &shared();
+
+    JVCloudSync(Defaults &shared, Defaults &device, QObject *parent = nullptr);
+    ~JVCloudSync() override;
+
+    void setHooks(Hooks hooks);
+    void setImportCheck(ImportCheck check) { m_importCheck = std::move(check); }
+    void setDeviceName(const QString &name) { m_deviceName = name; }
+    QString deviceName() const;
+
+    static bool isUsable();
+
+    // --- uploads
+    // Writes the category's file; true when it was written.
+    bool upload(const QString &category);
+    void uploadTasks();
+    void uploadLists() { upload(QStringLiteral("lists")); }
+    void uploadBadge() { upload(QStringLiteral("badge")); }
+    void uploadAppearance() { upload(QStringLiteral("appearance")); }
+    void uploadThemes() { upload(QStringLiteral("themes")); }
+    void uploadQuickActions() { upload(QStringLiteral("quickactions2")); }
+    void uploadOthers() { upload(QStringLiteral("others")); }
+    // The seven uploads in the order of the categories.
+    void uploadAll();
+    // The uploads that the gate held back, and the categories whose keys changed since their
+    // last upload (with "v3AutoSync" on; the per-item data always), whoever changed them.
+    void uploadPendingCategories();
+    // The same as the program ends: the per-item data is merged and written at once instead
+    // of 3 s later.
+    void uploadBeforeQuit();
+    bool isPending(const QString &category) const { return m_pending.contains(category); }
+
+    // --- fetches: true when nothing was applied
+    bool fetch(const QString &category, bool refresh, bool force);
+    void fetchAll(bool force);
+    // "device. date" of the category's file; the device alone without a date; empty without
+    // a file. Creates no folder.
+    QString lastSyncText(const QString &category) const;
+    // The root dictionary of a settings file; empty when it cannot be read.
+    static QVariantMap readSettingsFile(const QString &path);
+    // True when the sync folder holds at least one category file.
+    static bool hasCategoryFiles();
+
+    // --- per-item data
+    void cleanItemData();
+    void appendTempJorvaneData(const QVariantMap &record);
+    void resolveTempJorvaneData();
+    int pendingTempRecords() const { return int(m_tempJorvaneData.size()); }
+
+    // --- attachments
+    void syncAttachments();
+    void removeItemData(const QString &externalIdentifier);
+
+    // --- the folder watcher and the change trigger
+    SyncFolderWatcher &watcher() { return m_watcher; }
+    void startWatching();
+    // Stops the watch and uploads what waited for it.
+    void stopWatching();
+    bool downloadedAllCloudFiles() const { return m_watcher.downloadedAllCloudFiles(); }
+    void importChangedFiles(const QStringList &relativePaths);
+    CloudTrigger &trigger() { return m_trigger; }
+    void saveBadgeRecord();
+
+signals:
+    // A category file was written.
+    void uploaded(const QString &category);
+    // A category file was applied.
+    void applied(const QString &category);
+
+private:
+    bool writeCategoryFile(const QString &category, QVariantMap content, const QDateTime &date);
+    void applyKeys(const QString &category, const QVariantMap &file);
+    bool acceptValue(const QString &key, const QVariant &value) const;
+    QVariantMap localItemData() const;
+    void noteChanged(const QString &name, bool deviceStore);
+
+    Defaults &m_shared;
+    Defaults &m_device;
+    Hooks m_hooks;
+    ImportCheck m_importCheck;
+    QString m_deviceName;
+    QSet<QString> m_pending;
+    // While a fetched file is written: its keys are no change of this computer's.
+    bool m_applying = false;
+    bool m_quitting = false;
+    std::optional<QVariantMap> m_lastUploadedTasks;
+    QTimer m_tasksRetry;
+    QList<QVariantMap> m_tempJorvaneData;
+    QHash<QString, int> m_tempTries;
+    QTimer m_tempTimer;
+    SyncFolderWatcher m_watcher;
+    CloudTrigger m_trigger;
+};
+
+} // namespace jv

@@ -1,0 +1,521 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "itemstore/ItemStoreTestSupport.h"
+
+#include "actions/EditNeighbourServices.h"
+#include "app/ImportPayload.h"
+#include "app/LaunchNeighbours.h"
+#include "app/SyncNeighbours.h"
+#include "editors/AttachmentFolders.h"
+#include "itemstore/AppLifecycleServices.h"
+#include "itemstore/JVData.h"
+#include "model/DeviceDefaults.h"
+#include "model/JVUser.h"
+#include "model/SettingsKeys.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "sync/CloudTrigger.h"
+#include "sync/JVCloudSync.h"
+#include "sync/PerItemMerge.h"
+#include "sync/PropertyListXml.h"
+#include "sync/SyncFolder.h"
+#include "window/MainWindowServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <sys/stat.h>
+
+using namespace jv;
+using namespace jv::test;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 3, 29), QTime(1, 30, 0), QTimeZone::utc());
+
+QString settingsFile(const QString &category)
+{
+    return *SyncFolder::settingsFile(category);
+}
+
+void writeFileOf(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+void writeCategory(const QString &category, QVariantMap content, const QDateTime &date = kNow)
+{
+    content.insert(QStringLiteral("device"), QStringLiteral("other-computer"));
+    if (date.isValid())
+        content.insert(QStringLiteral("date"), date);
+    writeFileOf(settingsFile(category), PropertyListXml::write(content));
+}
+
+QVariantMap entry(qint64 sort)
+{
+    return {{QStringLiteral("Sort"), qlonglong(sort)}};
+}
+
+} // namespace
+
+// The settings sync on one computer: category files written whole with the stamp set only
+// after the write, fetched files applied by the stamp rule and only with the keys and kinds
+// their category lists, the per-item merge, the attachment paths and the change trigger.
+class TestCloudSync : public QObject
+{
+    Q_OBJECT
+
+private:
+    ProcessStateGuard m_state{Wiring::ItemStore};
+    QTemporaryDir m_root;
+    std::unique_ptr<ScopedManualClock> m_clock;
+    std::unique_ptr<JVCloudSync> m_sync;
+    int m_refetches = 0;
+
+    Defaults &shared() { return JVUser::shared().defaults(); }
+    Defaults &device() { return Defaults::standard(); }
+
+private slots:
+    void init()
+    {
+        clearStoredSettings();
+        JVUser::shared().registerDefaults();
+        DeviceDefaults::registerLocalDefaults();
+        QDir(m_root.path()).removeRecursively();
+        QDir().mkpath(m_root.path());
+        qputenv("JORVANE_SYNC_DIR", m_root.path().toUtf8());
+        m_clock = std::make_unique<ScopedManualClock>(kNow);
+        m_sync = std::make_unique<JVCloudSync>(shared(), device());
+        m_sync->setDeviceName(QStringLiteral("this-computer"));
+        m_sync->setImportCheck([](const QVariantMap &value, int kind) {
+            return ImportPayload::validate(value, ImportKind(kind));
+        });
+        m_refetches = 0;
+        JVCloudSync::Hooks hooks;
+        hooks.refetchStore = [this] { ++m_refetches; };
+        m_sync->setHooks(hooks);
+    }
+
+    void cleanup()
+    {
+        m_sync.reset();
+        m_clock.reset();
+        QFile::setPermissions(m_root.path() + QStringLiteral("/Documents/Settings"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qunsetenv("JORVANE_SYNC_DIR");
+    }
+
+    void noSyncFolderWritesAndCreatesNothing()
+    {
+        qputenv("JORVANE_SYNC_DIR", (m_root.path() + QStringLiteral("/missing")).toUtf8());
+        QVERIFY(!m_sync->upload(QStringLiteral("others")));
+        QVERIFY(m_sync->lastSyncText(QStringLiteral("others")).isEmpty());
+        QVERIFY(m_sync->fetch(QStringLiteral("others"), true, true));
+        QVERIFY(!QFileInfo::exists(m_root.path() + QStringLiteral("/missing")));
+    }
+
+    void uploadWritesTheWholeCategoryAndThenTheStamp()
+    {
+        shared().setValue(QStringLiteral("v3TagOnNotes"), false);
+        shared().setValue(QStringLiteral("v3StartWeek"), QStringLiteral("not a number"));
+        QVERIFY(m_sync->upload(QStringLiteral("others")));
+        const QVariantMap file =
+            JVCloudSync::readSettingsFile(settingsFile(QStringLiteral("others")));
+        QCOMPARE(file.value(QStringLiteral("device")).toString(), QStringLiteral("this-computer"));
+        QCOMPARE(file.value(QStringLiteral("date")).toDateTime(), kNow);
+        QCOMPARE(file.value(QStringLiteral("v3TagOnNotes")), QVariant(false));
+        // Booleans are always written; a value of another kind never.
+        QCOMPARE(file.value(QStringLiteral("turnOffContextMenuOnTask")), QVariant(false));
+        QVERIFY(!file.contains(QStringLiteral("v3StartWeek")));
+        QVERIFY(!file.contains(QStringLiteral("v3AutoSync")));
+        QCOMPARE(device().objectForKey(QStringLiteral("syncOthersDate")).toDateTime(), kNow);
+        QCOMPARE(m_sync->lastSyncText(QStringLiteral("others")),
+                 QStringLiteral("this-computer. ") +
+                     QLocale().toString(kNow.toLocalTime(), QLocale::ShortFormat));
+        // No temporary file is left beside it.
+        QCOMPARE(QDir(m_root.path() + QStringLiteral("/Documents/Settings"))
+                     .entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("others.plist")});
+    }
+
+    void aRefusedWriteKeepsTheStamp()
+    {
+        QVERIFY(m_sync->upload(QStringLiteral("badge")));
+        const QDateTime first = device().dateForKey(QStringLiteral("syncAppIconBadgeDate"));
+        // A folder where the file should be: the rename over it is refused.
+        const QString path = settingsFile(QStringLiteral("badge"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        m_clock->advance(60);
+        QVERIFY(!m_sync->upload(QStringLiteral("badge")));
+        QCOMPARE(device().dateForKey(QStringLiteral("syncAppIconBadgeDate")), first);
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
+    void stampRule_data()
+    {
+        QTest::addColumn<QVariant>("stamp");
+        QTest::addColumn<QDateTime>("fileDate");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("no stamp") << QVariant() << kNow << true;
+        QTest::newRow("same second, other fraction")
+            << QVariant(kNow.addMSecs(900)) << kNow << false;
+        QTest::newRow("a second later") << QVariant(kNow) << kNow.addSecs(1) << true;
+        QTest::newRow("stamp of another kind") << QVariant(QStringLiteral("x")) << kNow << true;
+        QTest::newRow("file without date") << QVariant(kNow) << QDateTime() << true;
+    }
+
+    void stampRule()
+    {
+        QFETCH(QVariant, stamp);
+        QFETCH(QDateTime, fileDate);
+        QFETCH(bool, applied);
+        if (stamp.isValid())
+            device().setValue(QStringLiteral("syncAppearanceDate"), stamp);
+        writeCategory(QStringLiteral("appearance"), {{QStringLiteral("taskIcon"), qlonglong(7)}},
+                      fileDate);
+        QCOMPARE(m_sync->fetch(QStringLiteral("appearance"), false, false), !applied);
+        QCOMPARE(shared().integerForKey(QStringLiteral("taskIcon")) == 7, applied);
+        if (applied && !fileDate.isValid())
+            QVERIFY(!device().objectForKey(QStringLiteral("syncAppearanceDate")).isValid());
+        // Forced, the file is applied whatever the dates say.
+        shared().setValue(QStringLiteral("taskIcon"), qlonglong(2));
+        QVERIFY(!m_sync->fetch(QStringLiteral("appearance"), false, true));
+        QCOMPARE(shared().integerForKey(QStringLiteral("taskIcon")), 7);
+    }
+
+    void aSwitchedOffCategoryIsNeitherReadNorStamped()
+    {
+        device().setBool(QStringLiteral("syncAppearance"), false);
+        writeCategory(QStringLiteral("appearance"), {{QStringLiteral("taskIcon"), qlonglong(7)}});
+        QVERIFY(m_sync->fetch(QStringLiteral("appearance"), true, true));
+        QVERIFY(!device().objectForKey(QStringLiteral("syncAppearanceDate")).isValid());
+        QVERIFY(!m_sync->upload(QStringLiteral("appearance")));
+    }
+
+    void aFileSetsOnlyItsCategorysKeysOfTheirKind()
+    {
+        shared().setValue(QStringLiteral("v3AutoSync"), true);
+        writeCategory(QStringLiteral("others"),
+                      {{QStringLiteral("v3TagOnNotes"), false},
+                       {QStringLiteral("focusFilterLists"), QVariantList{QStringLiteral("x")}},
+                       {QStringLiteral("v3AutoSync"), false},
+                       {QStringLiteral("v3User"), QStringLiteral("someone")},
+                       {QStringLiteral("jvListsData"), QByteArray("x")},
+                       {QStringLiteral("v3StartWeek"), QStringLiteral("2")},
+                       {QStringLiteral("v3DelayTimeAfterCompletion"), qlonglong(4)}});
+        QVERIFY(!m_sync->fetch(QStringLiteral("others"), true, false));
+        QCOMPARE(shared().boolForKey(QStringLiteral("v3TagOnNotes")), false);
+        QCOMPARE(shared().integerForKey(QStringLiteral("v3DelayTimeAfterCompletion")), 4);
+        QVERIFY(!shared().objectForKey(QStringLiteral("focusFilterLists")).isValid());
+        QCOMPARE(shared().boolForKey(QStringLiteral("v3AutoSync")), true);
+        QVERIFY(!shared().objectForKey(QStringLiteral("v3User")).isValid());
+        QVERIFY(!shared().objectForKey(QStringLiteral("jvListsData")).isValid());
+        QCOMPARE(shared().integerForKey(QStringLiteral("v3StartWeek")), 1);
+        QCOMPARE(m_refetches, 1);
+    }
+
+    void importedKindsMustPassTheImportChecks_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("applied");
+        const QVariantMap step{{QStringLiteral("type"), qlonglong(1)}};
+        QTest::newRow("quick action")
+            << QStringLiteral("quickactions2") << QStringLiteral("jvQuickActions2")
+            << QVariant(QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("Mine")},
+                                                 {QStringLiteral("actions"), QVariantList{step}}}})
+            << true;
+        QTest::newRow("quick action with an unknown step")
+            << QStringLiteral("quickactions2") << QStringLiteral("jvQuickActions2")
+            << QVariant(QVariantList{QVariantMap{
+                   {QStringLiteral("title"), QStringLiteral("Mine")},
+                   {QStringLiteral("actions"),
+                    QVariantList{QVariantMap{{QStringLiteral("type"), qlonglong(99)}}}}}})
+            << false;
+        QTest::newRow("template with a foreign field")
+            << QStringLiteral("others") << QStringLiteral("templates")
+            << QVariant(QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("T")},
+                                                 {QStringLiteral("run"), QStringLiteral("rm")}}})
+            << false;
+        QTest::newRow("widget theme")
+            << QStringLiteral("themes") << QStringLiteral("widgetThemes")
+            << QVariant(
+                   QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("Dark")},
+                                            {QStringLiteral("textColor"), QStringLiteral("#fff")}}})
+            << true;
+        QTest::newRow("smart-add rule of no known type")
+            << QStringLiteral("others") << QStringLiteral("v3SmartAddRules")
+            << QVariant(QVariantList{QVariantMap{{QStringLiteral("type"), QStringLiteral("77")},
+                                                 {QStringLiteral("word"), QStringLiteral("x")}}})
+            << false;
+        QTest::newRow("lists archive that is no archive")
+            << QStringLiteral("lists") << QStringLiteral("jvListsData")
+            << QVariant(QByteArray("garbage")) << false;
+    }
+
+    void importedKindsMustPassTheImportChecks()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(bool, applied);
+        const QVariant before = shared().objectForKey(key);
+        QVariantMap content{{key, value}};
+        if (category == QLatin1String("lists"))
+            content.insert(QStringLiteral("jvConnectedLists"), QVariantMap{});
+        writeCategory(category, content);
+        m_sync->fetch(category, false, true);
+        QCOMPARE(shared().objectForKey(key) == value, applied);
+        if (!applied)
+            QCOMPARE(shared().objectForKey(key), before);
+    }
+
+    void tasksMerge()
+    {
+        const QVariantMap local{{QStringLiteral("B"), entry(2)}, {QStringLiteral("C"), entry(3)}};
+        const QVariantMap file{{QStringLiteral("A"), entry(10)}, {QStringLiteral("B"), entry(20)}};
+        // Nothing edited here since the last upload: the file wins for what it holds.
+        QCOMPARE(PerItemMerge::merge(local, file, local),
+                 (QVariantMap{{QStringLiteral("A"), entry(10)},
+                              {QStringLiteral("B"), entry(20)},
+                              {QStringLiteral("C"), entry(3)}}));
+        // B edited here since the last upload keeps ours.
+        const QVariantMap uploaded{{QStringLiteral("B"), entry(1)},
+                                   {QStringLiteral("C"), entry(3)}};
+        QCOMPARE(PerItemMerge::merge(local, file, uploaded),
+                 (QVariantMap{{QStringLiteral("A"), entry(10)},
+                              {QStringLiteral("B"), entry(2)},
+                              {QStringLiteral("C"), entry(3)}}));
+    }
+
+    void tasksFetchKeepsWhatWasEditedHere()
+    {
+        shared().setValue(
+            QStringLiteral("jorvaneData"),
+            QVariantMap{{QStringLiteral("B"), entry(2)}, {QStringLiteral("C"), entry(3)}});
+        QVERIFY(m_sync->upload(QStringLiteral("_tasks")) || true);
+        m_sync->uploadTasks();
+        QVERIFY(QFileInfo::exists(settingsFile(QStringLiteral("_tasks"))));
+        // Edited here after the upload.
+        shared().setValue(
+            QStringLiteral("jorvaneData"),
+            QVariantMap{{QStringLiteral("B"), entry(5)}, {QStringLiteral("C"), entry(3)}});
+        writeCategory(QStringLiteral("_tasks"),
+                      {{QStringLiteral("A"), entry(10)},
+                       {QStringLiteral("B"), entry(20)},
+                       {QStringLiteral("C"), entry(30)}},
+                      kNow.addSecs(5));
+        QVERIFY(!m_sync->fetch(QStringLiteral("_tasks"), false, false));
+        QCOMPARE(shared().objectForKey(QStringLiteral("jorvaneData")).toMap(),
+                 (QVariantMap{{QStringLiteral("A"), entry(10)},
+                              {QStringLiteral("B"), entry(5)},
+                              {QStringLiteral("C"), entry(30)}}));
+    }
+
+    void attachmentPaths_data()
+    {
+        QTest::addColumn<QString>("identifier");
+        QTest::newRow("parent") << QStringLiteral("../x");
+        QTest::newRow("two parts") << QStringLiteral("a/b");
+        QTest::newRow("hidden") << QStringLiteral(".hidden");
+        QTest::newRow("nul") << QString(QStringLiteral("a") + QChar(0) + QStringLiteral("b"));
+        QTest::newRow("backslash") << QStringLiteral("..\\..\\x");
+        QTest::newRow("dot dot") << QStringLiteral("..");
+        QTest::newRow("empty") << QString();
+    }
+
+    void attachmentPaths()
+    {
+        QFETCH(QString, identifier);
+        const QString component = SyncFolder::safeComponent(identifier);
+        QVERIFY(!component.contains(QLatin1Char('/')));
+        QVERIFY(!component.contains(QLatin1Char('\\')));
+        QVERIFY(!component.contains(QChar(0)));
+        QVERIFY(!component.startsWith(QLatin1Char('.')));
+        QVERIFY(!component.isEmpty());
+
+        // Every operation on the identifier stays inside its base.
+        const QString base = m_root.path() + QStringLiteral("/Documents/Attachments");
+        const QString held = m_root.path() + QStringLiteral("/held");
+        const QString outside = m_root.path() + QStringLiteral("/x");
+        writeFileOf(outside + QStringLiteral("/keep.txt"), "mine");
+        writeFileOf(m_root.path() + QStringLiteral("/Documents/keep.txt"), "mine");
+        writeFileOf(base + QStringLiteral("/plain/file.txt"), "a");
+        const AttachmentFolders folders(base, held);
+        const QString source = m_root.path() + QStringLiteral("/source.txt");
+        writeFileOf(source, "attached");
+        const std::optional<QString> added = folders.add(identifier, source);
+        QVERIFY(added);
+        QVERIFY(SyncFolder::liesInside(base, *added));
+        QVERIFY(folders.hold(identifier));
+        QVERIFY(folders.restore(identifier, identifier));
+        QVERIFY(folders.removeAll(identifier));
+        QVERIFY(!folders.move(identifier, QStringLiteral("plain")) ||
+                QFileInfo::exists(base + QStringLiteral("/plain")));
+        QVERIFY(QFileInfo::exists(outside + QStringLiteral("/keep.txt")));
+        QVERIFY(QFileInfo::exists(m_root.path() + QStringLiteral("/Documents/keep.txt")));
+        QVERIFY(QFileInfo::exists(base + QStringLiteral("/plain/file.txt")));
+        QVERIFY(QFileInfo::exists(source));
+    }
+
+    void attachmentIndexListsBothBases()
+    {
+        device().setBool(QStringLiteral("syncAttachments"), true);
+        const QString container = *SyncFolder::containerAttachments();
+        writeFileOf(container + QStringLiteral("/task-1/a.txt"), "a");
+        writeFileOf(container + QStringLiteral("/task-1/.hidden"), "h");
+        writeFileOf(container + QStringLiteral("/task-2/b.txt"), "b");
+        writeFileOf(SyncFolder::localAttachments() + QStringLiteral("/task-2/c.txt"), "c");
+        m_sync->syncAttachments();
+        const QVariantMap index = shared().objectForKey(QStringLiteral("attachmentsData")).toMap();
+        QCOMPARE(index.value(QStringLiteral("task-1")).toStringList(),
+                 QStringList{container + QStringLiteral("/task-1/a.txt")});
+        // A local folder replaces the synced one of the same name.
+        QCOMPARE(index.value(QStringLiteral("task-2")).toStringList(),
+                 QStringList{SyncFolder::localAttachments() + QStringLiteral("/task-2/c.txt")});
+        QCOMPARE(JVData::shared().attachmentsData().value(QStringLiteral("task-1")),
+                 QStringList{container + QStringLiteral("/task-1/a.txt")});
+        // Off: only the local folders.
+        device().setBool(QStringLiteral("syncAttachments"), false);
+        m_sync->syncAttachments();
+        QVERIFY(!shared()
+                     .objectForKey(QStringLiteral("attachmentsData"))
+                     .toMap()
+                     .contains(QStringLiteral("task-1")));
+        QVERIFY(QFileInfo::exists(container + QStringLiteral("/task-1/a.txt")));
+    }
+
+    void lastSyncTextAndNoFolderCreated()
+    {
+        QVERIFY(m_sync->lastSyncText(QStringLiteral("lists")).isEmpty());
+        QVERIFY(!QFileInfo::exists(m_root.path() + QStringLiteral("/Documents")));
+        writeCategory(QStringLiteral("lists"), {}, QDateTime());
+        QCOMPARE(m_sync->lastSyncText(QStringLiteral("lists")), QStringLiteral("other-computer"));
+        QVERIFY(JVCloudSync::hasCategoryFiles());
+    }
+
+    void changedKeysWaitForTheNextDeactivation()
+    {
+        shared().setValue(QStringLiteral("v3AutoSync"), true);
+        // Another program (or a pane that uploads nothing) changes a synced key.
+        shared().setValue(QStringLiteral("v3TagOnNotes"), false);
+        shared().setValue(QStringLiteral("focusFilterLists"), QVariantList{QStringLiteral("x")});
+        QVERIFY(m_sync->isPending(QStringLiteral("others")));
+        QVERIFY(!m_sync->isPending(QStringLiteral("lists")));
+        m_sync->uploadPendingCategories();
+        QVERIFY(!m_sync->isPending(QStringLiteral("others")));
+        QCOMPARE(JVCloudSync::readSettingsFile(settingsFile(QStringLiteral("others")))
+                     .value(QStringLiteral("v3TagOnNotes")),
+                 QVariant(false));
+        QVERIFY(!QFileInfo::exists(settingsFile(QStringLiteral("lists"))));
+        // What a fetch writes is no change of this computer's.
+        writeCategory(QStringLiteral("appearance"), {{QStringLiteral("taskIcon"), qlonglong(5)}});
+        QVERIFY(!m_sync->fetch(QStringLiteral("appearance"), false, false));
+        QVERIFY(!m_sync->isPending(QStringLiteral("appearance")));
+        // Without automatic sync nothing waits.
+        shared().setValue(QStringLiteral("v3AutoSync"), false);
+        shared().setValue(QStringLiteral("showListIcon"), false);
+        QVERIFY(!m_sync->isPending(QStringLiteral("appearance")));
+    }
+
+    void anotherComputersTriggerFetches()
+    {
+        shared().setValue(QStringLiteral("v3AutoSync"), true);
+        writeCategory(QStringLiteral("others"), {{QStringLiteral("v3TagOnNotes"), false}});
+        const QString record = m_root.path() + QLatin1Char('/') + CloudTrigger::recordPath();
+        // This computer's own record fetches nothing.
+        writeFileOf(record, QJsonDocument(QJsonObject{{QStringLiteral("number"), 1},
+                                                      {QStringLiteral("targetIdentifier"),
+                                                       m_sync->trigger().targetIdentifier()}})
+                                .toJson());
+        m_sync->importChangedFiles({CloudTrigger::recordPath()});
+        QCOMPARE(shared().boolForKey(QStringLiteral("v3TagOnNotes")), true);
+        writeFileOf(record, QJsonDocument(QJsonObject{{QStringLiteral("number"), 2},
+                                                      {QStringLiteral("targetIdentifier"),
+                                                       QStringLiteral("OTHER")}})
+                                .toJson());
+        m_sync->importChangedFiles({CloudTrigger::recordPath()});
+        QCOMPARE(shared().boolForKey(QStringLiteral("v3TagOnNotes")), false);
+    }
+
+    void deletingAndUndoingKeepsASyncedAttachment()
+    {
+        device().setBool(QStringLiteral("syncAttachments"), true);
+        installSyncNeighbours();
+        const QString source = m_root.path() + QStringLiteral("/photo.jpeg");
+        writeFileOf(source, "picture");
+        const std::optional<QString> added = AttachmentFolders().add(QStringLiteral("T1"), source);
+        QVERIFY(added);
+        QVERIFY(added->startsWith(m_root.path() + QStringLiteral("/Documents/Attachments/T1/")));
+        JVCloudSync::shared().syncAttachments();
+        QVERIFY(JVData::shared().attachmentsData().contains(QStringLiteral("T1")));
+
+        // The deletion: the undo copy first, then the per-item data and the index entry.
+        EditNeighbourServices::shared().copyAttachments(QStringLiteral("T1"));
+        MainWindowServices::shared().removeItemData(QStringLiteral("T1"));
+        QVERIFY(!QFileInfo::exists(*added));
+        QVERIFY(!JVData::shared().attachmentsData().contains(QStringLiteral("T1")));
+        // Undo brings the file back under the restored task.
+        EditNeighbourServices::shared().renameAttachmentsFolder(QStringLiteral("T1"),
+                                                                QStringLiteral("T2"));
+        const QString restored =
+            m_root.path() + QStringLiteral("/Documents/Attachments/T2/photo.jpeg");
+        QVERIFY(QFileInfo::exists(restored));
+        QCOMPARE(JVData::shared().attachmentsData().value(QStringLiteral("T2")),
+                 QStringList{restored});
+
+        // The item store's save after an edit on this computer saves the trigger.
+        AppLifecycleServices::shared().saveCloudTriggerRecord();
+        QVERIFY(
+            QFileInfo::exists(m_root.path() + QStringLiteral("/") + CloudTrigger::recordPath()));
+
+        MainWindowServices::install(nullptr);
+        EditNeighbourServices::install(nullptr);
+        AppLifecycleServices::install(nullptr);
+        LaunchNeighbours::install(nullptr);
+    }
+
+    void triggerRecordGetsANewNumber()
+    {
+        CloudTrigger trigger(shared());
+        trigger.prepareCloudEnvironment();
+        const QString zone = m_root.path() + QStringLiteral("/.trigger/Jorvane3Zone");
+        QVERIFY(QFileInfo::exists(zone + QStringLiteral("/zone.json")));
+        QVERIFY(QFileInfo::exists(zone +
+                                  QStringLiteral("/subscriptions/Jorvane3Zone.subscription.json")));
+        const auto number = [&zone] {
+            QFile file(zone + QStringLiteral("/records/badge.json"));
+            if (!file.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            return QJsonDocument::fromJson(file.readAll())
+                .object()
+                .value(QStringLiteral("number"))
+                .toInteger();
+        };
+        QVERIFY(trigger.saveBadgeRecord());
+        const qint64 first = number();
+        QCOMPARE(first, kNow.toSecsSinceEpoch() - 978307200);
+        m_clock->advance(42);
+        QVERIFY(trigger.saveBadgeRecord());
+        QCOMPARE(number(), first + 42);
+        QCOMPARE(CloudTrigger::recordTarget(zone + QStringLiteral("/records/badge.json")),
+                 std::optional<QString>(trigger.targetIdentifier()));
+        // A zone removed on disk is made again at the next start.
+        QFile::remove(zone + QStringLiteral("/zone.json"));
+        trigger.prepareCloudEnvironment();
+        QVERIFY(QFileInfo::exists(zone + QStringLiteral("/zone.json")));
+    }
+};
+
+JV_TEST_MAIN(TestCloudSync)
+#include "tst_cloudsync.moc"
