@@ -3,6 +3,7 @@
 #include "AppWindowServices.h"
 
 #include "AppDelegate.h"
+#include "AutomationBannerView.h"
 #include "Appearance.h"
 #include "JVMain.h"
 #include "LinkOpener.h"
@@ -98,6 +99,15 @@ void AppWindowServices::openUpdateWindow()
 {
     if (AppDelegate *app = AppDelegate::instance())
         app->openUpdateWindow();
+}
+
+void AppWindowServices::checkAutomation(QWidget *target)
+{
+    static const auto banner = std::make_shared<AppAutomationBanner>();
+    banner->setTarget(target);
+    AutomationRunner &runner = AutomationRunner::shared();
+    runner.setBanner(banner);
+    runner.checkAutomation();
 }
 
 void AppWindowServices::openLink(const QUrl &url)

@@ -13,8 +13,8 @@ namespace jv {
 
 // What the main window asks of the application: the theme, the link opener, the usage
 // counters, the coordinator's due-date check, the what's-new window, the new-task window, the
-// new-event sheet and the search panel. The neighbours that do not exist yet (notifications,
-// settings sync, automations) keep the default, which does nothing.
+// new-event sheet, the search panel and the daily automations. The neighbours that do not
+// exist yet (notifications, settings sync) keep the default, which does nothing.
 class AppWindowServices : public MainWindowServices
 {
 public:
@@ -32,6 +32,8 @@ public:
     void removeDeliveredTodayNotices() override;
     void scheduleTodayNotifications() override;
     void openLink(const QUrl &url) override;
+    // Runs the due automations (once a day), their banner over `target`.
+    void checkAutomation(QWidget *target) override;
     void openNewTaskWindow() override;
     void openNewEventSheet() override;
     void openNewEventSheetWithDate(const QDateTime &date, bool allDay, bool exactTime) override;

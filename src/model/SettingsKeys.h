@@ -212,6 +212,7 @@ class Defaults;
     X(HandOffDict) \
     X(RecentSearches) \
     X(URLOpenAddDict) \
+    X(automationsLastRun) \
     X(bottomMarginPrint) \
     X(currentTags) \
     X(currentView) \
