@@ -69,7 +69,7 @@ void AutomationBannerView::applyColours()
                     symbolUrl(QStringLiteral("emblem-checked"), theme.subTextColor()));
 }
 
-void AutomationBannerView::showOver(QWidget *target)
+void AutomationBannerView::showOver(QWidget *target, bool fadeIn)
 {
     ++m_generation;
     if (m_target)
@@ -78,10 +78,13 @@ void AutomationBannerView::showOver(QWidget *target)
     setParent(target);
     target->installEventFilter(this);
     setRootProperty("bannerState", 0);
-    setRootProperty("shown", false);
+    setRootProperty("fades", fadeIn);
+    setRootProperty("shown", !fadeIn);
     place();
     QWidget::show();
     raise();
+    if (!fadeIn)
+        return;
     const int generation = m_generation;
     QTimer::singleShot(200, this, [this, generation] {
         if (generation == m_generation)

@@ -21,8 +21,8 @@ class AutomationBannerView : public QQuickWidget
 public:
     explicit AutomationBannerView(QWidget *parent = nullptr);
 
-    // Shows the running state over `target`.
-    void showOver(QWidget *target);
+    // Shows the running state over `target`; without `fadeIn` at once (the screenshots).
+    void showOver(QWidget *target, bool fadeIn = true);
     void showFinished(const QString &title, const QString &text);
     void fadeOut();
     // The state shown: 0 running, 1 finished.

@@ -284,16 +284,15 @@ private slots:
     {
         ActionSession s(sundayMorning());
         storeAutomations({});
-        s.store->silentFetches = true;
-        JVDB::shared().refreshData();
-        s.advance(0.1);
-        if (EKBridge::shared().tasksUpdated() && EKBridge::shared().eventsUpdated())
-            QSKIP("the store does not show a fetch under way");
+        // A fetch under way: the check looks again a second later, and then runs.
+        EKBridge::shared().fetchData();
+        QVERIFY(!EKBridge::shared().tasksUpdated());
         AutomationRunner::shared().checkAutomation();
         QCOMPARE(lastRun(), 0);
-        // It looks again every second, for as long as the fetch takes.
-        s.advance(3.5);
+        QTRY_VERIFY(EKBridge::shared().tasksUpdated() && EKBridge::shared().eventsUpdated());
         QCOMPARE(lastRun(), 0);
+        s.advance(1.1);
+        QCOMPARE(lastRun(), seconds(sundayMorning()) + 1);
     }
 
     // A template automation of two tasks writes two files a second apart, each its own

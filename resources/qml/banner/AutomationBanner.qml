@@ -16,11 +16,15 @@ Item {
     property color color2: "gray"
     property color color3: "white"
     property bool shown: false
+    property bool fades: true
 
     implicitWidth: capsule.width + 24
     implicitHeight: capsule.height + 24
     opacity: shown ? 1.0 : 0.0
-    Behavior on opacity { NumberAnimation { duration: root.shown ? 300 : 400 } }
+    Behavior on opacity {
+        enabled: root.fades
+        NumberAnimation { duration: root.shown ? 300 : 400 }
+    }
 
     Rectangle {
         id: shadow
