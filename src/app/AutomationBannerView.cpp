@@ -21,10 +21,16 @@ namespace jv {
 
 namespace {
 
-// A symbol as a data URL the QML image can read.
-QUrl symbolUrl(const QString &name, const QColor &tint)
+// A symbol as a data URL the QML image can read: the first of `names` the icon theme or the
+// bundled symbols have.
+QUrl symbolUrl(const QStringList &names, const QColor &tint)
 {
-    const QPixmap pixmap = SymbolIcons::pixmap(name, 36, tint);
+    QPixmap pixmap;
+    for (const QString &name : names) {
+        pixmap = SymbolIcons::pixmap(name, 36, tint);
+        if (!pixmap.isNull())
+            break;
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -64,9 +70,10 @@ void AutomationBannerView::applyColours()
     setRootProperty("color1", theme.textColor());
     setRootProperty("color2", theme.subTextColor());
     setRootProperty("color3", theme.subBackgroundLiteColor());
-    setRootProperty("gearSource", symbolUrl(QStringLiteral("configure"), theme.subTextColor()));
-    setRootProperty("checkSource",
-                    symbolUrl(QStringLiteral("emblem-checked"), theme.subTextColor()));
+    setRootProperty("gearSource",
+                    symbolUrl({QStringLiteral("settings-configure"), QStringLiteral("configure")},
+                              theme.subTextColor()));
+    setRootProperty("checkSource", symbolUrl({QStringLiteral("checkmark")}, theme.subTextColor()));
 }
 
 void AutomationBannerView::showOver(QWidget *target, bool fadeIn)

@@ -101,6 +101,7 @@ void MacSelectTemplateViewController::doneButtonAction()
         for (const int row : std::as_const(m_selectedIndexes))
             if (const std::optional<QString> title = titleOf(m_templates.at(row)))
                 titles->append(*title);
+        JVUser::shared().setValue(SettingsKey::todayTemplates, *titles);
     }
     emit done(titles);
     accept();

@@ -16,8 +16,9 @@ namespace jv {
 
 // The template picker of the Today page's settings: every template by title, several of which
 // can be chosen, the saved choice ("todayTemplates", titles) selected 0.3 s after it opens.
-// Done answers `done` with the titles to store when the selection changed (none otherwise);
-// Cancel answers nothing. Templates are matched by title alone.
+// Done stores the chosen titles when the selection changed and answers `done` with them (none
+// when nothing was stored); Cancel stores and answers nothing. Templates are matched by title
+// alone.
 class MacSelectTemplateViewController : public QDialog
 {
     Q_OBJECT
@@ -36,7 +37,7 @@ public:
     void doneButtonAction();
 
 signals:
-    // The titles to store, or none when the selection never changed.
+    // The titles stored, or none when the selection never changed.
     void done(const std::optional<QStringList> &titles);
 
 private:

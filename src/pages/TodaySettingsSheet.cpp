@@ -358,12 +358,9 @@ MacSelectTemplateViewController *TodaySettingsSheet::openTemplatePicker()
 {
     auto *picker = new MacSelectTemplateViewController(this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
+    // The picker stores the choice; the sheet counts it again either way.
     connect(picker, &MacSelectTemplateViewController::done, this,
-            [this](const std::optional<QStringList> &titles) {
-                if (titles) {
-                    setTemplates(*titles);
-                    return;
-                }
+            [this](const std::optional<QStringList> &) {
                 m_changed = true;
                 updateTemplatesCount();
             });

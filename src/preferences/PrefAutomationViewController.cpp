@@ -27,8 +27,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -59,6 +61,19 @@ QString quickActionTitle(const QVariantMap &quickAction)
     if (SettingsValue::isText(title) && !title.toString().isEmpty())
         return title.toString();
     return JVQuickAction::title(quickAction).shortText;
+}
+
+// The row's box: checked while the automation is on.
+QIcon checkBoxIcon(QWidget *widget, bool on)
+{
+    QPixmap pixmap(18, 18);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QStyleOptionButton option;
+    option.rect = QRect(1, 1, 16, 16);
+    option.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+    widget->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, widget);
+    return QIcon(pixmap);
 }
 
 } // namespace
@@ -196,11 +211,9 @@ void PrefAutomationViewController::reloadTable()
         const QVariantMap record = value.toMap();
         const QVariant isOn = record.value(QStringLiteral("isOn"));
         auto *item = new QListWidgetItem(rowText(record), m_table);
-        item->setIcon(style()->standardIcon(isOn.typeId() == QMetaType::Bool && isOn.toBool()
-                                                ? QStyle::SP_DialogApplyButton
-                                                : QStyle::SP_DialogCancelButton));
-        item->setCheckState(isOn.toBool() ? Qt::Checked : Qt::Unchecked);
-        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+        const bool on = isOn.typeId() == QMetaType::Bool && isOn.toBool();
+        item->setIcon(checkBoxIcon(this, on));
+        item->setData(Qt::AccessibleDescriptionRole, on ? tr("On") : tr("Off"));
     }
     if (selected >= 0 && selected < m_table->count())
         m_table->setCurrentRow(selected);

@@ -13,6 +13,7 @@
 #include "preferences/PrefReorderList.h"
 #include "preferences/PrefRows.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -108,6 +109,7 @@ PrefAddSubtasksViewController::PrefAddSubtasksViewController(const QStringList &
     m_close->setObjectName(QStringLiteral("closeButton"));
     m_segments->setSegmentEnabled(0, false);
     m_segments->setSegmentEnabled(1, false);
+    m_segments->button(1)->hide();
 
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(tr("Subtasks"), this);

@@ -5,11 +5,13 @@
 
 #include "ScreenSet.h"
 #include "app/AutomationBannerView.h"
+#include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "pages/MacSelectTemplateViewController.h"
 #include "pages/TodaySettingsSheet.h"
 #include "platform/Defaults.h"
 #include "preferences/PrefAutomationViewController.h"
+#include "preferences/PrefReorderList.h"
 #include "preferences/PrefTemplatesViewController.h"
 
 #include <QApplication>
@@ -49,8 +51,9 @@ bool renderTemplates(screenshots::Shooter &shooter)
     {
         jv::PrefTemplatesViewController pane;
         pane.tableView()->setCurrentRow(0);
-        pane.templateSelectionChanged();
+        QApplication::processEvents();
         pane.loadSelectedTemplate();
+        pane.tasksTableView()->setCurrentRow(1);
         ok &= shooter.save(pane, QStringLiteral("preferences-templates"));
     }
     {
@@ -81,11 +84,14 @@ bool renderTemplates(screenshots::Shooter &shooter)
         ok &= shooter.save(editor, QStringLiteral("preferences-automation"));
     }
     {
+        jv::JVUser::shared().setValue(jv::SettingsKey::todayTemplates,
+                                      QStringList{QStringLiteral("Daily Routine")});
         jv::TodaySettingsSheet settings;
         settings.show();
         jv::MacSelectTemplateViewController *picker = settings.openTemplatePicker();
         picker->selectSelectedItems();
         ok &= shooter.save(*picker, QStringLiteral("today-template-picker"));
+        jv::JVUser::shared().remove(jv::SettingsKey::todayTemplates);
     }
     ok &= saveBanner(shooter, QStringLiteral("automation-banner-running"), false);
     ok &= saveBanner(shooter, QStringLiteral("automation-banner-finished"), true);
