@@ -3,8 +3,8 @@
 #include "AppWindowServices.h"
 
 #include "AppDelegate.h"
-#include "AutomationBannerView.h"
 #include "Appearance.h"
+#include "AutomationBannerView.h"
 #include "JVMain.h"
 #include "LinkOpener.h"
 #include "LuAnalytics.h"

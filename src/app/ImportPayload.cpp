@@ -416,7 +416,8 @@ ImportSummary summary(const QVariantMap &payload, ImportKind kind)
         const QVariantList tasks = payload.value(QStringLiteral("tasks")).toList();
         // The confirmation says how many tasks the template adds.
         if (!tasks.isEmpty())
-            result.kindTitle += QStringLiteral(": ") + TemplateRecords::tasksCountText(tasks.size());
+            result.kindTitle +=
+                QStringLiteral(": ") + TemplateRecords::tasksCountText(tasks.size());
         for (const QVariant &task : tasks) {
             const QString taskTitle = task.toMap().value(QStringLiteral("taskTitle")).toString();
             result.lines.append({taskTitle.isEmpty() ? tr("New Task") : taskTitle.left(120)});

@@ -8,10 +8,10 @@
 #include "editors/RelativeDays.h"
 #include "itemstore/JVEvent.h"
 #include "model/JVFormatter.h"
-#include "platform/DateFormatter.h"
 #include "model/JVUserValues.h"
 #include "model/RecurrenceConversions.h"
 #include "model/RecurrenceTexts.h"
+#include "platform/DateFormatter.h"
 
 #include <QCoreApplication>
 #include <QTime>
