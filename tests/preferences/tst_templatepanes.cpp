@@ -2,6 +2,8 @@
 
 #include "PreferencesTestSupport.h"
 
+#include "actions/ActionTestSupport.h"
+
 #include "actions/TemplateRecords.h"
 #include "itemstore/JVDB.h"
 #include "lists/SegmentedControl.h"
@@ -185,6 +187,33 @@ private slots:
         QCOMPARE(pane.editingIndex(), -1);
         QCOMPARE(pane.templates().at(0).toMap(), templateRecord("A", {"a", "a2"}));
         QVERIFY(pane.changed());
+    }
+
+    // A changed list is kept when another row is selected; None then takes it away again.
+    void selectionKeepsTheList()
+    {
+        ActionSession s(sundayMorning());
+        JVUser::shared().setValue(SettingsKey::templates, QVariantList{templateRecord("A", {"a"}),
+                                                                       templateRecord("B", {"b"})});
+        PrefTemplatesViewController pane;
+        QVERIFY(pane.listsArray().size() >= 2);
+        pane.tableView()->setCurrentRow(0);
+        pane.templateSelectionChanged();
+        pane.loadSelectedTemplate();
+        pane.listButton()->setCurrentIndex(1);
+        const QString chosen = s.listIdentifier(pane.listsArray().at(1).calendarIdentifier);
+        QVERIFY(!chosen.isEmpty());
+        pane.tableView()->setCurrentRow(1);
+        pane.templateSelectionChanged();
+        QCOMPARE(pane.templates().at(0).toMap().value("list"), QVariant(chosen));
+        // Loading it again shows the list; None then removes it.
+        pane.tableView()->setCurrentRow(0);
+        pane.templateSelectionChanged();
+        pane.loadSelectedTemplate();
+        QCOMPARE(pane.listButton()->currentIndex(), 1);
+        pane.listButton()->setCurrentIndex(int(pane.listsArray().size()));
+        pane.addEditButton()->click();
+        QVERIFY(!pane.templates().at(0).toMap().contains("list"));
     }
 
     // Clearing the title of an existing task keeps the old title and saves the rest; the
