@@ -4,6 +4,7 @@
 
 #include "AppDelegate.h"
 #include "Appearance.h"
+#include "AutomationBannerView.h"
 #include "GoalsWindow.h"
 #include "JVMain.h"
 #include "LinkOpener.h"
@@ -12,14 +13,14 @@
 #include "NextPageWindow.h"
 #include "TodayPageWindow.h"
 #include "editors/NewEventSheet.h"
-#include "pages/ReportsSheet.h"
-#include "platform/Clock.h"
-#include "window/MainWindow.h"
-#include "window/SearchPanel.h"
 #include "notifications/LocalNotificationServices.h"
 #include "notifications/NotiManager.h"
 #include "notifications/NoticeIdentifiers.h"
+#include "pages/ReportsSheet.h"
+#include "platform/Clock.h"
 #include "platform/notices/LocalNotices.h"
+#include "window/MainWindow.h"
+#include "window/SearchPanel.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -75,7 +76,8 @@ void AppWindowServices::checkFirstUpcomingDate()
 
 void AppWindowServices::removeDeliveredTodayNotices()
 {
-    if (auto *notices = dynamic_cast<LocalNotificationServices *>(&NotificationServices::shared())) {
+    if (auto *notices =
+            dynamic_cast<LocalNotificationServices *>(&NotificationServices::shared())) {
         notices->notices().removeDelivered(
             {QString(NoticeIdentifiers::TodayStart), QString(NoticeIdentifiers::TodayEnd)});
     }
@@ -101,6 +103,15 @@ void AppWindowServices::openUpdateWindow()
 {
     if (AppDelegate *app = AppDelegate::instance())
         app->openUpdateWindow();
+}
+
+void AppWindowServices::checkAutomation(QWidget *target)
+{
+    static const auto banner = std::make_shared<AppAutomationBanner>();
+    banner->setTarget(target);
+    AutomationRunner &runner = AutomationRunner::shared();
+    runner.setBanner(banner);
+    runner.checkAutomation();
 }
 
 void AppWindowServices::openLink(const QUrl &url)

@@ -13,9 +13,9 @@ namespace jv {
 
 // What the main window asks of the application: the theme, the link opener, the usage
 // counters, the coordinator's due-date check, the what's-new window, the new-task window, the
-// new-event sheet and the search panel. The settings sync's steps come from
-// `installSyncNeighbours()`, which installs a subclass over this one; the neighbours that do not
-// exist yet keep the default, which does nothing.
+// new-event sheet, the search panel and the daily automations. The settings sync's steps come
+// from `installSyncNeighbours()`, which installs a subclass over this one; the neighbours that
+// do not exist yet keep the default, which does nothing.
 class AppWindowServices : public MainWindowServices
 {
 public:
@@ -33,6 +33,8 @@ public:
     void removeDeliveredTodayNotices() override;
     void scheduleTodayNotifications() override;
     void openLink(const QUrl &url) override;
+    // Runs the due automations (once a day), their banner over `target`.
+    void checkAutomation(QWidget *target) override;
     void openNewTaskWindow() override;
     void openNewEventSheet() override;
     void openNewEventSheetWithDate(const QDateTime &date, bool allDay, bool exactTime) override;

@@ -2,6 +2,8 @@
 
 #include "ImportPayload.h"
 
+#include "actions/TemplateRecords.h"
+
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -412,6 +414,10 @@ ImportSummary summary(const QVariantMap &payload, ImportKind kind)
         }
     } else if (kind == ImportKind::Template) {
         const QVariantList tasks = payload.value(QStringLiteral("tasks")).toList();
+        // The confirmation says how many tasks the template adds.
+        if (!tasks.isEmpty())
+            result.kindTitle +=
+                QStringLiteral(": ") + TemplateRecords::tasksCountText(tasks.size());
         for (const QVariant &task : tasks) {
             const QString taskTitle = task.toMap().value(QStringLiteral("taskTitle")).toString();
             result.lines.append({taskTitle.isEmpty() ? tr("New Task") : taskTitle.left(120)});

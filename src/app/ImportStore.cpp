@@ -3,6 +3,8 @@
 #include "ImportStore.h"
 
 #include "AppLog.h"
+
+#include "actions/TemplateRecords.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
@@ -183,8 +185,8 @@ QString importTemplate(const QVariantMap &payload)
     std::optional<QVariantList> templates = storedArray(key);
     if (!templates)
         return tr("The stored templates cannot be read; nothing was imported.");
-    templates->append(mappedTemplate(payload, titleMap(JVDB::shared().listsArray())));
-    JVUser::shared().setValue(key, *templates);
+    templates->append(TemplateRecords::boundToLists(payload, JVDB::shared().listsArray()));
+    TemplateRecords::writeTemplates(*templates);
     qCInfo(lcApp, "imported a template");
     return {};
 }

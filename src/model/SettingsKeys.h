@@ -221,6 +221,7 @@ class Defaults;
     X(dndTaskToTaskOption) \
     X(RecentSearches) \
     X(URLOpenAddDict) \
+    X(automationsLastRun) \
     X(bottomMarginPrint) \
     X(currentTags) \
     X(currentView) \

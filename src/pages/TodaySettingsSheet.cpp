@@ -2,6 +2,8 @@
 
 #include "TodaySettingsSheet.h"
 
+#include "MacSelectTemplateViewController.h"
+
 #include "TodayStages.h"
 
 #include "editors/RelativeDateTimeSheet.h"
@@ -349,40 +351,21 @@ void TodaySettingsSheet::updateTemplatesCount()
 
 void TodaySettingsSheet::editTemplates()
 {
-    auto *picker = new QDialog(this);
-    picker->setObjectName(QStringLiteral("todayTemplatePicker"));
+    openTemplatePicker();
+}
+
+MacSelectTemplateViewController *TodaySettingsSheet::openTemplatePicker()
+{
+    auto *picker = new MacSelectTemplateViewController(this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
-    picker->setWindowModality(Qt::WindowModal);
-    picker->setWindowTitle(tr("Templates"));
-    auto *layout = new QVBoxLayout(picker);
-    auto *list = new QListWidget(picker);
-    const QStringList chosen =
-        SettingsValue::textList(user().object(SettingsKey::todayTemplates)).value_or(QStringList());
-    const QVariant stored = user().object(SettingsKey::templates);
-    if (stored.typeId() == QMetaType::QVariantList) {
-        for (const QVariant &record : stored.toList()) {
-            const QString title = record.toMap().value(QStringLiteral("title")).toString();
-            if (title.isEmpty())
-                continue;
-            auto *item = new QListWidgetItem(title, list);
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(chosen.contains(title) ? Qt::Checked : Qt::Unchecked);
-        }
-    }
-    layout->addWidget(list);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, picker);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("Done"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, picker, [this, picker, list] {
-        QStringList titles;
-        for (int i = 0; i < list->count(); ++i) {
-            if (list->item(i)->checkState() == Qt::Checked)
-                titles << list->item(i)->text();
-        }
-        setTemplates(titles);
-        picker->accept();
-    });
+    // The picker stores the choice; the sheet counts it again either way.
+    connect(picker, &MacSelectTemplateViewController::done, this,
+            [this](const std::optional<QStringList> &) {
+                m_changed = true;
+                updateTemplatesCount();
+            });
     picker->open();
+    return picker;
 }
 
 void TodaySettingsSheet::setTemplates(const QStringList &titles)

@@ -16,6 +16,8 @@ class QPushButton;
 
 namespace jv {
 
+class MacSelectTemplateViewController;
+
 // The Today page's settings, a sheet over the page: the name it greets, the times of the
 // start- and end-of-day notices, the list it works on and the one it suggests from, the
 // templates it offers, its stages' switches, the notes, auto-add and events. Every control
@@ -51,6 +53,8 @@ public:
     void saveListSelection(QComboBox *popup, SettingsKey key);
     void toggleSwitch(SettingsKey key);
     void setTemplates(const QStringList &titles);
+    // The template picker, open over the sheet.
+    MacSelectTemplateViewController *openTemplatePicker();
     void closeSheet();
 
     // The seven switches, in the order they show.

@@ -2,6 +2,8 @@
 
 #include "PrefGeneralViewController.h"
 
+#include "PrefAutomationViewController.h"
+
 #include "PrefForm.h"
 #include "PrefGeneralRows.h"
 #include "PrefRows.h"
@@ -108,6 +110,7 @@ PrefGeneralViewController::PrefGeneralViewController(QWidget *parent)
     addButton("subtasksButton", tr("Subtasks"), &PrefGeneralViewController::openSubtasks);
     addButton("shortcutButton", tr("Global Keyboard Shortcut"),
               &PrefGeneralViewController::openShortcuts);
+    addButton("automationButton", tr("Automation"), &PrefGeneralViewController::openAutomation);
     layout->addLayout(buttons);
     layout->addStretch();
 }
@@ -171,6 +174,11 @@ void PrefGeneralViewController::openRecurringTasks()
 void PrefGeneralViewController::openSubtasks()
 {
     present(new PrefSheet(PrefSheets::subtasks(), this));
+}
+
+void PrefGeneralViewController::openAutomation()
+{
+    present(new PrefAutomationViewController(this));
 }
 
 void PrefGeneralViewController::openShortcuts()

@@ -38,6 +38,7 @@ public:
     void openBoardView();
     void openRecurringTasks();
     void openSubtasks();
+    void openAutomation();
     void openShortcuts();
 
 private:

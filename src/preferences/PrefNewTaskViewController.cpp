@@ -9,6 +9,7 @@
 #include "PrefRows.h"
 #include "PrefSheet.h"
 #include "PrefSnippetsViewController.h"
+#include "PrefTemplatesViewController.h"
 
 #include "itemstore/JVDB.h"
 #include "lists/ListIconImages.h"
@@ -114,9 +115,9 @@ PrefNewTaskViewController::PrefNewTaskViewController(QWidget *parent)
     grid->insertRow(at++, PrefRows::caption(tr("Text Snippets")),
                     edited(m_snippetsDescription, "snippetsDescription", "snippetsButton",
                            [this] { openSnippets(); }));
-    // The templates are edited in their own tab; the row shows how many there are.
-    m_templatesDescription->setObjectName(QStringLiteral("templatesDescription"));
-    grid->insertRow(at++, PrefRows::caption(tr("Templates")), m_templatesDescription);
+    grid->insertRow(at++, PrefRows::caption(tr("Templates")),
+                    edited(m_templatesDescription, "templatesDescription", "templatesButton",
+                           [this] { openTemplates(); }));
     grid->insertRow(at++, PrefRows::caption(tr("Contextual")),
                     edited(m_contextualDescription, "contextualDescription", "contextualButton",
                            [this] { openContextual(); }));
@@ -178,6 +179,14 @@ void PrefNewTaskViewController::refreshSnippetsDescription()
 {
     m_snippetsDescription->setText(JVUser::shared().boolValue(SettingsKey::v3SmartAdd) ? tr("On")
                                                                                        : tr("Off"));
+}
+
+void PrefNewTaskViewController::openTemplates()
+{
+    auto *sheet = new PrefTemplatesViewController(this);
+    connect(sheet, &PrefTemplatesViewController::closed, this,
+            &PrefNewTaskViewController::refreshTemplatesDescription);
+    present(sheet);
 }
 
 void PrefNewTaskViewController::refreshTemplatesDescription()

@@ -58,6 +58,7 @@ public:
     void openContextual();
     void openAddMore();
     void openSnippets();
+    void openTemplates();
     void relativeDateSelected(PrefRelativeDateViewController *sheet);
     void listButtonAction(int index);
 

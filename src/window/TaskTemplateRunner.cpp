@@ -2,6 +2,7 @@
 
 #include "TaskTemplateRunner.h"
 
+#include "actions/TemplateRecords.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
@@ -27,23 +28,17 @@ void postSyncIndicator()
 bool TaskTemplateRunner::start(int index, const QDateTime &day,
                                const std::optional<List> &currentList)
 {
-    const QVariant stored = JVUser::shared().object(SettingsKey::templates);
-    if (stored.typeId() != QMetaType::QVariantList)
-        return false;
-    const QVariantList templates = stored.toList();
+    const QVariantList templates = TemplateRecords::templates();
     if (index < 0 || index >= templates.size() ||
         templates.at(index).typeId() != QMetaType::QVariantMap)
         return false;
     const QVariantMap chosen = templates.at(index).toMap();
-    const QVariant tasks = chosen.value(QStringLiteral("tasks"));
-    if (tasks.typeId() != QMetaType::QVariantList)
+    const std::optional<QVariantList> tasks = TemplateRecords::tasks(chosen);
+    if (!tasks)
         return false;
 
     JVDB &store = JVDB::shared();
-    std::optional<calstore::Calendar> calendar;
-    const QString listIdentifier = chosen.value(QStringLiteral("list")).toString();
-    if (!listIdentifier.isEmpty())
-        calendar = store.calendarForListIdentifier(listIdentifier);
+    std::optional<calstore::Calendar> calendar = TemplateRecords::calendarOf(chosen);
     if (!calendar) {
         if (!currentList)
             return false;
@@ -53,7 +48,7 @@ bool TaskTemplateRunner::start(int index, const QDateTime &day,
         return false;
 
     postSyncIndicator();
-    auto *run = new TaskTemplateRunner(tasks.toList(), *calendar, day);
+    auto *run = new TaskTemplateRunner(*tasks, *calendar, day);
     run->saveNext();
     return true;
 }
@@ -76,7 +71,7 @@ void TaskTemplateRunner::saveNext()
     }
     const QVariant task = m_tasks.at(m_next++);
     if (task.typeId() == QMetaType::QVariantMap)
-        JVEventKitEdit::shared().addTemplateTask(task.toMap(), m_calendar, m_day, false);
+        TemplateRecords::addTemplateTask(task.toMap(), m_calendar, m_day, false);
     JVDB::shared().refreshData();
     const bool last = m_next >= m_tasks.size();
     PerformScheduler::shared().perform(this, QStringLiteral("saveNextTemplateTask"),

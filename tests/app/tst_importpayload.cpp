@@ -372,6 +372,21 @@ private slots:
         QCOMPARE(depth, (QList<int>{0, 0, 0, 0, 0, 0, 1}));
         QVERIFY(summary.lines.at(4).text.contains(QLatin1String("Office")));
     }
+
+    // The confirmation of a template names it and how many tasks it adds.
+    void templateSummaryNamesTheTaskCount()
+    {
+        const QVariantMap payload{
+            {QStringLiteral("title"), QStringLiteral("Morning")},
+            {QStringLiteral("tasks"),
+             QVariantList{QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Stretch")}},
+                          QVariantMap()}}};
+        const ImportSummary summary = ImportPayload::summary(payload, ImportKind::Template);
+        QCOMPARE(summary.title, QStringLiteral("Morning"));
+        QCOMPARE(summary.kindTitle, QStringLiteral("Templates: 2 Tasks"));
+        QCOMPARE(summary.lines.size(), 2);
+        QCOMPARE(summary.lines.at(1).text, QStringLiteral("New Task"));
+    }
 };
 
 JV_TEST_MAIN(TestImportPayload)

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "platform/DateConversion.h"
+#include "platform/Defaults.h"
 #include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -339,6 +342,48 @@ private slots:
         terminate(run);
         // The user's files are as they were: nothing was added to the vdir.
         QVERIFY(!QFileInfo::exists(vdir.path(QStringLiteral("local"))));
+    }
+
+    // An automation of this computer due today runs at the program's first activation: the
+    // two tasks of its template are written to the default list, each a file of its own.
+    void aDueAutomationRunsAtTheFirstActivation()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        homeEnvironment(run);
+        {
+            QVERIFY(QDir().mkpath(run.path("config") + QStringLiteral("/jorvane")));
+            jv::Defaults device(run.path("config") + QStringLiteral("/jorvane/defaults.sqlite"));
+            const qint64 twoDaysAgo =
+                jv::toReferenceSeconds(QDateTime::currentDateTime()) - 2 * 86400;
+            const QVariantList tasks{
+                QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Automated one")}},
+                QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Automated two")}}};
+            const QVariantMap record{
+                {QStringLiteral("isOn"), true},
+                {QStringLiteral("type"), qint64(1)},
+                {QStringLiteral("date"), twoDaysAgo},
+                {QStringLiteral("template"),
+                 QVariantMap{{QStringLiteral("title"), QStringLiteral("Morning")},
+                             {QStringLiteral("tasks"), tasks}}}};
+            QVERIFY(device.setValue(QStringLiteral("automations"), QVariantList{record}));
+            device.synchronize();
+        }
+        start(run, vdir.root());
+        expectWindow(run);
+        const auto written = [&vdir] {
+            int count = 0;
+            QDirIterator it(vdir.root(), {QStringLiteral("*.ics")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains("SUMMARY:Automated"))
+                    ++count;
+            }
+            return count;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(written(), 2, 30000);
+        terminate(run);
     }
 
     // A task completed with Ctrl+Return, the program ended by a signal 0.2 s later (long before
