@@ -20,9 +20,12 @@
 #include "platform/NotificationCenter.h"
 
 #include <QCloseEvent>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace jv {
 
@@ -102,15 +105,31 @@ void PrefTabViewController::didSelect(int index)
         return;
     setWindowTitle(m_tabs->tabText(index));
     const QSize page = m_originalSizes.value(m_labels.value(index));
-    // The window's left and top edges stay; it grows or shrinks downwards.
-    const QSize size = page + m_chrome;
+    // The window's left and top edges stay; it grows or shrinks downwards. It is never narrower
+    // than the row of tab labels.
+    QSize size = page + m_chrome;
+    size.setWidth(std::max(size.width(), tabLabelsWidth()));
     setFixedSize(size);
+}
+
+int PrefTabViewController::tabLabelsWidth() const
+{
+    // The tab bar's own preferred width is that of all its labels; the window adds its margins
+    // and the tab widget's frame.
+    const QMargins margins = layout()->contentsMargins();
+    return m_tabs->tabBar()->sizeHint().width() + margins.left() + margins.right() +
+           2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs) + 4;
+}
+
+QSize PrefTabViewController::openingSize() const
+{
+    return {std::max(kOpeningSize.width(), tabLabelsWidth()), kOpeningSize.height()};
 }
 
 void PrefTabViewController::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    setFixedSize(kOpeningSize);
+    setFixedSize(openingSize());
     if (QWidget *page = m_tabs->currentWidget()) {
         layout()->activate();
         m_chrome = size() - page->size();

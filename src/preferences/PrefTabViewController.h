@@ -38,6 +38,9 @@ public:
     explicit PrefTabViewController(QWidget *parent = nullptr);
 
     QTabWidget *tabWidget() const { return m_tabs; }
+    // The size of each opening: 630 x 545, wider when the tab labels need more room, so that
+    // every tab shows without scrolling the tab bar.
+    QSize openingSize() const;
     // The pane of the tab labelled `label` (English), nullptr when it is left out.
     QWidget *pane(const QString &label) const;
     void selectTab(const QString &label);
@@ -58,6 +61,8 @@ private:
     QStringList m_labels;
     QHash<QString, QSize> m_originalSizes;
     QSize m_chrome; // the window's size less the shown page's
+
+    int tabLabelsWidth() const;
 };
 
 } // namespace jv

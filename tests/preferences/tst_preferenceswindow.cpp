@@ -67,8 +67,9 @@ class TestPreferencesWindow : public QObject
     Q_OBJECT
 
 private slots:
-    // Each opening starts at 630 × 545; a tab's second selection restores the size of its
-    // first, whatever was selected in between, and the top edge stays.
+    // Each opening starts at 630 × 545 (wider when the tab labels need it); a tab's second
+    // selection restores the size of its first, whatever was selected in between, and the top edge
+    // stays.
     void windowSizes()
     {
         PreferencesFixture fixture;
@@ -77,7 +78,9 @@ private slots:
             window.move(40, 60);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QCOMPARE(window.size(), PrefTabViewController::kOpeningSize);
+            QCOMPARE(window.size(), window.openingSize());
+            QCOMPARE(window.size().height(), PrefTabViewController::kOpeningSize.height());
+            QVERIFY(window.size().width() >= PrefTabViewController::kOpeningSize.width());
             QCOMPARE(window.tabWidget()->count(), 9);
             QCOMPARE(window.tabWidget()->tabText(0), QStringLiteral("General"));
             QCOMPARE(window.tabWidget()->tabText(1), QStringLiteral("Notifications"));
@@ -97,10 +100,17 @@ private slots:
             window.selectTab(QStringLiteral("General"));
             const QSize general = window.size();
             QVERIFY(general != notifications);
+            // Every tab label shows, whichever tab is selected: the bar never scrolls.
+            for (const QString &label : {QStringLiteral("Sync"), QStringLiteral("Notifications")}) {
+                window.selectTab(label);
+                QVERIFY2(window.tabWidget()->tabBar()->width() >=
+                             window.tabWidget()->tabBar()->sizeHint().width(),
+                         qPrintable(label));
+            }
             window.selectTab(QStringLiteral("Notifications"));
             QCOMPARE(window.size(), notifications);
             QCOMPARE(window.geometry().top(), top);
-            QCOMPARE(window.originalSizes().size(), 2);
+            QCOMPARE(window.originalSizes().size(), 3); // Notifications, General, Sync
             window.close();
         }
     }
