@@ -108,7 +108,7 @@ private slots:
         QWidget *second = PreferencesWindowServices::openWindow();
         QVERIFY(second->isVisible());
         QVERIFY(!closed || closed == second);
-        QCOMPARE(second->size(), PrefTabViewController::kOpeningSize);
+        QCOMPARE(second->size(), qobject_cast<PrefTabViewController *>(second)->openingSize());
         second->close();
     }
 
