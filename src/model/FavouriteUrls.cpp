@@ -2,32 +2,18 @@
 
 #include "FavouriteUrls.h"
 
+#include "AppLinks.h"
 #include "JVUserValues.h"
 
 #include <QRegularExpression>
-#include <QUrlQuery>
 
 namespace jv::FavouriteUrls {
 
 namespace {
 
-// Every character outside the unreserved set is encoded, "+" too, so that no reader takes
-// a value apart or reads a blank into it.
-QString encoded(const QString &value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
-
 QUrl withQuery(const QString &host, const QList<std::pair<QString, QString>> &items)
 {
-    QUrl url;
-    url.setScheme(QStringLiteral("jorvane3"));
-    url.setHost(host);
-    QUrlQuery query;
-    for (const auto &[key, value] : items)
-        query.addQueryItem(key, encoded(value));
-    url.setQuery(query);
-    return url;
+    return AppLinks::make(host, items);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "extensions/widgets/data/WidgetLinks.h"
 
+#include "model/AppLinks.h"
 #include "model/ItemLinks.h"
 
 #include <QStringList>
@@ -10,25 +11,9 @@ namespace jv::WidgetLinks {
 
 namespace {
 
-QString encoded(const QString &value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value));
-}
-
 QUrl link(const QString &action, const QList<std::pair<QString, QString>> &values)
 {
-    QUrl url;
-    url.setScheme(QStringLiteral("jorvane3"));
-    url.setHost(action);
-    if (!values.isEmpty()) {
-        // Each value encoded in full ("&", "=", "#" and "+" too), and "identifier=" kept when
-        // the value is empty, as the application's URL handler reads it.
-        QStringList pairs;
-        for (const auto &[key, value] : values)
-            pairs.append(key + QLatin1Char('=') + encoded(value));
-        url.setQuery(pairs.join(QLatin1Char('&')), QUrl::StrictMode);
-    }
-    return url;
+    return AppLinks::make(action, values);
 }
 
 bool allowed(const QUrl &url)
