@@ -5,6 +5,8 @@
 #include "platform/Defaults.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace jv {
@@ -13,6 +15,16 @@ FrameAutosave::FrameAutosave(QWidget *window, const QString &name)
     : QObject(window)
     , m_key(QStringLiteral("NSWindow Frame ") + name)
 {}
+
+void FrameAutosave::installCentred(QWidget *window, const QString &name)
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), window->size());
+        frame.moveCenter(screen->availableGeometry().center());
+        window->setGeometry(frame);
+    }
+    install(window, name);
+}
 
 void FrameAutosave::install(QWidget *window, const QString &name)
 {

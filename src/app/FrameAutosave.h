@@ -17,6 +17,9 @@ class FrameAutosave : public QObject
 
 public:
     static void install(QWidget *window, const QString &name);
+    // The same for a page window: centred on the primary screen the first time, afterwards
+    // where the user left it.
+    static void installCentred(QWidget *window, const QString &name);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -9,9 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "window/MainWindowServices.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace jv::GoalsWindow {
@@ -49,12 +47,7 @@ QWidget *make()
     NotificationCenter::defaultCenter().addObserver(QString(NotificationNames::AppearanceChanged),
                                                     window,
                                                     [](const Notification &) { refresh(); });
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->setGeometry(frame);
-    }
-    FrameAutosave::install(window, QStringLiteral("goalsPanel"));
+    FrameAutosave::installCentred(window, QStringLiteral("goalsPanel"));
     return window;
 }
 

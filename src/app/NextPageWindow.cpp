@@ -11,9 +11,7 @@
 #include "platform/NotificationCenter.h"
 #include "window/MainWindowServices.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 
 namespace jv::NextPageWindow {
 
@@ -41,12 +39,7 @@ PageWindow *make()
     NotificationCenter::defaultCenter().addObserver(QString(NotificationNames::AppearanceChanged),
                                                     window,
                                                     [](const Notification &) { refresh(); });
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->setGeometry(frame);
-    }
-    FrameAutosave::install(window, QStringLiteral("nextPanel"));
+    FrameAutosave::installCentred(window, QStringLiteral("nextPanel"));
     DesktopPlacement::showOnAllDesktops(window);
     return window;
 }

@@ -13,9 +13,7 @@
 #include "window/MainWindowServices.h"
 #include "window/SplitView.h"
 
-#include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 
 namespace jv::TodayPageWindow {
 
@@ -53,13 +51,7 @@ PageWindow *make()
     NotificationCenter::defaultCenter().addObserver(QString(NotificationNames::AppearanceChanged),
                                                     window,
                                                     [](const Notification &) { refresh(); });
-    // Centred on the first opening; afterwards where the user left it.
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), window->size());
-        frame.moveCenter(screen->availableGeometry().center());
-        window->setGeometry(frame);
-    }
-    FrameAutosave::install(window, QStringLiteral("todayPanel"));
+    FrameAutosave::installCentred(window, QStringLiteral("todayPanel"));
     return window;
 }
 
