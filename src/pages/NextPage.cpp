@@ -3,6 +3,7 @@
 #include "NextPage.h"
 
 #include "NextSettingsSheet.h"
+#include "TodayCardContent.h"
 #include "TodayGroups.h"
 
 #include "actions/JVAction.h"
@@ -25,7 +26,6 @@
 #include "platform/DateFormatter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
-#include "window/LinkifiedText.h"
 #include "window/SymbolIcons.h"
 #include "window/TaskCheckAnimation.h"
 
@@ -846,24 +846,8 @@ void NextPage::openLinkOfCard(int row)
     const QString text = linkTextOf(*entry->item);
     if (text.isEmpty())
         return;
-    QUrl url;
-    if (text.contains(QLatin1Char(':')) && !text.toLower().startsWith(QLatin1String("http"))) {
-        url = QUrl(text);
-    } else {
-        for (const LinkifiedText::Match &match : LinkifiedText::matches(text)) {
-            if (!match.link.startsWith(QLatin1String("tel:"))) {
-                url = QUrl(match.link);
-                break;
-            }
-        }
-    }
-    if (!url.isValid() || url.isEmpty())
-        return;
-    // Web pages and mail open at once; anything else only after the user saw the address.
-    const QString scheme = url.scheme().toLower();
-    const bool plain = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                       scheme == QLatin1String("mailto");
-    emit openLinkRequested(ItemLink{url, !plain});
+    if (const std::optional<ItemLink> link = TodayCardContent::linkToOpen(text))
+        emit openLinkRequested(*link);
 }
 
 void NextPage::showAttachmentsOfCard(int row)

@@ -7,6 +7,7 @@
 #include "model/JVFormatter.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
+#include "window/LinkifiedText.h"
 #include "window/RowTexts.h"
 
 #include <QCoreApplication>
@@ -135,6 +136,30 @@ TodayCardContent TodayCardContent::make(const JVItem &item, const Inputs &inputs
     }
     card.attachments = inputs.hasAttachments;
     return card;
+}
+
+std::optional<ItemLink> TodayCardContent::linkToOpen(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    QUrl url;
+    if (text.contains(QLatin1Char(':')) && !text.toLower().startsWith(QLatin1String("http"))) {
+        url = QUrl(text);
+    } else {
+        for (const LinkifiedText::Match &match : LinkifiedText::matches(text)) {
+            if (!match.link.startsWith(QLatin1String("tel:"))) {
+                url = QUrl(match.link);
+                break;
+            }
+        }
+    }
+    if (!url.isValid() || url.isEmpty())
+        return std::nullopt;
+    // Web pages and mail open at once; anything else only after the user saw the address.
+    const QString scheme = url.scheme().toLower();
+    const bool plain = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                       scheme == QLatin1String("mailto");
+    return ItemLink{url, !plain};
 }
 
 } // namespace jv

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "model/ItemLinks.h"
 #include "model/JVItem.h"
 
 #include <QDateTime>
@@ -31,6 +32,11 @@ struct TodayCardContent
         bool repeatsAfterCompletion = false; // the per-item "After" is 1
         QString linkText;                    // the task's URL, else the first link found
     };
+
+    // The address a card's link button opens for `linkText` (an address with a scheme other than
+    // http as it stands, else the first link found that is no phone number), marked to be
+    // confirmed unless it is a web page or a mail; none when there is nothing to open.
+    static std::optional<ItemLink> linkToOpen(const QString &linkText);
 
     bool isEvent = false;
     Mark mark = Mark::None;

@@ -2,6 +2,8 @@
 
 #include "TodayPage.h"
 
+#include "TodayCardContent.h"
+
 #include "TodaySettingsSheet.h"
 #include "TodayStages.h"
 
@@ -28,7 +30,6 @@
 #include "platform/WorkQueue.h"
 #include "storewriter/JVEventKitEdit.h"
 #include "window/JVMac.h"
-#include "window/LinkifiedText.h"
 #include "window/MainWindowServices.h"
 #include "window/RowTexts.h"
 #include "window/SymbolIcons.h"
@@ -1336,24 +1337,8 @@ void TodayPage::openLinkOfCard(int row)
     }
     if (text.isEmpty())
         return;
-    QUrl url;
-    if (text.contains(QLatin1Char(':')) && !text.toLower().startsWith(QLatin1String("http"))) {
-        url = QUrl(text);
-    } else {
-        for (const LinkifiedText::Match &match : LinkifiedText::matches(text)) {
-            if (!match.link.startsWith(QLatin1String("tel:"))) {
-                url = QUrl(match.link);
-                break;
-            }
-        }
-    }
-    if (!url.isValid() || url.isEmpty())
-        return;
-    // Web pages and mail open at once; anything else only after the user saw the address.
-    const QString scheme = url.scheme().toLower();
-    const bool plain = scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
-                       scheme == QLatin1String("mailto");
-    emit openLinkRequested(ItemLink{url, !plain});
+    if (const std::optional<ItemLink> link = TodayCardContent::linkToOpen(text))
+        emit openLinkRequested(*link);
 }
 
 void TodayPage::showAttachmentsOfCard(int row)

@@ -39,11 +39,11 @@ JVItem task(const QString &id, bool completed = false, bool pending = false, boo
     return item;
 }
 
-QList<Subtask> subtasks(const QString &spec)
+QList<Subtask> subtasks(const QString &names)
 {
     // "a B c": capitals are completed.
     QList<Subtask> result;
-    for (const QString &name : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+    for (const QString &name : names.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         result << Subtask(name.toLower(), name != name.toLower());
     return result;
 }
