@@ -64,9 +64,13 @@ public:
         for (const Subtask &subtask : subtasks) {
             if (hideCompleted && subtask.completed)
                 continue;
-            detail(QStringLiteral("    ") +
-                   (subtask.completed ? QStringLiteral("\u25C9 ") : QStringLiteral("\u25EF ")) +
-                   subtask.title + u'\n');
+            // Built step by step: GCC's -O3 misreads the inlined string builder chain here
+            // as an overflow of the shared empty string and stops a Release build.
+            QString line = QStringLiteral("    ");
+            line.append(subtask.completed ? QStringLiteral("\u25C9 ") : QStringLiteral("\u25EF "));
+            line.append(subtask.title);
+            line.append(u'\n');
+            detail(line);
         }
         detail(QStringLiteral("\n"));
     }
