@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// bench_hostile [--reminders N] [--events M] [--keep]
+// bench_hostile [--reminders N] [--events M] [--keep] [--only GROUP]
 //
 // The program (composition root, application delegate and main window, offscreen, in this
 // process) on a generated vdir (2,000 reminders and 300 events unless told otherwise), while
 // the groups of hostile files of tst_hostilefiles arrive in one of its collections, one group
-// after the other. A thread of its own asks the main thread every 100 ms through the
-// single-instance socket (as a second start does) and by an event posted to it; the main
-// thread switches the view (List, Day, Week, Month from the View menu) every 250 ms and
-// repaints the window at once.
+// after the other, each written by a process of its own. A thread of its own asks the main
+// thread every 100 ms through the single-instance socket (as a second start does) and by an
+// event posted to it; the main thread switches the view (List, Day, Week, Month from the View
+// menu) every 250 ms and repaints the window at once.
 //
 // Prints per group the slowest answer to a request, to a posted event and the slowest view
 // switch with its repaint; then the worst of each over all groups, the peak memory on the
 // clean vdir and with the hostile files, and whether the generated tasks are still listed.
+// With --only, just the groups named arrive (names separated by commas), to see what they cost.
 // Targets: every request and view switch within 250 ms, the peak within 1.5 times the clean one.
 
 #include "BenchRun.h"
@@ -35,6 +36,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -129,8 +131,21 @@ void wait(int ms)
 
 } // namespace
 
+// `bench_hostile --write-group NAME FOLDER`: the writing program of one group, run as a process
+// of its own so that what it holds while writing is not counted in the program's memory.
+int writeGroup(const QString &name, const QString &folder)
+{
+    for (const hostile::Group &group : hostile::groups()) {
+        if (QLatin1String(group.name) == name)
+            return group.write(folder) ? 0 : 1;
+    }
+    return 2;
+}
+
 int main(int argc, char *argv[])
 {
+    if (argc == 4 && qstrcmp(argv[1], "--write-group") == 0)
+        return writeGroup(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     QTemporaryDir home;
     for (const char *folder : {"data", "config", "cache", "runtime", "vdir"})
         QDir(home.path()).mkpath(QString::fromLatin1(folder));
@@ -144,6 +159,12 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList arguments = QApplication::arguments();
+    QStringList only;
+    if (const qsizetype at = arguments.indexOf(QStringLiteral("--only"));
+        at > 0 && at + 1 < arguments.size()) {
+        only = arguments.at(at + 1).split(QLatin1Char(','));
+        arguments.remove(at, 2);
+    }
     if (!arguments.contains(QStringLiteral("--reminders")))
         arguments << QStringLiteral("--reminders") << QStringLiteral("2000");
     if (!arguments.contains(QStringLiteral("--events")))
@@ -242,19 +263,20 @@ int main(int argc, char *argv[])
     qint64 allPosts = 0;
     qint64 allSwitches = 0;
     for (const hostile::Group &group : hostile::groups()) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(group.name)))
+            continue;
         wait(300);
         prober.worstPost = 0;
         prober.worstRequest = 0;
         worstSwitch = 0;
         // Another program writes the files, as a sync program does.
         const int fetches = finishedFetches;
-        bool written = false;
-        std::unique_ptr<QThread> writer(
-            QThread::create([&] { written = group.write(folder); }));
-        writer->start();
-        while (!writer->isFinished())
+        QProcess writer;
+        writer.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--write-group"), QLatin1String(group.name), folder});
+        while (writer.state() != QProcess::NotRunning)
             wait(20);
-        if (!written) {
+        if (writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0) {
             err << "bench_hostile: cannot write " << group.name << '\n';
             return 1;
         }

@@ -2,9 +2,10 @@
 
 #include "itemstore/ContainerFiles.h"
 
-#include "platform/KeyedArchive.h"
-#include "platform/Paths.h"
 #include "platform/AtomicFile.h"
+#include "platform/KeyedArchive.h"
+#include "platform/MemoryTuning.h"
+#include "platform/Paths.h"
 
 #include <QCborStreamWriter>
 #include <QDir>
@@ -13,10 +14,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace jv::ContainerFiles {
 
@@ -116,21 +113,17 @@ std::optional<QString> makeFolder(const QString &path)
     return QStringLiteral("The folder %1 could not be created").arg(path);
 }
 
+void releaseFreeMemory()
+{
+    MemoryTuning::releaseFreeMemory();
+}
+
 std::optional<QString> remove(const QString &path)
 {
     QFile file(path);
     if (!file.exists() || file.remove())
         return std::nullopt;
     return file.errorString();
-}
-
-void releaseFreeMemory()
-{
-    // Under AddressSanitizer the sanitizer's allocator holds every allocation, so glibc has
-    // nothing to give back, and its malloc_trim was seen crashing there on a worker thread.
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-    malloc_trim(0);
-#endif
 }
 
 QByteArray archiveItems(const QList<JVItem> &items)

@@ -16,4 +16,12 @@ void applyForLargeArrays()
 #endif
 }
 
+void releaseFreeMemory()
+{
+    // glibc's malloc_trim was seen crashing under AddressSanitizer on a worker thread.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace jv::MemoryTuning

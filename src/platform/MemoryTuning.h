@@ -14,5 +14,10 @@ namespace MemoryTuning {
 // heaps keep the memory: at 10,000 reminders a session held a third more than it used.
 void applyForLargeArrays();
 
+// Hands the free memory of every thread's heap back to the system, after a large piece of
+// work whose temporary blocks would otherwise stay held by the heap of the thread that did it.
+// Does nothing under AddressSanitizer, whose allocator keeps every block itself.
+void releaseFreeMemory();
+
 } // namespace MemoryTuning
 } // namespace jv

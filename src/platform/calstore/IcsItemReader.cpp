@@ -148,9 +148,12 @@ std::optional<ScannedPeriod> scanPeriod(const QByteArray &value)
 
 // The values of a list property (CATEGORIES, EXDATE, RDATE): split on commas that are not
 // escaped or quoted; an empty value ends the list.
-QList<QByteArray> splitListValue(const QByteArray &value)
+// Calls `visit(part)` for each value of a comma-separated list value, in order, until it
+// returns false. No list of the parts is built: a line of a hundred thousand dates costs one
+// value at a time.
+template<typename Visit>
+void forEachListValue(const QByteArray &value, Visit &&visit)
 {
-    QList<QByteArray> values;
     const char *line = value.constData();
     qsizetype length = value.size();
     while (length > 0) {
@@ -182,14 +185,22 @@ QList<QByteArray> splitListValue(const QByteArray &value)
         if (stop == line)
             break;
         const QByteArray part = QByteArray(line, stop - line).trimmed();
-        if (part.isEmpty())
+        if (part.isEmpty() || !visit(part))
             break;
-        values.append(part);
         if (!next)
             break;
         length -= next + 1 - line;
         line = next + 1;
     }
+}
+
+QList<QByteArray> splitListValue(const QByteArray &value)
+{
+    QList<QByteArray> values;
+    forEachListValue(value, [&values](const QByteArray &part) {
+        values.append(part);
+        return true;
+    });
     return values;
 }
 
@@ -283,11 +294,10 @@ bool ruleParses(const QByteArray &value)
 bool isRead(const QByteArray &name)
 {
     static const QSet<QByteArray> names{
-        "UID",     "SUMMARY",  "DESCRIPTION", "LOCATION",      "URL",           "ATTACH",
-        "CREATED", "DTSTAMP",  "DTSTART",     "DTEND",         "DUE",           "DURATION",
-        "STATUS",  "PRIORITY", "CATEGORIES",  "LAST-MODIFIED", "COMPLETED",     "EXDATE",
-        "RDATE",   "TRANSP",   "GEO",         "ATTENDEE",      "RECURRENCE-ID", "ORGANIZER",
-        "RRULE",   "EXRULE"};
+        "UID",        "SUMMARY",       "DESCRIPTION", "LOCATION", "URL",      "ATTACH", "CREATED",
+        "DTSTAMP",    "DTSTART",       "DTEND",       "DUE",      "DURATION", "STATUS", "PRIORITY",
+        "CATEGORIES", "LAST-MODIFIED", "COMPLETED",   "EXDATE",   "RDATE",    "TRANSP", "GEO",
+        "ATTENDEE",   "RECURRENCE-ID", "ORGANIZER",   "RRULE",    "EXRULE"};
     return names.contains(name);
 }
 
@@ -494,12 +504,9 @@ bool sameEnum(const QByteArray &value, const char *name)
 ParticipantStatus participantStatusFrom(const QByteArray &status)
 {
     static const std::pair<const char *, ParticipantStatus> names[] = {
-        {"NEEDS-ACTION", ParticipantStatus::Pending},
-        {"ACCEPTED", ParticipantStatus::Accepted},
-        {"DECLINED", ParticipantStatus::Declined},
-        {"TENTATIVE", ParticipantStatus::Tentative},
-        {"DELEGATED", ParticipantStatus::Delegated},
-        {"COMPLETED", ParticipantStatus::Completed},
+        {"NEEDS-ACTION", ParticipantStatus::Pending}, {"ACCEPTED", ParticipantStatus::Accepted},
+        {"DECLINED", ParticipantStatus::Declined},    {"TENTATIVE", ParticipantStatus::Tentative},
+        {"DELEGATED", ParticipantStatus::Delegated},  {"COMPLETED", ParticipantStatus::Completed},
         {"IN-PROCESS", ParticipantStatus::InProcess}};
     for (const auto &[name, value] : names) {
         if (sameEnum(status, name))
@@ -644,19 +651,20 @@ std::optional<qint64> firstDuration(const Reader &reader)
 
 void readRecurrenceSets(Reader &reader, ComponentRead &out)
 {
-    // Room for a value a line, the usual form, so that a series with hundreds of thousands of
-    // EXDATEs does not copy its list again and again as it grows.
-    qsizetype exdateLines = 0;
+    // Room for every value at once (a line may hold many, split by commas), so that a series
+    // with hundreds of thousands of EXDATEs does not copy its list again and again as it grows.
+    qsizetype exdateValues = 0;
     for (const Line &line : reader.lines())
-        exdateLines += line.name == "EXDATE" ? 1 : 0;
-    out.exdates.reserve(out.exdates.size() + exdateLines);
+        exdateValues += line.name == "EXDATE" ? line.value.count(',') + 1 : 0;
+    if (exdateValues <= limits::kMaxRecurrenceDatesPerSeries)
+        out.exdates.reserve(out.exdates.size() + exdateValues);
     for (const Line &line : reader.lines()) {
         if (line.name != "EXDATE" && line.name != "RDATE")
             continue;
         const bool isRdate = line.name == "RDATE";
         const bool periodOnly = isRdate && line.property.param("VALUE").toUpper() == "PERIOD";
         const QByteArray tzid = Reader::tzidOf(line.property);
-        // Counted before the line is split, so that a line of millions of dates is never split.
+        // Counted before the line's values are read, so that a line of millions is never read.
         if (out.exdates.size() + out.rdates.size() + line.value.count(',') + 1 >
             limits::kMaxRecurrenceDatesPerSeries) {
             out.overLimit = QStringLiteral("%1: more than %2 EXDATE and RDATE values")
@@ -664,7 +672,7 @@ void readRecurrenceSets(Reader &reader, ComponentRead &out)
                                 .arg(limits::kMaxRecurrenceDatesPerSeries);
             return;
         }
-        for (const QByteArray &value : splitListValue(line.value)) {
+        forEachListValue(line.value, [&](const QByteArray &value) {
             const auto scanned = periodOnly ? std::nullopt : scanTime(value);
             if (scanned) {
                 if (const auto time = reader.timeValue(*scanned, tzid)) {
@@ -673,14 +681,14 @@ void readRecurrenceSets(Reader &reader, ComponentRead &out)
                     else
                         out.exdates.append(*time);
                 }
-                continue;
+                return true;
             }
             const auto period = periodOnly ? scanPeriod(value) : std::nullopt;
             if (!period)
-                break; // the rest of the line is not read
+                return false; // the rest of the line is not read
             const auto start = reader.timeValue(period->start, tzid);
             if (!start)
-                continue;
+                return true;
             RecurrenceDate date{*start, std::nullopt};
             if (period->durationSeconds && *period->durationSeconds != 0) {
                 date.durationSeconds = period->durationSeconds;
@@ -692,7 +700,8 @@ void readRecurrenceSets(Reader &reader, ComponentRead &out)
                     date.durationSeconds = start->moment().secsTo(end.moment());
             }
             out.rdates.append(date);
-        }
+            return true;
+        });
     }
     out.recurrenceId = reader.time(reader.firstTime("RECURRENCE-ID"));
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "platform/calstore/StoreIndex.h"
+#include "platform/MemoryTuning.h"
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IndexFile.h"
@@ -35,6 +36,8 @@ QThreadPool *ioPool()
 
 // Below this many files a parallel pass costs more than it saves.
 constexpr int kParallelThreshold = 16;
+// Files read at once from this size in all give their parse's memory back afterwards.
+constexpr qint64 kReleaseMemoryAfterBytes = 4 * 1024 * 1024;
 
 template<typename List, typename Function>
 void forEachMaybeParallel(List &list, Function function)
@@ -101,7 +104,8 @@ QStringList uidsOf(const IndexedFilePtr &entry, int kind)
 
 bool readableFolder(const QString &path)
 {
-    return QFileInfo(path).isDir() && ::access(QFile::encodeName(path).constData(), R_OK | X_OK) == 0;
+    return QFileInfo(path).isDir() &&
+           ::access(QFile::encodeName(path).constData(), R_OK | X_OK) == 0;
 }
 
 } // namespace
@@ -187,7 +191,8 @@ IndexedFilePtr StoreIndex::readAndParse(const QString &path, const FileStamp &st
     if (!content) {
         if (!FileStamp::of(path))
             return nullptr; // gone between the stat and the read
-        qCWarning(lcCalstore, "calstore: cannot read “%s”: %s", qPrintable(path), qPrintable(error));
+        qCWarning(lcCalstore, "calstore: cannot read “%s”: %s", qPrintable(path),
+                  qPrintable(error));
         entry->stamp = statStamp;
         return entry;
     }
@@ -202,7 +207,7 @@ IndexedFilePtr StoreIndex::readAndParse(const QString &path, const FileStamp &st
 }
 
 QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
-                                                      const IndexState &current)
+                                                       const IndexState &current)
 {
     struct Job
     {
@@ -232,9 +237,15 @@ QList<StoreIndex::FileUpdate> StoreIndex::statAndParse(const QStringList &paths,
         if (job.changed && job.stamp)
             toParse.append(&job);
     }
-    forEachMaybeParallel(toParse, [this](Job *job) {
-        job->parsed = readAndParse(job->path, *job->stamp);
-    });
+    forEachMaybeParallel(toParse,
+                         [this](Job *job) { job->parsed = readAndParse(job->path, *job->stamp); });
+    // Reading a large file leaves its bytes and its tree free in the heaps of the threads that
+    // parsed it; they go back to the system at once rather than adding up over a sync.
+    const qint64 readBytes =
+        std::accumulate(toParse.cbegin(), toParse.cend(), qint64(0),
+                        [](qint64 sum, const Job *job) { return sum + job->stamp->size; });
+    if (readBytes >= kReleaseMemoryAfterBytes)
+        MemoryTuning::releaseFreeMemory();
     QList<FileUpdate> updates;
     for (const Job &job : std::as_const(jobs)) {
         if (job.changed && (job.parsed || job.known))
@@ -603,7 +614,8 @@ void StoreIndex::rescanLocked()
     QList<QStringList> listed(folders.size());
     QList<qsizetype> indexes(folders.size());
     std::iota(indexes.begin(), indexes.end(), 0);
-    forEachMaybeParallel(indexes, [&](qsizetype i) { listed[i] = VdirLayout::itemFiles(folders[i]); });
+    forEachMaybeParallel(indexes,
+                         [&](qsizetype i) { listed[i] = VdirLayout::itemFiles(folders[i]); });
     QStringList paths;
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const QSet<QString> now(listed[i].cbegin(), listed[i].cend());
