@@ -235,7 +235,6 @@ int main(int argc, char *argv[])
     QStringList good;
     for (const JVItem &item : JVDB::shared().tasksArray())
         good << item.identifier;
-    const double cleanPeak = bench::BenchRun::peakRssMegabytes();
 
     // View switches on the main thread, every 250 ms.
     const QStringList views = {QStringLiteral("Day"), QStringLiteral("Week"),
@@ -259,6 +258,9 @@ int main(int argc, char *argv[])
 
     Prober prober(&app);
     prober.start();
+    // The clean figure comes from the same use: the probes and two rounds of the four views.
+    wait(2 * 4 * 250 + 500);
+    const double cleanPeak = bench::BenchRun::peakRssMegabytes();
     qint64 allRequests = 0;
     qint64 allPosts = 0;
     qint64 allSwitches = 0;
