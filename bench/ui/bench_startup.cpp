@@ -109,8 +109,10 @@ Run startOnce(const QTemporaryDir &home, const Stay &stay, QTextStream &err)
     QProcess process;
     process.setProcessEnvironment(environment(home));
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The first paint may come before the store has answered (a first start): then the tasks
+    // arrive with a later "window shows N tasks" line.
     const QRegularExpression painted(
-        QStringLiteral("window painted after (\\d+) ms: ([1-9]\\d*) tasks"));
+        QStringLiteral("window (painted after \\d+ ms: |shows )([1-9]\\d*) tasks"));
     QElapsedTimer wall;
     wall.start();
     // JV_BENCH_JORVANE names another build of the program, to compare two builds.

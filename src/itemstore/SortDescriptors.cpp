@@ -327,6 +327,13 @@ QList<JVItem> sortItems(const QList<JVItem> &items, const QList<SortDescriptor> 
     for (const JVItem &item : items)
         pointers.append(&item);
     const QList<qsizetype> positions = sortedPositions(pointers, descriptors);
+    // Items already in order are handed back as they are: the list shares the caller's
+    // records rather than copying ten thousand of them.
+    qsizetype inPlace = 0;
+    while (inPlace < positions.size() && positions.at(inPlace) == inPlace)
+        ++inPlace;
+    if (inPlace == positions.size())
+        return items;
     QList<JVItem> sorted;
     sorted.reserve(items.size());
     for (qsizetype position : positions)
