@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QVariantList>
 
 namespace jv::FavoritesWidgetView {
@@ -167,9 +168,9 @@ QImage render(const WidgetConfig &config, const FavoritesEntry &entry, WidgetCol
     return window.render();
 }
 
-void runView(const QString &mode, const WidgetConfig &config, WidgetColorScheme scheme,
-             const QString &outPath, const std::function<void(const QByteArray &)> &out,
-             const std::function<void(int)> &finished)
+static void runViewNow(const QString &mode, const WidgetConfig &config, WidgetColorScheme scheme,
+                       const QString &outPath, const std::function<void(const QByteArray &)> &out,
+                       const std::function<void(int)> &finished)
 {
     const QDateTime now = Clock::currentDateTime();
     const Timeline<FavoritesEntry> timeline = FavoritesWidgetProvider::timeline(config, now);
@@ -213,6 +214,16 @@ void runView(const QString &mode, const WidgetConfig &config, WidgetColorScheme 
     }
     out("rendered " + outPath.toUtf8() + '\n');
     finished(0);
+}
+
+void runView(const QString &mode, const WidgetConfig &config, WidgetColorScheme scheme,
+             const QString &outPath, const std::function<void(const QByteArray &)> &out,
+             const std::function<void(int)> &finished)
+{
+    // After the event loop started, so that its end is not lost.
+    QTimer::singleShot(0, [mode, config, scheme, outPath, out, finished] {
+        runViewNow(mode, config, scheme, outPath, out, finished);
+    });
 }
 
 } // namespace jv::FavoritesWidgetView
