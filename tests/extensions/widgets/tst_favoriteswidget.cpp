@@ -508,6 +508,75 @@ private slots:
         }
     }
 
+    // The widget finds its theme in the stored themes itself, with no list widget having
+    // loaded them: background, Default titles and Fill icons take the theme's colours; the
+    // dark appearance takes the dark theme, or the light one when the dark one is "z".
+    void themes_data()
+    {
+        QTest::addColumn<QString>("themeId");
+        QTest::addColumn<QString>("themeDarkId");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        const QColor custom(51, 102, 153);
+        const QColor customText(255, 204, 0);
+        const QColor black(0, 0, 0);
+        const QColor white(255, 255, 255);
+        QTest::newRow("custom theme") << "T1"
+                                      << "z" << false << custom << customText;
+        QTest::newRow("dark appearance without a dark theme")
+            << "T1"
+            << "z" << true << custom << customText;
+        QTest::newRow("dark appearance with a dark theme") << "T1"
+                                                           << "black" << true << black << white;
+        QTest::newRow("light appearance ignores the dark theme")
+            << "z"
+            << "black" << false
+            << WidgetThemes::assetColor(QStringLiteral("WidgetBackgroundColor"),
+                                        WidgetColorScheme::light)
+            << WidgetThemes::primary(WidgetColorScheme::light);
+        QTest::newRow("a deleted theme")
+            << "gone"
+            << "z" << false
+            << WidgetThemes::assetColor(QStringLiteral("WidgetBackgroundColor"),
+                                        WidgetColorScheme::light)
+            << WidgetThemes::primary(WidgetColorScheme::light);
+    }
+    void themes()
+    {
+        QFETCH(QString, themeId);
+        QFETCH(QString, themeDarkId);
+        QFETCH(bool, dark);
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        JVUser::shared().setValue(
+            SettingsKey::widgetThemes,
+            QVariantList{QVariantMap{
+                {QStringLiteral("uuid"), QStringLiteral("T1")},
+                {QStringLiteral("title"), QStringLiteral("Mine")},
+                {QStringLiteral("backgroundColor"), QStringLiteral("{0.2, 0.4, 0.6, 1.0}")},
+                {QStringLiteral("textColor"), QStringLiteral("{1.0, 0.8, 0.0, 1.0}")}}});
+        FavoritesWidgetView::Input in;
+        in.size = FavoritesWidgetSize::medium;
+        in.widgetSize = QSizeF(360, 170);
+        in.scheme = dark ? WidgetColorScheme::dark : WidgetColorScheme::light;
+        in.entry.theme = themeId;
+        in.entry.themeDark = themeDarkId;
+        in.entry.favsArray = {favourite(QStringLiteral("A"), QStringLiteral("Alpha"))};
+        QVariantMap layout = FavoritesWidgetView::layout(in);
+        QCOMPARE(QColor(layout.value(QStringLiteral("backgroundColor")).toString()), background);
+        QCOMPARE(
+            QColor(
+                cells(layout, 0).value(0).toMap().value(QStringLiteral("titleColor")).toString()),
+            text);
+        in.entry.color = 3;
+        layout = FavoritesWidgetView::layout(in);
+        QCOMPARE(
+            QColor(cells(layout, 0).value(0).toMap().value(QStringLiteral("iconColor")).toString()),
+            background);
+        JVUser::shared().remove(SettingsKey::widgetThemes);
+    }
+
     void iconSizes_data()
     {
         QTest::addColumn<int>("size"); // 0 small, 1 medium
