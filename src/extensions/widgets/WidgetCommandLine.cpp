@@ -2,6 +2,7 @@
 
 #include "extensions/widgets/WidgetCommandLine.h"
 
+#include "extensions/widgets/FavoritesWidgetView.h"
 #include "extensions/widgets/ListWidgetProvider.h"
 #include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/WidgetRender.h"
@@ -123,6 +124,21 @@ void runView(const QString &mode, const QStringList &arguments,
     if (!config || !applyNow(arguments, &error)) {
         out(error);
         finished(64);
+        return;
+    }
+    if (FavoritesWidgetProvider::sizeForKind(config->kind)) {
+        if (mode == QLatin1String("--render") &&
+            option(arguments, QStringLiteral("--out")).isEmpty()) {
+            out("usage: jorvane-widgets --render KIND --family F [--config c.json] --out f.png\n");
+            finished(64);
+            return;
+        }
+        FavoritesWidgetView::runView(mode, *config,
+                                     option(arguments, QStringLiteral("--scheme")) ==
+                                             QLatin1String("dark")
+                                         ? WidgetColorScheme::dark
+                                         : WidgetColorScheme::light,
+                                     option(arguments, QStringLiteral("--out")), out, finished);
         return;
     }
     if (!ListWidgetProvider::sizeForKind(config->kind)) {

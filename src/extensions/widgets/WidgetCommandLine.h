@@ -18,6 +18,8 @@ namespace jv {
 //       prints a list widget's timeline: "entry DATE COUNT IDS…" and "policy after DATE|never"
 //   --dump-links [KIND] …  the widget's link, each row's ("row", "web") and the "+" link
 //   --render KIND --family F --config c.json [--now T] [--scheme light|dark] --out f.png
+//   of a favourites widget the timeline is "entry DATE COUNT FAVIDS… mode M color C" and
+//   "policy never", the links "widget URL" (small) or one "button URL" per favourite
 //   --gallery  the widget kinds with their families and names
 // `exit` ends the program with a status; the output goes to `out`.
 namespace WidgetCommandLine {

@@ -2,6 +2,7 @@
 
 #include "extensions/widgets/WidgetHost.h"
 
+#include "extensions/widgets/FavoritesWidgetView.h"
 #include "extensions/widgets/ListWidgetProvider.h"
 #include "extensions/widgets/ListWidgetView.h"
 #include "extensions/widgets/WidgetRender.h"
@@ -244,6 +245,15 @@ void WidgetHost::reload(const QString &id)
                 emit reloaded(id);
             },
             m_cacheWaitMs);
+        return;
+    }
+    // The favourites widgets: one entry from the settings alone, never asked again on its own.
+    if (FavoritesWidgetProvider::sizeForKind(window->config().kind)) {
+        const Timeline<FavoritesEntry> favourites =
+            FavoritesWidgetProvider::timeline(window->config(), Clock::currentDateTime());
+        window->showLayout(FavoritesWidgetView::layout(FavoritesWidgetView::input(
+            window->config(), favourites.entries.first(), colorScheme())));
+        emit reloaded(id);
         return;
     }
     WidgetEntries::build(

@@ -2,6 +2,8 @@
 
 #include "extensions/widgets/WidgetWindow.h"
 
+#include "extensions/widgets/FavoritesWidgetProvider.h"
+#include "extensions/widgets/FavouriteIconProvider.h"
 #include "extensions/widgets/ListWidgetProvider.h"
 #include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/WidgetIconProvider.h"
@@ -34,6 +36,8 @@ WidgetWindow::WidgetWindow(WidgetConfig config, QWidget *parent)
     setFixedSize(WidgetConfigs::familySize(m_config.family));
     engine()->addImageProvider(QString::fromLatin1(WidgetIconProvider::kName),
                                new WidgetIconProvider);
+    engine()->addImageProvider(QString::fromLatin1(FavouriteIconProvider::kName),
+                               new FavouriteIconProvider);
     loadView();
     if (!m_config.geometry.topLeft().isNull())
         move(m_config.geometry.topLeft());
@@ -42,6 +46,13 @@ WidgetWindow::WidgetWindow(WidgetConfig config, QWidget *parent)
 void WidgetWindow::loadView()
 {
     m_list = ListWidgetProvider::sizeForKind(m_config.kind).has_value();
+    // The favourites widgets: their buttons open addresses.
+    if (FavoritesWidgetProvider::sizeForKind(m_config.kind)) {
+        setSource(QUrl(QStringLiteral("qrc:/qml/widgets/FavoritesWidget.qml")));
+        if (QQuickItem *root = rootObject())
+            connect(root, SIGNAL(openUrl(QString)), this, SLOT(onOpenUrl(QString)));
+        return;
+    }
     setSource(QUrl(m_list ? QStringLiteral("qrc:/qml/widgets/ListWidget.qml")
                           : QStringLiteral("qrc:/qml/widgets/ListWidgetPlaceholder.qml")));
     QQuickItem *root = rootObject();
