@@ -130,6 +130,15 @@ void TodayViewController::saveCompletedReminder(const QString &identifier)
                                                   false);
 }
 
+void TodayViewController::handOverTicks()
+{
+    const QHash<QString, JVItem> ticked = std::exchange(m_ticked, {});
+    for (const JVItem &item : ticked) {
+        if (item.isTask)
+            JVAction::shared().checkTask(std::make_shared<JVItem>(item), !item.isCompleted);
+    }
+}
+
 void TodayViewController::openTaskInApp(int row)
 {
     const TodayRow *shown = m_model.row(row);

@@ -48,6 +48,9 @@ public:
     // The actions of a row, as its check and its body run them.
     void completeTaskWithAnimation(int row);
     void openTaskInApp(int row);
+    // Before the program ends: the ticks whose animation still runs go to the edit
+    // transactions now, so that writing the queued edits includes them.
+    void handOverTicks();
 
     const TodayWidgetModel &model() const { return m_model; }
     QListView *listView() const { return m_list; }

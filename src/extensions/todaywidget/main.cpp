@@ -8,8 +8,45 @@
 #include "platform/LocalZone.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int number)
+{
+    const char byte = char(number);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM, SIGINT and SIGHUP end the program through the event loop, so that the edits of a
+// tick are written first.
+void quitOnTerminationSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier =
+        new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t read = ::read(g_signalPipe[0], &byte, 1);
+        QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(number, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -31,9 +68,6 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Jorvane Today"));
     QApplication::setDesktopFileName(QStringLiteral("jorvane-todaywidget"));
-    // The edits a tick queued reach the store before the program ends.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit,
-                     [] { jv::TodayWidgetStore::finishEdits(); });
     if (request.headless()) {
         int status = 0;
         jv::TodayWidgetCommandLine::run(
@@ -54,6 +88,12 @@ int main(int argc, char *argv[])
     }
     jv::TodayWidgetStore::start();
     jv::TodayViewController view;
+    // The edits of the ticks reach the store before the program ends.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &view, [&view] {
+        view.handOverTicks();
+        jv::TodayWidgetStore::finishEdits();
+    });
+    quitOnTerminationSignals();
     view.show();
     return QApplication::exec();
 }

@@ -163,6 +163,20 @@ private slots:
                                                     QStringLiteral("Post the parcel")}));
     }
 
+    // The program ends while the check still pops: the completion is written all the same.
+    void aTickRightBeforeTheEndIsWritten()
+    {
+        const int row = rowOf(QStringLiteral("Return the library books"));
+        QVERIFY(row >= 0);
+        QTest::mouseClick(m_view->listView()->viewport(), Qt::LeftButton, {},
+                          m_view->checkRect(row).center());
+        QVERIFY(!file("home/inbox/books.ics").contains("STATUS:COMPLETED"));
+        m_view->handOverTicks();
+        TodayWidgetStore::finishEdits();
+        QVERIFY(file("home/inbox/books.ics").contains("STATUS:COMPLETED"));
+        QVERIFY(waitForRow(QStringLiteral("Return the library books"), false));
+    }
+
     // A completed row (shown here directly) is reopened by its tick.
     void aTickOnACompletedRowReopensIt()
     {
