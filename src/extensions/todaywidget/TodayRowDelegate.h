@@ -38,7 +38,7 @@ public:
     // The height of a row that shows one line of title and one date line.
     int oneLineRowHeight() const;
 
-    // A row colour against the palette; `dark` chooses the highlight red for a dark palette.
+    // A row colour against the palette (the highlight red is lighter on a dark one).
     static QColor resolve(TodayColor color, const TodayRow &row, const QPalette &palette);
 
 private:
