@@ -223,6 +223,18 @@ private slots:
         QVERIFY(waitForRow(QStringLiteral("Water the plants"), true));
         QCOMPARE(rowOf(QStringLiteral("Fetch the bike")), -1);
     }
+
+    // The list chosen in the preferences while the widget runs is followed.
+    void aNewChoiceOfListIsFollowed()
+    {
+        QVariantMap widget = JVUser::shared().dictionary(SettingsKey::v3Widget);
+        widget.insert(QStringLiteral("listIdentifier"),
+                      test::fixtureListIdentifier(QStringLiteral("errands")));
+        JVUser::shared().setValue(SettingsKey::v3Widget, widget);
+        QVERIFY(waitForRow(QStringLiteral("Fetch the bike"), true));
+        QVERIFY(rowOf(QStringLiteral("Buy bread")) >= 0);
+        QCOMPARE(rowOf(QStringLiteral("Water the plants")), -1);
+    }
 };
 
 JV_TEST_MAIN(TestTodayWidgetWindow)
