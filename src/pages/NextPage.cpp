@@ -27,7 +27,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "window/SymbolIcons.h"
-#include "window/TaskCheckAnimation.h"
+#include "actions/TaskCheckAnimation.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -33,7 +33,7 @@
 #include "window/MainWindowServices.h"
 #include "window/RowTexts.h"
 #include "window/SymbolIcons.h"
-#include "window/TaskCheckAnimation.h"
+#include "actions/TaskCheckAnimation.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>

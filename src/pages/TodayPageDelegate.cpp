@@ -2,7 +2,7 @@
 
 #include "TodayPageDelegate.h"
 
-#include "window/TaskCheckAnimation.h"
+#include "actions/TaskCheckAnimation.h"
 
 #include <QApplication>
 #include <QFontMetrics>

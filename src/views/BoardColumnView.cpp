@@ -39,7 +39,7 @@
 #include "window/SectionHeaderDelegate.h"
 #include "window/ShareServices.h"
 #include "window/SidebarDropRules.h"
-#include "window/TaskCheckAnimation.h"
+#include "actions/TaskCheckAnimation.h"
 #include "window/TaskListDelegate.h"
 #include "window/TaskMenuServices.h"
 #include "window/TaskRowDelegate.h"

@@ -3,7 +3,7 @@
 #include "TaskRowDelegate.h"
 
 #include "RowThumbnails.h"
-#include "TaskCheckAnimation.h"
+#include "actions/TaskCheckAnimation.h"
 #include "TaskListModel.h"
 
 #include "model/ItemTags.h"

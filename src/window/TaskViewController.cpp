@@ -7,7 +7,7 @@
 #include "NewTaskContext.h"
 #include "PeriodStepping.h"
 #include "SectionHeaderDelegate.h"
-#include "TaskCheckAnimation.h"
+#include "actions/TaskCheckAnimation.h"
 #include "TaskListDelegate.h"
 #include "TaskListItems.h"
 #include "TaskRowDelegate.h"

@@ -8,7 +8,7 @@
 #include "compute/ComputeTypes.h"
 #include "model/JVUser.h"
 #include "window/JVMac.h"
-#include "window/TaskCheckAnimation.h"
+#include "actions/TaskCheckAnimation.h"
 #include "window/TaskListModel.h"
 #include "window/TaskListTheme.h"
 #include "window/TaskRowDelegate.h"

@@ -3,7 +3,7 @@
 #include "extensions/todaywidget/TodayRowDelegate.h"
 
 #include "extensions/todaywidget/TodayWidgetModel.h"
-#include "window/TaskCheckAnimation.h"
+#include "actions/TaskCheckAnimation.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "extensions/todaywidget/TodayWidgetModel.h"
-#include "window/TaskCheckAnimation.h"
+#include "actions/TaskCheckAnimation.h"
 
 #include <QHash>
 #include <QUrl>
