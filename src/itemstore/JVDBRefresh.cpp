@@ -224,18 +224,31 @@ const QString &reminderIdentifierOf(const JVItem &item)
     return item.isFutureRecurring ? item.externalIdentifier : item.identifier;
 }
 
+// What `spliceTasks` splices: the first `count` of the `converted` tasks, the fetched
+// `reminders` and the identifiers of those that `changed`.
+struct TaskSplice
+{
+    const ItemArray &converted;
+    qsizetype count = 0;
+    const ReminderArray &reminders;
+    const QSet<QString> &changed;
+    const ItemConversionContext &context;
+    QSet<QString> *seenTags = nullptr; // gets the tags met in the reminders converted anew
+    QSet<QString> *touched = nullptr;  // gets the identifiers the splice touched
+};
+
 // The first `count` of the converted tasks with those of the changed reminders converted anew:
 // each in the place of its earlier items, new ones at the end in the fetch's order. The tasks
 // around them are shared with `converted`, chunk by chunk. `touched` gets the identifiers of
 // the changed reminders and of their items, earlier and new.
-ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
-                      const ReminderArray &reminders, const QSet<QString> &changed,
-                      const ItemConversionContext &context, QSet<QString> *seenTags,
-                      QSet<QString> *touched)
+ItemArray spliceTasks(const TaskSplice &splice)
 {
+    const QSet<QString> &changed = splice.changed;
+    const ItemArray &converted = splice.converted;
     QList<calstore::Reminder> records;
-    for (const qsizetype position : positionsOfRecords(reminders, changed))
-        records.append(reminders.at(position));
+    for (const qsizetype position : positionsOfRecords(splice.reminders, changed))
+        records.append(splice.reminders.at(position));
+    QSet<QString> *touched = splice.touched;
     *touched = changed;
     const auto touch = [touched](const JVItem &item) {
         touched->insert(item.identifier);
@@ -244,7 +257,8 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
     };
     QHash<QString, QList<JVItem>> fresh;
     QStringList order;
-    for (JVItem &item : ItemConversion::itemsFromReminders(records, context, seenTags)) {
+    for (JVItem &item :
+         ItemConversion::itemsFromReminders(records, splice.context, splice.seenTags)) {
         touch(item);
         const QString identifier = reminderIdentifierOf(item);
         if (!fresh.contains(identifier))
@@ -255,7 +269,7 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
     QList<qsizetype> earlier = converted.positionsWithKeys(changed, [&](const JVItem &item) {
         return changed.contains(reminderIdentifierOf(item));
     });
-    earlier.erase(std::lower_bound(earlier.begin(), earlier.end(), count), earlier.end());
+    earlier.erase(std::lower_bound(earlier.begin(), earlier.end(), splice.count), earlier.end());
     ItemArray tasks;
     qsizetype next = 0;
     for (const qsizetype position : earlier) {
@@ -270,7 +284,7 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
             tasks.append(std::move(task));
         fresh.erase(it);
     }
-    tasks.append(converted, next, count);
+    tasks.append(converted, next, splice.count);
     for (const QString &identifier : std::as_const(order)) {
         const auto it = fresh.find(identifier);
         if (it == fresh.end())
@@ -614,9 +628,13 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
         if (!conversion.changedReminders)
             items = tasksFromReminders(reminders, context, &conversion.seenTags);
         else if (!sameTasks)
-            items = spliceTasks(converted.tasks, converted.convertedCount, reminders,
-                                *conversion.changedReminders, context, &conversion.seenTags,
-                                &touched);
+            items = spliceTasks({.converted = converted.tasks,
+                                 .count = converted.convertedCount,
+                                 .reminders = reminders,
+                                 .changed = *conversion.changedReminders,
+                                 .context = context,
+                                 .seenTags = &conversion.seenTags,
+                                 .touched = &touched});
         conversion.convertedCount = sameTasks ? converted.convertedCount : items.size();
         const ItemArray &nowConverted = sameTasks ? converted.tasks : items;
 
