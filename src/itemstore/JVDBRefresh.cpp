@@ -336,20 +336,32 @@ bool namedBy(const QSet<QString> &identifiers, const JVItem &item)
            (!item.externalIdentifier.isEmpty() && identifiers.contains(item.externalIdentifier));
 }
 
+// What `chooseNamedCachedTasks` chooses from.
+struct NamedCachedChoice
+{
+    const ItemArray &lastAdded; // the cached tasks added last time
+    QList<qsizetype> &chosen;   // their positions in `cached`
+    const ItemArray &cached;
+    const ItemArray &fetched;
+    qint64 cutOff = 0;
+    const QSet<QString> &touched; // the identifiers a changed reminder names
+    const std::function<bool(const JVItem &)> &belongs;
+};
+
 // The cached tasks added last time (`lastAdded`, chosen from `cached` at the positions in
 // `chosen`) with those that a changed reminder names (`touched`) chosen again as a full choice
 // would: a candidate (completed before the cut-off) is added unless a fetched item carries one
 // of its identifiers, or `belongs` rejects it. `chosen` is brought up to date. The others stand
 // as they were: a change names none of their identifiers, so none of them is chosen otherwise.
-ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &chosen,
-                                 const ItemArray &cached, const ItemArray &fetched,
-                                 qint64 cutOff, const QSet<QString> &touched,
-                                 const std::function<bool(const JVItem &)> &belongs)
+ItemArray chooseNamedCachedTasks(const NamedCachedChoice &choice)
 {
+    const ItemArray &cached = choice.cached;
+    const QSet<QString> &touched = choice.touched;
+    QList<qsizetype> &chosen = choice.chosen;
     QList<qsizetype> candidates;
     QSet<QString> candidateNames;
     for (const qsizetype position : cached.positionsWithKeys(touched, [&](const JVItem &item) {
-             return item.isCompleted && item.completionDateInt < cutOff &&
+             return item.isCompleted && item.completionDateInt < choice.cutOff &&
                     namedBy(touched, item);
          })) {
         const JVItem &item = cached.at(position);
@@ -360,10 +372,10 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
     }
     // The names the fetched items share with the candidates.
     QSet<QString> fetchedNames;
-    for (const qsizetype position : fetched.positionsWithKeys(
+    for (const qsizetype position : choice.fetched.positionsWithKeys(
              candidateNames, [&](const JVItem &item) { return namedBy(candidateNames, item); })) {
-        fetchedNames.insert(fetched.at(position).identifier);
-        fetchedNames.insert(fetched.at(position).externalIdentifier);
+        fetchedNames.insert(choice.fetched.at(position).identifier);
+        fetchedNames.insert(choice.fetched.at(position).externalIdentifier);
     }
 
     QList<qsizetype> removed; // positions in `lastAdded`
@@ -375,7 +387,7 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
         if (at != chosen.cend() && *at == position)
             removed.append(index);
         const JVItem &item = cached.at(position);
-        if (!namedBy(fetchedNames, item) && belongs(item)) {
+        if (!namedBy(fetchedNames, item) && choice.belongs(item)) {
             inserted.append({index, item});
             insertedFrom.append(position);
         }
@@ -402,7 +414,7 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
     }
     std::copy(chosen.cbegin() + from, chosen.cend(), out);
     chosen = std::move(chosenNow);
-    return splicedChunks(lastAdded, removed, std::move(inserted));
+    return splicedChunks(choice.lastAdded, removed, std::move(inserted));
 }
 
 // Whether one of the tasks carries one of the identifiers.
@@ -704,10 +716,13 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
             ItemArray lastAdded;
             lastAdded.append(converted.tasks, converted.convertedCount, converted.tasks.size());
             QList<qsizetype> chosen = *last.chosen;
-            items.append(chooseNamedCachedTasks(lastAdded, chosen,
-                                                conversion.cachedChoice.cachedArray, items,
-                                                *conversion.cachedChoice.cutOff, touched,
-                                                belongs));
+            items.append(chooseNamedCachedTasks({.lastAdded = lastAdded,
+                                                 .chosen = chosen,
+                                                 .cached = conversion.cachedChoice.cachedArray,
+                                                 .fetched = items,
+                                                 .cutOff = *conversion.cachedChoice.cutOff,
+                                                 .touched = touched,
+                                                 .belongs = belongs}));
             conversion.cachedChoice.chosen = std::move(chosen);
             if (conversion.changedReminders)
                 conversion.changedReminders->unite(changedCached);
