@@ -444,16 +444,26 @@ ItemArray spliceEvents(const ItemArray &converted, const EventArray &events,
                         [](const JVItem &item) { return item.startDateInt; });
 }
 
+// What `refreshCachedTasks` refreshes: the cached tasks at the end of `tasks`, from `first` on.
+struct CachedTaskRefresh
+{
+    ItemArray &tasks;
+    qsizetype first = 0;
+    const QHash<QString, calstore::Reminder> &lookedUp; // the store's records, by identifier
+    const ItemConversionContext &context;
+    QSet<QString> *changed = nullptr;   // gets the identifiers of the tasks replaced
+    QList<JVItem> *refreshed = nullptr; // gets the tasks replaced, as they are now
+};
+
 // The cached tasks at the end of `tasks` (from `first` on) as the store has them now, where it
 // was asked for them (`lookedUp`): each one another program changed is replaced, and named in
 // `changed` and `refreshed`. Converted together: at a start they are thousands.
-void refreshCachedTasks(ItemArray &tasks, qsizetype first,
-                        const QHash<QString, calstore::Reminder> &lookedUp,
-                        const ItemConversionContext &context, QSet<QString> *changed,
-                        QList<JVItem> *refreshed)
+void refreshCachedTasks(const CachedTaskRefresh &refresh)
 {
+    ItemArray &tasks = refresh.tasks;
+    const QHash<QString, calstore::Reminder> &lookedUp = refresh.lookedUp;
     QList<calstore::Reminder> reminders;
-    for (qsizetype i = first; i < tasks.size(); ++i) {
+    for (qsizetype i = refresh.first; i < tasks.size(); ++i) {
         const auto reminder = lookedUp.constFind(tasks.at(i).identifier);
         if (reminder != lookedUp.cend())
             reminders.append(*reminder);
@@ -461,16 +471,16 @@ void refreshCachedTasks(ItemArray &tasks, qsizetype first,
     if (reminders.isEmpty())
         return;
     QHash<QString, JVItem> current;
-    for (JVItem &item : ItemConversion::itemsFromReminders(reminders, context)) {
+    for (JVItem &item : ItemConversion::itemsFromReminders(reminders, refresh.context)) {
         if (!item.isFutureRecurring && !current.contains(item.identifier))
             current.insert(item.identifier, std::move(item));
     }
-    for (qsizetype i = first; i < tasks.size(); ++i) {
+    for (qsizetype i = refresh.first; i < tasks.size(); ++i) {
         const auto now = current.constFind(tasks.at(i).identifier);
         if (now == current.cend() || *now == tasks.at(i))
             continue;
-        changed->insert(now->identifier);
-        refreshed->append(*now);
+        refresh.changed->insert(now->identifier);
+        refresh.refreshed->append(*now);
         tasks[i] = *now;
     }
 }
@@ -733,8 +743,12 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
             items = addCachedCompletedTasks(std::move(items), conversion.cachedChoice.cachedArray,
                                             today, belongs, fetchedSince, &chosen);
             conversion.cachedChoice.chosen = std::move(chosen);
-            refreshCachedTasks(items, conversion.convertedCount, lookedUp, context,
-                               &changedCached, &refreshed);
+            refreshCachedTasks({.tasks = items,
+                                .first = conversion.convertedCount,
+                                .lookedUp = lookedUp,
+                                .context = context,
+                                .changed = &changedCached,
+                                .refreshed = &refreshed});
             if (conversion.changedReminders)
                 conversion.changedReminders->unite(changedCached);
         }
