@@ -4,6 +4,7 @@
 
 #include "itemstore/CalendarDescription.h"
 #include "itemstore/CalendarSelection.h"
+#include "itemstore/FetchDelta.h"
 #include "itemstore/ItemConversion.h"
 #include "model/JVItem.h"
 #include "model/List.h"
@@ -474,11 +475,17 @@ private:
     // Everything converted anew; what the fetch says changed; what differs from the records
     // converted last.
     enum class ConversionMode { Everything, Changes, Compare };
-    void processFetchedReminders(const ItemConversionContext &context,
-                                 const CachedCompletedTasks &cachedCompleted,
-                                 bool hidePastCompleted,
-                                 ConversionMode mode, const QSet<QString> &changedReminders,
-                                 const QSet<QString> &changedEvents);
+    // What a fetch is converted with: the settings, the cached completed tasks (unless past
+    // completed tasks are hidden), how much is converted anew and what the fetch changed.
+    struct FetchedConversion
+    {
+        ItemConversionContext context;
+        CachedCompletedTasks cachedCompleted;
+        bool hidePastCompleted = false;
+        ConversionMode mode = ConversionMode::Everything;
+        FetchDelta changes;
+    };
+    void processFetchedReminders(const FetchedConversion &fetched);
     void overlayPendingEdits(Conversion conversion);
     CachedCompletedTasks cachedCompletedTasks() const;
     void completedTasksFileUnusable();

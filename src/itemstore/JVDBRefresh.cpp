@@ -170,7 +170,7 @@ void JVDB::fetchDoneFromEKBridge()
     EKBridge &bridge = EKBridge::shared();
     BackgroundRelease::replace(m_published.remindersArray, bridge.remindersArray());
     BackgroundRelease::replace(m_published.calendarEventsArray, bridge.calendarEventsArray());
-    const EKBridge::FetchDelta delta = bridge.takeFetchDelta();
+    FetchDelta delta = bridge.takeFetchDelta();
     const bool hidePastCompleted = JVUser::shared().boolValue(SettingsKey::hidePastCompletedTasks);
     const ItemConversionContext context = conversionContext();
     // What changed is converted again and spliced into the last conversion when that was made
@@ -186,8 +186,11 @@ void JVDB::fetchDoneFromEKBridge()
         finishUnchangedRefresh();
         return;
     }
-    processFetchedReminders(context, cachedCompletedTasks(), hidePastCompleted,
-                            mode, delta.reminders, delta.events);
+    processFetchedReminders({.context = context,
+                             .cachedCompleted = cachedCompletedTasks(),
+                             .hidePastCompleted = hidePastCompleted,
+                             .mode = mode,
+                             .changes = std::move(delta)});
 }
 
 void JVDB::finishUnchangedRefresh()
@@ -580,11 +583,7 @@ bool anyCompleted(const QList<JVItem> &items)
 
 } // namespace
 
-void JVDB::processFetchedReminders(const ItemConversionContext &context,
-                                   const CachedCompletedTasks &cachedCompletedTasks,
-                                   bool hidePastCompleted,
-                                   ConversionMode mode, const QSet<QString> &changedReminders,
-                                   const QSet<QString> &changedEvents)
+void JVDB::processFetchedReminders(const FetchedConversion &fetched)
 {
     QPointer<JVDB> self(this);
     QPointer<calstore::CalendarStore> store(EKBridge::shared().eventStore());
@@ -592,8 +591,10 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
     const EKBridge::FetchState &fetch = EKBridge::shared().fetchState();
     m_workQueue.async([self, store, reminders = m_published.remindersArray,
                        events = m_published.calendarEventsArray, converted = m_converted,
-                       context, cachedCompletedTasks, hidePastCompleted, fetchedCalendars, mode,
-                       changedReminders, changedEvents,
+                       context = fetched.context, cachedCompletedTasks = fetched.cachedCompleted,
+                       hidePastCompleted = fetched.hidePastCompleted, fetchedCalendars,
+                       mode = fetched.mode, changedReminders = fetched.changes.reminders,
+                       changedEvents = fetched.changes.events,
                        completedSince = fetch.completedSince, querySerial = fetch.querySerial,
                        today = JVData::shared().today()] {
         QList<JVItem> cachedCompleted;
