@@ -354,6 +354,16 @@ public:
     // them. A file that cannot be decoded is deleted (it is rewritten from the next fetch of
     // everything) and the answer is false from then on.
     bool loadCompletedTasksFile();
+    // What `addCachedCompletedTasks` adds to: the fetched `items`, the `cached` tasks.
+    struct CachedTaskAddition
+    {
+        ItemArray items = {};
+        const ItemArray &cached;
+        std::optional<QDateTime> today = std::nullopt;
+        std::function<bool(const JVItem &)> belongs = {};
+        std::optional<qint64> fetchedSince = std::nullopt;
+        QList<qsizetype> *chosen = nullptr;
+    };
     // The fetched items with the cached tasks completed before the cut-off appended: the
     // earliest completion the fetch brought, or the start of today when that is earlier or
     // the fetch brought none. A cached task that the fetch brought again is left out, so no
@@ -361,12 +371,7 @@ public:
     // a list the fetch left out. Fetched completions before `fetchedSince` (when given) do not
     // move the cut-off: such a task was read on its own because it changed. `chosen` gets the
     // positions in `cached` of the tasks appended, which share `cached`'s blocks.
-    static ItemArray
-    addCachedCompletedTasks(ItemArray items, const ItemArray &cached,
-                            const std::optional<QDateTime> &today,
-                            const std::function<bool(const JVItem &)> &belongs = {},
-                            const std::optional<qint64> &fetchedSince = std::nullopt,
-                            QList<qsizetype> *chosen = nullptr);
+    static ItemArray addCachedCompletedTasks(CachedTaskAddition addition);
     // The cut-off `addCachedCompletedTasks` takes for the first `count` of these fetched items;
     // none: no cached task is added.
     static std::optional<qint64> cachedTasksCutOff(const ItemArray &items, qsizetype count,

@@ -741,8 +741,12 @@ void JVDB::processFetchedReminders(const FetchedConversion &fetched)
 
         if (addCached && !keepCached && !chooseNamedAgain) {
             QList<qsizetype> chosen;
-            items = addCachedCompletedTasks(std::move(items), conversion.cachedChoice.cachedArray,
-                                            today, belongs, fetchedSince, &chosen);
+            items = addCachedCompletedTasks({.items = std::move(items),
+                                             .cached = conversion.cachedChoice.cachedArray,
+                                             .today = today,
+                                             .belongs = belongs,
+                                             .fetchedSince = fetchedSince,
+                                             .chosen = &chosen});
             conversion.cachedChoice.chosen = std::move(chosen);
             refreshCachedTasks({.tasks = items,
                                 .first = conversion.convertedCount,
