@@ -108,8 +108,10 @@ void pasteIntoCurrentList(QWidget *window)
             if (found == tasks.cend())
                 continue;
             JVItem copy = *found;
-            JVAction::shared().addCopiedTask(copy, viewCode(data.currentView()), data.currentDate(),
-                                             data.currentDate(), data.currentList(), QString());
+            JVAction::shared().addCopiedTask(copy, {.view = viewCode(data.currentView()),
+                                                    .day = data.currentDate(),
+                                                    .viewDate = data.currentDate(),
+                                                    .list = data.currentList()});
         }
         return;
     }
