@@ -3,13 +3,13 @@
 #include "preferences/PrefTemplatesViewController.h"
 
 #include "actions/TemplateRecords.h"
+#include "editors/RelativeDateTimeSheet.h"
 #include "itemstore/JVDB.h"
 #include "lists/ListIconImages.h"
 #include "lists/SegmentedControl.h"
 #include "model/JVFormatter.h"
 #include "model/JVUserValues.h"
 #include "platform/Clock.h"
-#include "preferences/PrefRelativeDateViewController.h"
 #include "preferences/PrefReorder.h"
 #include "preferences/PrefRows.h"
 
@@ -330,9 +330,9 @@ void PrefAddTemplateTaskViewController::refreshButtons()
     m_subtasksButton->setText(subtasks && !subtasks->isEmpty() ? tr("Edit") : tr("Add"));
 }
 
-PrefRelativeDateViewController *PrefAddTemplateTaskViewController::openRelativeDate(DateRow row)
+RelativeDateTimeSheet *PrefAddTemplateTaskViewController::openRelativeDate(DateRow row)
 {
-    auto *sheet = new PrefRelativeDateViewController(this);
+    auto *sheet = new RelativeDateTimeSheet(this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->tag = int(row);
     sheet->showType = true;
@@ -356,14 +356,14 @@ PrefRelativeDateViewController *PrefAddTemplateTaskViewController::openRelativeD
                 sheet->date = QDateTime(Clock::today(), *parsed);
     }
     sheet->setup();
-    connect(sheet, &PrefRelativeDateViewController::relativeDateSelected, this,
+    connect(sheet, &RelativeDateTimeSheet::timeChosen, this,
             &PrefAddTemplateTaskViewController::relativeDateSelected);
     m_sheet = sheet;
     sheet->open();
     return sheet;
 }
 
-void PrefAddTemplateTaskViewController::relativeDateSelected(PrefRelativeDateViewController *sheet)
+void PrefAddTemplateTaskViewController::relativeDateSelected(RelativeDateTimeSheet *sheet)
 {
     TemplateEditing::RelativeDateAnswer answer;
     answer.relativeTime = sheet->isRelativeTime;

@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace jv {
 
-class PrefRelativeDateViewController;
+class RelativeDateTimeSheet;
 class PrefReorderList;
 class SegmentedControl;
 
@@ -84,8 +84,8 @@ public:
     QPushButton *doneButton() const { return m_done; }
     QPushButton *cancelButton() const { return m_cancel; }
 
-    PrefRelativeDateViewController *openRelativeDate(TemplateEditing::DateRow row);
-    void relativeDateSelected(PrefRelativeDateViewController *sheet);
+    RelativeDateTimeSheet *openRelativeDate(TemplateEditing::DateRow row);
+    void relativeDateSelected(RelativeDateTimeSheet *sheet);
     void deleteDate(TemplateEditing::DateRow row);
     // The notes as the notes alert saves them (an empty text empties the notes).
     void saveNotes(const QString &notes);
