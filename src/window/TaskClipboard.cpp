@@ -58,7 +58,8 @@ QString translated(const char *text)
 
 QString plainText(const QList<JVItem> &items, bool hideCompletedSubtasks)
 {
-    return TaskRendering::shareStringsForItems(items, true, true, hideCompletedSubtasks, true, true)
+    return TaskRendering::shareStringsForItems(
+               items, {.hideCompletedSubtasks = hideCompletedSubtasks, .showListNames = true})
         .plainString;
 }
 
