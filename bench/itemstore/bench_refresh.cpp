@@ -55,7 +55,7 @@ public:
                         bool named)
     {
         bridge.m_fetch.remindersArray[index] = reminder;
-        bridge.m_delta = EKBridge::FetchDelta();
+        bridge.m_delta = FetchDelta();
         bridge.m_delta.everything = !named;
         if (named)
             bridge.m_delta.reminders = {reminder.calendarItemIdentifier};

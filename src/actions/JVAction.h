@@ -200,9 +200,17 @@ public:
 
     // --- pasted tasks: the pasted task takes the values of the list and view, a duplicate
     // keeps the old ones where the task was.
-    void addCopiedTask(JVItem &item, int view, const std::optional<QDateTime> &day,
-                       const std::optional<QDateTime> &viewDate, const std::optional<List> &list,
-                       const QString &columnTitle);
+    // Where a task is pasted: the view (its code) and its day and date, the list shown, and on
+    // a board the column's title.
+    struct PasteTarget
+    {
+        int view = 0;
+        std::optional<QDateTime> day = std::nullopt;
+        std::optional<QDateTime> viewDate = std::nullopt;
+        std::optional<List> list = std::nullopt;
+        QString columnTitle = {};
+    };
+    void addCopiedTask(JVItem &item, const PasteTarget &where);
 
     // --- change operations: each changes the item in place and queues one snapshot
     void changeTitle(JVItem &item, const QString &title);

@@ -87,10 +87,10 @@ std::optional<QDateTime> viewDateTarget(ViewKind view, const std::optional<QDate
 
 } // namespace
 
-void JVAction::addCopiedTask(JVItem &item, int view, const std::optional<QDateTime> &day,
-                             const std::optional<QDateTime> &viewDate,
-                             const std::optional<List> &list, const QString &columnTitle)
+void JVAction::addCopiedTask(JVItem &item, const PasteTarget &where)
 {
+    const int view = where.view;
+    const std::optional<List> &list = where.list;
     const ItemPtr copy = duplicateTask(item, false);
 
     const QVariant stored = JVUser::shared().object(SettingsKey::jorvaneData);
@@ -111,7 +111,8 @@ void JVAction::addCopiedTask(JVItem &item, int view, const std::optional<QDateTi
     const qint64 alertOffset =
         copy->alertInt != 0 && copy->dueDateInt != 0 ? copy->alertInt - copy->dueDateInt : 0;
 
-    std::optional<QDateTime> target = viewDateTarget(viewKindFromCode(view), day, viewDate);
+    std::optional<QDateTime> target =
+        viewDateTarget(viewKindFromCode(view), where.day, where.viewDate);
     JVDB &itemStore = JVDB::shared();
     if (list) {
         const std::optional<QDateTime> today = JVData::shared().today();
@@ -199,8 +200,8 @@ void JVAction::addCopiedTask(JVItem &item, int view, const std::optional<QDateTi
         if (copy->alertInt != 0)
             changeAlertDate(item, fromReferenceSeconds(date + alertOffset), false);
     }
-    if (takesBoardColumn(view) && !columnTitle.isEmpty() && list)
-        EditNeighbourServices::shared().dropItemOnBoardColumn(item, columnTitle, view, *list);
+    if (takesBoardColumn(view) && !where.columnTitle.isEmpty() && list)
+        EditNeighbourServices::shared().dropItemOnBoardColumn(item, where.columnTitle, view, *list);
 
     addNewTask(*copy, copy->title);
 }

@@ -326,7 +326,7 @@ void EKBridge::markFetchDelivered()
     m_fetch.eventsUpdated = true;
 }
 
-EKBridge::FetchDelta EKBridge::takeFetchDelta()
+FetchDelta EKBridge::takeFetchDelta()
 {
     FetchDelta delta = std::move(m_delta);
     m_delta = FetchDelta();

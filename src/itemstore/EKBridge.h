@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "itemstore/FetchDelta.h"
 #include "itemstore/ItemConversion.h"
 #include "platform/calstore/CalendarStore.h"
 #include "platform/calstore/CalendarTypes.h"
@@ -110,19 +111,7 @@ public:
     // Jobs that wait for a delivered fetch may go ahead (the item store loaded its files).
     void markFetchDelivered();
 
-    // What the delivered fetches changed since the item store last took them: everything, or
-    // the reminders and event series whose records were added, changed or removed (by item
-    // identifier). A fetch that asks what the last one asked reads only what the store reports
-    // as changed since then; any other fetch reads everything.
-    struct FetchDelta
-    {
-        bool everything = true;
-        QSet<QString> reminders;
-        QSet<QString> events;
-
-        bool isEmpty() const { return !everything && reminders.isEmpty() && events.isEmpty(); }
-    };
-    // Hands the changes over and starts collecting anew (main thread).
+    // Hands what the delivered fetches changed over and starts collecting anew (main thread).
     FetchDelta takeFetchDelta();
     // The next fetch reads everything: after a reset of the connection or a write of ours.
     void requireFullFetch() { m_fullFetchRequired = true; }

@@ -43,19 +43,30 @@ QVariantMap rule(std::initializer_list<std::pair<const char *, QVariant>> entrie
     return map;
 }
 
-List smartList(const QString &title, ListType type, int icon, const QColor &color,
-               const QList<QVariantMap> &filters, int defaultView, bool showCalendars)
+// One of the smart lists a new installation starts with.
+struct DefaultSmartList
+{
+    QString title = {};
+    ListType type = ListType::NewFilter;
+    int icon = 0;
+    QColor color = {};
+    QList<QVariantMap> filters = {};
+    int defaultView = 0;
+    bool showCalendars = true;
+};
+
+List smartList(const DefaultSmartList &list)
 {
     return List::make({.identifier = newIdentifier(),
-                       .title = title,
-                       .icon = icon,
-                       .color = color,
+                       .title = list.title,
+                       .icon = list.icon,
+                       .color = list.color,
                        .reminderCalendars = QStringList(),
                        .eventCalendars = QStringList(),
-                       .type = type,
-                       .showCalendars = showCalendars,
-                       .defaultView = defaultView,
-                       .filters = filters});
+                       .type = list.type,
+                       .showCalendars = list.showCalendars,
+                       .defaultView = list.defaultView,
+                       .filters = list.filters});
 }
 
 } // namespace
@@ -85,30 +96,50 @@ QList<List> JVDB::defaultLists()
     withinDays.replace(QStringLiteral("%i"), QStringLiteral("3"));
     return {
         List::folder(QCoreApplication::translate("Jorvane", "Smart Lists")),
-        smartList(QCoreApplication::translate("Jorvane", "All Lists"), ListType::All, 20,
-                  QColor(39, 69, 95), {}, 0, true),
-        smartList(QCoreApplication::translate("Jorvane", "Today"), ListType::NewFilter, 291,
-                  QColor(230, 103, 89),
-                  {rule({{"type", scheduled}, {"not", false}, {"today", true}})}, 0, true),
-        smartList(QCoreApplication::translate("Jorvane", "High Priorities"), ListType::NewFilter,
-                  274, QColor(251, 1, 91), {rule({{"type", qlonglong(7)}, {"high", true}})}, 0,
-                  true),
-        smartList(QCoreApplication::translate("Jorvane", "Overdue"), ListType::NewFilter, 271,
-                  QColor::fromRgbF(0.886f, 0.141f, 0.0f),
-                  {rule({{"type", scheduled}, {"not", false}, {"overdue", true}})}, 0, true),
-        smartList(withinDays, ListType::NewFilter, 238, QColor(255, 146, 125),
-                  {rule({{"type", scheduled}, {"not", false}, {"ndays", qlonglong(3)}})}, 10, true),
-        smartList(QCoreApplication::translate("Jorvane", "Recent"), ListType::NewFilter, 267,
-                  QColor(64, 139, 209), {rule({{"type", qlonglong(4)}, {"count", qlonglong(10)}})},
-                  10, true),
-        smartList(QStringLiteral("#Later"), ListType::NewFilter, 226, QColor(149, 197, 227),
-                  {rule({{"type", qlonglong(6)}, {"text", QStringLiteral("#Later")}})}, 0, true),
-        smartList(QCoreApplication::translate("Jorvane", "5 Scheduled tasks"), ListType::NewFilter,
-                  372, QColor(230, 103, 29),
-                  {rule({{"type", scheduled}, {"not", false}, {"count", qlonglong(5)}})}, 10, true),
-        smartList(QCoreApplication::translate("Jorvane", "10 Recently Completed Tasks"),
-                  ListType::NewFilter, 227, QColor(152, 211, 159),
-                  {rule({{"type", qlonglong(9)}, {"count", qlonglong(10)}})}, 10, false),
+        smartList({.title = QCoreApplication::translate("Jorvane", "All Lists"),
+                   .type = ListType::All,
+                   .icon = 20,
+                   .color = QColor(39, 69, 95)}),
+        smartList({.title = QCoreApplication::translate("Jorvane", "Today"),
+                   .icon = 291,
+                   .color = QColor(230, 103, 89),
+                   .filters = {rule({{"type", scheduled}, {"not", false}, {"today", true}})}}),
+        smartList({.title = QCoreApplication::translate("Jorvane", "High Priorities"),
+                   .icon = 274,
+                   .color = QColor(251, 1, 91),
+                   .filters = {rule({{"type", qlonglong(7)}, {"high", true}})}}),
+        smartList({.title = QCoreApplication::translate("Jorvane", "Overdue"),
+                   .icon = 271,
+                   .color = QColor::fromRgbF(0.886f, 0.141f, 0.0f),
+                   .filters = {rule({{"type", scheduled}, {"not", false}, {"overdue", true}})}}),
+        smartList(
+            {.title = withinDays,
+             .icon = 238,
+             .color = QColor(255, 146, 125),
+             .filters = {rule({{"type", scheduled}, {"not", false}, {"ndays", qlonglong(3)}})},
+             .defaultView = 10}),
+        smartList({.title = QCoreApplication::translate("Jorvane", "Recent"),
+                   .icon = 267,
+                   .color = QColor(64, 139, 209),
+                   .filters = {rule({{"type", qlonglong(4)}, {"count", qlonglong(10)}})},
+                   .defaultView = 10}),
+        smartList(
+            {.title = QStringLiteral("#Later"),
+             .icon = 226,
+             .color = QColor(149, 197, 227),
+             .filters = {rule({{"type", qlonglong(6)}, {"text", QStringLiteral("#Later")}})}}),
+        smartList(
+            {.title = QCoreApplication::translate("Jorvane", "5 Scheduled tasks"),
+             .icon = 372,
+             .color = QColor(230, 103, 29),
+             .filters = {rule({{"type", scheduled}, {"not", false}, {"count", qlonglong(5)}})},
+             .defaultView = 10}),
+        smartList({.title = QCoreApplication::translate("Jorvane", "10 Recently Completed Tasks"),
+                   .icon = 227,
+                   .color = QColor(152, 211, 159),
+                   .filters = {rule({{"type", qlonglong(9)}, {"count", qlonglong(10)}})},
+                   .defaultView = 10,
+                   .showCalendars = false}),
         List::folder(QCoreApplication::translate("Jorvane", "Lists")),
     };
 }

@@ -4,6 +4,7 @@
 
 #include "itemstore/CalendarDescription.h"
 #include "itemstore/CalendarSelection.h"
+#include "itemstore/FetchDelta.h"
 #include "itemstore/ItemConversion.h"
 #include "model/JVItem.h"
 #include "model/List.h"
@@ -353,6 +354,16 @@ public:
     // them. A file that cannot be decoded is deleted (it is rewritten from the next fetch of
     // everything) and the answer is false from then on.
     bool loadCompletedTasksFile();
+    // What `addCachedCompletedTasks` adds to: the fetched `items`, the `cached` tasks.
+    struct CachedTaskAddition
+    {
+        ItemArray items = {};
+        const ItemArray &cached;
+        std::optional<QDateTime> today = std::nullopt;
+        std::function<bool(const JVItem &)> belongs = {};
+        std::optional<qint64> fetchedSince = std::nullopt;
+        QList<qsizetype> *chosen = nullptr;
+    };
     // The fetched items with the cached tasks completed before the cut-off appended: the
     // earliest completion the fetch brought, or the start of today when that is earlier or
     // the fetch brought none. A cached task that the fetch brought again is left out, so no
@@ -360,12 +371,7 @@ public:
     // a list the fetch left out. Fetched completions before `fetchedSince` (when given) do not
     // move the cut-off: such a task was read on its own because it changed. `chosen` gets the
     // positions in `cached` of the tasks appended, which share `cached`'s blocks.
-    static ItemArray
-    addCachedCompletedTasks(ItemArray items, const ItemArray &cached,
-                            const std::optional<QDateTime> &today,
-                            const std::function<bool(const JVItem &)> &belongs = {},
-                            const std::optional<qint64> &fetchedSince = std::nullopt,
-                            QList<qsizetype> *chosen = nullptr);
+    static ItemArray addCachedCompletedTasks(CachedTaskAddition addition);
     // The cut-off `addCachedCompletedTasks` takes for the first `count` of these fetched items;
     // none: no cached task is added.
     static std::optional<qint64> cachedTasksCutOff(const ItemArray &items, qsizetype count,
@@ -474,11 +480,17 @@ private:
     // Everything converted anew; what the fetch says changed; what differs from the records
     // converted last.
     enum class ConversionMode { Everything, Changes, Compare };
-    void processFetchedReminders(const ItemConversionContext &context,
-                                 const CachedCompletedTasks &cachedCompleted,
-                                 bool hidePastCompleted,
-                                 ConversionMode mode, const QSet<QString> &changedReminders,
-                                 const QSet<QString> &changedEvents);
+    // What a fetch is converted with: the settings, the cached completed tasks (unless past
+    // completed tasks are hidden), how much is converted anew and what the fetch changed.
+    struct FetchedConversion
+    {
+        ItemConversionContext context;
+        CachedCompletedTasks cachedCompleted;
+        bool hidePastCompleted = false;
+        ConversionMode mode = ConversionMode::Everything;
+        FetchDelta changes;
+    };
+    void processFetchedReminders(const FetchedConversion &fetched);
     void overlayPendingEdits(Conversion conversion);
     CachedCompletedTasks cachedCompletedTasks() const;
     void completedTasksFileUnusable();

@@ -115,16 +115,16 @@ std::optional<qint64> JVDB::cachedTasksCutOff(const ItemArray &items, qsizetype 
     return todayStart;
 }
 
-ItemArray JVDB::addCachedCompletedTasks(ItemArray items, const ItemArray &cached,
-                                        const std::optional<QDateTime> &today,
-                                        const std::function<bool(const JVItem &)> &belongs,
-                                        const std::optional<qint64> &fetchedSince,
-                                        QList<qsizetype> *chosen)
+ItemArray JVDB::addCachedCompletedTasks(CachedTaskAddition addition)
 {
+    ItemArray items = std::move(addition.items);
+    const ItemArray &cached = addition.cached;
+    const std::function<bool(const JVItem &)> &belongs = addition.belongs;
+    QList<qsizetype> *chosen = addition.chosen;
     if (chosen)
         chosen->clear();
     const std::optional<qint64> found =
-        cachedTasksCutOff(items, items.size(), today, fetchedSince);
+        cachedTasksCutOff(items, items.size(), addition.today, addition.fetchedSince);
     if (!found)
         return items;
     const qint64 cutOff = *found;

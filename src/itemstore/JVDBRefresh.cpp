@@ -170,7 +170,7 @@ void JVDB::fetchDoneFromEKBridge()
     EKBridge &bridge = EKBridge::shared();
     BackgroundRelease::replace(m_published.remindersArray, bridge.remindersArray());
     BackgroundRelease::replace(m_published.calendarEventsArray, bridge.calendarEventsArray());
-    const EKBridge::FetchDelta delta = bridge.takeFetchDelta();
+    FetchDelta delta = bridge.takeFetchDelta();
     const bool hidePastCompleted = JVUser::shared().boolValue(SettingsKey::hidePastCompletedTasks);
     const ItemConversionContext context = conversionContext();
     // What changed is converted again and spliced into the last conversion when that was made
@@ -186,8 +186,11 @@ void JVDB::fetchDoneFromEKBridge()
         finishUnchangedRefresh();
         return;
     }
-    processFetchedReminders(context, cachedCompletedTasks(), hidePastCompleted,
-                            mode, delta.reminders, delta.events);
+    processFetchedReminders({.context = context,
+                             .cachedCompleted = cachedCompletedTasks(),
+                             .hidePastCompleted = hidePastCompleted,
+                             .mode = mode,
+                             .changes = std::move(delta)});
 }
 
 void JVDB::finishUnchangedRefresh()
@@ -224,18 +227,31 @@ const QString &reminderIdentifierOf(const JVItem &item)
     return item.isFutureRecurring ? item.externalIdentifier : item.identifier;
 }
 
+// What `spliceTasks` splices: the first `count` of the `converted` tasks, the fetched
+// `reminders` and the identifiers of those that `changed`.
+struct TaskSplice
+{
+    const ItemArray &converted;
+    qsizetype count = 0;
+    const ReminderArray &reminders;
+    const QSet<QString> &changed;
+    const ItemConversionContext &context;
+    QSet<QString> *seenTags = nullptr; // gets the tags met in the reminders converted anew
+    QSet<QString> *touched = nullptr;  // gets the identifiers the splice touched
+};
+
 // The first `count` of the converted tasks with those of the changed reminders converted anew:
 // each in the place of its earlier items, new ones at the end in the fetch's order. The tasks
 // around them are shared with `converted`, chunk by chunk. `touched` gets the identifiers of
 // the changed reminders and of their items, earlier and new.
-ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
-                      const ReminderArray &reminders, const QSet<QString> &changed,
-                      const ItemConversionContext &context, QSet<QString> *seenTags,
-                      QSet<QString> *touched)
+ItemArray spliceTasks(const TaskSplice &splice)
 {
+    const QSet<QString> &changed = splice.changed;
+    const ItemArray &converted = splice.converted;
     QList<calstore::Reminder> records;
-    for (const qsizetype position : positionsOfRecords(reminders, changed))
-        records.append(reminders.at(position));
+    for (const qsizetype position : positionsOfRecords(splice.reminders, changed))
+        records.append(splice.reminders.at(position));
+    QSet<QString> *touched = splice.touched;
     *touched = changed;
     const auto touch = [touched](const JVItem &item) {
         touched->insert(item.identifier);
@@ -244,7 +260,8 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
     };
     QHash<QString, QList<JVItem>> fresh;
     QStringList order;
-    for (JVItem &item : ItemConversion::itemsFromReminders(records, context, seenTags)) {
+    for (JVItem &item :
+         ItemConversion::itemsFromReminders(records, splice.context, splice.seenTags)) {
         touch(item);
         const QString identifier = reminderIdentifierOf(item);
         if (!fresh.contains(identifier))
@@ -255,7 +272,7 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
     QList<qsizetype> earlier = converted.positionsWithKeys(changed, [&](const JVItem &item) {
         return changed.contains(reminderIdentifierOf(item));
     });
-    earlier.erase(std::lower_bound(earlier.begin(), earlier.end(), count), earlier.end());
+    earlier.erase(std::lower_bound(earlier.begin(), earlier.end(), splice.count), earlier.end());
     ItemArray tasks;
     qsizetype next = 0;
     for (const qsizetype position : earlier) {
@@ -270,7 +287,7 @@ ItemArray spliceTasks(const ItemArray &converted, qsizetype count,
             tasks.append(std::move(task));
         fresh.erase(it);
     }
-    tasks.append(converted, next, count);
+    tasks.append(converted, next, splice.count);
     for (const QString &identifier : std::as_const(order)) {
         const auto it = fresh.find(identifier);
         if (it == fresh.end())
@@ -322,20 +339,32 @@ bool namedBy(const QSet<QString> &identifiers, const JVItem &item)
            (!item.externalIdentifier.isEmpty() && identifiers.contains(item.externalIdentifier));
 }
 
+// What `chooseNamedCachedTasks` chooses from.
+struct NamedCachedChoice
+{
+    const ItemArray &lastAdded; // the cached tasks added last time
+    QList<qsizetype> &chosen;   // their positions in `cached`
+    const ItemArray &cached;
+    const ItemArray &fetched;
+    qint64 cutOff = 0;
+    const QSet<QString> &touched; // the identifiers a changed reminder names
+    const std::function<bool(const JVItem &)> &belongs;
+};
+
 // The cached tasks added last time (`lastAdded`, chosen from `cached` at the positions in
 // `chosen`) with those that a changed reminder names (`touched`) chosen again as a full choice
 // would: a candidate (completed before the cut-off) is added unless a fetched item carries one
 // of its identifiers, or `belongs` rejects it. `chosen` is brought up to date. The others stand
 // as they were: a change names none of their identifiers, so none of them is chosen otherwise.
-ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &chosen,
-                                 const ItemArray &cached, const ItemArray &fetched,
-                                 qint64 cutOff, const QSet<QString> &touched,
-                                 const std::function<bool(const JVItem &)> &belongs)
+ItemArray chooseNamedCachedTasks(const NamedCachedChoice &choice)
 {
+    const ItemArray &cached = choice.cached;
+    const QSet<QString> &touched = choice.touched;
+    QList<qsizetype> &chosen = choice.chosen;
     QList<qsizetype> candidates;
     QSet<QString> candidateNames;
     for (const qsizetype position : cached.positionsWithKeys(touched, [&](const JVItem &item) {
-             return item.isCompleted && item.completionDateInt < cutOff &&
+             return item.isCompleted && item.completionDateInt < choice.cutOff &&
                     namedBy(touched, item);
          })) {
         const JVItem &item = cached.at(position);
@@ -346,10 +375,10 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
     }
     // The names the fetched items share with the candidates.
     QSet<QString> fetchedNames;
-    for (const qsizetype position : fetched.positionsWithKeys(
+    for (const qsizetype position : choice.fetched.positionsWithKeys(
              candidateNames, [&](const JVItem &item) { return namedBy(candidateNames, item); })) {
-        fetchedNames.insert(fetched.at(position).identifier);
-        fetchedNames.insert(fetched.at(position).externalIdentifier);
+        fetchedNames.insert(choice.fetched.at(position).identifier);
+        fetchedNames.insert(choice.fetched.at(position).externalIdentifier);
     }
 
     QList<qsizetype> removed; // positions in `lastAdded`
@@ -361,7 +390,7 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
         if (at != chosen.cend() && *at == position)
             removed.append(index);
         const JVItem &item = cached.at(position);
-        if (!namedBy(fetchedNames, item) && belongs(item)) {
+        if (!namedBy(fetchedNames, item) && choice.belongs(item)) {
             inserted.append({index, item});
             insertedFrom.append(position);
         }
@@ -388,7 +417,7 @@ ItemArray chooseNamedCachedTasks(const ItemArray &lastAdded, QList<qsizetype> &c
     }
     std::copy(chosen.cbegin() + from, chosen.cend(), out);
     chosen = std::move(chosenNow);
-    return splicedChunks(lastAdded, removed, std::move(inserted));
+    return splicedChunks(choice.lastAdded, removed, std::move(inserted));
 }
 
 // Whether one of the tasks carries one of the identifiers.
@@ -418,16 +447,26 @@ ItemArray spliceEvents(const ItemArray &converted, const EventArray &events,
                         [](const JVItem &item) { return item.startDateInt; });
 }
 
+// What `refreshCachedTasks` refreshes: the cached tasks at the end of `tasks`, from `first` on.
+struct CachedTaskRefresh
+{
+    ItemArray &tasks;
+    qsizetype first = 0;
+    const QHash<QString, calstore::Reminder> &lookedUp; // the store's records, by identifier
+    const ItemConversionContext &context;
+    QSet<QString> *changed = nullptr;   // gets the identifiers of the tasks replaced
+    QList<JVItem> *refreshed = nullptr; // gets the tasks replaced, as they are now
+};
+
 // The cached tasks at the end of `tasks` (from `first` on) as the store has them now, where it
 // was asked for them (`lookedUp`): each one another program changed is replaced, and named in
 // `changed` and `refreshed`. Converted together: at a start they are thousands.
-void refreshCachedTasks(ItemArray &tasks, qsizetype first,
-                        const QHash<QString, calstore::Reminder> &lookedUp,
-                        const ItemConversionContext &context, QSet<QString> *changed,
-                        QList<JVItem> *refreshed)
+void refreshCachedTasks(const CachedTaskRefresh &refresh)
 {
+    ItemArray &tasks = refresh.tasks;
+    const QHash<QString, calstore::Reminder> &lookedUp = refresh.lookedUp;
     QList<calstore::Reminder> reminders;
-    for (qsizetype i = first; i < tasks.size(); ++i) {
+    for (qsizetype i = refresh.first; i < tasks.size(); ++i) {
         const auto reminder = lookedUp.constFind(tasks.at(i).identifier);
         if (reminder != lookedUp.cend())
             reminders.append(*reminder);
@@ -435,16 +474,16 @@ void refreshCachedTasks(ItemArray &tasks, qsizetype first,
     if (reminders.isEmpty())
         return;
     QHash<QString, JVItem> current;
-    for (JVItem &item : ItemConversion::itemsFromReminders(reminders, context)) {
+    for (JVItem &item : ItemConversion::itemsFromReminders(reminders, refresh.context)) {
         if (!item.isFutureRecurring && !current.contains(item.identifier))
             current.insert(item.identifier, std::move(item));
     }
-    for (qsizetype i = first; i < tasks.size(); ++i) {
+    for (qsizetype i = refresh.first; i < tasks.size(); ++i) {
         const auto now = current.constFind(tasks.at(i).identifier);
         if (now == current.cend() || *now == tasks.at(i))
             continue;
-        changed->insert(now->identifier);
-        refreshed->append(*now);
+        refresh.changed->insert(now->identifier);
+        refresh.refreshed->append(*now);
         tasks[i] = *now;
     }
 }
@@ -544,11 +583,7 @@ bool anyCompleted(const QList<JVItem> &items)
 
 } // namespace
 
-void JVDB::processFetchedReminders(const ItemConversionContext &context,
-                                   const CachedCompletedTasks &cachedCompletedTasks,
-                                   bool hidePastCompleted,
-                                   ConversionMode mode, const QSet<QString> &changedReminders,
-                                   const QSet<QString> &changedEvents)
+void JVDB::processFetchedReminders(const FetchedConversion &fetched)
 {
     QPointer<JVDB> self(this);
     QPointer<calstore::CalendarStore> store(EKBridge::shared().eventStore());
@@ -556,8 +591,10 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
     const EKBridge::FetchState &fetch = EKBridge::shared().fetchState();
     m_workQueue.async([self, store, reminders = m_published.remindersArray,
                        events = m_published.calendarEventsArray, converted = m_converted,
-                       context, cachedCompletedTasks, hidePastCompleted, fetchedCalendars, mode,
-                       changedReminders, changedEvents,
+                       context = fetched.context, cachedCompletedTasks = fetched.cachedCompleted,
+                       hidePastCompleted = fetched.hidePastCompleted, fetchedCalendars,
+                       mode = fetched.mode, changedReminders = fetched.changes.reminders,
+                       changedEvents = fetched.changes.events,
                        completedSince = fetch.completedSince, querySerial = fetch.querySerial,
                        today = JVData::shared().today()] {
         QList<JVItem> cachedCompleted;
@@ -614,9 +651,13 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
         if (!conversion.changedReminders)
             items = tasksFromReminders(reminders, context, &conversion.seenTags);
         else if (!sameTasks)
-            items = spliceTasks(converted.tasks, converted.convertedCount, reminders,
-                                *conversion.changedReminders, context, &conversion.seenTags,
-                                &touched);
+            items = spliceTasks({.converted = converted.tasks,
+                                 .count = converted.convertedCount,
+                                 .reminders = reminders,
+                                 .changed = *conversion.changedReminders,
+                                 .context = context,
+                                 .seenTags = &conversion.seenTags,
+                                 .touched = &touched});
         conversion.convertedCount = sameTasks ? converted.convertedCount : items.size();
         const ItemArray &nowConverted = sameTasks ? converted.tasks : items;
 
@@ -686,10 +727,13 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
             ItemArray lastAdded;
             lastAdded.append(converted.tasks, converted.convertedCount, converted.tasks.size());
             QList<qsizetype> chosen = *last.chosen;
-            items.append(chooseNamedCachedTasks(lastAdded, chosen,
-                                                conversion.cachedChoice.cachedArray, items,
-                                                *conversion.cachedChoice.cutOff, touched,
-                                                belongs));
+            items.append(chooseNamedCachedTasks({.lastAdded = lastAdded,
+                                                 .chosen = chosen,
+                                                 .cached = conversion.cachedChoice.cachedArray,
+                                                 .fetched = items,
+                                                 .cutOff = *conversion.cachedChoice.cutOff,
+                                                 .touched = touched,
+                                                 .belongs = belongs}));
             conversion.cachedChoice.chosen = std::move(chosen);
             if (conversion.changedReminders)
                 conversion.changedReminders->unite(changedCached);
@@ -697,11 +741,19 @@ void JVDB::processFetchedReminders(const ItemConversionContext &context,
 
         if (addCached && !keepCached && !chooseNamedAgain) {
             QList<qsizetype> chosen;
-            items = addCachedCompletedTasks(std::move(items), conversion.cachedChoice.cachedArray,
-                                            today, belongs, fetchedSince, &chosen);
+            items = addCachedCompletedTasks({.items = std::move(items),
+                                             .cached = conversion.cachedChoice.cachedArray,
+                                             .today = today,
+                                             .belongs = belongs,
+                                             .fetchedSince = fetchedSince,
+                                             .chosen = &chosen});
             conversion.cachedChoice.chosen = std::move(chosen);
-            refreshCachedTasks(items, conversion.convertedCount, lookedUp, context,
-                               &changedCached, &refreshed);
+            refreshCachedTasks({.tasks = items,
+                                .first = conversion.convertedCount,
+                                .lookedUp = lookedUp,
+                                .context = context,
+                                .changed = &changedCached,
+                                .refreshed = &refreshed});
             if (conversion.changedReminders)
                 conversion.changedReminders->unite(changedCached);
         }

@@ -10,61 +10,81 @@ namespace jv {
 
 namespace {
 
-// A rule of the given fields; an empty `placeType`, `result` or `resultUnit` stays absent.
-QVariantMap rule(const char *type, const char *resultType, const QString &word,
-                 const char *placeType = nullptr, const QString &result = {},
-                 const char *resultUnit = nullptr)
+// The fields of a rule; an empty `placeType`, `result` or `resultUnit` stays absent.
+struct RuleFields
 {
-    QVariantMap map{{QStringLiteral("type"), QString::fromLatin1(type)},
-                    {QStringLiteral("resultType"), QString::fromLatin1(resultType)},
-                    {QStringLiteral("word"), word}};
-    if (placeType)
-        map.insert(QStringLiteral("placeType"), QString::fromLatin1(placeType));
-    if (!result.isEmpty())
-        map.insert(QStringLiteral("result"), result);
-    if (resultUnit)
-        map.insert(QStringLiteral("resultUnit"), QString::fromLatin1(resultUnit));
+    const char *type = nullptr;
+    const char *resultType = nullptr;
+    QString word = {};
+    const char *placeType = nullptr;
+    QString result = {};
+    const char *resultUnit = nullptr;
+};
+
+QVariantMap rule(const RuleFields &fields)
+{
+    QVariantMap map{{QStringLiteral("type"), QString::fromLatin1(fields.type)},
+                    {QStringLiteral("resultType"), QString::fromLatin1(fields.resultType)},
+                    {QStringLiteral("word"), fields.word}};
+    if (fields.placeType)
+        map.insert(QStringLiteral("placeType"), QString::fromLatin1(fields.placeType));
+    if (!fields.result.isEmpty())
+        map.insert(QStringLiteral("result"), fields.result);
+    if (fields.resultUnit)
+        map.insert(QStringLiteral("resultUnit"), QString::fromLatin1(fields.resultUnit));
     return map;
 }
 
 QVariantMap weekdayRule(const QString &word, const char *day)
 {
-    return rule("0", "9", word, nullptr, QString::fromLatin1(day));
+    return rule({.type = "0", .resultType = "9", .word = word, .result = QString::fromLatin1(day)});
 }
 
 } // namespace
 
 QVariantMap hashTagSmartAddRule()
 {
-    return rule("2", "10", QStringLiteral("#"));
+    return rule({.type = "2", .resultType = "10", .word = QStringLiteral("#")});
 }
 
 QVariantMap atTagSmartAddRule()
 {
-    return rule("2", "10", QStringLiteral("@"));
+    return rule({.type = "2", .resultType = "10", .word = QStringLiteral("@")});
 }
 
 QVariantList defaultSmartAddRules()
 {
     return {
-        rule("0", "3", QStringLiteral("!"), "1"),
-        rule("0", "4", QStringLiteral("!!"), "1"),
-        rule("0", "5", QStringLiteral("!!!"), "1"),
-        rule("1", "0", QStringLiteral("M/dd")),
-        rule("1", "1", QStringLiteral("hampm")),
-        rule("1", "1", QStringLiteral("h:mampm")),
-        rule("1", "1", QStringLiteral("hsampm")),
-        rule("1", "1", QStringLiteral("h:msampm")),
-        rule("2", "6", QStringLiteral("/")),
+        rule({.type = "0", .resultType = "3", .word = QStringLiteral("!"), .placeType = "1"}),
+        rule({.type = "0", .resultType = "4", .word = QStringLiteral("!!"), .placeType = "1"}),
+        rule({.type = "0", .resultType = "5", .word = QStringLiteral("!!!"), .placeType = "1"}),
+        rule({.type = "1", .resultType = "0", .word = QStringLiteral("M/dd")}),
+        rule({.type = "1", .resultType = "1", .word = QStringLiteral("hampm")}),
+        rule({.type = "1", .resultType = "1", .word = QStringLiteral("h:mampm")}),
+        rule({.type = "1", .resultType = "1", .word = QStringLiteral("hsampm")}),
+        rule({.type = "1", .resultType = "1", .word = QStringLiteral("h:msampm")}),
+        rule({.type = "2", .resultType = "6", .word = QStringLiteral("/")}),
         hashTagSmartAddRule(),
         atTagSmartAddRule(),
-        rule("0", "2", QCoreApplication::translate("DefaultSmartAddRules", "Today"), nullptr,
-             QStringLiteral("0"), "Day"),
-        rule("0", "2", QCoreApplication::translate("DefaultSmartAddRules", "Tomorrow"), nullptr,
-             QStringLiteral("+1"), "Day"),
-        rule("0", "2", QCoreApplication::translate("DefaultSmartAddRules", "Next Week"), nullptr,
-             QStringLiteral("+1"), "Week"),
-        rule("0", "1", QStringLiteral("noon"), nullptr, QStringLiteral("12:00")),
+        rule({.type = "0",
+              .resultType = "2",
+              .word = QCoreApplication::translate("DefaultSmartAddRules", "Today"),
+              .result = QStringLiteral("0"),
+              .resultUnit = "Day"}),
+        rule({.type = "0",
+              .resultType = "2",
+              .word = QCoreApplication::translate("DefaultSmartAddRules", "Tomorrow"),
+              .result = QStringLiteral("+1"),
+              .resultUnit = "Day"}),
+        rule({.type = "0",
+              .resultType = "2",
+              .word = QCoreApplication::translate("DefaultSmartAddRules", "Next Week"),
+              .result = QStringLiteral("+1"),
+              .resultUnit = "Week"}),
+        rule({.type = "0",
+              .resultType = "1",
+              .word = QStringLiteral("noon"),
+              .result = QStringLiteral("12:00")}),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Sunday"), "sun"),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Monday"), "mon"),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Tuesday"), "tue"),

@@ -132,39 +132,66 @@ SectionKey eventDateKey(const QDateTime &start, const QDateTime &end, int curren
     return dateKey(start);
 }
 
-std::optional<SectionKey> eventKey(const QDateTime &start, const QDateTime &end, const List *list,
-                                   int currentView, const std::optional<QDateTime> &currentDate,
-                                   const auto &hasTag)
+// What the section key of an event is made of: its start and end, the list and view shown (and
+// the date shown), and whether the event holds a tag.
+template<typename HasTag>
+struct EventKeyParts
 {
+    const QDateTime &start;
+    const QDateTime &end;
+    const List *list = nullptr;
+    int currentView = 0;
+    const std::optional<QDateTime> &currentDate;
+    const HasTag &hasTag;
+};
+
+template<typename HasTag>
+std::optional<SectionKey> eventKey(const EventKeyParts<HasTag> &event)
+{
+    const List *list = event.list;
     const SectionKey events{QCoreApplication::translate("SectionKeys", "Calendar Events"),
                             std::nullopt};
     if (setting(SettingsKey::v3SeparateCalendarEvents))
         return events;
     switch (firstSortKind(list)) {
     case SortKind::Tag:
-        return SectionKey{tagKey(list, hasTag), std::nullopt};
+        return SectionKey{tagKey(list, event.hasTag), std::nullopt};
     case SortKind::Date:
-        return eventDateKey(start, end, currentView, currentDate);
+        return eventDateKey(event.start, event.end, event.currentView, event.currentDate);
     default:
         return events;
     }
 }
 
-// `due` and `completion` give the dates only when asked: the conversion to local time is the
-// costly part of a key, and only the date sections need it.
-std::optional<SectionKey> taskKey(bool completed, const auto &due, const auto &completion,
-                                  int priority, const QString &listTitle, const List *list,
-                                  int currentView, const auto &hasTag)
+// What the section key of a task is made of. `due` and `completion` give the dates only when
+// asked: the conversion to local time is the costly part of a key, and only the date sections
+// need it.
+template<typename Due, typename Completion, typename HasTag>
+struct TaskKeyParts
 {
-    switch (firstSortKind(list)) {
+    bool completed = false;
+    const Due &due;
+    const Completion &completion;
+    int priority = 0;
+    const QString &listTitle;
+    const List *list = nullptr;
+    int currentView = 0;
+    const HasTag &hasTag;
+};
+
+template<typename Due, typename Completion, typename HasTag>
+std::optional<SectionKey> taskKey(const TaskKeyParts<Due, Completion, HasTag> &task)
+{
+    switch (firstSortKind(task.list)) {
     case SortKind::Priority:
-        return SectionKey{priorityKey(priority), std::nullopt};
+        return SectionKey{priorityKey(task.priority), std::nullopt};
     case SortKind::ListOrder:
-        return SectionKey{listTitle, std::nullopt};
+        return SectionKey{task.listTitle, std::nullopt};
     case SortKind::Tag:
-        return SectionKey{tagKey(list, hasTag), std::nullopt};
+        return SectionKey{tagKey(task.list, task.hasTag), std::nullopt};
     case SortKind::Date:
-        return completed ? completedTaskKey(completion()) : openTaskKey(due(), currentView);
+        return task.completed ? completedTaskKey(task.completion())
+                              : openTaskKey(task.due(), task.currentView);
     case SortKind::Other:
         break;
     }
@@ -197,14 +224,22 @@ std::optional<SectionKey> sectionKey(const JVItem &item, const List *list, int c
         return std::nullopt;
     const auto hasTag = [&item](const QString &tag) { return hasTagText(item, tag); };
     if (!item.isTask) {
-        return eventKey(fromReferenceSeconds(item.startDateInt),
-                        fromReferenceSeconds(item.dueDateInt), list, currentView, currentDate,
-                        hasTag);
+        return eventKey(EventKeyParts{.start = fromReferenceSeconds(item.startDateInt),
+                                      .end = fromReferenceSeconds(item.dueDateInt),
+                                      .list = list,
+                                      .currentView = currentView,
+                                      .currentDate = currentDate,
+                                      .hasTag = hasTag});
     }
     return taskKey(
-        item.isCompleted, [&item] { return recordDate(item.dueDateInt); },
-        [&item] { return recordDate(item.completionDateInt); }, item.priority, item.calendarTitle,
-        list, currentView, hasTag);
+        TaskKeyParts{.completed = item.isCompleted,
+                     .due = [&item] { return recordDate(item.dueDateInt); },
+                     .completion = [&item] { return recordDate(item.completionDateInt); },
+                     .priority = item.priority,
+                     .listTitle = item.calendarTitle,
+                     .list = list,
+                     .currentView = currentView,
+                     .hasTag = hasTag});
 }
 
 QString dateSectionKey(const calstore::Reminder &reminder, int currentView)
@@ -227,10 +262,15 @@ std::optional<QString> sectionKey(const calstore::Reminder &reminder,
     if (!calendar)
         return std::nullopt;
     const auto hasTag = [&reminder](const QString &tag) { return hasTagText(reminder, tag); };
-    const auto key = taskKey(
-        reminder.isCompleted, [&reminder] { return dueDate(reminder); },
-        [&reminder] { return reminder.completionDate; }, reminder.priority, calendar->title, list,
-        currentView, hasTag);
+    const auto key =
+        taskKey(TaskKeyParts{.completed = reminder.isCompleted,
+                             .due = [&reminder] { return dueDate(reminder); },
+                             .completion = [&reminder] { return reminder.completionDate; },
+                             .priority = reminder.priority,
+                             .listTitle = calendar->title,
+                             .list = list,
+                             .currentView = currentView,
+                             .hasTag = hasTag});
     return key ? std::optional<QString>(key->key) : std::nullopt;
 }
 
@@ -241,8 +281,12 @@ std::optional<QString> sectionKey(const calstore::Event &event, const calstore::
     if (!calendar)
         return std::nullopt;
     const auto hasTag = [&event](const QString &tag) { return hasTagText(event, tag); };
-    const auto key =
-        eventKey(event.startDate, event.endDate, list, currentView, currentDate, hasTag);
+    const auto key = eventKey(EventKeyParts{.start = event.startDate,
+                                            .end = event.endDate,
+                                            .list = list,
+                                            .currentView = currentView,
+                                            .currentDate = currentDate,
+                                            .hasTag = hasTag});
     return key ? std::optional<QString>(key->key) : std::nullopt;
 }
 

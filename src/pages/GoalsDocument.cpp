@@ -274,19 +274,20 @@ QString GoalsDocument::sectionTitle(const GoalSection &section, View view)
     return section.header;
 }
 
-void GoalsDocument::applyEditedText(const QString &text, const GoalSection &section, View view,
-                                    int categoryIndex, const QStringList &categories,
-                                    const QDateTime &selectedDate)
+void GoalsDocument::applyEditedText(const QString &text, const EditedPlace &place)
 {
-    GoalSection edited = section;
+    const View view = place.view;
+    const int categoryIndex = place.categoryIndex;
+    const QStringList &categories = place.categories;
+    GoalSection edited = place.section;
     if (m_isExample) {
         // The first text of the user's own replaces the example, filed where it was written.
         m_data.clear();
         m_isExample = false;
         edited.goals = emptyCategoryDictionary(categories);
     }
-    const QString year = yearKey(selectedDate);
-    const QString month = monthKey(selectedDate);
+    const QString year = yearKey(place.selectedDate);
+    const QString month = monthKey(place.selectedDate);
     QVariantMap yearObject = mapOf(m_data.value(year));
     const QString key = edited.header == kAll ? kOverview : edited.header;
     switch (view) {

@@ -69,11 +69,19 @@ public:
     // categories view, else the header itself.
     static QString sectionTitle(const GoalSection &section, View view);
 
-    // Stores the edited text of `section` in the document; the first edit of the example goals
-    // starts an empty document and files the text under the edited key.
-    void applyEditedText(const QString &text, const GoalSection &section, View view,
-                         int categoryIndex, const QStringList &categories,
-                         const QDateTime &selectedDate);
+    // Where an edited text was written: the section of the view shown, the category chosen
+    // there (-1 for the overview) among the user's categories, and the date shown.
+    struct EditedPlace
+    {
+        const GoalSection &section;
+        View view = View::Categories;
+        int categoryIndex = -1;
+        const QStringList &categories;
+        QDateTime selectedDate = {};
+    };
+    // Stores the edited text of `place.section` in the document; the first edit of the example
+    // goals starts an empty document and files the text under the edited key.
+    void applyEditedText(const QString &text, const EditedPlace &place);
 
     // The document with every goal filed under `oldName` moved to `newName`, in "all", in every
     // "year" and every month; other entries are copied unchanged.

@@ -519,8 +519,11 @@ void GoalsPage::applyEditedText(const QString &text)
         return;
     if (m_document.unreadableCopy())
         return;
-    m_document.applyEditedText(text, m_sections.at(shown->section), m_view, m_categoryIndex,
-                               m_categories, m_selectedDate);
+    m_document.applyEditedText(text, {.section = m_sections.at(shown->section),
+                                      .view = m_view,
+                                      .categoryIndex = m_categoryIndex,
+                                      .categories = m_categories,
+                                      .selectedDate = m_selectedDate});
     m_editingRow = -1;
     m_document.save();
     buildRows();

@@ -63,18 +63,29 @@ int textHeight(const QFont &font, int width, const QString &text)
         .height();
 }
 
+// A row's title as it is laid out: in its font and colour, wrapped in `width`, after its
+// priority mark in the mark's colour.
+struct TitleText
+{
+    QFont font = {};
+    int width = 0;
+    QString mark = {};
+    QColor markColor = {};
+    QColor color = {};
+    QString title = {};
+};
+
 // The title after its coloured priority mark, wrapped as one text; the user's text is escaped.
-void setUpTitle(QTextDocument &document, const QFont &font, int width, const QString &mark,
-                const QColor &markColor, const QColor &color, const QString &title)
+void setUpTitle(QTextDocument &document, const TitleText &text)
 {
     document.setDocumentMargin(0);
-    document.setDefaultFont(font);
-    document.setTextWidth(std::max(1, width));
+    document.setDefaultFont(text.font);
+    document.setTextWidth(std::max(1, text.width));
     QString html = QStringLiteral("<span style=\"color:%1\">%2</span>")
-                       .arg(color.name(), title.toHtmlEscaped());
-    if (!mark.isEmpty())
+                       .arg(text.color.name(), text.title.toHtmlEscaped());
+    if (!text.mark.isEmpty())
         html.prepend(QStringLiteral("<span style=\"color:%1\">%2</span>")
-                         .arg(markColor.name(), mark.toHtmlEscaped()));
+                         .arg(text.markColor.name(), text.mark.toHtmlEscaped()));
     document.setHtml(html);
 }
 
@@ -168,8 +179,12 @@ ReportRowDelegate::Layout ReportRowDelegate::layout(const QStyleOptionViewItem &
     layout.markColor = layout.mark == QLatin1String("!!! ") ? QColor(Qt::red) : QColor(255, 149, 0);
     layout.title = item->title.isEmpty() ? QStringLiteral(" ") : item->title;
     QTextDocument document;
-    setUpTitle(document, titleFont(option.font), width, layout.mark, layout.markColor, Qt::black,
-               layout.title);
+    setUpTitle(document, {.font = titleFont(option.font),
+                          .width = width,
+                          .mark = layout.mark,
+                          .markColor = layout.markColor,
+                          .color = Qt::black,
+                          .title = layout.title});
     layout.titleHeight = int(std::ceil(document.size().height()));
     if (model->showNotes() && !item->realNotes.isEmpty()) {
         layout.notes = item->realNotes;
@@ -232,7 +247,12 @@ void ReportRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QColor secondary = palette.color(QPalette::PlaceholderText);
     const int x = rect.left() + textLeft();
     QTextDocument document;
-    setUpTitle(document, title, width, row.mark, row.markColor, text, row.title);
+    setUpTitle(document, {.font = title,
+                          .width = width,
+                          .mark = row.mark,
+                          .markColor = row.markColor,
+                          .color = text,
+                          .title = row.title});
     painter->translate(x, y);
     document.drawContents(painter);
     painter->translate(-x, -y);

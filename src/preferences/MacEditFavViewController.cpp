@@ -2,7 +2,7 @@
 
 #include "MacEditFavViewController.h"
 
-#include "PrefReorderView.h"
+#include "PrefReorder.h"
 
 #include "itemstore/JVDB.h"
 #include "itemstore/SyncWriterServices.h"
@@ -41,10 +41,9 @@ MacEditFavViewController::MacEditFavViewController(QWidget *parent)
 
     auto *layout = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
-    m_model = new PrefReorderModel(kDragType, this);
-    m_table = new PrefReorderView(this);
+    m_table = new PrefReorderList(kDragType, this);
     m_table->setObjectName(QStringLiteral("favouritesTable"));
-    m_table->setModel(m_model);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         leaveEditMode();
         updateSegments();
@@ -143,7 +142,7 @@ MacEditFavViewController::MacEditFavViewController(QWidget *parent)
             &MacEditFavViewController::deleteSelected);
     connect(m_addEdit, &QPushButton::clicked, this, &MacEditFavViewController::saveEditedFavorite);
     connect(close, &QPushButton::clicked, this, &MacEditFavViewController::saveFavoritesAndClose);
-    connect(m_model, &PrefReorderModel::rowsDropped, this, &MacEditFavViewController::moveRows);
+    connect(m_table, &PrefReorderList::rowsDropped, this, &MacEditFavViewController::moveRows);
     connect(m_taskDetail, &QPushButton::clicked, this, &MacEditFavViewController::openTaskPreset);
     connect(m_icon, &QToolButton::clicked, this, [this] {
         auto *picker = new SelectIconViewController(m_currentColor, true, this);
@@ -174,7 +173,7 @@ void MacEditFavViewController::reload()
         subtitles << FavouriteEditing::subtitle(favourite,
                                                 list && list->title ? *list->title : QString());
     }
-    m_model->setRows(titles, subtitles);
+    m_table->setRows(titles, subtitles);
     updateSegments();
 }
 
@@ -189,7 +188,7 @@ const List *MacEditFavViewController::listWithIdentifier(const QString &identifi
 
 void MacEditFavViewController::selectRow(int row)
 {
-    m_table->setCurrentIndex(m_model->index(row));
+    m_table->setCurrentIndex(m_table->model()->index(row, 0));
 }
 
 void MacEditFavViewController::updateSegments()

@@ -17,8 +17,7 @@ class QToolButton;
 namespace jv {
 
 class List;
-class PrefReorderView;
-class PrefReorderModel;
+class PrefReorderList;
 
 // The favourites editor, a window-modal sheet of the main window: the favourites in order
 // (drag to reorder), Edit loads one into the form, Delete removes one (never the last), the
@@ -30,15 +29,15 @@ class MacEditFavViewController : public QDialog
     Q_OBJECT
 
 public:
-    static inline const QString kDragType = QStringLiteral("application/x-jorvane.pref.favorites");
+    // The table's drag type (`PrefReorder::mimeType` gives its mime type).
+    static inline const QString kDragType = QStringLiteral("jorvane.pref.favorites");
 
     explicit MacEditFavViewController(QWidget *parent = nullptr);
 
     const QList<QVariantMap> &favourites() const { return m_favs; }
     bool changed() const { return m_changed; }
     int editingIndex() const { return m_editingIndex; }
-    PrefReorderModel *model() const { return m_model; }
-    PrefReorderView *tableView() const { return m_table; }
+    PrefReorderList *tableView() const { return m_table; }
     QLineEdit *titleTextField() const { return m_title; }
     QComboBox *typePopUpButton() const { return m_type; }
     QComboBox *listPopUpButton() const { return m_list; }
@@ -83,8 +82,7 @@ private:
     QColor m_currentColor;
     QVariantMap m_inputParameters;
 
-    PrefReorderModel *m_model = nullptr;
-    PrefReorderView *m_table = nullptr;
+    PrefReorderList *m_table = nullptr;
     QPushButton *m_editSegment = nullptr;
     QPushButton *m_deleteSegment = nullptr;
     QLineEdit *m_title = nullptr;

@@ -5,11 +5,11 @@
 #include "PrefForm.h"
 #include "PrefNewTaskRules.h"
 #include "PrefNewTaskSheets.h"
-#include "PrefRelativeDateViewController.h"
 #include "PrefRows.h"
 #include "PrefSheet.h"
 #include "PrefSnippetsViewController.h"
 #include "PrefTemplatesViewController.h"
+#include "editors/RelativeDateTimeSheet.h"
 
 #include "itemstore/JVDB.h"
 #include "lists/ListIconImages.h"
@@ -280,9 +280,9 @@ void PrefNewTaskViewController::present(QWidget *sheet)
         sheet->show();
 }
 
-PrefRelativeDateViewController *PrefNewTaskViewController::openRelativeDate(int which)
+RelativeDateTimeSheet *PrefNewTaskViewController::openRelativeDate(int which)
 {
-    auto *sheet = new PrefRelativeDateViewController(this);
+    auto *sheet = new RelativeDateTimeSheet(this);
     sheet->tag = which;
     const auto timeOf = [](const QString &text) -> std::optional<QDateTime> {
         const std::optional<int> minutes = PrefNewTaskRules::minutesOfDay(text);
@@ -312,13 +312,13 @@ PrefRelativeDateViewController *PrefNewTaskViewController::openRelativeDate(int 
     }
     }
     sheet->setup();
-    connect(sheet, &PrefRelativeDateViewController::relativeDateSelected, this,
+    connect(sheet, &RelativeDateTimeSheet::timeChosen, this,
             &PrefNewTaskViewController::relativeDateSelected);
     present(sheet);
     return sheet;
 }
 
-void PrefNewTaskViewController::relativeDateSelected(PrefRelativeDateViewController *sheet)
+void PrefNewTaskViewController::relativeDateSelected(RelativeDateTimeSheet *sheet)
 {
     const int day = static_cast<int>(sheet->relativeDateNumber);
     const std::optional<int> minutes =

@@ -15,7 +15,7 @@ class QPushButton;
 namespace jv {
 
 class PrefForm;
-class PrefRelativeDateViewController;
+class RelativeDateTimeSheet;
 
 // The "New Task" tab: what a new task starts with. The list, the start and due days with their
 // times ("jvNewTaskDefault", edited in the relative-date sheet), whether a due date adds an
@@ -54,12 +54,12 @@ public:
     void refreshAlertTimeDescription();
 
     // The relative-date sheet for a PrefNewTaskRules::Which, open over the pane.
-    PrefRelativeDateViewController *openRelativeDate(int which);
+    RelativeDateTimeSheet *openRelativeDate(int which);
     void openContextual();
     void openAddMore();
     void openSnippets();
     void openTemplates();
-    void relativeDateSelected(PrefRelativeDateViewController *sheet);
+    void relativeDateSelected(RelativeDateTimeSheet *sheet);
     void listButtonAction(int index);
 
 private:

@@ -4,7 +4,7 @@
 
 #include "FavouriteEditing.h"
 #include "PrefEditQuickActionViewController.h"
-#include "PrefReorderView.h"
+#include "PrefReorder.h"
 #include "QuickActionShare.h"
 
 #include "actions/JVQuickAction.h"
@@ -30,10 +30,9 @@ PrefQuickActionsViewController::PrefQuickActionsViewController(QWidget *parent)
 {
     setObjectName(QStringLiteral("PrefQuickActionsViewController"));
     auto *layout = new QVBoxLayout(this);
-    m_model = new PrefReorderModel(kDragType, this);
-    m_table = new PrefReorderView(this);
+    m_table = new PrefReorderList(kDragType, this);
     m_table->setObjectName(QStringLiteral("quickActionsTable"));
-    m_table->setModel(m_model);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &PrefQuickActionsViewController::updateButtons);
     layout->addWidget(m_table);
@@ -62,7 +61,7 @@ PrefQuickActionsViewController::PrefQuickActionsViewController(QWidget *parent)
             &PrefQuickActionsViewController::editSelectedQuickAction);
     connect(m_delete, &QPushButton::clicked, this,
             &PrefQuickActionsViewController::deleteSelectedQuickAction);
-    connect(m_model, &PrefReorderModel::rowsDropped, this,
+    connect(m_table, &PrefReorderList::rowsDropped, this,
             &PrefQuickActionsViewController::moveRows);
     // An import or a settings fetch while the tab is open shows at once.
     connect(&JVDB::shared(), &JVDB::quickActionsChanged, this, [this] {
@@ -80,7 +79,7 @@ int PrefQuickActionsViewController::selectedRow() const
 
 void PrefQuickActionsViewController::selectRow(int row)
 {
-    m_table->setCurrentIndex(m_model->index(row));
+    m_table->setCurrentIndex(m_table->model()->index(row, 0));
 }
 
 void PrefQuickActionsViewController::reload()
@@ -90,7 +89,7 @@ void PrefQuickActionsViewController::reload()
     QStringList titles;
     for (const QVariantMap &quickAction : m_quickActions)
         titles << JVQuickAction::titleForList(quickAction);
-    m_model->setRows(titles);
+    m_table->setRows(titles);
     if (row >= 0 && row < m_quickActions.size())
         selectRow(row);
     updateButtons();

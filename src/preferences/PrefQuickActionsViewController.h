@@ -14,8 +14,7 @@ class QPushButton;
 namespace jv {
 
 class PrefEditQuickActionViewController;
-class PrefReorderView;
-class PrefReorderModel;
+class PrefReorderList;
 
 // The "Quick Actions" tab: every quick action as a row, in stored order, with Add, Edit
 // (also a double click), Delete, Share (Copy Link, E-mail) and reordering by drag. Each change
@@ -27,8 +26,8 @@ class PrefQuickActionsViewController : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString kDragType =
-        QStringLiteral("application/x-jorvane.pref.quickactions");
+    // The table's drag type (`PrefReorder::mimeType` gives its mime type).
+    static inline const QString kDragType = QStringLiteral("jorvane.pref.quickactions");
 
     explicit PrefQuickActionsViewController(QWidget *parent = nullptr);
 
@@ -36,8 +35,7 @@ public:
     static std::function<bool(const QUrl &)> &mailOpener();
 
     const QList<QVariantMap> &quickActions() const { return m_quickActions; }
-    PrefReorderView *tableView() const { return m_table; }
-    PrefReorderModel *model() const { return m_model; }
+    PrefReorderList *tableView() const { return m_table; }
     QPushButton *shareButton() const { return m_share; }
     int selectedRow() const;
     void selectRow(int row);
@@ -58,8 +56,7 @@ private:
     void merge(PrefEditQuickActionViewController *editor);
 
     QList<QVariantMap> m_quickActions;
-    PrefReorderView *m_table = nullptr;
-    PrefReorderModel *m_model = nullptr;
+    PrefReorderList *m_table = nullptr;
     QPushButton *m_delete = nullptr;
     QPushButton *m_edit = nullptr;
     QPushButton *m_share = nullptr;

@@ -2,19 +2,17 @@
 
 #include "PrefReorder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 namespace jv {
 
 namespace {
-
-QString mimeType(const QString &type)
-{
-    return QStringLiteral("application/x-") + type;
-}
 
 QString processType()
 {
@@ -26,7 +24,50 @@ QByteArray processId()
     return QByteArray::number(QCoreApplication::applicationPid());
 }
 
+// The title, and under it the subtitle in the secondary text colour when the row has one.
+class TwoLineDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const QString subtitle = index.data(PrefReorderList::SubtitleRole).toString();
+        if (subtitle.isEmpty()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem item = option;
+        initStyleOption(&item, index);
+        item.text.clear();
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QRect text = option.rect.adjusted(4, 2, -4, -2);
+        const int half = text.height() / 2;
+        painter->save();
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(
+            QRect(text.left(), text.top(), text.width(), half), Qt::AlignLeft | Qt::AlignVCenter,
+            option.fontMetrics.elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        painter->drawText(QRect(text.left(), text.top() + half, text.width(), half),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          option.fontMetrics.elidedText(subtitle, Qt::ElideRight, text.width()));
+        painter->restore();
+    }
+};
+
 } // namespace
+
+QString PrefReorder::mimeType(const QString &type)
+{
+    return QStringLiteral("application/x-") + type;
+}
 
 QMimeData *PrefReorder::mimeData(const QString &type, const QList<int> &rows)
 {
@@ -34,7 +75,7 @@ QMimeData *PrefReorder::mimeData(const QString &type, const QList<int> &rows)
     QStringList lines;
     for (const int row : rows)
         lines.append(QString::number(row));
-    data->setData(mimeType(type), lines.join(QLatin1Char('\n')).toUtf8());
+    data->setData(PrefReorder::mimeType(type), lines.join(QLatin1Char('\n')).toUtf8());
     data->setData(processType(), processId());
     return data;
 }
@@ -42,9 +83,10 @@ QMimeData *PrefReorder::mimeData(const QString &type, const QList<int> &rows)
 QList<int> PrefReorder::rows(const QMimeData *data, const QString &type)
 {
     QList<int> rows;
-    if (!data || !data->hasFormat(mimeType(type)) || data->data(processType()) != processId())
+    const QString format = PrefReorder::mimeType(type);
+    if (!data || !data->hasFormat(format) || data->data(processType()) != processId())
         return rows;
-    const QString text = QString::fromUtf8(data->data(mimeType(type)));
+    const QString text = QString::fromUtf8(data->data(format));
     for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         bool ok = false;
         const int row = line.toInt(&ok, 10);
@@ -65,11 +107,31 @@ PrefReorderList::PrefReorderList(const QString &dragType, QWidget *parent)
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
     setUniformItemSizes(true);
+    setItemDelegate(new TwoLineDelegate(this));
+}
+
+void PrefReorderList::setRows(const QStringList &titles, const QStringList &subtitles)
+{
+    {
+        // Refilled like a model reset: the selection goes without a word.
+        const QSignalBlocker blocker(selectionModel());
+        clear();
+    }
+    const QSize size(0, subtitles.isEmpty() ? 22 : 38);
+    for (qsizetype row = 0; row < titles.size(); ++row) {
+        auto *item = new QListWidgetItem(titles.at(row));
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled);
+        item->setToolTip(titles.at(row));
+        item->setSizeHint(size);
+        if (!subtitles.isEmpty())
+            item->setData(SubtitleRole, subtitles.value(row));
+        addItem(item);
+    }
 }
 
 QStringList PrefReorderList::mimeTypes() const
 {
-    return {mimeType(m_type)};
+    return {PrefReorder::mimeType(m_type)};
 }
 
 QMimeData *PrefReorderList::mimeData(const QList<QListWidgetItem *> &items) const
@@ -81,7 +143,19 @@ QMimeData *PrefReorderList::mimeData(const QList<QListWidgetItem *> &items) cons
         if (items.contains(item))
             rows.append(row(item));
     }
+    return dragData(rows);
+}
+
+QMimeData *PrefReorderList::dragData(const QList<int> &rows) const
+{
     return PrefReorder::mimeData(m_type, rows);
+}
+
+void PrefReorderList::startDrag(Qt::DropActions actions)
+{
+    if (canDrag && !canDrag())
+        return;
+    QListWidget::startDrag(actions);
 }
 
 int PrefReorderList::gapAt(const QPoint &position) const
@@ -122,21 +196,30 @@ void PrefReorderList::dragMoveEvent(QDragMoveEvent *event)
 
 void PrefReorderList::dropEvent(QDropEvent *event)
 {
-    const QList<int> rows = PrefReorder::rows(event->mimeData(), m_type);
-    const int gap = gapAt(event->position().toPoint());
-    if (event->source() != this || rows.isEmpty() || gap < 0) {
+    if (!acceptDrop(event->mimeData(), event->source(), gapAt(event->position().toPoint()))) {
         event->ignore();
         return;
     }
-    // The owner moves its data and refills the rows; the view must not move them itself.
+    // The owner has moved its data and refilled the rows; the view must not move them itself.
     event->setDropAction(Qt::CopyAction);
     event->accept();
+}
+
+bool PrefReorderList::acceptDrop(const QMimeData *data, const QObject *source, int gap)
+{
+    // A drag from another program or another table never names our rows.
+    const QList<int> rows = PrefReorder::rows(data, m_type);
+    if (source != this || rows.isEmpty() || gap < 0)
+        return false;
     dropRows(rows, gap);
+    return true;
 }
 
 void PrefReorderList::dropRows(const QList<int> &rows, int gap)
 {
-    clearSelection();
+    // The order a multiple selection was made in no longer names the rows.
+    if (selectionMode() == MultiSelection)
+        clearSelection();
     emit rowsDropped(rows, gap);
 }
 

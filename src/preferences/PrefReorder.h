@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QString>
 
+#include <functional>
+
 class QMimeData;
 
 namespace jv {
@@ -39,26 +41,43 @@ void move(QList<T> &list, const QList<int> &rows, int gap)
     }
 }
 
-// The drag's data: the row numbers in decimal, one a line, under "application/x-" + `type`,
-// with this process's id beside them; a drop takes only its own type from this process.
+// The drag's data: the row numbers in decimal, one a line, under "application/x-" + `type`
+// (`mimeType`), with this process's id beside them; a drop takes only its own type from this
+// process.
+QString mimeType(const QString &type);
 QMimeData *mimeData(const QString &type, const QList<int> &rows);
 QList<int> rows(const QMimeData *data, const QString &type);
 
 } // namespace PrefReorder
 
-// A one-column table whose rows the user reorders by dragging them between rows (a drop onto a
-// row is refused). Clicks toggle rows in and out of the selection, which decides what a drag
-// carries. The owner keeps the data: it hears `rowsDropped` and shows the new order.
+// A one-column preference table whose rows the user reorders by dragging them between rows (a
+// drop onto a row is refused); drags are taken only from this very table. The selection decides
+// what a drag carries: with multiple selection, clicks toggle rows in and out of it and a drag
+// carries them in the order they were selected. The owner keeps the data: it hears
+// `rowsDropped`, moves its records by `PrefReorder::move` and shows the new order.
 class PrefReorderList : public QListWidget
 {
     Q_OBJECT
 
 public:
+    // The second line of a row (see `setRows`).
+    static constexpr int SubtitleRole = Qt::UserRole + 1;
+
+    // Rows toggle in and out of a multiple selection until the owner sets another mode.
     PrefReorderList(const QString &dragType, QWidget *parent = nullptr);
 
     const QString &dragType() const { return m_type; }
+    // Fills the table with rows of one line, 22 px high, or with `subtitles` of two lines,
+    // 38 px high: the title, and under it the subtitle in the secondary text colour.
+    void setRows(const QStringList &titles, const QStringList &subtitles = {});
+    // Decides whether a drag may start (the Templates pane refuses one while editing).
+    std::function<bool()> canDrag;
     // The gap a drop at `position` goes to, or -1 for a drop onto a row.
     int gapAt(const QPoint &position) const;
+    // The mime data a drag of `rows` carries.
+    QMimeData *dragData(const QList<int> &rows) const;
+    // Handles a drop of `data` from `source` at the gap; false when refused.
+    bool acceptDrop(const QMimeData *data, const QObject *source, int gap);
     // What a drop of these rows at the gap does (also the tests' way in).
     void dropRows(const QList<int> &rows, int gap);
 
@@ -68,6 +87,7 @@ signals:
 protected:
     QMimeData *mimeData(const QList<QListWidgetItem *> &items) const override;
     QStringList mimeTypes() const override;
+    void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

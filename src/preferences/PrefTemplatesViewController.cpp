@@ -3,15 +3,15 @@
 #include "preferences/PrefTemplatesViewController.h"
 
 #include "actions/TemplateRecords.h"
+#include "editors/RelativeDateTimeSheet.h"
 #include "itemstore/JVDB.h"
 #include "lists/ListIconImages.h"
 #include "lists/SegmentedControl.h"
 #include "model/JVFormatter.h"
 #include "model/JVUserValues.h"
 #include "platform/Clock.h"
-#include "preferences/PrefRelativeDateViewController.h"
+#include "preferences/PrefReorder.h"
 #include "preferences/PrefRows.h"
-#include "preferences/TemplateReorderList.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,6 +75,15 @@ QList<calstore::Calendar> orderedReminderLists()
     return result;
 }
 
+// A template sheet's table: one row selected at a time, each at least 22 px high.
+PrefReorderList *templateTable(const QString &dragType, QWidget *parent)
+{
+    auto *table = new PrefReorderList(dragType, parent);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setStyleSheet(QStringLiteral("QListWidget::item { min-height: 22px; }"));
+    return table;
+}
+
 QHBoxLayout *buttonRow(std::initializer_list<QWidget *> widgets)
 {
     auto *line = new QHBoxLayout;
@@ -92,7 +101,7 @@ PrefAddSubtasksViewController::PrefAddSubtasksViewController(const QStringList &
                                                              QWidget *parent)
     : QDialog(parent)
     , m_texts(texts)
-    , m_table(new TemplateReorderList(QStringLiteral("jorvane.subtask.title"), this))
+    , m_table(templateTable(QStringLiteral("jorvane.subtask.title"), this))
     , m_segments(
           new SegmentedControl({QStringLiteral("−"), QString(), tr("Delete All")}, true, this))
     , m_field(new QLineEdit(this))
@@ -129,7 +138,7 @@ PrefAddSubtasksViewController::PrefAddSubtasksViewController(const QStringList &
     layout->addLayout(buttonRow({m_close}));
     resize(320, 360);
 
-    m_table->moved = [this](const QList<int> &rows, int row) { moveRows(rows, row); };
+    connect(m_table, &PrefReorderList::rowsDropped, this, &PrefAddSubtasksViewController::moveRows);
     connect(m_table, &QListWidget::currentRowChanged, this,
             [this](int row) { m_segments->setSegmentEnabled(0, row >= 0); });
     connect(m_segments, &SegmentedControl::activated, this,
@@ -321,9 +330,9 @@ void PrefAddTemplateTaskViewController::refreshButtons()
     m_subtasksButton->setText(subtasks && !subtasks->isEmpty() ? tr("Edit") : tr("Add"));
 }
 
-PrefRelativeDateViewController *PrefAddTemplateTaskViewController::openRelativeDate(DateRow row)
+RelativeDateTimeSheet *PrefAddTemplateTaskViewController::openRelativeDate(DateRow row)
 {
-    auto *sheet = new PrefRelativeDateViewController(this);
+    auto *sheet = new RelativeDateTimeSheet(this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->tag = int(row);
     sheet->showType = true;
@@ -347,14 +356,14 @@ PrefRelativeDateViewController *PrefAddTemplateTaskViewController::openRelativeD
                 sheet->date = QDateTime(Clock::today(), *parsed);
     }
     sheet->setup();
-    connect(sheet, &PrefRelativeDateViewController::relativeDateSelected, this,
+    connect(sheet, &RelativeDateTimeSheet::timeChosen, this,
             &PrefAddTemplateTaskViewController::relativeDateSelected);
     m_sheet = sheet;
     sheet->open();
     return sheet;
 }
 
-void PrefAddTemplateTaskViewController::relativeDateSelected(PrefRelativeDateViewController *sheet)
+void PrefAddTemplateTaskViewController::relativeDateSelected(RelativeDateTimeSheet *sheet)
 {
     TemplateEditing::RelativeDateAnswer answer;
     answer.relativeTime = sheet->isRelativeTime;
@@ -489,12 +498,12 @@ void PrefAddTemplateTaskViewController::doneButtonAction()
 
 PrefTemplatesViewController::PrefTemplatesViewController(QWidget *parent)
     : QDialog(parent)
-    , m_table(new TemplateReorderList(QStringLiteral("jorvane.pref.template"), this))
+    , m_table(templateTable(QStringLiteral("jorvane.pref.template"), this))
     , m_segments(new SegmentedControl({tr("Edit"), tr("Duplicate"), tr("Delete"), tr("Share")},
                                       true, this))
     , m_title(new QLineEdit(this))
     , m_listButton(new QComboBox(this))
-    , m_tasksTable(new TemplateReorderList(QStringLiteral("jorvane.pref.template.task"), this))
+    , m_tasksTable(templateTable(QStringLiteral("jorvane.pref.template.task"), this))
     , m_taskSegments(new SegmentedControl({tr("Add"), tr("Edit"), tr("Delete")}, true, this))
     , m_addEdit(new QPushButton(this))
     , m_close(new QPushButton(tr("Close"), this))
@@ -559,8 +568,10 @@ PrefTemplatesViewController::PrefTemplatesViewController(QWidget *parent)
         templateSelectionChanged();
         return false;
     };
-    m_table->moved = [this](const QList<int> &rows, int row) { moveTemplates(rows, row); };
-    m_tasksTable->moved = [this](const QList<int> &rows, int row) { moveTasks(rows, row); };
+    connect(m_table, &PrefReorderList::rowsDropped, this,
+            &PrefTemplatesViewController::moveTemplates);
+    connect(m_tasksTable, &PrefReorderList::rowsDropped, this,
+            &PrefTemplatesViewController::moveTasks);
     connect(m_table, &QListWidget::itemSelectionChanged, this, [this] {
         QTimer::singleShot(0, this, &PrefTemplatesViewController::templateSelectionChanged);
     });

@@ -17,8 +17,8 @@ class QPushButton;
 
 namespace jv {
 
-class PrefRelativeDateViewController;
-class TemplateReorderList;
+class RelativeDateTimeSheet;
+class PrefReorderList;
 class SegmentedControl;
 
 // The text-list sheet ("Subtasks"): an ordered list of short texts, typed and added (as typed;
@@ -32,7 +32,7 @@ public:
     explicit PrefAddSubtasksViewController(const QStringList &texts, QWidget *parent = nullptr);
 
     const QStringList &currentTexts() const { return m_texts; }
-    TemplateReorderList *tableView() const { return m_table; }
+    PrefReorderList *tableView() const { return m_table; }
     SegmentedControl *segmentedControl() const { return m_segments; }
     QLineEdit *textField() const { return m_field; }
     QPushButton *addButton() const { return m_add; }
@@ -50,7 +50,7 @@ private:
     void reload();
 
     QStringList m_texts;
-    TemplateReorderList *m_table;
+    PrefReorderList *m_table;
     SegmentedControl *m_segments;
     QLineEdit *m_field;
     QPushButton *m_add;
@@ -84,8 +84,8 @@ public:
     QPushButton *doneButton() const { return m_done; }
     QPushButton *cancelButton() const { return m_cancel; }
 
-    PrefRelativeDateViewController *openRelativeDate(TemplateEditing::DateRow row);
-    void relativeDateSelected(PrefRelativeDateViewController *sheet);
+    RelativeDateTimeSheet *openRelativeDate(TemplateEditing::DateRow row);
+    void relativeDateSelected(RelativeDateTimeSheet *sheet);
     void deleteDate(TemplateEditing::DateRow row);
     // The notes as the notes alert saves them (an empty text empties the notes).
     void saveNotes(const QString &notes);
@@ -137,8 +137,8 @@ public:
     int editingIndex() const { return m_editingIndex; }
     const QList<calstore::Calendar> &listsArray() const { return m_listsArray; }
 
-    TemplateReorderList *tableView() const { return m_table; }
-    TemplateReorderList *tasksTableView() const { return m_tasksTable; }
+    PrefReorderList *tableView() const { return m_table; }
+    PrefReorderList *tasksTableView() const { return m_tasksTable; }
     SegmentedControl *tableSegmentedControl() const { return m_segments; }
     SegmentedControl *tasksTableSegmentedControl() const { return m_taskSegments; }
     QLineEdit *titleTextField() const { return m_title; }
@@ -183,11 +183,11 @@ private:
     int m_editingIndex = -1;
     int m_editingTaskIndex = -1;
     QList<calstore::Calendar> m_listsArray;
-    TemplateReorderList *m_table;
+    PrefReorderList *m_table;
     SegmentedControl *m_segments;
     QLineEdit *m_title;
     QComboBox *m_listButton;
-    TemplateReorderList *m_tasksTable;
+    PrefReorderList *m_tasksTable;
     SegmentedControl *m_taskSegments;
     QPushButton *m_addEdit;
     QPushButton *m_close;

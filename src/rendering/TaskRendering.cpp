@@ -173,14 +173,13 @@ void appendSubtasks(Block &block, const QList<Subtask> &subtasks, bool hideCompl
     block.plain += u'\n';
 }
 
-Block taskBlock(const JVItem &item, bool showNotes, bool showSubtasks, bool hideCompleted,
-                bool showListName, bool showDates)
+Block taskBlock(const JVItem &item, const PageSwitches &switches)
 {
     Block block;
     const QString mark = item.isCompleted ? kDoneMark : kOpenMark;
     const QString title =
         TaskRendering::priorityMark(item.priority, TaskRendering::isExchange(item)) + item.title;
-    const TaskDetail detail = taskDetail(item, showListName, showDates);
+    const TaskDetail detail = taskDetail(item, switches.showListNames, switches.showDates);
     block.plain = mark + u' ' + title;
     if (detail.present)
         block.plain += u'\n' + kFour + detail.plain;
@@ -189,12 +188,12 @@ Block taskBlock(const JVItem &item, bool showNotes, bool showSubtasks, bool hide
                  open("div", kContentStyle) +
                  element("p", kTitleStyle, TaskRendering::escapeHTML(title)) +
                  element("p", kTaskDetailStyle, detail.html);
-    if (showNotes && !item.realNotes.isEmpty()) {
+    if (switches.showNotes && !item.realNotes.isEmpty()) {
         block.plain += u'\n' + item.realNotes + u'\n';
         block.html += element("p", kNoteStyle, TaskRendering::escapeHTML(item.realNotes));
     }
-    if (showSubtasks)
-        appendSubtasks(block, item.subtasks, hideCompleted);
+    if (switches.showSubtasks)
+        appendSubtasks(block, item.subtasks, switches.hideCompletedSubtasks);
     block.plain += QStringLiteral(" \n\n");
     block.html += QStringLiteral("</div></div>");
     return block;
@@ -332,21 +331,19 @@ bool TaskRendering::isExchange(const JVItem &item)
            JVData::shared().isExchangeCalendar(item.calendarJVIdentifier);
 }
 
-RenderedText TaskRendering::shareStringsForItems(const QList<JVItem> &items, bool showNotes,
-                                                 bool showSubtasks, bool hideCompletedSubtasks,
-                                                 bool showListName, bool showFooter)
+RenderedText TaskRendering::shareStringsForItems(const QList<JVItem> &items,
+                                                 const PageSwitches &switches)
 {
     RenderedText result;
     QString body;
     for (const JVItem &item : items) {
-        const Block block = item.isTask ? taskBlock(item, showNotes, showSubtasks,
-                                                    hideCompletedSubtasks, showListName, true)
-                                        : sharedEventBlock(item, showNotes);
+        const Block block =
+            item.isTask ? taskBlock(item, switches) : sharedEventBlock(item, switches.showNotes);
         result.plainString += block.plain;
         body += block.html;
     }
     QString end = kPageEnd;
-    if (showFooter)
+    if (switches.showFooter)
         end = element("div", kFooterStyle,
                       QStringLiteral("<a href=\"") + productWebAddress() +
                           QStringLiteral("\">Jorvane</a>")) +
@@ -360,7 +357,8 @@ QString TaskRendering::sharePlainText(const QList<JVItem> &items)
 {
     const bool hide =
         Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask));
-    return shareStringsForItems(items, true, true, hide, true, true).plainString;
+    return shareStringsForItems(items, {.hideCompletedSubtasks = hide, .showListNames = true})
+        .plainString;
 }
 
 RenderedText TaskRendering::printStringsForSections(const QString &title, const QString &subtitle,
@@ -392,9 +390,7 @@ RenderedText TaskRendering::printStringsForSections(const QString &title, const 
             break;
         case PageEntry::Kind::Item:
             block = entry.item.isTask
-                        ? taskBlock(entry.item, switches.showNotes, switches.showSubtasks,
-                                    switches.hideCompletedSubtasks, switches.showListNames,
-                                    switches.showDates)
+                        ? taskBlock(entry.item, switches)
                         : printedEventBlock(entry.item, switches.showNotes, switches.showDates);
             break;
         case PageEntry::Kind::ReportRow:

@@ -66,11 +66,11 @@ public:
     // Whether the item's list belongs to an Exchange account (the item store's answer).
     static bool isExchange(const JVItem &item);
 
-    // The items as copied and shared: tasks and events in order, with notes, subtasks and the
-    // list name as the switches say, and the product footer ending the HTML page.
-    static RenderedText shareStringsForItems(const QList<JVItem> &items, bool showNotes,
-                                             bool showSubtasks, bool hideCompletedSubtasks,
-                                             bool showListName, bool showFooter);
+    // The items as copied and shared: tasks and events in order, with notes, subtasks, the
+    // list names, the dates of tasks and the product footer ending the HTML page as the
+    // switches say (memo, section titles and day notes are for pages).
+    static RenderedText shareStringsForItems(const QList<JVItem> &items,
+                                             const PageSwitches &switches);
     // The text every caller copies and shares: notes, subtasks, list names and footer shown,
     // completed subtasks hidden as the device setting "hideCompletedSubtask" says.
     static QString sharePlainText(const QList<JVItem> &items);

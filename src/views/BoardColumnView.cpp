@@ -1223,9 +1223,11 @@ void BoardColumnView::paste()
             if (!source)
                 continue;
             JVItem copy = *source;
-            JVAction::shared().addCopiedTask(copy, currentViewCode(viewData()), state.currentDate(),
-                                             state.currentDate(), state.currentList(),
-                                             m_column.title);
+            JVAction::shared().addCopiedTask(copy, {.view = currentViewCode(viewData()),
+                                                    .day = state.currentDate(),
+                                                    .viewDate = state.currentDate(),
+                                                    .list = state.currentList(),
+                                                    .columnTitle = m_column.title});
         }
         refreshItemDelay(0.1);
         return;

@@ -58,7 +58,8 @@ QString translated(const char *text)
 
 QString plainText(const QList<JVItem> &items, bool hideCompletedSubtasks)
 {
-    return TaskRendering::shareStringsForItems(items, true, true, hideCompletedSubtasks, true, true)
+    return TaskRendering::shareStringsForItems(
+               items, {.hideCompletedSubtasks = hideCompletedSubtasks, .showListNames = true})
         .plainString;
 }
 
@@ -108,8 +109,10 @@ void pasteIntoCurrentList(QWidget *window)
             if (found == tasks.cend())
                 continue;
             JVItem copy = *found;
-            JVAction::shared().addCopiedTask(copy, viewCode(data.currentView()), data.currentDate(),
-                                             data.currentDate(), data.currentList(), QString());
+            JVAction::shared().addCopiedTask(copy, {.view = viewCode(data.currentView()),
+                                                    .day = data.currentDate(),
+                                                    .viewDate = data.currentDate(),
+                                                    .list = data.currentList()});
         }
         return;
     }

@@ -50,7 +50,7 @@ private slots:
         List work;
         work.identifier = s.listIdentifier(kWork);
         work.type = ListType::Single;
-        engine.addCopiedTask(bread, 0, day(15), day(15), work, QString());
+        engine.addCopiedTask(bread, {.view = 0, .day = day(15), .viewDate = day(15), .list = work});
         QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kWork));
         QCOMPARE(s.store->created, QStringList{"Bake bread"});
         s.advance(0.1);
@@ -111,7 +111,8 @@ private slots:
         JVItem milk = s.task(QStringLiteral("Buy milk"));
         const std::optional<List> list =
             withList ? std::optional<List>(smartList(filters)) : std::nullopt;
-        s.engine().addCopiedTask(milk, view, day(18), day(18), list, QString());
+        s.engine().addCopiedTask(milk,
+                                 {.view = view, .day = day(18), .viewDate = day(18), .list = list});
         QCOMPARE(fromReferenceSeconds(milk.dueDateInt), due);
         QCOMPARE(fromReferenceSeconds(milk.alertInt), alert);
     }
@@ -122,7 +123,7 @@ private slots:
         JVItem bread = s.task(QStringLiteral("Bake bread"));
         bread.alertInt = seconds(day(14, 7, 0));
         bread.hasTimeAlarm = true;
-        s.engine().addCopiedTask(bread, 1, day(19), day(19), std::nullopt, QString());
+        s.engine().addCopiedTask(bread, {.view = 1, .day = day(19), .viewDate = day(19)});
         QCOMPARE(fromReferenceSeconds(bread.dueDateInt), day(19));
         QVERIFY(bread.isAllDay);
         QCOMPARE(fromReferenceSeconds(bread.alertInt), day(19));
@@ -176,7 +177,8 @@ private slots:
         bread.realNotes = QStringLiteral("Rye");
         bread.subtasks = {Subtask(QStringLiteral("Flour"), false)};
         bread.notes = QStringLiteral("Rye\n\n[ ] Flour");
-        s.engine().addCopiedTask(bread, 0, day(15), day(15), smartList(filters), QString());
+        s.engine().addCopiedTask(
+            bread, {.view = 0, .day = day(15), .viewDate = day(15), .list = smartList(filters)});
         QCOMPARE(bread.title, title);
         QCOMPARE(bread.realNotes, notes.section(QLatin1Char('\n'), 0, 0));
         if (onNotes)
@@ -192,14 +194,16 @@ private slots:
         hiding.reminderCalendars = QStringList{s.listIdentifier(kInbox)};
         hiding.excludeLists = true;
         JVDBTestAccess().listOrder() = {s.listIdentifier(kInbox), s.listIdentifier(kWork)};
-        s.engine().addCopiedTask(bread, 0, day(15), day(15), hiding, QString());
+        s.engine().addCopiedTask(bread,
+                                 {.view = 0, .day = day(15), .viewDate = day(15), .list = hiding});
         QCOMPARE(bread.calendarJVIdentifier, s.listIdentifier(kWork));
 
         // The default list is shown: the task keeps its list.
         JVItem milk = s.task(QStringLiteral("Buy milk"));
         List hidingWork = hiding;
         hidingWork.reminderCalendars = QStringList{s.listIdentifier(kWork)};
-        s.engine().addCopiedTask(milk, 0, day(15), day(15), hidingWork, QString());
+        s.engine().addCopiedTask(
+            milk, {.view = 0, .day = day(15), .viewDate = day(15), .list = hidingWork});
         QCOMPARE(milk.calendarJVIdentifier, s.listIdentifier(kInbox));
     }
 
@@ -207,12 +211,17 @@ private slots:
     {
         ActionSession s(sundayMorning());
         JVItem bread = s.task(QStringLiteral("Bake bread"));
-        s.engine().addCopiedTask(bread, 11, day(15), day(15), smartList({}),
-                                 QStringLiteral("High Priority"));
+        s.engine().addCopiedTask(bread, {.view = 11,
+                                         .day = day(15),
+                                         .viewDate = day(15),
+                                         .list = smartList({}),
+                                         .columnTitle = QStringLiteral("High Priority")});
         QCOMPARE(s.neighbours->drops, QStringList{"Bake bread/High Priority/11"});
         JVItem report = s.task(QStringLiteral("Quarterly report"));
-        s.engine().addCopiedTask(report, 11, day(15), day(15), std::nullopt,
-                                 QStringLiteral("High Priority"));
+        s.engine().addCopiedTask(report, {.view = 11,
+                                          .day = day(15),
+                                          .viewDate = day(15),
+                                          .columnTitle = QStringLiteral("High Priority")});
         QCOMPARE(s.neighbours->drops.size(), 1);
     }
 };

@@ -124,7 +124,9 @@ private slots:
         QFETCH(QList<JVItem>, cached);
         QFETCH(std::optional<QDateTime>, today);
         QFETCH(QStringList, result);
-        QCOMPARE(identifiers(JVDB::addCachedCompletedTasks(fetched, cached, today)), result);
+        QCOMPARE(identifiers(JVDB::addCachedCompletedTasks(
+                     {.items = fetched, .cached = cached, .today = today})),
+                 result);
     }
 
     void aCachedTaskTheStoreRejectsIsLeftOut()
@@ -133,9 +135,9 @@ private slots:
         const QList<JVItem> cached = {task("gone", true, start - 50 * kDay),
                                       task("kept", true, start - 60 * kDay)};
         const auto belongs = [](const JVItem &item) { return item.identifier != "gone"; };
-        QCOMPARE(
-            identifiers(JVDB::addCachedCompletedTasks({}, cached, localTime(2026, 3, 15), belongs)),
-            QStringList{"kept"});
+        QCOMPARE(identifiers(JVDB::addCachedCompletedTasks(
+                     {.cached = cached, .today = localTime(2026, 3, 15), .belongs = belongs})),
+                 QStringList{"kept"});
     }
 
     void theFileLoadsOnceAndIsWrittenWhenItDiffers()

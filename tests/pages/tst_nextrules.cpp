@@ -373,7 +373,11 @@ private slots:
             const auto kind = GoalsDocument::View(view);
             const QList<GoalSection> sections =
                 GoalsDocument::buildRows(document.data(), kind, march, categories);
-            document.applyEditedText("T", sections.at(section), kind, category, categories, march);
+            document.applyEditedText("T", {.section = sections.at(section),
+                                           .view = kind,
+                                           .categoryIndex = category,
+                                           .categories = categories,
+                                           .selectedDate = march});
             // The first edit of the example too lands where it was written.
             QCOMPARE(document.data(), expected);
             QVERIFY(!document.isExample());

@@ -7,13 +7,13 @@
 #include "PreferencesTestSupport.h"
 
 #include "actions/SmartAddSnippets.h"
+#include "editors/RelativeDateTimeSheet.h"
 #include "lists/ListIconImages.h"
 #include "lists/SegmentedControl.h"
 #include "preferences/PrefForm.h"
 #include "preferences/PrefNewTaskRules.h"
 #include "preferences/PrefNewTaskSheets.h"
 #include "preferences/PrefNewTaskViewController.h"
-#include "preferences/PrefRelativeDateViewController.h"
 #include "preferences/PrefSheet.h"
 #include "preferences/PrefSnippetsViewController.h"
 #include "preferences/PrefTabViewController.h"
@@ -41,7 +41,7 @@ QVariantMap storedDefaults()
 }
 
 // Chooses a day offset and a time in an open sheet and presses Done.
-void choose(PrefRelativeDateViewController *sheet, int offset, QTime time)
+void choose(RelativeDateTimeSheet *sheet, int offset, QTime time)
 {
     QVERIFY(sheet);
     const int index = offset + sheet->negativeCount;
@@ -159,7 +159,7 @@ private slots:
     {
         PreferencesFixture fixture;
         PrefNewTaskViewController pane;
-        PrefRelativeDateViewController *sheet = pane.openRelativeDate(PrefNewTaskRules::Alert);
+        RelativeDateTimeSheet *sheet = pane.openRelativeDate(PrefNewTaskRules::Alert);
         QVERIFY(sheet->noneButton()->isHidden());
         QVERIFY(sheet->daysButton()->isHidden());
         sheet->noTimeButton()->click();
@@ -219,7 +219,7 @@ private slots:
 
     void relativeDateSheetDays()
     {
-        PrefRelativeDateViewController sheet;
+        RelativeDateTimeSheet sheet;
         sheet.relativeDateNumber = PrefNewTaskRules::kNoDate;
         sheet.date = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
         sheet.setup();
@@ -228,35 +228,32 @@ private slots:
         QCOMPARE(sheet.daysButton()->itemText(100), QStringLiteral("The day"));
         QCOMPARE(sheet.daysButton()->currentIndex(), 100);
         QList<qint64> answers;
-        connect(
-            &sheet, &PrefRelativeDateViewController::relativeDateSelected, this,
-            [&answers](PrefRelativeDateViewController *s) { answers << s->relativeDateNumber; });
+        connect(&sheet, &RelativeDateTimeSheet::timeChosen, this,
+                [&answers](RelativeDateTimeSheet *s) { answers << s->relativeDateNumber; });
         sheet.doneButton()->click();
         QCOMPARE(answers, QList<qint64>{0});
 
-        PrefRelativeDateViewController second;
+        RelativeDateTimeSheet second;
         second.relativeDateNumber = PrefNewTaskRules::kNoDate;
         second.setup();
-        connect(
-            &second, &PrefRelativeDateViewController::relativeDateSelected, this,
-            [&answers](PrefRelativeDateViewController *s) { answers << s->relativeDateNumber; });
+        connect(&second, &RelativeDateTimeSheet::timeChosen, this,
+                [&answers](RelativeDateTimeSheet *s) { answers << s->relativeDateNumber; });
         second.daysButton()->setCurrentIndex(0);
         emit second.daysButton()->activated(0);
         second.doneButton()->click();
         QCOMPARE(answers, (QList<qint64>{0, -100}));
         // Cancel answers nothing.
-        PrefRelativeDateViewController third;
+        RelativeDateTimeSheet third;
         third.setup();
-        connect(
-            &third, &PrefRelativeDateViewController::relativeDateSelected, this,
-            [&answers](PrefRelativeDateViewController *s) { answers << s->relativeDateNumber; });
+        connect(&third, &RelativeDateTimeSheet::timeChosen, this,
+                [&answers](RelativeDateTimeSheet *s) { answers << s->relativeDateNumber; });
         third.cancelButton()->click();
         QCOMPARE(answers.size(), 2);
     }
 
     void relativeDateSheetRelativeTime()
     {
-        PrefRelativeDateViewController sheet;
+        RelativeDateTimeSheet sheet;
         sheet.showType = true;
         sheet.setup();
         QCOMPARE(sheet.relativeTimePopUpButton()->count(), 1440);

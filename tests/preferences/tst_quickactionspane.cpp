@@ -16,7 +16,7 @@
 #include "preferences/PrefEditActionViewController.h"
 #include "preferences/PrefEditQuickActionViewController.h"
 #include "preferences/PrefQuickActionsViewController.h"
-#include "preferences/PrefReorderView.h"
+#include "preferences/PrefReorder.h"
 #include "preferences/PrefTabViewController.h"
 #include "preferences/QuickActionShare.h"
 #include "preferences/StepTextListSheet.h"
@@ -84,10 +84,10 @@ QStringList identifiers(const QList<QVariantMap> &records, const char *key = "id
     return result;
 }
 
-void drop(PrefReorderModel *model, int from, int to)
+void drop(PrefReorderList *table, int from, int to)
 {
-    std::unique_ptr<QMimeData> data(model->mimeData({model->index(from)}));
-    model->dropMimeData(data.get(), Qt::MoveAction, to, 0, QModelIndex());
+    std::unique_ptr<QMimeData> data(table->dragData({from}));
+    QVERIFY(table->acceptDrop(data.get(), table, to));
 }
 
 QString listIdentifierTitled(const QString &title)
@@ -150,15 +150,17 @@ private slots:
         JVDB::shared().setQuickActions({quickAction("A", "a"), quickAction("B", "b"),
                                         quickAction("C", "c"), quickAction("D", "d")});
         PrefQuickActionsViewController pane;
-        drop(pane.model(), 0, 3);
+        drop(pane.tableView(), 0, 3);
         QCOMPARE(identifiers(JVDB::shared().quickActions()), (QStringList{"B", "C", "A", "D"}));
         // A drop onto a row is refused.
-        std::unique_ptr<QMimeData> data(pane.model()->mimeData({pane.model()->index(0)}));
-        QVERIFY(!pane.model()->canDropMimeData(data.get(), Qt::MoveAction, -1, -1,
-                                               pane.model()->index(1)));
+        PrefReorderList *table = pane.tableView();
+        pane.resize(300, 300);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QCOMPARE(table->gapAt(table->visualItemRect(table->item(1)).center()), -1);
         // A drag from another program, even of our type, is refused.
         QMimeData foreign;
-        foreign.setData(PrefQuickActionsViewController::kDragType, "0");
+        foreign.setData(PrefReorder::mimeType(PrefQuickActionsViewController::kDragType), "0");
         QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &foreign, Qt::LeftButton,
                               Qt::NoModifier);
         QApplication::sendEvent(pane.tableView()->viewport(), &enter);
@@ -167,7 +169,7 @@ private slots:
         QList<QVariantMap> now = JVDB::shared().quickActions();
         now.append(quickAction("E", "e"));
         JVDB::shared().setQuickActions(now);
-        QCOMPARE(pane.model()->rowCount(), 5);
+        QCOMPARE(pane.tableView()->count(), 5);
         pane.selectRow(0);
         pane.deleteSelectedQuickAction();
         QCOMPARE(identifiers(JVDB::shared().quickActions()), (QStringList{"C", "A", "D", "E"}));
@@ -381,7 +383,7 @@ private slots:
         QCOMPARE(editor->favourites().size(), 7);
         QVERIFY(editor->favourites().last().value(QStringLiteral("favID")) !=
                 seeded.first().value(QStringLiteral("favID")));
-        drop(editor->model(), 0, 3);
+        drop(editor->tableView(), 0, 3);
         QCOMPARE(editor->favourites().at(2).value(QStringLiteral("title")).toString(),
                  QStringLiteral("Mine"));
         QCOMPARE(writes.count, 0);

@@ -10,9 +10,9 @@
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "preferences/PrefAutomationViewController.h"
+#include "preferences/PrefReorder.h"
 #include "preferences/PrefTemplatesViewController.h"
 #include "preferences/TemplateEditing.h"
-#include "preferences/TemplateReorderList.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,7 +93,7 @@ private slots:
             five << templateRecord(QString::fromLatin1(title), {QStringLiteral("t")});
         JVUser::shared().setValue(SettingsKey::templates, five);
         PrefTemplatesViewController pane;
-        TemplateReorderList *table = pane.tableView();
+        PrefReorderList *table = pane.tableView();
         std::unique_ptr<QMimeData> data(table->dragData({0, 1}));
         QListWidget stranger;
         QVERIFY(!table->acceptDrop(data.get(), &stranger, 4));

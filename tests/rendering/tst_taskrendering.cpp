@@ -96,7 +96,7 @@ private slots:
     void shareGolden()
     {
         const RenderedText text =
-            TaskRendering::shareStringsForItems(sampleItems(), true, true, false, true, true);
+            TaskRendering::shareStringsForItems(sampleItems(), {.showListNames = true});
         compareGolden(text.plainString, QStringLiteral("share.txt"));
         compareGolden(text.htmlString, QStringLiteral("share.html"));
         for (const QString &markup : kUserMarkup)
@@ -167,16 +167,17 @@ private slots:
         JVItem bare = task(QStringLiteral("bare"));
         bare.title = QStringLiteral("Bare");
         bare.calendarTitle = QStringLiteral("Home");
-        RenderedText text =
-            TaskRendering::shareStringsForItems({bare}, true, true, false, false, false);
+        RenderedText text = TaskRendering::shareStringsForItems({bare}, {.showFooter = false});
         QCOMPARE(text.plainString, QStringLiteral("\u25EF Bare\n \n\n"));
         QVERIFY(text.htmlString.contains(QStringLiteral("line-height:20px;\"></p>")));
         QVERIFY(text.htmlString.endsWith(QStringLiteral("</div></div></body></html>")));
 
         bare.subtasks = {Subtask(QStringLiteral("a"), true), Subtask(QStringLiteral("b"), false)};
-        text = TaskRendering::shareStringsForItems({bare}, true, true, true, false, false);
+        text = TaskRendering::shareStringsForItems(
+            {bare}, {.hideCompletedSubtasks = true, .showFooter = false});
         QCOMPARE(text.plainString, QStringLiteral("\u25EF Bare\n    \u25EF b\n\n \n\n"));
-        text = TaskRendering::shareStringsForItems({bare}, true, false, true, false, false);
+        text = TaskRendering::shareStringsForItems(
+            {bare}, {.showSubtasks = false, .hideCompletedSubtasks = true, .showFooter = false});
         QCOMPARE(text.plainString, QStringLiteral("\u25EF Bare\n \n\n"));
     }
 

@@ -3,9 +3,9 @@
 // The preferences window's General, Notifications and New Task tabs and their sheets.
 
 #include "ScreenSet.h"
+#include "editors/RelativeDateTimeSheet.h"
 #include "itemstore/JVDB.h"
 #include "preferences/PrefNewTaskSheets.h"
-#include "preferences/PrefRelativeDateViewController.h"
 #include "preferences/PrefSheet.h"
 #include "preferences/PrefSheets.h"
 #include "preferences/PrefShortcutViewController.h"
@@ -48,7 +48,7 @@ bool renderPreferences(screenshots::Shooter &shooter)
         ok &= shooter.save(sheet, QStringLiteral("preferences-contextual"));
     }
     {
-        jv::PrefRelativeDateViewController sheet;
+        jv::RelativeDateTimeSheet sheet;
         sheet.titleString = QStringLiteral("Due Date");
         sheet.relativeDateNumber = 1;
         sheet.date = QDateTime(QDate(2001, 1, 1), QTime(18, 0));
@@ -56,7 +56,7 @@ bool renderPreferences(screenshots::Shooter &shooter)
         ok &= shooter.save(sheet, QStringLiteral("preferences-relative-date"));
     }
     {
-        jv::PrefRelativeDateViewController sheet;
+        jv::RelativeDateTimeSheet sheet;
         sheet.titleString = QStringLiteral("Alert");
         sheet.showType = true;
         sheet.isRelativeTime = true;

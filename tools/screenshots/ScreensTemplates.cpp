@@ -11,8 +11,8 @@
 #include "pages/TodaySettingsSheet.h"
 #include "platform/Defaults.h"
 #include "preferences/PrefAutomationViewController.h"
+#include "preferences/PrefReorder.h"
 #include "preferences/PrefTemplatesViewController.h"
-#include "preferences/TemplateReorderList.h"
 
 #include <QApplication>
 #include <QDialog>

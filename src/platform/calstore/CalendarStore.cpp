@@ -1171,7 +1171,13 @@ struct CalendarStore::Private
 
         const bool moving = source->folder != target->folder;
         if (moving)
-            return stageMove(item, kind, toWrite, written, *location, base, *target);
+            return stageMove(StagedMove<Item>{.item = item,
+                                              .kind = kind,
+                                              .toWrite = toWrite,
+                                              .written = written,
+                                              .location = *location,
+                                              .base = base,
+                                              .target = *target});
 
         QMutexLocker lock(&mutex);
         // Saved again at commit onto the file as it is then, if another program changed it.
@@ -1198,12 +1204,26 @@ struct CalendarStore::Private
     // (the whole file, under its name, when it holds nothing else) and leave the source. Commit
     // writes both or neither.
     template<typename Item>
-    StoreResult stageMove(Item &item, EntityType kind, const Item &toWrite,
-                          const IcsWriteResult &written, const Location &location,
-                          const Base &base, const CalendarEntry &target)
+    struct StagedMove
     {
+        Item &item;
+        EntityType kind;
+        const Item &toWrite;           // the item as it is written
+        const IcsWriteResult &written; // its file with the edit
+        const Location &location;      // where it is now
+        const Base &base;              // the file as read
+        const CalendarEntry &target;   // the calendar it moves to
+    };
+    template<typename Item>
+    StoreResult stageMove(const StagedMove<Item> &move)
+    {
+        Item &item = move.item;
+        const EntityType kind = move.kind;
+        const IcsWriteResult &written = move.written;
+        const Location &location = move.location;
+        const Base &base = move.base;
         const QByteArray edited = written.unchanged ? base.bytes : written.bytes;
-        const IcsWriteResult left = removeWhole(toWrite, edited);
+        const IcsWriteResult left = removeWhole(move.toWrite, edited);
         if (!left.ok())
             return refused(left, location.path);
         QByteArray moved = edited;
@@ -1217,7 +1237,7 @@ struct CalendarStore::Private
         }
         QMutexLocker lock(&mutex);
         const QString path =
-            newItemPathLocked(target.folder, location.uid,
+            newItemPathLocked(move.target.folder, location.uid,
                               left.removeFile ? QFileInfo(location.path).fileName() : QString());
         stageFileLocked(path, std::nullopt, moved).moveSource = location.path;
         Change &origin = left.removeFile
