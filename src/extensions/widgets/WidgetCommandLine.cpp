@@ -2,6 +2,7 @@
 
 #include "extensions/widgets/WidgetCommandLine.h"
 
+#include "extensions/widgets/BoardWidgetCommandLine.h"
 #include "extensions/widgets/ListWidgetProvider.h"
 #include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/WidgetRender.h"
@@ -123,6 +124,23 @@ void runView(const QString &mode, const QStringList &arguments,
     if (!config || !applyNow(arguments, &error)) {
         out(error);
         finished(64);
+        return;
+    }
+    // The board and Next widgets.
+    if (BoardWidgetCommandLine::handles(config->kind)) {
+        const QString target = option(arguments, QStringLiteral("--out"));
+        if (mode == QLatin1String("--render") && target.isEmpty()) {
+            out("usage: jorvane-widgets --render KIND --family F --out f.png\n");
+            finished(64);
+            return;
+        }
+        BoardWidgetCommandLine::run(
+            mode, *config,
+            option(arguments, QStringLiteral("--scheme")) == QLatin1String("dark")
+                ? WidgetColorScheme::dark
+                : WidgetColorScheme::light,
+            target, out, finished,
+            number(arguments, QStringLiteral("--wait-ms")).value_or(JVWidgetDB::kCacheWaitMs));
         return;
     }
     if (!ListWidgetProvider::sizeForKind(config->kind)) {

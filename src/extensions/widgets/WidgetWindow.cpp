@@ -2,7 +2,9 @@
 
 #include "extensions/widgets/WidgetWindow.h"
 
+#include "extensions/widgets/BoardWidgetProvider.h"
 #include "extensions/widgets/ListWidgetProvider.h"
+#include "extensions/widgets/NextWidgetProvider.h"
 #include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/WidgetIconProvider.h"
 
@@ -18,6 +20,7 @@
 static void initWidgetResources()
 {
     Q_INIT_RESOURCE(widgets);
+    Q_INIT_RESOURCE(symbols);
 }
 
 namespace jv {
@@ -42,10 +45,18 @@ WidgetWindow::WidgetWindow(WidgetConfig config, QWidget *parent)
 void WidgetWindow::loadView()
 {
     m_list = ListWidgetProvider::sizeForKind(m_config.kind).has_value();
-    setSource(QUrl(m_list ? QStringLiteral("qrc:/qml/widgets/ListWidget.qml")
-                          : QStringLiteral("qrc:/qml/widgets/ListWidgetPlaceholder.qml")));
+    QString view = m_list ? QStringLiteral("qrc:/qml/widgets/ListWidget.qml")
+                          : QStringLiteral("qrc:/qml/widgets/ListWidgetPlaceholder.qml");
+    // The board and Next widgets, drawn from their layouts with the list widgets' signals.
+    const bool laidOut = m_config.kind == BoardWidgetProvider::kKind ||
+                         m_config.kind == NextWidgetProvider::kKind;
+    if (m_config.kind == BoardWidgetProvider::kKind)
+        view = QStringLiteral("qrc:/qml/widgets/BoardWidget.qml");
+    if (m_config.kind == NextWidgetProvider::kKind)
+        view = QStringLiteral("qrc:/qml/widgets/NextWidget.qml");
+    setSource(QUrl(view));
     QQuickItem *root = rootObject();
-    if (!m_list || !root)
+    if ((!m_list && !laidOut) || !root)
         return;
     connect(root, SIGNAL(openUrl(QString)), this, SLOT(onOpenUrl(QString)));
     connect(root, SIGNAL(completeTask(QString)), this, SLOT(onCompleteTask(QString)));
