@@ -50,7 +50,8 @@ bool saveFocusRecord(const QVariantMap &period);
 // The same with the lock already held.
 void saveFocusRecordLocked(const QVariantMap &period);
 // Whether the period of that start was closed by another process: "_active.json" is gone and
-// its record is stored. Ask with the lock held.
+// its record is stored without an "endTime" (as an idle period is closed). Ask with the lock
+// held.
 bool wasClosedElsewhere(qint64 startTime);
 // Ends the running period: stores it as `saveFocusRecord` does, unless another process closed
 // it meanwhile (its record is kept, not stored twice). False when the lock could not be had.

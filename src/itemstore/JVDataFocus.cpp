@@ -84,8 +84,23 @@ bool saveFocusRecord(const QVariantMap &period)
 bool wasClosedElsewhere(qint64 startTime)
 {
     const std::optional<QString> active = ContainerFiles::filePath(ContainerFiles::kActiveFocus);
-    return active && !QFileInfo::exists(*active) &&
-           QFileInfo::exists(recordsFolder() + QLatin1Char('/') + recordFileName(startTime));
+    if (!active || QFileInfo::exists(*active))
+        return false;
+    // A period closed for idling is stored as it stood, without an end; one the application
+    // ended has its "endTime" (a new period of the same second is no closed one).
+    const QString name = recordFileName(startTime);
+    const QString stem = recordsFolder() + QLatin1Char('/') + name.chopped(5);
+    QString path = stem + QStringLiteral(".json");
+    for (int suffix = 2; QFileInfo::exists(path); ++suffix) {
+        QString error;
+        const std::optional<QVariantMap> record = JsonFiles::readObject(path, &error);
+        if (record &&
+            SettingsValue::integer(record->value(QStringLiteral("startTime"))) == startTime &&
+            !SettingsValue::integer(record->value(QStringLiteral("endTime"))))
+            return true;
+        path = stem + QLatin1Char('-') + QString::number(suffix) + QStringLiteral(".json");
+    }
+    return false;
 }
 
 bool endFocusPeriod(const QVariantMap &period)

@@ -158,7 +158,7 @@ Rectangle {
                 sourceSize: Qt.size(26, 26)
                 rotation: root.layout.refreshing ? 90 : 360
                 Behavior on rotation { NumberAnimation { duration: 1000; easing.type: Easing.InOutQuad } }
-                source: root.icon("symbol-refresh", root.layout.refreshing ? root.subTextColor : root.textColor)
+                source: root.icon("theme-view-refresh", root.layout.refreshing ? root.subTextColor : root.textColor)
             }
             MouseArea { anchors.fill: parent; onClicked: root.refresh() }
         }
@@ -171,7 +171,7 @@ Rectangle {
                 anchors.centerIn: parent
                 width: 14; height: 14
                 sourceSize: Qt.size(28, 28)
-                source: root.icon("symbol-plus", root.textColor)
+                source: root.icon("theme-list-add", root.textColor)
             }
             MouseArea { anchors.fill: parent; onClicked: root.openUrl(footer.f.plusUrl) }
         }

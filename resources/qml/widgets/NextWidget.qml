@@ -269,7 +269,7 @@ Rectangle {
                         sourceSize: Qt.size(24, 24)
                         rotation: root.layout.refreshing ? 90 : 360
                         Behavior on rotation { NumberAnimation { duration: 1000; easing.type: Easing.InOutQuad } }
-                        source: root.icon("symbol-refresh", root.layout.refreshing ? root.subTextColor : root.listColor)
+                        source: root.icon("theme-view-refresh", root.layout.refreshing ? root.subTextColor : root.listColor)
                     }
                     MouseArea { anchors.fill: parent; onClicked: root.refresh() }
                 }
