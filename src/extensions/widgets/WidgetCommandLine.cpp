@@ -126,23 +126,6 @@ void runView(const QString &mode, const QStringList &arguments,
         finished(64);
         return;
     }
-    // The board and Next widgets.
-    if (BoardWidgetCommandLine::handles(config->kind)) {
-        const QString target = option(arguments, QStringLiteral("--out"));
-        if (mode == QLatin1String("--render") && target.isEmpty()) {
-            out("usage: jorvane-widgets --render KIND --family F --out f.png\n");
-            finished(64);
-            return;
-        }
-        BoardWidgetCommandLine::run(
-            mode, *config,
-            option(arguments, QStringLiteral("--scheme")) == QLatin1String("dark")
-                ? WidgetColorScheme::dark
-                : WidgetColorScheme::light,
-            target, out, finished,
-            number(arguments, QStringLiteral("--wait-ms")).value_or(JVWidgetDB::kCacheWaitMs));
-        return;
-    }
     if (!ListWidgetProvider::sizeForKind(config->kind)) {
         out("no timeline for " + config->kind.toUtf8() + " yet\n");
         finished(2);
@@ -215,6 +198,33 @@ void runView(const QString &mode, const QStringList &arguments,
         number(arguments, QStringLiteral("--wait-ms")).value_or(JVWidgetDB::kCacheWaitMs));
 }
 
+// The board and Next widgets' views; false for the other kinds.
+bool runBoardOrNextView(const QString &mode, const QStringList &arguments,
+                        std::function<void(const QByteArray &)> out,
+                        std::function<void(int)> finished)
+{
+    QByteArray error;
+    const std::optional<WidgetConfig> config = viewConfig(arguments, mode, &error);
+    if (!config || !BoardWidgetCommandLine::handles(config->kind))
+        return false;
+    const QString target = option(arguments, QStringLiteral("--out"));
+    if (!applyNow(arguments, &error) || (mode == QLatin1String("--render") && target.isEmpty())) {
+        out(error.isEmpty() ? QByteArray("usage: jorvane-widgets --render KIND --family F "
+                                         "[--config c.json] [--now T] --out f.png\n")
+                            : error);
+        finished(64);
+        return true;
+    }
+    BoardWidgetCommandLine::run(
+        mode, *config,
+        option(arguments, QStringLiteral("--scheme")) == QLatin1String("dark")
+            ? WidgetColorScheme::dark
+            : WidgetColorScheme::light,
+        target, out, finished,
+        number(arguments, QStringLiteral("--wait-ms")).value_or(JVWidgetDB::kCacheWaitMs));
+    return true;
+}
+
 } // namespace
 
 bool isHeadless(const QStringList &arguments)
@@ -257,6 +267,8 @@ void run(const QStringList &arguments, std::function<void(const QByteArray &)> o
     }
     for (const char *mode : {"--dump-timeline", "--dump-links", "--render"}) {
         if (arguments.contains(QString::fromLatin1(mode))) {
+            if (runBoardOrNextView(QString::fromLatin1(mode), arguments, out, finished))
+                return;
             runView(QString::fromLatin1(mode), arguments, out, finished);
             return;
         }

@@ -44,19 +44,24 @@ WidgetWindow::WidgetWindow(WidgetConfig config, QWidget *parent)
 
 void WidgetWindow::loadView()
 {
+    // The board and Next widgets: drawn from their layouts, with the list widgets' signals.
+    if (m_config.kind == BoardWidgetProvider::kKind || m_config.kind == NextWidgetProvider::kKind) {
+        m_list = false;
+        setSource(QUrl(m_config.kind == BoardWidgetProvider::kKind
+                           ? QStringLiteral("qrc:/qml/widgets/BoardWidget.qml")
+                           : QStringLiteral("qrc:/qml/widgets/NextWidget.qml")));
+        if (QQuickItem *root = rootObject()) {
+            connect(root, SIGNAL(openUrl(QString)), this, SLOT(onOpenUrl(QString)));
+            connect(root, SIGNAL(completeTask(QString)), this, SLOT(onCompleteTask(QString)));
+            connect(root, SIGNAL(refresh()), this, SLOT(onRefresh()));
+        }
+        return;
+    }
     m_list = ListWidgetProvider::sizeForKind(m_config.kind).has_value();
-    QString view = m_list ? QStringLiteral("qrc:/qml/widgets/ListWidget.qml")
-                          : QStringLiteral("qrc:/qml/widgets/ListWidgetPlaceholder.qml");
-    // The board and Next widgets, drawn from their layouts with the list widgets' signals.
-    const bool laidOut = m_config.kind == BoardWidgetProvider::kKind ||
-                         m_config.kind == NextWidgetProvider::kKind;
-    if (m_config.kind == BoardWidgetProvider::kKind)
-        view = QStringLiteral("qrc:/qml/widgets/BoardWidget.qml");
-    if (m_config.kind == NextWidgetProvider::kKind)
-        view = QStringLiteral("qrc:/qml/widgets/NextWidget.qml");
-    setSource(QUrl(view));
+    setSource(QUrl(m_list ? QStringLiteral("qrc:/qml/widgets/ListWidget.qml")
+                          : QStringLiteral("qrc:/qml/widgets/ListWidgetPlaceholder.qml")));
     QQuickItem *root = rootObject();
-    if ((!m_list && !laidOut) || !root)
+    if (!m_list || !root)
         return;
     connect(root, SIGNAL(openUrl(QString)), this, SLOT(onOpenUrl(QString)));
     connect(root, SIGNAL(completeTask(QString)), this, SLOT(onCompleteTask(QString)));
