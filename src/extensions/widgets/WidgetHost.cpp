@@ -215,10 +215,9 @@ void WidgetHost::armTimer(const QString &id, const Timeline<Entry> &timeline, co
         next = tick;
     if (!next)
         return;
-    const bool isPolicy =
-        timeline.reloadAfter && *next == *timeline.reloadAfter &&
-        std::none_of(timeline.entries.cbegin(), timeline.entries.cend(),
-                     [&next](const Entry &e) { return e.date == *next; });
+    const bool isPolicy = timeline.reloadAfter && *next == *timeline.reloadAfter &&
+                          std::none_of(timeline.entries.cbegin(), timeline.entries.cend(),
+                                       [&next](const Entry &e) { return e.date == *next; });
     connect(timer.get(), &QTimer::timeout, this, [this, id, isPolicy] {
         if (isPolicy)
             reload(id);

@@ -2,10 +2,10 @@
 
 #include "testmain/TestMain.h"
 
+#include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/WidgetConfig.h"
 #include "extensions/widgets/WidgetConfigureDialog.h"
 #include "extensions/widgets/WidgetHost.h"
-#include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/WidgetWindow.h"
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "platform/WidgetReloadStamp.h"
