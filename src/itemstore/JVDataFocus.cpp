@@ -51,6 +51,9 @@ namespace FocusPeriodFiles {
 
 void removeActiveFocusFile()
 {
+    const ActiveFocusLock lock;
+    if (!lock.isLocked())
+        return;
     if (const auto path = ContainerFiles::filePath(ContainerFiles::kActiveFocus))
         report(ContainerFiles::remove(*path));
 }
@@ -69,9 +72,54 @@ QString recordFileName(qint64 startTime)
            QStringLiteral(".json");
 }
 
-void saveFocusRecord(const QVariantMap &period)
+bool saveFocusRecord(const QVariantMap &period)
 {
-    removeActiveFocusFile();
+    const ActiveFocusLock lock;
+    if (!lock.isLocked())
+        return false;
+    saveFocusRecordLocked(period);
+    return true;
+}
+
+bool wasClosedElsewhere(qint64 startTime)
+{
+    const std::optional<QString> active = ContainerFiles::filePath(ContainerFiles::kActiveFocus);
+    if (!active || QFileInfo::exists(*active))
+        return false;
+    // A period closed for idling is stored as it stood, without an end; one the application
+    // ended has its "endTime" (a new period of the same second is no closed one).
+    const QString name = recordFileName(startTime);
+    const QString stem = recordsFolder() + QLatin1Char('/') + name.chopped(5);
+    QString path = stem + QStringLiteral(".json");
+    for (int suffix = 2; QFileInfo::exists(path); ++suffix) {
+        QString error;
+        const std::optional<QVariantMap> record = JsonFiles::readObject(path, &error);
+        if (record &&
+            SettingsValue::integer(record->value(QStringLiteral("startTime"))) == startTime &&
+            !SettingsValue::integer(record->value(QStringLiteral("endTime"))))
+            return true;
+        path = stem + QLatin1Char('-') + QString::number(suffix) + QStringLiteral(".json");
+    }
+    return false;
+}
+
+bool endFocusPeriod(const QVariantMap &period)
+{
+    const ActiveFocusLock lock;
+    if (!lock.isLocked())
+        return false;
+    const std::optional<qint64> start =
+        SettingsValue::integer(period.value(QStringLiteral("startTime")));
+    if (start && wasClosedElsewhere(*start))
+        return true;
+    saveFocusRecordLocked(period);
+    return true;
+}
+
+void saveFocusRecordLocked(const QVariantMap &period)
+{
+    if (const auto active = ContainerFiles::filePath(ContainerFiles::kActiveFocus))
+        report(ContainerFiles::remove(*active));
     const std::optional<qint64> start =
         SettingsValue::integer(period.value(QStringLiteral("startTime")));
     if (!start)
@@ -89,35 +137,64 @@ void saveFocusRecord(const QVariantMap &period)
 
 } // namespace FocusPeriodFiles
 
+namespace {
+
+// The running period as the file holds it now, with its start; none without a file or an
+// integer "startTime" (a record without a start is no period: nothing could be timed or saved
+// from it).
+std::optional<std::pair<QVariantMap, qint64>> readActiveFocus(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    QString error;
+    const std::optional<QVariantMap> period = JsonFiles::readObject(path, &error);
+    report(error);
+    if (!period)
+        return std::nullopt;
+    const std::optional<qint64> start =
+        SettingsValue::integer(period->value(QStringLiteral("startTime")));
+    if (!start)
+        return std::nullopt;
+    return std::pair{*period, *start};
+}
+
+bool isIdle(const QVariantMap &period, qint64 start)
+{
+    const qint64 now = toReferenceSeconds(Clock::currentDateTime());
+    return now - lastActivity(period, start) > FocusPeriodFiles::kMaxIdleSeconds;
+}
+
+} // namespace
+
 void JVData::loadActiveFocus()
 {
     m_currentFocusData.clear();
     setFocusRunning(false);
     const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kActiveFocus);
-    if (!path || !QFileInfo::exists(*path))
+    if (!path)
         return;
-    QString error;
-    const std::optional<QVariantMap> period = JsonFiles::readObject(*path, &error);
-    report(error);
-    if (!period)
+    std::optional<std::pair<QVariantMap, qint64>> active = readActiveFocus(*path);
+    if (!active)
         return;
-    const std::optional<qint64> start =
-        SettingsValue::integer(period->value(QStringLiteral("startTime")));
-    // A record without a start is no period: nothing could be timed or saved from it.
-    if (!start)
-        return;
-    const bool finished =
-        SettingsValue::integer(period->value(QStringLiteral("endTime"))).has_value();
-    const qint64 now = toReferenceSeconds(Clock::currentDateTime());
-    if (now - lastActivity(*period, *start) > FocusPeriodFiles::kMaxIdleSeconds) {
-        FocusPeriodFiles::saveFocusRecord(*period);
+    if (isIdle(active->first, active->second)) {
+        // Closing it changes the record: under the lock, on the record as it is then, so a
+        // save the other process made meanwhile is neither lost nor closed away.
+        const FocusPeriodFiles::ActiveFocusLock lock;
+        if (!lock.isLocked())
+            return;
+        active = readActiveFocus(*path);
+        if (!active)
+            return;
+        if (isIdle(active->first, active->second)) {
+            FocusPeriodFiles::saveFocusRecordLocked(active->first);
 #ifndef JV_WIDGET_BUILD
-        AppLifecycleServices::shared().reloadWidgetTimelines();
+            AppLifecycleServices::shared().reloadWidgetTimelines();
 #endif
-        return;
+            return;
+        }
     }
-    if (!finished) {
-        m_currentFocusData = *period;
+    if (!SettingsValue::integer(active->first.value(QStringLiteral("endTime"))).has_value()) {
+        m_currentFocusData = active->first;
         setFocusRunning(true);
     }
 }
@@ -129,6 +206,18 @@ void JVData::saveActiveFocus()
     const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kActiveFocus);
     if (!path)
         return;
+    const FocusPeriodFiles::ActiveFocusLock lock;
+    if (!lock.isLocked())
+        return;
+    // A period another process closed meanwhile (the file gone, its record stored) is not
+    // brought back: it would be stored a second time when it ends.
+    const std::optional<qint64> start =
+        SettingsValue::integer(m_currentFocusData.value(QStringLiteral("startTime")));
+    if (start && FocusPeriodFiles::wasClosedElsewhere(*start)) {
+        m_currentFocusData.clear();
+        setFocusRunning(false);
+        return;
+    }
     report(JsonFiles::writeObject(*path, m_currentFocusData));
 }
 

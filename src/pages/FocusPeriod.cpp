@@ -74,7 +74,7 @@ FocusPeriod::Ending FocusPeriod::end(const QDateTime &now)
         record.insert(kTaskCount, m_taskCount);
         record.insert(kSubtaskCount, m_subtaskCount);
         record.insert(kActions, m_actions);
-        FocusPeriodFiles::saveFocusRecord(record);
+        FocusPeriodFiles::endFocusPeriod(record);
     }
     m_taskCount = 0;
     m_subtaskCount = 0;

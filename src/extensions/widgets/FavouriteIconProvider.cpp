@@ -45,7 +45,7 @@ QImage FavouriteIconProvider::image(const QString &imageName, const QColor &colo
     const QString themeName = listIconThemeName(imageName);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QFile file(QStringLiteral(":/widgetsymbols/") + themeName + QStringLiteral(".svg"));
+    QFile file(QStringLiteral(":/symbols/") + themeName + QStringLiteral(".svg"));
     if (file.open(QIODevice::ReadOnly)) {
         QByteArray svg = file.readAll();
         svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());

@@ -476,9 +476,7 @@ void largeLayout(const Context &c, QVariantMap &map)
     map.insert(QStringLiteral("footer"), footer(c, {}, fit.moreItemColors, fit.moreCount));
 }
 
-} // namespace
-
-QVariantMap ListWidgetView::layout(const Input &input)
+Context makeContext(const ListWidgetView::Input &input)
 {
     const ListWidgetEntry &entry = input.entry;
     Context c{input, {}, {}, {}, {}, {}, false, 1, false};
@@ -491,6 +489,20 @@ QVariantMap ListWidgetView::layout(const Input &input)
     c.listView = entry.openView + 1;
     // The small widget's rows are always short; the others' follow the one-column setting.
     c.isShortSize = c.small || !entry.oneColumn;
+    return c;
+}
+
+} // namespace
+
+QVariantList ListWidgetView::rows(const Input &input, const WidgetRowFit &fit)
+{
+    return jv::rows(makeContext(input), fit);
+}
+
+QVariantMap ListWidgetView::layout(const Input &input)
+{
+    const ListWidgetEntry &entry = input.entry;
+    const Context c = makeContext(input);
 
     QVariantMap map;
     map.insert(QStringLiteral("size"), input.size == ListWidgetSize::small ? QStringLiteral("small")

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "extensions/widgets/data/WidgetItemTexts.h"
+#include "extensions/widgets/data/WidgetRowFitting.h"
 #include "extensions/widgets/data/WidgetThemes.h"
 #include "extensions/widgets/data/WidgetTimeline.h"
 
@@ -48,6 +49,9 @@ public:
 
     // The view's model (see resources/qml/widgets/ListWidget.qml for the keys).
     static QVariantMap layout(const Input &input);
+    // The rows of fitted items drawn as a large one-column list widget draws them, for the
+    // columns of another widget (the board).
+    static QVariantList rows(const Input &input, const WidgetRowFit &fit);
 };
 
 } // namespace jv

@@ -45,13 +45,13 @@ const QList<WidgetKindInfo> &kinds()
          QStringLiteral("NextIntent"),
          QStringLiteral("Next Page"),
          QStringLiteral("Next Widget Description"),
-         false},
+         true},
         {prefix + QStringLiteral(".extralarge"),
          {WidgetFamily::extraLarge},
          QStringLiteral("ConfigurationBoardIntent"),
          QStringLiteral("Board"),
          QStringLiteral("Board Widget Description"),
-         false},
+         true},
     };
     return all;
 }

@@ -2,6 +2,7 @@
 
 #include "extensions/widgets/WidgetCommandLine.h"
 
+#include "extensions/widgets/BoardWidgetCommandLine.h"
 #include "extensions/widgets/FavoritesWidgetView.h"
 #include "extensions/widgets/ListWidgetProvider.h"
 #include "extensions/widgets/WidgetBundle.h"
@@ -213,6 +214,33 @@ void runView(const QString &mode, const QStringList &arguments,
         number(arguments, QStringLiteral("--wait-ms")).value_or(JVWidgetDB::kCacheWaitMs));
 }
 
+// The board and Next widgets' views; false for the other kinds.
+bool runBoardOrNextView(const QString &mode, const QStringList &arguments,
+                        std::function<void(const QByteArray &)> out,
+                        std::function<void(int)> finished)
+{
+    QByteArray error;
+    const std::optional<WidgetConfig> config = viewConfig(arguments, mode, &error);
+    if (!config || !BoardWidgetCommandLine::handles(config->kind))
+        return false;
+    const QString target = option(arguments, QStringLiteral("--out"));
+    if (!applyNow(arguments, &error) || (mode == QLatin1String("--render") && target.isEmpty())) {
+        out(error.isEmpty() ? QByteArray("usage: jorvane-widgets --render KIND --family F "
+                                         "[--config c.json] [--now T] --out f.png\n")
+                            : error);
+        finished(64);
+        return true;
+    }
+    BoardWidgetCommandLine::run(
+        mode, *config,
+        option(arguments, QStringLiteral("--scheme")) == QLatin1String("dark")
+            ? WidgetColorScheme::dark
+            : WidgetColorScheme::light,
+        target, out, finished,
+        number(arguments, QStringLiteral("--wait-ms")).value_or(JVWidgetDB::kCacheWaitMs));
+    return true;
+}
+
 } // namespace
 
 bool isHeadless(const QStringList &arguments)
@@ -255,6 +283,8 @@ void run(const QStringList &arguments, std::function<void(const QByteArray &)> o
     }
     for (const char *mode : {"--dump-timeline", "--dump-links", "--render"}) {
         if (arguments.contains(QString::fromLatin1(mode))) {
+            if (runBoardOrNextView(QString::fromLatin1(mode), arguments, out, finished))
+                return;
             runView(QString::fromLatin1(mode), arguments, out, finished);
             return;
         }

@@ -2,9 +2,13 @@
 
 #include "extensions/widgets/WidgetHost.h"
 
+#include "extensions/widgets/BoardWidgetProvider.h"
+#include "extensions/widgets/BoardWidgetView.h"
 #include "extensions/widgets/FavoritesWidgetView.h"
 #include "extensions/widgets/ListWidgetProvider.h"
 #include "extensions/widgets/ListWidgetView.h"
+#include "extensions/widgets/NextWidgetProvider.h"
+#include "extensions/widgets/NextWidgetView.h"
 #include "extensions/widgets/WidgetRender.h"
 #include "platform/Clock.h"
 
@@ -121,6 +125,14 @@ void WidgetHost::open(const WidgetConfig &config)
             });
     connect(window, &WidgetWindow::openUrlRequested, this,
             [this](const QUrl &url) { m_openUrl(url); });
+    // Until the first timeline is in, the board and Next widgets show their sample entries.
+    if (config.kind == BoardWidgetProvider::kKind)
+        window->showLayout(BoardWidgetView::layout(BoardWidgetView::input(
+            BoardWidgetTimeline::sample(Clock::currentDateTime()), colorScheme())));
+    if (config.kind == NextWidgetProvider::kKind)
+        window->showLayout(NextWidgetView::layout(NextWidgetView::input(
+            config.family, NextWidgetTimeline::placeholder(Clock::currentDateTime()),
+            colorScheme())));
     // Until the first timeline is in, a list widget shows its placeholder rows.
     if (const std::optional<ListWidgetSize> size = ListWidgetProvider::sizeForKind(config.kind)) {
         const ListWidgetEntry placeholder =
@@ -161,10 +173,16 @@ void WidgetHost::showCurrentEntries()
 {
     for (const QString &id : m_timelines.keys())
         showCurrent(id);
+    for (const QString &id : m_boardTimelines.keys())
+        showCurrent(id);
+    for (const QString &id : m_nextTimelines.keys())
+        showCurrent(id);
 }
 
 void WidgetHost::showCurrent(const QString &id)
 {
+    if (showBoardOrNext(id))
+        return;
     WidgetWindow *window = m_windows.value(id);
     const auto it = m_timelines.constFind(id);
     if (!window || it == m_timelines.cend())
@@ -178,6 +196,13 @@ void WidgetHost::showCurrent(const QString &id)
         input.refreshing = m_refreshing;
         window->showLayout(ListWidgetView::layout(input));
     }
+    armTimer(id, *it, now);
+}
+
+template<typename Entry>
+void WidgetHost::armTimer(const QString &id, const Timeline<Entry> &timeline, const QDateTime &now,
+                          std::optional<QDateTime> tick)
+{
     // The next entry, or the next timeline when the policy's date comes first.
     std::shared_ptr<QTimer> &timer = m_timers[id];
     if (!timer) {
@@ -186,13 +211,14 @@ void WidgetHost::showCurrent(const QString &id)
     }
     timer->disconnect();
     timer->stop();
-    const std::optional<QDateTime> next = it->nextChange(now);
+    std::optional<QDateTime> next = timeline.nextChange(now);
+    if (tick && (!next || *tick < *next))
+        next = tick;
     if (!next)
         return;
-    const bool isPolicy =
-        it->reloadAfter && *next == *it->reloadAfter &&
-        std::none_of(it->entries.cbegin(), it->entries.cend(),
-                     [&next](const ListWidgetEntry &e) { return e.date == *next; });
+    const bool isPolicy = timeline.reloadAfter && *next == *timeline.reloadAfter &&
+                          std::none_of(timeline.entries.cbegin(), timeline.entries.cend(),
+                                       [&next](const Entry &e) { return e.date == *next; });
     connect(timer.get(), &QTimer::timeout, this, [this, id, isPolicy] {
         if (isPolicy)
             reload(id);
@@ -222,6 +248,8 @@ void WidgetHost::reload(const QString &id)
 {
     QPointer<WidgetWindow> window = m_windows.value(id);
     if (!window)
+        return;
+    if (reloadBoardOrNext(id))
         return;
     if (window->isListWidget()) {
         ListWidgetProvider::timeline(
@@ -313,10 +341,100 @@ void WidgetHost::remove(const QString &id)
 {
     WidgetWindow *window = m_windows.take(id);
     m_timelines.remove(id);
+    m_boardTimelines.remove(id);
+    m_nextTimelines.remove(id);
     m_timers.remove(id);
     WidgetConfigs::remove(id);
     if (window)
         window->close();
+}
+
+// --- the board and Next widgets
+
+const Timeline<BoardWidgetEntry> *WidgetHost::boardTimeline(const QString &id) const
+{
+    const auto it = m_boardTimelines.constFind(id);
+    return it == m_boardTimelines.cend() ? nullptr : &*it;
+}
+
+const Timeline<NextWidgetEntry> *WidgetHost::nextTimeline(const QString &id) const
+{
+    const auto it = m_nextTimelines.constFind(id);
+    return it == m_nextTimelines.cend() ? nullptr : &*it;
+}
+
+bool WidgetHost::reloadBoardOrNext(const QString &id)
+{
+    QPointer<WidgetWindow> window = m_windows.value(id);
+    const QString kind = window ? window->config().kind : QString();
+    // A request that brought nothing keeps the widget's previous timeline and asks again later.
+    const auto store = [this, window, id](auto &timelines, auto built) {
+        if (!window)
+            return;
+        const auto previous = timelines.constFind(id);
+        const bool empty = built.entries.isEmpty() || built.entries.first().emptyState;
+        if (empty && previous != timelines.cend() && !previous->entries.isEmpty() &&
+            !previous->entries.first().emptyState) {
+            QTimer::singleShot(JVWidgetDB::kEmptyStateReloadSeconds * 1000, this,
+                               [this, id] { reload(id); });
+            emit reloaded(id);
+            return;
+        }
+        timelines.insert(id, std::move(built));
+        showCurrent(id);
+        emit reloaded(id);
+    };
+    if (kind == BoardWidgetProvider::kKind) {
+        BoardWidgetProvider::timeline(
+            window->config(),
+            [this, store](Timeline<BoardWidgetEntry> built) { store(m_boardTimelines, built); },
+            m_cacheWaitMs);
+        return true;
+    }
+    if (kind == NextWidgetProvider::kKind) {
+        NextWidgetProvider::timeline(
+            window->config(),
+            [this, store](Timeline<NextWidgetEntry> built) { store(m_nextTimelines, built); },
+            m_cacheWaitMs);
+        return true;
+    }
+    return false;
+}
+
+bool WidgetHost::showBoardOrNext(const QString &id)
+{
+    WidgetWindow *window = m_windows.value(id);
+    const QDateTime now = Clock::currentDateTime();
+    if (const auto board = m_boardTimelines.constFind(id); board != m_boardTimelines.cend()) {
+        const qsizetype index = board->currentIndex(now);
+        if (window && index >= 0) {
+            BoardWidgetView::Input input =
+                BoardWidgetView::input(board->entries.at(index), colorScheme());
+            input.completing = m_completing;
+            input.refreshing = m_refreshing;
+            window->showLayout(BoardWidgetView::layout(input));
+        }
+        armTimer(id, *board, now);
+        return true;
+    }
+    if (const auto next = m_nextTimelines.constFind(id); next != m_nextTimelines.cend()) {
+        const qsizetype index = next->currentIndex(now);
+        std::optional<QDateTime> tick;
+        if (window && index >= 0) {
+            const NextWidgetEntry &entry = next->entries.at(index);
+            NextWidgetView::Input input =
+                NextWidgetView::input(window->config().family, entry, colorScheme());
+            input.completing = m_completing;
+            input.refreshing = m_refreshing;
+            window->showLayout(NextWidgetView::layout(input));
+            // The time since the focus period began counts on while it is shown.
+            if (entry.focusDate && !entry.item.identifier.isEmpty())
+                tick = now.addSecs(1);
+        }
+        armTimer(id, *next, now, tick);
+        return true;
+    }
+    return false;
 }
 
 } // namespace jv

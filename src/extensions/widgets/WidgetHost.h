@@ -5,6 +5,8 @@
 #include "extensions/widgets/WidgetColorSchemeSource.h"
 #include "extensions/widgets/WidgetConfigureDialog.h"
 #include "extensions/widgets/WidgetWindow.h"
+#include "extensions/widgets/data/BoardWidgetTimeline.h"
+#include "extensions/widgets/data/NextWidgetTimeline.h"
 #include "extensions/widgets/data/WidgetTimeline.h"
 
 #include <QFileSystemWatcher>
@@ -47,6 +49,9 @@ public:
     const Timeline<ListWidgetEntry> *timeline(const QString &id) const;
     // Draws the entry of each list widget that is due now (after a clock change, for tests).
     void showCurrentEntries();
+    // The board's and the Next widget's timelines as the host holds them, sorted by date.
+    const Timeline<BoardWidgetEntry> *boardTimeline(const QString &id) const;
+    const Timeline<NextWidgetEntry> *nextTimeline(const QString &id) const;
 
 signals:
     void reloaded(const QString &id);
@@ -60,6 +65,15 @@ private:
     void showCurrent(const QString &id);
     void checkStamp();
     void watchStamp();
+    // Re-arms the widget's timer for its next entry, the policy's date or `tick`, whichever
+    // comes first.
+    template<typename Entry>
+    void armTimer(const QString &id, const Timeline<Entry> &timeline, const QDateTime &now,
+                  std::optional<QDateTime> tick = std::nullopt);
+    // The board and Next widgets: their timelines asked for and their entries drawn; false
+    // for the other kinds.
+    bool reloadBoardOrNext(const QString &id);
+    bool showBoardOrNext(const QString &id);
 
     WidgetOptionSource m_source;
     QMap<QString, WidgetWindow *> m_windows;
@@ -69,6 +83,8 @@ private:
     int m_cacheWaitMs = JVWidgetDB::kCacheWaitMs;
     std::function<void(const QUrl &)> m_openUrl;
     QMap<QString, Timeline<ListWidgetEntry>> m_timelines;
+    QMap<QString, Timeline<BoardWidgetEntry>> m_boardTimelines;
+    QMap<QString, Timeline<NextWidgetEntry>> m_nextTimelines;
     QMap<QString, std::shared_ptr<QTimer>> m_timers;
     QSet<QString> m_completing;
     bool m_refreshing = false;

@@ -70,6 +70,21 @@ QImage WidgetIconProvider::requestImage(const QString &id, QSize *size, const QS
         return image;
     }
 
+    // An icon of the bundled symbol theme by its theme name ("theme-clock"), for the list
+    // icons and the Next widget's buttons; one-colour icons take the colour.
+    if (name.startsWith(QLatin1String("theme-"))) {
+        static const QRegularExpression themeName(QStringLiteral("^[A-Za-z0-9_.-]{1,80}$"));
+        const QString icon = name.mid(6);
+        QFile file(QStringLiteral(":/symbols/") + icon + QStringLiteral(".svg"));
+        if (!themeName.match(icon).hasMatch() || !file.open(QIODevice::ReadOnly))
+            return image;
+        QByteArray svg = file.readAll();
+        svg.replace("currentColor", color.name(QColor::HexRgb).toLatin1());
+        QSvgRenderer renderer(svg);
+        renderer.render(&painter, QRectF(image.rect()));
+        return image;
+    }
+
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9]{1,40}$"));
     if (!plain.match(name).hasMatch())
         return image;

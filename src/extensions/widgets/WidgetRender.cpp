@@ -33,4 +33,14 @@ QImage render(const WidgetConfig &config, const ListWidgetEntry &entry, WidgetCo
     return window.render();
 }
 
+QImage renderLayout(const WidgetConfig &config, const QVariantMap &layout)
+{
+    WidgetWindow window(config);
+    window.showLayout(layout);
+    window.show();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return window.render();
+}
+
 } // namespace jv::WidgetRender

@@ -15,6 +15,8 @@ namespace WidgetRender {
 ListWidgetView::Input input(const WidgetConfig &config, const ListWidgetEntry &entry,
                             WidgetColorScheme scheme);
 QImage render(const WidgetConfig &config, const ListWidgetEntry &entry, WidgetColorScheme scheme);
+// Any widget's laid-out entry drawn by its window's view (the board and Next widgets).
+QImage renderLayout(const WidgetConfig &config, const QVariantMap &layout);
 
 } // namespace WidgetRender
 } // namespace jv

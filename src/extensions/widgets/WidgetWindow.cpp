@@ -2,9 +2,11 @@
 
 #include "extensions/widgets/WidgetWindow.h"
 
+#include "extensions/widgets/BoardWidgetProvider.h"
 #include "extensions/widgets/FavoritesWidgetProvider.h"
 #include "extensions/widgets/FavouriteIconProvider.h"
 #include "extensions/widgets/ListWidgetProvider.h"
+#include "extensions/widgets/NextWidgetProvider.h"
 #include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/WidgetIconProvider.h"
 
@@ -20,6 +22,7 @@
 static void initWidgetResources()
 {
     Q_INIT_RESOURCE(widgets);
+    Q_INIT_RESOURCE(symbols);
 }
 
 namespace jv {
@@ -45,6 +48,19 @@ WidgetWindow::WidgetWindow(WidgetConfig config, QWidget *parent)
 
 void WidgetWindow::loadView()
 {
+    // The board and Next widgets: drawn from their layouts, with the list widgets' signals.
+    if (m_config.kind == BoardWidgetProvider::kKind || m_config.kind == NextWidgetProvider::kKind) {
+        m_list = false;
+        setSource(QUrl(m_config.kind == BoardWidgetProvider::kKind
+                           ? QStringLiteral("qrc:/qml/widgets/BoardWidget.qml")
+                           : QStringLiteral("qrc:/qml/widgets/NextWidget.qml")));
+        if (QQuickItem *root = rootObject()) {
+            connect(root, SIGNAL(openUrl(QString)), this, SLOT(onOpenUrl(QString)));
+            connect(root, SIGNAL(completeTask(QString)), this, SLOT(onCompleteTask(QString)));
+            connect(root, SIGNAL(refresh()), this, SLOT(onRefresh()));
+        }
+        return;
+    }
     m_list = ListWidgetProvider::sizeForKind(m_config.kind).has_value();
     // The favourites widgets: their buttons open addresses.
     if (FavoritesWidgetProvider::sizeForKind(m_config.kind)) {

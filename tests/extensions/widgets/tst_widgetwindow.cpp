@@ -2,6 +2,7 @@
 
 #include "testmain/TestMain.h"
 
+#include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/WidgetConfig.h"
 #include "extensions/widgets/WidgetConfigureDialog.h"
 #include "extensions/widgets/WidgetHost.h"
@@ -56,7 +57,14 @@ private slots:
     {
         WidgetConfig config;
         config.id = QStringLiteral("w1");
-        config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.next");
+        for (const WidgetKindInfo &info : WidgetBundle::kinds()) {
+            if (!info.built && info.families.contains(WidgetFamily::medium)) {
+                config.kind = info.kind;
+                break;
+            }
+        }
+        if (config.kind.isEmpty())
+            QSKIP("every medium kind has its view");
         config.family = WidgetFamily::medium;
         WidgetWindow window(config);
         QCOMPARE(window.size(), QSize(360, 170));

@@ -58,8 +58,7 @@ const QColor kOrange(255, 149, 0);
 
 } // namespace
 
-void JVWidgetDB::listItems(const QString &listIdentifier, int view, const QString &holiday,
-                           const QString &special, Done done, int waitMs)
+void JVWidgetDB::waitForCaches(std::function<void(bool loaded)> done, int waitMs)
 {
     JVWidgetManager &manager = JVWidgetManager::shared();
     manager.runInitialSetupOnMainQueue();
@@ -71,8 +70,7 @@ void JVWidgetDB::listItems(const QString &listIdentifier, int view, const QStrin
         if (manager.fileLoaded()) {
             timer->stop();
             timer->deleteLater();
-            done(
-                compute(manager, listIdentifier, view, holiday, special, Clock::currentDateTime()));
+            done(true);
             return;
         }
         if (waited->elapsed() >= waitMs) {
@@ -81,10 +79,39 @@ void JVWidgetDB::listItems(const QString &listIdentifier, int view, const QStrin
             // A first run: the application has not written the caches yet; the host's own
             // fetch writes them.
             manager.refreshData({});
-            done(std::nullopt);
+            done(false);
         }
     });
     timer->start();
+}
+
+void JVWidgetDB::listItems(const QString &listIdentifier, int view, const QString &holiday,
+                           const QString &special, Done done, int waitMs)
+{
+    waitForCaches(
+        [=](bool loaded) {
+            if (!loaded) {
+                done(std::nullopt);
+                return;
+            }
+            done(compute(JVWidgetManager::shared(), listIdentifier, view, holiday, special,
+                         Clock::currentDateTime()));
+        },
+        waitMs);
+}
+
+void JVWidgetDB::boardItems(const QString &listIdentifier, int boardView, BoardDone done,
+                            int waitMs)
+{
+    waitForCaches(
+        [=](bool loaded) {
+            if (!loaded) {
+                done(std::nullopt);
+                return;
+            }
+            done(boardItems(JVWidgetManager::shared(), listIdentifier, boardView));
+        },
+        waitMs);
 }
 
 WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager, const QString &listIdentifier,

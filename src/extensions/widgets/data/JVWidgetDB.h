@@ -65,6 +65,11 @@ public:
     static WidgetListItems compute(const JVWidgetManager &manager, const QString &listIdentifier,
                                    int view, const QString &holiday, const QString &special,
                                    const QDateTime &now);
+    // The board of the chosen list after the wait for the caches, as `listItems` waits; none
+    // when they did not come. `done` on the main thread, once.
+    using BoardDone = std::function<void(std::optional<WidgetBoardItems>)>;
+    static void boardItems(const QString &listIdentifier, int boardView, BoardDone done,
+                           int waitMs = kCacheWaitMs);
     // The board of the chosen list in a board view (10 date, 11 priority, 12 list, 13 tag).
     static WidgetBoardItems boardItems(const JVWidgetManager &manager,
                                        const QString &listIdentifier, int boardView);
@@ -72,6 +77,11 @@ public:
     // by its events that do.
     static QList<JVItem> monthItems(const JVWidgetManager &manager, const QString &identifier,
                                     const QDateTime &now);
+
+private:
+    // Polls the data holder until the caches are in (true) or the wait ends (false, after a
+    // refresh was started).
+    static void waitForCaches(std::function<void(bool loaded)> done, int waitMs);
 };
 
 } // namespace jv
