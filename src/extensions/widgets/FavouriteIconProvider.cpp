@@ -14,7 +14,7 @@
 // Outside any namespace, as the resource system requires.
 static void initFavouriteSymbols()
 {
-    Q_INIT_RESOURCE(widget_symbols);
+    Q_INIT_RESOURCE(symbols);
 }
 
 namespace jv {
