@@ -91,6 +91,12 @@ private slots:
         QTest::newRow("share entry")
             << "desktop-file-validate"
             << QStringList{resources + QStringLiteral("jorvane-share.desktop")};
+        QTest::newRow("widgets entry")
+            << "desktop-file-validate"
+            << QStringList{resources + QStringLiteral("jorvane-widgets.desktop")};
+        QTest::newRow("today widget entry")
+            << "desktop-file-validate"
+            << QStringList{resources + QStringLiteral("jorvane-todaywidget.desktop")};
     }
 
     void desktopMetadata()

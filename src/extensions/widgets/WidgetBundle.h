@@ -19,7 +19,6 @@ struct WidgetKindInfo
     QString intentClass;
     QString galleryName; // the string table's key
     QString description; // the string table's key
-    bool built = false;  // false: the kind shows its placeholder
 };
 
 namespace WidgetBundle {

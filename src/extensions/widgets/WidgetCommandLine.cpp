@@ -271,8 +271,7 @@ void run(const QStringList &arguments, std::function<void(const QByteArray &)> o
             for (WidgetFamily family : info.families)
                 families.append(WidgetConfigs::familyName(family));
             text += info.kind.toUtf8() + '\t' + families.join(QLatin1Char(',')).toUtf8() + '\t' +
-                    WidgetBundle::displayName(info).toUtf8() + '\t' +
-                    (info.built ? "" : "placeholder") + '\n';
+                    WidgetBundle::displayName(info).toUtf8() + '\n';
         }
         // After the event loop started, so that its end is not lost.
         QTimer::singleShot(0, [out, finished, text] {

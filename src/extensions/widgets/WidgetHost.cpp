@@ -282,20 +282,7 @@ void WidgetHost::reload(const QString &id)
         window->showLayout(FavoritesWidgetView::layout(FavoritesWidgetView::input(
             window->config(), favourites.entries.first(), colorScheme())));
         emit reloaded(id);
-        return;
     }
-    WidgetEntries::build(
-        window->config(), colorScheme(),
-        [this, window, id](WidgetEntry entry) {
-            if (!window)
-                return;
-            window->showEntry(entry);
-            if (entry.reloadAfterSeconds > 0)
-                QTimer::singleShot(entry.reloadAfterSeconds * 1000, this,
-                                   [this, id] { reload(id); });
-            emit reloaded(id);
-        },
-        m_cacheWaitMs);
 }
 
 void WidgetHost::configure(const QString &id)

@@ -6,6 +6,7 @@
 #include "extensions/widgets/WidgetConfigureDialog.h"
 #include "extensions/widgets/WidgetWindow.h"
 #include "extensions/widgets/data/BoardWidgetTimeline.h"
+#include "extensions/widgets/data/JVWidgetDB.h"
 #include "extensions/widgets/data/NextWidgetTimeline.h"
 #include "extensions/widgets/data/WidgetTimeline.h"
 

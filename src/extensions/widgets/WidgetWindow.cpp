@@ -69,10 +69,10 @@ void WidgetWindow::loadView()
             connect(root, SIGNAL(openUrl(QString)), this, SLOT(onOpenUrl(QString)));
         return;
     }
-    setSource(QUrl(m_list ? QStringLiteral("qrc:/qml/widgets/ListWidget.qml")
-                          : QStringLiteral("qrc:/qml/widgets/ListWidgetPlaceholder.qml")));
+    // The list widgets (a kind the host does not know never gets a window).
+    setSource(QUrl(QStringLiteral("qrc:/qml/widgets/ListWidget.qml")));
     QQuickItem *root = rootObject();
-    if (!m_list || !root)
+    if (!root)
         return;
     connect(root, SIGNAL(openUrl(QString)), this, SLOT(onOpenUrl(QString)));
     connect(root, SIGNAL(completeTask(QString)), this, SLOT(onCompleteTask(QString)));
@@ -109,12 +109,6 @@ void WidgetWindow::showLayout(const QVariantMap &layout)
 {
     if (QQuickItem *root = rootObject())
         root->setProperty("layout", layout);
-}
-
-void WidgetWindow::showEntry(const WidgetEntry &entry)
-{
-    if (QQuickItem *root = rootObject(); root && !m_list)
-        root->setProperty("entry", entry.toVariant());
 }
 
 QImage WidgetWindow::render()

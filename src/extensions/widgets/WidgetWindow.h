@@ -3,7 +3,6 @@
 #pragma once
 
 #include "extensions/widgets/WidgetConfig.h"
-#include "extensions/widgets/WidgetEntry.h"
 
 #include <QQuickWidget>
 #include <QUrl>
@@ -25,8 +24,7 @@ public:
 
     const WidgetConfig &config() const { return m_config; }
     void setConfig(const WidgetConfig &config);
-    void showEntry(const WidgetEntry &entry);
-    // A list widget's laid-out entry (ListWidgetView).
+    // The laid-out entry of the widget's view (ListWidgetView, BoardWidgetView, ...).
     void showLayout(const QVariantMap &layout);
     bool isListWidget() const { return m_list; }
     // The widget drawn as it stands.

@@ -435,9 +435,6 @@ private slots:
         QVERIFY(
             lines.at(2).startsWith(QLatin1String("com.lumbrook.jorvane.JVWidget.large\tlarge")));
         QVERIFY(lines.at(6).startsWith(QLatin1String("com.lumbrook.jorvane.JVWidget.extralarge")));
-        QVERIFY(!lines.at(6).endsWith(QLatin1String("placeholder")));
-        QVERIFY(!lines.at(5).endsWith(QLatin1String("placeholder")));
-        QVERIFY(!lines.at(1).endsWith(QLatin1String("placeholder")));
     }
 
     void refreshDataWithTheStoreWritesTheCaches()

@@ -52,50 +52,6 @@ class TestWidgetWindow : public QObject
     }
 
 private slots:
-    // A kind whose views come later draws its entry with the placeholder view.
-    void theViewShowsTheEntry()
-    {
-        WidgetConfig config;
-        config.id = QStringLiteral("w1");
-        for (const WidgetKindInfo &info : WidgetBundle::kinds()) {
-            if (!info.built && info.families.contains(WidgetFamily::medium)) {
-                config.kind = info.kind;
-                break;
-            }
-        }
-        if (config.kind.isEmpty())
-            QSKIP("every medium kind has its view");
-        config.family = WidgetFamily::medium;
-        WidgetWindow window(config);
-        QCOMPARE(window.size(), QSize(360, 170));
-        QVERIFY(window.rootObject());
-        WidgetEntry entry;
-        entry.date = QDateTime(QDate(2026, 3, 16), QTime(9, 0));
-        entry.theme = WidgetThemes::builtInThemeBlack();
-        WidgetListItems items;
-        items.title = QStringLiteral("Inbox");
-        JVItem task;
-        task.identifier = QStringLiteral("t1");
-        task.title = QStringLiteral("Buy milk");
-        task.isTask = true;
-        items.items.append(task);
-        entry.items = items;
-        window.showEntry(entry);
-        auto *title = window.rootObject()->findChild<QQuickItem *>(QStringLiteral("title"));
-        QVERIFY(title);
-        QCOMPARE(title->property("text").toString(), QStringLiteral("Inbox"));
-        window.show();
-        const QImage image = window.render();
-        QCOMPARE(image.size(), QSize(360, 170) * window.devicePixelRatio());
-        // The black theme's background fills the widget.
-        QCOMPARE(image.pixelColor(image.width() / 2, image.height() - 20), QColor(0, 0, 0));
-
-        entry.items.reset();
-        window.showEntry(entry);
-        auto *empty = window.rootObject()->findChild<QQuickItem *>(QStringLiteral("emptyState"));
-        QVERIFY(empty->property("visible").toBool());
-    }
-
     void colorSchemeFromThePortalOrThePalette()
     {
         QCOMPARE(WidgetColorSchemeSource::schemeFor(1, false), WidgetColorScheme::dark);
