@@ -57,7 +57,10 @@ void timeline(const WidgetConfig &config, Done done, int waitMs)
 {
     const ListWidgetConfiguration decoded = decode(config);
     JVWidgetDB::listItems(
-        decoded.list, decoded.view, decoded.holiday, decoded.special,
+        {.listIdentifier = decoded.list,
+         .view = decoded.view,
+         .holiday = decoded.holiday,
+         .special = decoded.special},
         [decoded, done](std::optional<WidgetListItems> items) {
             const QDateTime now = Clock::currentDateTime();
             ListWidgetEntry first = ListWidgetTimeline::baseEntry(decoded, now);

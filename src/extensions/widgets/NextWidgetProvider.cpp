@@ -27,7 +27,7 @@ void timeline(const WidgetConfig &config, Done done, int waitMs)
     const QString themeDark =
         config.identifier(QStringLiteral("themeDarkId")).value_or(QStringLiteral("z"));
     JVWidgetDB::listItems(
-        chosen.list, chosen.view, {}, {},
+        {.listIdentifier = chosen.list, .view = chosen.view, .holiday = {}, .special = {}},
         [chosen, theme, themeDark, done](std::optional<WidgetListItems> items) {
             const QDateTime now = Clock::currentDateTime();
             NextWidgetEntry first;

@@ -299,9 +299,10 @@ void run(const QStringList &arguments, std::function<void(const QByteArray &)> o
             return value == QLatin1String("z") ? QString() : value;
         };
         JVWidgetDB::listItems(
-            option(arguments, QStringLiteral("--list")), *view,
-            none(option(arguments, QStringLiteral("--holiday"))),
-            none(option(arguments, QStringLiteral("--special"))),
+            {.listIdentifier = option(arguments, QStringLiteral("--list")),
+             .view = *view,
+             .holiday = none(option(arguments, QStringLiteral("--holiday"))),
+             .special = none(option(arguments, QStringLiteral("--special")))},
             [out, finished](std::optional<WidgetListItems> items) {
                 if (!items) {
                     out("empty-state reload-after " +

@@ -221,7 +221,10 @@ private slots:
         writeCaches(true, false);
         std::optional<WidgetListItems> answer;
         bool called = false;
-        JVWidgetDB::listItems(QStringLiteral("L-a"), 0, QString(), QString(),
+        JVWidgetDB::listItems({.listIdentifier = QStringLiteral("L-a"),
+                               .view = 0,
+                               .holiday = QString(),
+                               .special = QString()},
                               [&](std::optional<WidgetListItems> items) {
                                   answer = std::move(items);
                                   called = true;

@@ -85,8 +85,7 @@ void JVWidgetDB::waitForCaches(std::function<void(bool loaded)> done, int waitMs
     timer->start();
 }
 
-void JVWidgetDB::listItems(const QString &listIdentifier, int view, const QString &holiday,
-                           const QString &special, Done done, int waitMs)
+void JVWidgetDB::listItems(const WidgetListRequest &request, Done done, int waitMs)
 {
     waitForCaches(
         [=](bool loaded) {
@@ -94,8 +93,8 @@ void JVWidgetDB::listItems(const QString &listIdentifier, int view, const QStrin
                 done(std::nullopt);
                 return;
             }
-            done(compute(JVWidgetManager::shared(), listIdentifier, view, holiday, special,
-                         Clock::currentDateTime()));
+            done(compute(JVWidgetManager::shared(), request.listIdentifier, request.view,
+                         request.holiday, request.special, Clock::currentDateTime()));
         },
         waitMs);
 }
@@ -138,10 +137,13 @@ WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager, const QStrin
     if (!range)
         return answer;
     const QList<JVItem> tasks = manager.tasksInList().value(key);
-    const ViewSections sections = JVDBCalculate::shared().sectionsForCurrentView(
-        tasks, *chosen,
-        {.view = view, .currentDate = data.currentDate(), .date = *range, .showCompleted = false,
-         .moreDays = 0});
+    const ViewSections sections =
+        JVDBCalculate::shared().sectionsForCurrentView(tasks, *chosen,
+                                                       {.view = view,
+                                                        .currentDate = data.currentDate(),
+                                                        .date = *range,
+                                                        .showCompleted = false,
+                                                        .moreDays = 0});
     for (const QString &section : sections.sortedSections) {
         const auto it = sections.sections.constFind(section);
         if (it == sections.sections.cend())

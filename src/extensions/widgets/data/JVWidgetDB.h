@@ -42,6 +42,17 @@ struct WidgetBoardItems
     int count = 0;
 };
 
+// What the item selection is asked for: the configured list (none or an unknown one chooses
+// the first ordinary list), its view and the calendars whose items of the month come with it as
+// holiday and special items (none for neither).
+struct WidgetListRequest
+{
+    QString listIdentifier;
+    int view = 0;
+    QString holiday;
+    QString special;
+};
+
 // The per-request item selection of the widgets: it has the data holder run a setup, waits
 // for the caches (polling every 100 ms), chooses the list and asks the list computations for
 // the view's sections. Holds no state.
@@ -57,8 +68,7 @@ public:
     static constexpr int kEmptyStateReloadSeconds = 60;
 
     // `done` runs on the main thread, once. "z" for holiday or special arrives as empty.
-    static void listItems(const QString &listIdentifier, int view, const QString &holiday,
-                          const QString &special, Done done, int waitMs = kCacheWaitMs);
+    static void listItems(const WidgetListRequest &request, Done done, int waitMs = kCacheWaitMs);
 
     // The answer from the data holder as it is now (after the wait). An identifier that names
     // no list chooses the first ordinary list; no list at all gives empty items and orange.
