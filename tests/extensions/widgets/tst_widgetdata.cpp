@@ -134,8 +134,10 @@ private slots:
         writeCaches(true, false);
         JVWidgetManager &manager = JVWidgetManager::shared();
         manager.runInitialSetup();
-        const WidgetListItems answer = JVWidgetDB::compute(manager, identifier, 0, QString(),
-                                                           QString(), QDateTime::currentDateTime());
+        const WidgetListItems answer = JVWidgetDB::compute(
+            manager,
+            {.listIdentifier = identifier, .view = 0, .holiday = QString(), .special = QString()},
+            QDateTime::currentDateTime());
         QCOMPARE(answer.title, title);
     }
 
@@ -201,8 +203,12 @@ private slots:
         const QDateTime now(QDate(2026, 3, 16), QTime(12, 0));
         QCOMPARE(JVWidgetDB::monthItems(manager, QStringLiteral("C-holidays"), now).size(),
                  counted ? 1 : 0);
-        const WidgetListItems answer = JVWidgetDB::compute(
-            manager, QStringLiteral("L-a"), 0, QStringLiteral("C-holidays"), QString(), now);
+        const WidgetListItems answer = JVWidgetDB::compute(manager,
+                                                           {.listIdentifier = QStringLiteral("L-a"),
+                                                            .view = 0,
+                                                            .holiday = QStringLiteral("C-holidays"),
+                                                            .special = QString()},
+                                                           now);
         QCOMPARE(answer.holidayItems.size(), counted ? 1 : 0);
         QVERIFY(answer.specialItems.isEmpty());
     }
@@ -210,8 +216,10 @@ private slots:
     void noListsGiveOrange()
     {
         JVWidgetManager &manager = JVWidgetManager::shared();
-        const WidgetListItems answer = JVWidgetDB::compute(manager, QString(), 0, QString(),
-                                                           QString(), QDateTime::currentDateTime());
+        const WidgetListItems answer = JVWidgetDB::compute(
+            manager,
+            {.listIdentifier = QString(), .view = 0, .holiday = QString(), .special = QString()},
+            QDateTime::currentDateTime());
         QVERIFY(answer.items.isEmpty());
         QCOMPARE(answer.color, QColor(255, 149, 0));
     }

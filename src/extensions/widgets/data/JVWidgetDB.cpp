@@ -93,8 +93,7 @@ void JVWidgetDB::listItems(const WidgetListRequest &request, Done done, int wait
                 done(std::nullopt);
                 return;
             }
-            done(compute(JVWidgetManager::shared(), request.listIdentifier, request.view,
-                         request.holiday, request.special, Clock::currentDateTime()));
+            done(compute(JVWidgetManager::shared(), request, Clock::currentDateTime()));
         },
         waitMs);
 }
@@ -113,14 +112,14 @@ void JVWidgetDB::boardItems(const QString &listIdentifier, int boardView, BoardD
         waitMs);
 }
 
-WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager, const QString &listIdentifier,
-                                    int view, const QString &holiday, const QString &special,
-                                    const QDateTime &now)
+WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager,
+                                    const WidgetListRequest &request, const QDateTime &now)
 {
+    const int view = request.view;
     WidgetListItems answer;
     answer.color = kOrange;
     QString key;
-    const List *chosen = chooseList(manager.listsArray(), listIdentifier, &key);
+    const List *chosen = chooseList(manager.listsArray(), request.listIdentifier, &key);
     if (!chosen)
         return answer;
     answer.title = chosen->title.value_or(QString());
@@ -152,10 +151,10 @@ WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager, const QStrin
             answer.items.append(*item);
         answer.sections.append({section, int(it->size())});
     }
-    if (!holiday.isEmpty())
-        answer.holidayItems = monthItems(manager, holiday, now);
-    if (!special.isEmpty())
-        answer.specialItems = monthItems(manager, special, now);
+    if (!request.holiday.isEmpty())
+        answer.holidayItems = monthItems(manager, request.holiday, now);
+    if (!request.special.isEmpty())
+        answer.specialItems = monthItems(manager, request.special, now);
     return answer;
 }
 

@@ -72,8 +72,7 @@ public:
 
     // The answer from the data holder as it is now (after the wait). An identifier that names
     // no list chooses the first ordinary list; no list at all gives empty items and orange.
-    static WidgetListItems compute(const JVWidgetManager &manager, const QString &listIdentifier,
-                                   int view, const QString &holiday, const QString &special,
+    static WidgetListItems compute(const JVWidgetManager &manager, const WidgetListRequest &request,
                                    const QDateTime &now);
     // The board of the chosen list after the wait for the caches, as `listItems` waits; none
     // when they did not come. `done` on the main thread, once.
