@@ -190,8 +190,15 @@ private slots:
         JVItem item = task(QStringLiteral("Row"));
         for (int i = 0; i < subtasks; ++i)
             item.subtasks.append(Subtask(QString::number(i), false));
-        const RowHeight got = WidgetItemTexts::rowHeight(
-            item, mode, fitToSpace, nextLines, rowIndex, allowance, {}, available, metrics());
+        const RowHeight got = WidgetItemTexts::rowHeight(item,
+                                                         {.mode = mode,
+                                                          .fitToSpace = fitToSpace,
+                                                          .nextLines = nextLines,
+                                                          .rowIndex = rowIndex,
+                                                          .lastRowAllowance = allowance,
+                                                          .locale = {},
+                                                          .available = available},
+                                                         metrics());
         QCOMPARE(got.height, expected.height);
         QCOMPARE(got.showsDate, expected.showsDate);
         QCOMPARE(got.lines, expected.lines);

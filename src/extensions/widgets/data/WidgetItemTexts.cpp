@@ -181,16 +181,19 @@ RowMetrics RowMetrics::system()
     return metrics;
 }
 
-RowHeight rowHeight(const JVItem &item, int mode, bool fitToSpace, int nextLines, int rowIndex,
-                    bool lastRowAllowance, const QString &locale, qreal available,
-                    const RowMetrics &metrics)
+RowHeight rowHeight(const JVItem &item, const RowPlacement &placement, const RowMetrics &metrics)
 {
+    const int mode = placement.mode;
+    const bool fitToSpace = placement.fitToSpace;
+    const int nextLines = placement.nextLines;
+    const int rowIndex = placement.rowIndex;
+    const bool lastRowAllowance = placement.lastRowAllowance;
     const qreal T = metrics.titleHeight(item.title) + 7;
     const qreal L = metrics.lineHeight;
     const qreal line = L + 2;
-    const bool D = !dateText(item, locale).isEmpty();
+    const bool D = !dateText(item, placement.locale).isEmpty();
     const int S = int(substrings(item).size());
-    const qreal A = available;
+    const qreal A = placement.available;
 
     if (mode == 2)
         return {T, false, 0};

@@ -48,13 +48,24 @@ struct RowHeight
     friend bool operator==(const RowHeight &, const RowHeight &) = default;
 };
 
-// The height of the item's row for a row mode (1 standard, 2 compact, 3 full, 4 compact 2;
-// any other as 1) and the room `available` still free in its column. `nextLines` is the next
-// row's line count (-1 for the last row), `fitToSpace` claims no detail line without room, and
-// `lastRowAllowance` lets the last row use 15 points more for its detail lines.
-RowHeight rowHeight(const JVItem &item, int mode, bool fitToSpace, int nextLines, int rowIndex,
-                    bool lastRowAllowance, const QString &locale, qreal available,
-                    const RowMetrics &metrics);
+// Where a row stands and how it is measured: its row mode (1 standard, 2 compact, 3 full,
+// 4 compact 2; any other as 1), its index in the column and the room `available` still free
+// there. `nextLines` is the next row's line count (-1 for the last row), `fitToSpace` claims no
+// detail line without room, and `lastRowAllowance` lets the last row use 15 points more for its
+// detail lines. The date texts are in `locale` (empty for the user's own).
+struct RowPlacement
+{
+    int mode = 1;
+    bool fitToSpace = false;
+    int nextLines = -1;
+    int rowIndex = 0;
+    bool lastRowAllowance = false;
+    QString locale;
+    qreal available = 0;
+};
+
+// The height of the item's row placed so.
+RowHeight rowHeight(const JVItem &item, const RowPlacement &placement, const RowMetrics &metrics);
 
 } // namespace WidgetItemTexts
 } // namespace jv

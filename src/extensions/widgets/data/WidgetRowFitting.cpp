@@ -68,9 +68,16 @@ static WidgetRowFit fitOneColumn(const QList<JVItem> &items, const Context &cont
     const qsizetype last = items.size() - 1;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const JVItem &item = items.at(i);
-        const WidgetItemTexts::RowHeight row = WidgetItemTexts::rowHeight(
-            item, context.mode, true, lineCount(items, i + 1, context.locale), int(i), small,
-            context.locale, remaining, context.metrics);
+        const WidgetItemTexts::RowHeight row =
+            WidgetItemTexts::rowHeight(item,
+                                       {.mode = context.mode,
+                                        .fitToSpace = true,
+                                        .nextLines = lineCount(items, i + 1, context.locale),
+                                        .rowIndex = int(i),
+                                        .lastRowAllowance = small,
+                                        .locale = context.locale,
+                                        .available = remaining},
+                                       context.metrics);
         const qreal limit = small && i == last ? remaining + 15 : remaining;
         if (row.height < limit || (small && i == last && row.height < 25)) {
             place(fit, item, row);
@@ -106,16 +113,31 @@ WidgetColumnsRowFit fitWidgetRowsTwoColumns(const QList<JVItem> &items, bool use
         const int next = lineCount(items, i + 1, context.locale);
         if (!inSecond) {
             const WidgetItemTexts::RowHeight row =
-                WidgetItemTexts::rowHeight(item, context.mode, false, next, int(i), false,
-                                           context.locale, first, context.metrics);
+                WidgetItemTexts::rowHeight(item,
+                                           {.mode = context.mode,
+                                            .fitToSpace = false,
+                                            .nextLines = next,
+                                            .rowIndex = int(i),
+                                            .lastRowAllowance = false,
+                                            .locale = context.locale,
+                                            .available = first},
+                                           context.metrics);
             if (row.height < first) {
                 place(fit.first, item, row);
                 first -= row.height;
                 continue;
             }
         }
-        const WidgetItemTexts::RowHeight row = WidgetItemTexts::rowHeight(
-            item, context.mode, true, next, int(i), false, context.locale, second, context.metrics);
+        const WidgetItemTexts::RowHeight row =
+            WidgetItemTexts::rowHeight(item,
+                                       {.mode = context.mode,
+                                        .fitToSpace = true,
+                                        .nextLines = next,
+                                        .rowIndex = int(i),
+                                        .lastRowAllowance = false,
+                                        .locale = context.locale,
+                                        .available = second},
+                                       context.metrics);
         if (row.height < second) {
             place(fit.second, item, row);
             second -= row.height;
