@@ -102,30 +102,28 @@ std::optional<QVariantList> repairedEntries(const QVariant &stored, const QList<
     return std::nullopt;
 }
 
-QList<NextEntry> computeCurrentItems(const QList<NextEntry> &entries, const QList<List> &lists,
-                                     const TasksForList &tasksForList,
-                                     const SectionedTasks &sectioned, const QStringList &completed,
-                                     QList<int> *changed)
+QList<NextEntry> computeCurrentItems(const CurrentItemsChoice &choice)
 {
+    const QList<NextEntry> &entries = choice.entries;
     QList<NextEntry> result;
     for (int index = 0; index < entries.size(); ++index) {
         const NextEntry &old = entries.at(index);
         const QString identifier = old.identifier();
         if (old.entry.isEmpty() || identifier.isEmpty())
             continue;
-        const std::optional<QList<JVItem>> tasks = tasksForList(identifier);
+        const std::optional<QList<JVItem>> tasks = choice.tasksForList(identifier);
         if (!tasks)
             continue;
         NextEntry working{old.entry, std::nullopt};
-        const List *list = listWithIdentifier(lists, identifier);
+        const List *list = listWithIdentifier(choice.lists, identifier);
         const std::optional<int> view = old.view();
         if (!tasks->isEmpty() && list && view) {
-            if (const auto ordered = sectioned(*tasks, *list, *view)) {
+            if (const auto ordered = choice.sectioned(*tasks, *list, *view)) {
                 for (const JVItem &item : *ordered) {
                     if (!item.isTask || item.isCompleted || item.pendingComplete)
                         continue;
                     JVItem next = item.copy();
-                    if (completed.contains(next.identifier))
+                    if (choice.completed.contains(next.identifier))
                         next.pendingComplete = true;
                     working.item = next;
                     break;
@@ -134,8 +132,8 @@ QList<NextEntry> computeCurrentItems(const QList<NextEntry> &entries, const QLis
         }
         const bool differs = old.item.has_value() != working.item.has_value() ||
                              (old.item && !old.item->isEqual(&*working.item));
-        if (differs && changed)
-            changed->append(index);
+        if (differs && choice.changed)
+            choice.changed->append(index);
         result << working;
     }
     return result;

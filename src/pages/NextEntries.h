@@ -56,14 +56,24 @@ using TasksForList = std::function<std::optional<QList<JVItem>>(const QString &i
 using SectionedTasks = std::function<std::optional<QList<JVItem>>(const QList<JVItem> &tasks,
                                                                   const List &list, int view)>;
 
+// What `computeCurrentItems` chooses from: the entries, the lists, their tasks and sections,
+// the identifiers of the tasks the page itself just completed (`completed`) and where the
+// indices whose task changed go (`changed`, none when not wanted).
+struct CurrentItemsChoice
+{
+    const QList<NextEntry> &entries;
+    const QList<List> &lists;
+    const TasksForList &tasksForList;
+    const SectionedTasks &sectioned;
+    QStringList completed;
+    QList<int> *changed = nullptr;
+};
+
 // Recomputes every entry's next task: the first task in section order that is neither an event,
-// completed nor pending completion. A task the page itself just completed (`completed`) stays on
-// its row, marked pending completion. Entries without a text identifier or whose list is gone
-// are left out. `changed` receives the indices whose task changed.
-QList<NextEntry> computeCurrentItems(const QList<NextEntry> &entries, const QList<List> &lists,
-                                     const TasksForList &tasksForList,
-                                     const SectionedTasks &sectioned, const QStringList &completed,
-                                     QList<int> *changed);
+// completed nor pending completion. A task the page itself just completed stays on its row,
+// marked pending completion. Entries without a text identifier or whose list is gone are left
+// out. `changed` receives the indices whose task changed.
+QList<NextEntry> computeCurrentItems(const CurrentItemsChoice &choice);
 
 // The header's view text: "Day", "Week", "Month" for 1 to 3, "List" for any other number, empty
 // without a view.

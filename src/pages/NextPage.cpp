@@ -7,6 +7,7 @@
 #include "TodayGroups.h"
 
 #include "actions/JVAction.h"
+#include "actions/TaskCheckAnimation.h"
 #include "compute/JVDBCalculate.h"
 #include "editors/AttachmentFolders.h"
 #include "itemstore/AppLifecycleServices.h"
@@ -27,7 +28,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
 #include "window/SymbolIcons.h"
-#include "actions/TaskCheckAnimation.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -502,9 +502,15 @@ QList<int> NextPage::computeCurrentItems()
 {
     QList<int> changed;
     m_entries = NextEntries::computeCurrentItems(
-        m_entries, JVDB::shared().listsArray(),
-        [](const QString &identifier) { return JVDB::shared().tasksForListIdentifier(identifier); },
-        &sectionedTasks, m_completedIdentifiers, &changed);
+        {.entries = m_entries,
+         .lists = JVDB::shared().listsArray(),
+         .tasksForList =
+             [](const QString &identifier) {
+                 return JVDB::shared().tasksForListIdentifier(identifier);
+             },
+         .sectioned = &sectionedTasks,
+         .completed = m_completedIdentifiers,
+         .changed = &changed});
     return changed;
 }
 

@@ -136,8 +136,12 @@ private slots:
                                     {entry("GONE", 1), std::nullopt},
                                     {QVariantMap{{"view", 1}}, std::nullopt}};
         QList<int> changed;
-        QList<NextEntry> next =
-            NextEntries::computeCurrentItems(entries, lists, tasksFor, inOrder, {}, &changed);
+        QList<NextEntry> next = NextEntries::computeCurrentItems({.entries = entries,
+                                                                  .lists = lists,
+                                                                  .tasksForList = tasksFor,
+                                                                  .sectioned = inOrder,
+                                                                  .completed = {},
+                                                                  .changed = &changed});
         QCOMPARE(next.size(), 3); // the gone list and the entry without identifier drop out
         QCOMPARE(next.at(0).item->identifier, QStringLiteral("first"));
         QCOMPARE(next.at(1).item->identifier, QStringLiteral("second"));
@@ -146,11 +150,20 @@ private slots:
 
         // The same again: nothing changed.
         changed.clear();
-        next = NextEntries::computeCurrentItems(next, lists, tasksFor, inOrder, {}, &changed);
+        next = NextEntries::computeCurrentItems({.entries = next,
+                                                 .lists = lists,
+                                                 .tasksForList = tasksFor,
+                                                 .sectioned = inOrder,
+                                                 .completed = {},
+                                                 .changed = &changed});
         QVERIFY(changed.isEmpty());
         // Just completed by the page: still on its row, marked pending.
-        next =
-            NextEntries::computeCurrentItems(next, lists, tasksFor, inOrder, {"first"}, &changed);
+        next = NextEntries::computeCurrentItems({.entries = next,
+                                                 .lists = lists,
+                                                 .tasksForList = tasksFor,
+                                                 .sectioned = inOrder,
+                                                 .completed = {"first"},
+                                                 .changed = &changed});
         QCOMPARE(next.at(0).item->identifier, QStringLiteral("first"));
         QVERIFY(next.at(0).item->pendingComplete);
         QCOMPARE(changed, QList<int>({0}));
