@@ -47,9 +47,12 @@ void writeImage(const QImage &image, const QString &outPath, const Out &out,
 }
 
 // "entry T | Today: a b | Tomorrow: | Later: c" for each entry of the board.
-void runBoard(const QString &mode, const WidgetConfig &config, WidgetColorScheme scheme,
-              const QString &outPath, Out out, Finished finished, int waitMs)
+void runBoard(const DumpRequest &request, Out out, Finished finished)
 {
+    const QString &mode = request.mode;
+    const WidgetConfig &config = request.config;
+    const WidgetColorScheme scheme = request.scheme;
+    const QString &outPath = request.outPath;
     BoardWidgetProvider::timeline(
         config,
         [=](Timeline<BoardWidgetEntry> timeline) {
@@ -97,13 +100,16 @@ void runBoard(const QString &mode, const WidgetConfig &config, WidgetColorScheme
                            config, BoardWidgetView::layout(BoardWidgetView::input(entry, scheme))),
                        outPath, out, finished);
         },
-        waitMs);
+        request.waitMs);
 }
 
 // "entry T list=L view=V item=I focus=F" for each entry of the Next widget.
-void runNext(const QString &mode, const WidgetConfig &config, WidgetColorScheme scheme,
-             const QString &outPath, Out out, Finished finished, int waitMs)
+void runNext(const DumpRequest &request, Out out, Finished finished)
 {
+    const QString &mode = request.mode;
+    const WidgetConfig &config = request.config;
+    const WidgetColorScheme scheme = request.scheme;
+    const QString &outPath = request.outPath;
     NextWidgetProvider::timeline(
         config,
         [=](Timeline<NextWidgetEntry> timeline) {
@@ -149,7 +155,7 @@ void runNext(const QString &mode, const WidgetConfig &config, WidgetColorScheme 
             }
             writeImage(WidgetRender::renderLayout(config, layout), outPath, out, finished);
         },
-        waitMs);
+        request.waitMs);
 }
 
 } // namespace
@@ -159,13 +165,12 @@ bool handles(const QString &kind)
     return kind == BoardWidgetProvider::kKind || kind == NextWidgetProvider::kKind;
 }
 
-void run(const QString &mode, const WidgetConfig &config, WidgetColorScheme scheme,
-         const QString &outPath, Out out, Finished finished, int waitMs)
+void run(const DumpRequest &request, Out out, Finished finished)
 {
-    if (config.kind == BoardWidgetProvider::kKind)
-        runBoard(mode, config, scheme, outPath, std::move(out), std::move(finished), waitMs);
+    if (request.config.kind == BoardWidgetProvider::kKind)
+        runBoard(request, std::move(out), std::move(finished));
     else
-        runNext(mode, config, scheme, outPath, std::move(out), std::move(finished), waitMs);
+        runNext(request, std::move(out), std::move(finished));
 }
 
 } // namespace jv::BoardWidgetCommandLine

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "extensions/widgets/WidgetConfig.h"
+#include "extensions/widgets/data/JVWidgetDB.h"
 #include "extensions/widgets/data/WidgetThemes.h"
 
 #include <QByteArray>
@@ -22,8 +23,18 @@ using Finished = std::function<void(int)>;
 
 // Whether the kind is one of these two.
 bool handles(const QString &kind);
-void run(const QString &mode, const WidgetConfig &config, WidgetColorScheme scheme,
-         const QString &outPath, Out out, Finished finished, int waitMs);
+// What a run dumps or draws: its `mode` ("--dump-timeline", "--dump-links" or "--render"), the
+// widget, the colour scheme, the PNG a render writes and how long the item selection waits for
+// the caches.
+struct DumpRequest
+{
+    QString mode;
+    WidgetConfig config;
+    WidgetColorScheme scheme = WidgetColorScheme::light;
+    QString outPath;
+    int waitMs = JVWidgetDB::kCacheWaitMs;
+};
+void run(const DumpRequest &request, Out out, Finished finished);
 
 } // namespace BoardWidgetCommandLine
 } // namespace jv

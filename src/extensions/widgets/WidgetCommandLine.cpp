@@ -232,12 +232,15 @@ bool runBoardOrNextView(const QString &mode, const QStringList &arguments,
         return true;
     }
     BoardWidgetCommandLine::run(
-        mode, *config,
-        option(arguments, QStringLiteral("--scheme")) == QLatin1String("dark")
-            ? WidgetColorScheme::dark
-            : WidgetColorScheme::light,
-        target, out, finished,
-        number(arguments, QStringLiteral("--wait-ms")).value_or(JVWidgetDB::kCacheWaitMs));
+        {.mode = mode,
+         .config = *config,
+         .scheme = option(arguments, QStringLiteral("--scheme")) == QLatin1String("dark")
+                       ? WidgetColorScheme::dark
+                       : WidgetColorScheme::light,
+         .outPath = target,
+         .waitMs =
+             number(arguments, QStringLiteral("--wait-ms")).value_or(JVWidgetDB::kCacheWaitMs)},
+        out, finished);
     return true;
 }
 
