@@ -168,10 +168,12 @@ QImage render(const WidgetConfig &config, const FavoritesEntry &entry, WidgetCol
     return window.render();
 }
 
-static void runViewNow(const QString &mode, const WidgetConfig &config, WidgetColorScheme scheme,
-                       const QString &outPath, const std::function<void(const QByteArray &)> &out,
+static void runViewNow(const DumpRequest &request,
+                       const std::function<void(const QByteArray &)> &out,
                        const std::function<void(int)> &finished)
 {
+    const QString &mode = request.mode;
+    const WidgetConfig &config = request.config;
     const QDateTime now = Clock::currentDateTime();
     const Timeline<FavoritesEntry> timeline = FavoritesWidgetProvider::timeline(config, now);
     const FavoritesEntry entry = timeline.entries.value(timeline.currentIndex(now));
@@ -206,24 +208,21 @@ static void runViewNow(const QString &mode, const WidgetConfig &config, WidgetCo
         finished(0);
         return;
     }
-    const QImage image = render(config, entry, scheme);
-    if (image.isNull() || !image.save(outPath, "PNG")) {
-        out("cannot write " + outPath.toUtf8() + '\n');
+    const QImage image = render(config, entry, request.scheme);
+    if (image.isNull() || !image.save(request.outPath, "PNG")) {
+        out("cannot write " + request.outPath.toUtf8() + '\n');
         finished(1);
         return;
     }
-    out("rendered " + outPath.toUtf8() + '\n');
+    out("rendered " + request.outPath.toUtf8() + '\n');
     finished(0);
 }
 
-void runView(const QString &mode, const WidgetConfig &config, WidgetColorScheme scheme,
-             const QString &outPath, const std::function<void(const QByteArray &)> &out,
+void runView(const DumpRequest &request, const std::function<void(const QByteArray &)> &out,
              const std::function<void(int)> &finished)
 {
     // After the event loop started, so that its end is not lost.
-    QTimer::singleShot(0, [mode, config, scheme, outPath, out, finished] {
-        runViewNow(mode, config, scheme, outPath, out, finished);
-    });
+    QTimer::singleShot(0, [request, out, finished] { runViewNow(request, out, finished); });
 }
 
 } // namespace jv::FavoritesWidgetView

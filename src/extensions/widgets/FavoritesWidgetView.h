@@ -47,11 +47,19 @@ QVariantMap layout(const Input &input);
 // The entry drawn offscreen as its window shows it.
 QImage render(const WidgetConfig &config, const FavoritesEntry &entry, WidgetColorScheme scheme);
 
+// What a run dumps or draws: its `mode` ("--dump-timeline", "--dump-links" or "--render"), the
+// widget, the colour scheme and the PNG a render writes.
+struct DumpRequest
+{
+    QString mode;
+    WidgetConfig config;
+    WidgetColorScheme scheme = WidgetColorScheme::light;
+    QString outPath;
+};
 // `jorvane-widgets --dump-timeline|--dump-links|--render` of a favourites widget: the one
 // entry ("entry DATE COUNT FAVIDS…", "policy never"), each button's address ("button URL"),
 // or the PNG.
-void runView(const QString &mode, const WidgetConfig &config, WidgetColorScheme scheme,
-             const QString &outPath, const std::function<void(const QByteArray &)> &out,
+void runView(const DumpRequest &request, const std::function<void(const QByteArray &)> &out,
              const std::function<void(int)> &finished);
 
 } // namespace FavoritesWidgetView

@@ -134,12 +134,14 @@ void runView(const QString &mode, const QStringList &arguments,
             finished(64);
             return;
         }
-        FavoritesWidgetView::runView(mode, *config,
-                                     option(arguments, QStringLiteral("--scheme")) ==
-                                             QLatin1String("dark")
-                                         ? WidgetColorScheme::dark
-                                         : WidgetColorScheme::light,
-                                     option(arguments, QStringLiteral("--out")), out, finished);
+        FavoritesWidgetView::runView(
+            {.mode = mode,
+             .config = *config,
+             .scheme = option(arguments, QStringLiteral("--scheme")) == QLatin1String("dark")
+                           ? WidgetColorScheme::dark
+                           : WidgetColorScheme::light,
+             .outPath = option(arguments, QStringLiteral("--out"))},
+            out, finished);
         return;
     }
     if (!ListWidgetProvider::sizeForKind(config->kind)) {
