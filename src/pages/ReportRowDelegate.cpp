@@ -10,9 +10,9 @@
 #include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
+#include "rendering/CheckImages.h"
 #include "rendering/TaskRendering.h"
 #include "window/RowTexts.h"
-#include "window/TaskRowDelegate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -235,7 +235,7 @@ void ReportRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QRect rect = option.rect;
     // The ticked check of the "taskIcon" setting in the list's colour.
     if (textLeft() == kIconTextLeft)
-        TaskRowDelegate::drawCheckImage(
+        CheckImages::draw(
             painter,
             QRectF(rect.left() + kPadding, rect.top() + kPadding + 2, kMarkSize, kMarkSize),
             checkOnImage(), color, palette.color(QPalette::Base));

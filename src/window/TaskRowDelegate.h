@@ -75,9 +75,6 @@ public:
     int exactHeight(int row, int width) const;
     // Forgets every layout made.
     void forgetLayouts();
-    // Draws a check image ("CheckOn", "CheckOffBox", "CalEvent" ...) centred in `rect`.
-    static void drawCheckImage(QPainter *painter, const QRectF &rect, const QString &name,
-                               const QColor &color, const QColor &background);
 
 signals:
     void checkClicked(int row);

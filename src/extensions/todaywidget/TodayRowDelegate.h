@@ -52,8 +52,6 @@ private:
     Lines linesOf(const TodayRow &row, int width) const;
     int heightOf(const Lines &lines) const;
     static QString iconText(const TodayRow &row);
-    static void drawCheck(QPainter *painter, const QRectF &rect, const QString &name,
-                          const QColor &color, const QColor &background);
 
     const TodayWidgetModel &m_model;
     const TaskCheckAnimation &m_checks;
