@@ -5,6 +5,7 @@
 
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "extensions/widgets/data/WidgetAppIntents.h"
+#include "itemstore/ContainerFiles.h"
 
 using namespace jv;
 using Outcome = WidgetAppIntents::CompleteOutcome;
@@ -17,10 +18,13 @@ class TestWidgetCompletion : public QObject
 
     std::unique_ptr<test::FixtureCopy> m_vdir;
 
-    std::optional<Outcome> tap(const char *identifier)
+    // `maxSteps` 1: the wait for the refresh gives up at its first look, as a slow fetch
+    // makes it do.
+    std::optional<Outcome> tap(const char *identifier, int maxSteps = 12)
     {
         WidgetAppIntents::Timing timing;
         timing.stepMs = 50;
+        timing.maxSteps = maxSteps;
         timing.storePollMs = 50;
         std::optional<Outcome> outcome;
         WidgetAppIntents::performCompleteTask(
@@ -36,12 +40,38 @@ class TestWidgetCompletion : public QObject
         return ics.open(QIODevice::ReadOnly) ? ics.readAll() : QByteArray();
     }
 
+    // The widgets' file of open tasks, as a widget that reloads now reads it.
+    static QByteArray widgetOpenTasks()
+    {
+        const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kTasksWidget);
+        QFile tasks(path.value_or(QString()));
+        return tasks.open(QIODevice::ReadOnly) ? tasks.readAll() : QByteArray();
+    }
+
 private slots:
     void initTestCase()
     {
         m_vdir = std::make_unique<test::FixtureCopy>(QStringLiteral("extensions/widgets/vdir"));
         qputenv("JORVANE_CALENDAR_ROOT", m_vdir->root().toLocal8Bit());
         JVWidgetManager::shared().setTiming({100, 50});
+    }
+
+    // A tap ends once the widgets' files hold its change, even when the wait for the refresh
+    // gave up first: a widget that reloads then (the host reloads at the end of a tap) draws
+    // without the task, and with it again after undo.
+    void aTapEndsWhenTheWidgetFilesHoldTheChange()
+    {
+        bool refreshed = false;
+        WidgetAppIntents::Timing timing;
+        timing.stepMs = 50;
+        WidgetAppIntents::performRefreshData([&refreshed] { refreshed = true; }, timing);
+        QVERIFY(QTest::qWaitFor([&refreshed] { return refreshed; }, 60000));
+        QVERIFY(widgetOpenTasks().contains("task-milk"));
+
+        QCOMPARE(tap("task-milk", 1), Outcome::completed);
+        QVERIFY(!widgetOpenTasks().contains("task-milk"));
+        QCOMPARE(tap("task-milk", 1), Outcome::undone);
+        QVERIFY(widgetOpenTasks().contains("task-milk"));
     }
 
     void aSecondTapUndoesOnlyThatTasksCompletion()

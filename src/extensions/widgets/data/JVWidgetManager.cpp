@@ -183,7 +183,17 @@ void JVWidgetManager::refreshData(std::function<void()> completion)
 {
     m_refreshFinished.store(false);
     m_refreshRequestCount.store(0);
-    m_refreshCompletion = std::move(completion);
+    // A refresh asked for while one runs joins it: both completions run when its files are
+    // written, so neither caller waits forever.
+    if (completion) {
+        if (std::function<void()> earlier = std::exchange(m_refreshCompletion, {}))
+            m_refreshCompletion = [earlier, completion] {
+                earlier();
+                completion();
+            };
+        else
+            m_refreshCompletion = std::move(completion);
+    }
     m_refreshRunning = true;
     ++m_refreshGeneration;
     WidgetStore::start();

@@ -22,17 +22,20 @@ namespace jv::WidgetAppIntents {
 
 namespace {
 
+// The one reload stamp of an action, written when the action is through.
+void requestReload()
+{
+    if (!WidgetReloadStamp::request({}))
+        qCWarning(lcWidgetData, "cannot write the reload stamp %s",
+                  qPrintable(WidgetReloadStamp::path()));
+}
+
 // The wait for `refreshFinished`: a look every step; after the last step the refresh counts
-// as finished. Then the reload stamp, then `done`.
+// as finished. Then `done`.
 void waitForRefresh(const Timing &timing, std::function<void()> done)
 {
     JVWidgetManager &manager = JVWidgetManager::shared();
-    const auto finish = [done] {
-        if (!WidgetReloadStamp::request({}))
-            qCWarning(lcWidgetData, "cannot write the reload stamp %s",
-                      qPrintable(WidgetReloadStamp::path()));
-        done();
-    };
+    const auto finish = done;
     if (manager.refreshFinished()) {
         finish();
         return;
@@ -118,10 +121,18 @@ void completeItem(const QString &identifier, const Timing &timing,
         QTimer::singleShot(0, &manager, [timing, done, outcome, identifier, &manager] {
             if (outcome == CompleteOutcome::completed)
                 manager.widgetCompletedItems().append(identifier);
-            JVAction::shared().finishPendingWrites(timing.writeWaitMs, [done, outcome, &manager] {
-                manager.refreshData({});
-                done(outcome);
-            });
+            JVAction::shared().finishPendingWrites(
+                timing.writeWaitMs, [timing, done, outcome, &manager] {
+                    // Done once the widgets' files hold the change (or, should the fetch never end,
+                    // after the store's wait), so that what reloads next draws without the task.
+                    auto once = std::make_shared<bool>(false);
+                    const auto finish = [once, done, outcome] {
+                        if (!std::exchange(*once, true))
+                            done(outcome);
+                    };
+                    manager.refreshData(finish);
+                    QTimer::singleShot(timing.storeWaitMs, &manager, finish);
+                });
         });
     };
     QObject::connect(timer, &QTimer::timeout, &manager, [timer, waited, timing, act, done] {
@@ -149,7 +160,10 @@ void performRefreshData(std::function<void()> done, const Timing &timing)
     manager.setRefreshFinished(false);
     manager.setRefreshRequestCount(0);
     manager.refreshData({});
-    waitForRefresh(timing, std::move(done));
+    waitForRefresh(timing, [done = std::move(done)] {
+        requestReload();
+        done();
+    });
 }
 
 void performCompleteTask(const QString &itemIdentifier, std::function<void(CompleteOutcome)> done,
@@ -165,9 +179,14 @@ void performCompleteTask(const QString &itemIdentifier, std::function<void(Compl
         std::optional<CompleteOutcome> outcome;
     };
     auto state = std::make_shared<State>();
+    // The refresh may count as finished before the completion's own files are written (an
+    // earlier refresh's flag, or its last step): the reload stamp waits for both halves, so that
+    // every widget draws from the files that hold the change.
     const auto maybeDone = [state, done] {
-        if (state->waited && state->outcome)
-            done(*state->outcome);
+        if (!state->waited || !state->outcome)
+            return;
+        requestReload();
+        done(*state->outcome);
     };
     completeItem(itemIdentifier, timing, [state, maybeDone](CompleteOutcome outcome) {
         state->outcome = outcome;
