@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <dirent.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -284,12 +285,26 @@ FileResult AtomicFile::remove(const QString &path, const FileStamp &expected)
 
 int AtomicFile::removeStaleTemporaryFiles(const QString &folder)
 {
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(
-        {kTemporaryPrefix + QLatin1Char('*') + kTemporarySuffix}, QDir::Files | QDir::Hidden);
+    // readdir() and the names alone: a folder of ten thousand items is listed at every start,
+    // and QDir would stat each entry to apply its filter. Only a name that matches is opened,
+    // and only a regular file is removed.
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return 0;
+    const QByteArray prefix = kTemporaryPrefix.toLatin1();
+    const QByteArray suffix = kTemporarySuffix.toLatin1();
+    QList<QByteArray> names;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (entry->d_type != DT_DIR && name.size() >= prefix.size() + suffix.size() &&
+            name.startsWith(prefix) && name.endsWith(suffix))
+            names.append(name.toByteArray());
+    }
+    ::closedir(dir);
+    const QByteArray base = QFile::encodeName(folder) + '/';
     int removed = 0;
-    for (const QString &name : names) {
-        const QByteArray path = QFile::encodeName(dir.filePath(name));
+    for (const QByteArray &name : std::as_const(names)) {
+        const QByteArray path = base + name;
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;

@@ -25,6 +25,7 @@
 #include "platform/calstore/CalendarStore.h"
 
 #include <QCommandLineParser>
+#include <QDeadlineTimer>
 #include <QCoreApplication>
 #include <QStringEncoder>
 #include <QTextStream>
@@ -37,6 +38,8 @@
 #include <numeric>
 #include <optional>
 
+#include <unistd.h>
+
 using namespace jv;
 using namespace jv::calstore;
 
@@ -45,6 +48,8 @@ namespace {
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
 constexpr int kConflict = 3;
+// How long the end waits for the store's index to be written.
+constexpr int kFinishWorkMs = 10000;
 
 int fail(int code, const QString &message)
 {
@@ -485,30 +490,38 @@ int main(int argc, char *argv[])
     if (store.authorizationStatus(EntityType::Reminder) != AuthorizationStatus::Authorized)
         return fail(kFailed, store.accessError());
 
-    if (command == QLatin1String("calendars"))
-        return listCalendars(store);
-    if (command == QLatin1String("reminders"))
-        return listReminders(store, parser.isSet(allOption));
-    if (command == QLatin1String("events"))
-        return listEvents(store, args[1], args[2]);
-    if (command == QLatin1String("add-reminder"))
-        return addReminder(store, args[1], args[2], parser.value(dueOption));
-    if (command == QLatin1String("add-event"))
-        return addEvent(store, args[1], args[2], args[3], args[4]);
-    if (command == QLatin1String("complete"))
-        return completeReminder(store, args[1]);
-    if (editing) {
-        Edits edits;
-        const auto given = [&](const QCommandLineOption &option) {
-            return parser.isSet(option) ? std::optional<QString>(parser.value(option))
-                                        : std::nullopt;
-        };
-        edits.title = given(titleOption);
-        edits.notes = given(notesOption);
-        edits.appendedNotes = given(appendNotesOption);
-        edits.due = given(dueOption);
-        edits.priority = given(priorityOption);
-        return editItem(store, args[1], edits);
-    }
-    return deleteItem(store, args[1]);
+    const int code = [&] {
+        if (command == QLatin1String("calendars"))
+            return listCalendars(store);
+        if (command == QLatin1String("reminders"))
+            return listReminders(store, parser.isSet(allOption));
+        if (command == QLatin1String("events"))
+            return listEvents(store, args[1], args[2]);
+        if (command == QLatin1String("add-reminder"))
+            return addReminder(store, args[1], args[2], parser.value(dueOption));
+        if (command == QLatin1String("add-event"))
+            return addEvent(store, args[1], args[2], args[3], args[4]);
+        if (command == QLatin1String("complete"))
+            return completeReminder(store, args[1]);
+        if (editing) {
+            Edits edits;
+            const auto given = [&](const QCommandLineOption &option) {
+                return parser.isSet(option) ? std::optional<QString>(parser.value(option))
+                                            : std::nullopt;
+            };
+            edits.title = given(titleOption);
+            edits.notes = given(notesOption);
+            edits.appendedNotes = given(appendNotesOption);
+            edits.due = given(dueOption);
+            edits.priority = given(priorityOption);
+            return editItem(store, args[1], edits);
+        }
+        return deleteItem(store, args[1]);
+    }();
+    // A listing of ten thousand items would spend a sixth of its time destroying what it read:
+    // the store's work (its index) is finished, the output flushed, and the process ends.
+    store.finishWork(QDeadlineTimer(kFinishWorkMs));
+    flushOutput();
+    std::fflush(nullptr);
+    ::_exit(code);
 }

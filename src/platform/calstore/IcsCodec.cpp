@@ -547,6 +547,9 @@ IcsFile parseIcs(const QByteArray &bytes, const QString &pathForLog, const ReadO
             }
         }
     }
+    // The store keeps every file's records for the session: no block larger than they need
+    // (a list grown by append rounds its block up to a power of two).
+    file.reminders.squeeze();
     file.events.reserve(eventOrder.size());
     for (const QString &uid : eventOrder) {
         IcsSeries &series = document->series.at(uid);

@@ -7,6 +7,7 @@
 // One VTODO or VEVENT component to its record, read with libical. Besides the record it keeps
 // the times as written, which occurrence expansion and the writer need.
 
+#include "platform/calstore/BoxedOptional_p.h"
 #include "platform/calstore/CalendarTypes.h"
 #include "platform/calstore/IcsCodec.h"
 #include "platform/calstore/IcsContentLines_p.h"
@@ -31,8 +32,9 @@ struct ComponentRead
 {
     QString uid;
     bool isTodo = false;
-    std::optional<Reminder> reminder;
-    std::optional<Event> event;
+    // On the heap: a read is one or the other, and the store keeps the reads of event series.
+    BoxedOptional<Reminder> reminder;
+    BoxedOptional<Event> event;
     QStringList problems; // without the path
     // Set when the component is over a limit of FileLimits.h (the reason): its file is not
     // read at all.

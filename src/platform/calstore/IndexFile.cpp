@@ -534,14 +534,15 @@ public:
     void get(Attendee &value) { value = attendee(); }
     void get(Event &value) { event(value); }
     void get(ics::ComponentRead &value) { component(value); }
-    template<typename T>
-    void optional(std::optional<T> &value)
+    // A std::optional or a BoxedOptional.
+    template<typename Optional>
+    void optional(Optional &value)
     {
         if (!flag()) {
             value.reset();
             return;
         }
-        T inner{};
+        typename Optional::value_type inner{};
         get(inner);
         value = std::move(inner);
     }
@@ -733,6 +734,9 @@ public:
     void events(IcsFile &file, const char *end)
     {
         const quint32 events = count(64);
+        // Reserved first: a list grown by resize() rounds its block up to a power of two,
+        // which for a file of one record of several hundred bytes doubles it.
+        file.events.reserve(events);
         file.events.resize(events);
         for (Event &event : file.events) {
             if (!m_ok)
@@ -789,6 +793,7 @@ public:
         const quint32 reminders = count(8);
         if (!m_ok || kinds > (kHoldsReminders | kHoldsEvents) || !path.startsWith(prefix))
             return false;
+        ics->reminders.reserve(reminders); // exactly, as for the events below
         ics->reminders.resize(reminders);
         for (Reminder &reminder : ics->reminders) {
             if (!this->reminder(reminder, detail))

@@ -33,16 +33,17 @@ bool sameOwner(const std::weak_ptr<const Event> &a, const std::shared_ptr<const 
 
 struct Expansion
 {
-    QList<Event> events;
+    OccurrenceBlock events;
     QList<qint64> starts; // ms since the epoch, one per event
 };
 
-// As expandOccurrences, with the starts of the occurrences alongside.
+// As expandOccurrences, with the starts of the occurrences alongside. The occurrences of a
+// series are kept as read: the records handed out point into this block as what they were read
+// as (occurrenceAt), so that a save of one merges like any record, without a copy of each.
 Expansion expand(const IcsFile &file, const Event &series, const QDateTime &start,
                  const QDateTime &end)
 {
     Expansion expansion;
-    QList<Event> &events = expansion.events;
     QList<qint64> &starts = expansion.starts;
     const IcsSeries *data = nullptr;
     if (file.document) {
@@ -51,20 +52,31 @@ Expansion expand(const IcsFile &file, const Event &series, const QDateTime &star
         if (found != file.document->series.end() && found->second.master)
             data = &found->second;
     }
+    QList<Event> events;
     if (!data) {
+        // A single event is the store's own record, which it was read as.
         if (ics::overlaps(series.startDate, series.endDate, start, end)) {
+            events.reserve(1);
             events.append(series);
             starts.append(series.startDate.toMSecsSinceEpoch());
         }
-        return expansion;
+    } else {
+        events = ics::expandSeries(*data, series, start, end, &starts);
+        for (Event &occurrence : events)
+            occurrence.readAs = {};
     }
-    events = ics::expandSeries(*data, series, start, end, &starts);
-    // Each occurrence remembers itself as read, so that a save of it merges like any record.
-    for (Event &occurrence : events) {
-        occurrence.readAs = {};
-        occurrence.readAs.record = std::make_shared<const Event>(occurrence);
-    }
+    if (!events.isEmpty())
+        expansion.events = std::make_shared<const QList<Event>>(std::move(events));
     return expansion;
+}
+
+// The occurrence `index` of `block` as handed out: a copy that knows what it was read as.
+Event occurrenceAt(const OccurrenceBlock &block, qsizetype index)
+{
+    Event event = block->at(index);
+    if (!event.readAs.record)
+        event.readAs.record = std::shared_ptr<const Event>(block, &block->at(index));
+    return event;
 }
 
 } // namespace
@@ -215,12 +227,14 @@ QList<Event> OccurrenceCache::Query::occurrences()
     struct Start
     {
         qint64 start;
-        const Event *event;
+        const Part *part;
+        qsizetype index;
     };
     std::vector<Start> order;
     for (const Part &part : m_parts) {
-        for (qsizetype i = 0; i < part.events.size(); ++i)
-            order.push_back(Start{part.starts[i], &part.events[i]});
+        const qsizetype count = part.events ? part.events->size() : 0;
+        for (qsizetype i = 0; i < count; ++i)
+            order.push_back(Start{part.starts[i], &part, i});
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const Start &a, const Start &b) { return a.start < b.start; });
@@ -237,7 +251,7 @@ QList<Event> OccurrenceCache::Query::occurrences()
     result.clear();
     result.reserve(qsizetype(order.size()));
     for (const Start &one : order)
-        result.append(*one.event);
+        result.append(occurrenceAt(one.part->events, one.index));
 
     if (!allSeries)
         return result;

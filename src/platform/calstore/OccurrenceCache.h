@@ -23,6 +23,10 @@ class QThreadPool;
 
 namespace jv::calstore {
 
+// The occurrences of one series over a window, as they were read; shared by the cache and the
+// records handed out, which point into it.
+using OccurrenceBlock = std::shared_ptr<const QList<Event>>;
+
 class OccurrenceCache
 {
     struct Window;
@@ -61,7 +65,7 @@ public:
         {
             const IcsFile *file = nullptr;
             const Event *series = nullptr;
-            QList<Event> events;
+            OccurrenceBlock events; // null: none in the window
             QList<qint64> starts; // ms since the epoch, one per event
             quint64 entry = 0;    // the cache entry used; 0 when expanded now
         };
@@ -85,7 +89,7 @@ private:
         std::weak_ptr<const Event> record;
         QString itemIdentifier;
         QString calendarIdentifier;
-        QList<Event> events;
+        OccurrenceBlock events;
         QList<qint64> starts;
         quint64 lastUsed = 0;
         quint64 serial = 0;
