@@ -42,6 +42,7 @@
 #include "window/TaskViewController.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -52,6 +53,9 @@
 #include <QTreeView>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <optional>
@@ -341,5 +345,17 @@ int main(int argc, char *argv[])
     bench::BenchRun::printFigure(out, "complete to file", bench::BenchRun::median(completions));
     out << "rows of all lists: " << allRows << '\n';
     window->close();
-    return boards.isEmpty() || switches.isEmpty() || completions.isEmpty() ? 1 : 0;
+    const int status = boards.isEmpty() || switches.isEmpty() || completions.isEmpty() ? 1 : 0;
+    // Ended as the program ends: the store's work done, then no static destructors. The
+    // services installed for the run are statics that outlive the library objects they use
+    // (a sound effect after the multimedia cache), and the store's pool may still be writing
+    // its index while they go.
+    if (calstore::CalendarStore *store = EKBridge::shared().eventStore())
+        store->finishWork(QDeadlineTimer(10000));
+    out.flush();
+    err.flush();
+    if (!run.keep)
+        home.remove();
+    std::fflush(nullptr);
+    ::_exit(status);
 }

@@ -374,7 +374,7 @@ void JVAction::changeRecurrenceRule(JVItem &item,
             snapshot->recurrenceDaysOfTheWeekNumber = weeks;
         }
     }
-    const auto copyList = [](const std::optional<QList<int>> &from, QList<int> &itemField,
+    const auto copyList = [](const std::optional<QList<int>> &from, CompactIntList &itemField,
                              std::optional<QList<int>> &snapshotField) {
         if (!from)
             return;

@@ -27,7 +27,7 @@ constexpr qsizetype kCancelStride = 64;
 
 // Every field of the record goes into the digest. A field added to JVItem changes its size:
 // the assertion asks for it to be added here as well.
-static_assert(sizeof(void *) != 8 || sizeof(JVItem) == 592,
+static_assert(sizeof(void *) != 8 || sizeof(JVItem) == 440,
               "JVItem changed: add the new field to ContainerFileWriter::digest");
 
 class DigestInput
@@ -124,12 +124,12 @@ ContainerFileWriter::Digest ContainerFileWriter::digest(const JVItem &item)
     for (const double number :
          {item.creationDate, item.locationRadius, item.locationLatitude, item.locationLongitude})
         in.add(number);
-    for (const QList<int> *numbers :
+    for (const CompactIntList *numbers :
          {&item.recurrenceDaysOfTheWeek, &item.recurrenceDaysOfTheWeekNumber,
           &item.recurrenceDaysOfTheMonth, &item.recurrenceDaysOfTheYear,
           &item.recurrenceWeeksOfTheYear, &item.recurrenceMonthsOfTheYear,
           &item.recurrenceSetPositions})
-        in.add(*numbers);
+        in.add(numbers->list());
     in.add(qint64(item.subtasks.size()));
     for (const Subtask &subtask : item.subtasks) {
         in.add(subtask.completed);

@@ -260,7 +260,11 @@ QList<JVItem> itemsFromReminders(std::span<const Reminder> reminders,
         item.title = reminder.title;
         item.notes = reminder.notes.value_or(QString());
         ChecklistNotes::Parsed parsed = ChecklistNotes::parse(reminder.notes);
-        item.realNotes = std::move(parsed.realNotes);
+        // Notes without checklist lines share the notes' text rather than holding a copy.
+        if (parsed.realNotes == item.notes)
+            item.realNotes = item.notes;
+        else
+            item.realNotes = std::move(parsed.realNotes);
         item.subtasks = std::move(parsed.subtasks);
         item.calendarTitle = calendar.title;
         item.calendarJVIdentifier = listIdentifiers.forCalendar(calendar.calendarIdentifier);

@@ -581,9 +581,10 @@ private:
     // The newest write handed over; an older one that has not started is skipped.
     std::shared_ptr<std::atomic<quint64>> m_fileWriteSerial =
         std::make_shared<std::atomic<quint64>>();
-    // The open tasks of the last write handed over in this run, for the comparison after
-    // outside edits; none before the first.
-    std::optional<QList<JVItem>> m_savedOpenTasks;
+    // The tasks of the last write handed over in this run, for the comparison of their open
+    // tasks after outside edits; none before the first. The published array's own slices,
+    // shared until the next publication changes them, not a copy.
+    std::optional<ItemArray> m_savedTasks;
 };
 
 } // namespace jv

@@ -67,14 +67,25 @@ void writeReporting(const QString &folder, const QString &name, const QByteArray
     report(writeAtomically(folder + QLatin1Char('/') + name, archive));
 }
 
-QList<JVItem> openTasks(const ItemArray &tasks)
+// Whether both arrays hold the same open tasks in the same order, without copying them.
+bool sameOpenTasks(const ItemArray &a, const ItemArray &b)
 {
-    QList<JVItem> open;
-    for (const JVItem &task : tasks) {
-        if (!task.isCompleted)
-            open.append(task);
+    auto at = a.begin();
+    auto bt = b.begin();
+    const auto skipCompleted = [](auto &it, const auto &end) {
+        while (it != end && it->isCompleted)
+            ++it;
+    };
+    for (;;) {
+        skipCompleted(at, a.end());
+        skipCompleted(bt, b.end());
+        if (at == a.end() || bt == b.end())
+            return at == a.end() && bt == b.end();
+        if (!(*at == *bt))
+            return false;
+        ++at;
+        ++bt;
     }
-    return open;
 }
 
 QList<ContainerFileWriter::File>
@@ -317,11 +328,12 @@ bool JVDB::writeContainerFiles()
         return false;
     // Only the open tasks are picked out here; the per-list maps of the widget files are made
     // on the file queue.
+    // The open tasks are handed to the file queue only; what this run keeps of the write is
+    // the published array it was made from.
     WidgetTasks tasks = widgetTasks();
-    m_widgetFiles.tasksArray = tasks.open;
     m_widgetFiles.tasksInList.clear();
     m_widgetFiles.completedToday.clear();
-    m_savedOpenTasks = m_widgetFiles.tasksArray;
+    m_savedTasks = m_published.tasksArray;
     const ItemArray open(tasks.open);
     queueFileWrite(*folder,
                    {{kTasks, m_published.tasksArray},
@@ -398,9 +410,9 @@ bool JVDB::checkFilesAndSave()
 {
     // The open tasks of the last write this run handed over are what the file holds once the
     // file queue is through; before the first, the file itself is read.
-    std::optional<QList<JVItem>> stored;
-    if (m_savedOpenTasks) {
-        stored = m_savedOpenTasks;
+    std::optional<ItemArray> stored;
+    if (m_savedTasks) {
+        stored = m_savedTasks;
     } else {
         const std::optional<QString> path = filePath(kTasks);
         if (!path)
@@ -409,12 +421,12 @@ bool JVDB::checkFilesAndSave()
         if (!data)
             return false;
         if (const std::optional<QList<JVItem>> items = itemsFromArchive(*data))
-            stored = openTasks(*items);
+            stored = ItemArray(*items);
         ContainerFiles::releaseFreeMemory();
     }
     if (!stored)
         return false;
-    if (*stored == openTasks(m_published.tasksArray))
+    if (sameOpenTasks(*stored, m_published.tasksArray))
         return false;
     m_refresh.needFileSave = true;
     saveFiles();

@@ -15,10 +15,12 @@ namespace {
 template<typename T>
 bool assign(T &field, const T &value)
 {
-    if (field == value)
-        return false;
+    const bool changed = !(field == value);
+    // Taken even when equal: items compare equal without their tags and dates of change, which
+    // the new value may have changed, and keeping the older of two equal arrays would hold both
+    // (the caller keeps the new one).
     field = value;
-    return true;
+    return changed;
 }
 
 void post(QLatin1StringView name)

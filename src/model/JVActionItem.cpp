@@ -258,7 +258,8 @@ bool overlayActionItem(JVItem &item, const JVActionItem &s)
             differed = true;
         }
     };
-    const auto layNumbers = [&differed](QList<int> &field, const std::optional<QList<int>> &value) {
+    const auto layNumbers = [&differed](CompactIntList &field,
+                                        const std::optional<QList<int>> &value) {
         if (value && !sameNumbers(field, *value)) {
             field = *value;
             differed = true;

@@ -70,7 +70,7 @@ const Field<double> kDoubleFields[] = {
     {"locationLongitude", &JVItem::locationLongitude},
 };
 
-const Field<QList<int>> kIntArrayFields[] = {
+const Field<CompactIntList> kIntArrayFields[] = {
     {"recurrenceDaysOfTheWeek", &JVItem::recurrenceDaysOfTheWeek},
     {"recurrenceDaysOfTheWeekNumber", &JVItem::recurrenceDaysOfTheWeekNumber},
     {"recurrenceDaysOfTheMonth", &JVItem::recurrenceDaysOfTheMonth},

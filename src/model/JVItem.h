@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "CompactIntList.h"
 #include "Subtask.h"
 
 #include "platform/ChunkedList.h"
@@ -27,6 +28,8 @@ class KeyedUnarchiver;
 class JVItem
 {
 public:
+    // The fields are grouped by size (texts and lists, then 8-byte, 4-byte and 1-byte values) so
+    // that the record carries no padding: the program holds several arrays of every task.
     QString identifier;         // the calendar item's identifier in the store
     QString externalIdentifier; // the stable identifier everything beside the store keys by
     QString title;
@@ -34,44 +37,48 @@ public:
     QString realNotes; // the notes without their checklist lines
     QString calendarTitle;
     QString calendarJVIdentifier; // the item's list or calendar; empty when none
-    bool isTask = false;          // a reminder (true) or a calendar event (false)
-    bool isCompleted = false;
-    qint64 completionDateInt = 0;
-    bool pendingComplete = false; // a completion waits in the edit transactions
-    qint64 dueDateInt = 0;        // due date of a task; end of an event
-    qint64 startDateInt = 0;
-    bool isAllDay = false;
-    qint64 alertInt = 0; // date of the time alarm
-    int priority = 0;
-    QList<Subtask> subtasks;
-    bool hasRecurrenceRules = false;
-    bool hasLocation = false;
-    bool hasTimeAlarm = false;
     QString urlString;
+    QString locationTitle;
+    QList<Subtask> subtasks;
+    QStringList remindersTags;
+    // The first recurrence rule of the item in flat form (with the scalars below); these lists
+    // are nearly always empty, and take one pointer each then.
+    CompactIntList recurrenceDaysOfTheWeek;
+    CompactIntList recurrenceDaysOfTheWeekNumber;
+    CompactIntList recurrenceDaysOfTheMonth;
+    CompactIntList recurrenceDaysOfTheYear;
+    CompactIntList recurrenceWeeksOfTheYear;
+    CompactIntList recurrenceMonthsOfTheYear;
+    CompactIntList recurrenceSetPositions;
+
+    qint64 completionDateInt = 0;
+    qint64 dueDateInt = 0; // due date of a task; end of an event
+    qint64 startDateInt = 0;
+    qint64 alertInt = 0;       // date of the time alarm
     double creationDate = 0.0; // seconds since the reference date, with fraction
     qint64 creationDateInt = 0;
     qint64 modifiedDateInt = 0;
-    QString locationTitle;
-    int locationProximity = 0;
     double locationRadius = 0.0; // metres
     double locationLatitude = 0.0;
     double locationLongitude = 0.0;
-    // The first recurrence rule of the item in flat form.
+    qint64 recurrenceEndDateInt = 0;
+
+    int priority = 0;
+    int locationProximity = 0;
     int recurrenceFrequency = 0;
     int recurrenceInterval = 0;
-    QList<int> recurrenceDaysOfTheWeek;
-    QList<int> recurrenceDaysOfTheWeekNumber;
-    QList<int> recurrenceDaysOfTheMonth;
-    QList<int> recurrenceDaysOfTheYear;
-    QList<int> recurrenceWeeksOfTheYear;
-    QList<int> recurrenceMonthsOfTheYear;
-    QList<int> recurrenceSetPositions;
-    qint64 recurrenceEndDateInt = 0;
     int recurrenceEndOccurenceCount = 0; // 0: the rule does not end after a count
+
+    bool isTask = false; // a reminder (true) or a calendar event (false)
+    bool isCompleted = false;
+    bool pendingComplete = false; // a completion waits in the edit transactions
+    bool isAllDay = false;
+    bool hasRecurrenceRules = false;
+    bool hasLocation = false;
+    bool hasTimeAlarm = false;
     bool isDeclinedEvent = false;
     bool tentative = false;
     bool isBirthday = false;
-    QStringList remindersTags;
     bool isFutureRecurring = false; // a computed future occurrence, not a stored reminder
 
     // The record's copy: every field, except that `pendingComplete` and `isFutureRecurring`

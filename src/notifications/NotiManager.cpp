@@ -30,9 +30,11 @@ namespace {
 
 const QString kCurrentViewStateKey = QStringLiteral("currentViewState");
 
-QList<JVItem> storeTasks()
+// The published array itself: a rebuild reads every task, and a copy of ten thousand of them
+// took longer than the rebuild.
+const ItemArray &storeTasks()
 {
-    return JVDB::shared().tasksArray().toList();
+    return JVDB::shared().tasksArray();
 }
 
 } // namespace

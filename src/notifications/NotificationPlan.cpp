@@ -103,7 +103,7 @@ NotificationSettings NotificationSettings::read()
     return settings;
 }
 
-QList<JVItem> noticeCandidates(const NotificationSettings &settings, const QList<JVItem> &tasks,
+QList<JVItem> noticeCandidates(const NotificationSettings &settings, const ItemArray &tasks,
                                const std::optional<QList<JVItem>> &smartListTasks)
 {
     const auto qualifies = [](const JVItem &task) {

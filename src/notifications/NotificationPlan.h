@@ -4,6 +4,7 @@
 
 #include "NoticeTexts.h"
 #include "RegionIdentifiers.h"
+#include "model/JVItem.h"
 #include "platform/notices/NoticeRequest.h"
 
 #include <QList>
@@ -15,7 +16,6 @@
 namespace jv {
 
 class JVFormatter;
-class JVItem;
 
 // The settings that choose which tasks notify.
 struct NotificationSettings
@@ -33,7 +33,7 @@ struct NotificationSettings
 // The tasks that may notify, in order: those of the smart list when one is chosen (the caller
 // passes its tasks, none when it is unknown), else the store's tasks, limited to or by the
 // chosen lists. Completed tasks and future copies of repeating tasks never notify.
-QList<JVItem> noticeCandidates(const NotificationSettings &settings, const QList<JVItem> &tasks,
+QList<JVItem> noticeCandidates(const NotificationSettings &settings, const ItemArray &tasks,
                                const std::optional<QList<JVItem>> &smartListTasks);
 
 // Everything one rebuild schedules, in the order it hands the tasks over.

@@ -11,7 +11,7 @@
 namespace jv {
 
 QStringList staleDeliveredNotices(const QList<DeliveredNotice> &delivered,
-                                  const QList<JVItem> &tasks, const QDateTime &now)
+                                  const ItemArray &tasks, const QDateTime &now)
 {
     QStringList stale;
     for (const DeliveredNotice &notice : delivered) {

@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "model/JVItem.h"
 #include "platform/notices/NoticeRequest.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 
 namespace jv {
 
-class JVItem;
 
 // A notice already shown, as the clearing pass sees it.
 struct DeliveredNotice
@@ -23,6 +23,6 @@ struct DeliveredNotice
 // time alert was moved to a later moment, or (location task) the notice's trigger still lies
 // ahead. Notices without a "uuid" text (the day notices) always stay. Every notice is examined.
 QStringList staleDeliveredNotices(const QList<DeliveredNotice> &delivered,
-                                  const QList<JVItem> &tasks, const QDateTime &now);
+                                  const ItemArray &tasks, const QDateTime &now);
 
 } // namespace jv

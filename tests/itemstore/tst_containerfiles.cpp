@@ -385,7 +385,6 @@ private slots:
         QCOMPARE(identifiers(*itemFile("events")), QStringList{"E"});
         QCOMPARE(mapFile("tasksInList")->keys(), QStringList{"L1"});
         QCOMPARE(identifiers(*itemFile("tasks-w")), (QStringList{"open1", "open2"}));
-        QCOMPARE(identifiers(store.widgetFiles().tasksArray), (QStringList{"open1", "open2"}));
         const auto open = *mapFile("tasksInList-w");
         QCOMPARE(open.size(), 3);
         QCOMPARE(identifiers(open.value("L1")), QStringList{"open1"});
@@ -482,6 +481,10 @@ private slots:
         QList<JVItem> reordered = before;
         std::swap(reordered[0], reordered[2]);
         QTest::newRow("open tasks in another order") << reordered << true;
+        QTest::newRow("the last open task gone") << before.mid(0, 2) << true;
+        QList<JVItem> openChanged = before;
+        openChanged[2].title = QStringLiteral("C renamed");
+        QTest::newRow("an open task changed") << openChanged << true;
     }
 
     void checkComparesTheOpenTasksOnly()

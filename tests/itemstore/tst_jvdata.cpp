@@ -412,6 +412,30 @@ private slots:
         QCOMPARE(posts, postsFirst + postsAgain);
     }
 
+    // Items compare equal without their tags: an array equal to the one held still replaces it,
+    // so the list's items carry the new tags, and no change is announced.
+    void equalListItemsStillTakeTheNewArray()
+    {
+        JVItem before;
+        before.identifier = QStringLiteral("T");
+        before.isTask = true;
+        JVItem tagged = before;
+        tagged.remindersTags = {QStringLiteral("home")};
+        QVERIFY(before == tagged);
+        data().setCurrentListItems({before});
+        data().setCurrentListAllItems({before});
+        int emitted = 0;
+        QObject context;
+        connect(&data(), &JVData::currentListItemsChanged, &context, [&emitted] { ++emitted; });
+        connect(&data(), &JVData::currentListAllItemsChanged, &context, [&emitted] { ++emitted; });
+        data().setCurrentListItems({tagged});
+        data().setCurrentListAllItems({tagged});
+        QCOMPARE(emitted, 0);
+        QCOMPARE(data().currentListItems().value(0).remindersTags, tagged.remindersTags);
+        QCOMPARE(data().viewState().currentListAllItems.value(0).remindersTags,
+                 tagged.remindersTags);
+    }
+
     void clearingBoardOffsets()
     {
         int emitted = 0;
