@@ -11,6 +11,7 @@
 #include "model/SettingsKeys.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
+#include "platform/calstore/DeviceZone.h"
 
 #include <QUuid>
 
@@ -95,12 +96,10 @@ void fillRecurrence(JVItem &item, const RecurrenceRule &rule)
     }
 }
 
-std::optional<QDateTime> dateOf(const std::optional<calstore::DateComponents> &components)
+// The moment of a task's date as seconds since the epoch; nullopt without a valid date.
+std::optional<qint64> momentOf(const std::optional<calstore::DateComponents> &components)
 {
-    if (!components)
-        return std::nullopt;
-    const QDateTime date = components->toDateTime();
-    return date.isValid() ? std::optional<QDateTime>(date.toLocalTime()) : std::nullopt;
+    return components ? calstore::momentSeconds(*components) : std::nullopt;
 }
 
 void fillReminderAlarms(JVItem &item, const Reminder &reminder, bool hasDueDate)
@@ -243,6 +242,9 @@ QList<JVItem> itemsFromReminders(std::span<const Reminder> reminders,
                                  const ItemConversionContext &context, QSet<QString> *seenTags)
 {
     const ListIdentifiers listIdentifiers(context.calendarIdentifiers);
+    // Dates are worked out as plain seconds in one reading of the device's zone: a QDateTime
+    // in local time per date would take Qt's process-wide local-time lock several times.
+    const calstore::DeviceZoneScope oneZone;
     QList<JVItem> items;
     items.reserve(qsizetype(reminders.size()));
     for (const Reminder &reminder : reminders) {
@@ -272,13 +274,13 @@ QList<JVItem> itemsFromReminders(std::span<const Reminder> reminders,
         item.isCompleted = reminder.isCompleted;
         item.completionDateInt = seconds(reminder.completionDate);
 
-        const std::optional<QDateTime> due = dateOf(reminder.dueDateComponents);
+        const std::optional<qint64> due = momentOf(reminder.dueDateComponents);
         if (due) {
-            item.dueDateInt = toReferenceSeconds(*due);
-            item.isAllDay = isAllDayTime(*due);
+            item.dueDateInt = *due - kReferenceDateUnixSeconds;
+            item.isAllDay = calstore::isStartOfDeviceDay(*due);
         }
-        const std::optional<QDateTime> start = dateOf(reminder.startDateComponents);
-        item.startDateInt = start ? toReferenceSeconds(*start) : 0;
+        const std::optional<qint64> start = momentOf(reminder.startDateComponents);
+        item.startDateInt = start ? *start - kReferenceDateUnixSeconds : 0;
         if (item.startDateInt == 0)
             item.startDateInt = item.dueDateInt;
 
@@ -305,7 +307,7 @@ QList<JVItem> itemsFromReminders(std::span<const Reminder> reminders,
         if (!rule || !due || context.recurringTasksFuture < 1)
             continue;
         const QList<FutureOccurrence> dates =
-            futureOccurrenceDates(*due, *rule, PerItemData::repeatOffset(item), context);
+            futureOccurrenceDates(QDateTime::fromSecsSinceEpoch(*due), *rule, PerItemData::repeatOffset(item), context);
         for (const FutureOccurrence &date : dates) {
             JVItem occurrence = item;
             occurrence.dueDateInt = toReferenceSeconds(date.due);

@@ -10,10 +10,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
+
+#include <time.h>
 
 Q_DECLARE_METATYPE(jv::calstore::Reminder)
 Q_DECLARE_METATYPE(jv::calstore::Event)
 Q_DECLARE_METATYPE(jv::calstore::RecurrenceRule)
+Q_DECLARE_METATYPE(jv::calstore::DateComponents)
 
 using namespace jv;
 using namespace jv::test;
@@ -348,6 +352,84 @@ private slots:
         QCOMPARE(item.isAllDay, allDay);
         QCOMPARE(item.alertInt, alert);
         QCOMPARE(item.hasTimeAlarm, timeAlarm);
+    }
+
+    // Due dates are converted as plain seconds from the zones' offset tables: around the changes
+    // of the clocks they must be the moments QDateTime gives, and "all day" must follow where
+    // the device's day really starts.
+    void datesAroundClockChanges_data()
+    {
+        QTest::addColumn<QByteArray>("deviceZone");
+        QTest::addColumn<DateComponents>("due");
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<bool>("allDay");
+
+        const auto floating = [](int y, int mo, int d, int h, int mi) {
+            return DateComponents::floating(QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC));
+        };
+        const auto utc = [](int y, int mo, int d, int h, int mi) {
+            return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
+        };
+        DateComponents newYork = floating(2026, 3, 8, 2, 30);
+        newYork.timeZone = QStringLiteral("America/New_York");
+        DateComponents utcValue = floating(2018, 11, 4, 3, 0);
+        utcValue.timeZone = QStringLiteral("UTC");
+
+        QTest::newRow("skipped hour: the offset before")
+            << QByteArray("Europe/Berlin") << floating(2026, 3, 29, 2, 30)
+            << utc(2026, 3, 29, 1, 30) << false;
+        QTest::newRow("repeated hour: the first of the two")
+            << QByteArray("Europe/Berlin") << floating(2026, 10, 25, 2, 30)
+            << utc(2026, 10, 25, 0, 30) << false;
+        QTest::newRow("date only on the day the clocks change")
+            << QByteArray("Europe/Berlin") << DateComponents::fromDate(QDate(2026, 3, 29))
+            << utc(2026, 3, 28, 23, 0) << true;
+        QTest::newRow("zoned in a skipped hour elsewhere")
+            << QByteArray("Europe/Berlin") << newYork << utc(2026, 3, 8, 7, 30) << false;
+        QTest::newRow("far in the future")
+            << QByteArray("Europe/Berlin") << DateComponents::fromDate(QDate(2300, 6, 1))
+            << utc(2300, 5, 31, 22, 0) << true;
+        // In Sao Paulo the clocks went from 00:00 to 01:00 on 4 November 2018: that day starts
+        // at 01:00, and a date-only due date is that moment.
+        QTest::newRow("midnight skipped: date only")
+            << QByteArray("America/Sao_Paulo") << DateComponents::fromDate(QDate(2018, 11, 4))
+            << utc(2018, 11, 4, 3, 0) << true;
+        QTest::newRow("midnight skipped: the day's first time from UTC")
+            << QByteArray("America/Sao_Paulo") << utcValue << utc(2018, 11, 4, 3, 0) << true;
+        QTest::newRow("midnight skipped: a later time")
+            << QByteArray("America/Sao_Paulo") << floating(2018, 11, 4, 2, 0)
+            << utc(2018, 11, 4, 4, 0) << false;
+        QTest::newRow("the day before midnight is skipped")
+            << QByteArray("America/Sao_Paulo") << DateComponents::fromDate(QDate(2018, 11, 3))
+            << utc(2018, 11, 3, 3, 0) << true;
+        QTest::newRow("half-hour offset")
+            << QByteArray("Australia/Lord_Howe") << DateComponents::fromDate(QDate(2026, 10, 4))
+            << utc(2026, 10, 3, 13, 30) << true;
+        QTest::newRow("half-hour change: the skipped half hour")
+            << QByteArray("Australia/Lord_Howe") << floating(2026, 10, 4, 2, 15)
+            << utc(2026, 10, 3, 15, 45) << false;
+    }
+
+    void datesAroundClockChanges()
+    {
+        QFETCH(QByteArray, deviceZone);
+        QFETCH(DateComponents, due);
+        QFETCH(QDateTime, moment);
+        QFETCH(bool, allDay);
+        qputenv("TZ", deviceZone);
+        tzset();
+        const auto restore = qScopeGuard([] {
+            qputenv("TZ", "Europe/Berlin");
+            tzset();
+        });
+        Reminder r = reminder(QStringLiteral("z"));
+        r.dueDateComponents = due;
+        const QList<JVItem> items = ItemConversion::itemsFromReminders({r}, context());
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(fromReferenceSeconds(items.first().dueDateInt).toUTC(), moment);
+        QCOMPARE(items.first().isAllDay, allDay);
+        // The moment QDateTime gives for the same value.
+        QCOMPARE(due.toDateTime().toUTC(), moment);
     }
 
     void notesAndSubtasks_data()

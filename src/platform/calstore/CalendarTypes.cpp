@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "platform/calstore/CalendarTypes.h"
+#include "platform/calstore/DeviceZone.h"
 
 #include "platform/calstore/TimeZoneResolver.h"
+#include "platform/calstore/ZoneOffsetTable.h"
 
 namespace jv::calstore {
 
@@ -22,6 +24,25 @@ QDateTime DateComponents::toDateTime() const
             return ics::wallClockMoment(d, t, zone);
     }
     return ics::wallClockMoment(d, t, QTimeZone());
+}
+
+std::optional<qint64> momentSeconds(const DateComponents &c)
+{
+    const QDate d = c.date();
+    if (!d.isValid())
+        return std::nullopt;
+    const QTime t(c.hour.value_or(0), c.minute.value_or(0), c.second.value_or(0));
+    if (!t.isValid())
+        return std::nullopt;
+    // The rules of toDateTime.
+    if (c.timeZone && !c.isDateOnly()) {
+        if (*c.timeZone == QLatin1String("UTC"))
+            return ics::wallSeconds(d, t);
+        const QTimeZone zone = ics::systemZone(*c.timeZone);
+        if (zone.isValid())
+            return ics::wallClockSeconds(d, t, zone);
+    }
+    return ics::wallClockSeconds(d, t, QTimeZone());
 }
 
 DateComponents DateComponents::fromDate(const QDate &date)

@@ -99,18 +99,6 @@ QByteArray deviceZoneId()
     return scopedDeviceZoneId ? *scopedDeviceZoneId : QTimeZone::systemTimeZoneId();
 }
 
-DeviceZoneScope::DeviceZoneScope() : m_outermost(!scopedDeviceZoneId)
-{
-    if (m_outermost)
-        scopedDeviceZoneId = QTimeZone::systemTimeZoneId();
-}
-
-DeviceZoneScope::~DeviceZoneScope()
-{
-    if (m_outermost)
-        scopedDeviceZoneId.reset();
-}
-
 namespace {
 
 // The device's zone, looked up again only when its id changes.
@@ -153,6 +141,16 @@ const ZoneOffsetTable *tableAround(const QTimeZone &zone, qint64 wall)
     return table.get();
 }
 
+// The moment of a wall-clock time from the zone's offset table; nullopt where no table covers it.
+std::optional<qint64> tableMoment(const QDate &date, const QTime &time, const QTimeZone &zone)
+{
+    if (!date.isValid() || !time.isValid() || time.msec() != 0)
+        return std::nullopt;
+    const qint64 wall = wallSeconds(date, time);
+    const ZoneOffsetTable *table = tableAround(zone, wall);
+    return table ? table->toMoment(wall) : std::nullopt;
+}
+
 } // namespace
 
 QDateTime wallClockMoment(const QDate &date, const QTime &time, const QTimeZone &zone)
@@ -161,13 +159,8 @@ QDateTime wallClockMoment(const QDate &date, const QTime &time, const QTimeZone 
         return zone.isValid() ? QDateTime::fromSecsSinceEpoch(seconds, zone)
                               : QDateTime::fromSecsSinceEpoch(seconds);
     };
-    if (date.isValid() && time.isValid() && time.msec() == 0) {
-        const qint64 wall = wallSeconds(date, time);
-        if (const ZoneOffsetTable *table = tableAround(zone, wall)) {
-            if (const std::optional<qint64> moment = table->toMoment(wall))
-                return at(*moment);
-        }
-    }
+    if (const std::optional<qint64> moment = tableMoment(date, time, zone))
+        return at(*moment);
     // The same rules through QDateTime, for a zone without a table.
     const QDateTime moment = zone.isValid() ? QDateTime(date, time, zone) : QDateTime(date, time);
     if (!date.isValid() || !time.isValid())
@@ -188,6 +181,49 @@ QDateTime wallClockMoment(const QDate &date, const QTime &time, const QTimeZone 
         return at(earlier);
     return moment;
 }
+
+std::optional<qint64> wallClockSeconds(const QDate &date, const QTime &time, const QTimeZone &zone)
+{
+    if (const std::optional<qint64> moment = tableMoment(date, time, zone))
+        return moment;
+    const QDateTime moment = wallClockMoment(date, time, zone);
+    return moment.isValid() ? std::optional<qint64>(moment.toSecsSinceEpoch()) : std::nullopt;
+}
+
+} // namespace jv::calstore::ics
+
+namespace jv::calstore {
+
+DeviceZoneScope::DeviceZoneScope() : m_outermost(!ics::scopedDeviceZoneId)
+{
+    if (m_outermost)
+        ics::scopedDeviceZoneId = QTimeZone::systemTimeZoneId();
+}
+
+DeviceZoneScope::~DeviceZoneScope()
+{
+    if (m_outermost)
+        ics::scopedDeviceZoneId.reset();
+}
+
+bool isStartOfDeviceDay(qint64 moment)
+{
+    constexpr qint64 kDay = 86400;
+    // With no change of the clocks within a day either side, the day starts at 00:00; near a
+    // change QDateTime answers (a day whose midnight is skipped starts later).
+    const ics::ZoneOffsetTable *table = ics::tableAround(QTimeZone(), moment);
+    if (table && table->isSteady(moment - kDay, moment + kDay)) {
+        const qint64 wall = moment + *table->offsetAt(moment);
+        return (wall - ics::dayOf(wall) * kDay) / 60 == 0;
+    }
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(moment);
+    const QTime start = local.date().startOfDay().time();
+    return local.time().hour() == start.hour() && local.time().minute() == start.minute();
+}
+
+} // namespace jv::calstore
+
+namespace jv::calstore::ics {
 
 QDateTime ZoneRef::toDateTime(const QDate &date, const QTime &time) const
 {

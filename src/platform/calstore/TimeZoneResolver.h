@@ -7,6 +7,7 @@
 // zoneinfo, even when the file embeds a VTIMEZONE of its own, because clients embed definitions
 // cut to a few years. Only an unknown TZID with an embedded VTIMEZONE uses that definition.
 
+#include "platform/calstore/DeviceZone.h"
 #include "platform/calstore/IcsContentLines_p.h"
 
 #include <QDate>
@@ -48,23 +49,18 @@ void ensureLibicalReady();
 // DeviceZoneScope it is read once: the times of one file are all read in one zone.
 QByteArray deviceZoneId();
 
-class DeviceZoneScope
-{
-public:
-    DeviceZoneScope();
-    ~DeviceZoneScope();
-    DeviceZoneScope(const DeviceZoneScope &) = delete;
-    DeviceZoneScope &operator=(const DeviceZoneScope &) = delete;
-
-private:
-    bool m_outermost;
-};
+// DeviceZoneScope (DeviceZone.h) holds one id for the dates read on a thread.
 
 // The moment of a wall-clock time in `zone` (invalid zone: the device's zone). A time that a
 // daylight-saving change skips is read with the offset before the change, as RFC 5545 says
 // (02:30 on the spring-forward night in Berlin is 03:30 summer time); a time that occurs twice
 // when the clocks go back is the first of the two (02:30 summer time).
 QDateTime wallClockMoment(const QDate &date, const QTime &time, const QTimeZone &zone);
+// The same moment as seconds since the epoch, from the zone's offset table where one covers it
+// (no QDateTime, whose local-time conversions share one lock across the process); nullopt for
+// an invalid date or time, or a moment Qt cannot give.
+std::optional<qint64> wallClockSeconds(const QDate &date, const QTime &time,
+                                       const QTimeZone &zone);
 
 // The Olson id a TZID stands for, if any: the id itself, behind a vendor prefix, or a Windows
 // zone name. Only ids made of letters, digits and "_+-/" are looked up.

@@ -109,6 +109,16 @@ std::optional<int> ZoneOffsetTable::offsetAt(qint64 moment) const
     return std::prev(after)->second;
 }
 
+bool ZoneOffsetTable::isSteady(qint64 from, qint64 to) const
+{
+    if (m_segments.empty() || from < m_from || to > m_to || to < from)
+        return false;
+    const auto after = std::upper_bound(
+        m_segments.begin(), m_segments.end(), from,
+        [](qint64 value, const std::pair<qint64, int> &segment) { return value < segment.first; });
+    return after == m_segments.end() || after->first > to;
+}
+
 std::optional<qint64> ZoneOffsetTable::toMoment(qint64 wall) const
 {
     // Offsets stay within a day of UTC: every moment the wall time can stand for lies within a

@@ -49,6 +49,9 @@ public:
     // needs offsets outside the span.
     std::optional<qint64> toMoment(qint64 wall) const;
 
+    // Whether one offset holds from `from` to `to`, both inside the span.
+    bool isSteady(qint64 from, qint64 to) const;
+
 private:
     qint64 m_from = 0;
     qint64 m_to = 0;
