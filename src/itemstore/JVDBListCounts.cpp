@@ -6,6 +6,7 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/ListComputationServices.h"
+#include "itemstore/SortDescriptors.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "platform/DelayedPerform.h"
@@ -24,10 +25,9 @@ std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identif
     for (List &list : m_listsArray) {
         if (!list.identifier || *list.identifier != identifier)
             continue;
-        const QList<JVItem> filtered =
+        QList<JVItem> filtered =
             ListComputationServices::shared().tasksForList(list, m_published.tasksArray, true);
-        QList<JVItem> tasks =
-            edits.overlayActionItems(JVData::shared().sortItemsForList(filtered, list));
+        QList<JVItem> tasks = edits.overlayActionItems(sortItemsForList(std::move(filtered), &list));
         m_published.tasksInList.insert(identifier, tasks);
         return tasks;
     }

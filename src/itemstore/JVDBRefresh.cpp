@@ -7,6 +7,7 @@
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/SortDescriptors.h"
 #include "itemstore/ListComputationServices.h"
 #include "itemstore/NotificationServices.h"
 #include "itemstore/PerformScheduler.h"
@@ -985,8 +986,8 @@ QHash<QString, QList<JVItem>> JVDB::tasksInListForLists(const QList<List> &lists
         if (!list.identifier)
             continue;
         List copy = list;
-        result.insert(*list.identifier, JVData::shared().sortItemsForList(
-                                            computations.tasksForList(copy, tasks, false), list));
+        result.insert(*list.identifier,
+                      sortItemsForList(computations.tasksForList(copy, tasks, false), &list));
     }
     return result;
 }

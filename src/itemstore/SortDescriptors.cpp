@@ -320,19 +320,33 @@ QList<qsizetype> sortedPositions(const QList<const JVItem *> &items,
     return positions;
 }
 
-QList<JVItem> sortItems(const QList<JVItem> &items, const QList<SortDescriptor> &descriptors)
+namespace {
+
+// The sorted positions of the items; empty when the items are in order already.
+QList<qsizetype> positionsIfUnsorted(const QList<JVItem> &items,
+                                     const QList<SortDescriptor> &descriptors)
 {
     QList<const JVItem *> pointers;
     pointers.reserve(items.size());
     for (const JVItem &item : items)
         pointers.append(&item);
-    const QList<qsizetype> positions = sortedPositions(pointers, descriptors);
-    // Items already in order are handed back as they are: the list shares the caller's
-    // records rather than copying ten thousand of them.
+    QList<qsizetype> positions = sortedPositions(pointers, descriptors);
     qsizetype inPlace = 0;
     while (inPlace < positions.size() && positions.at(inPlace) == inPlace)
         ++inPlace;
     if (inPlace == positions.size())
+        positions.clear();
+    return positions;
+}
+
+} // namespace
+
+QList<JVItem> sortItems(const QList<JVItem> &items, const QList<SortDescriptor> &descriptors)
+{
+    const QList<qsizetype> positions = positionsIfUnsorted(items, descriptors);
+    // Items already in order are handed back as they are: the list shares the caller's
+    // records rather than copying ten thousand of them.
+    if (positions.isEmpty())
         return items;
     QList<JVItem> sorted;
     sorted.reserve(items.size());
@@ -341,9 +355,27 @@ QList<JVItem> sortItems(const QList<JVItem> &items, const QList<SortDescriptor> 
     return sorted;
 }
 
+QList<JVItem> sortItems(QList<JVItem> &&items, const QList<SortDescriptor> &descriptors)
+{
+    const QList<qsizetype> positions = positionsIfUnsorted(items, descriptors);
+    if (positions.isEmpty())
+        return items;
+    QList<JVItem> sorted;
+    sorted.reserve(items.size());
+    // A list shared with another holder is detached (copied) by the first access.
+    for (qsizetype position : positions)
+        sorted.append(std::move(items[position]));
+    return sorted;
+}
+
 QList<JVItem> sortItemsForList(const QList<JVItem> &items, const List *list)
 {
     return sortItems(items, sortDescriptorsForList(list));
+}
+
+QList<JVItem> sortItemsForList(QList<JVItem> &&items, const List *list)
+{
+    return sortItems(std::move(items), sortDescriptorsForList(list));
 }
 
 } // namespace jv

@@ -83,8 +83,11 @@ QList<qsizetype> sortedPositions(const QList<const JVItem *> &items,
 
 // Sorted copies, stable: items that every descriptor finds the same keep their order.
 QList<JVItem> sortItems(const QList<JVItem> &items, const QList<SortDescriptor> &descriptors);
+// The same, moving the items of a list no one else holds instead of copying them.
+QList<JVItem> sortItems(QList<JVItem> &&items, const QList<SortDescriptor> &descriptors);
 
 // The items in the order of the list's sort keys.
 QList<JVItem> sortItemsForList(const QList<JVItem> &items, const List *list);
+QList<JVItem> sortItemsForList(QList<JVItem> &&items, const List *list);
 
 } // namespace jv

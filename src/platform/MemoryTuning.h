@@ -19,5 +19,19 @@ void applyForLargeArrays();
 // Does nothing under AddressSanitizer, whose allocator keeps every block itself.
 void releaseFreeMemory();
 
+// While one lives, the heap a thread's new arena starts with is made usable whole (one call to
+// the kernel) rather than page by page as it fills: threads that fill fresh heaps side by side
+// otherwise queue on the kernel's lock of the process's address space for every page. Pages
+// are only backed as they are written, and once the scope ends freed memory goes back to the
+// system as before.
+class WholeThreadHeaps
+{
+public:
+    WholeThreadHeaps();
+    ~WholeThreadHeaps();
+    WholeThreadHeaps(const WholeThreadHeaps &) = delete;
+    WholeThreadHeaps &operator=(const WholeThreadHeaps &) = delete;
+};
+
 } // namespace MemoryTuning
 } // namespace jv

@@ -249,6 +249,14 @@ private slots:
         const std::optional<SortDescriptor> descriptor = sortDescriptorForKey(key, nullptr);
         QVERIFY(descriptor);
         QCOMPARE(ids(sortItems(items, {*descriptor})), expected);
+        // Sorting a list handed over moves its items; one still shared with another holder
+        // leaves the other's items as they were.
+        const QStringList before = ids(items);
+        QList<JVItem> own(items.cbegin(), items.cend());
+        QCOMPARE(ids(sortItems(std::move(own), {*descriptor})), expected);
+        QList<JVItem> shared = items;
+        QCOMPARE(ids(sortItems(std::move(shared), {*descriptor})), expected);
+        QCOMPARE(ids(items), before);
     }
 
     void titles_data()

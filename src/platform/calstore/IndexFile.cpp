@@ -2,6 +2,7 @@
 
 #include "platform/calstore/IndexFile.h"
 
+#include "platform/MemoryTuning.h"
 #include "platform/Paths.h"
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/IcsDocument_p.h"
@@ -1062,10 +1063,12 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
         if (!reader.atEnd())
             damaged = true;
     };
-    if (runs == 1)
+    if (runs == 1) {
         decodeRun(0);
-    else
+    } else {
+        const MemoryTuning::WholeThreadHeaps wholeHeaps;
         QtConcurrent::blockingMap(decodePool(), indexes, decodeRun);
+    }
     if (damaged)
         return refuse("damaged");
     return entries;

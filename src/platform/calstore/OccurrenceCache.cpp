@@ -2,6 +2,7 @@
 
 #include "platform/calstore/OccurrenceCache.h"
 
+#include "platform/MemoryTuning.h"
 #include "platform/calstore/IcsDocument_p.h"
 #include "platform/calstore/OccurrenceExpander.h"
 
@@ -189,10 +190,12 @@ QList<Event> OccurrenceCache::Query::occurrences()
         part->events = std::move(expansion.events);
         part->starts = std::move(expansion.starts);
     };
-    if (m_cache.m_pool && misses.size() >= kParallelFrom)
+    if (m_cache.m_pool && misses.size() >= kParallelFrom) {
+        const MemoryTuning::WholeThreadHeaps wholeHeaps;
         QtConcurrent::blockingMap(m_cache.m_pool.get(), misses, expandOne);
-    else
+    } else {
         std::for_each(misses.begin(), misses.end(), expandOne);
+    }
 
     {
         QMutexLocker lock(&m_cache.m_mutex);

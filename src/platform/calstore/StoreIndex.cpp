@@ -42,9 +42,10 @@ constexpr qint64 kReleaseMemoryAfterBytes = 4 * 1024 * 1024;
 template<typename List, typename Function>
 void forEachMaybeParallel(List &list, Function function)
 {
-    if (list.size() >= kParallelThreshold)
+    if (list.size() >= kParallelThreshold) {
+        const MemoryTuning::WholeThreadHeaps wholeHeaps;
         QtConcurrent::blockingMap(ioPool(), list, function);
-    else
+    } else
         std::for_each(list.begin(), list.end(), function);
 }
 
