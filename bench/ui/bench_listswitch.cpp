@@ -22,6 +22,8 @@
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
+#include "platform/LocalZone.h"
+#include "platform/MemoryTuning.h"
 #include "window/TaskViewController.h"
 
 #include <QApplication>
@@ -49,6 +51,9 @@ int main(int argc, char *argv[])
     qputenv("JORVANE_CALENDAR_ROOT", home.filePath(QStringLiteral("vdir")).toUtf8());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The allocator's settings and the zone as the program's own main sets them.
+    jv::MemoryTuning::applyForLargeArrays();
+    jv::LocalZone::pin();
     QApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);

@@ -31,6 +31,8 @@
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
+#include "platform/LocalZone.h"
+#include "platform/MemoryTuning.h"
 #include "window/MainWindow.h"
 #include "window/MiddlePane.h"
 #include "window/SidebarModel.h"
@@ -175,6 +177,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchClock().start();
+    // The allocator's settings and the zone as the program's own main sets them: without them
+    // large blocks are handed out and back differently, and every figure moves.
+    MemoryTuning::applyForLargeArrays();
+    LocalZone::pin();
     PaintClockApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
