@@ -29,7 +29,15 @@ QList<BoardColumnData> BoardContents::boards(const QList<BoardColumn> &columns,
 
 QList<JVItem> BoardContents::allItems(const QList<BoardColumnData> &boards)
 {
+    // One column's items are shared as they are; more are copied into one block of the
+    // right size (growing it step by step would map and copy each larger block afresh).
+    if (boards.size() == 1)
+        return boards.first().items;
+    qsizetype total = 0;
+    for (const BoardColumnData &column : boards)
+        total += column.items.size();
     QList<JVItem> items;
+    items.reserve(total);
     for (const BoardColumnData &column : boards)
         items += column.items;
     return items;

@@ -168,6 +168,7 @@ void BoardViewController::refreshItems()
     m_counts = BoardContents::counts(m_itemsArray);
 
     QList<JVItem> listItems;
+    listItems.reserve(m_itemsArray.size());
     for (const JVItem &item : std::as_const(m_itemsArray)) {
         if (item.isTask && !item.isFutureRecurring)
             listItems.append(item);

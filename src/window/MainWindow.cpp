@@ -613,7 +613,12 @@ void MainWindow::toggleListAndBoard()
     refreshModeControl();
     standard().setInteger(kCurrentView, currentView(m_viewState));
     m_split->changeCurrentView(true);
-    post(WindowNotifications::RefreshItems);
+    {
+        // The change of view has just rebuilt the page now shown: the notification is for the
+        // window's other observers, and rebuilding the page again would double the switch.
+        const MiddlePane::ShownPageCurrent current(*m_split->middlePane());
+        post(WindowNotifications::RefreshItems);
+    }
     post(WindowNotifications::RefreshUserActivity);
 
     // Leaving a title being typed for the board: the focus goes to the board.

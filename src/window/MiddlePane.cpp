@@ -59,13 +59,13 @@ void MiddlePane::currentListChanged()
     if (TaskListPane *pane = taskList()) {
         if (list)
             pane->setDefaultAppearance(SettingsLookups::taskDisplayOptions(*list, false));
-        if (listShown)
+        if (listShown && !m_shownPageCurrent)
             pane->currentListChanged();
     }
     BoardPane *pane = board();
     if (pane && list)
         pane->setDefaultAppearance(SettingsLookups::taskDisplayOptions(*list, true));
-    if (listShown)
+    if (listShown || m_shownPageCurrent)
         return;
     m_viewState.clearSavedBoardTableOffsetY();
     if (pane) {

@@ -31,8 +31,30 @@ public:
     void fetchItemReceived();
     void currentListChanged();
 
+    // While one lives, a change of the current list sets the pages' display options but
+    // leaves the shown page as it is: its caller has just rebuilt that page for the current
+    // list (a change of view does) and tells the window's other observers.
+    class ShownPageCurrent
+    {
+    public:
+        explicit ShownPageCurrent(MiddlePane &pane)
+            : m_pane(pane)
+            , m_was(pane.m_shownPageCurrent)
+        {
+            pane.m_shownPageCurrent = true;
+        }
+        ~ShownPageCurrent() { m_pane.m_shownPageCurrent = m_was; }
+        ShownPageCurrent(const ShownPageCurrent &) = delete;
+        ShownPageCurrent &operator=(const ShownPageCurrent &) = delete;
+
+    private:
+        MiddlePane &m_pane;
+        bool m_was;
+    };
+
 private:
     JVData &m_viewState;
+    bool m_shownPageCurrent = false;
 };
 
 } // namespace jv
