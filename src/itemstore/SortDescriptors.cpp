@@ -343,16 +343,9 @@ QList<qsizetype> positionsIfUnsorted(const QList<JVItem> &items,
 
 QList<JVItem> sortItems(const QList<JVItem> &items, const QList<SortDescriptor> &descriptors)
 {
-    const QList<qsizetype> positions = positionsIfUnsorted(items, descriptors);
-    // Items already in order are handed back as they are: the list shares the caller's
-    // records rather than copying ten thousand of them.
-    if (positions.isEmpty())
-        return items;
-    QList<JVItem> sorted;
-    sorted.reserve(items.size());
-    for (qsizetype position : positions)
-        sorted.append(items.at(position));
-    return sorted;
+    // The copy shares the caller's records: items already in order come back without copying
+    // ten thousand of them, and others are copied once, when the sort first takes one.
+    return sortItems(QList<JVItem>(items), descriptors);
 }
 
 QList<JVItem> sortItems(QList<JVItem> &&items, const QList<SortDescriptor> &descriptors)
@@ -362,7 +355,8 @@ QList<JVItem> sortItems(QList<JVItem> &&items, const QList<SortDescriptor> &desc
         return items;
     QList<JVItem> sorted;
     sorted.reserve(items.size());
-    // A list shared with another holder is detached (copied) by the first access.
+    // A list shared with another holder is detached (copied) by the first access, and the
+    // other holder's records stay as they were.
     for (qsizetype position : positions)
         sorted.append(std::move(items[position]));
     return sorted;
