@@ -11,8 +11,8 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 
-#include <algorithm>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace jv {
 
@@ -158,8 +158,9 @@ void LuAnalytics::sendSettings()
                                            ? QStringLiteral("Current Date")
                                            : QStringLiteral("Due Date")},
          {QStringLiteral("tasksCount"), text(store.tasksArray().size())},
-         {QStringLiteral("tasksCountW"), text(std::count_if(store.tasksArray().begin(), store.tasksArray().end(),
-                                [](const JVItem &task) { return !task.isCompleted; }))},
+         {QStringLiteral("tasksCountW"),
+          text(std::count_if(store.tasksArray().begin(), store.tasksArray().end(),
+                             [](const JVItem &task) { return !task.isCompleted; }))},
          {QStringLiteral("listsCount"), text(store.listsArray().size())},
          {QStringLiteral("connectedListsCount"), text(maps.connectedLists.size())},
          {QStringLiteral("connectedCalendarsCount"), text(maps.connectedCalendars.size())},

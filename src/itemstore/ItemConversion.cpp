@@ -306,8 +306,8 @@ QList<JVItem> itemsFromReminders(std::span<const Reminder> reminders,
 
         if (!rule || !due || context.recurringTasksFuture < 1)
             continue;
-        const QList<FutureOccurrence> dates =
-            futureOccurrenceDates(QDateTime::fromSecsSinceEpoch(*due), *rule, PerItemData::repeatOffset(item), context);
+        const QList<FutureOccurrence> dates = futureOccurrenceDates(
+            QDateTime::fromSecsSinceEpoch(*due), *rule, PerItemData::repeatOffset(item), context);
         for (const FutureOccurrence &date : dates) {
             JVItem occurrence = item;
             occurrence.dueDateInt = toReferenceSeconds(date.due);

@@ -27,7 +27,8 @@ std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identif
             continue;
         QList<JVItem> filtered =
             ListComputationServices::shared().tasksForList(list, m_published.tasksArray, true);
-        QList<JVItem> tasks = edits.overlayActionItems(sortItemsForList(std::move(filtered), &list));
+        QList<JVItem> tasks =
+            edits.overlayActionItems(sortItemsForList(std::move(filtered), &list));
         m_published.tasksInList.insert(identifier, tasks);
         return tasks;
     }

@@ -10,8 +10,8 @@
 
 namespace jv {
 
-QStringList staleDeliveredNotices(const QList<DeliveredNotice> &delivered,
-                                  const ItemArray &tasks, const QDateTime &now)
+QStringList staleDeliveredNotices(const QList<DeliveredNotice> &delivered, const ItemArray &tasks,
+                                  const QDateTime &now)
 {
     QStringList stale;
     for (const DeliveredNotice &notice : delivered) {

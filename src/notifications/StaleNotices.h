@@ -10,7 +10,6 @@
 
 namespace jv {
 
-
 // A notice already shown, as the clearing pass sees it.
 struct DeliveredNotice
 {
@@ -22,7 +21,7 @@ struct DeliveredNotice
 // The shown notices that no longer speak of a current task: the task is gone or completed, its
 // time alert was moved to a later moment, or (location task) the notice's trigger still lies
 // ahead. Notices without a "uuid" text (the day notices) always stay. Every notice is examined.
-QStringList staleDeliveredNotices(const QList<DeliveredNotice> &delivered,
-                                  const ItemArray &tasks, const QDateTime &now);
+QStringList staleDeliveredNotices(const QList<DeliveredNotice> &delivered, const ItemArray &tasks,
+                                  const QDateTime &now);
 
 } // namespace jv

@@ -25,8 +25,8 @@
 #include "platform/calstore/CalendarStore.h"
 
 #include <QCommandLineParser>
-#include <QDeadlineTimer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QStringEncoder>
 #include <QTextStream>
 #include <QTimeZone>

@@ -194,7 +194,8 @@ std::optional<qint64> wallClockSeconds(const QDate &date, const QTime &time, con
 
 namespace jv::calstore {
 
-DeviceZoneScope::DeviceZoneScope() : m_outermost(!ics::scopedDeviceZoneId)
+DeviceZoneScope::DeviceZoneScope()
+    : m_outermost(!ics::scopedDeviceZoneId)
 {
     if (m_outermost)
         ics::scopedDeviceZoneId = QTimeZone::systemTimeZoneId();

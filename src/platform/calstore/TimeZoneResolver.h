@@ -59,8 +59,7 @@ QDateTime wallClockMoment(const QDate &date, const QTime &time, const QTimeZone 
 // The same moment as seconds since the epoch, from the zone's offset table where one covers it
 // (no QDateTime, whose local-time conversions share one lock across the process); nullopt for
 // an invalid date or time, or a moment Qt cannot give.
-std::optional<qint64> wallClockSeconds(const QDate &date, const QTime &time,
-                                       const QTimeZone &zone);
+std::optional<qint64> wallClockSeconds(const QDate &date, const QTime &time, const QTimeZone &zone);
 
 // The Olson id a TZID stands for, if any: the id itself, behind a vendor prefix, or a Windows
 // zone name. Only ids made of letters, digits and "_+-/" are looked up.
