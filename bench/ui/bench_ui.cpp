@@ -11,8 +11,8 @@
 //   switch to all lists   a click on All Lists in the sidebar while another list is shown ->
 //                         the last pixel of the middle pane painted
 //   complete to file      a click on a task's completion circle -> the task's .ics replaced on
-//                         disk, less the waits the program keeps on purpose (the check's 0.3 s
-//                         and "v3DelayTimeAfterCompletion")
+//                         disk (seen from a thread of its own), less the waits the program
+//                         keeps on purpose (the check's 0.3 s and "v3DelayTimeAfterCompletion")
 //
 // "The last pixel painted" is the end of the last paint of a widget of the middle pane before
 // the pane stays unpainted for 300 ms. Each figure is the median of the runs (at least 5);
@@ -57,7 +57,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include <memory>
 #include <optional>
@@ -328,15 +331,28 @@ int main(int argc, char *argv[])
         const QRect check = page->findChild<TaskRowDelegate *>()->checkRect(rect, row);
         const FileStamp before = stampOf(path);
         const double start = nowMs();
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, check.center());
-        std::optional<double> written;
-        while (nowMs() - start < 20000) {
-            app.processEvents(QEventLoop::WaitForMoreEvents);
-            if (!(stampOf(path) == before)) {
-                written = nowMs() - start;
-                break;
+        // The file is watched from a thread of its own: the program writes it inside an event
+        // handler of this thread, and a check here would only see the file once that handler,
+        // and whatever else it goes on to do, has returned.
+        std::atomic<double> seen{-1};
+        std::atomic<bool> stop{false};
+        std::thread watcher([&] {
+            while (!stop.load()) {
+                if (!(stampOf(path) == before)) {
+                    seen = nowMs();
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
-        }
+        });
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, check.center());
+        while (nowMs() - start < 20000 && seen.load() < 0)
+            app.processEvents(QEventLoop::WaitForMoreEvents);
+        stop = true;
+        watcher.join();
+        std::optional<double> written;
+        if (seen.load() >= 0)
+            written = seen.load() - start;
         if (!written) {
             err << "bench_ui: the completed task's file was not written within 20 s\n";
             continue;

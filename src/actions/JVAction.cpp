@@ -350,24 +350,37 @@ void JVAction::cancelRun()
 
 void JVAction::runActionForce(bool force)
 {
-    async([this, force] {
-        cancelRun();
-        m_writeDue.clear();
-        for (const ActionItemPtr &snapshot : std::as_const(m_actionItems))
-            snapshot->isCommited = false;
-        storeQueue();
-        const QList<ItemPtr> pending = m_pendingCompleteItems;
-        for (const ItemPtr &task : pending) {
-            cancel(QStringLiteral("completeTaskCommitAction:"), task->identifier);
-            completeTaskCommitAction(task, false);
-        }
-        const QList<ItemPtr> recurring = m_pendingRecurrenceCompleteItems;
-        for (const ItemPtr &task : recurring) {
-            cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
-            completeRecurrenceTaskAction(task, false);
-        }
-        runActionAction(force);
+    async([this, force] { runForcedQueue(force); });
+}
+
+void JVAction::writeThenShowCompletions()
+{
+    async([this] {
+        runForcedQueue(false);
+        post(NotificationNames::FetchFinished);
+        if (m_build == Build::Application)
+            post(NotificationNames::CurrentSelectedItemChanged);
     });
+}
+
+void JVAction::runForcedQueue(bool force)
+{
+    cancelRun();
+    m_writeDue.clear();
+    for (const ActionItemPtr &snapshot : std::as_const(m_actionItems))
+        snapshot->isCommited = false;
+    storeQueue();
+    const QList<ItemPtr> pending = m_pendingCompleteItems;
+    for (const ItemPtr &task : pending) {
+        cancel(QStringLiteral("completeTaskCommitAction:"), task->identifier);
+        completeTaskCommitAction(task, false);
+    }
+    const QList<ItemPtr> recurring = m_pendingRecurrenceCompleteItems;
+    for (const ItemPtr &task : recurring) {
+        cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
+        completeRecurrenceTaskAction(task, false);
+    }
+    runActionAction(force);
 }
 
 void JVAction::runActionAction(bool force)
@@ -800,10 +813,12 @@ void JVAction::forceRunToRefresh()
 
 QList<JVItem> JVAction::overlayActionItems(QList<JVItem> items) const
 {
+    // Read through the shared array and write only to a match: a list the queue does not
+    // touch stays shared with its holder instead of being copied whole.
     const auto layOver = [&items](const JVActionItem &snapshot) {
-        for (JVItem &item : items) {
-            if (item.identifier == snapshot.itemIdentifier)
-                jv::overlayActionItem(item, snapshot);
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (std::as_const(items).at(i).identifier == snapshot.itemIdentifier)
+                jv::overlayActionItem(items[i], snapshot);
         }
     };
     if (MainQueue::isMainThread()) {

@@ -109,6 +109,11 @@ public:
     // committed (by the next run).
     void runActionForce(bool force);
     void runActionAction(bool force);
+    // What runActionForce runs on the next pass of the main queue, run now.
+    void runForcedQueue(bool force);
+    // After the last of the waiting completions: writes the queue at once and then tells the
+    // views, so the file does not wait for every view to sort and lay out its items again.
+    void writeThenShowCompletions();
     // Re-creates, as new reminders built from the snapshots' fields, the tasks among `failed`
     // whose move to a list of another account the store refused; each original is deleted
     // once its copy is committed.

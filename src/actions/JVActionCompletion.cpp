@@ -43,11 +43,6 @@ bool removeTask(QList<ItemPtr> &list, const ItemPtr &task)
     return false;
 }
 
-void post(QLatin1StringView name)
-{
-    NotificationCenter::defaultCenter().post(QString(name));
-}
-
 // The task's subtasks all marked, with the notes rebuilt around them, on the task and in the
 // snapshot. A task without subtasks keeps its notes as they are.
 void markSubtasks(JVItem &task, JVActionItem &snapshot, bool completed)
@@ -208,10 +203,7 @@ void JVAction::commitCompletion(const ItemPtr &task, bool run)
     snapshot->pendingComplete = false;
     addActionItem(snapshot, run ? QueueRun::AfterPause : QueueRun::None);
     if (run && m_pendingCompleteItems.isEmpty()) {
-        post(NotificationNames::FetchFinished);
-        runActionForce(false);
-        if (m_build == Build::Application)
-            post(NotificationNames::CurrentSelectedItemChanged);
+        writeThenShowCompletions();
     }
 }
 

@@ -79,11 +79,6 @@ std::optional<qint64> relativeAlarmLead(const JVItem &task)
     return std::nullopt;
 }
 
-void post(QLatin1StringView name)
-{
-    NotificationCenter::defaultCenter().post(QString(name));
-}
-
 } // namespace
 
 QDateTime JVAction::offsetDateForItem(const QDateTime &date, const JVItem &task)
@@ -163,10 +158,7 @@ void JVAction::completeRecurrenceNow(const ItemPtr &task, bool run)
         }
     }
     if (run && m_pendingRecurrenceCompleteItems.isEmpty()) {
-        post(NotificationNames::FetchFinished);
-        runActionForce(false);
-        if (m_build == Build::Application)
-            post(NotificationNames::CurrentSelectedItemChanged);
+        writeThenShowCompletions();
     }
 }
 

@@ -74,37 +74,45 @@ Selection overlapping(const ItemArray &events, const Selection &input, qint64 st
     return result;
 }
 
-} // namespace
-
-QList<JVItem> EventConditions::eventsForList(const List &list, bool ignoreDateConditions)
+// The positions of the list's events in `events`: what eventsForList copies out.
+Selection selectForList(const List &list, bool ignoreDateConditions, const ItemArray &events)
 {
-    const ItemArray events = ComputeServices::shared().eventsArray();
     const Selection calendarEvents = eventsOfCalendars(list, events);
     Selection dated = calendarEvents;
     if (!ignoreDateConditions && hasDateRangeCondition(list)) {
         if (list.filters.size() == 1) {
-            dated = selectInDateCondition(list.filters.first(), events, calendarEvents);
+            dated = EventConditions::selectInDateCondition(list.filters.first(), events,
+                                                           calendarEvents);
         } else {
             dated = ConditionGroups::evaluate(
                 list.filters, calendarEvents,
                 [&](const QVariantMap &rule, const Selection &positions) {
-                    return selectInDateCondition(rule, events, positions);
+                    return EventConditions::selectInDateCondition(rule, events, positions);
                 },
                 [](const QVariantMap &left, const QVariantMap &right) {
-                    return isDateRangeCondition(left) && isDateRangeCondition(right);
+                    return EventConditions::isDateRangeCondition(left) &&
+                           EventConditions::isDateRangeCondition(right);
                 });
         }
     }
     Selection result = dated;
     if (list.calFilters.size() == 1) {
-        result = selectMatchingText(list.calFilters.first(), events, dated);
+        result = EventConditions::selectMatchingText(list.calFilters.first(), events, dated);
     } else if (list.calFilters.size() > 1) {
-        result = ConditionGroups::evaluate(list.calFilters, dated,
-                                           [&](const QVariantMap &rule, const Selection &in) {
-                                               return selectMatchingText(rule, events, in);
-                                           });
+        result = ConditionGroups::evaluate(
+            list.calFilters, dated, [&](const QVariantMap &rule, const Selection &in) {
+                return EventConditions::selectMatchingText(rule, events, in);
+            });
     }
-    return itemsAt(events, result);
+    return result;
+}
+
+} // namespace
+
+QList<JVItem> EventConditions::eventsForList(const List &list, bool ignoreDateConditions)
+{
+    const ItemArray events = ComputeServices::shared().eventsArray();
+    return itemsAt(events, selectForList(list, ignoreDateConditions, events));
 }
 
 Selection EventConditions::selectMatchingText(const QVariantMap &rule, const ItemArray &events,
@@ -234,8 +242,9 @@ std::optional<QList<JVItem>> EventConditions::eventsForWindow(int view, const QD
         moveEventFetch(start);
         return std::nullopt;
     }
-    const QList<JVItem> events = eventsForList(list, true);
-    return itemsAt(events, overlapping(events, allPositions(events.size()), seconds(start),
+    // Only the events of the period are copied out of the published array.
+    const ItemArray events = ComputeServices::shared().eventsArray();
+    return itemsAt(events, overlapping(events, selectForList(list, true, events), seconds(start),
                                        seconds(end), true));
 }
 

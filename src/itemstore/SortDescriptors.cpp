@@ -286,14 +286,47 @@ private:
             break;
         }
         std::vector<qint64> &ranks = m_ranks[d];
-        if (ranks.empty()) {
-            ranks.reserve(m_items.size());
-            for (const JVItem *item : m_items)
-                ranks.push_back(rank(descriptor, descriptor.number(*item)));
-        }
+        if (ranks.empty())
+            fillRanks(descriptor, ranks);
         const qint64 x = ranks[a];
         const qint64 y = ranks[b];
         return descriptor.directed(x < y ? -1 : x > y ? 1 : 0);
+    }
+
+    // The ranks of every item under one numeric descriptor. The two values that depend on
+    // settings read them once for the table, not once per item: the manual order's dictionary
+    // and "timedFirst". Other values come from `number`.
+    void fillRanks(const SortDescriptor &descriptor, std::vector<qint64> &ranks) const
+    {
+        ranks.reserve(m_items.size());
+        const bool positional = descriptor.m_comparison == SortDescriptor::Comparison::Position;
+        if (!positional && descriptor.m_property == u"sort") {
+            const PerItemData::SortReader reader;
+            for (const JVItem *item : m_items)
+                ranks.push_back(rank(descriptor, reader.sort(*item)));
+            return;
+        }
+        if (!positional && descriptor.m_property == u"sortUsedDueDateInt") {
+            const bool timedFirst = JVUser::shared().boolValue(SettingsKey::timedFirst);
+            for (const JVItem *item : m_items)
+                ranks.push_back(rank(descriptor, sortUsedDueDateInt(*item, timedFirst)));
+            return;
+        }
+        if (positional) {
+            // A list's items come grouped by their list: one lookup per run of them.
+            const QString *last = nullptr;
+            qint64 value = 0;
+            for (const JVItem *item : m_items) {
+                if (!last || *last != item->calendarJVIdentifier) {
+                    last = &item->calendarJVIdentifier;
+                    value = rank(descriptor, descriptor.number(*item));
+                }
+                ranks.push_back(value);
+            }
+            return;
+        }
+        for (const JVItem *item : m_items)
+            ranks.push_back(rank(descriptor, descriptor.number(*item)));
     }
 
     const QList<const JVItem *> &m_items;

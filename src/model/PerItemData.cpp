@@ -139,6 +139,26 @@ qint64 sort(const JVItem &item)
     return read(item, kSort, kNoSort);
 }
 
+SortReader::SortReader()
+{
+    const QVariant all = JVUser::shared().object(kKey);
+    if (SettingsValue::isMap(all))
+        m_all = all.toMap();
+}
+
+qint64 SortReader::sort(const JVItem &item) const
+{
+    if (!item.isTask || m_all.isEmpty())
+        return kNoSort;
+    const QString key = entryKey(item);
+    if (key.isEmpty())
+        return kNoSort;
+    const auto it = m_all.constFind(key);
+    if (it == m_all.cend() || !SettingsValue::isMap(*it))
+        return kNoSort;
+    return read(it->toMap(), kSort, kNoSort);
+}
+
 void saveAlarmDiff(const JVItem &item, qint64 seconds)
 {
     write(item, [&](QVariantMap &e) { e.insert(kAlarmDiff, seconds); });

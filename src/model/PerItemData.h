@@ -5,6 +5,7 @@
 #include "SettingsKeys.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <limits>
 
@@ -45,6 +46,18 @@ qint64 offsetNumber(const JVItem &item);      // "OffsetNumber", 0
 RepeatOffset repeatOffset(const JVItem &item);
 // The manual order: `kNoSort` for an event and for a task without a stored place.
 qint64 sort(const JVItem &item);
+
+// The manual order of many items against one read of the dictionary: what `sort` gives for
+// each, without looking the dictionary up in the settings per item.
+class SortReader
+{
+public:
+    SortReader();
+    qint64 sort(const JVItem &item) const;
+
+private:
+    QVariantMap m_all;
+};
 
 void saveAlarmDiff(const JVItem &item, qint64 seconds); // 0 is stored too
 void saveRepeatAfter(const JVItem &item, qint64 after); // 1 stores, anything else removes

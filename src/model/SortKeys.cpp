@@ -26,9 +26,9 @@ bool timedFirst()
     return JVUser::shared().boolValue(SettingsKey::timedFirst);
 }
 
-qint64 shiftedAllDay(qint64 date, bool allDay)
+qint64 shiftedAllDay(qint64 date, bool allDay, bool shifting)
 {
-    if (!allDay || !timedFirst())
+    if (!allDay || !shifting)
         return date;
     return date == 0 ? 0 : date + kOneDay;
 }
@@ -49,11 +49,16 @@ bool endedBeforeToday(const calstore::Event &event)
 
 qint64 sortUsedDueDateInt(const JVItem &item)
 {
+    return sortUsedDueDateInt(item, timedFirst());
+}
+
+qint64 sortUsedDueDateInt(const JVItem &item, bool timedFirst)
+{
     if (!item.isTask)
-        return shiftedAllDay(item.startDateInt, item.isAllDay);
+        return shiftedAllDay(item.startDateInt, item.isAllDay, timedFirst);
     if (item.isCompleted)
         return item.completionDateInt;
-    return shiftedAllDay(item.dueDateInt, item.isAllDay);
+    return shiftedAllDay(item.dueDateInt, item.isAllDay, timedFirst);
 }
 
 qint64 dragUsedDueDateInt(const JVItem &item)

@@ -25,6 +25,8 @@ struct Reminder;
 // an event its start. With "timedFirst" on, an all-day open task or event sorts one day later
 // (after every timed item of its day); an item without a date stays at 0.
 qint64 sortUsedDueDateInt(const JVItem &item);
+// The same with "timedFirst" given, for a caller that reads it once for many items.
+qint64 sortUsedDueDateInt(const JVItem &item, bool timedFirst);
 // The date used while dragging: as above without the "timedFirst" shift.
 qint64 dragUsedDueDateInt(const JVItem &item);
 

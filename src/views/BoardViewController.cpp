@@ -36,6 +36,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace jv {
 
 namespace {
@@ -167,13 +169,24 @@ void BoardViewController::refreshItems()
     m_itemsArray = BoardContents::allItems(m_boards);
     m_counts = BoardContents::counts(m_itemsArray);
 
-    QList<JVItem> listItems;
-    listItems.reserve(m_itemsArray.size());
-    for (const JVItem &item : std::as_const(m_itemsArray)) {
-        if (item.isTask && !item.isFutureRecurring)
-            listItems.append(item);
+    // The list's own tasks: the board's items less its events and future occurrences. Most
+    // boards show nothing else, and then they share the board's array instead of a copy.
+    const auto isListItem = [](const JVItem &item) {
+        return item.isTask && !item.isFutureRecurring;
+    };
+    const qsizetype listCount =
+        std::count_if(m_itemsArray.cbegin(), m_itemsArray.cend(), isListItem);
+    if (listCount == m_itemsArray.size()) {
+        data.setCurrentListItems(m_itemsArray);
+    } else {
+        QList<JVItem> listItems;
+        listItems.reserve(listCount);
+        for (const JVItem &item : std::as_const(m_itemsArray)) {
+            if (isListItem(item))
+                listItems.append(item);
+        }
+        data.setCurrentListItems(listItems);
     }
-    data.setCurrentListItems(listItems);
     data.setCurrentListAllItems(m_itemsArray);
 
     updateBottomLabel();

@@ -89,6 +89,29 @@ private slots:
         QCOMPARE(s.store->commits, 1);
     }
 
+    // The views hear of a committed completion only once its file is written: a view that
+    // sorts and lays out a long list again must not hold the write back.
+    void theFileIsWrittenBeforeTheViewsAreTold()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const ItemPtr bread = s.sharedTask(QStringLiteral("Bake bread"));
+        QList<int> commitsWhenTold;
+        QList<bool> completedWhenTold;
+        NotificationCenter &center = NotificationCenter::defaultCenter();
+        const auto id = center.addObserver(
+            QStringLiteral("FetchFinishedNotification"), nullptr, [&](const Notification &) {
+                commitsWhenTold << s.store->commits;
+                completedWhenTold << completedInFile(s.inboxFile("UID:task-bread"));
+            });
+        engine.checkTask(bread, true);
+        s.advance(1.4);
+        center.removeObserver(id);
+        QVERIFY(!commitsWhenTold.isEmpty());
+        QCOMPARE(commitsWhenTold.constFirst(), 1);
+        QVERIFY(completedWhenTold.constFirst());
+    }
+
     // A second tick of the same task does not replace the first request: both complete.
     void aSecondTickDoesNotReplaceTheFirst()
     {

@@ -79,8 +79,9 @@ private slots:
 
     void cleanup()
     {
-        for (const SettingsKey key : {SettingsKey::v3Sorts, SettingsKey::v3CaseSensitive,
-                                      SettingsKey::jorvaneData, SettingsKey::readRemindersTags})
+        for (const SettingsKey key :
+             {SettingsKey::v3Sorts, SettingsKey::v3CaseSensitive, SettingsKey::jorvaneData,
+              SettingsKey::readRemindersTags, SettingsKey::timedFirst})
             JVUser::shared().remove(key);
         ItemStoreServices::install(nullptr);
     }
@@ -328,11 +329,28 @@ private slots:
         QCOMPARE(ids(sortItemsForList({}, &list)), QStringList{});
     }
 
-    // The sort reads each value once per item; it must order exactly as the descriptors'
-    // own comparison does.
+    // The sort reads each value once per item, and the settings those values depend on (the
+    // manual order's dictionary, "timedFirst") once per sort; it must order exactly as the
+    // descriptors' own comparison does, which reads them per item.
+    void tableSortAgreesWithTheComparison_data()
+    {
+        QTest::addColumn<QStringList>("sorts");
+        QTest::addColumn<bool>("timedFirst");
+        const QStringList mixed =
+            split("dateB priority listOrder alertB completionDateA alphabetB");
+        QTest::newRow("mixed keys") << mixed << false;
+        QTest::newRow("mixed keys, timed first") << mixed << true;
+        QTest::newRow("dates, timed first") << split("dateA sort alphabetA") << true;
+        QTest::newRow("manual order first") << split("sort listOrder dateA") << false;
+    }
+
     void tableSortAgreesWithTheComparison()
     {
+        QFETCH(QStringList, sorts);
+        QFETCH(bool, timedFirst);
+        JVUser::shared().setValue(SettingsKey::timedFirst, timedFirst);
         m_store->order = split("L3 L1 L2");
+        QVariantMap places;
         QRandomGenerator random(20260325);
         QList<JVItem> items;
         for (int i = 0; i < 400; ++i) {
@@ -345,10 +363,18 @@ private slots:
             it.completionDateInt = it.isCompleted ? random.bounded(3) * 3600 : 0;
             it.calendarJVIdentifier = QStringLiteral("L%1").arg(random.bounded(5));
             it.creationDate = random.bounded(50);
+            it.isAllDay = random.bounded(3) == 0;
+            // Some events among the tasks: they have no manual place even with an entry.
+            it.isTask = random.bounded(6) != 0;
+            it.startDateInt = it.isTask ? 0 : random.bounded(5) * 86400;
+            if (random.bounded(3) == 0)
+                places.insert(it.externalIdentifier,
+                              QVariantMap{{QStringLiteral("Sort"), random.bounded(40)}});
             items.append(it);
         }
-        const List list =
-            listWithSorts(split("dateB priority listOrder alertB completionDateA alphabetB"));
+        places.insert(QStringLiteral("not a dictionary"), 7);
+        JVUser::shared().setValue(SettingsKey::jorvaneData, places);
+        const List list = listWithSorts(sorts);
         const QList<SortDescriptor> descriptors = sortDescriptorsForList(&list);
         const QList<JVItem> sorted = sortItems(items, descriptors);
         QCOMPARE(sorted.size(), items.size());

@@ -15,8 +15,9 @@
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
-#include <numeric>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace jv::calstore {
 
@@ -85,61 +86,101 @@ struct ReminderListing::Reading
 // VdirLayout::itemFiles lists, each stat'ed by its name in the open folder. A folder with a
 // name that is not ASCII is listed by VdirLayout itself, which knows which names to leave out
 // (and says so).
-QList<ReminderListing::FileJob> ReminderListing::listFolder(const QString &folder,
-                                                            qsizetype collection)
+struct ReminderListing::Folder
 {
-    QList<FileJob> files;
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return files;
-    const int descriptor = ::dirfd(dir);
-    const QString prefix = folder + QLatin1Char('/');
-    static const QByteArray suffix = VdirLayout::kItemSuffix.toLatin1();
-    // ASCII names, all in one buffer; they sort as bytes as the store sorts them as strings.
-    QByteArray names;
+    explicit Folder(QString path)
+        : path(std::move(path))
+    {}
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+    ~Folder()
+    {
+        if (dir)
+            ::closedir(dir);
+    }
+
     struct Name
     {
         qsizetype at;
         qsizetype size;
         std::optional<FileStamp> stamp;
     };
+    QByteArrayView nameOf(const Name &n) const
+    {
+        return QByteArrayView(names).sliced(n.at, n.size);
+    }
+
+    QString path;
+    DIR *dir = nullptr;
+    // ASCII names, all in one buffer, each followed by a zero; they sort as bytes as the store
+    // sorts them as strings.
+    QByteArray names;
     QList<Name> found;
-    bool ascii = true;
-    while (const struct dirent *entry = ::readdir(dir)) {
+    // A folder with a name that is not ASCII: listed and stat'ed by VdirLayout's rules.
+    std::optional<QList<FileJob>> listed;
+};
+
+void ReminderListing::readNames(Folder &folder)
+{
+    folder.dir = ::opendir(QFile::encodeName(folder.path).constData());
+    if (!folder.dir)
+        return;
+    static const QByteArray suffix = VdirLayout::kItemSuffix.toLatin1();
+    while (const struct dirent *entry = ::readdir(folder.dir)) {
         if (entry->d_type == DT_DIR)
             continue;
         const QByteArrayView name(entry->d_name, qsizetype(std::strlen(entry->d_name)));
         if (name.size() <= suffix.size() || !name.endsWith(suffix))
             continue;
         if (!std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; })) {
-            ascii = false;
-            break;
+            QList<FileJob> files;
+            const int descriptor = ::dirfd(folder.dir);
+            for (QString &path : VdirLayout::itemFiles(folder.path)) {
+                const QByteArray native =
+                    QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
+                std::optional<FileStamp> stamp = FileStamp::of(descriptor, native.constData());
+                files.append({std::move(path), 0, stamp, nullptr, false});
+            }
+            // The store keeps a folder's files in path order (as strings, not as bytes).
+            std::sort(files.begin(), files.end(),
+                      [](const FileJob &a, const FileJob &b) { return a.path < b.path; });
+            folder.listed = std::move(files);
+            folder.found.clear();
+            folder.names.clear();
+            return;
         }
-        found.append({names.size(), name.size(), FileStamp::of(descriptor, entry->d_name)});
-        names.append(name);
+        folder.found.append({folder.names.size(), name.size(), std::nullopt});
+        folder.names.append(name);
+        folder.names.append('\0'); // for the stat call; not part of the name
     }
-    if (ascii) {
-        const auto nameOf = [&](const Name &n) {
-            return QByteArrayView(names).sliced(n.at, n.size);
-        };
-        std::sort(found.begin(), found.end(),
-                  [&](const Name &a, const Name &b) { return nameOf(a) < nameOf(b); });
-        files.reserve(found.size());
-        for (const Name &n : std::as_const(found))
-            files.append({prefix + QLatin1String(nameOf(n).data(), n.size), collection, n.stamp,
-                          nullptr, false});
-    } else {
-        for (QString &path : VdirLayout::itemFiles(folder)) {
-            const QByteArray name =
-                QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
-            std::optional<FileStamp> stamp = FileStamp::of(descriptor, name.constData());
-            files.append({std::move(path), collection, stamp, nullptr, false});
-        }
-        // The store keeps a folder's files in path order (as strings, not as bytes).
-        std::sort(files.begin(), files.end(),
-                  [](const FileJob &a, const FileJob &b) { return a.path < b.path; });
+}
+
+void ReminderListing::statNames(Folder &folder, qsizetype begin, qsizetype end)
+{
+    const int descriptor = ::dirfd(folder.dir);
+    for (qsizetype i = begin; i < end; ++i) {
+        Folder::Name &n = folder.found[i];
+        n.stamp = FileStamp::of(descriptor, folder.names.constData() + n.at);
     }
-    ::closedir(dir);
+}
+
+QList<ReminderListing::FileJob> ReminderListing::jobsOf(Folder &folder, qsizetype collection)
+{
+    if (folder.listed) {
+        for (FileJob &job : *folder.listed)
+            job.collection = collection;
+        return std::move(*folder.listed);
+    }
+    std::sort(folder.found.begin(), folder.found.end(),
+              [&folder](const Folder::Name &a, const Folder::Name &b) {
+                  return folder.nameOf(a) < folder.nameOf(b);
+              });
+    const QString prefix = folder.path + QLatin1Char('/');
+    QList<FileJob> files;
+    files.reserve(folder.found.size());
+    for (const Folder::Name &n : std::as_const(folder.found))
+        files.append({prefix + QLatin1String(folder.nameOf(n).data(), n.size), collection, n.stamp,
+                      nullptr, false});
     return files;
 }
 
@@ -166,14 +207,34 @@ ReminderListing::ReminderListing(QString root)
         for (const VdirLayout::Collection &collection : account.collections)
             collections.append(&collection);
     }
-    QList<QList<FileJob>> listed(collections.size());
-    QList<qsizetype> indexes(collections.size());
-    std::iota(indexes.begin(), indexes.end(), 0);
+    std::vector<std::unique_ptr<Folder>> folders;
+    folders.reserve(size_t(collections.size()));
+    for (const VdirLayout::Collection *collection : std::as_const(collections))
+        folders.push_back(std::make_unique<Folder>(collection->path));
+    QtConcurrent::blockingMap(folders,
+                              [](const std::unique_ptr<Folder> &folder) { readNames(*folder); });
+    // The stat calls in parts of one size across all folders: a store keeps most of its files
+    // in one or two folders, which one thread each would stat alone.
+    struct Part
+    {
+        Folder *folder;
+        qsizetype begin;
+        qsizetype end;
+    };
+    constexpr qsizetype kPartSize = 256;
+    QList<Part> parts;
+    for (const std::unique_ptr<Folder> &folder : folders) {
+        const qsizetype count = folder->dir ? folder->found.size() : 0;
+        for (qsizetype begin = 0; begin < count; begin += kPartSize)
+            parts.append({folder.get(), begin, std::min(count, begin + kPartSize)});
+    }
     QtConcurrent::blockingMap(
-        indexes, [&](qsizetype i) { listed[i] = listFolder(collections[i]->path, i); });
+        parts, [](const Part &part) { statNames(*part.folder, part.begin, part.end); });
     QList<FileJob> &jobs = m_reading->jobs;
-    for (QList<FileJob> &files : listed)
-        jobs.append(std::move(files));
+    for (size_t i = 0; i < folders.size(); ++i) {
+        jobs.append(jobsOf(*folders[i], qsizetype(i)));
+        folders[i].reset();
+    }
 
     saved.waitForFinished();
     const auto &entries = m_reading->entries;

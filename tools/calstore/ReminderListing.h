@@ -40,7 +40,12 @@ private:
     // What the reading found, kept with the listing (a listing that is never freed costs
     // nothing to free).
     struct Reading;
-    static QList<FileJob> listFolder(const QString &folder, qsizetype collection);
+    // One collection folder while it is listed: its item files' names first, their stamps
+    // after (the stat calls of all folders run side by side, in parts of the same size).
+    struct Folder;
+    static void readNames(Folder &folder);
+    static void statNames(Folder &folder, qsizetype begin, qsizetype end);
+    static QList<FileJob> jobsOf(Folder &folder, qsizetype collection);
 
     QString m_root;
     std::shared_ptr<Reading> m_reading;
