@@ -114,6 +114,23 @@ public:
     void announceCurrentView(ViewKind view);
     void setCurrentList(const std::optional<List> &list);
     void showCurrentList(const std::optional<List> &list);
+
+    // Held while a new list is shown and its view announced right after: the window's shown
+    // page is then rebuilt once, for the view, and not for the list first. A page whose
+    // rebuild was left for the view's announcement and that no announcement rebuilt is
+    // rebuilt when the last scope ends (`listAndViewShown`).
+    class ListAndViewScope
+    {
+    public:
+        explicit ListAndViewScope(JVData &data);
+        ~ListAndViewScope();
+        ListAndViewScope(const ListAndViewScope &) = delete;
+        ListAndViewScope &operator=(const ListAndViewScope &) = delete;
+
+    private:
+        JVData &m_data;
+    };
+    bool showingListAndView() const { return m_listAndViewScopes > 0; }
     void setCurrentSelectedItems(const QList<JVItem> &items);
     void setSelectedDate(const std::optional<QDateTime> &date);
     void setCurrentListItems(const QList<JVItem> &items);
@@ -284,6 +301,8 @@ signals:
     void blockRefreshChanged(bool block);
     void manuallyChangingLayoutChanged(bool changing);
     void savedBoardTableOffsetYChanged();
+    // The last `ListAndViewScope` ended.
+    void listAndViewShown();
     void parentItemForDraggingSubtasksChanged();
     // Beside "CurrentTodayChangedNotification": the Today page's data was replaced by a newer
     // synced copy.
@@ -311,6 +330,7 @@ private:
     std::optional<QDate> m_todayDataDay;
 
     ViewState m_view;
+    int m_listAndViewScopes = 0;
     int m_searchedListIndex = -1;
     bool m_blockListScrollingOnMac = false;
     QList<SortDescriptor> m_notiSortDescriptors;

@@ -54,6 +54,18 @@ void JVData::showCurrentList(const std::optional<List> &list)
     post(NotificationNames::RefreshItems);
 }
 
+JVData::ListAndViewScope::ListAndViewScope(JVData &data)
+    : m_data(data)
+{
+    ++m_data.m_listAndViewScopes;
+}
+
+JVData::ListAndViewScope::~ListAndViewScope()
+{
+    if (--m_data.m_listAndViewScopes == 0)
+        emit m_data.listAndViewShown();
+}
+
 void JVData::setCurrentSelectedItems(const QList<JVItem> &items)
 {
     if (assign(m_view.currentSelectedItems, items))

@@ -25,6 +25,7 @@ MiddlePane::MiddlePane(JVData &viewState, QWidget *taskList, QWidget *board, QWi
                        [this](const Notification &) { fetchItemReceived(); });
     center.addObserver(WindowNotifications::RefreshItems, this,
                        [this](const Notification &) { currentListChanged(); });
+    connect(&m_viewState, &JVData::listAndViewShown, this, &MiddlePane::rebuildOwedPage);
 }
 
 TaskListPane *MiddlePane::taskList() const
@@ -54,18 +55,49 @@ void MiddlePane::fetchItemReceived()
 
 void MiddlePane::currentListChanged()
 {
+    // A list shown together with its view: the view's announcement rebuilds the shown page
+    // (`shownPageRebuilt`), or the end of the announcement does (`rebuildOwedPage`).
+    const bool announced = m_viewState.showingListAndView() && !m_shownPageCurrent;
+    setUpPages(!m_shownPageCurrent && !announced);
+    if (!announced)
+        return;
+    m_rebuildOwed = true;
+    // The board of a new list starts at the top of its columns: the rebuild that follows
+    // keeps the columns' offsets, which are now at the top.
+    if (currentIndex() != 0) {
+        m_viewState.clearSavedBoardTableOffsetY();
+        if (BoardPane *pane = board())
+            pane->scrollColumnsToTop();
+    }
+}
+
+void MiddlePane::shownPageRebuilt()
+{
+    m_rebuildOwed = false;
+}
+
+void MiddlePane::rebuildOwedPage()
+{
+    if (!m_rebuildOwed)
+        return;
+    m_rebuildOwed = false;
+    setUpPages(true);
+}
+
+void MiddlePane::setUpPages(bool rebuildShown)
+{
     const std::optional<List> &list = m_viewState.currentList();
     const bool listShown = currentIndex() == 0;
     if (TaskListPane *pane = taskList()) {
         if (list)
             pane->setDefaultAppearance(SettingsLookups::taskDisplayOptions(*list, false));
-        if (listShown && !m_shownPageCurrent)
+        if (listShown && rebuildShown)
             pane->currentListChanged();
     }
     BoardPane *pane = board();
     if (pane && list)
         pane->setDefaultAppearance(SettingsLookups::taskDisplayOptions(*list, true));
-    if (listShown || m_shownPageCurrent)
+    if (listShown || !rebuildShown)
         return;
     m_viewState.clearSavedBoardTableOffsetY();
     if (pane) {

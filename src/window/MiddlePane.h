@@ -30,6 +30,8 @@ public:
 
     void fetchItemReceived();
     void currentListChanged();
+    // The shown page was just rebuilt for the current list and view (a change of view does).
+    void shownPageRebuilt();
 
     // While one lives, a change of the current list sets the pages' display options but
     // leaves the shown page as it is: its caller has just rebuilt that page for the current
@@ -53,8 +55,13 @@ public:
     };
 
 private:
+    // The display options of both pages, and with `rebuildShown` the shown page rebuilt.
+    void setUpPages(bool rebuildShown);
+    void rebuildOwedPage();
+
     JVData &m_viewState;
     bool m_shownPageCurrent = false;
+    bool m_rebuildOwed = false; // left for a view's announcement that has not come yet
 };
 
 } // namespace jv

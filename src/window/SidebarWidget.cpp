@@ -531,6 +531,8 @@ void SidebarWidget::selectionChanged()
     if (data.currentList() && *data.currentList() == *list)
         return;
     const List chosen = *list;
+    // The view is announced below in any case, and its announcement rebuilds the page shown.
+    const JVData::ListAndViewScope once(data);
     data.showCurrentList(chosen);
     JVAction::shared().removeAllUndoActions();
     applyCompletedRule(chosen);

@@ -261,6 +261,7 @@ bool SplitView::hasSelection() const
 
 void SplitView::changeCurrentView(bool animated)
 {
+    m_middle->shownPageRebuilt();
     if (boardShown()) {
         BoardPane *pane = board();
         if (!pane)

@@ -430,6 +430,56 @@ private slots:
         QVERIFY(panes.taskList->calls.isEmpty());
     }
 
+    // A list shown with its view announced right after, as a click in the sidebar does: the
+    // shown page is rebuilt once, by the view's announcement. Without an announcement the
+    // page is rebuilt when the announcing scope ends.
+    void aListShownWithItsViewRebuildsThePageOnce_data()
+    {
+        QTest::addColumn<qlonglong>("view");
+        QTest::addColumn<bool>("announce");
+        QTest::addColumn<QStringList>("listCalls");
+        QTest::addColumn<QStringList>("boardCalls");
+        QTest::newRow("list, view announced")
+            << qlonglong(0) << true << QStringList{"changeCurrentView"} << QStringList{};
+        QTest::newRow("list, no announcement")
+            << qlonglong(0) << false << QStringList{"currentListChanged"} << QStringList{};
+        QTest::newRow("board, view announced")
+            << qlonglong(10) << true << QStringList{}
+            << QStringList{"scrollColumnsToTop", "changeCurrentView"};
+        QTest::newRow("board, no announcement")
+            << qlonglong(10) << false << QStringList{}
+            << QStringList{"scrollColumnsToTop", "refreshItems", "scrollColumnsToTop"};
+    }
+
+    void aListShownWithItsViewRebuildsThePageOnce()
+    {
+        QFETCH(qlonglong, view);
+        QFETCH(bool, announce);
+        QFETCH(QStringList, listCalls);
+        QFETCH(QStringList, boardCalls);
+        WindowSession s(QStringLiteral("deletion"), thursdayMorning());
+        standard().setInteger(QStringLiteral("currentView"), view);
+        RecordingPanes panes;
+        MainWindow window(panes.panes());
+        JVData &data = JVData::shared();
+        data.saveBoardTableOffsetY(QStringLiteral("list"), {{QStringLiteral("a"), 40.0}});
+        panes.board->calls.clear();
+        panes.taskList->calls.clear();
+        List other;
+        other.identifier = QStringLiteral("another list");
+        other.title = QStringLiteral("Another list");
+        {
+            const JVData::ListAndViewScope once(data);
+            data.showCurrentList(other);
+            if (announce)
+                data.announceCurrentView(data.currentView());
+        }
+        QCOMPARE(panes.taskList->calls, listCalls);
+        QCOMPARE(panes.board->calls, boardCalls);
+        if (view >= 10)
+            QVERIFY(data.viewState().savedBoardTableOffsetY.isEmpty());
+    }
+
     // Previous and next date: a column of the board at a time; the task list steps its period.
     void previousAndNextDate()
     {
