@@ -57,6 +57,18 @@ public:
         shard.insert(key, value);
         m_size += shard.size() - before;
     }
+    // Filling the shards side by side: each shard by one thread, through `shard(index)` for
+    // the keys whose `shardIndex` it is; then `recount`.
+    static constexpr int kShards = Shards;
+    static int shardIndex(const Key &key) { return int(shardOf(key)); }
+    QHash<Key, T> &shard(int index) { return m_shards[size_t(index)]; }
+    void recount()
+    {
+        m_size = 0;
+        for (const QHash<Key, T> &shard : m_shards)
+            m_size += shard.size();
+    }
+
     bool remove(const Key &key)
     {
         QHash<Key, T> &shard = m_shards[shardOf(key)];

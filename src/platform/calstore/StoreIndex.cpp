@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <numeric>
 #include <unistd.h>
+#include <vector>
 
 namespace jv::calstore {
 
@@ -545,24 +546,54 @@ void StoreIndex::loadFirst()
             else
                 collect(job.path, job.file->file->events);
         }
-        ShardedHash<QString, QStringList> &holders = next.holders[kind];
+        using Holders = ShardedHash<QString, QStringList>;
+        Holders &holders = next.holders[kind];
         ShardedHash<QString, ItemLocation> &items = next.items[kind];
-        holders.reserve(held.size());
-        items.reserve(held.size());
+        // Both tables put a UID in the same shard: each shard of both is built by one thread,
+        // from the records that fall in it, in their order.
+        std::vector<QList<qsizetype>> byShard(Holders::kShards);
+        for (qsizetype i = 0; i < held.size(); ++i)
+            byShard[size_t(Holders::shardIndex(*held[i].uid))].append(i);
+        // Per shard, each UID held by more than one file, with the place of its second holder.
+        std::vector<QList<std::pair<qsizetype, const QString *>>> repeatedIn(Holders::kShards);
+        QList<int> shards(Holders::kShards);
+        std::iota(shards.begin(), shards.end(), 0);
+        const auto fillShard = [&](int s) {
+            const QList<qsizetype> &mine = byShard[size_t(s)];
+            QHash<QString, QStringList> &shardHolders = holders.shard(s);
+            QHash<QString, ItemLocation> &shardItems = items.shard(s);
+            shardHolders.reserve(mine.size());
+            shardItems.reserve(mine.size());
+            for (qsizetype i : mine) {
+                QStringList &paths = shardHolders[*held[i].uid];
+                if (!paths.isEmpty() && paths.constLast() == *held[i].path)
+                    continue; // the same file again
+                paths.append(*held[i].path);
+                if (paths.size() == 2)
+                    repeatedIn[size_t(s)].append({i, held[i].uid});
+            }
+            // A UID held once is its own identifier.
+            for (qsizetype i : mine) {
+                if (shardHolders.constFind(*held[i].uid)->size() == 1)
+                    shardItems.insert(*held[i].uid, {*held[i].path, *held[i].uid});
+            }
+        };
+        if (held.size() >= 4096)
+            forEachMaybeParallel(shards, fillShard);
+        else
+            std::for_each(shards.cbegin(), shards.cend(), fillShard);
+        holders.recount();
+        items.recount();
+        // A repeated UID gets identifiers by path, in the order the UIDs were found repeated.
+        QList<std::pair<qsizetype, const QString *>> repeatedAt;
+        for (QList<std::pair<qsizetype, const QString *>> &part : repeatedIn)
+            repeatedAt.append(std::move(part));
+        std::sort(repeatedAt.begin(), repeatedAt.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
         QList<const QString *> repeated;
-        for (qsizetype i = 0; i < held.size(); ++i) {
-            QStringList &paths = holders[*held[i].uid];
-            if (!paths.isEmpty() && paths.constLast() == *held[i].path)
-                continue; // the same file again
-            paths.append(*held[i].path);
-            if (paths.size() == 2)
-                repeated.append(held[i].uid);
-        }
-        // A UID held once is its own identifier; a repeated one gets identifiers by path.
-        for (const Held &one : std::as_const(held)) {
-            if (holders.find(*one.uid)->size() == 1)
-                items.insert(*one.uid, {*one.path, *one.uid});
-        }
+        repeated.reserve(repeatedAt.size());
+        for (const auto &[at, uid] : std::as_const(repeatedAt))
+            repeated.append(uid);
         for (const QString *uid : std::as_const(repeated)) {
             QStringList &paths = holders[*uid];
             std::sort(paths.begin(), paths.end());
