@@ -299,20 +299,7 @@ private:
     void fillRanks(const SortDescriptor &descriptor, std::vector<qint64> &ranks) const
     {
         ranks.reserve(m_items.size());
-        const bool positional = descriptor.m_comparison == SortDescriptor::Comparison::Position;
-        if (!positional && descriptor.m_property == u"sort") {
-            const PerItemData::SortReader reader;
-            for (const JVItem *item : m_items)
-                ranks.push_back(rank(descriptor, reader.sort(*item)));
-            return;
-        }
-        if (!positional && descriptor.m_property == u"sortUsedDueDateInt") {
-            const bool timedFirst = JVUser::shared().boolValue(SettingsKey::timedFirst);
-            for (const JVItem *item : m_items)
-                ranks.push_back(rank(descriptor, sortUsedDueDateInt(*item, timedFirst)));
-            return;
-        }
-        if (positional) {
+        if (descriptor.m_comparison == SortDescriptor::Comparison::Position) {
             // A list's items come grouped by their list: one lookup per run of them.
             const QString *last = nullptr;
             qint64 value = 0;
@@ -323,10 +310,18 @@ private:
                 }
                 ranks.push_back(value);
             }
-            return;
+        } else if (descriptor.m_property == u"sort") {
+            const PerItemData::SortReader reader;
+            for (const JVItem *item : m_items)
+                ranks.push_back(rank(descriptor, reader.sort(*item)));
+        } else if (descriptor.m_property == u"sortUsedDueDateInt") {
+            const bool timedFirst = JVUser::shared().boolValue(SettingsKey::timedFirst);
+            for (const JVItem *item : m_items)
+                ranks.push_back(rank(descriptor, sortUsedDueDateInt(*item, timedFirst)));
+        } else {
+            for (const JVItem *item : m_items)
+                ranks.push_back(rank(descriptor, descriptor.number(*item)));
         }
-        for (const JVItem *item : m_items)
-            ranks.push_back(rank(descriptor, descriptor.number(*item)));
     }
 
     const QList<const JVItem *> &m_items;

@@ -134,9 +134,7 @@ RepeatOffset repeatOffset(const JVItem &item)
 
 qint64 sort(const JVItem &item)
 {
-    if (!item.isTask)
-        return kNoSort;
-    return read(item, kSort, kNoSort);
+    return SortReader().sort(item);
 }
 
 SortReader::SortReader()

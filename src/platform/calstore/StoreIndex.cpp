@@ -590,11 +590,7 @@ void StoreIndex::loadFirst()
             repeatedAt.append(std::move(part));
         std::sort(repeatedAt.begin(), repeatedAt.end(),
                   [](const auto &a, const auto &b) { return a.first < b.first; });
-        QList<const QString *> repeated;
-        repeated.reserve(repeatedAt.size());
-        for (const auto &[at, uid] : std::as_const(repeatedAt))
-            repeated.append(uid);
-        for (const QString *uid : std::as_const(repeated)) {
+        for (const auto &[at, uid] : std::as_const(repeatedAt)) {
             QStringList &paths = holders[*uid];
             std::sort(paths.begin(), paths.end());
             for (const QString &path : std::as_const(paths))
