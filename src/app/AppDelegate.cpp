@@ -35,6 +35,7 @@
 #include "itemstore/CalendarColorCache.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/EKBridgeNotification.h"
+#include "itemstore/NotificationServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/DeviceDefaults.h"
@@ -274,6 +275,9 @@ void AppDelegate::prepareForTermination()
     // Whatever reached the queue since the writes were finished (or when the program ends
     // another way) is written now; this needs no event loop.
     JVAction::shared().commitQueuedEdits();
+    // The notifier shows the notices while the program does not run: a rebuild still owed
+    // (for the edits just written) is made before the end.
+    NotificationServices::shared().finishScheduling();
     saveCalendarColorCache();
     const bool wrote = JVDB::shared().saveFiles();
     if (wrote || JVData::shared().viewState().widgetStatusChanged)

@@ -7,73 +7,102 @@
 #include "platform/NotificationCenter.h"
 #include "window/SymbolIcons.h"
 
-#include <QBuffer>
 #include <QEvent>
-#include <QQuickItem>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPauseAnimation>
+#include <QSequentialAnimationGroup>
 #include <QTimer>
+#include <QVariantAnimation>
 
-static void initBannerResources()
-{
-    Q_INIT_RESOURCE(banner);
-}
+#include <functional>
 
 namespace jv {
 
 namespace {
 
-// A symbol as a data URL the QML image can read: the first of `names` the icon theme or the
-// bundled symbols have.
-QUrl symbolUrl(const QStringList &names, const QColor &tint)
+constexpr int kMargin = 12;          // around the capsule, for its shadow
+constexpr int kPaddingX = 20;        // inside the capsule, either side of the row
+constexpr int kPaddingY = 12;        // above and below the row
+constexpr int kIcon = 18;            // the gear and the check mark
+constexpr int kSpacing = 12;         // between the symbol and the text
+constexpr int kShadowOffset = 3;     // the shadow lies this far below the capsule
+constexpr int kStringWidth = 300;    // the titles are cut here
+constexpr int kRunningPixels = 14;   // "Automation Running.."
+constexpr int kTitlePixels = 12;     // "2 Tasks"
+constexpr int kStringPixels = 9;     // the titles
+constexpr int kTurnMs = 4000;        // one turn of the gear
+constexpr int kFadeInMs = 300;
+constexpr int kFadeOutMs = 400;
+
+// The first of `names` the icon theme or the bundled symbols have, drawn at twice its size.
+QPixmap symbol(const QStringList &names, const QColor &tint)
 {
-    QPixmap pixmap;
     for (const QString &name : names) {
-        pixmap = SymbolIcons::pixmap(name, 36, tint);
+        QPixmap pixmap = SymbolIcons::pixmap(name, 2 * kIcon, tint);
         if (!pixmap.isNull())
-            break;
+            return pixmap;
     }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    pixmap.toImage().save(&buffer, "PNG");
-    return QUrl(QStringLiteral("data:image/png;base64,") + QString::fromLatin1(bytes.toBase64()));
+    return {};
+}
+
+QVariantAnimation *numberAnimation(QObject *parent, qreal from, qreal to, int ms,
+                                   std::function<void(qreal)> apply)
+{
+    auto *animation = new QVariantAnimation(parent);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setDuration(ms);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, parent,
+                     [apply = std::move(apply)](const QVariant &value) { apply(value.toReal()); });
+    return animation;
 }
 
 } // namespace
 
 AutomationBannerView::AutomationBannerView(QWidget *parent)
-    : QQuickWidget(parent)
+    : QWidget(parent)
+    , m_runningText(tr("Automation Running.."))
 {
-    initBannerResources();
     setObjectName(QStringLiteral("automationBanner"));
-    setAttribute(Qt::WA_AlwaysStackOnTop);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setClearColor(Qt::transparent);
-    setResizeMode(QQuickWidget::SizeViewToRootObject);
-    setSource(QUrl(QStringLiteral("qrc:/qml/banner/AutomationBanner.qml")));
-    setRootProperty("runningText", tr("Automation Running.."));
+    setAttribute(Qt::WA_NoSystemBackground);
+
+    m_fade = numberAnimation(this, 0, 1, kFadeInMs, [this](qreal value) {
+        m_opacity = value;
+        update();
+    });
+    m_spin = numberAnimation(this, 0, 360, kTurnMs, [this](qreal value) {
+        m_angle = value;
+        update();
+    });
+    m_spin->setLoopCount(-1);
+    const auto scale = [this](qreal value) {
+        m_checkScale = value;
+        update();
+    };
+    m_pop = new QSequentialAnimationGroup(this);
+    m_pop->addPause(200);
+    m_pop->addAnimation(numberAnimation(m_pop, 1.0, 1.5, 150, scale));
+    m_pop->addPause(100);
+    m_pop->addAnimation(numberAnimation(m_pop, 1.5, 1.0, 150, scale));
+
     applyColours();
     NotificationCenter::defaultCenter().addObserver(NotificationNames::AppearanceChanged, this,
                                                     [this](const auto &) { applyColours(); });
     QWidget::hide();
 }
 
-void AutomationBannerView::setRootProperty(const char *name, const QVariant &value)
-{
-    if (QQuickItem *root = rootObject())
-        root->setProperty(name, value);
-}
-
 void AutomationBannerView::applyColours()
 {
     const Appearance &theme = Appearance::sharedInstance();
-    setRootProperty("color1", theme.textColor());
-    setRootProperty("color2", theme.subTextColor());
-    setRootProperty("color3", theme.subBackgroundLiteColor());
-    setRootProperty("gearSource",
-                    symbolUrl({QStringLiteral("settings-configure"), QStringLiteral("configure")},
-                              theme.subTextColor()));
-    setRootProperty("checkSource", symbolUrl({QStringLiteral("checkmark")}, theme.subTextColor()));
+    m_color1 = theme.textColor();
+    m_color2 = theme.subTextColor();
+    m_color3 = theme.subBackgroundLiteColor();
+    m_gear = symbol({QStringLiteral("settings-configure"), QStringLiteral("configure")}, m_color2);
+    m_check = symbol({QStringLiteral("checkmark")}, m_color2);
+    update();
 }
 
 void AutomationBannerView::showOver(QWidget *target, bool fadeIn)
@@ -84,32 +113,33 @@ void AutomationBannerView::showOver(QWidget *target, bool fadeIn)
     m_target = target;
     setParent(target);
     target->installEventFilter(this);
-    setRootProperty("bannerState", 0);
-    setRootProperty("fades", fadeIn);
-    setRootProperty("shown", !fadeIn);
+    m_fades = fadeIn;
+    setState(0);
+    setShown(!fadeIn, false);
     place();
     QWidget::show();
     raise();
+    updateSpin();
     if (!fadeIn)
         return;
     const int generation = m_generation;
     QTimer::singleShot(200, this, [this, generation] {
         if (generation == m_generation)
-            setRootProperty("shown", true);
+            setShown(true, m_fades);
     });
 }
 
 void AutomationBannerView::showFinished(const QString &title, const QString &text)
 {
-    setRootProperty("bannerTitle", title);
-    setRootProperty("bannerString", text);
-    setRootProperty("bannerState", 1);
+    m_title = title;
+    m_string = text;
+    setState(1);
     place();
     // The kept view shows the running state again for the next pass.
     const int generation = m_generation;
     QTimer::singleShot(3000, this, [this, generation] {
         if (generation == m_generation)
-            setRootProperty("bannerState", 0);
+            setState(0);
     });
 }
 
@@ -119,42 +149,155 @@ void AutomationBannerView::fadeOut()
     QTimer::singleShot(200, this, [this, generation] {
         if (generation != m_generation)
             return;
-        setRootProperty("shown", false);
-        QTimer::singleShot(400, this, [this, generation] {
-            if (generation == m_generation)
+        setShown(false, m_fades);
+        QTimer::singleShot(kFadeOutMs, this, [this, generation] {
+            if (generation == m_generation) {
                 QWidget::hide();
+                updateSpin();
+            }
         });
     });
 }
 
-int AutomationBannerView::bannerState() const
+void AutomationBannerView::setState(int state)
 {
-    return rootObject() ? rootObject()->property("bannerState").toInt() : 0;
+    const bool becameFinished = state != 0 && m_state == 0;
+    m_state = state;
+    m_pop->stop();
+    m_checkScale = 1;
+    if (becameFinished)
+        m_pop->start();
+    updateSpin();
+    update();
 }
 
-QString AutomationBannerView::bannerTitle() const
+void AutomationBannerView::setShown(bool shown, bool animated)
 {
-    return rootObject() ? rootObject()->property("bannerTitle").toString() : QString();
+    m_shown = shown;
+    m_fade->stop();
+    const qreal target = shown ? 1 : 0;
+    if (animated && m_opacity != target) {
+        m_fade->setStartValue(m_opacity);
+        m_fade->setEndValue(target);
+        m_fade->setDuration(shown ? kFadeInMs : kFadeOutMs);
+        m_fade->start();
+    } else {
+        m_opacity = target;
+    }
+    updateSpin();
+    update();
 }
 
-QString AutomationBannerView::bannerString() const
+// The gear turns only while it can be seen.
+void AutomationBannerView::updateSpin()
 {
-    return rootObject() ? rootObject()->property("bannerString").toString() : QString();
+    const bool turning = m_state == 0 && m_shown && isVisible();
+    if (turning && m_spin->state() != QAbstractAnimation::Running)
+        m_spin->start();
+    else if (!turning)
+        m_spin->stop();
+}
+
+QFont AutomationBannerView::textFont(int pixelSize) const
+{
+    QFont result = font();
+    result.setPixelSize(pixelSize);
+    result.setWeight(QFont::DemiBold);
+    return result;
+}
+
+QSize AutomationBannerView::rowSize() const
+{
+    if (m_state == 0) {
+        const QFontMetrics metrics(textFont(kRunningPixels));
+        return {kIcon + kSpacing + metrics.horizontalAdvance(m_runningText),
+                std::max(kIcon, metrics.height())};
+    }
+    const QFontMetrics title(textFont(kTitlePixels));
+    const QFontMetrics string(textFont(kStringPixels));
+    int width = title.horizontalAdvance(m_title);
+    int height = title.height();
+    if (!m_string.isEmpty()) {
+        width = std::max(width, std::min(string.horizontalAdvance(m_string), kStringWidth));
+        height += string.height();
+    }
+    return {kIcon + kSpacing + width, std::max(kIcon, height)};
 }
 
 void AutomationBannerView::place()
 {
-    if (QQuickItem *root = rootObject())
-        resize(int(root->implicitWidth()), int(root->implicitHeight()));
+    const QSize row = rowSize();
+    resize(row.width() + 2 * kPaddingX + 2 * kMargin, row.height() + 2 * kPaddingY + 2 * kMargin);
     if (m_target)
-        move((m_target->width() - width()) / 2, 50 - 12);
+        move((m_target->width() - width()) / 2, 50 - kMargin);
+    update();
+}
+
+void AutomationBannerView::paintEvent(QPaintEvent *)
+{
+    if (m_opacity <= 0)
+        return;
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    const QRectF capsule = QRectF(rect()).adjusted(kMargin, kMargin, -kMargin, -kMargin);
+    const qreal radius = capsule.height() / 2;
+
+    painter.setPen(Qt::NoPen);
+    painter.setOpacity(m_opacity * 0.16);
+    painter.setBrush(m_color1);
+    painter.drawRoundedRect(capsule.translated(0, kShadowOffset), radius, radius);
+    painter.setOpacity(m_opacity);
+    painter.setBrush(m_color3);
+    painter.drawRoundedRect(capsule, radius, radius);
+
+    const QSize size = rowSize();
+    const QRectF row(capsule.center().x() - size.width() / 2.0,
+                     capsule.center().y() - size.height() / 2.0, size.width(), size.height());
+    const QRectF icon(row.left(), row.center().y() - kIcon / 2.0, kIcon, kIcon);
+    const QPixmap &pixmap = m_state == 0 ? m_gear : m_check;
+    const qreal turn = m_state == 0 ? m_angle : 0;
+    const qreal scale = m_state == 0 ? 1 : m_checkScale;
+    if (!pixmap.isNull()) {
+        painter.save();
+        painter.translate(icon.center());
+        painter.rotate(turn);
+        painter.scale(scale, scale);
+        painter.drawPixmap(QRectF(-kIcon / 2.0, -kIcon / 2.0, kIcon, kIcon), pixmap,
+                           QRectF(pixmap.rect()));
+        painter.restore();
+    }
+
+    const qreal textLeft = icon.right() + kSpacing;
+    if (m_state == 0) {
+        painter.setFont(textFont(kRunningPixels));
+        painter.setPen(m_color1);
+        painter.drawText(QRectF(textLeft, row.top(), row.right() - textLeft, row.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_runningText);
+        return;
+    }
+    const QFontMetrics title(textFont(kTitlePixels));
+    const QFontMetrics string(textFont(kStringPixels));
+    const int columnHeight = title.height() + (m_string.isEmpty() ? 0 : string.height());
+    qreal top = row.center().y() - columnHeight / 2.0;
+    painter.setFont(textFont(kTitlePixels));
+    painter.setPen(m_color1);
+    painter.drawText(QRectF(textLeft, top, row.right() - textLeft, title.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_title);
+    if (m_string.isEmpty())
+        return;
+    top += title.height();
+    painter.setFont(textFont(kStringPixels));
+    painter.setPen(m_color2);
+    painter.drawText(QRectF(textLeft, top, kStringWidth, string.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     string.elidedText(m_string, Qt::ElideRight, kStringWidth));
 }
 
 bool AutomationBannerView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_target && event->type() == QEvent::Resize)
         place();
-    return QQuickWidget::eventFilter(watched, event);
+    return QWidget::eventFilter(watched, event);
 }
 
 bool AppAutomationBanner::show()

@@ -20,6 +20,7 @@
 
 #include <QGeoPositionInfoSource>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include <utility>
@@ -35,7 +36,7 @@ LocalNotificationServices::LocalNotificationServices()
                                                         scheduleNotifications(false);
                                                         // The answers that started the program need
                                                         // the fetched tasks.
-                                                        m_manager->answerLaunchNotices();
+                                                        manager().answerLaunchNotices();
                                                     });
 }
 
@@ -116,6 +117,32 @@ LocalNotices &LocalNotificationServices::notices()
 }
 
 void LocalNotificationServices::scheduleNotifications(bool clearDelivered)
+{
+    m_clearOwed = m_clearOwed || clearDelivered;
+    m_rebuildOwed = true;
+    // The first request starts the wait and the later ones join it, so a stream of requests
+    // still gets its rebuild.
+    if (!m_rebuildTimer) {
+        m_rebuildTimer = new QTimer(m_context.get());
+        m_rebuildTimer->setSingleShot(true);
+        m_rebuildTimer->setInterval(kRebuildWaitMs);
+        QObject::connect(m_rebuildTimer, &QTimer::timeout, m_context.get(),
+                         [this] { finishScheduling(); });
+    }
+    if (!m_rebuildTimer->isActive())
+        m_rebuildTimer->start();
+}
+
+void LocalNotificationServices::finishScheduling()
+{
+    if (m_rebuildTimer)
+        m_rebuildTimer->stop();
+    if (!std::exchange(m_rebuildOwed, false))
+        return;
+    rebuild(std::exchange(m_clearOwed, false));
+}
+
+void LocalNotificationServices::rebuild(bool clearDelivered)
 {
     ensure();
     const bool location = JVUser::shared().boolValue(SettingsKey::notificationsLocation);

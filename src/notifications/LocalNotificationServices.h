@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+class QTimer;
+
 #include <memory>
 
 namespace jv {
@@ -27,7 +29,12 @@ public:
     LocalNotificationServices();
     ~LocalNotificationServices() override;
 
+    // The rebuild runs `kRebuildWaitMs` after the first request, once for every request made
+    // in that time: the end of a fetch asks twice (its notice, then the end of the refresh),
+    // and the window that shows the fetch paints first.
+    static constexpr int kRebuildWaitMs = 200;
     void scheduleNotifications(bool clearDelivered) override;
+    void finishScheduling() override;
     void startDueDateTimer(const QDateTime &date) override;
     void soundEffect(int effect) override;
     void startNotifications(std::function<void()> openTodayPage) override;
@@ -37,6 +44,7 @@ public:
 
 private:
     void ensure();
+    void rebuild(bool clearDelivered);
     // The continuous position source of the region monitor (`LocationManager`), started while
     // location alarms are on; false when the desktop offers no positions or refuses them (the
     // user is told once).
@@ -51,6 +59,9 @@ private:
     std::unique_ptr<DueDateTimer> m_timer;
     std::unique_ptr<SoundPlayer> m_sounds;
     std::function<void()> m_openTodayPage;
+    bool m_rebuildOwed = false;
+    QTimer *m_rebuildTimer = nullptr; // owned by m_context
+    bool m_clearOwed = false;
 };
 
 } // namespace jv

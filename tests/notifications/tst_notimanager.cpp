@@ -206,6 +206,39 @@ private slots:
         QCOMPARE(pages, 2);
     }
 
+    // The requests of a moment (a fetch's notice, the end of the refresh, a setting) give one
+    // rebuild, a moment later; one still owed when the program ends is made at once, with the
+    // delivered notices cleared when any request asked for it.
+    void theRequestsOfAMomentGiveOneRebuildAfterIt()
+    {
+        ActionSession s(sundayMorning());
+        LocalNotificationServices services;
+        int rebuilds = 0;
+        QObject::connect(&services.manager(), &NotiManager::regionsChanged,
+                         [&rebuilds] { ++rebuilds; });
+        NotificationCenter::defaultCenter().post(QString(NotificationNames::FetchFinished));
+        services.scheduleNotifications(false);
+        services.scheduleNotifications(false);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(rebuilds, 0);
+        QTRY_COMPARE(rebuilds, 1);
+        QCOMPARE(pendingIds(services.notices()),
+                 (QStringList{"task-milk", "task-plants", "task-plants6"}));
+
+        NoticeRequest shown;
+        shown.identifier = QStringLiteral("shown-before");
+        shown.trigger = NoticeTrigger::once(s.clock().now().addSecs(60));
+        services.notices().deliverNow(shown);
+        QCOMPARE(services.notices().deliveredNotices().size(), 1);
+        services.scheduleNotifications(true);
+        services.scheduleNotifications(false);
+        services.finishScheduling();
+        QCOMPARE(rebuilds, 2);
+        QVERIFY(services.notices().deliveredNotices().isEmpty());
+        QTest::qWait(2 * LocalNotificationServices::kRebuildWaitMs);
+        QCOMPARE(rebuilds, 2);
+    }
+
     void completeLeavesARepeatingTaskNotYetDue()
     {
         ActionSession s(sundayMorning());
