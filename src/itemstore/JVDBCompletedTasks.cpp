@@ -54,7 +54,6 @@ bool JVDB::loadCompletedTasksFile()
                 items = ContainerFiles::itemsFromArchive(*data, true);
             else if (!error.isEmpty())
                 report(error);
-            ContainerFiles::releaseFreeMemory();
             // Handed to the main thread before the waiting worker goes on, so that what that
             // worker sends the main thread afterwards finds the tasks taken.
             MainQueue::async([self, generation, items] {
@@ -68,6 +67,9 @@ bool JVDB::loadCompletedTasksFile()
                 self->m_completedTasksLoaded = true;
             });
             decoded->set_value(std::move(items));
+            // The decode's memory goes back to the system once the waiting refresh goes on, not
+            // before it: the trim takes a few milliseconds at ten thousand tasks.
+            ContainerFiles::releaseFreeMemory();
         });
     return true;
 }

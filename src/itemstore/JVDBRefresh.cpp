@@ -669,6 +669,18 @@ void JVDB::processFetchedReminders(const FetchedConversion &fetched)
         const bool lookUpEach = mode != ConversionMode::Changes;
         QSet<QString> changedCached;
         QHash<QString, calstore::Reminder> lookedUp;
+        // Looked up all at once, before the choice: one by one, each look-up checked the store's
+        // folder again, and a start with thousands of cached tasks spent most of its last part
+        // on that.
+        if (lookUpEach && store && addCached) {
+            QList<QString> identifiers;
+            identifiers.reserve(cachedCompleted.size());
+            for (const JVItem &item : std::as_const(cachedCompleted)) {
+                if (item.isCompleted)
+                    identifiers.append(item.identifier);
+            }
+            lookedUp = store->remindersWithIdentifiers(identifiers);
+        }
         // A cached task of a list the fetch left out (hidden, or outside the focus filter) is
         // not shown either.
         const auto belongs = [&](const JVItem &item) {
@@ -678,13 +690,9 @@ void JVDB::processFetchedReminders(const FetchedConversion &fetched)
                 return false;
             if (!store || (!lookUpEach && !changedReminders.contains(item.identifier)))
                 return true;
-            std::optional<calstore::Reminder> reminder =
-                store->reminderWithIdentifier(item.identifier);
-            if (reminder) {
-                if (lookUpEach)
-                    lookedUp.insert(item.identifier, std::move(*reminder));
+            if (lookUpEach ? lookedUp.contains(item.identifier)
+                           : store->reminderWithIdentifier(item.identifier).has_value())
                 return true;
-            }
             deleted.insert(item.identifier);
             changedCached.insert(item.identifier);
             return false;

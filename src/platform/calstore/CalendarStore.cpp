@@ -1291,7 +1291,17 @@ struct CalendarStore::Private
     template<typename Item>
     std::optional<Item> itemWithIdentifier(EntityType kind, const QString &identifier) const
     {
-        if (identifier.isEmpty() || !readable())
+        if (!readable())
+            return std::nullopt;
+        return itemOfReadableStore<Item>(kind, identifier);
+    }
+
+    // The look-up once the folder was found readable, which is a stat and an access call: a
+    // look-up of many identifiers checks it once.
+    template<typename Item>
+    std::optional<Item> itemOfReadableStore(EntityType kind, const QString &identifier) const
+    {
+        if (identifier.isEmpty())
             return std::nullopt;
         const auto location = locate(kind, identifier);
         if (!location)
@@ -1815,6 +1825,21 @@ QList<Event> CalendarStore::eventsOfSeries(const QDateTime &start, const QDateTi
 std::optional<Reminder> CalendarStore::reminderWithIdentifier(const QString &identifier) const
 {
     return d->itemWithIdentifier<Reminder>(EntityType::Reminder, identifier);
+}
+
+QHash<QString, Reminder>
+CalendarStore::remindersWithIdentifiers(const QList<QString> &identifiers) const
+{
+    QHash<QString, Reminder> found;
+    if (identifiers.isEmpty() || !d->readable())
+        return found;
+    found.reserve(identifiers.size());
+    for (const QString &identifier : identifiers) {
+        if (std::optional<Reminder> reminder =
+                d->itemOfReadableStore<Reminder>(EntityType::Reminder, identifier))
+            found.insert(identifier, std::move(*reminder));
+    }
+    return found;
 }
 
 std::optional<Event> CalendarStore::eventWithIdentifier(const QString &identifier) const

@@ -174,6 +174,9 @@ public:
                                 const QStringList &calendarIdentifiers = {}) const;
 
     std::optional<Reminder> reminderWithIdentifier(const QString &identifier) const;
+    // The reminders of `identifiers` the store holds, by identifier: the same answers as
+    // reminderWithIdentifier one by one, with the folder checked once for all of them.
+    QHash<QString, Reminder> remindersWithIdentifiers(const QList<QString> &identifiers) const;
     // The series (or single event) with this identifier.
     std::optional<Event> eventWithIdentifier(const QString &identifier) const;
 
