@@ -551,6 +551,31 @@ private slots:
         QCOMPARE(icsFiles(tasks()), QStringList({"keep.ics"}));
     }
 
+    // The look-up of many gives what the look-up of each gives, staged edits included.
+    void remindersLookedUpTogetherAnswerAsOneByOne()
+    {
+        writeFile(tasks() + "/keep.ics", vtodo("keep-1", "Keep me"));
+        writeFile(tasks() + "/gone.ics", vtodo("gone-1", "Removed, not committed"));
+        auto store = open();
+        QVERIFY(store->removeReminder(*store->reminderWithIdentifier("gone-1"), false).ok());
+        Reminder added;
+        added.calendarIdentifier = kTasks;
+        added.title = "Staged";
+        QVERIFY(store->saveReminder(added, false).ok());
+
+        const QList<QString> asked = {"keep-1", "gone-1", "", "nobody",
+                                      added.calendarItemIdentifier};
+        const QHash<QString, Reminder> found = store->remindersWithIdentifiers(asked);
+        for (const QString &identifier : asked) {
+            const std::optional<Reminder> one = store->reminderWithIdentifier(identifier);
+            QCOMPARE(found.contains(identifier), one.has_value());
+            if (one)
+                QCOMPARE(found.value(identifier).title, one->title);
+        }
+        QCOMPARE(found.size(), 2);
+        QCOMPARE(found.value("keep-1").title, QStringLiteral("Keep me"));
+    }
+
     void newFilesAreNamedAfterSafeUids_data()
     {
         QTest::addColumn<QString>("uid");
