@@ -22,8 +22,8 @@ public:
     static void install(std::shared_ptr<NotificationServices> services);
 
     // Rebuilds every local notification from the item store's tasks; `clearDelivered` also
-    // removes the notifications already shown. The rebuild may wait for the end of the current
-    // pass of the event loop, so that the requests of one pass give one rebuild.
+    // removes the notifications already shown. The rebuild may wait a moment, so that the
+    // requests made in that moment give one rebuild.
     virtual void scheduleNotifications(bool clearDelivered) = 0;
     // Makes a rebuild that was asked for and has not run yet, at once (the program is ending).
     virtual void finishScheduling() {}

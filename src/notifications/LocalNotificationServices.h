@@ -6,9 +6,9 @@
 
 #include <QObject>
 
-class QTimer;
-
 #include <memory>
+
+class QTimer;
 
 namespace jv {
 
@@ -59,8 +59,8 @@ private:
     std::unique_ptr<DueDateTimer> m_timer;
     std::unique_ptr<SoundPlayer> m_sounds;
     std::function<void()> m_openTodayPage;
-    bool m_rebuildOwed = false;
     QTimer *m_rebuildTimer = nullptr; // owned by m_context
+    bool m_rebuildOwed = false;
     bool m_clearOwed = false;
 };
 

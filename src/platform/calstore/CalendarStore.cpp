@@ -1291,7 +1291,7 @@ struct CalendarStore::Private
     template<typename Item>
     std::optional<Item> itemWithIdentifier(EntityType kind, const QString &identifier) const
     {
-        if (!readable())
+        if (identifier.isEmpty() || !readable())
             return std::nullopt;
         return itemOfReadableStore<Item>(kind, identifier);
     }
