@@ -19,16 +19,22 @@
 // for a wrong command line, 3 when another program changed what `edit` changes since it was
 // read (nothing is written), with one line on stderr.
 
-#include "ReminderListing.h"
+#include "StoreListing.h"
 #include "platform/Clock.h"
 #include "platform/LocalZone.h"
 #include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/DeviceZone.h"
+#include "platform/calstore/FileLimits.h"
+#include "platform/calstore/OccurrenceCache.h"
+#include "platform/calstore/TimeZoneResolver.h"
+#include "platform/calstore/ZoneOffsetTable.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QStringEncoder>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QTimeZone>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -158,10 +164,31 @@ QString formatDate(const QDate &date)
     return fixedWidth(date, nullptr);
 }
 
+// A moment in the device's zone through its offset table: QDateTime's conversions to local
+// time share one lock across the process, which the threads that format would queue on.
+std::optional<QString> formatSeconds(qint64 moment)
+{
+    constexpr qint64 kDay = 86400;
+    const std::optional<qint64> wall = ics::deviceWallSeconds(moment);
+    if (!wall)
+        return std::nullopt;
+    const qint64 day = ics::dayOf(*wall);
+    const QDate date = ics::dateOfDay(day);
+    const QTime time = QTime::fromMSecsSinceStartOfDay(int((*wall - day * kDay) * 1000));
+    if (!fourDigitYear(date))
+        return std::nullopt;
+    return fixedWidth(date, &time);
+}
+
 QString formatMoment(const QDateTime &moment)
 {
     if (!moment.isValid())
         return {};
+    if (moment.timeSpec() != Qt::LocalTime) {
+        const qint64 ms = moment.toMSecsSinceEpoch();
+        if (std::optional<QString> text = formatSeconds(ms / 1000 - (ms % 1000 < 0 ? 1 : 0)))
+            return *std::move(text);
+    }
     const QDateTime local = moment.toLocalTime();
     const QDate date = local.date();
     const QTime time = local.time();
@@ -176,6 +203,10 @@ QString formatComponents(const std::optional<DateComponents> &components)
         return {};
     if (components->isDateOnly())
         return formatDate(components->date());
+    if (const std::optional<qint64> moment = momentSeconds(*components)) {
+        if (std::optional<QString> text = formatSeconds(*moment))
+            return *std::move(text);
+    }
     return formatMoment(components->toDateTime());
 }
 
@@ -222,8 +253,9 @@ int listReminders(const CalendarStore &store, bool all)
 {
     // Kept to the end of the process on purpose: freeing tens of thousands of records takes
     // longer than the listing, and the process ends right after it.
-    static const ReminderListing *const kept = new ReminderListing(store.rootPath());
-    const ReminderListing &listing = *kept;
+    static const StoreListing *const kept =
+        new StoreListing(store.rootPath(), EntityType::Reminder);
+    const StoreListing &listing = *kept;
     if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the reminders"));
     // Formatted in blocks on several threads (a due date in local time takes a zone
@@ -234,6 +266,7 @@ int listReminders(const CalendarStore &store, bool all)
     QList<qsizetype> indexes(blocks.size());
     std::iota(indexes.begin(), indexes.end(), 0);
     QtConcurrent::blockingMap(indexes, [&](qsizetype block) {
+        const DeviceZoneScope zone; // one look at the device's zone for the block
         Lines lines;
         const qsizetype end = std::min(reminders.size(), (block + 1) * kBlock);
         for (qsizetype i = block * kBlock; i < end; ++i) {
@@ -259,16 +292,38 @@ QString formatEventTime(const Event &event, const QDateTime &moment)
     return event.isAllDay ? formatDate(moment.date()) : formatMoment(moment);
 }
 
-int listEvents(CalendarStore &store, const QString &fromText, const QString &toText)
+// What the store's event query gives for the window, read through the index kept between runs
+// as the reminders are (see listReminders).
+int listEvents(const CalendarStore &store, const QString &fromText, const QString &toText)
 {
     const auto from = parseDate(fromText);
     const auto to = parseDate(toText);
     if (!from || !to)
         return fail(kUsage, QStringLiteral("FROM and TO must be dates like 2026-05-01 or "
                                            "2026-05-01T09:30"));
-    for (const Event &event : store.events(from->moment(), to->moment()))
+    const QDateTime start = from->moment();
+    const QDateTime end = to->moment();
+    if (!start.isValid() || !end.isValid() || !(start < end))
+        return 0; // an empty window, as the store answers it
+    static const StoreListing *const kept = new StoreListing(store.rootPath(), EntityType::Event);
+    const StoreListing &listing = *kept;
+    if (!listing.ok())
+        return fail(kFailed, QStringLiteral("cannot read the events"));
+    // On the threads that read the listing; kept, as the listing is.
+    static OccurrenceCache *const cache = new OccurrenceCache(QThreadPool::globalInstance());
+    OccurrenceCache::Query query(*cache, start, end);
+    for (const ListedSeries &series : listing.series())
+        query.add(series.file, *series.record);
+    QList<Event> occurrences = query.occurrences();
+    if (occurrences.size() > limits::kMaxOccurrencesPerWindow)
+        occurrences.resize(limits::kMaxOccurrencesPerWindow);
+    const DeviceZoneScope zone;
+    for (const Event &event : std::as_const(occurrences))
         printLine({event.calendarItemIdentifier, formatEventTime(event, event.startDate),
                    formatEventTime(event, event.endDate), event.title});
+    flushOutput();
+    std::fflush(stdout);
+    listing.saveIndex();
     return 0;
 }
 

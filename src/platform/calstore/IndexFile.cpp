@@ -35,10 +35,14 @@ namespace {
 // little-endian fields: the root, the reading key, the number of files, per file its path,
 // stamp, kinds, reminders (each a length and the record) and events (a mark, then when they are
 // recorded the length of their block and the block: the event records and the series they
-// expand from), and at the end the checksum of all before it. Strings are UTF-8 with their byte
-// length (kNull for a null string).
+// expand from); then where the record of every kCheckpointFiles-th file starts (its offset in
+// the data) and the number of those offsets, and at the end the checksum of all before it.
+// Strings are UTF-8 with their byte length (kNull for a null string).
 const QByteArray kMagic = QByteArrayLiteral("JVCALIDX");
 constexpr quint32 kNull = 0xffffffff;
+// The records are decoded in parts of this many files, side by side: small enough parts that
+// the threads stay evenly busy when one folder's files (events, say) take longer than others.
+constexpr quint32 kCheckpointFiles = 64;
 constexpr quint8 kHoldsReminders = 1;
 constexpr quint8 kHoldsEvents = 2;
 // The mark before a file's events.
@@ -763,18 +767,6 @@ public:
         file.document = std::move(document);
     }
 
-    // Steps over one file's record.
-    void skipFile()
-    {
-        view();          // the path
-        skip(5 * 8 + 1); // the stamp and the kinds
-        const quint32 reminders = count(8);
-        for (quint32 i = 0; m_ok && i < reminders; ++i)
-            skip(count(1));
-        if (number<quint8>() == kEventsRecorded)
-            skip(count(1));
-    }
-
     // `withEvents`: the events recorded are decoded (else the entry is not whole).
     bool file(const QString &prefix, const std::shared_ptr<const IcsDocument> &document,
               IndexFile::Detail detail, bool withEvents, IndexFile::Entry &entry)
@@ -794,11 +786,16 @@ public:
         const quint32 reminders = count(8);
         if (!m_ok || kinds > (kHoldsReminders | kHoldsEvents) || !path.startsWith(prefix))
             return false;
-        ics->reminders.reserve(reminders); // exactly, as for the events below
-        ics->reminders.resize(reminders);
-        for (Reminder &reminder : ics->reminders) {
-            if (!this->reminder(reminder, detail))
-                return false;
+        if (detail == IndexFile::Detail::Events) {
+            for (quint32 i = 0; m_ok && i < reminders; ++i)
+                skip(count(1));
+        } else {
+            ics->reminders.reserve(reminders); // exactly, as for the events below
+            ics->reminders.resize(reminders);
+            for (Reminder &reminder : ics->reminders) {
+                if (!this->reminder(reminder, detail))
+                    return false;
+            }
         }
         ics->document = document;
         bool whole = true;
@@ -806,11 +803,11 @@ public:
         if (events == kEventsRecorded) {
             const quint32 length = count(1);
             const char *end = m_at + length;
-            if (withEvents && detail == IndexFile::Detail::Whole)
+            if (withEvents)
                 this->events(*ics, end);
             else if (need(length))
                 m_at = end;
-            whole = whole && withEvents && detail == IndexFile::Detail::Whole;
+            whole = whole && withEvents;
         } else if (events == kEventsLeftOut) {
             whole = false;
         } else if (events != kNoEvents) {
@@ -957,6 +954,64 @@ QByteArray IndexFile::serialize(const QString &root, const IndexState &state,
     return serialize(root, entriesOf(state), options);
 }
 
+QHash<QString, QList<qsizetype>> IndexFile::byFolder(const QList<Entry> &entries)
+{
+    // The runs of one folder, found in parts side by side.
+    struct Run
+    {
+        QStringView folder;
+        qsizetype begin;
+        qsizetype end;
+    };
+    constexpr qsizetype kPart = 1024;
+    QList<QList<Run>> parts((entries.size() + kPart - 1) / kPart);
+    const auto findRuns = [&](QList<Run> &runs) {
+        const qsizetype part = &runs - parts.data();
+        const qsizetype end = std::min(entries.size(), (part + 1) * kPart);
+        for (qsizetype i = part * kPart; i < end; ++i) {
+            const QStringView path = entries[i].path;
+            if (!runs.isEmpty()) {
+                const QStringView folder = runs.last().folder;
+                if (path.size() > folder.size() && path[folder.size()] == u'/' &&
+                    path.startsWith(folder) && !path.sliced(folder.size() + 1).contains(u'/')) {
+                    runs.last().end = i + 1;
+                    continue;
+                }
+            }
+            runs.append({path.first(std::max<qsizetype>(0, path.lastIndexOf(u'/'))), i, i + 1});
+        }
+    };
+    if (parts.size() > 1)
+        QtConcurrent::blockingMap(decodePool(), parts, findRuns);
+    else
+        std::for_each(parts.begin(), parts.end(), findRuns);
+
+    QHash<QString, QList<qsizetype>> folders;
+    QList<qsizetype> *group = nullptr;
+    QStringView groupFolder;
+    for (const QList<Run> &runs : std::as_const(parts)) {
+        for (const Run &run : runs) {
+            if (!group || run.folder != groupFolder) {
+                group = &folders[run.folder.toString()];
+                groupFolder = run.folder;
+            }
+            for (qsizetype i = run.begin; i < run.end; ++i)
+                group->append(i);
+        }
+    }
+    // Within a folder the names decide the order.
+    for (auto it = folders.begin(); it != folders.end(); ++it) {
+        const qsizetype nameAt = it.key().size() + 1;
+        const auto byName = [&entries, nameAt](qsizetype a, qsizetype b) {
+            return QStringView(entries[a].path).sliced(nameAt) <
+                   QStringView(entries[b].path).sliced(nameAt);
+        };
+        if (!std::is_sorted(it->cbegin(), it->cend(), byName))
+            std::sort(it->begin(), it->end(), byName);
+    }
+    return folders;
+}
+
 QByteArray IndexFile::serialize(const QString &root, const QList<Entry> &entries,
                                 const ReadOptions &options)
 {
@@ -975,7 +1030,12 @@ QByteArray IndexFile::serialize(const QString &root, const QList<Entry> &entries
     out.string(root);
     out.bytes(readingKey(options));
     out.number(quint32(recorded.size()));
-    for (const Entry *entry : std::as_const(recorded)) {
+    QList<quint64> checkpoints;
+    checkpoints.reserve(recorded.size() / kCheckpointFiles + 1);
+    for (qsizetype i = 0; i < recorded.size(); ++i) {
+        if (i % kCheckpointFiles == 0)
+            checkpoints.append(quint64(data.size()));
+        const Entry *entry = recorded[i];
         const IndexedFile &file = *entry->file;
         const FileStamp &s = file.stamp;
         out.string(entry->path);
@@ -995,6 +1055,9 @@ QByteArray IndexFile::serialize(const QString &root, const QList<Entry> &entries
         else
             out.number(kEventsLeftOut);
     }
+    for (quint64 at : std::as_const(checkpoints))
+        out.number(at);
+    out.number(quint32(checkpoints.size()));
     data += checksum(data);
     return data;
 }
@@ -1020,42 +1083,49 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
     Reader in(data.constData() + kMagic.size() + 4, data.constData() + payload);
     if (in.string() != root || !in.ok())
         return refuse("another root");
-    const bool withEvents = in.bytes() == readingKey(options) && detail == Detail::Whole;
+    const bool withEvents = in.bytes() == readingKey(options) && detail != Detail::Listing;
     const quint32 count = in.count(40);
     if (!in.ok())
         return refuse("damaged");
-    // Where each file's record starts, found by the lengths alone: the records are then decoded
-    // on several threads, each a run of files that must end where the next one starts.
-    QList<const char *> starts;
-    starts.reserve(count);
-    Reader skim = in;
-    for (quint32 i = 0; i < count && skim.ok(); ++i) {
-        starts.append(skim.position());
-        skim.skipFile();
-    }
-    if (!skim.ok() || !skim.atEnd())
+    // The parts of the records, each from its checkpoint to the next one (the last to the table
+    // of checkpoints); a part must end exactly where the next one starts.
+    const quint32 parts = (count + kCheckpointFiles - 1) / kCheckpointFiles;
+    const qsizetype tableSize = 8 * qsizetype(parts) + 4;
+    const char *const records = in.position();
+    if (data.constData() + payload - records < tableSize)
         return refuse("damaged");
-    const char *const end = skim.position();
+    const char *const end = data.constData() + payload - tableSize;
+    QList<const char *> starts(parts + 1);
+    {
+        Reader table(end, data.constData() + payload);
+        for (quint32 i = 0; i < parts; ++i) {
+            const quint64 at = table.number<quint64>();
+            const char *start =
+                at <= quint64(end - data.constData()) ? data.constData() + at : nullptr;
+            if (!start || start < records || (i == 0 && start != records) ||
+                (i > 0 && start <= starts[i - 1]))
+                return refuse("damaged");
+            starts[i] = start;
+        }
+        starts[parts] = end;
+        if (table.number<quint32>() != parts || !table.ok() || !table.atEnd() ||
+            (parts == 0 && records != end))
+            return refuse("damaged");
+    }
 
     const QString prefix = root + QLatin1Char('/');
     // Every recorded file stands for a parsed one; they share one empty document.
     const std::shared_ptr<const IcsDocument> document = std::make_shared<IcsDocument>();
     QList<Entry> entries(count);
     Entry *const out = entries.data();
-    constexpr qsizetype kFilesPerRun = 1024;
-    const qsizetype runs =
-        std::clamp<qsizetype>(count / kFilesPerRun, 1, std::max(1, QThread::idealThreadCount()));
-    QList<qsizetype> indexes(runs);
-    std::iota(indexes.begin(), indexes.end(), 0);
     std::atomic<bool> damaged{false};
-    const auto decodeRun = [&](qsizetype run) {
-        const qsizetype first = count * run / runs;
-        const qsizetype last = count * (run + 1) / runs;
-        if (first == last)
-            return;
-        Reader reader(starts[first], last < qsizetype(count) ? starts[last] : end);
+    const auto decodePart = [&](qsizetype part) {
+        const qsizetype first = part * kCheckpointFiles;
+        const qsizetype last = std::min<qsizetype>(count, first + kCheckpointFiles);
+        Reader reader(starts[part], starts[part + 1]);
         for (qsizetype i = first; i < last; ++i) {
-            if (!reader.file(prefix, document, detail, withEvents, out[i])) {
+            if (damaged.load(std::memory_order_relaxed) ||
+                !reader.file(prefix, document, detail, withEvents, out[i])) {
                 damaged = true;
                 return;
             }
@@ -1063,11 +1133,15 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
         if (!reader.atEnd())
             damaged = true;
     };
-    if (runs == 1) {
-        decodeRun(0);
+    constexpr quint32 kParallelFrom = 1024; // files
+    if (count < kParallelFrom) {
+        for (quint32 part = 0; part < parts; ++part)
+            decodePart(part);
     } else {
+        QList<qsizetype> indexes(parts);
+        std::iota(indexes.begin(), indexes.end(), 0);
         const MemoryTuning::WholeThreadHeaps wholeHeaps;
-        QtConcurrent::blockingMap(decodePool(), indexes, decodeRun);
+        QtConcurrent::blockingMap(decodePool(), indexes, decodePart);
     }
     if (damaged)
         return refuse("damaged");

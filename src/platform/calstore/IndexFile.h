@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -24,13 +25,14 @@ namespace jv::calstore {
 class IndexFile
 {
 public:
-    static constexpr quint32 kVersion = 3;
+    static constexpr quint32 kVersion = 4;
     static constexpr int kChecksumSize = 32;
 
-    // How much of each reminder record a reading decodes: all of it, or only what a listing
-    // shows (identifiers, title, completed, due date; the rest left empty). Records read for a
-    // listing are never written back.
-    enum class Detail { Whole, Listing };
+    // What a reading decodes: every record; only what a listing of reminders shows of each
+    // reminder (identifiers, title, completed, due date; the rest left empty) and no events; or
+    // the events alone, with the series they expand from (no reminder records: an entry is
+    // whole when its events are). Records read for a listing are never written back.
+    enum class Detail { Whole, Listing, Events };
 
     // CACHE/calstore-index-HASH, the hash taken from the root's path.
     static QString pathFor(const QString &root);
@@ -51,6 +53,11 @@ public:
         // them, or read under another reading key (then `file` holds its reminders only).
         bool whole = true;
     };
+    // The entries of each folder (a path up to its last "/"), each folder's in path order:
+    // indexes into `entries`. A store writes them folder after folder, each in path order, but
+    // any order is taken.
+    static QHash<QString, QList<qsizetype>> byFolder(const QList<Entry> &entries);
+
     // Every file that parsed goes in (see above); `options`: what the files were read with.
     static QByteArray serialize(const QString &root, const IndexState &state,
                                 const ReadOptions &options = {});
@@ -58,7 +65,7 @@ public:
                                 const ReadOptions &options = {});
     // The recorded files, or nullopt with `why` when the data cannot be trusted. A file's
     // events come with it when they were recorded under the reading key of `options` (and the
-    // detail is Whole); else the entry is not whole.
+    // detail is not Listing); else the entry is not whole.
     static std::optional<QList<Entry>> parse(const QByteArray &data, const QString &root,
                                              QString *why, Detail detail = Detail::Whole,
                                              const ReadOptions &options = {});

@@ -83,13 +83,18 @@ Event occurrenceAt(const OccurrenceBlock &block, qsizetype index)
 } // namespace
 
 OccurrenceCache::OccurrenceCache(int threads)
-    : m_threads(threads > 0 ? threads : QThread::idealThreadCount())
 {
-    if (m_threads > 1) {
-        m_pool = std::make_unique<QThreadPool>();
-        m_pool->setMaxThreadCount(m_threads - 1); // the caller expands too
+    const int count = threads > 0 ? threads : QThread::idealThreadCount();
+    if (count > 1) {
+        m_ownPool = std::make_unique<QThreadPool>();
+        m_ownPool->setMaxThreadCount(count - 1); // the caller expands too
+        m_pool = m_ownPool.get();
     }
 }
+
+OccurrenceCache::OccurrenceCache(QThreadPool *pool)
+    : m_pool(pool)
+{}
 
 OccurrenceCache::~OccurrenceCache() = default;
 
@@ -136,8 +141,10 @@ std::shared_ptr<OccurrenceCache::Window> OccurrenceCache::windowLocked(qint64 st
 OccurrenceCache::Query::Query(OccurrenceCache &cache, const QDateTime &start, const QDateTime &end,
                               Extent extent)
     : m_cache(cache)
-    , m_start(start)
-    , m_end(end)
+    // In UTC: every series is compared with the window, and a moment in local time is turned
+    // into one since the epoch by the C library's mktime at each comparison, under its lock.
+    , m_start(start.toUTC())
+    , m_end(end.toUTC())
     , m_extent(extent)
 {
     // The device's zone is part of the key: floating times and dates follow it.
@@ -192,7 +199,7 @@ QList<Event> OccurrenceCache::Query::occurrences()
     };
     if (m_cache.m_pool && misses.size() >= kParallelFrom) {
         const MemoryTuning::WholeThreadHeaps wholeHeaps;
-        QtConcurrent::blockingMap(m_cache.m_pool.get(), misses, expandOne);
+        QtConcurrent::blockingMap(m_cache.m_pool, misses, expandOne);
     } else {
         std::for_each(misses.begin(), misses.end(), expandOne);
     }

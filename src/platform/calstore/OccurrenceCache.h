@@ -34,6 +34,8 @@ class OccurrenceCache
 public:
     // `threads` expand the series missing from the cache side by side (0: one per core).
     explicit OccurrenceCache(int threads = 0);
+    // Expands on `pool` (not owned; it must outlive the cache), the caller's thread too.
+    explicit OccurrenceCache(QThreadPool *pool);
     ~OccurrenceCache();
     OccurrenceCache(const OccurrenceCache &) = delete;
     OccurrenceCache &operator=(const OccurrenceCache &) = delete;
@@ -111,8 +113,8 @@ private:
 
     std::shared_ptr<Window> windowLocked(qint64 start, qint64 end, const QByteArray &zoneId);
 
-    int m_threads;
-    std::unique_ptr<QThreadPool> m_pool;
+    std::unique_ptr<QThreadPool> m_ownPool;
+    QThreadPool *m_pool = nullptr; // null: one thread
     mutable QMutex m_mutex;
     std::vector<std::shared_ptr<Window>> m_windows;
     quint64 m_queries = 0;

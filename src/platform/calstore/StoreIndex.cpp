@@ -469,35 +469,46 @@ void StoreIndex::loadFirst()
     listed.clear();
     forEachMaybeParallel(jobs, [](Job &job) { job.stamp = FileStamp::of(job.path); });
 
-    // A file recorded as it is now is taken as recorded; the others are read.
+    // A file recorded as it is now is taken as recorded; the others are read. Each folder's
+    // files are walked side by side with its recorded ones, both in path order.
     std::optional<QList<IndexFile::Entry>> entries = m_persistent ? saved.result() : std::nullopt;
-    QHash<QString, IndexedFilePtr> recorded;
-    if (entries) {
-        recorded.reserve(entries->size());
-        for (IndexFile::Entry &entry : *entries)
-            recorded.insert(std::move(entry.path), std::move(entry.file));
-    }
+    const QHash<QString, QList<qsizetype>> recorded =
+        entries ? IndexFile::byFolder(*entries) : QHash<QString, QList<qsizetype>>();
     qsizetype used = 0;
     QList<Job *> toParse;
-    for (Job &job : jobs) {
-        if (!job.stamp)
-            continue; // gone, or not a regular file
-        const auto known = recorded.constFind(job.path);
-        if (known != recorded.cend() && sameFile((*known)->stamp, *job.stamp)) {
-            job.file = *known;
-            ++used;
-        } else {
-            toParse.append(&job);
+    for (qsizetype at = 0, c = 0; c < collections.size(); ++c) {
+        static const QList<qsizetype> kNone;
+        const auto held = recorded.constFind(collections[c]->path);
+        const QList<qsizetype> &files = held == recorded.cend() ? kNone : *held;
+        const qsizetype nameAt = collections[c]->path.size() + 1;
+        qsizetype next = 0;
+        for (; at < jobs.size() && jobs[at].collection == c; ++at) {
+            Job &job = jobs[at];
+            const QStringView name = QStringView(job.path).sliced(nameAt);
+            int order = 1;
+            while (next < files.size() &&
+                   (order =
+                        QStringView((*entries)[files[next]].path).sliced(nameAt).compare(name)) < 0)
+                ++next;
+            const IndexedFilePtr known =
+                order == 0 ? std::move((*entries)[files[next++]].file) : nullptr;
+            if (!job.stamp)
+                continue; // gone, or not a regular file
+            if (known && sameFile(known->stamp, *job.stamp)) {
+                job.file = known;
+                ++used;
+            } else {
+                toParse.append(&job);
+            }
         }
     }
     forEachMaybeParallel(toParse,
                          [this](Job *job) { job->file = readAndParse(job->path, *job->stamp); });
     // The file is current when it records every file it would record now, as it is now.
-    m_loadedFromCurrentFile = entries && used == recorded.size() &&
+    m_loadedFromCurrentFile = entries && used == entries->size() &&
                               std::none_of(toParse.cbegin(), toParse.cend(), [](const Job *job) {
                                   return IndexFile::records(job->file);
                               });
-    recorded.clear();
     entries.reset();
 
     // The picture, built in one pass: collections with their files in path order, then the

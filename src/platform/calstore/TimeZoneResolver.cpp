@@ -190,6 +190,13 @@ std::optional<qint64> wallClockSeconds(const QDate &date, const QTime &time, con
     return moment.isValid() ? std::optional<qint64>(moment.toSecsSinceEpoch()) : std::nullopt;
 }
 
+std::optional<qint64> deviceWallSeconds(qint64 moment)
+{
+    const ZoneOffsetTable *table = tableAround(QTimeZone(), moment);
+    const std::optional<int> offset = table ? table->offsetAt(moment) : std::nullopt;
+    return offset ? std::optional<qint64>(moment + *offset) : std::nullopt;
+}
+
 } // namespace jv::calstore::ics
 
 namespace jv::calstore {

@@ -61,6 +61,10 @@ QDateTime wallClockMoment(const QDate &date, const QTime &time, const QTimeZone 
 // an invalid date or time, or a moment Qt cannot give.
 std::optional<qint64> wallClockSeconds(const QDate &date, const QTime &time, const QTimeZone &zone);
 
+// The wall-clock time in the device's zone at `moment` (seconds since the epoch), counted as
+// wallSeconds counts it, from the zone's offset table; nullopt where no table covers it.
+std::optional<qint64> deviceWallSeconds(qint64 moment);
+
 // The Olson id a TZID stands for, if any: the id itself, behind a vendor prefix, or a Windows
 // zone name. Only ids made of letters, digits and "_+-/" are looked up.
 std::optional<QString> olsonIdFor(const QString &tzid);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The `calstore reminders` command reads through the index kept between runs: its output must
-// be exactly what a store connection lists, after any change another program made, with or
-// without a usable index.
+// The `calstore reminders` and `calstore events` commands read through the index kept between
+// runs: their output must be exactly what a store connection lists, after any change another
+// program made, with or without a usable index.
 
 #include "testmain/TestMain.h"
 
@@ -72,6 +72,8 @@ void age(const QString &path)
     QVERIFY2(::utimes(QFile::encodeName(path).constData(), past) == 0, qPrintable(path));
 }
 
+QString cleanTitle(QString title);
+
 // The line the command prints for a reminder the store lists, with Qt's own date formatting.
 QString lineFor(const Reminder &reminder)
 {
@@ -82,16 +84,48 @@ QString lineFor(const Reminder &reminder)
                   ? c.date().toString(QStringLiteral("yyyy-MM-dd"))
                   : c.toDateTime().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
     }
-    QString title = reminder.title;
+    return QStringList({reminder.calendarItemIdentifier,
+                        reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"), due,
+                        cleanTitle(reminder.title)})
+        .join(QLatin1Char('\t'));
+}
+
+QString cleanTitle(QString title)
+{
     for (QChar &c : title) {
         if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
             c = QLatin1Char(' ');
     }
-    return QStringList({reminder.calendarItemIdentifier,
-                        reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"), due,
-                        title})
+    return title;
+}
+
+// Rewrites `from` in the file as `to`, of the same size, and puts the file's times back: only
+// the status-change time tells.
+void changeInPlace(const QString &path, const QByteArray &from, const QByteArray &to)
+{
+    const QByteArray before = readFile(path);
+    QByteArray after = before;
+    after.replace(from, to);
+    QVERIFY(after != before);
+    QCOMPARE(after.size(), before.size());
+    writeFile(path, after);
+    age(path);
+}
+
+// The line the command prints for an occurrence the store gives.
+QString lineFor(const Event &event)
+{
+    const auto time = [&event](const QDateTime &moment) {
+        return event.isAllDay ? moment.date().toString(QStringLiteral("yyyy-MM-dd"))
+                              : moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
+    };
+    return QStringList({event.calendarItemIdentifier, time(event.startDate), time(event.endDate),
+                        cleanTitle(event.title)})
         .join(QLatin1Char('\t'));
 }
+
+// The window the event listings are compared over, as the command takes it and as the store.
+const QStringList kWindow = {"2026-03-01", "2026-05-01T12:00"};
 
 } // namespace
 
@@ -153,8 +187,10 @@ class TestCalstoreTool : public QObject
         return run;
     }
 
-    // What a store connection of its own lists (it reads every file: its cache is elsewhere).
-    QByteArray expected(bool all) const
+    // What `body` makes of a store connection of its own (it reads every file: its cache is
+    // elsewhere).
+    template<typename Body>
+    QByteArray withReference(Body body) const
     {
         return withCache(m_referenceCache, [&] {
             QDir(m_referenceCache).removeRecursively();
@@ -162,6 +198,13 @@ class TestCalstoreTool : public QObject
             options.root = m_root;
             options.watch = false;
             CalendarStore store(options);
+            return body(store);
+        });
+    }
+
+    QByteArray expected(bool all) const
+    {
+        return withReference([&](CalendarStore &store) {
             std::optional<QList<Reminder>> result;
             bool done = false;
             store.fetchReminders({}, [&](std::optional<QList<Reminder>> reminders) {
@@ -179,6 +222,19 @@ class TestCalstoreTool : public QObject
         });
     }
 
+    // What the store gives for the event window.
+    QByteArray expectedEvents() const
+    {
+        return withReference([&](CalendarStore &store) {
+            QByteArray text;
+            const QDateTime from(QDate(2026, 3, 1), QTime(0, 0));
+            const QDateTime to(QDate(2026, 5, 1), QTime(12, 0));
+            for (const Event &event : store.events(from, to))
+                text += lineFor(event).toUtf8() + '\n';
+            return text;
+        });
+    }
+
     void compareListings()
     {
         for (bool all : {true, false}) {
@@ -187,6 +243,10 @@ class TestCalstoreTool : public QObject
             QCOMPARE(run.exitCode, 0);
             QCOMPARE(run.out, expected(all));
         }
+        const Run run = calstore(QStringList({"events"}) + kWindow);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, expectedEvents());
+        QVERIFY2(run.out.contains("\tWeekly sync, moved\n"), run.out.constData());
     }
 
     // Two accounts; UIDs found twice, within a list and across accounts; due dates of every
@@ -212,12 +272,41 @@ class TestCalstoreTool : public QObject
                                   "DUE;VALUE=DATE:20260401\nEND:VTODO\n") +
                              vevent("m-2", "Event beside a task")));
         writeFile(meetings() + "/x.ics", calendarOf(vevent("x-1", "Meeting")));
+        // A weekly series with one week moved and one left out, a day off, a floating time, a
+        // UID found twice, and a series over the spring-forward night.
+        writeFile(
+            meetings() + "/w.ics",
+            calendarOf(crlf("BEGIN:VEVENT\nUID:w-1\nDTSTAMP:20260101T090000Z\n"
+                            "SUMMARY:Weekly\tsync\nDTSTART;TZID=Europe/Berlin:20260302T090000\n"
+                            "DTEND;TZID=Europe/Berlin:20260302T093000\n"
+                            "RRULE:FREQ=WEEKLY;COUNT=12\n"
+                            "EXDATE;TZID=Europe/Berlin:20260316T090000\nEND:VEVENT\n"
+                            "BEGIN:VEVENT\nUID:w-1\nDTSTAMP:20260101T090000Z\n"
+                            "RECURRENCE-ID;TZID=Europe/Berlin:20260323T090000\n"
+                            "SUMMARY:Weekly sync, moved\n"
+                            "DTSTART;TZID=Europe/Berlin:20260324T140000\n"
+                            "DTEND;TZID=Europe/Berlin:20260324T150000\nEND:VEVENT\n")));
+        writeFile(meetings() + "/v.ics",
+                  calendarOf(crlf("BEGIN:VEVENT\nUID:v-1\nDTSTAMP:20260101T090000Z\n"
+                                  "SUMMARY:Day off\nDTSTART;VALUE=DATE:20260406\n"
+                                  "DTEND;VALUE=DATE:20260408\nEND:VEVENT\n"
+                                  "BEGIN:VEVENT\nUID:v-2\nDTSTAMP:20260101T090000Z\n"
+                                  "SUMMARY:Wherever I am\nDTSTART:20260410T080000\n"
+                                  "DTEND:20260410T090000\nEND:VEVENT\n")));
+        writeFile(m_root + "/other/meetings/x.ics", calendarOf(vevent("x-1", "Meeting again")));
+        writeFile(
+            meetings() + "/n.ics",
+            calendarOf(crlf("BEGIN:VEVENT\nUID:n-1\nDTSTAMP:20260101T090000Z\n"
+                            "SUMMARY:Night shift\nDTSTART;TZID=Europe/Berlin:20260327T020000\n"
+                            "DTEND;TZID=Europe/Berlin:20260327T040000\n"
+                            "RRULE:FREQ=DAILY;COUNT=3\nEND:VEVENT\n")));
         QDir().mkpath(m_root + "/acc/empty");
         writeFile(m_root + "/other/list/order", "1");
         writeFile(m_root + "/other/list/o.ics", vtodo("dup", "Third holder"));
         writeFile(m_root + "/other/list/p.ics", vtodo("o-1", "Other"));
         for (const QString &folder :
-             QStringList({tasks(), meetings(), m_root + "/acc/mixed", m_root + "/other/list"})) {
+             QStringList({tasks(), meetings(), m_root + "/acc/mixed", m_root + "/other/list",
+                          m_root + "/other/meetings"})) {
             for (const QString &path : VdirLayout::itemFiles(folder))
                 age(path);
         }
@@ -248,6 +337,8 @@ private slots:
         QTest::newRow("file removed") << "remove" << true;
         QTest::newRow("file added") << "add" << true;
         QTest::newRow("event calendar gains a task") << "kind" << true;
+        QTest::newRow("event series changed in place, its times put back") << "series" << true;
+        QTest::newRow("event file removed") << "remove event" << true;
         QTest::newRow("list added") << "new list" << true;
         QTest::newRow("list removed") << "remove list" << true;
         QTest::newRow("index with a flipped bit") << "flip" << true;
@@ -284,15 +375,14 @@ private slots:
                     (QFile::remove(tasks() + "/a.ics") &&
                      QFile::rename(tasks() + "/a.ics.new", tasks() + "/a.ics")));
         } else if (change == "in place") {
-            // Same size, same modification time: only the status-change time tells.
-            const QByteArray before = readFile(tasks() + "/f.ics");
-            QByteArray after = before;
-            after.replace("In UTC", "In utc");
-            QCOMPARE(after.size(), before.size());
-            writeFile(tasks() + "/f.ics", after);
-            age(tasks() + "/f.ics");
+            changeInPlace(tasks() + "/f.ics", "In UTC", "In utc");
         } else if (change == "remove") {
             QVERIFY(QFile::remove(tasks() + "/d.ics"));
+        } else if (change == "series") {
+            // The series now repeats daily.
+            changeInPlace(meetings() + "/w.ics", "FREQ=WEEKLY;COUNT=12", "FREQ=DAILY;COUNT=120");
+        } else if (change == "remove event") {
+            QVERIFY(QFile::remove(m_root + "/other/meetings/x.ics"));
         } else if (change == "add") {
             writeFile(tasks() + "/0.ics", vtodo("dup", "Now first in path order"));
         } else if (change == "kind") {
@@ -329,6 +419,10 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, expected(true));
         QCOMPARE(QFileInfo(indexPath()).lastModified().toSecsSinceEpoch() != 1800000000, rewritten);
+        // The event listing reads the same index, as that listing left it.
+        const Run events = calstore(QStringList({"events"}) + kWindow);
+        QCOMPARE(events.exitCode, 0);
+        QCOMPARE(events.out, expectedEvents());
         // And again, from the index just written.
         compareListings();
     }
@@ -340,7 +434,7 @@ private slots:
         QCOMPARE(calstore({"reminders"}).exitCode, 0);
         const auto recorded = withCache(m_toolCache, [&] { return IndexFile::load(m_root); });
         QVERIFY(recorded);
-        QCOMPARE(recorded->size(), 11); // the files that parse
+        QCOMPARE(recorded->size(), 15); // the files that parse
         withCache(m_toolCache, [&] {
             CalendarStore::Options options;
             options.root = m_root;

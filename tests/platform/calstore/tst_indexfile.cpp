@@ -314,49 +314,58 @@ private slots:
     }
 
     // A file's events come back with the series they expand from, but only when they were
-    // read as a reading now would read them; else the entry has its reminders only.
+    // read as a reading now would read them; else the entry has its reminders only. A reading
+    // of the events alone has no reminders.
     void eventsRoundTrip_data()
     {
         QTest::addColumn<int>("zone");          // ics::ZoneRef::Kind of the series' start
         QTest::addColumn<QStringList>("users"); // the addresses of the reading
-        QTest::addColumn<bool>("listing");
+        QTest::addColumn<IndexFile::Detail>("detail");
         QTest::addColumn<bool>("whole");
         const int system = int(ics::ZoneRef::Kind::System);
-        QTest::newRow("as written") << system << QStringList() << false << true;
+        const auto all = IndexFile::Detail::Whole;
+        const auto events = IndexFile::Detail::Events;
+        QTest::newRow("as written") << system << QStringList() << all << true;
         QTest::newRow("floating times")
-            << int(ics::ZoneRef::Kind::Floating) << QStringList() << false << true;
+            << int(ics::ZoneRef::Kind::Floating) << QStringList() << all << true;
         QTest::newRow("read for another user")
-            << system << QStringList{"me@example.org"} << false << false;
-        QTest::newRow("read for a listing") << system << QStringList() << true << false;
+            << system << QStringList{"me@example.org"} << all << false;
+        QTest::newRow("read for a listing")
+            << system << QStringList() << IndexFile::Detail::Listing << false;
         QTest::newRow("a zone defined in the file")
-            << int(ics::ZoneRef::Kind::Embedded) << QStringList() << false << false;
+            << int(ics::ZoneRef::Kind::Embedded) << QStringList() << all << false;
+        QTest::newRow("events alone") << system << QStringList() << events << true;
+        QTest::newRow("events alone, read for another user")
+            << system << QStringList{"me@example.org"} << events << false;
     }
 
     void eventsRoundTrip()
     {
         QFETCH(int, zone);
         QFETCH(QStringList, users);
-        QFETCH(bool, listing);
+        QFETCH(IndexFile::Detail, detail);
         QFETCH(bool, whole);
         QList<IndexFile::Entry> written = makeEntries(40);
         written.insert(7, eventEntry(ics::ZoneRef::Kind(zone)));
         const QByteArray data = IndexFile::serialize(kRoot, written);
         QString why;
-        const auto read = IndexFile::parse(
-            data, kRoot, &why, listing ? IndexFile::Detail::Listing : IndexFile::Detail::Whole,
-            ReadOptions{users});
+        const auto read = IndexFile::parse(data, kRoot, &why, detail, ReadOptions{users});
         QVERIFY2(read, qPrintable(why));
         QCOMPARE(read->size(), written.size());
-        for (qsizetype i = 0; i < read->size(); ++i)
+        const bool eventsAlone = detail == IndexFile::Detail::Events;
+        for (qsizetype i = 0; i < read->size(); ++i) {
             QCOMPARE(read->at(i).whole, i != 7 || whole);
+            QCOMPARE(read->at(i).file->file->reminders.size(),
+                     eventsAlone ? 0 : written[i].file->file->reminders.size());
+            QCOMPARE(read->at(i).file->kinds, written[i].file->kinds);
+        }
         const IndexFile::Entry &entry = read->at(7);
         QCOMPARE(entry.path, written[7].path);
-        QCOMPARE(entry.file->kinds, written[7].file->kinds);
         const IcsFile &in = *written[7].file->file;
         const IcsFile &out = *entry.file->file;
         QVERIFY(out.isValid());
-        QCOMPARE(out.reminders.size(), 1);
-        QCOMPARE(out.reminders[0].title, in.reminders[0].title);
+        if (!eventsAlone)
+            QCOMPARE(out.reminders[0].title, in.reminders[0].title);
         if (!whole) {
             QVERIFY(out.events.isEmpty());
             QVERIFY(out.document->series.empty());
@@ -408,6 +417,12 @@ private slots:
                                                 << "the checksum does not match";
         QTest::newRow("not an index") << "magic"
                                       << "not an index file";
+        QTest::newRow("a part that starts inside a record") << "checkpoint inside"
+                                                            << "damaged";
+        QTest::newRow("a part that starts past the data") << "checkpoint past"
+                                                          << "damaged";
+        QTest::newRow("parts out of order") << "checkpoints swapped"
+                                            << "damaged";
     }
 
     void refusesWhatDoesNotHoldTogether()
@@ -437,6 +452,30 @@ private slots:
             body.append('x');
         } else if (damage == "cut") {
             body.chop(100);
+        } else if (damage.startsWith("checkpoint")) {
+            // The table of where the parts start closes the data: an offset per 64 files, then
+            // their number.
+            const qsizetype parts = (2500 + 63) / 64;
+            const qsizetype table = body.size() - 4 - 8 * parts;
+            const auto offset = [&](qsizetype part) {
+                quint64 at = 0;
+                std::memcpy(&at, body.constData() + table + 8 * part, 8);
+                return qFromLittleEndian(at);
+            };
+            const auto setOffset = [&](qsizetype part, quint64 at) {
+                const quint64 little = qToLittleEndian(at);
+                std::memcpy(body.data() + table + 8 * part, &little, 8);
+            };
+            const quint64 fifth = offset(5);
+            const quint64 sixth = offset(6);
+            if (damage == "checkpoint inside") {
+                setOffset(5, fifth + 1);
+            } else if (damage == "checkpoint past") {
+                setOffset(5, quint64(body.size()) + 4096);
+            } else {
+                setOffset(5, sixth);
+                setOffset(6, fifth);
+            }
         }
         QByteArray data = withChecksum(body);
         if (damage == "root") {
@@ -450,7 +489,8 @@ private slots:
             body[0] = 'X';
             data = withChecksum(body);
         }
-        for (IndexFile::Detail detail : {IndexFile::Detail::Whole, IndexFile::Detail::Listing}) {
+        for (IndexFile::Detail detail :
+             {IndexFile::Detail::Whole, IndexFile::Detail::Listing, IndexFile::Detail::Events}) {
             QString said;
             QVERIFY(!IndexFile::parse(data, kRoot, &said, detail));
             QCOMPARE(said, why);

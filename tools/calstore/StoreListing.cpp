@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "ReminderListing.h"
+#include "StoreListing.h"
 
 #include "platform/AtomicFile.h"
 #include "platform/calstore/CalstoreLog.h"
@@ -14,8 +14,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <dirent.h>
 #include <memory>
+#include <numeric>
 #include <unistd.h>
 #include <vector>
 
@@ -65,28 +67,31 @@ bool recordable(const IndexedFilePtr &file)
 
 } // namespace
 
-struct ReminderListing::FileJob
+struct StoreListing::FileJob
 {
     QString path;
     qsizetype collection = 0;
     std::optional<FileStamp> stamp;
+    IndexedFilePtr known; // the index's record of the file at this path
     IndexedFilePtr file;
     bool recorded = false; // the file is as the index records it
 };
 
-struct ReminderListing::Reading
+struct StoreListing::Reading
 {
     std::optional<QList<IndexFile::Entry>> entries;
-    QHash<QString, IndexedFilePtr> recorded;
+    // The recorded files of each folder, in path order (indexes into `entries`).
+    QHash<QString, QList<qsizetype>> recorded;
     QList<FileJob> jobs;
     QHash<QString, QStringList> holders;
+    std::deque<Event> renamed; // series whose identifier is not their UID
 };
 
 // The item files of a collection folder with their stamps, in path order: what
 // VdirLayout::itemFiles lists, each stat'ed by its name in the open folder. A folder with a
 // name that is not ASCII is listed by VdirLayout itself, which knows which names to leave out
 // (and says so).
-struct ReminderListing::Folder
+struct StoreListing::Folder
 {
     explicit Folder(QString path)
         : path(std::move(path))
@@ -120,7 +125,7 @@ struct ReminderListing::Folder
     std::optional<QList<FileJob>> listed;
 };
 
-void ReminderListing::readNames(Folder &folder)
+void StoreListing::readNames(Folder &folder)
 {
     folder.dir = ::opendir(QFile::encodeName(folder.path).constData());
     if (!folder.dir)
@@ -139,7 +144,7 @@ void ReminderListing::readNames(Folder &folder)
                 const QByteArray native =
                     QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
                 std::optional<FileStamp> stamp = FileStamp::of(descriptor, native.constData());
-                files.append({std::move(path), 0, stamp, nullptr, false});
+                files.append({std::move(path), 0, stamp, nullptr, nullptr, false});
             }
             // The store keeps a folder's files in path order (as strings, not as bytes).
             std::sort(files.begin(), files.end(),
@@ -155,7 +160,7 @@ void ReminderListing::readNames(Folder &folder)
     }
 }
 
-void ReminderListing::statNames(Folder &folder, qsizetype begin, qsizetype end)
+void StoreListing::statNames(Folder &folder, qsizetype begin, qsizetype end)
 {
     const int descriptor = ::dirfd(folder.dir);
     for (qsizetype i = begin; i < end; ++i) {
@@ -164,41 +169,66 @@ void ReminderListing::statNames(Folder &folder, qsizetype begin, qsizetype end)
     }
 }
 
-QList<ReminderListing::FileJob> ReminderListing::jobsOf(Folder &folder, qsizetype collection)
+void StoreListing::fillJobs(Folder &folder, qsizetype collection, const Reading &reading,
+                            FileJob *jobs)
 {
+    static const QList<qsizetype> kNone;
+    const auto held = reading.recorded.constFind(folder.path);
+    const QList<qsizetype> &recorded = held == reading.recorded.cend() ? kNone : *held;
+    const QList<IndexFile::Entry> &entries = *reading.entries;
+    const qsizetype nameAt = folder.path.size() + 1;
     if (folder.listed) {
-        for (FileJob &job : *folder.listed)
+        QHash<QStringView, const IndexFile::Entry *> byName;
+        for (qsizetype i : std::as_const(recorded))
+            byName.insert(entries[i].path, &entries[i]);
+        for (FileJob &job : *folder.listed) {
             job.collection = collection;
-        return std::move(*folder.listed);
+            if (const IndexFile::Entry *entry = byName.value(job.path))
+                job.known = entry->file;
+            *jobs++ = std::move(job);
+        }
+        return;
     }
     std::sort(folder.found.begin(), folder.found.end(),
               [&folder](const Folder::Name &a, const Folder::Name &b) {
                   return folder.nameOf(a) < folder.nameOf(b);
               });
+    // The names (ASCII, in byte order, which is their order as strings) side by side with the
+    // recorded paths of the folder: a recorded file takes the index's path, and only the others
+    // are put together.
     const QString prefix = folder.path + QLatin1Char('/');
-    QList<FileJob> files;
-    files.reserve(folder.found.size());
-    for (const Folder::Name &n : std::as_const(folder.found))
-        files.append({prefix + QLatin1String(folder.nameOf(n).data(), n.size), collection, n.stamp,
-                      nullptr, false});
-    return files;
+    qsizetype at = 0;
+    for (const Folder::Name &n : std::as_const(folder.found)) {
+        const QLatin1StringView name(folder.nameOf(n).data(), n.size);
+        int order = 1;
+        while (at < recorded.size() &&
+               (order = QtPrivate::compareStrings(
+                    QStringView(entries[recorded[at]].path).sliced(nameAt), name)) < 0)
+            ++at;
+        if (order == 0) {
+            const IndexFile::Entry &entry = entries[recorded[at++]];
+            *jobs++ = {entry.path, collection, n.stamp, entry.file, nullptr, false};
+        } else {
+            *jobs++ = {prefix + name, collection, n.stamp, nullptr, nullptr, false};
+        }
+    }
 }
 
-ReminderListing::ReminderListing(QString root)
+StoreListing::StoreListing(QString root, EntityType kind)
     : m_root(std::move(root))
+    , m_kind(kind)
     , m_reading(std::make_shared<Reading>())
 {
     if (!readableFolder(m_root))
         return;
     m_ok = true;
     // The index is read and checked while the folders are listed and their files stat'ed.
-    QFuture<void> saved = QtConcurrent::run([root = m_root, reading = m_reading.get()] {
-        reading->entries = IndexFile::load(root, true, IndexFile::Detail::Listing);
-        if (!reading->entries)
-            return;
-        reading->recorded.reserve(reading->entries->size());
-        for (const IndexFile::Entry &entry : std::as_const(*reading->entries))
-            reading->recorded.insert(entry.path, entry.file);
+    // A listing of reminders takes the files whose events were not recorded as they are (their
+    // reminders are); one of events parses them.
+    const bool reminders = m_kind == EntityType::Reminder;
+    QFuture<void> saved = QtConcurrent::run([root = m_root, reading = m_reading.get(), reminders] {
+        reading->entries = reminders ? IndexFile::load(root, true, IndexFile::Detail::Listing)
+                                     : IndexFile::load(root, false, IndexFile::Detail::Events);
     });
 
     const QList<VdirLayout::Account> accounts = VdirLayout(m_root).accounts();
@@ -230,23 +260,33 @@ ReminderListing::ReminderListing(QString root)
     }
     QtConcurrent::blockingMap(
         parts, [](const Part &part) { statNames(*part.folder, part.begin, part.end); });
-    QList<FileJob> &jobs = m_reading->jobs;
-    for (size_t i = 0; i < folders.size(); ++i) {
-        jobs.append(jobsOf(*folders[i], qsizetype(i)));
-        folders[i].reset();
-    }
-
     saved.waitForFinished();
-    const auto &entries = m_reading->entries;
-    const QHash<QString, IndexedFilePtr> &recorded = m_reading->recorded;
+    const bool indexRead = m_reading->entries.has_value();
+    if (!indexRead)
+        m_reading->entries.emplace(); // nothing recorded: every file is parsed
+    m_reading->recorded = IndexFile::byFolder(*m_reading->entries);
+    // Each folder's files in a slice of their own, filled side by side.
+    QList<FileJob> &jobs = m_reading->jobs;
+    QList<qsizetype> firstJob(qsizetype(folders.size()) + 1, 0);
+    for (size_t i = 0; i < folders.size(); ++i) {
+        const Folder &folder = *folders[i];
+        firstJob[i + 1] =
+            firstJob[i] + (folder.listed ? folder.listed->size() : folder.found.size());
+    }
+    jobs.resize(firstJob.last());
+    QList<qsizetype> folderIndexes(qsizetype(folders.size()));
+    std::iota(folderIndexes.begin(), folderIndexes.end(), 0);
+    QtConcurrent::blockingMap(folderIndexes, [&](qsizetype i) {
+        fillJobs(*folders[i], i, *m_reading, jobs.data() + firstJob[i]);
+        folders[i].reset();
+    });
     QList<FileJob *> toParse;
     qsizetype used = 0;
     for (FileJob &job : jobs) {
         if (!job.stamp)
             continue; // gone, or not a regular file
-        const IndexedFilePtr known = recorded.value(job.path);
-        if (known && sameFile(known->stamp, *job.stamp)) {
-            job.file = known;
+        if (job.known && sameFile(job.known->stamp, *job.stamp)) {
+            job.file = job.known;
             job.recorded = true;
             ++used;
         } else {
@@ -255,45 +295,51 @@ ReminderListing::ReminderListing(QString root)
     }
     QtConcurrent::blockingMap(
         toParse, [](FileJob *job) { job->file = readAndParse(job->path, *job->stamp); });
-    m_indexOutdated = !entries || used != entries->size() ||
+    m_indexOutdated = !indexRead || used != m_reading->entries->size() ||
                       std::any_of(toParse.cbegin(), toParse.cend(),
                                   [](const FileJob *job) { return recordable(job->file); });
 
     // A collection shows reminders when our mark says so, when a file holds one, or when it
-    // shows nothing else; its files follow in path order, calendar after calendar.
-    QList<bool> remindersShown(collections.size(), false);
+    // shows nothing else; it shows events when our mark says so or a file holds one. Its files
+    // follow in path order, calendar after calendar.
+    QList<bool> remindersFound(collections.size(), false);
     QList<bool> eventsFound(collections.size(), false);
     for (const FileJob &job : std::as_const(jobs)) {
         if (job.file) {
-            remindersShown[job.collection] |= job.file->kinds.reminders;
+            remindersFound[job.collection] |= job.file->kinds.reminders;
             eventsFound[job.collection] |= job.file->kinds.events;
         }
     }
+    QList<bool> shown(collections.size(), false);
     for (qsizetype i = 0; i < collections.size(); ++i) {
         const auto &marks = collections[i]->marks;
         const bool markedReminders = marks && marks->kind == EntityType::Reminder;
         const bool markedEvents = marks && marks->kind == EntityType::Event;
-        remindersShown[i] =
-            remindersShown[i] || markedReminders || (!eventsFound[i] && !markedEvents);
+        shown[i] = reminders
+                       ? remindersFound[i] || markedReminders || (!eventsFound[i] && !markedEvents)
+                       : eventsFound[i] || markedEvents;
     }
 
     struct Found
     {
-        const Reminder *reminder;
+        const CalendarItem *item;
         const FileJob *job;
     };
     QList<Found> found;
     found.reserve(jobs.size());
-    for (const FileJob &job : std::as_const(jobs)) {
-        if (!job.file)
-            continue;
-        if (!remindersShown[job.collection] || !job.file->kinds.reminders || !job.file->file ||
-            !job.file->file->isValid())
-            continue;
-        for (const Reminder &reminder : job.file->file->reminders) {
-            if (!reminder.calendarItemExternalIdentifier.isEmpty())
-                found.append({&reminder, &job});
+    const auto collect = [&](const FileJob &job, const auto &items) {
+        for (const auto &item : items) {
+            if (!item.calendarItemExternalIdentifier.isEmpty())
+                found.append({&item, &job});
         }
+    };
+    for (const FileJob &job : std::as_const(jobs)) {
+        if (!job.file || !shown[job.collection] || !job.file->file || !job.file->file->isValid())
+            continue;
+        if (reminders && job.file->kinds.reminders)
+            collect(job, job.file->file->reminders);
+        else if (!reminders && job.file->kinds.events)
+            collect(job, job.file->file->events);
     }
 
     // A UID found more than once is kept by the file first in path order; the others get an
@@ -302,21 +348,36 @@ ReminderListing::ReminderListing(QString root)
     holders = StoreIndex::pathsOfRepeatedUids(
         found.size(),
         [&found](qsizetype i) -> const QString & {
-            return found.at(i).reminder->calendarItemExternalIdentifier;
+            return found.at(i).item->calendarItemExternalIdentifier;
         },
         [&found](qsizetype i) -> const QString & { return found.at(i).job->path; });
-    m_reminders.reserve(found.size());
-    for (const Found &one : std::as_const(found)) {
-        const QString &uid = one.reminder->calendarItemExternalIdentifier;
+    const auto identifierOf = [&](const Found &one) {
+        const QString &uid = one.item->calendarItemExternalIdentifier;
         const auto paths = holders.constFind(uid);
-        m_reminders.append({paths == holders.cend()
-                                ? uid
-                                : StoreIndex::identifierFor(m_root, uid, one.job->path, *paths),
-                            one.reminder});
+        return paths == holders.cend()
+                   ? uid
+                   : StoreIndex::identifierFor(m_root, uid, one.job->path, *paths);
+    };
+    if (reminders) {
+        m_reminders.reserve(found.size());
+        for (const Found &one : std::as_const(found))
+            m_reminders.append({identifierOf(one), static_cast<const Reminder *>(one.item)});
+    } else {
+        m_series.reserve(found.size());
+        for (const Found &one : std::as_const(found)) {
+            const Event *series = static_cast<const Event *>(one.item);
+            QString identifier = identifierOf(one);
+            if (identifier != series->calendarItemIdentifier) {
+                Event &renamed = m_reading->renamed.emplace_back(*series);
+                renamed.calendarItemIdentifier = std::move(identifier);
+                series = &renamed;
+            }
+            m_series.append({series, one.job->file->file});
+        }
     }
 }
 
-void ReminderListing::saveIndex() const
+void StoreListing::saveIndex() const
 {
     if (!m_indexOutdated)
         return;

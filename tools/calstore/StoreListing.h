@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "platform/calstore/IndexFile.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace jv::calstore {
+
+struct ListedReminder
+{
+    QString identifier;
+    const Reminder *record; // kept by the listing
+};
+
+// An event series with the store's identifier of it, and the file it was read from (which
+// holds what the series expands from).
+struct ListedSeries
+{
+    // Kept by the listing, with calendarItemIdentifier as the store gives it (no calendar
+    // identifier).
+    const Event *record;
+    std::shared_ptr<const IcsFile> file;
+};
+
+// The reminders or the event series of a store for a one-shot listing, read the way a store
+// connection reads them but without one: the index kept between runs supplies the records of
+// every file whose stamp is unchanged, and only the other files are read and parsed. The lists
+// are what the store's own queries go through (same order, same identifiers). A reminder taken
+// from the index holds only what a listing shows (identifiers, title, completed, due date); a
+// series is whole.
+class StoreListing
+{
+public:
+    // Reads the items of `kind` of the store at `root`, a clean absolute path
+    // (CalendarStore::rootPath()).
+    StoreListing(QString root, EntityType kind);
+
+    // False when the root could not be read.
+    bool ok() const { return m_ok; }
+    // The items of the kind read; the other list is empty.
+    const QList<ListedReminder> &reminders() const { return m_reminders; }
+    const QList<ListedSeries> &series() const { return m_series; }
+    // Writes the index when this reading parsed files it did not record, or found recorded
+    // files gone: the next listing then reads nothing.
+    void saveIndex() const;
+
+private:
+    struct FileJob;
+    // What the reading found, kept with the listing (a listing that is never freed costs
+    // nothing to free).
+    struct Reading;
+    // One collection folder while it is listed: its item files' names first, their stamps
+    // after (the stat calls of all folders run side by side, in parts of the same size).
+    struct Folder;
+    static void readNames(Folder &folder);
+    static void statNames(Folder &folder, qsizetype begin, qsizetype end);
+    // Writes the folder's files in path order from `jobs` on, each with the index's record of
+    // its path.
+    static void fillJobs(Folder &folder, qsizetype collection, const Reading &reading,
+                         FileJob *jobs);
+
+    QString m_root;
+    EntityType m_kind;
+    std::shared_ptr<Reading> m_reading;
+    QList<ListedReminder> m_reminders;
+    QList<ListedSeries> m_series;
+    bool m_ok = false;
+    bool m_indexOutdated = false;
+};
+
+} // namespace jv::calstore
