@@ -20,6 +20,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QPointer>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -300,35 +301,55 @@ ItemArray spliceTasks(const TaskSplice &splice)
 }
 
 // The records converted a block at a time into the array's blocks, so the items are never held
-// twice over, as a whole list cut into blocks would be for a moment. Later changes share the
-// parts of a block around the items they replace, so a block may be long.
+// twice over, as a whole list cut into blocks would be for a moment. The blocks are converted
+// side by side (`convert` is given the block's number) and taken in order. Later changes share
+// the parts of a block around the items they replace, so a block may be long.
 constexpr size_t kConvertedBlock = 1024;
 
 template<typename Record, typename Convert>
 ItemArray convertedInChunks(const ChunkedList<Record> &records, const Convert &convert)
 {
-    ItemArray items;
+    std::vector<std::span<const Record>> blocks;
     for (qsizetype c = 0; c < records.chunkCount(); ++c) {
         const std::span<const Record> chunk = records.chunk(c);
-        for (size_t from = 0; from < chunk.size(); from += kConvertedBlock) {
-            const size_t count = std::min(chunk.size() - from, kConvertedBlock);
-            items.appendChunk(convert(chunk.subspan(from, count)));
-        }
+        for (size_t from = 0; from < chunk.size(); from += kConvertedBlock)
+            blocks.push_back(chunk.subspan(from, std::min(chunk.size() - from, kConvertedBlock)));
     }
+    std::vector<QList<JVItem>> converted(blocks.size());
+    const auto convertOne = [&](size_t block) { converted[block] = convert(blocks[block], block); };
+    if (blocks.size() > 1) {
+        QList<size_t> indexes(qsizetype(blocks.size()));
+        std::iota(indexes.begin(), indexes.end(), size_t(0));
+        QtConcurrent::blockingMap(indexes, convertOne);
+    } else if (!blocks.empty()) {
+        convertOne(0);
+    }
+    ItemArray items;
+    for (QList<JVItem> &block : converted)
+        items.appendChunk(std::move(block));
     return items;
 }
 
 ItemArray tasksFromReminders(const ReminderArray &reminders,
                              const ItemConversionContext &context, QSet<QString> *seenTags)
 {
-    return convertedInChunks(reminders, [&](std::span<const calstore::Reminder> part) {
-        return ItemConversion::itemsFromReminders(part, context, seenTags);
+    // Each block's tags apart, joined after.
+    std::vector<QSet<QString>> tags(size_t(reminders.chunkCount()) +
+                                    size_t(reminders.size()) / kConvertedBlock + 1);
+    ItemArray items = convertedInChunks(reminders, [&](std::span<const calstore::Reminder> part,
+                                                       size_t block) {
+        return ItemConversion::itemsFromReminders(part, context, seenTags ? &tags[block] : nullptr);
     });
+    if (seenTags) {
+        for (const QSet<QString> &some : tags)
+            seenTags->unite(some);
+    }
+    return items;
 }
 
 ItemArray itemsFromEvents(const EventArray &events, const ItemConversionContext &context)
 {
-    return convertedInChunks(events, [&](std::span<const calstore::Event> part) {
+    return convertedInChunks(events, [&](std::span<const calstore::Event> part, size_t) {
         return ItemConversion::itemsFromEvents(part, context);
     });
 }

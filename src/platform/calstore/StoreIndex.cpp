@@ -143,20 +143,38 @@ StoreIndex::pathsOfRepeatedUids(qsizetype count,
                                 const std::function<const QString &(qsizetype)> &uidAt,
                                 const std::function<const QString &(qsizetype)> &pathAt)
 {
-    // Only UIDs found more than once get the list of their paths.
-    QHash<QString, qsizetype> firstWith;
-    firstWith.reserve(count);
+    // Only UIDs found more than once get the list of their paths. The first item with each UID
+    // is found in an open-addressed table of item numbers by the UID's hash: a query of ten
+    // thousand reminders asks this of every one, and a table of strings would copy and store
+    // each UID to find the few that repeat.
     QHash<QString, QStringList> holders;
+    if (count <= 0)
+        return holders;
+    const size_t seed = QHashSeed::globalSeed();
+    std::vector<size_t> hashes(static_cast<size_t>(count));
+    for (qsizetype i = 0; i < count; ++i)
+        hashes[size_t(i)] = qHash(uidAt(i), seed);
+    size_t tableSize = 16;
+    while (tableSize < size_t(count) * 2)
+        tableSize *= 2;
+    const size_t mask = tableSize - 1;
+    std::vector<qsizetype> firstWith(tableSize, -1);
     for (qsizetype i = 0; i < count; ++i) {
-        const QString &uid = uidAt(i);
-        const auto first = firstWith.constFind(uid);
-        if (first == firstWith.cend()) {
-            firstWith.insert(uid, i);
+        const size_t hash = hashes[size_t(i)];
+        size_t slot = hash & mask;
+        while (firstWith[slot] >= 0) {
+            const qsizetype first = firstWith[slot];
+            if (hashes[size_t(first)] == hash && uidAt(first) == uidAt(i))
+                break;
+            slot = (slot + 1) & mask;
+        }
+        if (firstWith[slot] < 0) {
+            firstWith[slot] = i;
             continue;
         }
-        QStringList &paths = holders[uid];
+        QStringList &paths = holders[uidAt(i)];
         if (paths.isEmpty())
-            paths.append(pathAt(*first));
+            paths.append(pathAt(firstWith[slot]));
         paths.append(pathAt(i));
     }
     for (QStringList &paths : holders)
