@@ -43,6 +43,9 @@ constexpr quint32 kNull = 0xffffffff;
 // The records are decoded in parts of this many files, side by side: small enough parts that
 // the threads stay evenly busy when one folder's files (events, say) take longer than others.
 constexpr quint32 kCheckpointFiles = 64;
+// Fewer files than this are decoded and grouped on the calling thread: waking the pool's threads
+// costs more than they would save.
+constexpr qsizetype kParallelFromFiles = 2048;
 constexpr quint8 kHoldsReminders = 1;
 constexpr quint8 kHoldsEvents = 2;
 // The mark before a file's events.
@@ -981,7 +984,7 @@ QHash<QString, QList<qsizetype>> IndexFile::byFolder(const QList<Entry> &entries
             runs.append({path.first(std::max<qsizetype>(0, path.lastIndexOf(u'/'))), i, i + 1});
         }
     };
-    if (parts.size() > 1)
+    if (entries.size() >= kParallelFromFiles)
         QtConcurrent::blockingMap(decodePool(), parts, findRuns);
     else
         std::for_each(parts.begin(), parts.end(), findRuns);
@@ -1133,8 +1136,7 @@ std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, 
         if (!reader.atEnd())
             damaged = true;
     };
-    constexpr quint32 kParallelFrom = 1024; // files
-    if (count < kParallelFrom) {
+    if (count < kParallelFromFiles) {
         for (quint32 part = 0; part < parts; ++part)
             decodePart(part);
     } else {
