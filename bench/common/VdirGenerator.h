@@ -58,6 +58,9 @@ public:
     const QList<GeneratedItem> &items() const { return m_items; }
     std::optional<GeneratedItem> find(const std::function<bool(const GeneratedItem &)> &match,
                                       int skip = 0) const;
+    // Lets the list of items go (find() finds none afterwards): a bench that measures the
+    // memory of the program it drives keeps only the items it changes.
+    void forgetItems() { m_items = QList<GeneratedItem>(); }
 
     // Gives the file's first component a new SUMMARY and LAST-MODIFIED the way another program
     // does it: the whole file written to a new temporary file in the same folder, flushed to

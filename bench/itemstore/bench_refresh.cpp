@@ -12,7 +12,9 @@
 // The figures run many starts in one process, and the allocator keeps what each of them freed,
 // so the process's own peak says little about the program's. "peak RSS" is therefore measured
 // in a second process of this bench (--session) that lives like one run of the program: one
-// cold start, then each named change once.
+// cold start, then each named change once. That process keeps only the generated items it
+// changes, not the generator's list of every file (7 MB at 10,000 reminders), which the
+// program does not have.
 
 #include "BenchRun.h"
 #include "VdirGenerator.h"
@@ -298,6 +300,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     const QString root = temporary.path() + QStringLiteral("/calendars");
 
+    BenchRun::traceMemory("the start of the bench");
     VdirGenerator::Options generatorOptions;
     generatorOptions.reminders = run.reminders;
     generatorOptions.events = run.events;
@@ -310,6 +313,39 @@ int main(int argc, char *argv[])
         return fail(error);
     const double buildMs = msSince(timer);
     const double baselineMb = BenchRun::peakRssMegabytes();
+
+    const auto openReminder = [](const GeneratedItem &item) {
+        return item.kind == GeneratedItem::Kind::Reminder && !item.completed && !item.repeating;
+    };
+    const QDateTime now = Clock::currentDateTime();
+    const QDateTime monthAgo = now.toUTC().addMonths(-1);
+    const auto completedLongAgo = [monthAgo](const GeneratedItem &item) {
+        return item.kind == GeneratedItem::Kind::Reminder && item.completed &&
+               item.completedAt < monthAgo;
+    };
+    // A series whose first occurrence lies inside the item store's event window.
+    const QDate today = Clock::today();
+    const auto eventSeries = [today](const GeneratedItem &item) {
+        return item.kind == GeneratedItem::Kind::Event && item.repeating &&
+               item.firstDay >= today.addDays(-80) && item.firstDay <= today.addDays(240);
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const GeneratedItem &)> match;
+        QList<double> samples;
+        int unpublished = 0;
+        std::optional<GeneratedItem> sessionItem; // the one item a session changes
+    };
+    QList<Case> cases = {{"one open reminder changed", openReminder, {}, 0, {}},
+                         {"one completed reminder changed", completedLongAgo, {}, 0, {}},
+                         {"one event series changed", eventSeries, {}, 0, {}}};
+    if (session) {
+        for (Case &c : cases)
+            c.sessionItem = generator.find(c.match);
+        generator.forgetItems();
+        MemoryTuning::releaseFreeMemory();
+    }
 
     calstore::CalendarStore::Options options;
     options.root = root;
@@ -368,35 +404,11 @@ int main(int argc, char *argv[])
         waitFor(kSyncIndicator, refreshEnded, [&store] { store.refreshData(); });
     waitUntilIdle();
 
-    const auto openReminder = [](const GeneratedItem &item) {
-        return item.kind == GeneratedItem::Kind::Reminder && !item.completed && !item.repeating;
-    };
-    const QDateTime now = Clock::currentDateTime();
-    const QDateTime monthAgo = now.toUTC().addMonths(-1);
-    const auto completedLongAgo = [monthAgo](const GeneratedItem &item) {
-        return item.kind == GeneratedItem::Kind::Reminder && item.completed &&
-               item.completedAt < monthAgo;
-    };
-    // A series whose first occurrence lies inside the item store's event window.
-    const QDate today = Clock::today();
-    const auto eventSeries = [today](const GeneratedItem &item) {
-        return item.kind == GeneratedItem::Kind::Event && item.repeating &&
-               item.firstDay >= today.addDays(-80) && item.firstDay <= today.addDays(240);
-    };
-    struct Case
-    {
-        const char *name;
-        std::function<bool(const GeneratedItem &)> match;
-        QList<double> samples;
-        int unpublished = 0;
-    };
-    QList<Case> cases = {{"one open reminder changed", openReminder, {}, 0},
-                         {"one completed reminder changed", completedLongAgo, {}, 0},
-                         {"one event series changed", eventSeries, {}, 0}};
     QList<double> debounce;
     for (Case &c : cases) {
         for (int i = 0; i < (session ? 1 : run.runs); ++i) {
-            const std::optional<GeneratedItem> item = generator.find(c.match, i);
+            const std::optional<GeneratedItem> item =
+                session ? c.sessionItem : generator.find(c.match, i);
             if (!item)
                 return fail(QStringLiteral("the vdir has no item for \"%1\"")
                                 .arg(QLatin1String(c.name)));

@@ -379,7 +379,12 @@ public:
                                                    const std::optional<qint64> &fetchedSince);
     // Writes the tasks to the file unless they equal the loaded copy.
     void saveCompletedTasks(const QList<JVItem> &completed);
-    static void writeCompletedTasks(const QList<JVItem> &completed, const QList<JVItem> &loaded);
+    // True when it wrote the file.
+    static bool writeCompletedTasks(const QList<JVItem> &completed, const QList<JVItem> &loaded);
+    // The tasks a refresh has just written to the file are taken as its loaded copy, unless a
+    // copy is loaded or being decoded, or the cache was reset since `generation`: the refresh
+    // after a start that fetched every completed task then needs no decode of what it wrote.
+    void adoptWrittenCompletedTasks(const QList<JVItem> &written, quint64 generation);
     void clearCompletedTasksCache();
 
     // --- jobs after edits made outside the views (intents)

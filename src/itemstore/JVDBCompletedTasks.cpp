@@ -187,19 +187,30 @@ void JVDB::saveCompletedTasks(const QList<JVItem> &completed)
     writeCompletedTasks(completed, m_published.fileLoadedCompletedTasks);
 }
 
-void JVDB::writeCompletedTasks(const QList<JVItem> &completed, const QList<JVItem> &loaded)
+bool JVDB::writeCompletedTasks(const QList<JVItem> &completed, const QList<JVItem> &loaded)
 {
     if (completed == loaded)
-        return;
+        return false;
     const std::optional<QString> folder = ContainerFiles::dataFolder();
     if (!folder)
-        return;
+        return false;
     report(ContainerFiles::makeFolder(*folder));
     const QByteArray archive = ContainerFiles::archiveItems(completed);
     if (archive.isEmpty())
+        return false;
+    const std::optional<QString> error = ContainerFiles::writeAtomically(
+        *folder + QLatin1Char('/') + ContainerFiles::kCompletedTasks, archive);
+    report(error);
+    return !error;
+}
+
+void JVDB::adoptWrittenCompletedTasks(const QList<JVItem> &written, quint64 generation)
+{
+    if (generation != m_completedTasksGeneration || m_completedTasksLoaded ||
+        m_completedTasksDecode.valid() || !m_published.fileLoadedCompletedTasks.isEmpty())
         return;
-    report(ContainerFiles::writeAtomically(
-        *folder + QLatin1Char('/') + ContainerFiles::kCompletedTasks, archive));
+    m_published.fileLoadedCompletedTasks = written;
+    m_completedTasksLoaded = true;
 }
 
 void JVDB::clearCompletedTasksCache()

@@ -176,13 +176,17 @@ void JVDB::fetchDoneFromEKBridge()
     const bool hidePastCompleted = JVUser::shared().boolValue(SettingsKey::hidePastCompletedTasks);
     const ItemConversionContext context = conversionContext();
     // What changed is converted again and spliced into the last conversion when that was made
-    // from the same query with the same settings and no edit waits to be laid over the tasks.
-    // The fetch says what changed, or else the records are compared with those converted last.
+    // with the same settings and no edit waits to be laid over the tasks. A fetch of changes
+    // says what changed; after any other fetch the records are compared with those converted
+    // last. That includes a fetch that asked otherwise (other lists, completed tasks since
+    // another day): converting the records it shares with the last one again held a second
+    // copy of every task at the peak of such a refresh.
     ConversionMode mode = ConversionMode::Everything;
-    if (m_converted.valid && m_converted.querySerial == bridge.fetchState().querySerial &&
-        m_converted.context == context &&
+    if (m_converted.valid && m_converted.context == context &&
         EditTransactionServices::shared().actionItems().isEmpty())
-        mode = delta.everything ? ConversionMode::Compare : ConversionMode::Changes;
+        mode = delta.everything || m_converted.querySerial != bridge.fetchState().querySerial
+                   ? ConversionMode::Compare
+                   : ConversionMode::Changes;
     if (mode == ConversionMode::Changes && delta.isEmpty() && !m_compactList &&
         !m_refresh.needDataRefresh && !m_refresh.forceRefresh) {
         finishUnchangedRefresh();
@@ -482,31 +486,40 @@ struct CachedTaskRefresh
 
 // The cached tasks at the end of `tasks` (from `first` on) as the store has them now, where it
 // was asked for them (`lookedUp`): each one another program changed is replaced, and named in
-// `changed` and `refreshed`. Converted together: at a start they are thousands.
+// `changed` and `refreshed`. Converted together a block at a time: at a start they are
+// thousands, and converting them all at once held copies of every record and task at the peak
+// of the refresh.
 void refreshCachedTasks(const CachedTaskRefresh &refresh)
 {
+    constexpr qsizetype kBlock = 512;
     ItemArray &tasks = refresh.tasks;
     const QHash<QString, calstore::Reminder> &lookedUp = refresh.lookedUp;
     QList<calstore::Reminder> reminders;
-    for (qsizetype i = refresh.first; i < tasks.size(); ++i) {
-        const auto reminder = lookedUp.constFind(tasks.at(i).identifier);
-        if (reminder != lookedUp.cend())
-            reminders.append(*reminder);
-    }
-    if (reminders.isEmpty())
-        return;
     QHash<QString, JVItem> current;
-    for (JVItem &item : ItemConversion::itemsFromReminders(reminders, refresh.context)) {
-        if (!item.isFutureRecurring && !current.contains(item.identifier))
-            current.insert(item.identifier, std::move(item));
-    }
-    for (qsizetype i = refresh.first; i < tasks.size(); ++i) {
-        const auto now = current.constFind(tasks.at(i).identifier);
-        if (now == current.cend() || *now == tasks.at(i))
+    for (qsizetype start = refresh.first; start < tasks.size(); start += kBlock) {
+        const qsizetype end = std::min(tasks.size(), start + kBlock);
+        reminders.clear();
+        reminders.reserve(end - start);
+        for (qsizetype i = start; i < end; ++i) {
+            const auto reminder = lookedUp.constFind(tasks.at(i).identifier);
+            if (reminder != lookedUp.cend())
+                reminders.append(*reminder);
+        }
+        if (reminders.isEmpty())
             continue;
-        refresh.changed->insert(now->identifier);
-        refresh.refreshed->append(*now);
-        tasks[i] = *now;
+        current.clear();
+        for (JVItem &item : ItemConversion::itemsFromReminders(reminders, refresh.context)) {
+            if (!item.isFutureRecurring && !current.contains(item.identifier))
+                current.insert(item.identifier, std::move(item));
+        }
+        for (qsizetype i = start; i < end; ++i) {
+            const auto now = current.constFind(tasks.at(i).identifier);
+            if (now == current.cend() || *now == tasks.at(i))
+                continue;
+            refresh.changed->insert(now->identifier);
+            refresh.refreshed->append(*now);
+            tasks[i] = *now;
+        }
     }
 }
 
@@ -851,6 +864,7 @@ void JVDB::overlayPendingEdits(Conversion conversion)
     // The queue is shut down before the store goes, so `this` outlives the job.
     m_workQueue.async([this, self, items = std::move(items), compact, dataRefresh, force,
                        hidePastCompleted, loadedCompleted, cacheChanged = conversion.cacheChanged,
+                       generation = m_completedTasksGeneration,
                        writesCompletedFile = m_usesCompletedTasksFile,
                        cancelFileWrites = m_cancelFileWrites,
                        publishedTasks = m_published.tasksArray,
@@ -907,7 +921,8 @@ void JVDB::overlayPendingEdits(Conversion conversion)
             if (!hidePastCompleted && writesCompletedFile &&
                 (!changedReminders || !counts || cacheChanged || anyCompleted(counts->before) ||
                  anyCompleted(counts->after))) {
-                m_fileQueue.async([tasks = comparison.tasks, loadedCompleted, cancelFileWrites] {
+                m_fileQueue.async([self, tasks = comparison.tasks, loadedCompleted,
+                                   cancelFileWrites, generation] {
                     // Past the wait at quit: the file goes rather than stay outdated, and the
                     // next start fetches every completed task.
                     if (cancelFileWrites->load()) {
@@ -921,7 +936,15 @@ void JVDB::overlayPendingEdits(Conversion conversion)
                         if (task.isCompleted)
                             completed.append(task);
                     }
-                    writeCompletedTasks(completed, loadedCompleted);
+                    const bool written = writeCompletedTasks(completed, loadedCompleted);
+                    // The archive's buffers are gone; this thread's heap would keep their pages.
+                    ContainerFiles::releaseFreeMemory();
+                    if (!written)
+                        return;
+                    MainQueue::async([self, completed = std::move(completed), generation] {
+                        if (self)
+                            self->adoptWrittenCompletedTasks(completed, generation);
+                    });
                 });
             }
             return;

@@ -7,6 +7,8 @@
 #include "platform/DateConversion.h"
 #include "platform/Paths.h"
 
+#include <QDir>
+
 Q_DECLARE_METATYPE(jv::JVItem)
 Q_DECLARE_METATYPE(std::optional<QDateTime>)
 
@@ -217,6 +219,48 @@ private slots:
         QVERIFY(store.loadCompletedTasksFile());
         QTRY_VERIFY(JVDBTestAccess(store).completedTasksLoaded());
         QVERIFY(titles(store.published().fileLoadedCompletedTasks).contains("Done last year"));
+    }
+
+    // The tasks a refresh writes to the file are its loaded copy only once they are on disk:
+    // taken after a refused write, the copy would match the next fetch and the file would
+    // never be written.
+    void aRefusedWriteIsNotTakenAsLoaded()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        vdir.write(QStringLiteral("home/errands/old.ics"),
+                   todo("task-old", "Done last year",
+                        "STATUS:COMPLETED\r\nCOMPLETED:20250501T080000Z\r\n"));
+        // A file where the container folder goes: no container file can be written.
+        const QString folder = Paths::containerDataFolder();
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+        {
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        session.advance(1.0);
+        JVDB &store = JVDB::shared();
+        QVERIFY(titles(store.tasksArray()).contains("Done last year"));
+        QVERIFY(!QFileInfo(cacheFile()).isFile());
+        QVERIFY(store.published().fileLoadedCompletedTasks.isEmpty());
+        QVERIFY(!JVDBTestAccess(store).completedTasksLoaded());
+
+        // Written once the folder is gone, at the next fetch that brings a completed task, and
+        // then taken as loaded without a decode.
+        QVERIFY(QFile::remove(folder));
+        vdir.write(QStringLiteral("home/errands/new.ics"),
+                   todo("task-new", "Done this week",
+                        "STATUS:COMPLETED\r\nCOMPLETED:20260312T080000Z\r\n"));
+        store.resetEventStore();
+        session.refresh();
+        session.advance(1.0);
+        QTRY_VERIFY(QFileInfo(cacheFile()).isFile());
+        QTRY_VERIFY(JVDBTestAccess(store).completedTasksLoaded());
+        QVERIFY(titles(store.published().fileLoadedCompletedTasks).contains("Done last year"));
+        QVERIFY(titles(store.tasksArray()).contains("Done this week"));
     }
 
     void olderCompletedTasksComeFromTheCacheAfterARestart()

@@ -162,11 +162,17 @@ private slots:
         session.advance(0.02);
         QCOMPARE(m_computations->upcomingChecks, 1);
 
-        // The first changed fetch cached the completed task, so the next fetch asks for the
-        // open and the recently completed reminders only: another query, another order.
-        QVERIFY(store.published().fileLoadedCompletedTasks.isEmpty());
+        // The first changed fetch cached the completed task, and what it wrote is the loaded
+        // copy: the next fetch, which asks for the open and the recently completed reminders
+        // only, does not read the file back. That other query gives the same tasks.
+        QCOMPARE(store.published().fileLoadedCompletedTasks.size(), 1);
+        QStringList first = titles(store.tasksArray());
         session.refresh();
         QCOMPARE(store.published().fileLoadedCompletedTasks.size(), 1);
+        QStringList second = titles(store.tasksArray());
+        std::sort(first.begin(), first.end());
+        std::sort(second.begin(), second.end());
+        QCOMPARE(second, first);
         session.advance(0.5);
 
         // The same fetch again: nothing published, the cycle still ends and follows up.
