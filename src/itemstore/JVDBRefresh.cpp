@@ -936,10 +936,7 @@ void JVDB::overlayPendingEdits(Conversion conversion)
                         if (task.isCompleted)
                             completed.append(task);
                     }
-                    const bool written = writeCompletedTasks(completed, loadedCompleted);
-                    // The archive's buffers are gone; this thread's heap would keep their pages.
-                    ContainerFiles::releaseFreeMemory();
-                    if (!written)
+                    if (!writeCompletedTasks(completed, loadedCompleted))
                         return;
                     MainQueue::async([self, completed = std::move(completed), generation] {
                         if (self)

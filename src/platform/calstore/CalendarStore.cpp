@@ -1342,6 +1342,86 @@ struct CalendarStore::Private
         return std::nullopt;
     }
 
+    // The records of many identifiers, found as itemOfReadableStore finds each one but with
+    // the store's state, staged changes and calendars taken once: one by one, thousands of
+    // cached completed tasks cost a refresh some 10 µs each in locks and copies. A store that
+    // does not watch its folder reads each file again as it is looked up, as before.
+    template<typename Item>
+    QHash<QString, Item> itemsOfReadableStore(EntityType kind,
+                                              const QList<QString> &identifiers) const
+    {
+        QHash<QString, Item> found;
+        found.reserve(identifiers.size());
+        prepare(false);
+        if (!watching()) {
+            for (const QString &identifier : identifiers) {
+                if (std::optional<Item> item = itemOfReadableStore<Item>(kind, identifier))
+                    found.insert(identifier, std::move(*item));
+            }
+            return found;
+        }
+        const IndexStatePtr state = index.state();
+        QHash<QString, Location> stagedLocations;
+        QHash<QString, qsizetype> stagedPaths;
+        QList<Change> staged;
+        // The first calendar of each folder that holds this kind, as entryForFileLocked finds.
+        QHash<QString, QString> calendarOfFolder;
+        {
+            QMutexLocker lock(&mutex);
+            stagedLocations = stagedIndex[kindIndex(kind)];
+            stagedPaths = changeByPath;
+            staged = changes;
+            for (const CalendarEntry &entry : calendarsLocked()) {
+                if (entry.calendar.allowedEntityType == kind &&
+                    !calendarOfFolder.contains(entry.folder))
+                    calendarOfFolder.insert(entry.folder, entry.calendar.calendarIdentifier);
+            }
+        }
+        for (const QString &identifier : identifiers) {
+            if (identifier.isEmpty() || found.contains(identifier))
+                continue;
+            Location location;
+            if (const auto it = stagedLocations.constFind(identifier); it != stagedLocations.cend())
+                location = *it;
+            else if (const ItemLocation *it = state->items[kindIndex(kind)].find(identifier))
+                location = Location{it->path, it->uid};
+            else
+                continue;
+            std::shared_ptr<const IcsFile> file;
+            if (const auto it = stagedPaths.constFind(location.path); it != stagedPaths.cend()) {
+                if (staged[*it].type == Change::Type::RemoveFile)
+                    continue;
+                file = staged[*it].parsed;
+            }
+            const QString folder = folderOf(location.path);
+            const auto calendar = calendarOfFolder.constFind(folder);
+            if (calendar == calendarOfFolder.cend())
+                continue;
+            if (!file) {
+                const auto collection = state->collections.constFind(folder);
+                if (collection == state->collections.cend())
+                    continue;
+                const IndexedFilePtr entry = collection->files.value(location.path);
+                if (!entry)
+                    continue;
+                file = entry->file;
+            }
+            if (!file || !file->isValid())
+                continue;
+            for (const Item &candidate : itemsOf<Item>(*file)) {
+                if (candidate.calendarItemExternalIdentifier == location.uid) {
+                    Item item = candidate;
+                    item.readAs.record = std::shared_ptr<const Item>(file, &candidate);
+                    item.calendarItemIdentifier = identifier;
+                    item.calendarIdentifier = *calendar;
+                    found.insert(identifier, std::move(item));
+                    break;
+                }
+            }
+        }
+        return found;
+    }
+
     using ReminderFilter = std::function<bool(const Reminder &)>;
 
     void queryReminders(ReminderFilter filter, const QStringList &calendarIdentifiers,
@@ -1830,16 +1910,9 @@ std::optional<Reminder> CalendarStore::reminderWithIdentifier(const QString &ide
 QHash<QString, Reminder>
 CalendarStore::remindersWithIdentifiers(const QList<QString> &identifiers) const
 {
-    QHash<QString, Reminder> found;
     if (identifiers.isEmpty() || !d->readable())
-        return found;
-    found.reserve(identifiers.size());
-    for (const QString &identifier : identifiers) {
-        if (std::optional<Reminder> reminder =
-                d->itemOfReadableStore<Reminder>(EntityType::Reminder, identifier))
-            found.insert(identifier, std::move(*reminder));
-    }
-    return found;
+        return {};
+    return d->itemsOfReadableStore<Reminder>(EntityType::Reminder, identifiers);
 }
 
 std::optional<Event> CalendarStore::eventWithIdentifier(const QString &identifier) const

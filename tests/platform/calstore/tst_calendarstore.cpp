@@ -551,12 +551,21 @@ private slots:
         QCOMPARE(icsFiles(tasks()), QStringList({"keep.ics"}));
     }
 
-    // The look-up of many gives what the look-up of each gives, staged edits included.
+    // The look-up of many gives what the look-up of each gives, staged edits included, in a
+    // store that watches its folder (which looks them up together) and one that does not.
+    void remindersLookedUpTogetherAnswerAsOneByOne_data()
+    {
+        QTest::addColumn<bool>("watch");
+        QTest::newRow("not watching") << false;
+        QTest::newRow("watching") << true;
+    }
+
     void remindersLookedUpTogetherAnswerAsOneByOne()
     {
+        QFETCH(bool, watch);
         writeFile(tasks() + "/keep.ics", vtodo("keep-1", "Keep me"));
         writeFile(tasks() + "/gone.ics", vtodo("gone-1", "Removed, not committed"));
-        auto store = open();
+        auto store = open(watch);
         QVERIFY(store->removeReminder(*store->reminderWithIdentifier("gone-1"), false).ok());
         Reminder added;
         added.calendarIdentifier = kTasks;
@@ -569,8 +578,11 @@ private slots:
         for (const QString &identifier : asked) {
             const std::optional<Reminder> one = store->reminderWithIdentifier(identifier);
             QCOMPARE(found.contains(identifier), one.has_value());
-            if (one)
+            if (one) {
                 QCOMPARE(found.value(identifier).title, one->title);
+                QCOMPARE(found.value(identifier).calendarIdentifier, one->calendarIdentifier);
+                QCOMPARE(found.value(identifier).calendarItemIdentifier, identifier);
+            }
         }
         QCOMPARE(found.size(), 2);
         QCOMPARE(found.value("keep-1").title, QStringLiteral("Keep me"));
