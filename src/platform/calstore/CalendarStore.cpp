@@ -1328,14 +1328,24 @@ struct CalendarStore::Private
                 return std::nullopt;
             file = entry->file;
         }
+        return recordIn<Item>(file, location->uid, identifier,
+                              calendar->calendar.calendarIdentifier);
+    }
+
+    // The file's record of `uid` as a look-up hands it out, remembering itself as read.
+    template<typename Item>
+    static std::optional<Item> recordIn(const std::shared_ptr<const IcsFile> &file,
+                                        const QString &uid, const QString &identifier,
+                                        const QString &calendarIdentifier)
+    {
         if (!file || !file->isValid())
             return std::nullopt;
         for (const Item &candidate : itemsOf<Item>(*file)) {
-            if (candidate.calendarItemExternalIdentifier == location->uid) {
+            if (candidate.calendarItemExternalIdentifier == uid) {
                 Item item = candidate;
                 item.readAs.record = std::shared_ptr<const Item>(file, &candidate);
                 item.calendarItemIdentifier = identifier;
-                item.calendarIdentifier = calendar->calendar.calendarIdentifier;
+                item.calendarIdentifier = calendarIdentifier;
                 return item;
             }
         }
@@ -1406,18 +1416,8 @@ struct CalendarStore::Private
                     continue;
                 file = entry->file;
             }
-            if (!file || !file->isValid())
-                continue;
-            for (const Item &candidate : itemsOf<Item>(*file)) {
-                if (candidate.calendarItemExternalIdentifier == location.uid) {
-                    Item item = candidate;
-                    item.readAs.record = std::shared_ptr<const Item>(file, &candidate);
-                    item.calendarItemIdentifier = identifier;
-                    item.calendarIdentifier = *calendar;
-                    found.insert(identifier, std::move(item));
-                    break;
-                }
-            }
+            if (std::optional<Item> item = recordIn<Item>(file, location.uid, identifier, *calendar))
+                found.insert(identifier, std::move(*item));
         }
         return found;
     }
