@@ -473,31 +473,40 @@ ItemArray spliceEvents(const ItemArray &converted, const EventArray &events,
                         [](const JVItem &item) { return item.startDateInt; });
 }
 
+// How many cached tasks are looked up in the store, and converted, together.
+constexpr qsizetype kLookUpBlock = 512;
+
 // What `refreshCachedTasks` refreshes: the cached tasks at the end of `tasks`, from `first` on.
 struct CachedTaskRefresh
 {
     ItemArray &tasks;
     qsizetype first = 0;
-    const QHash<QString, calstore::Reminder> &lookedUp; // the store's records, by identifier
+    // The store's records of the identifiers asked, by identifier; none: no task is refreshed.
+    const std::function<QHash<QString, calstore::Reminder>(const QList<QString> &)> &lookUp;
     const ItemConversionContext &context;
     QSet<QString> *changed = nullptr;   // gets the identifiers of the tasks replaced
     QList<JVItem> *refreshed = nullptr; // gets the tasks replaced, as they are now
 };
 
-// The cached tasks at the end of `tasks` (from `first` on) as the store has them now, where it
-// was asked for them (`lookedUp`): each one another program changed is replaced, and named in
-// `changed` and `refreshed`. Converted together a block at a time: at a start they are
-// thousands, and converting them all at once held copies of every record and task at the peak
-// of the refresh.
+// The cached tasks at the end of `tasks` (from `first` on) as the store has them now (asked
+// through `lookUp`): each one another program changed is replaced, and named in `changed` and
+// `refreshed`. Looked up and converted together a block at a time: at a start they are
+// thousands, and holding the records and the conversions of all of them at once was a good
+// part of the peak of the refresh.
 void refreshCachedTasks(const CachedTaskRefresh &refresh)
 {
-    constexpr qsizetype kBlock = 512;
+    if (!refresh.lookUp)
+        return;
     ItemArray &tasks = refresh.tasks;
-    const QHash<QString, calstore::Reminder> &lookedUp = refresh.lookedUp;
+    QList<QString> identifiers;
     QList<calstore::Reminder> reminders;
     QHash<QString, JVItem> current;
-    for (qsizetype start = refresh.first; start < tasks.size(); start += kBlock) {
-        const qsizetype end = std::min(tasks.size(), start + kBlock);
+    for (qsizetype start = refresh.first; start < tasks.size(); start += kLookUpBlock) {
+        const qsizetype end = std::min(tasks.size(), start + kLookUpBlock);
+        identifiers.clear();
+        for (qsizetype i = start; i < end; ++i)
+            identifiers.append(tasks.at(i).identifier);
+        const QHash<QString, calstore::Reminder> lookedUp = refresh.lookUp(identifiers);
         reminders.clear();
         reminders.reserve(end - start);
         for (qsizetype i = start; i < end; ++i) {
@@ -702,18 +711,29 @@ void JVDB::processFetchedReminders(const FetchedConversion &fetched)
         // reminder was deleted is left out, one another program changed is shown as it is now.
         const bool lookUpEach = mode != ConversionMode::Changes;
         QSet<QString> changedCached;
-        QHash<QString, calstore::Reminder> lookedUp;
-        // Looked up all at once, before the choice: one by one, each look-up checked the store's
-        // folder again, and a start with thousands of cached tasks spent most of its last part
-        // on that.
+        // The cached tasks the store still has. Looked up many at a time, before the choice: one
+        // by one, each look-up checked the store's folder again, and a start with thousands of
+        // cached tasks spent most of its last part on that. Only the identifiers are kept: the
+        // records of the tasks chosen are looked up again, a block at a time, when they are
+        // refreshed.
+        QSet<QString> existing;
+        std::function<QHash<QString, calstore::Reminder>(const QList<QString> &)> lookUp;
         if (lookUpEach && store && addCached) {
+            lookUp = [store](const QList<QString> &identifiers) {
+                return store ? store->remindersWithIdentifiers(identifiers)
+                             : QHash<QString, calstore::Reminder>();
+            };
             QList<QString> identifiers;
-            identifiers.reserve(cachedCompleted.size());
-            for (const JVItem &item : std::as_const(cachedCompleted)) {
-                if (item.isCompleted)
-                    identifiers.append(item.identifier);
+            for (qsizetype i = 0; i < cachedCompleted.size(); ++i) {
+                if (cachedCompleted.at(i).isCompleted)
+                    identifiers.append(cachedCompleted.at(i).identifier);
+                if (identifiers.size() == kLookUpBlock || i + 1 == cachedCompleted.size()) {
+                    const QHash<QString, calstore::Reminder> found = lookUp(identifiers);
+                    for (auto it = found.cbegin(); it != found.cend(); ++it)
+                        existing.insert(it.key());
+                    identifiers.clear();
+                }
             }
-            lookedUp = store->remindersWithIdentifiers(identifiers);
         }
         // A cached task of a list the fetch left out (hidden, or outside the focus filter) is
         // not shown either.
@@ -724,7 +744,7 @@ void JVDB::processFetchedReminders(const FetchedConversion &fetched)
                 return false;
             if (!store || (!lookUpEach && !changedReminders.contains(item.identifier)))
                 return true;
-            if (lookUpEach ? lookedUp.contains(item.identifier)
+            if (lookUpEach ? existing.contains(item.identifier)
                            : store->reminderWithIdentifier(item.identifier).has_value())
                 return true;
             deleted.insert(item.identifier);
@@ -793,7 +813,7 @@ void JVDB::processFetchedReminders(const FetchedConversion &fetched)
             conversion.cachedChoice.chosen = std::move(chosen);
             refreshCachedTasks({.tasks = items,
                                 .first = conversion.convertedCount,
-                                .lookedUp = lookedUp,
+                                .lookUp = lookUp,
                                 .context = context,
                                 .changed = &changedCached,
                                 .refreshed = &refreshed});

@@ -263,6 +263,43 @@ private slots:
         QVERIFY(titles(store.tasksArray()).contains("Done this week"));
     }
 
+    // More cached tasks than are looked up together: a change by another program is shown
+    // whichever block of them it falls in.
+    void changedCachedTasksAreShownInEveryBlock()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        const int count = 600;
+        for (int i = 0; i < count; ++i) {
+            const QByteArray n = QByteArray::number(i).rightJustified(3, '0');
+            vdir.write(QStringLiteral("home/errands/old-%1.ics").arg(QString::fromLatin1(n)),
+                       todo("task-old-" + n, "Done " + n,
+                            "STATUS:COMPLETED\r\nCOMPLETED:20250501T080000Z\r\n"));
+        }
+        {
+            StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+            session.launch();
+            session.refresh();
+            QTRY_VERIFY(QFileInfo::exists(cacheFile()));
+        }
+        StoreSession session(vdir.root(), localTime(2026, 3, 16, 9, 0));
+        session.launch();
+        session.refresh();
+        JVDB &store = JVDB::shared();
+        QVERIFY(store.published().fileLoadedCompletedTasks.size() > 512);
+        for (const QByteArray &n : {QByteArray("010"), QByteArray("590")})
+            vdir.write(QStringLiteral("home/errands/old-%1.ics").arg(QString::fromLatin1(n)),
+                       todo("task-old-" + n, "Renamed " + n,
+                            "STATUS:COMPLETED\r\nCOMPLETED:20250501T080000Z\r\n"));
+        store.resetEventStore();
+        session.refresh();
+        const QStringList shown = titles(store.tasksArray());
+        for (const QString &n : {QStringLiteral("010"), QStringLiteral("590")}) {
+            QVERIFY2(shown.contains("Renamed " + n), qPrintable(n));
+            QVERIFY2(!shown.contains("Done " + n), qPrintable(n));
+        }
+        QVERIFY(shown.contains("Done 300"));
+    }
+
     void olderCompletedTasksComeFromTheCacheAfterARestart()
     {
         FixtureVdir vdir(QStringLiteral("golden"));
