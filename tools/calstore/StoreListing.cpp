@@ -6,6 +6,8 @@
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/VdirLayout.h"
 
+#include <QCoreApplication>
+
 #include <QFileInfo>
 #include <QFuture>
 #include <QHash>
@@ -13,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <dirent.h>
@@ -37,8 +40,8 @@ bool sameFile(const FileStamp &a, const FileStamp &b)
 }
 
 // As the store reads a file it has no current record of: null when it went meanwhile, without
-// a parsed file when it cannot be read.
-IndexedFilePtr readAndParse(const QString &path, const FileStamp &statStamp)
+// a parsed file when it cannot be read. What is wrong with the file goes to `warnings`.
+IndexedFilePtr readAndParse(const QString &path, const FileStamp &statStamp, QStringList &warnings)
 {
     QString error;
     const auto content = AtomicFile::read(path, &error);
@@ -46,23 +49,69 @@ IndexedFilePtr readAndParse(const QString &path, const FileStamp &statStamp)
     if (!content) {
         if (!FileStamp::of(path))
             return nullptr;
-        qCWarning(lcCalstore, "calstore: cannot read “%s”: %s", qPrintable(path),
-                  qPrintable(error));
+        warnings.append(QStringLiteral("cannot read “%1”: %2").arg(path, error));
         entry->stamp = statStamp;
         return entry;
     }
     entry->stamp = content->stamp;
     entry->kinds = VdirLayout::sniffKinds(content->data);
     auto file = std::make_shared<IcsFile>(parseIcs(content->data, path));
-    for (const QString &line : std::as_const(file->errors))
-        qCWarning(lcCalstore, "calstore: %s", qPrintable(line));
+    warnings += file->errors;
     entry->file = std::move(file);
     return entry;
+}
+
+void warn(const QString &line)
+{
+    qCWarning(lcCalstore, "calstore: %s", qPrintable(line));
+}
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// One field of an image's key, its length first.
+void addField(QByteArray &key, QByteArrayView field)
+{
+    key += QByteArray::number(field.size());
+    key += ':';
+    key += field;
 }
 
 bool recordable(const IndexedFilePtr &file)
 {
     return file && file->file && file->file->isValid();
+}
+
+// What a listing's output depends on besides the collections in their order and their item
+// files (which the image's checksum of the files covers): the command, the root (the
+// identifiers of repeated UIDs name it), the zone data and the device's zone (due dates and
+// event times are shown in local time: its id, the TZ variable and the zone file the system
+// points at), and the program that formats the lines. Our marks on the collections don't count:
+// a collection whose files hold reminders lists them whatever its mark says, and one whose files
+// hold none has none to list.
+QByteArray imageKey(const QString &root, const QByteArray &command)
+{
+    QByteArray key;
+    addField(key, command);
+    addField(key, root.toUtf8());
+    addField(key, IndexFile::readingKey({}));
+    addField(key, qgetenv("TZ"));
+    const auto addStamp = [&key](const QString &path) {
+        const std::optional<FileStamp> stamp = FileStamp::of(path);
+        addField(key, stamp ? QByteArray::number(stamp->modifiedNs) + ' ' +
+                                  QByteArray::number(stamp->changedNs) + ' ' +
+                                  QByteArray::number(stamp->size) + ' ' +
+                                  QByteArray::number(stamp->inode) + ' ' +
+                                  QByteArray::number(stamp->device)
+                            : QByteArrayLiteral("none"));
+    };
+    addStamp(QStringLiteral("/etc/localtime"));
+    addStamp(QCoreApplication::applicationFilePath());
+    return key;
 }
 
 } // namespace
@@ -75,6 +124,7 @@ struct StoreListing::FileJob
     IndexedFilePtr known; // the index's record of the file at this path
     IndexedFilePtr file;
     bool recorded = false; // the file is as the index records it
+    QStringList warnings;  // what reading the file found wrong with it
 };
 
 struct StoreListing::Reading
@@ -85,6 +135,10 @@ struct StoreListing::Reading
     QList<FileJob> jobs;
     QHash<QString, QStringList> holders;
     std::deque<Event> renamed; // series whose identifier is not their UID
+    // For the image of this listing: whether every folder could be described (a folder with a
+    // name that is not ASCII is not), and what reading the files found wrong with them.
+    bool describable = true;
+    QStringList warnings;
 };
 
 // The item files of a collection folder with their stamps, in path order: what
@@ -144,7 +198,7 @@ void StoreListing::readNames(Folder &folder)
                 const QByteArray native =
                     QFile::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
                 std::optional<FileStamp> stamp = FileStamp::of(descriptor, native.constData());
-                files.append({std::move(path), 0, stamp, nullptr, nullptr, false});
+                files.append({std::move(path), 0, stamp, nullptr, nullptr, false, {}});
             }
             // The store keeps a folder's files in path order (as strings, not as bytes).
             std::sort(files.begin(), files.end(),
@@ -160,13 +214,18 @@ void StoreListing::readNames(Folder &folder)
     }
 }
 
-void StoreListing::statNames(Folder &folder, qsizetype begin, qsizetype end)
+void StoreListing::statNames(Folder &folder, qsizetype begin, qsizetype end, QByteArray *described)
 {
     const int descriptor = ::dirfd(folder.dir);
+    FilesWriter writer;
     for (qsizetype i = begin; i < end; ++i) {
         Folder::Name &n = folder.found[i];
         n.stamp = FileStamp::of(descriptor, folder.names.constData() + n.at);
+        if (described && n.stamp)
+            writer.file(folder.nameOf(n), *n.stamp);
     }
+    if (described)
+        *described = IndexFile::checksum(writer.take());
 }
 
 void StoreListing::fillJobs(Folder &folder, qsizetype collection, const Reading &reading,
@@ -207,36 +266,54 @@ void StoreListing::fillJobs(Folder &folder, qsizetype collection, const Reading 
             ++at;
         if (order == 0) {
             const IndexFile::Entry &entry = entries[recorded[at++]];
-            *jobs++ = {entry.path, collection, n.stamp, entry.file, nullptr, false};
+            *jobs++ = {entry.path, collection, n.stamp, entry.file, nullptr, false, {}};
         } else {
-            *jobs++ = {prefix + name, collection, n.stamp, nullptr, nullptr, false};
+            *jobs++ = {prefix + name, collection, n.stamp, nullptr, nullptr, false, {}};
         }
     }
 }
 
-StoreListing::StoreListing(QString root, EntityType kind)
+StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     : m_root(std::move(root))
     , m_kind(kind)
     , m_reading(std::make_shared<Reading>())
+    , m_listedNs(nowNs())
 {
     if (!readableFolder(m_root))
         return;
     m_ok = true;
-    // The index is read and checked while the folders are listed and their files stat'ed.
-    // A listing of reminders takes the files whose events were not recorded as they are (their
-    // reminders are); one of events parses them.
     const bool reminders = m_kind == EntityType::Reminder;
-    QFuture<void> saved = QtConcurrent::run([root = m_root, reading = m_reading.get(), reminders] {
-        reading->entries = reminders ? IndexFile::load(root, true, IndexFile::Detail::Listing)
-                                     : IndexFile::load(root, false, IndexFile::Detail::Events);
-    });
-
+    // The image of the last listing is read while the collections are found.
+    if (!command.isEmpty())
+        m_imagePath = ListingImage::pathFor(m_root, reminders ? QStringLiteral("reminders")
+                                                              : QStringLiteral("events"));
+    QFuture<std::optional<ListingImage>> image;
+    if (!m_imagePath.isEmpty())
+        image = QtConcurrent::run([path = m_imagePath] { return ListingImage::load(path); });
     const QList<VdirLayout::Account> accounts = VdirLayout(m_root).accounts();
     QList<const VdirLayout::Collection *> collections;
     for (const VdirLayout::Account &account : accounts) {
         for (const VdirLayout::Collection &collection : account.collections)
             collections.append(&collection);
     }
+    std::optional<ListingImage> last;
+    if (!m_imagePath.isEmpty()) {
+        m_imageKey = imageKey(m_root, command);
+        last = image.result();
+        if (last && last->key != m_imageKey)
+            last.reset();
+    }
+    // The index is read while the folders are listed and their files stat'ed, unless an image
+    // of the same listing may make it needless: its decoding would take the threads that list.
+    // A listing of reminders takes the files whose events were not recorded as they are (their
+    // reminders are); one of events parses them.
+    const auto readIndex = [root = m_root, reading = m_reading, reminders] {
+        reading->entries = reminders ? IndexFile::load(root, true, IndexFile::Detail::Listing)
+                                     : IndexFile::load(root, false, IndexFile::Detail::Events);
+    };
+    QFuture<void> saved;
+    if (!last)
+        saved = QtConcurrent::run(readIndex);
     std::vector<std::unique_ptr<Folder>> folders;
     folders.reserve(size_t(collections.size()));
     for (const VdirLayout::Collection *collection : std::as_const(collections))
@@ -244,23 +321,54 @@ StoreListing::StoreListing(QString root, EntityType kind)
     QtConcurrent::blockingMap(folders,
                               [](const std::unique_ptr<Folder> &folder) { readNames(*folder); });
     // The stat calls in parts of one size across all folders: a store keeps most of its files
-    // in one or two folders, which one thread each would stat alone.
+    // in one or two folders, which one thread each would stat alone. For the image, each part
+    // describes its files, in the order the folder lists them, by the checksum of what
+    // FilesWriter makes of them; a folder's first part holds its path.
     struct Part
     {
         Folder *folder;
         qsizetype begin;
         qsizetype end;
+        QByteArray described;
     };
     constexpr qsizetype kPartSize = 256;
+    const bool forImage = !m_imagePath.isEmpty();
     QList<Part> parts;
     for (const std::unique_ptr<Folder> &folder : folders) {
+        if (forImage) {
+            FilesWriter writer;
+            writer.folder(QFile::encodeName(folder->path));
+            parts.append({nullptr, 0, 0, IndexFile::checksum(writer.take())});
+        }
         const qsizetype count = folder->dir ? folder->found.size() : 0;
         for (qsizetype begin = 0; begin < count; begin += kPartSize)
-            parts.append({folder.get(), begin, std::min(count, begin + kPartSize)});
+            parts.append({folder.get(), begin, std::min(count, begin + kPartSize), {}});
     }
-    QtConcurrent::blockingMap(
-        parts, [](const Part &part) { statNames(*part.folder, part.begin, part.end); });
-    saved.waitForFinished();
+    QtConcurrent::blockingMap(parts, [forImage](Part &part) {
+        if (part.folder)
+            statNames(*part.folder, part.begin, part.end, forImage ? &part.described : nullptr);
+    });
+    m_reading->describable =
+        std::none_of(folders.cbegin(), folders.cend(),
+                     [](const std::unique_ptr<Folder> &folder) { return folder->listed; });
+    if (forImage && m_reading->describable) {
+        QByteArray digests;
+        for (const Part &part : std::as_const(parts))
+            digests += part.described;
+        m_filesDigest = IndexFile::checksum(digests);
+        // The store looks as it did when the image was made: its output stands, and nothing
+        // is read.
+        if (last && last->standsFor(m_imageKey, m_filesDigest)) {
+            for (const QString &line : std::as_const(last->warnings))
+                warn(line);
+            m_kept = std::move(last);
+            return;
+        }
+    }
+    if (last)
+        readIndex();
+    else
+        saved.waitForFinished();
     const bool indexRead = m_reading->entries.has_value();
     if (!indexRead)
         m_reading->entries.emplace(); // nothing recorded: every file is parsed
@@ -293,8 +401,15 @@ StoreListing::StoreListing(QString root, EntityType kind)
             toParse.append(&job);
         }
     }
-    QtConcurrent::blockingMap(
-        toParse, [](FileJob *job) { job->file = readAndParse(job->path, *job->stamp); });
+    QtConcurrent::blockingMap(toParse, [](FileJob *job) {
+        job->file = readAndParse(job->path, *job->stamp, job->warnings);
+    });
+    // Said in path order, whichever thread read the file.
+    for (const FileJob *job : std::as_const(toParse)) {
+        for (const QString &line : job->warnings)
+            warn(line);
+        m_reading->warnings += job->warnings;
+    }
     m_indexOutdated = !indexRead || used != m_reading->entries->size() ||
                       std::any_of(toParse.cbegin(), toParse.cend(),
                                   [](const FileJob *job) { return recordable(job->file); });
@@ -375,6 +490,36 @@ StoreListing::StoreListing(QString root, EntityType kind)
             m_series.append({series, one.job->file->file});
         }
     }
+}
+
+void StoreListing::save(QList<QByteArray> outputs) const
+{
+    if (m_kept)
+        return; // nothing was read
+    saveIndex();
+    saveImage(std::move(outputs));
+}
+
+void StoreListing::saveImage(QList<QByteArray> outputs) const
+{
+    if (m_imagePath.isEmpty() || !m_reading->describable)
+        return;
+    // The image describes the files as they were stat'ed: a file read as another version (it
+    // changed while it was listed) or gone meanwhile leaves the next listing to find out.
+    ListingImage image;
+    for (const FileJob &job : std::as_const(m_reading->jobs)) {
+        if (!job.stamp)
+            continue;
+        if (!job.file || !sameFile(job.file->stamp, *job.stamp))
+            return;
+        image.newestFileNs = std::max(image.newestFileNs, job.stamp->modifiedNs);
+    }
+    image.key = m_imageKey;
+    image.filesDigest = m_filesDigest;
+    image.listedNs = m_listedNs;
+    image.warnings = m_reading->warnings;
+    image.outputs = std::move(outputs);
+    image.save(m_imagePath);
 }
 
 void StoreListing::saveIndex() const

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "ListingImage.h"
+
 #include "platform/calstore/IndexFile.h"
 
 #include <QList>
@@ -33,15 +35,24 @@ struct ListedSeries
 // are what the store's own queries go through (same order, same identifiers). A reminder taken
 // from the index holds only what a listing shows (identifiers, title, completed, due date); a
 // series is whole.
+//
+// With a `command` (what is listed, with its arguments) the listing keeps its output in an image
+// (ListingImage): a listing of the same command that finds the store as it was takes the output
+// from there and reads no record.
 class StoreListing
 {
 public:
     // Reads the items of `kind` of the store at `root`, a clean absolute path
     // (CalendarStore::rootPath()).
-    StoreListing(QString root, EntityType kind);
+    StoreListing(QString root, EntityType kind, QByteArray command = {});
 
     // False when the root could not be read.
     bool ok() const { return m_ok; }
+    // The outputs that the last listing of the command passed to save(), when the store is as
+    // that listing found it (and the lists below are empty); else null.
+    const QList<QByteArray> *keptOutputs() const { return m_kept ? &m_kept->outputs : nullptr; }
+    // After the output: saveIndex(), and the image of this listing with its `outputs`.
+    void save(QList<QByteArray> outputs) const;
     // The items of the kind read; the other list is empty.
     const QList<ListedReminder> &reminders() const { return m_reminders; }
     const QList<ListedSeries> &series() const { return m_series; }
@@ -58,7 +69,9 @@ private:
     // after (the stat calls of all folders run side by side, in parts of the same size).
     struct Folder;
     static void readNames(Folder &folder);
-    static void statNames(Folder &folder, qsizetype begin, qsizetype end);
+    // Stats the folder's names from `begin` to `end`; with `described`, puts there the checksum
+    // of them with their stamps (as FilesWriter puts them).
+    static void statNames(Folder &folder, qsizetype begin, qsizetype end, QByteArray *described);
     // Writes the folder's files in path order from `jobs` on, each with the index's record of
     // its path.
     static void fillJobs(Folder &folder, qsizetype collection, const Reading &reading,
@@ -71,6 +84,12 @@ private:
     QList<ListedSeries> m_series;
     bool m_ok = false;
     bool m_indexOutdated = false;
+    qint64 m_listedNs = 0; // when the listing began
+    QString m_imagePath;   // empty: no image
+    QByteArray m_imageKey;
+    QByteArray m_filesDigest;
+    std::optional<ListingImage> m_kept;
+    void saveImage(QList<QByteArray> outputs) const;
 };
 
 } // namespace jv::calstore

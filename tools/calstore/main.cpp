@@ -86,6 +86,13 @@ public:
         m_text += QLatin1Char('\n');
     }
     qsizetype size() const { return m_text.size(); }
+    // The line added last, encoded as takeUtf8 encodes.
+    QByteArray lastLineUtf8() const
+    {
+        const qsizetype at = m_text.lastIndexOf(QLatin1Char('\n'), m_text.size() - 2) + 1;
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        return encoder.encode(QStringView(m_text).sliced(at));
+    }
     // Whole lines only, so that no character is split; encoded as QTextStream encodes (a lone
     // surrogate becomes U+FFFD, where QString::toUtf8 would write "?").
     QByteArray takeUtf8()
@@ -247,43 +254,67 @@ int listCalendars(CalendarStore &store)
     return 0;
 }
 
+// Writes an output a listing kept.
+int writeKept(const QByteArray &output)
+{
+    flushOutput();
+    writeOut(output);
+    std::fflush(stdout);
+    return 0;
+}
+
 // What the store's reminder fetch lists, read through the index kept between runs, without
-// opening a connection; the index is brought up to date after the output.
+// opening a connection; the index is brought up to date after the output. The listing's image
+// keeps both forms, with and without the completed reminders.
 int listReminders(const CalendarStore &store, bool all)
 {
     // Kept to the end of the process on purpose: freeing tens of thousands of records takes
     // longer than the listing, and the process ends right after it.
     static const StoreListing *const kept =
-        new StoreListing(store.rootPath(), EntityType::Reminder);
+        new StoreListing(store.rootPath(), EntityType::Reminder, "reminders");
     const StoreListing &listing = *kept;
     if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the reminders"));
+    if (const QList<QByteArray> *outputs = listing.keptOutputs(); outputs && outputs->size() == 2)
+        return writeKept(outputs->at(all ? 0 : 1));
     // Formatted in blocks on several threads (a due date in local time takes a zone
     // conversion), written in order.
     const QList<ListedReminder> &reminders = listing.reminders();
     constexpr qsizetype kBlock = 256;
-    QList<QByteArray> blocks((reminders.size() + kBlock - 1) / kBlock);
+    struct Block
+    {
+        QByteArray all;
+        QByteArray open;
+    };
+    QList<Block> blocks((reminders.size() + kBlock - 1) / kBlock);
     QList<qsizetype> indexes(blocks.size());
     std::iota(indexes.begin(), indexes.end(), 0);
     QtConcurrent::blockingMap(indexes, [&](qsizetype block) {
         const DeviceZoneScope zone; // one look at the device's zone for the block
         Lines lines;
+        QByteArray open;
         const qsizetype end = std::min(reminders.size(), (block + 1) * kBlock);
         for (qsizetype i = block * kBlock; i < end; ++i) {
             const Reminder &reminder = *reminders[i].record;
-            if (reminder.isCompleted && !all)
-                continue;
             lines.add({reminders[i].identifier,
                        reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"),
                        formatComponents(reminder.dueDateComponents), reminder.title});
+            // The open reminders' lines, as the whole lines of the block are.
+            if (!reminder.isCompleted)
+                open += lines.lastLineUtf8();
         }
-        blocks[block] = lines.takeUtf8();
+        blocks[block] = {lines.takeUtf8(), std::move(open)};
     });
     flushOutput();
-    for (const QByteArray &block : std::as_const(blocks))
-        writeOut(block);
+    QByteArray allText;
+    QByteArray openText;
+    for (const Block &block : std::as_const(blocks)) {
+        allText += block.all;
+        openText += block.open;
+    }
+    writeOut(all ? allText : openText);
     std::fflush(stdout);
-    listing.saveIndex();
+    listing.save({allText, openText});
     return 0;
 }
 
@@ -305,10 +336,16 @@ int listEvents(const CalendarStore &store, const QString &fromText, const QStrin
     const QDateTime end = to->moment();
     if (!start.isValid() || !end.isValid() || !(start < end))
         return 0; // an empty window, as the store answers it
-    static const StoreListing *const kept = new StoreListing(store.rootPath(), EntityType::Event);
+    // The image keeps the output of the last window listed.
+    static const StoreListing *const kept =
+        new StoreListing(store.rootPath(), EntityType::Event,
+                         "events " + start.toString(Qt::ISODateWithMs).toUtf8() + ' ' +
+                             end.toString(Qt::ISODateWithMs).toUtf8());
     const StoreListing &listing = *kept;
     if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the events"));
+    if (const QList<QByteArray> *outputs = listing.keptOutputs(); outputs && outputs->size() == 1)
+        return writeKept(outputs->first());
     // On the threads that read the listing; kept, as the listing is.
     static OccurrenceCache *const cache = new OccurrenceCache(QThreadPool::globalInstance());
     OccurrenceCache::Query query(*cache, start, end);
@@ -318,12 +355,13 @@ int listEvents(const CalendarStore &store, const QString &fromText, const QStrin
     if (occurrences.size() > limits::kMaxOccurrencesPerWindow)
         occurrences.resize(limits::kMaxOccurrencesPerWindow);
     const DeviceZoneScope zone;
+    Lines lines;
     for (const Event &event : std::as_const(occurrences))
-        printLine({event.calendarItemIdentifier, formatEventTime(event, event.startDate),
+        lines.add({event.calendarItemIdentifier, formatEventTime(event, event.startDate),
                    formatEventTime(event, event.endDate), event.title});
-    flushOutput();
-    std::fflush(stdout);
-    listing.saveIndex();
+    const QByteArray text = lines.takeUtf8();
+    writeKept(text);
+    listing.save({text});
     return 0;
 }
 

@@ -1183,9 +1183,18 @@ void IndexFile::save(const QString &root, const IndexState &state, const ReadOpt
 void IndexFile::save(const QString &root, const QList<Entry> &entries, const ReadOptions &options)
 {
     const QString path = pathFor(root);
-    if (!Paths::ensureFolder(Paths::cacheFolder()))
-        return;
-    const QByteArray data = serialize(root, entries, options);
+    QString error;
+    if (!replaceCacheFile(path, serialize(root, entries, options), &error))
+        qCWarning(lcCalstore, "calstore: cannot write the index “%s”: %s", qPrintable(path),
+                  qPrintable(error));
+}
+
+bool IndexFile::replaceCacheFile(const QString &path, const QByteArray &data, QString *error)
+{
+    if (!Paths::ensureFolder(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("cannot make its folder");
+        return false;
+    }
     // A program that ended in the middle of a save left its temporary file; a save takes
     // seconds at most, so one untouched for minutes is nobody's.
     const QFileInfo target(path);
@@ -1202,18 +1211,18 @@ void IndexFile::save(const QString &root, const QList<Entry> &entries, const Rea
     QTemporaryFile file(path + QStringLiteral(".XXXXXX.tmp"));
     file.setAutoRemove(false);
     if (!file.open() || file.write(data) != data.size() || !file.flush()) {
-        qCWarning(lcCalstore, "calstore: cannot write the index “%s”: %s", qPrintable(path),
-                  qPrintable(file.errorString()));
+        *error = file.errorString();
         file.remove();
-        return;
+        return false;
     }
     file.close();
     if (::rename(QFile::encodeName(file.fileName()).constData(),
                  QFile::encodeName(path).constData()) != 0) {
-        qCWarning(lcCalstore, "calstore: cannot write the index “%s”: %s", qPrintable(path),
-                  qPrintable(qt_error_string(errno)));
+        *error = qt_error_string(errno);
         file.remove();
+        return false;
     }
+    return true;
 }
 
 } // namespace jv::calstore

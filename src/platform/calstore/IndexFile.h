@@ -84,6 +84,10 @@ public:
     static void save(const QString &root, const IndexState &state, const ReadOptions &options = {});
     static void save(const QString &root, const QList<Entry> &entries,
                      const ReadOptions &options = {});
+
+    // Puts `data` in place of the cache file at `path` (its folder made when missing) as one
+    // whole version, or says why not in `error`.
+    static bool replaceCacheFile(const QString &path, const QByteArray &data, QString *error);
 };
 
 } // namespace jv::calstore

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The `calstore reminders` and `calstore events` commands read through the index kept between
-// runs: their output must be exactly what a store connection lists, after any change another
-// program made, with or without a usable index.
+// runs, and print the output they kept when the store is as they found it: their output must be
+// exactly what a store connection lists, after any change another program made, with or without
+// a usable index or kept output.
 
 #include "testmain/TestMain.h"
 
@@ -16,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <sys/time.h>
 
@@ -167,11 +169,19 @@ class TestCalstoreTool : public QObject
         QByteArray err;
     };
 
-    Run calstore(const QStringList &arguments) const
+    QString imagePath(const QString &kind) const
+    {
+        return m_toolCache + "/" + QFileInfo(indexPath()).fileName() + "." + kind + "-listing";
+    }
+
+    Run calstore(const QStringList &arguments, const QString &zone = {},
+                 const QString &cache = {}) const
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("JORVANE_CACHE_DIR", m_toolCache);
+        environment.insert("JORVANE_CACHE_DIR", cache.isEmpty() ? m_toolCache : cache);
+        if (!zone.isEmpty())
+            environment.insert("TZ", zone);
         process.setProcessEnvironment(environment);
         process.start(QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore"),
                       QStringList({"--root", m_root}) + arguments);
@@ -367,6 +377,12 @@ private slots:
             writeFile(indexPath(), bytes);
             setIndexTime();
         };
+        // These rows are about the index: the kept outputs would stand in for it.
+        if (QStringList({"no index", "flip", "truncate", "version", "root", "garbage"})
+                .contains(change)) {
+            QFile::remove(imagePath("reminders"));
+            QFile::remove(imagePath("events"));
+        }
         if (change == "no index") {
             QVERIFY(QFile::remove(indexPath()));
         } else if (change == "replace") {
@@ -425,6 +441,144 @@ private slots:
         QCOMPARE(events.out, expectedEvents());
         // And again, from the index just written.
         compareListings();
+    }
+
+    // Every row lists (which keeps the outputs), changes something, and lists again: the output
+    // is what a listing without a kept output or an index prints.
+    void keptOutputStandsOnlyForTheSameStore_data()
+    {
+        QTest::addColumn<QString>("change");
+        // The second listing of reminders, and of events, prints the kept output.
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<bool>("keptEvents");
+
+        QTest::newRow("nothing changed") << "" << true << true;
+        QTest::newRow("lists reordered") << "order" << false << false;
+        QTest::newRow("another zone") << "zone" << false << false;
+        QTest::newRow("kept output with a flipped bit") << "flip" << false << false;
+        QTest::newRow("kept output cut short") << "truncate" << false << false;
+        QTest::newRow("not a kept output") << "garbage" << false << false;
+        QTest::newRow("file changed just before the first listing") << "fresh" << false << false;
+        QTest::newRow("another event window") << "window" << true << false;
+    }
+
+    void keptOutputStandsOnlyForTheSameStore()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, kept);
+        QFETCH(bool, keptEvents);
+        if (change == "fresh") // changed now: not trusted for two seconds
+            writeFile(tasks() + "/f.ics", vtodo("f-1", "Fresh", "DUE:20260312T080000Z\n"));
+        const QStringList reminders = {"reminders", "--all"};
+        QStringList events = QStringList({"events"}) + kWindow;
+        const Run first = calstore(reminders);
+        const Run firstEvents = calstore(events);
+        QCOMPARE(first.exitCode, 0);
+        QCOMPARE(firstEvents.exitCode, 0);
+        // The kept outputs' own times put back, to see whether the next listing writes them.
+        const struct timeval earlier[2] = {{1800000000, 0}, {1800000000, 0}};
+        for (const QString &kind : {QStringLiteral("reminders"), QStringLiteral("events")}) {
+            QVERIFY2(QFile::exists(imagePath(kind)), qPrintable(kind));
+            QVERIFY(::utimes(QFile::encodeName(imagePath(kind)).constData(), earlier) == 0);
+        }
+        const auto damage = [&](const std::function<QByteArray(QByteArray)> &how) {
+            for (const QString &kind : {QStringLiteral("reminders"), QStringLiteral("events")}) {
+                writeFile(imagePath(kind), how(readFile(imagePath(kind))));
+                QVERIFY(::utimes(QFile::encodeName(imagePath(kind)).constData(), earlier) == 0);
+            }
+        };
+        QString zone;
+        if (change == "order") {
+            QVERIFY(QFile::remove(tasks() + "/order")); // from first in its account to last
+        } else if (change == "zone") {
+            zone = "Asia/Tokyo";
+        } else if (change == "flip") {
+            damage([](QByteArray bytes) {
+                bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
+                return bytes;
+            });
+        } else if (change == "truncate") {
+            damage([](QByteArray bytes) { return bytes.left(bytes.size() - 40); });
+        } else if (change == "garbage") {
+            damage([](QByteArray) { return QByteArray(4096, 'x'); });
+        } else if (change == "window") {
+            events = {"events", "2026-03-20", "2026-03-30"};
+        }
+
+        const Run second = calstore(reminders, zone);
+        const Run secondEvents = calstore(events, zone);
+        const QString elsewhere = m_dir->path() + "/emptycache";
+        QDir(elsewhere).removeRecursively();
+        const Run unkept = calstore(reminders, zone, elsewhere);
+        const Run unkeptEvents = calstore(events, zone, elsewhere);
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(second.out, unkept.out);
+        QCOMPARE(secondEvents.exitCode, 0);
+        QCOMPARE(secondEvents.out, unkeptEvents.out);
+        if (kept) // it says what the listing it keeps said of the files
+            QCOMPARE(second.err, first.err);
+        if (zone.isEmpty()) {
+            QCOMPARE(second.out, expected(true));
+        } else {
+            QVERIFY(second.out != first.out); // the due times are shown in Tokyo's time
+        }
+        if (change == "window")
+            QVERIFY(secondEvents.out != firstEvents.out);
+        // A kept output that stood is not written again; one that did not is made anew.
+        QCOMPARE(QFileInfo(imagePath("reminders")).lastModified().toSecsSinceEpoch() == 1800000000,
+                 kept);
+        QCOMPARE(QFileInfo(imagePath("events")).lastModified().toSecsSinceEpoch() == 1800000000,
+                 keptEvents);
+        // And the outputs kept now stand for the store as it is.
+        if (change != "fresh") {
+            QCOMPARE(calstore(reminders, zone).out, unkept.out);
+            QCOMPARE(calstore({"reminders"}, zone).out,
+                     calstore({"reminders"}, zone, elsewhere).out);
+            QCOMPARE(calstore(events, zone).out, unkeptEvents.out);
+        }
+    }
+
+    // Listings side by side, while another program changes a file between them: each prints
+    // the store as one listing of it would, and what they keep stands for the store at the end.
+    void listingsSideBySide()
+    {
+        QCOMPARE(calstore({"reminders", "--all"}).exitCode, 0);
+        for (int round = 0; round < 3; ++round) {
+            const QByteArray title = "Round " + QByteArray::number(round);
+            writeFile(tasks() + "/c.ics", vtodo("c-1", title));
+            age(tasks() + "/c.ics");
+            const QByteArray want = expected(true);
+            QList<std::shared_ptr<QProcess>> processes;
+            for (int i = 0; i < 4; ++i) {
+                auto process = std::make_shared<QProcess>();
+                QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+                environment.insert("JORVANE_CACHE_DIR", m_toolCache);
+                process->setProcessEnvironment(environment);
+                process->start(QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore"),
+                               {"--root", m_root, "reminders", "--all"});
+                processes.append(process);
+            }
+            for (const auto &process : std::as_const(processes)) {
+                QVERIFY(process->waitForFinished(120000));
+                QCOMPARE(process->exitCode(), 0);
+                QCOMPARE(process->readAllStandardOutput(), want);
+            }
+            QCOMPARE(calstore({"reminders", "--all"}).out, want);
+        }
+    }
+
+    // A cache folder that cannot be made: every listing reads the files, lists them, and says
+    // that it could keep nothing.
+    void listsWithoutACacheFolder()
+    {
+        const QString blocked = m_dir->path() + "/blocked";
+        writeFile(blocked, "a file where the cache folder would be");
+        for (int round = 0; round < 2; ++round) {
+            const Run run = calstore({"reminders", "--all"}, {}, blocked + "/cache");
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(run.out, expected(true));
+            QVERIFY2(run.err.contains("cannot write the listing"), run.err.constData());
+        }
     }
 
     // The index the command writes serves the store as well as its own: the store parses only

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "platform/AtomicFile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace jv::calstore {
+
+// The output of one listing kept between runs with what it was made from: a listing whose
+// store looks exactly as it did then prints what it printed, without reading a record.
+//
+// `key` says what was listed and under what (the root, the command and its window, the zone
+// data, the device's zone, the program itself); `filesDigest` is a checksum of the collection
+// folders in their order, each with every item file in it and its whole stamp, in the order the
+// folder lists them, as `FilesWriter` puts them (StoreListing takes it
+// in parts, side by side, and the checksum of the parts' checksums). An image is used only
+// when both are what the new listing finds, and when no file was changed in the two seconds
+// before the listing that made it began (a file changed in place within the clock tick it was
+// read in keeps its stamp). A damaged image, or one of another version, is not used.
+struct ListingImage
+{
+    static constexpr quint32 kVersion = 1;
+
+    QByteArray key;
+    QByteArray filesDigest;
+    // The newest modification time among the files, and the time the listing that made the
+    // image began (both nanoseconds since the epoch).
+    qint64 newestFileNs = 0;
+    qint64 listedNs = 0;
+    // What the listing said on stderr about files it could not read, one line each.
+    QStringList warnings;
+    // What it printed: one text per form of the command (all reminders and the open ones, say).
+    // In a parsed image they are views of the data parsed, which the image holds.
+    QList<QByteArray> outputs;
+
+    // Whether the image may stand for a listing that found `key` and files of `digest`.
+    bool standsFor(const QByteArray &currentKey, const QByteArray &digest) const;
+
+    QByteArray serialize() const;
+    // nullopt when the data is not a whole image of this version.
+    static std::optional<ListingImage> parse(QByteArray data);
+
+    // Where the image of the listings of `kind` ("reminders", "events") of a root is kept.
+    static QString pathFor(const QString &root, const QString &kind);
+    // Reading and writing never fail loudly: an image that cannot be read is made again, one
+    // that cannot be written is logged.
+    static std::optional<ListingImage> load(const QString &path);
+    void save(const QString &path) const;
+
+private:
+    QByteArray m_parsed; // what `outputs` are views of
+};
+
+// Puts the item files of a listing one after another in the form ListingImage::filesDigest is
+// taken of: each folder's path, then its files' names and stamps, every field marked and with
+// its length first.
+class FilesWriter
+{
+public:
+    void folder(QByteArrayView path);
+    void file(QByteArrayView name, const FileStamp &stamp);
+    QByteArray take() { return std::move(m_bytes); }
+
+private:
+    QByteArray m_bytes;
+};
+
+} // namespace jv::calstore
