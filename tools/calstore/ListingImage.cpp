@@ -67,15 +67,15 @@ private:
 
 } // namespace
 
-bool ListingImage::standsFor(const QByteArray &currentKey, const QByteArray &digest) const
+bool ListingImage::standsFor(const QByteArray &currentKey, const QByteArray &digests) const
 {
-    return newestFileNs < listedNs - kRacyWindowNs && key == currentKey && filesDigest == digest;
+    return newestFileNs < listedNs - kRacyWindowNs && key == currentKey && folderDigests == digests;
 }
 
 QByteArray ListingImage::serialize() const
 {
     QByteArray out;
-    qsizetype size = 64 + key.size() + filesDigest.size();
+    qsizetype size = 64 + key.size() + folderDigests.size();
     for (const QByteArray &output : outputs)
         size += 8 + output.size();
     out.reserve(size + IndexFile::kChecksumSize);
@@ -84,7 +84,7 @@ QByteArray ListingImage::serialize() const
     put(out, newestFileNs);
     put(out, listedNs);
     putBytes(out, key);
-    putBytes(out, filesDigest);
+    putBytes(out, folderDigests);
     put(out, quint32(warnings.size()));
     for (const QString &warning : warnings)
         putBytes(out, warning.toUtf8());
@@ -110,7 +110,7 @@ std::optional<ListingImage> ListingImage::parse(QByteArray data)
     quint32 count = 0;
     if (!reader.get(version) || version != kVersion || !reader.get(image.newestFileNs) ||
         !reader.get(image.listedNs) || !reader.bytes(image.key) ||
-        !reader.bytes(image.filesDigest) || !reader.get(count))
+        !reader.bytes(image.folderDigests) || !reader.get(count))
         return std::nullopt;
     for (quint32 i = 0; i < count; ++i) {
         QByteArray warning;

@@ -16,10 +16,11 @@ namespace jv::calstore {
 // store looks exactly as it did then prints what it printed, without reading a record.
 //
 // `key` says what was listed and under what (the root, the command and its window, the zone
-// data, the device's zone, the program itself); `filesDigest` is a checksum of the collection
-// folders in their order, each with every item file in it and its whole stamp, in the order the
-// folder lists them, as `FilesWriter` puts them (StoreListing takes it
-// in parts, side by side, and the checksum of the parts' checksums). An image is used only
+// data, the device's zone, the program itself); `folderDigests` describes the collection
+// folders in their order, each by a checksum of its path and of every item file in it with its
+// whole stamp, in the order the folder lists them, as `FilesWriter` puts them (StoreListing
+// takes it of the files in parts, side by side, and then of the path and the parts' checksums).
+// An image is used only
 // when both are what the new listing finds, and when no file was changed in the two seconds
 // before the listing that made it began (a file changed in place within the clock tick it was
 // read in keeps its stamp). A damaged image, or one of another version, is not used.
@@ -28,7 +29,7 @@ struct ListingImage
     static constexpr quint32 kVersion = 1;
 
     QByteArray key;
-    QByteArray filesDigest;
+    QByteArray folderDigests; // IndexFile::kChecksumSize bytes for each folder
     // The newest modification time among the files, and the time the listing that made the
     // image began (both nanoseconds since the epoch).
     qint64 newestFileNs = 0;
@@ -39,8 +40,8 @@ struct ListingImage
     // In a parsed image they are views of the data parsed, which the image holds.
     QList<QByteArray> outputs;
 
-    // Whether the image may stand for a listing that found `key` and files of `digest`.
-    bool standsFor(const QByteArray &currentKey, const QByteArray &digest) const;
+    // Whether the image may stand for a listing that found `key` and folders of `digests`.
+    bool standsFor(const QByteArray &currentKey, const QByteArray &digests) const;
 
     QByteArray serialize() const;
     // nullopt when the data is not a whole image of this version.

@@ -11,10 +11,13 @@
 #include <QFileInfo>
 #include <QFuture>
 #include <QHash>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -177,6 +180,16 @@ struct StoreListing::Folder
     QList<Name> found;
     // A folder with a name that is not ASCII: listed and stat'ed by VdirLayout's rules.
     std::optional<QList<FileJob>> listed;
+    // The ranges of `found` stat'ed together, each with what it describes for the image.
+    struct Part
+    {
+        qsizetype begin;
+        qsizetype end;
+        QByteArray described;
+    };
+    QList<Part> parts;
+    std::atomic<qsizetype> partsLeft = 0;
+    QByteArray digest; // the folder for the image (ListingImage::folderDigests)
 };
 
 void StoreListing::readNames(Folder &folder)
@@ -311,64 +324,104 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
         reading->entries = reminders ? IndexFile::load(root, true, IndexFile::Detail::Listing)
                                      : IndexFile::load(root, false, IndexFile::Detail::Events);
     };
-    QFuture<void> saved;
-    if (!last)
-        saved = QtConcurrent::run(readIndex);
     std::vector<std::unique_ptr<Folder>> folders;
     folders.reserve(size_t(collections.size()));
     for (const VdirLayout::Collection *collection : std::as_const(collections))
         folders.push_back(std::make_unique<Folder>(collection->path));
-    QtConcurrent::blockingMap(folders,
-                              [](const std::unique_ptr<Folder> &folder) { readNames(*folder); });
-    // The stat calls in parts of one size across all folders: a store keeps most of its files
-    // in one or two folders, which one thread each would stat alone. For the image, each part
-    // describes its files, in the order the folder lists them, by the checksum of what
-    // FilesWriter makes of them; a folder's first part holds its path.
-    struct Part
-    {
-        Folder *folder;
-        qsizetype begin;
-        qsizetype end;
-        QByteArray described;
-    };
-    constexpr qsizetype kPartSize = 256;
+    // The image's checksum of each folder: a folder found otherwise has the index read at once,
+    // on the thread that found it, while the other folders are still listed.
     const bool forImage = !m_imagePath.isEmpty();
-    QList<Part> parts;
-    for (const std::unique_ptr<Folder> &folder : folders) {
-        if (forImage) {
-            FilesWriter writer;
-            writer.folder(QFile::encodeName(folder->path));
-            parts.append({nullptr, 0, 0, IndexFile::checksum(writer.take())});
+    const qsizetype digestSize = IndexFile::kChecksumSize;
+    if (last && last->folderDigests.size() != qsizetype(folders.size()) * digestSize)
+        last.reset();
+    const QByteArray expected = last ? last->folderDigests : QByteArray();
+    QFuture<void> saved;
+    if (!last)
+        saved = QtConcurrent::run(readIndex);
+
+    // Each folder is listed on a thread of the pool, and its files are stat'ed there in parts of
+    // one size as soon as it is: a store keeps most of its files in one or two folders, which
+    // one thread each would stat alone, and the small folders' files need not wait for the
+    // large folders' listings. For the image, each part describes its files, in the order the
+    // folder lists them, by the checksum of what FilesWriter makes of them, and the folder is
+    // described by the checksum of its path and its parts' checksums.
+    QThreadPool *const pool = QThreadPool::globalInstance();
+    // Shared with the tasks, so that the last one may still hold it after the wait is over.
+    struct Tasks
+    {
+        std::atomic<qsizetype> pending;
+        QSemaphore finished;
+        std::atomic<bool> indexWanted = false;
+        void finishOne()
+        {
+            if (pending.fetch_sub(1) == 1)
+                finished.release();
         }
-        const qsizetype count = folder->dir ? folder->found.size() : 0;
-        for (qsizetype begin = 0; begin < count; begin += kPartSize)
-            parts.append({folder.get(), begin, std::min(count, begin + kPartSize), {}});
+    };
+    const auto tasks = std::make_shared<Tasks>();
+    tasks->pending = qsizetype(folders.size());
+    const auto folderDone = [forImage, expected, digestSize, tasks, readIndex](Folder &folder,
+                                                                               qsizetype index) {
+        if (!forImage)
+            return;
+        FilesWriter writer;
+        writer.folder(QFile::encodeName(folder.path));
+        QByteArray digests = IndexFile::checksum(writer.take());
+        for (const Folder::Part &part : std::as_const(folder.parts))
+            digests += part.described;
+        folder.digest = IndexFile::checksum(digests);
+        if (!expected.isEmpty() &&
+            folder.digest != expected.sliced(index * digestSize, digestSize) &&
+            !tasks->indexWanted.exchange(true))
+            readIndex();
+    };
+    for (qsizetype i = 0; i < qsizetype(folders.size()); ++i) {
+        Folder *const folder = folders[size_t(i)].get();
+        pool->start([folder, i, forImage, pool, tasks, folderDone] {
+            readNames(*folder);
+            constexpr qsizetype kPartSize = 256;
+            const qsizetype count = folder->dir ? folder->found.size() : 0;
+            for (qsizetype begin = 0; begin < count; begin += kPartSize)
+                folder->parts.append({begin, std::min(count, begin + kPartSize), {}});
+            // Counted before the folder's own task ends, so that the count never reaches zero
+            // while parts are still to come.
+            tasks->pending += folder->parts.size();
+            folder->partsLeft = folder->parts.size();
+            if (folder->parts.isEmpty())
+                folderDone(*folder, i);
+            for (Folder::Part &part : folder->parts) {
+                pool->start([folder, i, &part, forImage, tasks, folderDone] {
+                    statNames(*folder, part.begin, part.end, forImage ? &part.described : nullptr);
+                    if (folder->partsLeft.fetch_sub(1) == 1)
+                        folderDone(*folder, i);
+                    tasks->finishOne();
+                });
+            }
+            tasks->finishOne();
+        });
     }
-    QtConcurrent::blockingMap(parts, [forImage](Part &part) {
-        if (part.folder)
-            statNames(*part.folder, part.begin, part.end, forImage ? &part.described : nullptr);
-    });
+    if (!folders.empty())
+        tasks->finished.acquire();
     m_reading->describable =
         std::none_of(folders.cbegin(), folders.cend(),
                      [](const std::unique_ptr<Folder> &folder) { return folder->listed; });
     if (forImage && m_reading->describable) {
-        QByteArray digests;
-        for (const Part &part : std::as_const(parts))
-            digests += part.described;
-        m_filesDigest = IndexFile::checksum(digests);
+        for (const std::unique_ptr<Folder> &folder : folders)
+            m_folderDigests += folder->digest;
         // The store looks as it did when the image was made: its output stands, and nothing
         // is read.
-        if (last && last->standsFor(m_imageKey, m_filesDigest)) {
+        if (last && last->standsFor(m_imageKey, m_folderDigests)) {
             for (const QString &line : std::as_const(last->warnings))
                 warn(line);
             m_kept = std::move(last);
             return;
         }
     }
-    if (last)
-        readIndex();
-    else
+    if (!last)
         saved.waitForFinished();
+    else if (!tasks->indexWanted)
+        readIndex(); // every folder as the image has it, but the image does not stand
+
     const bool indexRead = m_reading->entries.has_value();
     if (!indexRead)
         m_reading->entries.emplace(); // nothing recorded: every file is parsed
@@ -496,8 +549,11 @@ void StoreListing::save(QList<QByteArray> outputs) const
 {
     if (m_kept)
         return; // nothing was read
+    // Side by side: the index takes far longer to write.
+    QFuture<void> image = QtConcurrent::run(
+        [this, outputs = std::move(outputs)]() mutable { saveImage(std::move(outputs)); });
     saveIndex();
-    saveImage(std::move(outputs));
+    image.waitForFinished();
 }
 
 void StoreListing::saveImage(QList<QByteArray> outputs) const
@@ -515,7 +571,7 @@ void StoreListing::saveImage(QList<QByteArray> outputs) const
         image.newestFileNs = std::max(image.newestFileNs, job.stamp->modifiedNs);
     }
     image.key = m_imageKey;
-    image.filesDigest = m_filesDigest;
+    image.folderDigests = m_folderDigests;
     image.listedNs = m_listedNs;
     image.warnings = m_reading->warnings;
     image.outputs = std::move(outputs);

@@ -87,7 +87,7 @@ private:
     qint64 m_listedNs = 0; // when the listing began
     QString m_imagePath;   // empty: no image
     QByteArray m_imageKey;
-    QByteArray m_filesDigest;
+    QByteArray m_folderDigests;
     std::optional<ListingImage> m_kept;
     void saveImage(QList<QByteArray> outputs) const;
 };

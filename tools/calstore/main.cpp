@@ -86,13 +86,6 @@ public:
         m_text += QLatin1Char('\n');
     }
     qsizetype size() const { return m_text.size(); }
-    // The line added last, encoded as takeUtf8 encodes.
-    QByteArray lastLineUtf8() const
-    {
-        const qsizetype at = m_text.lastIndexOf(QLatin1Char('\n'), m_text.size() - 2) + 1;
-        QStringEncoder encoder(QStringEncoder::Utf8);
-        return encoder.encode(QStringView(m_text).sliced(at));
-    }
     // Whole lines only, so that no character is split; encoded as QTextStream encodes (a lone
     // surrogate becomes U+FFFD, where QString::toUtf8 would write "?").
     QByteArray takeUtf8()
@@ -292,18 +285,23 @@ int listReminders(const CalendarStore &store, bool all)
     QtConcurrent::blockingMap(indexes, [&](qsizetype block) {
         const DeviceZoneScope zone; // one look at the device's zone for the block
         Lines lines;
-        QByteArray open;
         const qsizetype end = std::min(reminders.size(), (block + 1) * kBlock);
         for (qsizetype i = block * kBlock; i < end; ++i) {
             const Reminder &reminder = *reminders[i].record;
             lines.add({reminders[i].identifier,
                        reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"),
                        formatComponents(reminder.dueDateComponents), reminder.title});
-            // The open reminders' lines, as the whole lines of the block are.
-            if (!reminder.isCompleted)
-                open += lines.lastLineUtf8();
         }
-        blocks[block] = {lines.takeUtf8(), std::move(open)};
+        blocks[block].all = lines.takeUtf8();
+        // The open reminders' lines: the field after the first TAB says (a field holds none).
+        const QByteArrayView text = blocks[block].all;
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype lineEnd = text.indexOf('\n', at) + 1;
+            const QByteArrayView line = text.sliced(at, lineEnd - at);
+            if (line.sliced(line.indexOf('\t') + 1).startsWith("open\t"))
+                blocks[block].open += line;
+            at = lineEnd;
+        }
     });
     flushOutput();
     QByteArray allText;
