@@ -190,6 +190,7 @@ struct StoreListing::Folder
     QList<Part> parts;
     std::atomic<qsizetype> partsLeft = 0;
     QByteArray digest; // the folder for the image (ListingImage::folderDigests)
+    std::atomic<bool> done = false; // `digest` is there
 };
 
 void StoreListing::readNames(Folder &folder)
@@ -309,15 +310,6 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
         for (const VdirLayout::Collection &collection : account.collections)
             collections.append(&collection);
     }
-    std::optional<ListingImage> last;
-    if (!m_imagePath.isEmpty()) {
-        m_imageKey = imageKey(m_root, command);
-        last = image.result();
-        if (last && last->key != m_imageKey)
-            last.reset();
-    }
-    // The index is read while the folders are listed and their files stat'ed, unless an image
-    // of the same listing may make it needless: its decoding would take the threads that list.
     // A listing of reminders takes the files whose events were not recorded as they are (their
     // reminders are); one of events parses them.
     const auto readIndex = [root = m_root, reading = m_reading, reminders] {
@@ -328,16 +320,6 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     folders.reserve(size_t(collections.size()));
     for (const VdirLayout::Collection *collection : std::as_const(collections))
         folders.push_back(std::make_unique<Folder>(collection->path));
-    // The image's checksum of each folder: a folder found otherwise has the index read at once,
-    // on the thread that found it, while the other folders are still listed.
-    const bool forImage = !m_imagePath.isEmpty();
-    const qsizetype digestSize = IndexFile::kChecksumSize;
-    if (last && last->folderDigests.size() != qsizetype(folders.size()) * digestSize)
-        last.reset();
-    const QByteArray expected = last ? last->folderDigests : QByteArray();
-    QFuture<void> saved;
-    if (!last)
-        saved = QtConcurrent::run(readIndex);
 
     // Each folder is listed on a thread of the pool, and its files are stat'ed there in parts of
     // one size as soon as it is: a store keeps most of its files in one or two folders, which
@@ -345,12 +327,21 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     // large folders' listings. For the image, each part describes its files, in the order the
     // folder lists them, by the checksum of what FilesWriter makes of them, and the folder is
     // described by the checksum of its path and its parts' checksums.
+    //
+    // The index is read alongside unless an image of the same listing may make it needless (its
+    // decoding would take the threads that list): then it is read as soon as a folder is found
+    // otherwise than the image has it, on the thread that found it.
+    const bool forImage = !m_imagePath.isEmpty();
+    const qsizetype digestSize = IndexFile::kChecksumSize;
     QThreadPool *const pool = QThreadPool::globalInstance();
     // Shared with the tasks, so that the last one may still hold it after the wait is over.
     struct Tasks
     {
         std::atomic<qsizetype> pending;
         QSemaphore finished;
+        // The image's checksums of the folders, once it is read and of this listing.
+        QByteArray expected;
+        std::atomic<bool> expectedReady = false;
         std::atomic<bool> indexWanted = false;
         void finishOne()
         {
@@ -360,8 +351,10 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     };
     const auto tasks = std::make_shared<Tasks>();
     tasks->pending = qsizetype(folders.size());
-    const auto folderDone = [forImage, expected, digestSize, tasks, readIndex](Folder &folder,
-                                                                               qsizetype index) {
+    const auto differs = [tasks, digestSize](const Folder &folder, qsizetype index) {
+        return folder.digest != tasks->expected.sliced(index * digestSize, digestSize);
+    };
+    const auto folderDone = [forImage, tasks, readIndex, differs](Folder &folder, qsizetype index) {
         if (!forImage)
             return;
         FilesWriter writer;
@@ -370,9 +363,10 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
         for (const Folder::Part &part : std::as_const(folder.parts))
             digests += part.described;
         folder.digest = IndexFile::checksum(digests);
-        if (!expected.isEmpty() &&
-            folder.digest != expected.sliced(index * digestSize, digestSize) &&
-            !tasks->indexWanted.exchange(true))
+        // Either this task sees the image's checksums, or the thread that sets them sees this
+        // folder done (and compares it).
+        folder.done = true;
+        if (tasks->expectedReady && differs(folder, index) && !tasks->indexWanted.exchange(true))
             readIndex();
     };
     for (qsizetype i = 0; i < qsizetype(folders.size()); ++i) {
@@ -400,6 +394,29 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
             tasks->finishOne();
         });
     }
+
+    // The image, read while the collections were found and the folders are listed.
+    std::optional<ListingImage> last;
+    if (forImage) {
+        m_imageKey = imageKey(m_root, command);
+        last = image.result();
+        if (last && (last->key != m_imageKey ||
+                     last->folderDigests.size() != qsizetype(folders.size()) * digestSize))
+            last.reset();
+    }
+    QFuture<void> saved;
+    if (last) {
+        tasks->expected = last->folderDigests;
+        tasks->expectedReady = true;
+        const bool found = std::any_of(folders.cbegin(), folders.cend(), [&](const auto &folder) {
+            return folder->done && differs(*folder, &folder - folders.data());
+        });
+        if (found && !tasks->indexWanted.exchange(true))
+            saved = QtConcurrent::run(readIndex);
+    } else {
+        tasks->indexWanted = true;
+        saved = QtConcurrent::run(readIndex);
+    }
     if (!folders.empty())
         tasks->finished.acquire();
     m_reading->describable =
@@ -417,11 +434,10 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
             return;
         }
     }
-    if (!last)
-        saved.waitForFinished();
-    else if (!tasks->indexWanted)
+    if (!tasks->indexWanted.exchange(true))
         readIndex(); // every folder as the image has it, but the image does not stand
-
+    else
+        saved.waitForFinished(); // (a reading on a listing thread is over with the listing)
     const bool indexRead = m_reading->entries.has_value();
     if (!indexRead)
         m_reading->entries.emplace(); // nothing recorded: every file is parsed
