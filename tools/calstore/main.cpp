@@ -256,9 +256,25 @@ int writeKept(const QByteArray &output)
     return 0;
 }
 
+// The lines of open reminders among the lines of `text`: the field after the first TAB says
+// (no field holds one).
+QByteArray openLines(QByteArrayView text)
+{
+    QByteArray open;
+    open.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        const qsizetype lineEnd = text.indexOf('\n', at) + 1;
+        const QByteArrayView line = text.sliced(at, lineEnd - at);
+        if (line.sliced(line.indexOf('\t') + 1).startsWith("open\t"))
+            open += line;
+        at = lineEnd;
+    }
+    return open;
+}
+
 // What the store's reminder fetch lists, read through the index kept between runs, without
 // opening a connection; the index is brought up to date after the output. The listing's image
-// keeps both forms, with and without the completed reminders.
+// keeps the lines of all reminders; those of the open ones are taken from them.
 int listReminders(const CalendarStore &store, bool all)
 {
     // Kept to the end of the process on purpose: freeing tens of thousands of records takes
@@ -268,18 +284,13 @@ int listReminders(const CalendarStore &store, bool all)
     const StoreListing &listing = *kept;
     if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the reminders"));
-    if (const QList<QByteArray> *outputs = listing.keptOutputs(); outputs && outputs->size() == 2)
-        return writeKept(outputs->at(all ? 0 : 1));
+    if (const QList<QByteArray> *outputs = listing.keptOutputs(); outputs && outputs->size() == 1)
+        return writeKept(all ? outputs->first() : openLines(outputs->first()));
     // Formatted in blocks on several threads (a due date in local time takes a zone
     // conversion), written in order.
     const QList<ListedReminder> &reminders = listing.reminders();
     constexpr qsizetype kBlock = 256;
-    struct Block
-    {
-        QByteArray all;
-        QByteArray open;
-    };
-    QList<Block> blocks((reminders.size() + kBlock - 1) / kBlock);
+    QList<QByteArray> blocks((reminders.size() + kBlock - 1) / kBlock);
     QList<qsizetype> indexes(blocks.size());
     std::iota(indexes.begin(), indexes.end(), 0);
     QtConcurrent::blockingMap(indexes, [&](qsizetype block) {
@@ -292,27 +303,15 @@ int listReminders(const CalendarStore &store, bool all)
                        reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"),
                        formatComponents(reminder.dueDateComponents), reminder.title});
         }
-        blocks[block].all = lines.takeUtf8();
-        // The open reminders' lines: the field after the first TAB says (a field holds none).
-        const QByteArrayView text = blocks[block].all;
-        for (qsizetype at = 0; at < text.size();) {
-            const qsizetype lineEnd = text.indexOf('\n', at) + 1;
-            const QByteArrayView line = text.sliced(at, lineEnd - at);
-            if (line.sliced(line.indexOf('\t') + 1).startsWith("open\t"))
-                blocks[block].open += line;
-            at = lineEnd;
-        }
+        blocks[block] = lines.takeUtf8();
     });
     flushOutput();
     QByteArray allText;
-    QByteArray openText;
-    for (const Block &block : std::as_const(blocks)) {
-        allText += block.all;
-        openText += block.open;
-    }
-    writeOut(all ? allText : openText);
+    for (const QByteArray &block : std::as_const(blocks))
+        allText += block;
+    writeOut(all ? allText : openLines(allText));
     std::fflush(stdout);
-    listing.save({allText, openText});
+    listing.save({allText});
     return 0;
 }
 
