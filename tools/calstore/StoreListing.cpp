@@ -7,7 +7,6 @@
 #include "platform/calstore/VdirLayout.h"
 
 #include <QCoreApplication>
-
 #include <QFileInfo>
 #include <QFuture>
 #include <QHash>

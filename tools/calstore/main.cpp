@@ -247,8 +247,8 @@ int listCalendars(CalendarStore &store)
     return 0;
 }
 
-// Writes an output a listing kept.
-int writeKept(const QByteArray &output)
+// Writes a listing's whole output after what waits to be written.
+int writeListing(const QByteArray &output)
 {
     flushOutput();
     writeOut(output);
@@ -285,7 +285,7 @@ int listReminders(const CalendarStore &store, bool all)
     if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the reminders"));
     if (const QList<QByteArray> *outputs = listing.keptOutputs(); outputs && outputs->size() == 1)
-        return writeKept(all ? outputs->first() : openLines(outputs->first()));
+        return writeListing(all ? outputs->first() : openLines(outputs->first()));
     // Formatted in blocks on several threads (a due date in local time takes a zone
     // conversion), written in order.
     const QList<ListedReminder> &reminders = listing.reminders();
@@ -342,7 +342,7 @@ int listEvents(const CalendarStore &store, const QString &fromText, const QStrin
     if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the events"));
     if (const QList<QByteArray> *outputs = listing.keptOutputs(); outputs && outputs->size() == 1)
-        return writeKept(outputs->first());
+        return writeListing(outputs->first());
     // On the threads that read the listing; kept, as the listing is.
     static OccurrenceCache *const cache = new OccurrenceCache(QThreadPool::globalInstance());
     OccurrenceCache::Query query(*cache, start, end);
@@ -357,7 +357,7 @@ int listEvents(const CalendarStore &store, const QString &fromText, const QStrin
         lines.add({event.calendarItemIdentifier, formatEventTime(event, event.startDate),
                    formatEventTime(event, event.endDate), event.title});
     const QByteArray text = lines.takeUtf8();
-    writeKept(text);
+    writeListing(text);
     listing.save({text});
     return 0;
 }
