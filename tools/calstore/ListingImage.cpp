@@ -75,10 +75,7 @@ bool ListingImage::standsFor(const QByteArray &currentKey, const QByteArray &dig
 QByteArray ListingImage::serialize() const
 {
     QByteArray out;
-    qsizetype size = 64 + key.size() + folderDigests.size();
-    for (const QByteArray &output : outputs)
-        size += 8 + output.size();
-    out.reserve(size + IndexFile::kChecksumSize);
+    out.reserve(64 + key.size() + folderDigests.size() + output.size() + IndexFile::kChecksumSize);
     out.append(kMagic, sizeof kMagic);
     put(out, kVersion);
     put(out, newestFileNs);
@@ -88,9 +85,7 @@ QByteArray ListingImage::serialize() const
     put(out, quint32(warnings.size()));
     for (const QString &warning : warnings)
         putBytes(out, warning.toUtf8());
-    put(out, quint32(outputs.size()));
-    for (const QByteArray &output : outputs)
-        putBytes(out, output);
+    putBytes(out, output);
     out.append(IndexFile::checksum(out));
     return out;
 }
@@ -118,15 +113,7 @@ std::optional<ListingImage> ListingImage::parse(QByteArray data)
             return std::nullopt;
         image.warnings.append(QString::fromUtf8(warning));
     }
-    if (!reader.get(count))
-        return std::nullopt;
-    for (quint32 i = 0; i < count; ++i) {
-        QByteArray output;
-        if (!reader.bytes(output))
-            return std::nullopt;
-        image.outputs.append(std::move(output));
-    }
-    if (!reader.atEnd())
+    if (!reader.bytes(image.output) || !reader.atEnd())
         return std::nullopt;
     return image;
 }

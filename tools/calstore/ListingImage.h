@@ -26,7 +26,7 @@ namespace jv::calstore {
 // read in keeps its stamp). A damaged image, or one of another version, is not used.
 struct ListingImage
 {
-    static constexpr quint32 kVersion = 1;
+    static constexpr quint32 kVersion = 2;
 
     QByteArray key;
     QByteArray folderDigests; // IndexFile::kChecksumSize bytes for each folder
@@ -36,9 +36,8 @@ struct ListingImage
     qint64 listedNs = 0;
     // What the listing said on stderr about files it could not read, one line each.
     QStringList warnings;
-    // What it printed: one text per form of the command (all reminders and the open ones, say).
-    // In a parsed image they are views of the data parsed, which the image holds.
-    QList<QByteArray> outputs;
+    // What it printed. In a parsed image, a view of the data parsed, which the image holds.
+    QByteArray output;
 
     // Whether the image may stand for a listing that found `key` and folders of `digests`.
     bool standsFor(const QByteArray &currentKey, const QByteArray &digests) const;
@@ -55,7 +54,7 @@ struct ListingImage
     void save(const QString &path) const;
 
 private:
-    QByteArray m_parsed; // what `outputs` are views of
+    QByteArray m_parsed; // what `output` is a view of
 };
 
 // Puts the item files of a listing one after another in the form ListingImage::filesDigest is

@@ -560,18 +560,18 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     }
 }
 
-void StoreListing::save(QList<QByteArray> outputs) const
+void StoreListing::save(QByteArray output) const
 {
     if (m_kept)
         return; // nothing was read
     // Side by side: the index takes far longer to write.
     QFuture<void> image = QtConcurrent::run(
-        [this, outputs = std::move(outputs)]() mutable { saveImage(std::move(outputs)); });
+        [this, output = std::move(output)]() mutable { saveImage(std::move(output)); });
     saveIndex();
     image.waitForFinished();
 }
 
-void StoreListing::saveImage(QList<QByteArray> outputs) const
+void StoreListing::saveImage(QByteArray output) const
 {
     if (m_imagePath.isEmpty() || !m_reading->describable)
         return;
@@ -589,7 +589,7 @@ void StoreListing::saveImage(QList<QByteArray> outputs) const
     image.folderDigests = m_folderDigests;
     image.listedNs = m_listedNs;
     image.warnings = m_reading->warnings;
-    image.outputs = std::move(outputs);
+    image.output = std::move(output);
     image.save(m_imagePath);
 }
 

@@ -48,11 +48,11 @@ public:
 
     // False when the root could not be read.
     bool ok() const { return m_ok; }
-    // The outputs that the last listing of the command passed to save(), when the store is as
+    // The output that the last listing of the command passed to save(), when the store is as
     // that listing found it (and the lists below are empty); else null.
-    const QList<QByteArray> *keptOutputs() const { return m_kept ? &m_kept->outputs : nullptr; }
-    // After the output: saveIndex(), and the image of this listing with its `outputs`.
-    void save(QList<QByteArray> outputs) const;
+    const QByteArray *keptOutput() const { return m_kept ? &m_kept->output : nullptr; }
+    // After the output: saveIndex(), and the image of this listing with its `output`.
+    void save(QByteArray output) const;
     // The items of the kind read; the other list is empty.
     const QList<ListedReminder> &reminders() const { return m_reminders; }
     const QList<ListedSeries> &series() const { return m_series; }
@@ -89,7 +89,7 @@ private:
     QByteArray m_imageKey;
     QByteArray m_folderDigests;
     std::optional<ListingImage> m_kept;
-    void saveImage(QList<QByteArray> outputs) const;
+    void saveImage(QByteArray output) const;
 };
 
 } // namespace jv::calstore

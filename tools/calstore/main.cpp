@@ -284,8 +284,8 @@ int listReminders(const CalendarStore &store, bool all)
     const StoreListing &listing = *kept;
     if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the reminders"));
-    if (const QList<QByteArray> *outputs = listing.keptOutputs(); outputs && outputs->size() == 1)
-        return writeListing(all ? outputs->first() : openLines(outputs->first()));
+    if (const QByteArray *output = listing.keptOutput())
+        return writeListing(all ? *output : openLines(*output));
     // Formatted in blocks on several threads (a due date in local time takes a zone
     // conversion), written in order.
     const QList<ListedReminder> &reminders = listing.reminders();
@@ -311,7 +311,7 @@ int listReminders(const CalendarStore &store, bool all)
         allText += block;
     writeOut(all ? allText : openLines(allText));
     std::fflush(stdout);
-    listing.save({allText});
+    listing.save(allText);
     return 0;
 }
 
@@ -341,8 +341,8 @@ int listEvents(const CalendarStore &store, const QString &fromText, const QStrin
     const StoreListing &listing = *kept;
     if (!listing.ok())
         return fail(kFailed, QStringLiteral("cannot read the events"));
-    if (const QList<QByteArray> *outputs = listing.keptOutputs(); outputs && outputs->size() == 1)
-        return writeListing(outputs->first());
+    if (const QByteArray *output = listing.keptOutput())
+        return writeListing(*output);
     // On the threads that read the listing; kept, as the listing is.
     static OccurrenceCache *const cache = new OccurrenceCache(QThreadPool::globalInstance());
     OccurrenceCache::Query query(*cache, start, end);
@@ -358,7 +358,7 @@ int listEvents(const CalendarStore &store, const QString &fromText, const QStrin
                    formatEventTime(event, event.endDate), event.title});
     const QByteArray text = lines.takeUtf8();
     writeListing(text);
-    listing.save({text});
+    listing.save(text);
     return 0;
 }
 
