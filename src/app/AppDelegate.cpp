@@ -22,6 +22,7 @@
 #include "OpenRequests.h"
 #include "ServicesProvider.h"
 #include "SessionWatcher.h"
+#include "ShownWindowLog.h"
 #include "SettingsMigration.h"
 #include "SingleInstance.h"
 #include "StoreAccess.h"
@@ -111,6 +112,7 @@ void AppDelegate::willFinishLaunching(SingleInstance *instance)
     if (instance)
         connect(instance, &SingleInstance::argumentsReceived, this,
                 &AppDelegate::handleOpenRequest);
+    ShownWindowLog::installIfLogged();
     launchStep("launch: open requests of other instances are answered");
 }
 

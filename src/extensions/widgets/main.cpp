@@ -7,6 +7,7 @@
 #include "extensions/widgets/WidgetHost.h"
 #include "platform/LocalZone.h"
 #include "platform/Paths.h"
+#include "platform/ProgramInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,17 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = jv::ProgramInfo::answer(
+            argc, argv, "jorvane-widgets",
+            "usage: jorvane-widgets\n"
+            "       jorvane-widgets --render KIND --family F [--config c.json] [--scheme dark] "
+            "--out f.png\n"
+            "       jorvane-widgets --dump-timeline|--dump-links KIND --family F [--config "
+            "c.json]\n"
+            "       jorvane-widgets --dump-items --list L --view 0-3\n"
+            "       jorvane-widgets --gallery\n"
+            "Without options: shows the configured desktop widgets (one host per user).\n"))
+        return *status;
     jv::LocalZone::pin();
     {
         QStringList early;
