@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLoggingCategory>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
@@ -137,22 +138,29 @@ void print(const QString &html, QPagedPaintDevice &device)
     painter.scale(device.logicalDpiX() / kLayoutDpi, device.logicalDpiY() / kLayoutDpi);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, Qt::black);
+    // The pages chosen in the print dialog, all without a choice.
+    const QPageRanges chosen = device.pageRanges();
     double top = 0;
     bool first = true;
+    int number = 0;
     for (const double end : pageEnds(document, area.height())) {
+        const double pageTop = top;
+        top = end;
+        ++number;
+        if (!chosen.isEmpty() && !chosen.contains(number))
+            continue;
         if (!first)
             device.newPage();
         first = false;
-        const QRectF page(0, top, area.width(), end - top);
+        const QRectF page(0, pageTop, area.width(), end - pageTop);
         painter.save();
-        painter.translate(0, -top);
+        painter.translate(0, -pageTop);
         painter.setClipRect(page);
         // Lines are drawn where they meet the clip, and a PDF keeps a clipped text: the line
         // that ends the page before must not touch this one's.
         context.clip = page.adjusted(0, 0.5, 0, -0.5);
         document.documentLayout()->draw(&painter, context);
         painter.restore();
-        top = end;
     }
     painter.end();
 }

@@ -6,10 +6,12 @@
 #include "rendering/PagePrinter.h"
 #include "rendering/TaskRendering.h"
 
+#include <QPageRanges>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -176,6 +178,31 @@ private slots:
         }
         // The section title goes with the first task.
         QCOMPARE(pageOf.value(QStringLiteral("Section")), pageOf.value(QStringLiteral("Title0")));
+    }
+
+    // The pages chosen in the print dialog are printed, and those alone.
+    void chosenPagesOnly()
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2")));
+        PagePrinter::print(listPage(30), QMarginsF(50, 50, 50, 50), printer);
+        QSet<QString> titles;
+        int pages = 0;
+        for (const Word &word : pdfWords(pdf)) {
+            pages = std::max(pages, word.page + 1);
+            if (word.text.startsWith(QStringLiteral("Title")))
+                titles.insert(word.text);
+        }
+        QCOMPARE(pages, 1);
+        QVERIFY(!titles.isEmpty());
+        QVERIFY2(!titles.contains(QStringLiteral("Title0")) &&
+                     !titles.contains(QStringLiteral("Title29")),
+                 qPrintable(QStringList(titles.cbegin(), titles.cend()).join(u' ')));
     }
 
     // A row taller than a page is cut between its lines, and every line is printed.
