@@ -145,12 +145,12 @@ std::optional<QString> write(const QDate &day, const QList<ReportItem> &rows)
     // Rows another computer or program added since the day was read stay in the file, and so
     // do the lines this program cannot read (a stray quote, a field too many): they are the
     // user's rows all the same. Only a row of an identifier written now replaces them.
-    QList<ReportItem> written = rows;
-    const auto writes = [&written](const QString &identifier) {
-        return std::any_of(written.cbegin(), written.cend(), [&identifier](const ReportItem &item) {
+    const auto writes = [&rows](const QString &identifier) {
+        return std::any_of(rows.cbegin(), rows.cend(), [&identifier](const ReportItem &item) {
             return item.identifier == identifier;
         });
     };
+    QList<ReportItem> written = rows;
     const FileContents onDisk = readFile(path);
     for (const ReportItem &row : onDisk.rows) {
         if (!writes(row.identifier))
