@@ -61,6 +61,7 @@ QList<double> pageEnds(const QTextDocument &document, double pageHeight)
     // space up to the next line meets the page, so the cut goes at a line's top.
     QList<double> lineTops;
     bool previousBackground = false;
+    bool previousRowStart = false;
     double sectionTop = 0;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const QRectF box = layout->blockBoundingRect(block);
@@ -71,8 +72,11 @@ QList<double> pageEnds(const QTextDocument &document, double pageHeight)
             sectionTop = box.top();
             rowStarts.append(box.top());
         }
-        if (startsRow(block))
+        // A title that is a mark itself goes with the mark before it.
+        const bool rowStart = startsRow(block) && !previousRowStart;
+        if (rowStart)
             rowStarts.append(previousBackground ? sectionTop : box.top());
+        previousRowStart = rowStart;
         previousBackground = background;
         if (const QTextLayout *lines = block.layout()) {
             const double top = lines->position().y();

@@ -6,6 +6,7 @@
 #include "rendering/PagePrinter.h"
 #include "rendering/TaskRendering.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QPageRanges>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -14,6 +15,8 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <memory>
 
@@ -203,6 +206,69 @@ private slots:
         QVERIFY2(!titles.contains(QStringLiteral("Title0")) &&
                      !titles.contains(QStringLiteral("Title29")),
                  qPrintable(QStringList(titles.cbegin(), titles.cend()).join(u' ')));
+    }
+
+    // A task titled with a mark character keeps its title with its mark: the page ends
+    // before the mark, not between the two.
+    void aTitleThatIsAMarkStaysWithItsMark()
+    {
+        QList<PageEntry> entries;
+        for (int i = 0; i < 3; ++i) {
+            JVItem item = task(QStringLiteral("m%1").arg(i));
+            item.title = TaskRendering::rowMarks().first();
+            entries.append(PageEntry::ofItem(item));
+        }
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setTextWidth(600);
+        document.setHtml(
+            TaskRendering::printStringsForSections(QStringLiteral("Heading"), {}, entries, {})
+                .htmlString);
+        // The blocks holding a mark alone: of each task its mark, then its title.
+        QList<double> tops;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            if (block.text() == TaskRendering::rowMarks().first())
+                tops.append(document.documentLayout()->blockBoundingRect(block).top());
+        }
+        QCOMPARE(tops.size(), 6);
+        // A page whose bottom falls just below the second task's title.
+        const QList<double> ends = PagePrinter::pageEnds(document, tops.at(3) + 1);
+        QVERIFY(ends.size() >= 2);
+        QCOMPARE(ends.first(), tops.at(2));
+    }
+
+    // A section title goes to the page of its first task: a page that would end just after
+    // the title ends before it.
+    void aSectionTitleGoesWithItsFirstRow()
+    {
+        JVItem before = task(QStringLiteral("b"));
+        before.title = QStringLiteral("Before");
+        JVItem first = task(QStringLiteral("f"));
+        first.title = QStringLiteral("First");
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setTextWidth(600);
+        document.setHtml(
+            TaskRendering::printStringsForSections(QStringLiteral("Heading"), {},
+                                                   {PageEntry::ofItem(before),
+                                                    PageEntry::section(QStringLiteral("Section")),
+                                                    PageEntry::ofItem(first)},
+                                                   {})
+                .htmlString);
+        double sectionTop = -1;
+        double firstMarkTop = -1;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            const double top = document.documentLayout()->blockBoundingRect(block).top();
+            if (block.text() == QLatin1String("Section"))
+                sectionTop = top;
+            if (sectionTop >= 0 && firstMarkTop < 0 &&
+                TaskRendering::rowMarks().contains(block.text()))
+                firstMarkTop = top;
+        }
+        QVERIFY(sectionTop > 0 && firstMarkTop > sectionTop);
+        const QList<double> ends = PagePrinter::pageEnds(document, firstMarkTop + 1);
+        QVERIFY(ends.size() >= 2);
+        QCOMPARE(ends.first(), sectionTop);
     }
 
     // A row taller than a page is cut between its lines, and every line is printed.
