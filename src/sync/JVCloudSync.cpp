@@ -6,6 +6,7 @@
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/ListDictionary.h"
 #include "model/NotificationNames.h"
@@ -13,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
+#include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
@@ -25,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSysInfo>
 
 #include <utility>
@@ -568,7 +569,7 @@ QString JVCloudSync::lastSyncText(const QString &category) const
     if (date.typeId() != QMetaType::QDateTime)
         return device.toString();
     return device.toString() + QStringLiteral(". ") +
-           QLocale().toString(date.toDateTime().toLocalTime(), QLocale::ShortFormat);
+           JVFormatter::shared().dateTimeFormatter().string(date.toDateTime().toLocalTime());
 }
 
 // --- per-item data

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -258,6 +259,129 @@ private:
         QVERIFY2(run.output.contains("terminated"), run.output.constData());
     }
 
+    // --- printing to a PDF file through the print dialog, as a user does
+
+    // The visible windows whose name matches `pattern`.
+    static QStringList windowsNamed(Run &run, const QString &pattern)
+    {
+        QByteArray found;
+        run.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                     QStringLiteral("--name"), pattern},
+                    &found);
+        return QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    // Waits for a visible window of that name other than those of `besides` and gives it the
+    // keyboard; its id, or none.
+    static QString focusWindow(Run &run, const QString &pattern, const QStringList &besides = {})
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000) {
+            for (const QString &id : windowsNamed(run, pattern)) {
+                if (!besides.contains(id) &&
+                    run.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}))
+                    return id;
+            }
+            QTest::qWait(100);
+        }
+        return {};
+    }
+
+    struct PdfWord
+    {
+        QString text;
+        double height = 0;
+    };
+
+    // The words of the PDF with their heights in points (pdftotext -bbox); none while the file
+    // is missing or not complete.
+    static QList<PdfWord> pdfWords(const QString &pdf)
+    {
+        if (!QFileInfo::exists(pdf))
+            return {};
+        QProcess run;
+        run.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        if (!run.waitForFinished(60000) || run.exitCode() != 0)
+            return {};
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"[\\d.]+\" yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" "
+                           "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        QList<PdfWord> words;
+        for (const QRegularExpressionMatch &match :
+             word.globalMatch(QString::fromUtf8(run.readAllStandardOutput())))
+            words.append({match.captured(3).replace(QStringLiteral("&quot;"), QStringLiteral("\"")),
+                          match.captured(2).toDouble() - match.captured(1).toDouble()});
+        return words;
+    }
+
+    // Waits until the PDF holds every word of the titles; then every word of them is 9 pt
+    // high or more and no word of the page is under 6 pt.
+    static void expectReadablePdf(const QString &pdf, const QStringList &titles)
+    {
+        QStringList wanted;
+        for (const QString &title : titles)
+            wanted += title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QList<PdfWord> words;
+        const auto holdsAll = [&] {
+            QSet<QString> texts;
+            for (const PdfWord &word : std::as_const(words))
+                texts.insert(word.text);
+            return std::all_of(wanted.cbegin(), wanted.cend(),
+                               [&texts](const QString &text) { return texts.contains(text); });
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!holdsAll() && waited.elapsed() < 60000) {
+            QTest::qWait(200);
+            words = pdfWords(pdf);
+        }
+        QString all;
+        for (const PdfWord &word : std::as_const(words))
+            all += QStringLiteral("%1 (%2 pt) ").arg(word.text).arg(word.height, 0, 'f', 1);
+        QVERIFY2(holdsAll(), qPrintable(all));
+        for (const PdfWord &word : std::as_const(words)) {
+            QVERIFY2(word.height >= 6, qPrintable(all));
+            if (wanted.contains(word.text))
+                QVERIFY2(word.height >= 9, qPrintable(all));
+        }
+    }
+
+    // The program in its own X server without a print server: the print dialog offers
+    // "Print to File (PDF)", into "print.pdf" of the home folder.
+    void startForPrinting(Run &run, const QString &calendarRoot)
+    {
+        qputenv("CUPS_SERVER", run.home.filePath(QStringLiteral("no-print-server")).toUtf8());
+        startInOwnServer(run, calendarRoot);
+        qunsetenv("CUPS_SERVER");
+    }
+
+    // The open print dialog confirmed with Return; the PDF file it writes.
+    QString confirmPrintDialog(Run &run, const QStringList &besides = {})
+    {
+        const QString pdf = run.path("home") + QStringLiteral("/print.pdf");
+        QFile::remove(pdf);
+        const QString dialog = focusWindow(run, QStringLiteral("^Print"), besides);
+        if (dialog.isEmpty())
+            return {};
+        run.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        return pdf;
+    }
+
+    // File > Print... of the main window, the print options confirmed, then the print dialog.
+    QString printFromTheFileMenu(Run &run)
+    {
+        if (focusWindow(run, QStringLiteral("^Jorvane$")).isEmpty())
+            return {};
+        run.xdotool({QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("Down"),
+                     QStringLiteral("Down"), QStringLiteral("Return")});
+        const QString options = focusWindow(run, QStringLiteral("^Print"));
+        if (options.isEmpty())
+            return {};
+        run.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        return confirmPrintDialog(run, {options});
+    }
+
 private slots:
     void init() { QVERIFY(QFile::exists(program())); }
 
@@ -484,6 +608,120 @@ private slots:
         terminate(run);
         // The event file is the other program's: read, never written.
         QCOMPARE(lineOf(series, QStringLiteral("SUMMARY")), QStringLiteral("SUMMARY:Noon walk"));
+    }
+
+    // File > Print... of the task list and of the board, each to a PDF file: the task titles
+    // are 9 pt and more, no word is under 6 pt, whatever the printer's resolution.
+    void printedPagesAreReadable_data()
+    {
+        QTest::addColumn<bool>("board");
+        QTest::newRow("task list") << false;
+        QTest::newRow("board") << true;
+    }
+
+    void printedPagesAreReadable()
+    {
+        QFETCH(bool, board);
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        startForPrinting(run, vdir.root());
+        QVERIFY(!focusWindow(run, QStringLiteral("^Jorvane$")).isEmpty());
+        if (board)
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
+        const QString pdf = printFromTheFileMenu(run);
+        QVERIFY2(!pdf.isEmpty(), "no print dialog");
+        expectReadablePdf(pdf, {QStringLiteral("Buy oat milk"),
+                                QStringLiteral("Six lemons for the tart"),
+                                QStringLiteral("Draft the quarterly report")});
+        if (QTest::currentTestFailed())
+            return;
+        // The board prints its items without the list's section titles.
+        bool sectionTitle = false;
+        for (const PdfWord &word : pdfWords(pdf))
+            sectionTitle = sectionTitle || word.text == QLatin1String("Due");
+        QCOMPARE(sectionTitle, !board);
+        terminate(run);
+    }
+
+    // Today's report day file has a row another computer wrote with a bare inch mark before
+    // two good rows. A task completed today, Window > Reports, the day left and come back to,
+    // then the sheet's Print button: the PDF shows the two good rows and the completed task,
+    // readable, and the file still holds every row and the unreadable line.
+    void aReportPrintsAndKeepsTheRowsOfItsDayFile()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString lemons = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        Run run;
+        homeEnvironment(run);
+        const QString dayFile =
+            run.path("data") + QStringLiteral("/jorvane/Documents/Reports/data/") +
+            QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv");
+        QVERIFY(QDir().mkpath(QFileInfo(dayFile).absolutePath()));
+        const QString completed =
+            QString::number(jv::toReferenceSeconds(QDateTime::currentDateTime().addSecs(-60)));
+        const QString bad = QStringLiteral("\"x1\",\"Measure the 27\" screen\",\"Work\",\"L1\","
+                                           "1A2B3C,%1,0,false,\".\",\".\"")
+                                .arg(completed);
+        const QString ferns = QStringLiteral("\"r1\",\"Water the ferns\",\"Home\",\"L1\",1A2B3C,"
+                                             "%1,0,false,\".\",\".\"")
+                                  .arg(completed);
+        const QString plumber =
+            QStringLiteral("\"r2\",\"Call the plumber, then \"\"Bob\"\"\",\"Home\",\"L1\",1A2B3C,"
+                           "%1,0,false,\".\",\".\"")
+                .arg(completed);
+        {
+            QFile file(dayFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QStringLiteral("Identifier,Title,Calendar Title,Calendar Identifier,"
+                                      "Calendar Color,Completion Date,Priority,isExchange,Notes,"
+                                      "Subtasks\n%1\n%2\n%3\n")
+                           .arg(bad, ferns, plumber)
+                           .toUtf8());
+        }
+        startForPrinting(run, vdir.root());
+        selectTask(run, QStringLiteral("5f1c2a11-lemons"));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Return")}));
+        QTRY_COMPARE_WITH_TIMEOUT(lineOf(lemons, QStringLiteral("STATUS")),
+                                  QStringLiteral("STATUS:COMPLETED"), 30000);
+
+        QVERIFY(!focusWindow(run, QStringLiteral("^Jorvane$")).isEmpty());
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("alt+w"), QStringLiteral("Down"),
+                             QStringLiteral("Down"), QStringLiteral("Return")}));
+        const QString sheet = focusWindow(run, QStringLiteral("^Reports"));
+        QVERIFY2(!sheet.isEmpty(), run.output.constData());
+        const auto fileText = [&dayFile] {
+            QFile file(dayFile);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        // The completed task joins the day's rows on disk.
+        QTRY_VERIFY_WITH_TIMEOUT(fileText().contains(QLatin1String("Six lemons for the tart")),
+                                 30000);
+        // In the table, the day before and back: the day is read again.
+        QVERIFY(run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), sheet,
+                             QStringLiteral("280"), QStringLiteral("400"), QStringLiteral("click"),
+                             QStringLiteral("1")}));
+        QVERIFY(
+            run.xdotool({QStringLiteral("key"), QStringLiteral("Left"), QStringLiteral("Right")}));
+        // The Print button: Tab steps the ranges, so the focus goes back from the table over the
+        // arrows, the close button and "More".
+        for (int step = 0; step < 6; ++step)
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+        const QString pdf = confirmPrintDialog(run);
+        QVERIFY2(!pdf.isEmpty(), "no print dialog");
+        expectReadablePdf(pdf, {QStringLiteral("Water the ferns"),
+                                QStringLiteral("Call the plumber, then \"Bob\""),
+                                QStringLiteral("Six lemons for the tart")});
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(
+            run.waitFor(QRegularExpression(QStringLiteral("Skipped line 2 of the report file")),
+                        30000),
+            run.output.constData());
+        const QString text = fileText();
+        for (const QString &line : {bad, ferns, plumber})
+            QVERIFY2(text.contains(line + QLatin1Char('\n')), qPrintable(text));
+        terminate(run);
     }
 };
 

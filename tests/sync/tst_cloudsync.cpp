@@ -10,9 +10,11 @@
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVData.h"
 #include "model/DeviceDefaults.h"
+#include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
+#include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
 #include "sync/CloudTrigger.h"
 #include "sync/JVCloudSync.h"
@@ -139,7 +141,7 @@ private slots:
         QCOMPARE(device().objectForKey(QStringLiteral("syncOthersDate")).toDateTime(), kNow);
         QCOMPARE(m_sync->lastSyncText(QStringLiteral("others")),
                  QStringLiteral("this-computer. ") +
-                     QLocale().toString(kNow.toLocalTime(), QLocale::ShortFormat));
+                     JVFormatter::shared().dateTimeFormatter().string(kNow));
         // No temporary file is left beside it.
         QCOMPARE(QDir(m_root.path() + QStringLiteral("/Documents/Settings"))
                      .entryList(QDir::Files | QDir::Hidden),
