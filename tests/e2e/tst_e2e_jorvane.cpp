@@ -261,31 +261,19 @@ private:
 
     // --- printing to a PDF file through the print dialog, as a user does
 
-    // The visible windows whose name matches `pattern`.
-    static QStringList windowsNamed(Run &run, const QString &pattern)
+    // Waits until the program shows the window NAME after `from` bytes of its output and
+    // gives it the keyboard; its native identifier, or 0.
+    static quint64 focusShown(Run &run, const QString &name, qsizetype from = 0)
     {
-        QByteArray found;
-        run.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                     QStringLiteral("--name"), pattern},
-                    &found);
-        return QString::fromLatin1(found).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const quint64 window = run.shownWindow(name, from);
+        return window != 0 && run.desktop.activate(window) ? window : 0;
     }
 
-    // Waits for a visible window of that name other than those of `besides` and gives it the
-    // keyboard; its id, or none.
-    static QString focusWindow(Run &run, const QString &pattern, const QStringList &besides = {})
+    // The size of the program's output so far: windows shown after it are new.
+    static qsizetype outputMark(Run &run)
     {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 60000) {
-            for (const QString &id : windowsNamed(run, pattern)) {
-                if (!besides.contains(id) &&
-                    run.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id}))
-                    return id;
-            }
-            QTest::qWait(100);
-        }
-        return {};
+        run.output += run.process.readAll();
+        return run.output.size();
     }
 
     struct PdfWord
@@ -356,13 +344,14 @@ private:
         qunsetenv("CUPS_SERVER");
     }
 
-    // The open print dialog confirmed with Return; the PDF file it writes.
-    QString confirmPrintDialog(Run &run, const QStringList &besides = {})
+    // The print dialog shown after `from` confirmed with Return; the PDF file it writes. The
+    // reports sheet names its dialog; the others are Qt's, named by their class.
+    QString confirmPrintDialog(Run &run, qsizetype from,
+                               const QString &dialog = QStringLiteral("QPrintDialog"))
     {
         const QString pdf = run.path("home") + QStringLiteral("/print.pdf");
         QFile::remove(pdf);
-        const QString dialog = focusWindow(run, QStringLiteral("^Print"), besides);
-        if (dialog.isEmpty())
+        if (focusShown(run, dialog, from) == 0)
             return {};
         run.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         return pdf;
@@ -371,15 +360,16 @@ private:
     // File > Print... of the main window, the print options confirmed, then the print dialog.
     QString printFromTheFileMenu(Run &run)
     {
-        if (focusWindow(run, QStringLiteral("^Jorvane$")).isEmpty())
+        if (focusShown(run, QStringLiteral("mainWindow")) == 0)
             return {};
+        const qsizetype beforeOptions = outputMark(run);
         run.xdotool({QStringLiteral("key"), QStringLiteral("alt+f"), QStringLiteral("Down"),
                      QStringLiteral("Down"), QStringLiteral("Return")});
-        const QString options = focusWindow(run, QStringLiteral("^Print"));
-        if (options.isEmpty())
+        if (focusShown(run, QStringLiteral("printOptionViewController"), beforeOptions) == 0)
             return {};
+        const qsizetype beforeDialog = outputMark(run);
         run.xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        return confirmPrintDialog(run, {options});
+        return confirmPrintDialog(run, beforeDialog);
     }
 
 private slots:
@@ -625,7 +615,7 @@ private slots:
         jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
         Run run;
         startForPrinting(run, vdir.root());
-        QVERIFY(!focusWindow(run, QStringLiteral("^Jorvane$")).isEmpty());
+        QVERIFY(focusShown(run, QStringLiteral("mainWindow")) != 0);
         if (board)
             QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
         const QString pdf = printFromTheFileMenu(run);
@@ -684,11 +674,14 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lineOf(lemons, QStringLiteral("STATUS")),
                                   QStringLiteral("STATUS:COMPLETED"), 30000);
 
-        QVERIFY(!focusWindow(run, QStringLiteral("^Jorvane$")).isEmpty());
+        QVERIFY(focusShown(run, QStringLiteral("mainWindow")) != 0);
+        const qsizetype beforeSheet = outputMark(run);
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("alt+w"), QStringLiteral("Down"),
                              QStringLiteral("Down"), QStringLiteral("Return")}));
-        const QString sheet = focusWindow(run, QStringLiteral("^Reports"));
-        QVERIFY2(!sheet.isEmpty(), run.output.constData());
+        const quint64 sheetWindow =
+            focusShown(run, QStringLiteral("reportMacViewController"), beforeSheet);
+        QVERIFY2(sheetWindow != 0, run.output.constData());
+        const QString sheet = QString::number(sheetWindow);
         const auto fileText = [&dayFile] {
             QFile file(dayFile);
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -706,8 +699,10 @@ private slots:
         // arrows, the close button and "More".
         for (int step = 0; step < 6; ++step)
             QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("shift+Tab")}));
+        const qsizetype beforeDialog = outputMark(run);
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("space")}));
-        const QString pdf = confirmPrintDialog(run);
+        const QString pdf =
+            confirmPrintDialog(run, beforeDialog, QStringLiteral("reportsPrintDialog"));
         QVERIFY2(!pdf.isEmpty(), "no print dialog");
         expectReadablePdf(pdf, {QStringLiteral("Water the ferns"),
                                 QStringLiteral("Call the plumber, then \"Bob\""),
