@@ -12,22 +12,33 @@
 #include "extensions/widgets/WidgetRender.h"
 #include "platform/Clock.h"
 
+#include "extensions/widgets/data/JVWidgetManager.h"
 #include "extensions/widgets/data/WidgetAppIntents.h"
+#include "extensions/widgets/data/WidgetStore.h"
+#include "itemstore/EKBridge.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/WidgetReloadStamp.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QUuid>
+
+Q_LOGGING_CATEGORY(lcWidgetHost, "jorvane.widgets.host")
 
 namespace jv {
 
 namespace {
+
+// The quiet time after the store's last change notice before the host fetches.
+constexpr int kStoreChangeDelayMs = 200;
 
 struct Stamp
 {
@@ -59,6 +70,60 @@ WidgetHost::WidgetHost(WidgetOptionSource source, QObject *parent)
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &WidgetHost::checkStamp);
     // Each widget takes the theme of the new appearance.
     connect(&m_scheme, &WidgetColorSchemeSource::changed, this, &WidgetHost::reloadAll);
+    // The store's notices come in bursts (a sync writes many files): one refresh for them.
+    m_storeChanged.setSingleShot(true);
+    m_storeChanged.setInterval(kStoreChangeDelayMs);
+    connect(&m_storeChanged, &QTimer::timeout, this, &WidgetHost::refreshFromStore);
+}
+
+void WidgetHost::followStoreWhileAppIsAway()
+{
+    if (m_followStore)
+        return;
+    m_followStore = true;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        auto *watcher = new QDBusServiceWatcher(kApplicationService, bus,
+                                                QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString &, const QString &, const QString &owner) {
+                    setAppRunning(!owner.isEmpty());
+                });
+        m_appRunning = bus.interface() && bus.interface()->isServiceRegistered(kApplicationService);
+    }
+    if (!m_appRunning)
+        refreshFromStore();
+}
+
+void WidgetHost::setAppRunning(bool running)
+{
+    if (running == m_appRunning)
+        return;
+    m_appRunning = running;
+    qCDebug(lcWidgetHost, "the application %s", running ? "runs" : "has ended");
+    // What changed since the application's last write is fetched now.
+    if (!running)
+        refreshFromStore();
+}
+
+void WidgetHost::refreshFromStore()
+{
+    if (!m_followStore || m_appRunning)
+        return;
+    WidgetStore::start();
+    if (!m_storeConnected) {
+        m_storeConnected = true;
+        connect(&EKBridge::shared(), &EKBridge::eventStoreChanged, this, [this] {
+            if (!m_appRunning)
+                m_storeChanged.start();
+        });
+    }
+    qCDebug(lcWidgetHost, "refreshing from the calendar store");
+    JVWidgetManager::shared().refreshData([] {
+        if (!WidgetReloadStamp::request({}))
+            qCWarning(lcWidgetHost, "the widgets' reload stamp could not be written: %s",
+                      qPrintable(WidgetReloadStamp::path()));
+    });
 }
 
 WidgetColorScheme WidgetHost::colorScheme() const

@@ -61,5 +61,6 @@ int main(int argc, char *argv[])
         jv::WidgetOptionSource::process(QDir(QApplication::applicationDirPath())
                                             .filePath(QStringLiteral("jorvane-widgetintents"))));
     host.start();
+    host.followStoreWhileAppIsAway();
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include "extensions/widgets/data/WidgetStore.h"
 
+#include "compute/ComputeServices.h"
 #include "integration/CompositionRoot.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
@@ -15,12 +16,20 @@ bool g_started = false;
 bool g_fetched = false;
 } // namespace
 
+void installServices()
+{
+    // Installed once; a process state reset (tests) asks for them again.
+    if (dynamic_cast<StoreComputeServices *>(&ComputeServices::shared()))
+        return;
+    integration::installWidgetServices();
+}
+
 void start()
 {
     if (g_started)
         return;
     g_started = true;
-    integration::installWidgetServices();
+    installServices();
     JVUser::shared().registerDefaults();
     QObject::connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, &JVDB::shared(),
                      [](bool running) {
