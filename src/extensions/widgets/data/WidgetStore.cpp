@@ -14,6 +14,7 @@ namespace jv::WidgetStore {
 namespace {
 bool g_started = false;
 bool g_fetched = false;
+int g_fetchCount = 0;
 } // namespace
 
 void installServices()
@@ -33,8 +34,10 @@ void start()
     JVUser::shared().registerDefaults();
     QObject::connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, &JVDB::shared(),
                      [](bool running) {
-                         if (!running)
+                         if (!running) {
                              g_fetched = true;
+                             ++g_fetchCount;
+                         }
                      });
     JVData::shared().setup();
     // The first fetch once the store has answered the access request.
@@ -45,6 +48,11 @@ void start()
 bool fetched()
 {
     return g_fetched;
+}
+
+int fetchCount()
+{
+    return g_fetchCount;
 }
 
 bool started()

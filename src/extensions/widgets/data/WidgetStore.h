@@ -14,8 +14,9 @@ namespace WidgetStore {
 void installServices();
 void start();
 bool started();
-// Whether a fetch of the store has ended since `start`.
+// Whether a fetch of the store has ended since `start`, and how many have.
 bool fetched();
+int fetchCount();
 
 } // namespace WidgetStore
 } // namespace jv
