@@ -143,6 +143,7 @@ void WidgetHost::start()
         config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.medium");
         config.family = WidgetFamily::medium;
         config.geometry = QRect(QPoint(40, 40), WidgetConfigs::familySize(config.family));
+        config.intent = defaultIntent(config.kind);
         WidgetConfigs::save(config);
         configs.append(config);
     }
@@ -190,20 +191,27 @@ void WidgetHost::open(const WidgetConfig &config)
             });
     connect(window, &WidgetWindow::openUrlRequested, this,
             [this](const QUrl &url) { m_openUrl(url); });
-    // Until the first timeline is in, the board and Next widgets show their sample entries.
-    if (config.kind == BoardWidgetProvider::kKind)
-        window->showLayout(BoardWidgetView::layout(BoardWidgetView::input(
-            BoardWidgetTimeline::sample(Clock::currentDateTime()), colorScheme())));
-    if (config.kind == NextWidgetProvider::kKind)
-        window->showLayout(NextWidgetView::layout(NextWidgetView::input(
-            config.family, NextWidgetTimeline::placeholder(Clock::currentDateTime()),
-            colorScheme())));
-    // Until the first timeline is in, a list widget shows its placeholder rows.
-    if (const std::optional<ListWidgetSize> size = ListWidgetProvider::sizeForKind(config.kind)) {
-        const ListWidgetEntry placeholder =
-            ListWidgetTimeline::placeholder(*size, Clock::currentDateTime());
-        window->showLayout(
-            ListWidgetView::layout(WidgetRender::input(config, placeholder, colorScheme())));
+    // Until the user's data is in, a widget says it is loading: never sample rows that look
+    // like the user's tasks.
+    const QDateTime now = Clock::currentDateTime();
+    QVariantMap loading;
+    if (config.kind == BoardWidgetProvider::kKind) {
+        BoardWidgetEntry entry = BoardWidgetTimeline::sample(now);
+        entry.emptyState = true;
+        loading = BoardWidgetView::layout(BoardWidgetView::input(entry, colorScheme()));
+    } else if (config.kind == NextWidgetProvider::kKind) {
+        NextWidgetEntry entry = NextWidgetTimeline::placeholder(now);
+        entry.emptyState = true;
+        loading = NextWidgetView::layout(NextWidgetView::input(config.family, entry, colorScheme()));
+    } else if (ListWidgetProvider::sizeForKind(config.kind)) {
+        ListWidgetEntry entry =
+            ListWidgetTimeline::baseEntry(ListWidgetProvider::decode(config), now);
+        entry.emptyState = true;
+        loading = ListWidgetView::layout(WidgetRender::input(config, entry, colorScheme()));
+    }
+    if (!loading.isEmpty()) {
+        loading.insert(QStringLiteral("emptyText"), tr("Loading…"));
+        window->showLayout(loading);
     }
     window->show();
     reload(config.id);
@@ -216,10 +224,20 @@ QString WidgetHost::addWidget(const QString &kind, WidgetFamily family, const QP
     config.kind = kind;
     config.family = family;
     config.geometry = QRect(at, WidgetConfigs::familySize(family));
-    if (WidgetConfigs::intentClassForKind(kind).isEmpty() || !WidgetConfigs::save(config))
+    if (WidgetConfigs::intentClassForKind(kind).isEmpty())
+        return {};
+    config.intent = defaultIntent(kind);
+    if (!WidgetConfigs::save(config))
         return {};
     open(config);
     return config.id;
+}
+
+QJsonObject WidgetHost::defaultIntent(const QString &kind) const
+{
+    const std::optional<WidgetIntentClass> intent =
+        WidgetIntentDefinitions::intent(WidgetConfigs::intentClassForKind(kind));
+    return intent ? WidgetConfigureDialog::defaultValues(*intent, m_source) : QJsonObject();
 }
 
 void WidgetHost::reloadAll()

@@ -68,6 +68,8 @@ signals:
 
 private:
     void open(const WidgetConfig &config);
+    // The configuration a new widget of the kind is stored with: the one Configure… shows.
+    QJsonObject defaultIntent(const QString &kind) const;
     void configure(const QString &id);
     void refresh(const QString &id);
     void remove(const QString &id);

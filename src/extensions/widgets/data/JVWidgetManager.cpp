@@ -253,6 +253,9 @@ void JVWidgetManager::refreshData(std::function<void()> completion)
     ++m_refreshGeneration;
     WidgetStore::start();
     connectStore();
+    // A fetch already running began before what this refresh is to bring (a write just made):
+    // its end is not this cycle's; the store fetches again after it.
+    m_staleFetches = JVDB::shared().isRunning() ? 1 : 0;
     JVDB::shared().refreshData();
 }
 
@@ -260,6 +263,10 @@ void JVWidgetManager::fetchFinished()
 {
     if (!m_refreshRunning || JVDB::shared().isRunning())
         return;
+    if (m_staleFetches > 0) {
+        --m_staleFetches;
+        return;
+    }
     m_refreshRunning = false;
     // Only the widgets' own files: the lists and the application's caches stay the
     // application's. Without any "events" (the application never ran) the fetched ones are
@@ -305,6 +312,7 @@ void JVWidgetManager::reset()
     m_refreshRequestCount.store(0);
     m_refreshFinished.store(false);
     m_refreshRunning = false;
+    m_staleFetches = 0;
     m_widgetCompleted.clear();
     m_timing = Timing();
 }

@@ -116,6 +116,7 @@ private:
     std::atomic<int> m_refreshRequestCount{0};
     std::atomic<bool> m_refreshFinished{false};
     bool m_refreshRunning = false;
+    int m_staleFetches = 0;
     bool m_storeConnected = false;
     int m_refreshGeneration = 0;
     QStringList m_widgetCompleted;
