@@ -168,7 +168,7 @@ private slots:
         if (validator.isEmpty())
             QSKIP("desktop-file-validate is not installed");
         const QString entry =
-            QStringLiteral(JV_TEST_DATA_DIR "/../../resources/jorvane-notifier.desktop");
+            QStringLiteral(JV_TEST_DATA_DIR "/../../resources/autostart/jorvane-notifier.desktop");
         QProcess run;
         run.start(validator, {entry});
         QVERIFY(run.waitForFinished(30000));

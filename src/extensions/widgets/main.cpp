@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The `jorvane-widgets` program: the desktop widgets, or one headless answer (--dump-items,
-// --perform, --dump-timeline, --dump-links, --render, --gallery).
+// --perform, --dump-timeline, --dump-links, --render, --gallery); `--autostart` (the login
+// entry) starts the host only when widgets are stored.
 
 #include "extensions/widgets/WidgetCommandLine.h"
 #include "extensions/widgets/WidgetHost.h"
@@ -63,10 +64,15 @@ int main(int argc, char *argv[])
         std::fputs("jorvane-widgets is already running\n", stderr);
         return 0;
     }
+    // At login the host comes back only for the widgets the user kept; a user who never placed
+    // one gets none.
+    if (arguments.contains(QStringLiteral("--autostart")) && jv::WidgetConfigs::loadAll().isEmpty())
+        return 0;
     QApplication::setQuitOnLastWindowClosed(false);
     jv::WidgetHost host(
         jv::WidgetOptionSource::process(QDir(QApplication::applicationDirPath())
                                             .filePath(QStringLiteral("jorvane-widgetintents"))));
     host.start();
+    host.followStoreWhileAppIsAway();
     return QApplication::exec();
 }
