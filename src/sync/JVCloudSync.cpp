@@ -151,7 +151,9 @@ JVCloudSync::Hooks storeHooks()
     hooks.loadQuickActions = [] { JVDB::shared().loadQuickActions(); };
     hooks.clearCalendarCaches = [] { JVDB::shared().clearCalendarCaches(); };
     hooks.clearCompletedTasksCache = [] { JVDB::shared().clearCompletedTasksCache(); };
-    hooks.markListsRefresh = [] {};
+    // The sidebar and the list pickers redraw from the lists just loaded, also when the refetch
+    // that follows finds no task changed.
+    hooks.markListsRefresh = [] { JVDB::shared().postListsRefreshed(); };
     hooks.refetchStore = [] {
         JVDB::shared().scheduleEventStoreRefresh();
         JVDB::shared().refreshData();
@@ -744,7 +746,10 @@ bool JVCloudSync::fetch(const QString &category, bool refresh, bool force)
                         m_hooks.refetchStore();
                 });
             }
-            post(NotificationNames::RefreshLists);
+            if (wrote && m_hooks.markListsRefresh)
+                m_hooks.markListsRefresh();
+            else
+                post(NotificationNames::RefreshLists);
             if (m_hooks.refetchStore)
                 m_hooks.refetchStore();
         }

@@ -49,6 +49,7 @@ public:
         std::function<void()> loadQuickActions;
         std::function<void()> clearCalendarCaches;
         std::function<void()> clearCompletedTasksCache;
+        // Tells the views that show lists to redraw them now.
         std::function<void()> markListsRefresh;
         std::function<void()> refetchStore;
         std::function<void()> moveToToday;

@@ -627,6 +627,32 @@ private slots:
         QVERIFY(!m_sync->isPending(QStringLiteral("appearance")));
     }
 
+    void listsFromAnotherComputerAreShownAtOnce()
+    {
+        int loads = 0;
+        int redraws = 0;
+        JVCloudSync::Hooks hooks;
+        hooks.refetchStore = [this] { ++m_refetches; };
+        hooks.loadLists = [&loads] { ++loads; };
+        hooks.markListsRefresh = [&loads, &redraws] {
+            // After the lists were loaded: the redraw shows the new ones.
+            QVERIFY(loads > 0);
+            ++redraws;
+        };
+        m_sync->setHooks(hooks);
+        shared().setValue(QStringLiteral("v3AutoSync"), true);
+        device().setValue(QStringLiteral("syncListsDate"), kNow.addSecs(-60));
+        writeCategory(QStringLiteral("lists"),
+                      {{QStringLiteral("jvConnectedLists"), QVariantMap{}},
+                       {QStringLiteral("jvListOrder"), QStringList{QStringLiteral("smart-1")}}});
+        m_sync->importChangedFiles({QStringLiteral("Documents/Settings/lists.plist")});
+        QCOMPARE(shared().objectForKey(QStringLiteral("jvListOrder")).toStringList(),
+                 QStringList{QStringLiteral("smart-1")});
+        QCOMPARE(loads, 1);
+        QCOMPARE(redraws, 1);
+        QCOMPARE(m_refetches, 1);
+    }
+
     void anotherComputersTriggerFetches()
     {
         shared().setValue(QStringLiteral("v3AutoSync"), true);
