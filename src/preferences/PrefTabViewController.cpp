@@ -13,12 +13,12 @@
 #include "PrefSyncViewController.h"
 
 #include "itemstore/JVDB.h"
-#include "sync/JVCloudSync.h"
 #include "itemstore/JVData.h"
 #include "itemstore/TagOrder.h"
 #include "model/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
+#include "sync/JVCloudSync.h"
 
 #include <QApplication>
 #include <QCloseEvent>

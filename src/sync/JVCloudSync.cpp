@@ -533,8 +533,8 @@ bool JVCloudSync::acceptValue(const QString &name, const QVariant &value) const
     return true;
 }
 
-bool JVCloudSync::applyKeys(const QString &category, const QVariantMap &file,
-                            const QString &path, bool force)
+bool JVCloudSync::applyKeys(const QString &category, const QVariantMap &file, const QString &path,
+                            bool force)
 {
     const SyncCategories::Category *entry = SyncCategories::find(category);
     if (!entry)
@@ -563,7 +563,8 @@ bool JVCloudSync::applyKeys(const QString &category, const QVariantMap &file,
             continue;
         }
         if (const QString why = oversize(*found); !why.isEmpty()) {
-            qCWarning(lcSync, "The fetched %s in %s is larger than any setting can be (%s): not "
+            qCWarning(lcSync,
+                      "The fetched %s in %s is larger than any setting can be (%s): not "
                       "applied",
                       qPrintable(settingsKey.name), qPrintable(path), qPrintable(why));
             continue;
@@ -588,7 +589,8 @@ void JVCloudSync::noteNewerHere(const QString &category)
 {
     if (!m_shared.boolForKey(key(SettingsKey::v3AutoSync)) || m_pending.contains(category))
         return;
-    qCDebug(lcSync, "%s holds changes made here after the fetched file: uploaded when the "
+    qCDebug(lcSync,
+            "%s holds changes made here after the fetched file: uploaded when the "
             "program is left",
             qPrintable(category));
     m_pending.insert(category);
@@ -599,9 +601,8 @@ bool JVCloudSync::mergeConflictCopies(const QString &category, const QString &pa
     const QFileInfo main(path);
     const QString prefix = category + kConflictMark;
     QDir folder = main.dir();
-    const QStringList copies =
-        folder.entryList({prefix + QStringLiteral("*.plist")}, QDir::Files | QDir::Hidden,
-                         QDir::Name);
+    const QStringList copies = folder.entryList({prefix + QStringLiteral("*.plist")},
+                                                QDir::Files | QDir::Hidden, QDir::Name);
     bool merged = false;
     for (const QString &name : copies) {
         const QString copyPath = folder.filePath(name);
@@ -610,7 +611,8 @@ bool JVCloudSync::mergeConflictCopies(const QString &category, const QString &pa
             continue;
         if (category == SyncCategories::kTasks) {
             if (PerItemMerge::fileEntries(copy).size() > kMaxItemEntries) {
-                qCWarning(lcSync, "%s holds more per-item entries than any list of tasks: not "
+                qCWarning(lcSync,
+                          "%s holds more per-item entries than any list of tasks: not "
                           "merged",
                           qPrintable(copyPath));
                 continue;
@@ -678,12 +680,11 @@ bool JVCloudSync::fetch(const QString &category, bool refresh, bool force)
     if (!force) {
         // Files that carry their date to the millisecond are told apart by it (two uploads in
         // one second differ); others, as ever, by whole seconds.
-        bool changed =
-            firstFetch ||
-            (isPrecise ? stamp.toDateTime().toMSecsSinceEpoch() != precise.toLongLong()
-                       : fileDate.typeId() != QMetaType::QDateTime ||
-                             stamp.toDateTime().toSecsSinceEpoch() !=
-                                 fileDate.toDateTime().toSecsSinceEpoch());
+        bool changed = firstFetch ||
+                       (isPrecise ? stamp.toDateTime().toMSecsSinceEpoch() != precise.toLongLong()
+                                  : fileDate.typeId() != QMetaType::QDateTime ||
+                                        stamp.toDateTime().toSecsSinceEpoch() !=
+                                            fileDate.toDateTime().toSecsSinceEpoch());
         if (!changed && category == SyncCategories::kTasks) {
             const QVariant local = m_shared.objectForKey(key(SettingsKey::jorvaneData));
             changed = local.typeId() == QMetaType::QVariantMap && local.toMap().isEmpty();

@@ -7,10 +7,10 @@
 #include "platform/notices/NoticeAnswers.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QDBusContext>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>

@@ -387,10 +387,11 @@ private slots:
         if (asConflictCopy) {
             QVERIFY(QFile::rename(arriving, copy));
             // The engine kept A's file and B's as its copy; A reads the folder again.
-            QVERIFY(JVCloudSync::readSettingsFile(others).value(QStringLiteral("v3Next7Days"))
+            QVERIFY(JVCloudSync::readSettingsFile(others)
+                        .value(QStringLiteral("v3Next7Days"))
                         .toBool());
-            a.sync.importChangedFiles({QStringLiteral("Documents/Settings/") +
-                                       QFileInfo(copy).fileName()});
+            a.sync.importChangedFiles(
+                {QStringLiteral("Documents/Settings/") + QFileInfo(copy).fileName()});
             QVERIFY(!QFileInfo::exists(copy));
             a.sync.uploadPendingCategories();
         }
@@ -440,8 +441,8 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("value");
-        QTest::newRow("31 MB name") << QStringLiteral("todayName")
-                                    << QVariant(QString(31 * 1024 * 1024, QLatin1Char('x')));
+        QTest::newRow("31 MB name")
+            << QStringLiteral("todayName") << QVariant(QString(31 * 1024 * 1024, QLatin1Char('x')));
         QTest::newRow("a text in a list")
             << QStringLiteral("v3Tags")
             << QVariant(QVariantList{QStringLiteral("a"), QString(5000, QLatin1Char('x'))});
@@ -459,8 +460,7 @@ private slots:
         writeCategory(QStringLiteral("others"),
                       {{key, value}, {QStringLiteral("v3TagOnNotes"), false}});
         QTest::ignoreMessage(QtWarningMsg,
-                             QRegularExpression(QStringLiteral("%1 in .*others\\.plist")
-                                                    .arg(key)));
+                             QRegularExpression(QStringLiteral("%1 in .*others\\.plist").arg(key)));
         m_sync->fetch(QStringLiteral("others"), false, false);
         QCOMPARE(shared().objectForKey(key), before);
         // The rest of the file is applied.
@@ -519,6 +519,25 @@ private slots:
                  (QVariantMap{{QStringLiteral("A"), entry(10)},
                               {QStringLiteral("B"), entry(5)},
                               {QStringLiteral("C"), entry(30)}}));
+    }
+
+    void aConflictCopyOfThePerItemDataIsMergedAndRemoved()
+    {
+        shared().setValue(QStringLiteral("jorvaneData"),
+                          QVariantMap{{QStringLiteral("A"), entry(1)}});
+        writeCategory(QStringLiteral("_tasks"), {{QStringLiteral("A"), entry(1)}});
+        const QString copy = QFileInfo(settingsFile(QStringLiteral("_tasks"))).absolutePath() +
+                             QStringLiteral("/_tasks.sync-conflict-20260329-013000-BBBBBBB.plist");
+        writeFileOf(copy, PropertyListXml::write(QVariantMap{
+                              {QStringLiteral("B"), entry(2)},
+                              {QStringLiteral("device"), QStringLiteral("other-computer")},
+                              {QStringLiteral("date"), kNow}}));
+        QVERIFY(!m_sync->fetch(QStringLiteral("_tasks"), false, false));
+        QCOMPARE(shared().objectForKey(QStringLiteral("jorvaneData")).toMap(),
+                 (QVariantMap{{QStringLiteral("A"), entry(1)}, {QStringLiteral("B"), entry(2)}}));
+        QVERIFY(!QFileInfo::exists(copy));
+        // The merged entries go out with the next upload.
+        QVERIFY(m_sync->isPending(QStringLiteral("_tasks")));
     }
 
     void attachmentPaths_data()

@@ -92,8 +92,7 @@ void QtCurrentPosition::request(QObject *context, Answer answer)
     QObject::connect(source, &QGeoPositionInfoSource::errorOccurred, holder,
                      [finish](QGeoPositionInfoSource::Error error) {
                          if (error == QGeoPositionInfoSource::AccessError)
-                             finish(failure(LocationServiceAlert::text() +
-                                            QStringLiteral(". ") +
+                             finish(failure(LocationServiceAlert::text() + QStringLiteral(". ") +
                                             LocationServiceAlert::informativeText()));
                          else if (error != QGeoPositionInfoSource::NoError)
                              finish(failure(tr("The current location is not known: the "

@@ -133,7 +133,8 @@ private slots:
     {
         QTest::addColumn<bool>("readsMarkup");
         QTest::addColumn<QString>("body");
-        QTest::newRow("server that reads markup") << true << QStringLiteral("&lt;b&gt;x&lt;/b&gt; &amp; y");
+        QTest::newRow("server that reads markup")
+            << true << QStringLiteral("&lt;b&gt;x&lt;/b&gt; &amp; y");
         QTest::newRow("plain-text server") << false << QStringLiteral("<b>x</b> & y");
     }
 

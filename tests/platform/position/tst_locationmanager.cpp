@@ -141,8 +141,7 @@ private slots:
         QTest::newRow("refused") << int(QGeoPositionInfoSource::AccessError) << true;
         QTest::newRow("no service on the bus")
             << int(QGeoPositionInfoSource::UnknownSourceError) << true;
-        QTest::newRow("no fix in time") << int(QGeoPositionInfoSource::UpdateTimeoutError)
-                                        << false;
+        QTest::newRow("no fix in time") << int(QGeoPositionInfoSource::UpdateTimeoutError) << false;
     }
 
     void theSourceIsAskedForTheBestFixAndAMissingServiceIsTold()
