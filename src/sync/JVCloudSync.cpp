@@ -341,7 +341,7 @@ bool JVCloudSync::writeCategoryFile(const QString &category, QVariantMap content
     return true;
 }
 
-bool JVCloudSync::upload(const QString &category)
+bool JVCloudSync::upload(const QString &category, bool replace)
 {
     if (category == SyncCategories::kTasks) {
         uploadTasks();
@@ -359,12 +359,13 @@ bool JVCloudSync::upload(const QString &category)
         return false;
     // What the folder holds that is newer than here (another computer's file, a sync engine's
     // conflict copy) is taken in first: the file written now carries both computers' changes.
-    fetch(category, true, false);
+    if (!replace)
+        fetch(category, true, false);
     m_pending.remove(category);
     const QDateTime date = QDateTime::fromMSecsSinceEpoch(nowMs(), QTimeZone::utc());
     QVariantMap content = SyncCategories::collect(*entry, m_shared, m_device);
     const std::optional<QString> path = SyncFolder::settingsFile(category);
-    if (path && QFileInfo(*path).isFile()) {
+    if (!replace && path && QFileInfo(*path).isFile()) {
         const QVariantMap current = readSettingsFile(*path);
         bool same = !current.isEmpty();
         for (const SyncCategories::Key &settingsKey : entry->keys)
@@ -375,12 +376,17 @@ bool JVCloudSync::upload(const QString &category)
         if (same)
             return false;
     }
+    // Replacing, every key is this computer's as of now: the other computers take them all.
     QVariantMap dates;
     for (auto it = content.cbegin(); it != content.cend(); ++it)
-        dates.insert(it.key(), qlonglong(std::max<qint64>(localKeyDate(it.key()), 0)));
+        dates.insert(it.key(),
+                     qlonglong(replace ? date.toMSecsSinceEpoch()
+                                       : std::max<qint64>(localKeyDate(it.key()), 0)));
     content.insert(kKeyDates, dates);
     if (!writeCategoryFile(category, content, date))
         return false;
+    if (replace)
+        setLocalKeyDates(dates);
     // Only now: a stamp of a file that never reached the disk would let the next fetch take the
     // older file over this computer's change.
     m_device.setValue(entry->stampKey, date);
@@ -453,7 +459,7 @@ void JVCloudSync::uploadBeforeQuit()
 void JVCloudSync::uploadAll()
 {
     for (const SyncCategories::Category &category : SyncCategories::all())
-        upload(category.name);
+        upload(category.name, true);
 }
 
 void JVCloudSync::uploadPendingCategories()

@@ -80,7 +80,9 @@ public:
 
     // --- uploads
     // Writes the category's file; true when it was written.
-    bool upload(const QString &category);
+    // `replace`: this computer's values replace the folder's (the Sync tab's upload): nothing
+    // is taken in first, and every key is dated now.
+    bool upload(const QString &category, bool replace = false);
     void uploadTasks();
     void uploadLists() { upload(QStringLiteral("lists")); }
     void uploadBadge() { upload(QStringLiteral("badge")); }
@@ -88,7 +90,7 @@ public:
     void uploadThemes() { upload(QStringLiteral("themes")); }
     void uploadQuickActions() { upload(QStringLiteral("quickactions2")); }
     void uploadOthers() { upload(QStringLiteral("others")); }
-    // The seven uploads in the order of the categories.
+    // The seven uploads in the order of the categories, replacing what the folder holds.
     void uploadAll();
     // The uploads that the gate held back, and the categories whose keys changed since their
     // last upload (with "v3AutoSync" on; the per-item data always), whoever changed them.

@@ -416,6 +416,23 @@ private slots:
         QCOMPARE(a.shared.boolForKey(QStringLiteral("v3Next7Days")), false);
     }
 
+    void theSyncTabsUploadReplacesTheFoldersSettings()
+    {
+        Computer a(QStringLiteral("A"));
+        Computer b(QStringLiteral("B"));
+        b.shared.setBool(QStringLiteral("v3Next7Days"), false);
+        b.sync.uploadPendingCategories();
+        m_clock->advance(5);
+        // A's user chose to use this computer's settings: they go out as they are here.
+        a.sync.uploadAll();
+        QCOMPARE(a.shared.boolForKey(QStringLiteral("v3Next7Days")), true);
+        QCOMPARE(JVCloudSync::readSettingsFile(settingsFile(QStringLiteral("others")))
+                     .value(QStringLiteral("v3Next7Days")),
+                 QVariant(true));
+        b.sync.fetchAll(false);
+        QCOMPARE(b.shared.boolForKey(QStringLiteral("v3Next7Days")), true);
+    }
+
     void twoUploadsInOneSecondDiffer()
     {
         Computer a(QStringLiteral("A"));
