@@ -379,9 +379,8 @@ bool JVCloudSync::upload(const QString &category, bool replace)
     // Replacing, every key is this computer's as of now: the other computers take them all.
     QVariantMap dates;
     for (auto it = content.cbegin(); it != content.cend(); ++it)
-        dates.insert(it.key(),
-                     qlonglong(replace ? date.toMSecsSinceEpoch()
-                                       : std::max<qint64>(localKeyDate(it.key()), 0)));
+        dates.insert(it.key(), qlonglong(replace ? date.toMSecsSinceEpoch()
+                                                 : std::max<qint64>(localKeyDate(it.key()), 0)));
     content.insert(kKeyDates, dates);
     if (!writeCategoryFile(category, content, date))
         return false;
