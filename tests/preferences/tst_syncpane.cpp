@@ -3,6 +3,7 @@
 #include "preferences/PreferencesTestSupport.h"
 
 #include "model/DeviceDefaults.h"
+#include "model/JVFormatter.h"
 #include "platform/Defaults.h"
 #include "preferences/PrefSyncViewController.h"
 #include "sync/JVCloudSync.h"
@@ -94,7 +95,7 @@ private slots:
         QCOMPARE(pane.folderLabel()->text(), m_root.path());
         QCOMPARE(pane.statusLabel(0)->text(),
                  QStringLiteral("work-laptop. ") +
-                     QLocale().toString(kDate.toLocalTime(), QLocale::ShortFormat));
+                     JVFormatter::shared().dateTimeFormatter().string(kDate.toLocalTime()));
         QCOMPARE(pane.statusLabel(5)->text(), QStringLiteral("desktop"));
         QVERIFY(pane.statusLabel(1)->text().isEmpty());
     }
