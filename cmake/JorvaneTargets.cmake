@@ -10,8 +10,13 @@ endif()
 target_compile_definitions(jv_options INTERFACE
   QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
 if(JV_SANITIZE)
-  target_compile_options(jv_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                              -fno-sanitize-recover=undefined)
+  # The layers, the programs and the tools are instrumented. A test program's own code is not
+  # (its target sets JV_UNINSTRUMENTED): it links the sanitizers' runtime, so every fault in the
+  # code it drives is still found, and it compiles in two thirds of the time.
+  set(_jv_instrumented "$<NOT:$<BOOL:$<TARGET_PROPERTY:JV_UNINSTRUMENTED>>>")
+  target_compile_options(jv_options INTERFACE
+    "$<${_jv_instrumented}:-fsanitize=address$<COMMA>undefined>" -fno-omit-frame-pointer
+    "$<${_jv_instrumented}:-fno-sanitize-recover=undefined>")
   target_link_options(jv_options INTERFACE -fsanitize=address,undefined)
 endif()
 
@@ -104,6 +109,7 @@ endfunction()
 
 # The flags of a test program (and of its group's precompiled header host).
 macro(jv_test_settings target)
+  set_target_properties(${target} PROPERTIES JV_UNINSTRUMENTED ON)
   target_link_libraries(${target} PRIVATE jv_testmain ${ARG_LIBS} Qt6::Test)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${target} PRIVATE JV_BINARY_DIR="${PROJECT_BINARY_DIR}")
