@@ -478,8 +478,13 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
                 snapshot->isCommited = false;
         }
     }
-    for (const ActionItemPtr &snapshot : std::as_const(written))
+    for (const ActionItemPtr &snapshot : std::as_const(written)) {
         m_writeDue.remove(snapshot->itemIdentifier);
+        // The file holds the edit's notes now: a later edit, or this one written again, starts
+        // from them.
+        if (snapshot->isCommited && snapshot->notes)
+            snapshot->notesBase = snapshot->notes;
+    }
     for (const ActionItemPtr &snapshot : std::as_const(leaving))
         m_actionItems.removeOne(snapshot);
     {

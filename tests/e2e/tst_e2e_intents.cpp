@@ -96,6 +96,42 @@ class TestE2eIntents : public QObject
         return false;
     }
 
+    // The DESCRIPTION of an item file, unfolded and unescaped.
+    static QString descriptionOf(const QString &file)
+    {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QString::fromUtf8(in.readAll())
+                                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                 .replace(QStringLiteral("\n "), QString());
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QLatin1String("DESCRIPTION:")))
+                return line.mid(12).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        }
+        return {};
+    }
+    static QStringList missingFrom(const QString &text, const QStringList &wanted)
+    {
+        QStringList missing;
+        for (const QString &piece : wanted) {
+            if (!text.contains(piece))
+                missing << piece;
+        }
+        return missing;
+    }
+    void endProgram()
+    {
+        QFile lock(path("runtime") + QStringLiteral("/jorvane/instance.lock"));
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        const qint64 pid = lock.readLine().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(m_program.waitForFinished(60000));
+        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program.exitCode(), 0);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -131,6 +167,17 @@ private slots:
         for (const char *variable : {"JORVANE_CONFIG_DIR", "JORVANE_GROUP_DIR", "JORVANE_SYNC_DIR",
                                      "JORVANE_CACHE_DIR", "WAYLAND_DISPLAY", "DISPLAY"})
             m_env.remove(QString::fromLatin1(variable));
+    }
+
+    // A test that failed half-way still ends the program.
+    void cleanup()
+    {
+        if (m_program.state() == QProcess::NotRunning)
+            return;
+        m_program.terminate();
+        if (!m_program.waitForFinished(30000))
+            m_program.kill();
+        m_program.waitForFinished();
     }
 
     void cleanupTestCase()
@@ -261,6 +308,65 @@ private slots:
         QVERIFY(m_program.waitForFinished(60000));
         QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program.exitCode(), 0);
+    }
+    // Lines added to a task's notes by an intent, each followed after `gap` by a line another
+    // program adds to the same notes: every one of the twelve is in the file, also after the
+    // program checked its writes and ended.
+    void notesAddedBesideAnotherProgramAreAllKept_data()
+    {
+        QTest::addColumn<int>("gap");
+        QTest::newRow("0.05 s") << 50;
+        QTest::newRow("0.2 s") << 200;
+        QTest::newRow("0.5 s") << 500;
+    }
+
+    void notesAddedBesideAnotherProgramAreAllKept()
+    {
+        QFETCH(int, gap);
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString lemons = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        m_env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), vdir.root());
+        m_program.setProcessEnvironment(m_env);
+        m_program.setProcessChannelMode(QProcess::MergedChannels);
+        m_program.start(binary("jorvane"), {});
+        QVERIFY(m_program.waitForStarted(10000));
+        QVERIFY(
+            waitForTitles({"get-tasks", "--type", "title", "--title", "Six lemons for the tart"},
+                          {"Six lemons for the tart"}));
+        // Each intent is asked, and `gap` later, while it may still be on its way, the other
+        // program adds its line; the next round starts when both answered.
+        QStringList wanted;
+        for (int i = 0; i < 6; ++i) {
+            const QString ours = QStringLiteral("[J%1]").arg(i);
+            const QString theirs = QStringLiteral("[O%1]").arg(i);
+            wanted << ours << theirs;
+            QProcess edit;
+            edit.setProcessEnvironment(m_env);
+            edit.start(binary("jorvane"),
+                       {QStringLiteral("intent"), QStringLiteral("edit"), QStringLiteral("--task"),
+                        QStringLiteral("5f1c2a11-lemons"), QStringLiteral("--notes"), ours});
+            QVERIFY(edit.waitForStarted(10000));
+            QTest::qWait(gap);
+            // The other program tries again when it met our write half-way, as a sync tool
+            // does.
+            int appended = -1;
+            for (int attempt = 0; attempt < 5 && appended != 0; ++attempt)
+                appended = runTool(QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore"),
+                                   {QStringLiteral("--root"), vdir.root(), QStringLiteral("edit"),
+                                    QStringLiteral("5f1c2a11-lemons"),
+                                    QStringLiteral("--append-notes"), theirs})
+                               .exitCode;
+            QCOMPARE(appended, 0);
+            QVERIFY(edit.state() == QProcess::NotRunning || edit.waitForFinished(120000));
+            QCOMPARE(edit.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(edit.exitCode(), 0);
+            QTest::qWait(gap);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(missingFrom(descriptionOf(lemons), wanted).isEmpty(),
+                                  qPrintable(descriptionOf(lemons)), 60000);
+        endProgram();
+        QVERIFY2(missingFrom(descriptionOf(lemons), wanted).isEmpty(),
+                 qPrintable(descriptionOf(lemons)));
     }
 };
 
