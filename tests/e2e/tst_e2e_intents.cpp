@@ -16,6 +16,8 @@
 
 #include <csignal>
 
+#include <sys/stat.h>
+
 // Other programs acting on the real `jorvane`: the intents over a session bus of the test's own
 // (`jorvane intent`), read back by todoman, and the focus filter switched by
 // `jorvane-appintents` while the program runs.
@@ -130,6 +132,24 @@ class TestE2eIntents : public QObject
         QVERIFY(m_program.waitForFinished(60000));
         QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program.exitCode(), 0);
+    }
+
+    // The program's resident memory in kilobytes.
+    static qint64 residentKilobytes(qint64 pid)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        }
+        return -1;
+    }
+    qint64 programPid() const
+    {
+        QFile lock(path("runtime") + QStringLiteral("/jorvane/instance.lock"));
+        return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
     }
 
 private slots:
@@ -367,6 +387,83 @@ private slots:
         endProgram();
         QVERIFY2(missingFrom(descriptionOf(lemons), wanted).isEmpty(),
                  qPrintable(descriptionOf(lemons)));
+    }
+    // A file of the sync folder or of the app-group folder that is a link to a device or a
+    // FIFO, as a sync tool may bring: the program reads neither (it would fill the memory or
+    // wait for a writer for good), answers a request made meanwhile, and says once which file
+    // it left alone.
+    void hostileFilesAreNotRead_data()
+    {
+        QTest::addColumn<QString>("relative"); // in the test's home
+        QTest::addColumn<bool>("fifo");        // else a link to /dev/zero
+        QTest::newRow("settings file, a link to a device")
+            << "sync/Documents/Settings/themes.plist" << false;
+        QTest::newRow("settings file, a FIFO") << "sync/Documents/Settings/lists.plist" << true;
+        QTest::newRow("container file, a link to a device")
+            << "data/jorvane/group/data/calendarCache" << false;
+        QTest::newRow("container file, a FIFO") << "data/jorvane/group/data/calendarCache" << true;
+    }
+
+    void hostileFilesAreNotRead()
+    {
+        QFETCH(QString, relative);
+        QFETCH(bool, fifo);
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        QTemporaryDir run(m_home.filePath(QStringLiteral("hostile-XXXXXX")));
+        const QString file = run.filePath(relative);
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(QDir().mkpath(run.filePath(QStringLiteral("sync"))));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+
+        // A run without the file first: what the program takes with nothing hostile around.
+        QProcessEnvironment env = m_env;
+        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), vdir.root());
+        env.insert(QStringLiteral("JORVANE_SYNC_DIR"), run.filePath(QStringLiteral("sync")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), run.filePath(QStringLiteral("data")));
+        const QProcessEnvironment saved = m_env;
+        m_env = env;
+        const auto startAndAsk = [&] {
+            m_program.setProcessEnvironment(env);
+            m_program.setProcessChannelMode(QProcess::MergedChannels);
+            m_program.start(binary("jorvane"), {});
+            QVERIFY(m_program.waitForStarted(10000));
+            QVERIFY(waitForTitles(
+                {"get-tasks", "--type", "title", "--title", "Six lemons for the tart"},
+                {"Six lemons for the tart"}));
+        };
+        const QString hidden = file + QStringLiteral(".away");
+        QVERIFY(QFile::rename(file, hidden));
+        startAndAsk();
+        const qint64 plain = residentKilobytes(programPid());
+        endProgram();
+        // The program may have written a file of that name meanwhile: the hostile one replaces
+        // it, as a sync tool would.
+        QFile::remove(file);
+        QVERIFY(QFile::rename(hidden, file));
+
+        startAndAsk();
+        // The file is named in the log; a request after it is answered as well.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (m_output += m_program.readAll()).contains(QFile::encodeName(file)), 30000);
+        QVERIFY(
+            waitForTitles({"get-tasks", "--type", "title", "--title", "Six lemons for the tart"},
+                          {"Six lemons for the tart"}));
+        const qint64 hostile = residentKilobytes(programPid());
+        qInfo("resident: %lld kB without the file, %lld kB with it", plain, hostile);
+        QVERIFY2(plain > 0 && hostile - plain < 10 * 1024,
+                 qPrintable(QStringLiteral("%1 kB, %2 kB").arg(plain).arg(hostile)));
+        endProgram();
+        m_output += m_program.readAll();
+        // Told once that it was left alone, however often it was looked at.
+        int refusals = 0;
+        for (const QByteArray &line : m_output.split('\n'))
+            refusals += line.contains(QFile::encodeName(file)) && line.contains("not read");
+        QCOMPARE(refusals, 1);
+        m_output.clear();
+        m_env = saved;
     }
 };
 
