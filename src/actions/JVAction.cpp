@@ -471,11 +471,20 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
         const calstore::StoreResult result = store.commit();
         if (!result.ok()) {
             qCWarning(lcActions).noquote() << "Saving the edits failed:" << result.description;
+            // Told once until a commit goes through: every run tries again. A file another
+            // program changed meanwhile is no failure: the next run merges into it.
+            if (result.code != calstore::StoreResult::Code::Conflict && !m_toldWriteFailure &&
+                m_build == Build::Application) {
+                m_toldWriteFailure = true;
+                StoreFailureAlert::shared().requestWriteFailed(result.description);
+            }
             // The commit tells no item apart: every snapshot of this run is written again by
             // the next one. One that did land writes nothing then (its content is unchanged);
             // one that met a newer file re-reads it first (see `submitChanges`).
             for (const ActionItemPtr &snapshot : std::as_const(written))
                 snapshot->isCommited = false;
+        } else {
+            m_toldWriteFailure = false;
         }
     }
     for (const ActionItemPtr &snapshot : std::as_const(written)) {

@@ -17,6 +17,7 @@
 #include <csignal>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Other programs acting on the real `jorvane`: the intents over a session bus of the test's own
 // (`jorvane intent`), read back by todoman, and the focus filter switched by
@@ -151,6 +152,54 @@ class TestE2eIntents : public QObject
         QFile lock(path("runtime") + QStringLiteral("/jorvane/instance.lock"));
         return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
     }
+
+    // A small file system of the test's own (root only), so that it can be filled or
+    // mounted read-only; unmounted when the test ends, however it ends.
+    struct SmallFileSystem
+    {
+        QString path;
+        bool mounted = false;
+        static bool run(const QStringList &arguments)
+        {
+            QProcess tool;
+            tool.setProcessChannelMode(QProcess::MergedChannels);
+            tool.start(arguments.first(), arguments.mid(1));
+            return tool.waitForFinished(30000) && tool.exitStatus() == QProcess::NormalExit &&
+                   tool.exitCode() == 0;
+        }
+        bool mount(const QString &where)
+        {
+            path = where;
+            mounted = QDir().mkpath(where) &&
+                      run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
+                           QStringLiteral("-o"), QStringLiteral("size=4m"),
+                           QStringLiteral("jorvane-test"), where});
+            return mounted;
+        }
+        bool remount(bool readOnly) const
+        {
+            return run({QStringLiteral("mount"), QStringLiteral("-o"),
+                        readOnly ? QStringLiteral("remount,ro") : QStringLiteral("remount,rw"),
+                        path});
+        }
+        ~SmallFileSystem()
+        {
+            if (mounted)
+                run({QStringLiteral("umount"), QStringLiteral("-l"), path});
+        }
+    };
+    static QString summaryOf(const QString &file)
+    {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            return {};
+        for (const QByteArray &line : in.readAll().split('\n')) {
+            if (line.startsWith("SUMMARY:"))
+                return QString::fromUtf8(line.mid(8).trimmed());
+        }
+        return {};
+    }
+    int alertsIn(const QByteArray &output) const { return int(output.count("store alert:")); }
 
 private slots:
     void initTestCase()
@@ -464,6 +513,79 @@ private slots:
         QCOMPARE(refusals, 1);
         m_output.clear();
         m_env = saved;
+    }
+    // A write the store refuses (the item's file is a link) or cannot make yet (a full disk, a
+    // file system mounted read-only) is told once, in an alert naming the file; an edit that
+    // could not be written yet is kept and reaches the file once the disk takes it.
+    void writeFailuresAreToldOnceAndKept_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("the item is a link") << "link";
+        QTest::newRow("the disk is full") << "full";
+        QTest::newRow("mounted read-only") << "readOnly";
+    }
+
+    void writeFailuresAreToldOnceAndKept()
+    {
+        QFETCH(QString, failure);
+        jv::test::FixtureCopy fixture(QStringLiteral("app/vdir"));
+        QString root = fixture.root();
+        SmallFileSystem small;
+        if (failure != QLatin1String("link")) {
+            if (::geteuid() != 0 || !small.mount(m_home.filePath(QStringLiteral("small"))))
+                QSKIP("mounting a file system of the test's own needs root");
+            QVERIFY(SmallFileSystem::run({QStringLiteral("cp"), QStringLiteral("-a"),
+                                          fixture.root() + QStringLiteral("/."), small.path}));
+            root = small.path;
+        }
+        const QString lemons = root + QStringLiteral("/personal/groceries/lemons.ics");
+        if (failure == QLatin1String("link")) {
+            const QString elsewhere = m_home.filePath(QStringLiteral("lemons-elsewhere.ics"));
+            QFile::remove(elsewhere);
+            QVERIFY(QFile::rename(lemons, elsewhere));
+            QVERIFY(QFile::link(elsewhere, lemons));
+        }
+        m_env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), root);
+        m_program.setProcessEnvironment(m_env);
+        m_program.setProcessChannelMode(QProcess::MergedChannels);
+        m_program.start(binary("jorvane"), {});
+        QVERIFY(m_program.waitForStarted(10000));
+        QVERIFY(
+            waitForTitles({"get-tasks", "--type", "title", "--title", "Six lemons for the tart"},
+                          {"Six lemons for the tart"}));
+        const QString filler = root + QStringLiteral("/filler");
+        if (failure == QLatin1String("full")) {
+            // Filled to the last byte.
+            QFile fill(filler);
+            QVERIFY(fill.open(QIODevice::WriteOnly));
+            const QByteArray block(64 * 1024, 'x');
+            while (fill.write(block) > 0 && fill.flush()) {
+            }
+        } else if (failure == QLatin1String("readOnly")) {
+            QVERIFY(small.remount(true));
+        }
+        intent({"edit", "--task", "5f1c2a11-lemons", "--title", "Lemons and limes"});
+        QByteArray output;
+        QTRY_VERIFY_WITH_TIMEOUT(alertsIn(output += m_program.readAll()) > 0, 30000);
+        const QByteArray fileName = QFile::encodeName(lemons);
+        QVERIFY2(output.mid(output.indexOf("store alert:")).contains(fileName), output.constData());
+        if (failure == QLatin1String("link")) {
+            // Refused for good: the file it links to is as it was.
+            QCOMPARE(summaryOf(lemons), QStringLiteral("Six lemons for the tart"));
+        } else {
+            // Tried again while the disk refuses, told no more; written once it takes it.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                (output += m_program.readAll()).count("Saving the edits failed") >= 3, 60000);
+            QCOMPARE(summaryOf(lemons), QStringLiteral("Six lemons for the tart"));
+            if (failure == QLatin1String("full"))
+                QVERIFY(QFile::remove(filler));
+            else
+                QVERIFY(small.remount(false));
+            QTRY_COMPARE_WITH_TIMEOUT(summaryOf(lemons), QStringLiteral("Lemons and limes"), 60000);
+        }
+        endProgram();
+        output += m_program.readAll();
+        QCOMPARE(alertsIn(output), 1);
     }
 };
 
