@@ -14,6 +14,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("jorvane-notifier"));
 

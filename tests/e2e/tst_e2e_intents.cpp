@@ -587,6 +587,72 @@ private slots:
         output += m_program.readAll();
         QCOMPARE(alertsIn(output), 1);
     }
+    // A session started with a umask that lets others read, and without a runtime folder of
+    // the session: every file it leaves in the data and settings folders is the user's alone,
+    // and its lock and socket are in a private folder of the user's cache, not in /tmp.
+    void aSessionKeepsItsFilesPrivate()
+    {
+        QTemporaryDir run(m_home.filePath(QStringLiteral("private-XXXXXX")));
+        QProcessEnvironment env = m_env;
+        for (const char *folder : {"data", "config", "cache"}) {
+            QVERIFY(QDir().mkpath(run.filePath(QString::fromLatin1(folder))));
+            env.insert(QStringLiteral("XDG_%1_HOME").arg(QString::fromLatin1(folder).toUpper()),
+                       run.filePath(QString::fromLatin1(folder)));
+        }
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.remove(QStringLiteral("JORVANE_CALENDAR_ROOT"));
+        const QProcessEnvironment saved = m_env;
+        m_env = env;
+        const mode_t umaskBefore = ::umask(022);
+        m_program.setProcessEnvironment(env);
+        m_program.setProcessChannelMode(QProcess::MergedChannels);
+        m_program.start(binary("jorvane"), {});
+        const bool started = m_program.waitForStarted(10000);
+        ::umask(umaskBefore);
+        QVERIFY(started);
+        // Created once the program answers.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            intent({"create", "--title", "Private", "--due", "2026-05-02"}).exitCode, 0, 60000);
+        const auto written = [&run] {
+            QDirIterator it(run.filePath(QStringLiteral("data")), {QStringLiteral("*.ics")},
+                            QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains("SUMMARY:Private"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(written(), 30000);
+        m_env = saved;
+
+        const QString runtime = run.filePath(QStringLiteral("cache/jorvane-runtime"));
+        QCOMPARE(QFileInfo(runtime).permissions() &
+                     ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile lock(runtime + QStringLiteral("/jorvane/instance.lock"));
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        const qint64 pid = lock.readLine().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(m_program.waitForFinished(60000));
+        QCOMPARE(m_program.exitCode(), 0);
+
+        QStringList open;
+        for (const char *folder : {"data", "config"}) {
+            QDirIterator it(run.filePath(QString::fromLatin1(folder)),
+                            QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                struct stat st;
+                if (::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+                    !S_ISLNK(st.st_mode) && (st.st_mode & 077) != 0)
+                    open << QStringLiteral("%1 %2").arg(st.st_mode & 0777, 0, 8).arg(path);
+            }
+        }
+        QVERIFY2(open.isEmpty(), qPrintable(open.join(u'\n')));
+    }
 };
 
 JV_TEST_MAIN(TestE2eIntents)

@@ -6,12 +6,15 @@
 #include "model/AppConstants.h"
 #include "platform/Defaults.h"
 #include "platform/LocalZone.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
 {
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     jv::LocalZone::pin();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("jorvane-appintents"));

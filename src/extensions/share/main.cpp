@@ -8,6 +8,7 @@
 #include "model/AppConstants.h"
 #include "platform/Defaults.h"
 #include "platform/LocalZone.h"
+#include "platform/Paths.h"
 #include "platform/calstore/CalendarStore.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     jv::LocalZone::pin();
     // The command line is read before a display is needed, so --help works anywhere.
     QStringList arguments;

@@ -6,6 +6,7 @@
 #include "extensions/todaywidget/TodayWidgetCommandLine.h"
 #include "extensions/todaywidget/TodayWidgetStore.h"
 #include "platform/LocalZone.h"
+#include "platform/Paths.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -50,6 +51,8 @@ void quitOnTerminationSignals()
 
 int main(int argc, char *argv[])
 {
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     jv::LocalZone::pin();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -6,6 +6,7 @@
 #include "extensions/widgetintents/WidgetIntentsCommand.h"
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +14,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     QByteArray out;
