@@ -228,8 +228,11 @@ void AppDelegate::handleOpenRequest(const QStringList &arguments)
         // Only "jorvane3" URLs are answered; any other text is ignored, never opened.
         OpenRequests::shared().handleURL(argument);
     }
-    // A second start, with or without a URL, also brings the product's windows forward.
-    bringProductWindowsToFront();
+    // A start without arguments brings the product's windows forward. One that hands over a
+    // request leaves the keyboard where it is (the user may be typing in another window): only
+    // what the request opens comes forward.
+    if (arguments.isEmpty())
+        bringProductWindowsToFront();
 }
 
 void AppDelegate::terminate()
