@@ -105,9 +105,9 @@ private slots:
         QDir(m_calendars).removeRecursively();
     }
 
-    // A second start that hands over a request the program does not open anything for leaves
-    // the keyboard in the window being typed in; a plain second start brings the main window
-    // forward.
+    // A second start that hands over a request which shows nothing in the main window (a link
+    // of no action, other text) leaves the keyboard in the window being typed in; a plain
+    // second start brings the main window forward.
     void aSecondStartTakesTheKeyboardOnlyWhenAsked_data()
     {
         QTest::addColumn<QStringList>("arguments");
