@@ -584,6 +584,9 @@ private slots:
         QCOMPARE(shown.first().kind, StoreFailureAlertContent::Kind::RefusedWrite);
         QVERIFY2(shown.first().informativeText.contains(path),
                  qPrintable(shown.first().informativeText));
+        // The item shows its file again: the alert keeps what the user typed.
+        QVERIFY2(shown.first().informativeText.contains(QStringLiteral("Bake rye bread")),
+                 qPrintable(shown.first().informativeText));
         QVERIFY(engine.actionItems().isEmpty());
         QCOMPARE(int(s.store->saved.size()), savesAfterTheFirstRun);
         QFile after(real);
