@@ -653,6 +653,35 @@ private slots:
         }
         QVERIFY2(open.isEmpty(), qPrintable(open.join(u'\n')));
     }
+    // A task another program wrote with a title of one word of megabytes: the program answers a
+    // request and ends when asked, the row laying out only what it shows.
+    void aHugeTitleHoldsNothing_data()
+    {
+        QTest::addColumn<int>("megabytes");
+        QTest::newRow("1 MB") << 1;
+        QTest::newRow("10 MB") << 10;
+    }
+
+    void aHugeTitleHoldsNothing()
+    {
+        QFETCH(int, megabytes);
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        QVERIFY(vdir.write(QStringLiteral("personal/groceries/long-title.ics"),
+                           "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//example.org//test//EN\r\n"
+                           "BEGIN:VTODO\r\nUID:long-title\r\nDTSTAMP:20260101T000000Z\r\n"
+                           "SUMMARY:" +
+                               QByteArray(megabytes * 1024 * 1024, 'y') +
+                               "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"));
+        m_env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), vdir.root());
+        m_program.setProcessEnvironment(m_env);
+        m_program.setProcessChannelMode(QProcess::MergedChannels);
+        m_program.start(binary("jorvane"), {});
+        QVERIFY(m_program.waitForStarted(10000));
+        QVERIFY(
+            waitForTitles({"get-tasks", "--type", "title", "--title", "Six lemons for the tart"},
+                          {"Six lemons for the tart"}));
+        endProgram();
+    }
 };
 
 JV_TEST_MAIN(TestE2eIntents)
