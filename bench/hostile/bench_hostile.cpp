@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// bench_hostile [--reminders N] [--events M] [--keep] [--only GROUP]
+// bench_hostile [--reminders N] [--events M] [--keep] [--only GROUP] [--outside]
 //
 // The program (composition root, application delegate and main window, offscreen, in this
 // process) on a generated vdir (2,000 reminders and 300 events unless told otherwise), while
@@ -15,6 +15,13 @@
 // clean vdir and with the hostile files, and whether the generated tasks are still listed.
 // With --only, just the groups named arrive (names separated by commas), to see what they cost.
 // Targets: every request and view switch within 250 ms, the peak within 1.5 times the clean one.
+//
+// With --outside, files other programs may leave are in place before the program starts: a
+// link to /dev/zero and a FIFO as settings files of the sync folder, a link to /dev/zero as a
+// file of the app-group folder, and two tasks with a one-word title of 1 MB and 10 MB. Prints
+// the slowest answer to a request once the program has settled, while the views switch
+// ("outside_worst_request", target 250 ms), and how long it takes to end ("outside_quit",
+// target 1 s).
 
 #include "BenchRun.h"
 #include "HostileFiles.h"
@@ -32,6 +39,7 @@
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QMainWindow>
 #include <QMenu>
@@ -44,7 +52,9 @@
 #include <QTimer>
 
 #include <atomic>
+
 #include <memory>
+#include <sys/stat.h>
 
 using namespace jv;
 
@@ -165,6 +175,7 @@ int main(int argc, char *argv[])
         only = arguments.at(at + 1).split(QLatin1Char(','));
         arguments.remove(at, 2);
     }
+    const bool outside = arguments.removeAll(QStringLiteral("--outside")) > 0;
     if (!arguments.contains(QStringLiteral("--reminders")))
         arguments << QStringLiteral("--reminders") << QStringLiteral("2000");
     if (!arguments.contains(QStringLiteral("--events")))
@@ -192,6 +203,28 @@ int main(int argc, char *argv[])
         if (item.kind == bench::GeneratedItem::Kind::Reminder) {
             folder = root + QLatin1Char('/') + item.calendarFolder;
             break;
+        }
+    }
+
+    if (outside) {
+        only = {QStringLiteral("(none)")};
+        const QString data = home.filePath(QStringLiteral("data"));
+        const QString settings = data + QStringLiteral("/jorvane/cloud/Documents/Settings");
+        const QString container = data + QStringLiteral("/jorvane/group/data");
+        QDir().mkpath(settings);
+        QDir().mkpath(container);
+        QFile::link(QStringLiteral("/dev/zero"), settings + QStringLiteral("/themes.plist"));
+        ::mkfifo(QFile::encodeName(settings + QStringLiteral("/lists.plist")).constData(), 0600);
+        QFile::link(QStringLiteral("/dev/zero"), container + QStringLiteral("/calendarCache"));
+        for (const qsizetype megabytes : {1, 10}) {
+            QFile file(folder + QStringLiteral("/long-title-%1.ics").arg(megabytes));
+            if (!file.open(QIODevice::WriteOnly))
+                return 1;
+            file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//example.org//bench//EN\r\n"
+                       "BEGIN:VTODO\r\nUID:long-title-" +
+                       QByteArray::number(megabytes) + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:" +
+                       QByteArray(megabytes * 1024 * 1024, 'y') +
+                       "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
         }
     }
 
@@ -315,7 +348,15 @@ int main(int argc, char *argv[])
         << "unanswered: " << prober.unanswered.load() << '\n'
         << "view_switches: " << switches << '\n'
         << "good_tasks: " << good.size() << " listed, " << missing << " missing\n";
+    if (outside)
+        bench::BenchRun::printFigure(out, "outside_worst_request",
+                                     double(prober.worstRequest.load()));
     out.flush();
+    QElapsedTimer quitting;
+    quitting.start();
     delegate.prepareForTermination();
+    if (outside)
+        bench::BenchRun::printFigure(out, "outside_quit", double(quitting.elapsed()));
+    out.flush();
     return 0;
 }

@@ -40,6 +40,24 @@ namespace jv {
 
 namespace {
 
+// What the user typed that the store refused, for the alert: the item shows its file again, so
+// the alert keeps the user's text where they can still see and copy it.
+QString unsavedValues(const JVActionItem &snapshot)
+{
+    const auto shown = [](const QString &text) {
+        constexpr qsizetype kLongest = 300;
+        return text.size() > kLongest ? text.left(kLongest) + QChar(0x2026) : text;
+    };
+    QString values;
+    if (snapshot.title)
+        values +=
+            QLatin1Char('\n') + JVAction::tr("Title not saved: “%1”").arg(shown(*snapshot.title));
+    if (snapshot.notes)
+        values +=
+            QLatin1Char('\n') + JVAction::tr("Notes not saved: “%1”").arg(shown(*snapshot.notes));
+    return values;
+}
+
 JVAction *s_shared = nullptr;
 
 // The engine as it is when asked: the shared one, made on first use. The services below keep
@@ -434,7 +452,8 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
             // The edit leaves the queue, the user is told once which file it was, and the
             // store is fetched again so the item shows what its file holds.
             leaving.append(snapshot);
-            StoreFailureAlert::shared().requestRefusedWrite(result.description);
+            StoreFailureAlert::shared().requestRefusedWrite(result.description +
+                                                            unsavedValues(*snapshot));
         }
     };
     for (const ActionItemPtr &snapshot : snapshots) {
@@ -471,15 +490,29 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
         const calstore::StoreResult result = store.commit();
         if (!result.ok()) {
             qCWarning(lcActions).noquote() << "Saving the edits failed:" << result.description;
+            // Told once until a commit goes through: every run tries again. A file another
+            // program changed meanwhile is no failure: the next run merges into it.
+            if (result.code != calstore::StoreResult::Code::Conflict && !m_toldWriteFailure &&
+                m_build == Build::Application) {
+                m_toldWriteFailure = true;
+                StoreFailureAlert::shared().requestWriteFailed(result.description);
+            }
             // The commit tells no item apart: every snapshot of this run is written again by
             // the next one. One that did land writes nothing then (its content is unchanged);
             // one that met a newer file re-reads it first (see `submitChanges`).
             for (const ActionItemPtr &snapshot : std::as_const(written))
                 snapshot->isCommited = false;
+        } else {
+            m_toldWriteFailure = false;
         }
     }
-    for (const ActionItemPtr &snapshot : std::as_const(written))
+    for (const ActionItemPtr &snapshot : std::as_const(written)) {
         m_writeDue.remove(snapshot->itemIdentifier);
+        // The file holds the edit's notes now: a later edit, or this one written again, starts
+        // from them.
+        if (snapshot->isCommited && snapshot->notes)
+            snapshot->notesBase = snapshot->notes;
+    }
     for (const ActionItemPtr &snapshot : std::as_const(leaving))
         m_actionItems.removeOne(snapshot);
     {

@@ -326,6 +326,8 @@ private:
     QHash<QString, ItemPtr> m_replacedByCopy;
     // The user was told that edits were put aside (once per process).
     bool m_toldOfLeftEdits = false;
+    // The user was told that a commit failed; cleared when one goes through.
+    bool m_toldWriteFailure = false;
 
     // When each item's queued edit is due to be written, by item identifier.
     QHash<QString, QDateTime> m_writeDue;

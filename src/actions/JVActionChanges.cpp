@@ -38,6 +38,9 @@ void setNotesSnapshot(const JVItem &item, JVActionItem &snapshot)
     snapshot.realNotes = item.realNotes;
     snapshot.subtasks = item.subtasks;
     snapshot.notes = item.notes;
+    // What the user saw: the edit is merged into the notes as the file has them when written.
+    if (snapshot.previousItem)
+        snapshot.notesBase = snapshot.previousItem->notes;
     snapshot.isTask = item.isTask;
 }
 

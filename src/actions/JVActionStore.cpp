@@ -10,6 +10,7 @@
 #include "itemstore/EKBridge.h"
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
+#include "model/TextMerge.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 
@@ -27,6 +28,18 @@ void printFailure(const StoreResult &result)
     if (!result.ok())
         qCWarning(lcActions).noquote()
             << "Saving to the calendar store failed:" << result.description;
+}
+
+// The snapshot's notes merged into the item's notes as they are now: another program's change
+// made since the user's edit began stays beside it.
+std::optional<QString> mergedNotes(const JVActionItem &s, const std::optional<QString> &current)
+{
+    if (!s.notesBase)
+        return *s.notes;
+    const QString merged = TextMerge::merge(*s.notesBase, *s.notes, current.value_or(QString()));
+    if (!current && merged.isEmpty())
+        return current;
+    return merged;
 }
 
 calstore::Alarm absoluteAlarm(qint64 seconds)
@@ -303,7 +316,7 @@ void JVAction::applyActionItemToReminder(const JVActionItem &s, calstore::Remind
     if (s.title)
         reminder.title = *s.title;
     if (s.notes)
-        reminder.notes = *s.notes;
+        reminder.notes = mergedNotes(s, reminder.notes);
     if (s.calendarJVIdentifier) {
         const std::optional<calstore::Calendar> calendar =
             JVDB::shared().calendarForListIdentifier(*s.calendarJVIdentifier);
@@ -392,7 +405,7 @@ void JVAction::applyActionItemToEvent(const JVActionItem &s, calstore::Event &ev
     if (s.title)
         event.title = *s.title;
     if (s.notes)
-        event.notes = *s.notes;
+        event.notes = mergedNotes(s, event.notes);
     if (s.calendarJVIdentifier) {
         const std::optional<calstore::Calendar> calendar =
             JVDB::shared().eventCalendarForIdentifier(*s.calendarJVIdentifier);

@@ -48,8 +48,14 @@ void JVAction::undoAction(const ActionItemPtr &snapshot)
             t.completionDateInt = before->completionDateInt;
         if (s.isAllDay)
             t.isAllDay = before->isAllDay;
-        if (s.notes)
+        if (s.notes) {
+            // Undone from the notes the edit left, so that another program's change made
+            // since stays; a queued edit that left these notes and its undo are one change
+            // from that edit's base.
+            if (&t == &s || t.notes != s.notes)
+                t.notesBase = s.notes;
             t.notes = before->notes;
+        }
         if (s.realNotes)
             t.realNotes = before->realNotes;
         if (s.subtasks)

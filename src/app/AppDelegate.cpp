@@ -27,6 +27,7 @@
 #include "SingleInstance.h"
 #include "StoreAccess.h"
 #include "StoreRoot.h"
+#include "UrlGrammar.h"
 #include "WindowFactory.h"
 #include "actions/JVAction.h"
 #include "editors/NewTaskSheet.h"
@@ -69,6 +70,28 @@
 namespace jv {
 
 namespace {
+
+// Whether the link shows something in the main window, rather than a question of its own.
+bool showsInTheMainWindow(const QString &text)
+{
+    const std::optional<ParsedUrl> url = UrlGrammar::parse(text);
+    if (!url)
+        return false;
+    const std::optional<UrlAction> action = UrlGrammar::actionForHost(url->action);
+    if (!action)
+        return false;
+    switch (*action) {
+    case UrlAction::Add:
+    case UrlAction::SmartAdd:
+    case UrlAction::WidgetTheme:
+    case UrlAction::QuickAction:
+    case UrlAction::Template:
+    case UrlAction::SmartList:
+        return false;
+    default:
+        return true;
+    }
+}
 
 AppDelegate *g_instance = nullptr;
 
@@ -223,6 +246,11 @@ void AppDelegate::handleOpenRequest(const QStringList &arguments)
         NotificationServices::shared().takeNoticeAnswers();
         return;
     }
+    // A request that shows something in the main window brings the product's windows forward,
+    // as does a start without arguments. One that asks its own question (an addition, an
+    // import) or opens nothing leaves the keyboard where it is: the user may be typing in
+    // another window.
+    bool bringForward = arguments.isEmpty();
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--add-text") && i + 1 < arguments.size()) {
@@ -234,10 +262,11 @@ void AppDelegate::handleOpenRequest(const QStringList &arguments)
             continue;
         }
         // Only "jorvane3" URLs are answered; any other text is ignored, never opened.
+        bringForward = bringForward || showsInTheMainWindow(argument);
         OpenRequests::shared().handleURL(argument);
     }
-    // A second start, with or without a URL, also brings the product's windows forward.
-    bringProductWindowsToFront();
+    if (bringForward)
+        bringProductWindowsToFront();
 }
 
 void AppDelegate::terminate()

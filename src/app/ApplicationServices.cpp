@@ -15,8 +15,14 @@
 #include "SyncNeighbours.h"
 
 #include "platform/WidgetReloadStamp.h"
+#include "storewriter/StoreFailureAlert.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
 
 namespace jv {
 
@@ -61,8 +67,38 @@ void ApplicationComputeServices::applyAppIconBadge(int count, const QStringList 
     JVMain::shared().applyAppIconBadge(count, identifiers);
 }
 
+namespace {
+
+// The store's failure alerts as a modal message box over the program's windows. It does not
+// wait in a loop of its own: the edits and fetches go on while it is shown. One box of a kind is
+// shown at a time; a newer message of that kind replaces the text of the one still open.
+void presentStoreFailure(const StoreFailureAlertContent &content)
+{
+    qCWarning(lcApp, "store alert: %s", qPrintable(content.informativeText));
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    static QHash<int, QPointer<QMessageBox>> open;
+    QPointer<QMessageBox> &box = open[int(content.kind)];
+    if (!box) {
+        box =
+            new QMessageBox(content.warningStyle ? QMessageBox::Warning : QMessageBox::Information,
+                            content.messageText, content.messageText, QMessageBox::Ok,
+                            QApplication::activeWindow());
+        box->setObjectName(QStringLiteral("storeFailureAlert"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        if (QAbstractButton *button = box->button(QMessageBox::Ok))
+            button->setText(content.buttonTitle);
+    }
+    box->setInformativeText(content.informativeText);
+    box->open();
+}
+
+} // namespace
+
 void installApplicationServices()
 {
+    StoreFailureAlert::setPresenter(presentStoreFailure);
     AppLifecycleServices::install(std::make_shared<ApplicationLifecycleServices>());
     ComputeServices::install(std::make_shared<ApplicationComputeServices>());
     MainWindowServices::install(std::make_shared<AppWindowServices>());

@@ -15,6 +15,7 @@ namespace jv {
 namespace {
 
 const QString kTimerAction = QStringLiteral("dayChangeTimer");
+constexpr double kLongestWait = 60.0;
 
 } // namespace
 
@@ -50,8 +51,11 @@ void DayChangeTimer::arm()
     if (!m_running)
         return;
     // A little after midnight, so that a timer firing on the dot already sees the new date; one
-    // that fires early finds the same date and re-arms for the rest.
-    scheduler.perform(this, kTimerAction, secondsToNextMidnight() + 0.05, [this] { check(); });
+    // that fires early finds the same date and re-arms for the rest. At most a minute: the
+    // timer counts time that passed, and the wall clock may jump (set by hand, corrected after
+    // a resume) without a notice, so the date is looked at again each minute.
+    const double seconds = std::min(secondsToNextMidnight() + 0.05, kLongestWait);
+    scheduler.perform(this, kTimerAction, seconds, [this] { check(); });
 }
 
 void DayChangeTimer::check()

@@ -9,8 +9,9 @@ namespace jv {
 
 // Posts the platform's day-change notice ("NSCalendarDayChangedNotification") once for each
 // change of the local date. A timer aims at the next local midnight and is re-armed after each
-// firing; `check()` compares the date with the one last seen, because a monotonic timer misses
-// midnight across a suspend and a zone change moves it. The application calls `check()` on
+// firing, and fires at least once a minute; `check()` compares the date with the one last seen,
+// because a monotonic timer misses midnight across a suspend, a zone change moves it and the
+// wall clock may jump. The application calls `check()` on
 // wake, on activation and when the time zone changes. Timers run through the item store's
 // `PerformScheduler`, so tests drive them on virtual time. Main thread.
 class DayChangeTimer : public QObject

@@ -19,6 +19,29 @@
 
 namespace jv {
 
+namespace {
+
+// A title of one long word wraps like any text: a break opportunity (an invisible zero-width
+// space) every few characters of a run without spaces, so the question keeps its width.
+QString wrappable(const QString &text)
+{
+    constexpr qsizetype kLongestRun = 30;
+    QString result;
+    result.reserve(text.size() + text.size() / kLongestRun);
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > kLongestRun && !c.isLowSurrogate()) {
+            result += QChar(0x200B);
+            run = 1;
+        }
+        result += c;
+    }
+    return result;
+}
+
+} // namespace
+
 ImportConfirmation::ImportConfirmation(ImportKind kind, QVariantMap payload, QWidget *parent)
     : QDialog(parent)
     , m_kind(kind)
@@ -44,7 +67,7 @@ ImportConfirmation::ImportConfirmation(ImportKind kind, QVariantMap payload, QWi
     m_message->setFont(bold);
     texts->addWidget(m_message);
     // The title comes from the link: shown as plain text, never as markup.
-    auto *title = new QLabel(summary.title.left(200), this);
+    auto *title = new QLabel(wrappable(summary.title.left(200)), this);
     title->setObjectName(QStringLiteral("importTitle"));
     title->setTextFormat(Qt::PlainText);
     title->setWordWrap(true);

@@ -4,6 +4,8 @@
 
 #include "AppLog.h"
 
+#include "platform/Paths.h"
+
 #include <QCborArray>
 #include <QCborValue>
 #include <QDataStream>
@@ -38,9 +40,11 @@ SingleInstance::~SingleInstance()
 
 QString SingleInstance::runtimeFolder()
 {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    // Without a runtime folder of the session a private folder in the user's own cache: a
+    // shared /tmp name could be made first by another user.
+    const QString base = Paths::privateRuntimeFolder();
     if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        return {};
     return base + QStringLiteral("/jorvane");
 }
 
@@ -57,7 +61,7 @@ QString SingleInstance::socketPath()
 SingleInstance::Role SingleInstance::start(const QStringList &arguments)
 {
     const QString folder = runtimeFolder();
-    if (!QDir().mkpath(folder)) {
+    if (folder.isEmpty() || !QDir().mkpath(folder)) {
         m_error = QStringLiteral("cannot create the folder %1").arg(folder);
         return Role::Failed;
     }

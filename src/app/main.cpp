@@ -11,6 +11,7 @@
 #include "intents/IntentCommandLine.h"
 #include "platform/LocalZone.h"
 #include "platform/MemoryTuning.h"
+#include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> status = jv::ProgramInfo::answer(argc, argv, "jorvane", kUsage))
         return *status;
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     // `jorvane intent ...` is a client of the running program: no window, no display needed.
     if (argc > 1 && std::strcmp(argv[1], "intent") == 0) {
         QCoreApplication client(argc, argv);

@@ -23,6 +23,22 @@ namespace jv {
 
 namespace {
 
+// The texts an intent hands over, together: refused whole when the store would not read the
+// task back.
+bool textsFit(const QVariantMap &intent)
+{
+    QStringList texts;
+    for (const char *name : {"title", "notes"}) {
+        if (const std::optional<QString> text =
+                IntentParameters::string(intent, QString::fromLatin1(name)))
+            texts << *text;
+    }
+    if (const std::optional<QStringList> titles =
+            IntentParameters::strings(intent, QStringLiteral("subtasks")))
+        texts << *titles;
+    return OutsideText::fits(texts);
+}
+
 const QString kTask = QStringLiteral("task");
 const QString kList = QStringLiteral("list");
 const QString kTitle = QStringLiteral("title");
@@ -220,6 +236,10 @@ EditTaskIntentHandler::EditTaskIntentHandler(QObject *parent)
 
 void EditTaskIntentHandler::attempt(const QVariantMap &intent)
 {
+    if (!textsFit(intent)) {
+        answer(IntentResponse::failure(OutsideText::tooLongMessage()));
+        return;
+    }
     const std::optional<JVItem> found = findTask(intent);
     if (!found) {
         miss(intent);
@@ -338,6 +358,10 @@ void CreateTaskIntentHandler::begin(const QVariantMap &intent)
 
 void CreateTaskIntentHandler::attempt(const QVariantMap &intent)
 {
+    if (!textsFit(intent)) {
+        answer(IntentResponse::failure(OutsideText::tooLongMessage()));
+        return;
+    }
     SiriCreateTaskRequest request;
     request.uid = m_uid;
     request.title = IntentParameters::string(intent, kTitle).value_or(QStringLiteral("Task"));

@@ -2,10 +2,13 @@
 
 #include "itemstore/ContainerFiles.h"
 
+#include "platform/RegularFile.h"
+
 #include "platform/AtomicFile.h"
 #include "platform/KeyedArchive.h"
 #include "platform/MemoryTuning.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 #include <QCborStreamWriter>
 #include <QDir>
@@ -71,39 +74,12 @@ std::optional<QByteArray> read(const QString &path, QString *error)
 {
     if (error)
         error->clear();
-    QFile file(path);
-    if (!file.exists())
-        return std::nullopt;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    if (file.size() > kMaxFileSize) {
-        if (error)
-            *error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileSize);
-        return std::nullopt;
-    }
-    // As much as the file holds (and one byte more, to see that it grew past the limit): a read
-    // of the limit itself would reserve the limit's size for every file.
-    QByteArray data = file.read(std::min(file.size(), kMaxFileSize) + 1);
-    while (data.size() <= kMaxFileSize && !file.atEnd()) {
-        const QByteArray more = file.read(kMaxFileSize + 1 - data.size());
-        if (more.isEmpty())
-            break;
-        data += more;
-    }
-    if (data.size() > kMaxFileSize) {
-        if (error)
-            *error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(kMaxFileSize);
-        return std::nullopt;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    return data;
+    // Other programs share the folder: only a regular file is read, never a link, a device or
+    // a FIFO, and never more than the limit whatever the file says of its size.
+    RegularFile::Content content = RegularFile::read(path, kMaxFileSize);
+    if (RegularFile::firstTelling(path, content.error) && error)
+        *error = content.error;
+    return std::move(content.data);
 }
 
 std::optional<QString> makeFolder(const QString &path)

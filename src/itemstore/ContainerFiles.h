@@ -49,8 +49,9 @@ std::optional<QString> filePath(const QString &name);
 
 // Replaces the file whole; the folder must exist. The error text on failure.
 std::optional<QString> writeAtomically(const QString &path, const QByteArray &data);
-// The file's bytes; none with `error` set when it cannot be read or is too large, none with
-// `error` empty when it does not exist.
+// The file's bytes; none with `error` set when it cannot be read, is too large or is no regular
+// file (a link, a device, a FIFO: refused without waiting), none with `error` empty when it
+// does not exist or fails as it failed the last time (so the log names it once).
 std::optional<QByteArray> read(const QString &path, QString *error);
 // Creates the folder and its parents; the error text on failure.
 std::optional<QString> makeFolder(const QString &path);

@@ -76,6 +76,10 @@ void JVActionItem::mergeFrom(const JVActionItem &newer)
     takeIfSet(hasTimeAlarm, newer.hasTimeAlarm);
     takeIfSet(completionDateInt, newer.completionDateInt);
     takeIfSet(isAllDay, newer.isAllDay);
+    // A later edit of the notes made on the notes the earlier one left continues it: the two
+    // are one change from the earlier one's base. Made on other notes, it stands alone.
+    if (newer.notes && (!notes || newer.notesBase != notes))
+        notesBase = newer.notesBase;
     takeIfSet(notes, newer.notes);
     takeIfSet(realNotes, newer.realNotes);
     takeIfSet(subtasks, newer.subtasks);
@@ -134,6 +138,7 @@ void JVActionItem::encode(KeyedArchiver &archiver) const
     archiver.encodeOptional(QStringLiteral("hasTimeAlarm"), hasTimeAlarm);
     archiver.encodeOptional(QStringLiteral("notes"), notes);
     archiver.encodeOptional(QStringLiteral("realNotes"), realNotes);
+    archiver.encodeOptional(QStringLiteral("notesBase"), notesBase);
     if (subtasks)
         archiver.encodeRecordArray(QStringLiteral("subtasks"), *subtasks);
     else
@@ -213,6 +218,7 @@ JVActionItem JVActionItem::decode(const KeyedUnarchiver &in)
     s.hasTimeAlarm = flag("hasTimeAlarm");
     s.notes = text("notes");
     s.realNotes = text("realNotes");
+    s.notesBase = text("notesBase");
     s.subtasks = in.decodeRecordArray<Subtask>(QStringLiteral("subtasks"));
     s.hasLocation = flag("hasLocation");
     s.locationTitle = text("locationTitle");

@@ -49,6 +49,10 @@ public:
     std::optional<bool> hasTimeAlarm;
     std::optional<QString> notes;     // the whole notes: real notes and checklist lines
     std::optional<QString> realNotes; // the notes without the checklist lines
+    // The whole notes the edit started from, as the user saw them: the edit's notes are merged
+    // into the notes of the file as it is when written (a line added stays an added line, an
+    // addition of another program meanwhile stays too). Unset: the edit's notes replace them.
+    std::optional<QString> notesBase;
     std::optional<QList<Subtask>> subtasks;
     std::optional<bool> hasLocation;
     std::optional<QString> locationTitle;
@@ -86,7 +90,7 @@ public:
 
     // Merging a newer snapshot of the same item: every field set in `newer` wins, except
     // `itemIdentifier`, `isTask`, `ignoreItem` and `previousItem`; `isCommited` and
-    // `readCount` stay.
+    // `readCount` stay; `notesBase` stays when `newer` changed the notes this one leaves.
     void mergeFrom(const JVActionItem &newer);
 
     // The keyed archive: each field under its own name, an unset one as null. Reading never

@@ -10,6 +10,16 @@ namespace {
 
 constexpr QChar kZeroWidthSpace(0x200B);
 
+// Without C0 and C1 control characters and DEL, tabs and line feeds kept.
+QString withoutControls(QString text)
+{
+    text.removeIf([](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\n') || (u >= 0x7F && u <= 0x9F);
+    });
+    return text;
+}
+
 QString withoutBlockMarkers(QString text)
 {
     text.replace(QStringLiteral("..jv3["),
@@ -34,7 +44,7 @@ QString notes(const QString &text)
         }
         lines << plain;
     }
-    return withoutBlockMarkers(lines.join(u'\n'));
+    return withoutControls(withoutBlockMarkers(lines.join(u'\n')));
 }
 
 QString subtaskTitle(const QString &text)
@@ -42,7 +52,7 @@ QString subtaskTitle(const QString &text)
     QStringList parts;
     for (QStringView line : ChecklistNotes::splitLines(text))
         parts << line.toString();
-    return withoutBlockMarkers(parts.join(u' '));
+    return withoutControls(withoutBlockMarkers(parts.join(u' ')));
 }
 
 QStringList subtaskTitles(const QStringList &titles)
@@ -52,6 +62,29 @@ QStringList subtaskTitles(const QStringList &titles)
     for (const QString &title : titles)
         result << subtaskTitle(title);
     return result;
+}
+
+bool fits(const QStringList &texts)
+{
+    qsizetype bytes = 0;
+    for (const QString &text : texts) {
+        // At most three bytes for each UTF-16 unit: only texts near the bound are counted.
+        bytes += text.size() * 3 <= kMaxBytes ? text.size() * 3 : text.toUtf8().size();
+        if (bytes > kMaxBytes)
+            break;
+    }
+    if (bytes <= kMaxBytes)
+        return true;
+    qsizetype exact = 0;
+    for (const QString &text : texts)
+        exact += text.toUtf8().size();
+    return exact <= kMaxBytes;
+}
+
+QString tooLongMessage()
+{
+    return QStringLiteral("The text is too long: a task holds at most %1 MB of text")
+        .arg(kMaxBytes / (1024 * 1024));
 }
 
 } // namespace jv::OutsideText

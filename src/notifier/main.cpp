@@ -20,6 +20,8 @@ int main(int argc, char *argv[])
             "usage: jorvane-notifier\n"
             "Shows Jorvane's notices while Jorvane itself is not running; started at login.\n"))
         return *status;
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("jorvane-notifier"));
 

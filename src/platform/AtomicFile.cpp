@@ -40,9 +40,10 @@ FileResult failure(int code, const QString &what, const QString &path)
     switch (code) {
     case EACCES:
     case EPERM:
-    case EROFS:
         result.error = FileResult::Error::ReadOnly;
         break;
+    // A file system mounted read-only is a state of the machine that passes (a remount, a
+    // disk checked and mounted again), not a file that refuses changes: tried again later.
     case ENOSPC:
     case EDQUOT:
         result.error = FileResult::Error::DiskFull;

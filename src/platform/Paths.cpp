@@ -5,7 +5,12 @@
 #include "platform/Defaults.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace jv::Paths {
 
@@ -79,6 +84,31 @@ QString trashFolder()
 bool ensureFolder(const QString &path)
 {
     return QDir().mkpath(path);
+}
+
+void keepNewFilesPrivate()
+{
+    const mode_t was = ::umask(0077);
+    ::umask(was | 0077);
+}
+
+QString privateRuntimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir::cleanPath(runtime);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty() || !QDir().mkpath(cache))
+        return {};
+    const QString folder = QDir::cleanPath(cache + QStringLiteral("/jorvane-runtime"));
+    const QByteArray native = QFile::encodeName(folder);
+    ::mkdir(native.constData(), 0700);
+    struct stat st;
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return {};
+    if ((st.st_mode & 0077) != 0 && ::chmod(native.constData(), 0700) != 0)
+        return {};
+    return folder;
 }
 
 } // namespace jv::Paths

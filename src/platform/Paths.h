@@ -36,5 +36,16 @@ QString trashFolder();
 // Creates the folder (and its parents) when missing; false when that fails.
 bool ensureFolder(const QString &path);
 
+// The folder of the session's sockets and locks: $XDG_RUNTIME_DIR, or without it
+// "jorvane-runtime" in the user's own cache folder ($XDG_CACHE_HOME), made 0700. Never a
+// shared name in /tmp that another user could make first. Empty when the folder cannot be made
+// private to this user (a link, another owner).
+QString privateRuntimeFolder();
+
+// Every file and folder this process makes from now on is the user's alone (files 0600,
+// folders 0700), whatever the umask it was started with: titles, notes and settings are
+// private data. Called first thing by each program.
+void keepNewFilesPrivate();
+
 } // namespace Paths
 } // namespace jv

@@ -106,6 +106,19 @@ StoreFailureAlertContent StoreFailureAlert::refusedWriteContent(const QStringLis
     return content;
 }
 
+StoreFailureAlertContent StoreFailureAlert::writeFailedContent(const QString &error)
+{
+    StoreFailureAlertContent content = baseContent();
+    content.kind = StoreFailureAlertContent::Kind::WriteFailed;
+    content.informativeText = QCoreApplication::translate(
+        "StoreFailureAlert",
+        "A change could not be saved yet. It is kept and will be saved as soon as the file can "
+        "be written.");
+    if (!error.isEmpty())
+        content.informativeText += QLatin1Char('\n') + error;
+    return content;
+}
+
 void StoreFailureAlert::requestStoreFailure()
 {
     request(kStoreFailedAction, &StoreFailureAlert::eventStoreFailedAction);
@@ -139,6 +152,21 @@ void StoreFailureAlert::requestRefusedWrite(const QString &error)
             self->m_refusedWrites.append(error);
     });
     request(QStringLiteral("refusedWrite"), &StoreFailureAlert::presentRefusedWrites);
+}
+
+void StoreFailureAlert::requestWriteFailed(const QString &error)
+{
+    QPointer<StoreFailureAlert> self(this);
+    MainQueue::async([self, error] {
+        if (self)
+            self->m_writeFailure = error;
+    });
+    request(QStringLiteral("writeFailed"), &StoreFailureAlert::presentWriteFailed);
+}
+
+void StoreFailureAlert::presentWriteFailed()
+{
+    present(writeFailedContent(std::exchange(m_writeFailure, {})));
 }
 
 void StoreFailureAlert::presentRefusedWrites()

@@ -13,7 +13,7 @@ namespace jv {
 // What the user is shown when the calendar store refused a direct write.
 struct StoreFailureAlertContent
 {
-    enum class Kind { StoreFailure, ListDeletion, UnsavedEditsKept, RefusedWrite };
+    enum class Kind { StoreFailure, ListDeletion, UnsavedEditsKept, RefusedWrite, WriteFailed };
 
     Kind kind = Kind::StoreFailure;
     QString messageText;     // the product name
@@ -54,17 +54,24 @@ public:
     // message listing each distinct error, and the items are fetched again first, so that
     // they show the files' content.
     void requestRefusedWrite(const QString &error);
+    // Writing changes failed in a way that may pass (a full disk, a file system mounted
+    // read-only): `error` is the store's account, naming the file. The changes stay queued and
+    // are written as soon as the store accepts them; the caller asks once per failure, not for
+    // every try.
+    void requestWriteFailed(const QString &error);
 
     // The two actions the debounced requests run (main thread).
     void eventStoreFailedAction();
     void eventStoreFailedActionListBug();
     void presentUnsavedEditsKept();
     void presentRefusedWrites();
+    void presentWriteFailed();
 
     static StoreFailureAlertContent storeFailureContent();
     static StoreFailureAlertContent listDeletionContent(const QString &error);
     static StoreFailureAlertContent unsavedEditsKeptContent();
     static StoreFailureAlertContent refusedWriteContent(const QStringList &errors);
+    static StoreFailureAlertContent writeFailedContent(const QString &error);
 
 private:
     void request(const QString &actionName, void (StoreFailureAlert::*action)());
@@ -73,6 +80,7 @@ private:
 
     QString m_listDeletionError; // of the latest request
     QStringList m_refusedWrites; // of the burst not yet shown
+    QString m_writeFailure;      // of the latest request
 };
 
 } // namespace jv

@@ -8,6 +8,7 @@
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "sync/SyncFolder.h"
 #include "sync/SyncLog.h"
 
@@ -155,10 +156,11 @@ bool CloudTrigger::saveBadgeRecord()
 
 std::optional<QString> CloudTrigger::recordTarget(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 64 * 1024)
+    // A record of the synced folder: a regular file of a few bytes, never a link or a device.
+    const RegularFile::Content file = RegularFile::read(path, 64 * 1024);
+    if (!file.data)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+    const QJsonDocument document = QJsonDocument::fromJson(*file.data);
     if (!document.isObject())
         return std::nullopt;
     const QJsonValue target = document.object().value(QStringLiteral("targetIdentifier"));

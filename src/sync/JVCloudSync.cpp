@@ -18,6 +18,7 @@
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "sync/PerItemMerge.h"
 #include "sync/PropertyListXml.h"
 #include "sync/SyncCategories.h"
@@ -473,15 +474,15 @@ void JVCloudSync::uploadPendingCategories()
 
 QVariantMap JVCloudSync::readSettingsFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    // A synced folder can hold anything another device or program put there: only a regular
+    // file is read (a link, a device or a FIFO is refused without waiting), up to the limit.
+    const RegularFile::Content file = RegularFile::read(path, PropertyListXml::kMaxBytes);
+    if (RegularFile::firstTelling(path, file.error))
+        qCWarning(lcSync, "%s", qPrintable(file.error));
+    if (!file.data)
         return {};
-    if (!file.open(QIODevice::ReadOnly) || file.size() > PropertyListXml::kMaxBytes) {
-        qCWarning(lcSync, "Cannot read %s", qPrintable(path));
-        return {};
-    }
     QString error;
-    const std::optional<QVariant> root = PropertyListXml::read(file.readAll(), &error);
+    const std::optional<QVariant> root = PropertyListXml::read(*file.data, &error);
     if (!root) {
         qCWarning(lcSync, "%s is no property list: %s", qPrintable(path), qPrintable(error));
         return {};

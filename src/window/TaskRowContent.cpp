@@ -455,6 +455,10 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
 
     const qint64 titleLines = option(appearance, "title", -1);
     row.titleMaxLines = titleLines == 0 ? 1 : titleLines == 1 ? 3 : 0;
+    // A title of megabytes another program wrote is laid out only as far as the row shows it.
+    row.title = shownPrefix(row.title, row.titleMaxLines > 0
+                                           ? row.titleMaxLines * kMaxCharactersPerTitleLine
+                                           : kMaxShownTitleLength);
 
     const NotesRule notes = applyNotesRule(row, texts.notes, appearance);
 

@@ -70,6 +70,10 @@ struct TaskRowContent
     // allowed, followed by an ellipsis when cut. The task's notes themselves stay whole.
     static constexpr qsizetype kMaxShownNotesLength = 20000;
     static constexpr qsizetype kMaxCharactersPerNotesLine = 500;
+    // The same for the title, which another program may have written as long as it liked: a
+    // row lays out what its title lines can show, never the whole of a title of megabytes.
+    static constexpr qsizetype kMaxShownTitleLength = 20000;
+    static constexpr qsizetype kMaxCharactersPerTitleLine = 500;
 
     bool isTask = false;
     bool isEvent() const { return !isTask; }

@@ -465,6 +465,46 @@ private slots:
         QCOMPARE(s.task(QStringLiteral("Buy oat milk")).identifier, milk.identifier);
     }
 
+    // Notes are merged into the file as it is when they are written: a line another program
+    // added after the task was read stays beside the user's, whether it came before the write,
+    // after it (the confirmation runs write nothing over it) or before an undo of the edit.
+    void notesEditsKeepAnotherProgramsLines_data()
+    {
+        QTest::addColumn<bool>("beforeTheWrite");
+        QTest::addColumn<bool>("undo");
+        QTest::newRow("added before the write") << true << false;
+        QTest::newRow("added after the write") << false << false;
+        QTest::newRow("added after the write, then the edit undone") << false << true;
+    }
+
+    void notesEditsKeepAnotherProgramsLines()
+    {
+        QFETCH(bool, beforeTheWrite);
+        QFETCH(bool, undo);
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem milk = s.task(QStringLiteral("Buy milk"));
+        engine.changeNotes(milk, QStringLiteral("Full-fat"));
+        if (beforeTheWrite) {
+            s.rewriteAsAnotherProgram(QStringLiteral("home/inbox/milk.ics"), "SUMMARY:Buy milk\n",
+                                      "SUMMARY:Buy milk\nDESCRIPTION:Two bottles\n");
+            s.advance(3.1);
+        } else {
+            s.advance(3.1);
+            QVERIFY(s.inboxFile("UID:task-milk").contains("DESCRIPTION:Full-fat"));
+            s.rewriteAsAnotherProgram(QStringLiteral("home/inbox/milk.ics"), "DESCRIPTION:Full-fat",
+                                      "DESCRIPTION:Full-fat\\nTwo bottles");
+            s.refresh();
+        }
+        if (undo)
+            QVERIFY(engine.undoManager().undo());
+        // Past the confirmation of every written snapshot.
+        s.advance(40.0);
+        const QByteArray file = s.inboxFile("UID:task-milk");
+        QVERIFY2(file.contains("Two bottles"), file.constData());
+        QCOMPARE(file.contains("Full-fat"), !undo);
+    }
+
     // A save the store refuses once is not taken for written: the next run writes it, and a
     // fetch in between does not drop it. Tasks and events alike.
     void aRefusedSaveIsWrittenByTheNextRun_data()
@@ -543,6 +583,9 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().kind, StoreFailureAlertContent::Kind::RefusedWrite);
         QVERIFY2(shown.first().informativeText.contains(path),
+                 qPrintable(shown.first().informativeText));
+        // The item shows its file again: the alert keeps what the user typed.
+        QVERIFY2(shown.first().informativeText.contains(QStringLiteral("Bake rye bread")),
                  qPrintable(shown.first().informativeText));
         QVERIFY(engine.actionItems().isEmpty());
         QCOMPARE(int(s.store->saved.size()), savesAfterTheFirstRun);

@@ -105,6 +105,38 @@ private slots:
         QDir(m_calendars).removeRecursively();
     }
 
+    // A second start that hands over a request which shows nothing in the main window (a link
+    // of no action, other text) leaves the keyboard in the window being typed in; a plain
+    // second start brings the main window forward.
+    void aSecondStartTakesTheKeyboardOnlyWhenAsked_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("mainWindowActive");
+        QTest::newRow("a link") << QStringList{QStringLiteral("jorvane3://nothing-here")} << false;
+        QTest::newRow("other text") << QStringList{QStringLiteral("--unknown")} << false;
+        QTest::newRow("no arguments") << QStringList{} << true;
+    }
+
+    void aSecondStartTakesTheKeyboardOnlyWhenAsked()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, mainWindowActive);
+        MainWindow *window = launch();
+        QVERIFY(window);
+        QWidget typing;
+        typing.setWindowTitle(QStringLiteral("Typing"));
+        typing.show();
+        typing.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&typing));
+        m_app->handleOpenRequest(arguments);
+        if (mainWindowActive) {
+            QVERIFY(QTest::qWaitForWindowActive(window));
+        } else {
+            QCoreApplication::processEvents();
+            QCOMPARE(QApplication::activeWindow(), &typing);
+        }
+    }
+
     void searchCommandsOpenTheSearchPanel_data()
     {
         QTest::addColumn<SearchPath>("path");

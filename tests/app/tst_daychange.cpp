@@ -147,6 +147,19 @@ private slots:
         QCOMPARE(f.dayChanges(), 1);
     }
 
+    // The wall clock set a day ahead without any notice (by hand, or corrected after a
+    // resume): the day change comes within a minute, once.
+    void aWallClockJumpIsSeenWithinAMinute()
+    {
+        Fixture f(berlin(2026, 3, 10, 10, 0), false);
+        f.clock.set(berlin(2026, 3, 11, 10, 0));
+        f.scheduler->advance(60.5);
+        QCOMPARE(f.dayChanges(), 1);
+        QCOMPARE(f.today(), QDate(2026, 3, 11));
+        f.scheduler->advance(300);
+        QCOMPARE(f.dayChanges(), 1);
+    }
+
     // Notices 50 ms apart make one day change 0.1 s after the last; the three notifications
     // come in order before the fetch, and the notifications are rebuilt 3.0 s after the next
     // finished fetch, once.

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListWidget>
 
 using namespace jv;
@@ -327,6 +328,27 @@ private slots:
         dialog->accept();
         QCOMPARE(outcome, QString());
         QCOMPARE(JVUser::shared().array(SettingsKey::templates).size(), 1);
+    }
+
+    // A title of one word thousands of characters long wraps in the question instead of
+    // making it as wide as the screen: the question is narrower than the title's first line.
+    void aLongTitleWrapsInTheQuestion()
+    {
+        const ImportPayloadRead read =
+            ImportPayload::decode(base64(fixture("template.json")), ImportKind::Template);
+        QVERIFY(read.payload);
+        QVariantMap payload = *read.payload;
+        payload.insert(QStringLiteral("title"), QString(4000, QLatin1Char('y')));
+        QPointer<ImportConfirmation> dialog =
+            ImportConfirmation::ask(ImportKind::Template, payload, nullptr);
+        QVERIFY(dialog->isVisible());
+        auto *title = dialog->findChild<QLabel *>(QStringLiteral("importTitle"));
+        QVERIFY(title);
+        const int oneLine = title->fontMetrics().horizontalAdvance(QString(200, QLatin1Char('y')));
+        QVERIFY2(dialog->width() < oneLine,
+                 qPrintable(QStringLiteral("%1 < %2").arg(dialog->width()).arg(oneLine)));
+        dialog->reject();
+        QTRY_VERIFY(!dialog);
     }
 
     // Stored themes of another form are never overwritten.

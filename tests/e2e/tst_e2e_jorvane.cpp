@@ -500,6 +500,47 @@ private slots:
                  QStringLiteral("SUMMARY:Six lemons for the tart and sugar"));
     }
 
+    // A title edited in the window while another program adds lines to the same task's notes,
+    // before the edit's write and after it: the title and every added line are in the file,
+    // also after the program checked its write and ended.
+    void aTitleEditBesideAnotherProgramsNotesKeepsBoth()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString lemons = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        Run run;
+        startInOwnServer(run, vdir.root());
+        selectTask(run, QStringLiteral("5f1c2a11-lemons"));
+        typeAtTheEndOfTheTitle(run, QStringLiteral(" and sugar"));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Tab")}));
+        QStringList added;
+        for (int i = 0; i < 6; ++i) {
+            const QString line = QStringLiteral("[O%1]").arg(i);
+            added << line;
+            QProcess other;
+            other.setProcessEnvironment(run.env);
+            other.start(QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore"),
+                        {QStringLiteral("--root"), vdir.root(), QStringLiteral("edit"),
+                         QStringLiteral("5f1c2a11-lemons"), QStringLiteral("--append-notes"),
+                         line});
+            QVERIFY(other.waitForFinished(60000));
+            QCOMPARE(other.exitCode(), 0);
+            // Spread over the edit's pause and its write.
+            QTest::qWait(500);
+        }
+        const auto bothKept = [&] {
+            const QString notes = lineOf(lemons, QStringLiteral("DESCRIPTION"));
+            for (const QString &line : std::as_const(added)) {
+                if (!notes.contains(line))
+                    return false;
+            }
+            return lineOf(lemons, QStringLiteral("SUMMARY")) ==
+                   QLatin1String("SUMMARY:Six lemons for the tart and sugar");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(bothKept(), 60000);
+        terminate(run);
+        QVERIFY2(bothKept(), qPrintable(lineOf(lemons, QStringLiteral("DESCRIPTION"))));
+    }
+
     // An edit, then the program killed (SIGKILL) a second later, before its pause was over:
     // the next start writes it.
     void anEditSurvivesSigkill()
@@ -531,7 +572,7 @@ private slots:
     }
 
     // A daily series since 1400 with four days in five excluded: one event file of `count`
-    // EXDATEs, about 5 MB at 200,000.
+    // EXDATE dates, a hundred a line, about 3 MB at 200,000.
     static QByteArray seriesWithExdates(int count, const QByteArray &summary)
     {
         const QDateTime first(QDate(1400, 1, 1), QTime(12, 0), Qt::UTC);
@@ -541,16 +582,18 @@ private slots:
                           summary +
                           "\r\nDTSTART:14000101T120000Z\r\nDTEND:14000101T121000Z\r\n"
                           "RRULE:FREQ=DAILY\r\n";
-        text.reserve(count * 26 + 512);
+        text.reserve(count * 17 + 512);
+        // A hundred dates a line, as a calendar program writes a long series: a line each would
+        // be more properties than the store reads of one event.
         int written = 0;
         for (qint64 day = 0; written < count; ++day) {
             if (day % 5 == 0)
                 continue;
-            text += "EXDATE:";
+            text += written % 100 == 0 ? (written == 0 ? "EXDATE:" : "\r\nEXDATE:") : ",";
             text += first.addDays(day).toString(u"yyyyMMdd'T'HHmmss'Z'").toLatin1();
-            text += "\r\n";
             ++written;
         }
+        text += "\r\n";
         return text + "END:VEVENT\r\nEND:VCALENDAR\r\n";
     }
 
@@ -598,6 +641,19 @@ private slots:
         terminate(run);
         // The event file is the other program's: read, never written.
         QCOMPARE(lineOf(series, QStringLiteral("SUMMARY")), QStringLiteral("SUMMARY:Noon walk"));
+        // And read indeed: the store took the series in (it says which files it leaves out), and
+        // its occurrences of these days, one day in five, are listed.
+        QVERIFY2(!run.output.contains("noon.ics: not read"), run.output.constData());
+        QProcess listing;
+        listing.setProcessEnvironment(run.env);
+        listing.start(QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore"),
+                      {QStringLiteral("--root"), vdir.root(), QStringLiteral("events"),
+                       QDate::currentDate().toString(Qt::ISODate),
+                       QDate::currentDate().addDays(10).toString(Qt::ISODate)});
+        QVERIFY(listing.waitForFinished(120000));
+        QCOMPARE(listing.exitCode(), 0);
+        QVERIFY2(listing.readAllStandardOutput().contains("Noon walk"),
+                 listing.readAllStandardError().constData());
     }
 
     // File > Print... of the task list and of the board, each to a PDF file: the task titles

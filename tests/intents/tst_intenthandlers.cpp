@@ -4,6 +4,7 @@
 
 #include "intents/IntentHandlers.h"
 #include "model/JVUser.h"
+#include "model/OutsideText.h"
 #include "model/SettingsKeys.h"
 #include "storewriter/JVEventKitEdit.h"
 
@@ -222,6 +223,46 @@ private slots:
         session.advance(0.5);
         const QByteArray ics = session.inboxFile(summary.toUtf8());
         QCOMPARE(itemLine(ics, "STATUS"), QStringLiteral("STATUS:COMPLETED"));
+    // Texts beyond what the store reads back are refused with an answer saying so, and nothing
+    // is written; control characters of shared text are left out.
+    void textsFromOutsideAreBoundedAndPlain_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("a created task's notes") << true << "notes";
+        QTest::newRow("a created task's title") << true << "title";
+        QTest::newRow("an edited task's notes") << false << "notes";
+        QTest::newRow("an edited task's title") << false << "title";
+    }
+
+    void textsFromOutsideAreBoundedAndPlain()
+    {
+        QFETCH(bool, create);
+        QFETCH(QString, field);
+        ActionSession session(sundayMorning());
+        const QString huge(OutsideText::kMaxBytes + 1, QLatin1Char('y'));
+        Answers answers;
+        const QByteArray before = session.inboxFile("SUMMARY:Post letter");
+        if (create) {
+            CreateTaskIntentHandler handler;
+            QVariantMap intent{{"title", "Huge"}, {"list", session.listIdentifier(kWork)}};
+            intent.insert(field, huge);
+            handler.handle(intent, answers.completion());
+        } else {
+            EditTaskIntentHandler handler;
+            QVariantMap intent{{"task", "task-letter"}};
+            intent.insert(field, huge);
+            handler.handle(intent, answers.completion());
+        }
+        session.advance(4.0);
+        QVERIFY(answers.one());
+        QCOMPARE(answers.last().code, IntentResponseCode::Failure);
+        QCOMPARE(answers.last().error, std::optional<QString>(OutsideText::tooLongMessage()));
+        QCOMPARE(session.inboxFile("SUMMARY:Post letter"), before);
+        QVERIFY(session.fixture().fileWith(QStringLiteral("home/work"), "SUMMARY:Huge").isEmpty());
+
+        QCOMPARE(OutsideText::notes(QStringLiteral("red\x1b[31m text\x07\tend")),
+                 QStringLiteral("red[31m text\tend"));
     }
 
     void editOfAMissingTaskFailsAfterThreeRetries()

@@ -161,6 +161,51 @@ private slots:
         QCOMPARE(queued.previousItem->title, QStringLiteral("Queued before"));
     }
 
+    // The notes a merged snapshot is written against: those of the first edit when the later
+    // one was made on the notes the earlier one left, the later one's own otherwise.
+    void mergingKeepsTheBaseOfContinuedNotes_data()
+    {
+        QTest::addColumn<std::optional<QString>>("queuedNotes");
+        QTest::addColumn<std::optional<QString>>("queuedBase");
+        QTest::addColumn<std::optional<QString>>("newerNotes");
+        QTest::addColumn<std::optional<QString>>("newerBase");
+        QTest::addColumn<std::optional<QString>>("base");
+        const auto text = [](const char *value) {
+            return std::optional<QString>(QString::fromUtf8(value));
+        };
+        const std::optional<QString> none;
+        QTest::newRow("continued")
+            << text("a\nb") << text("a") << text("a\nb\nc") << text("a\nb") << text("a");
+        QTest::newRow("made on other notes")
+            << text("x") << text("a") << text("y\nz") << text("y") << text("y");
+        QTest::newRow("the first notes edit") << none << none << text("n") << text("") << text("");
+        QTest::newRow("no notes edit keeps the base")
+            << text("a\nb") << text("a") << none << none << text("a");
+        QTest::newRow("an edit without a base replaces")
+            << text("a\nb") << text("a") << text("q") << none << none;
+    }
+
+    void mergingKeepsTheBaseOfContinuedNotes()
+    {
+        QFETCH(std::optional<QString>, queuedNotes);
+        QFETCH(std::optional<QString>, queuedBase);
+        QFETCH(std::optional<QString>, newerNotes);
+        QFETCH(std::optional<QString>, newerBase);
+        QFETCH(std::optional<QString>, base);
+        JVActionItem queued(QStringLiteral("N-1"));
+        queued.notes = queuedNotes;
+        queued.notesBase = queuedBase;
+        JVActionItem newer(QStringLiteral("N-1"));
+        newer.notes = newerNotes;
+        newer.notesBase = newerBase;
+        queued.mergeFrom(newer);
+        QCOMPARE(queued.notesBase, base);
+        QCOMPARE(queued.notes, newerNotes ? newerNotes : queuedNotes);
+
+        // Kept in the record of left edits.
+        QCOMPARE(roundTrip(queued).notesBase, base);
+    }
+
     void overlayTable_data()
     {
         QTest::addColumn<JVActionItem>("snapshot");

@@ -6,7 +6,12 @@
 #include "platform/DateConversion.h"
 #include "platform/Paths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace jv;
 
@@ -20,12 +25,16 @@ private slots:
         QTest::addColumn<QDateTime>("moment");
         QTest::addColumn<qint64>("seconds");
         const QTimeZone utc = QTimeZone::utc();
-        QTest::newRow("reference date") << QDateTime(QDate(2001, 1, 1), QTime(0, 0), utc) << qint64(0);
-        QTest::newRow("one day later") << QDateTime(QDate(2001, 1, 2), QTime(0, 0), utc) << qint64(86400);
-        QTest::newRow("before the reference") << QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59), utc) << qint64(-1);
-        QTest::newRow("half a second before") << QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59, 500), utc) << qint64(-1);
-        QTest::newRow("local summer time") << QDateTime(QDate(2026, 7, 1), QTime(10, 30))
-                                           << qint64(804587400);
+        QTest::newRow("reference date")
+            << QDateTime(QDate(2001, 1, 1), QTime(0, 0), utc) << qint64(0);
+        QTest::newRow("one day later")
+            << QDateTime(QDate(2001, 1, 2), QTime(0, 0), utc) << qint64(86400);
+        QTest::newRow("before the reference")
+            << QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59), utc) << qint64(-1);
+        QTest::newRow("half a second before")
+            << QDateTime(QDate(2000, 12, 31), QTime(23, 59, 59, 500), utc) << qint64(-1);
+        QTest::newRow("local summer time")
+            << QDateTime(QDate(2026, 7, 1), QTime(10, 30)) << qint64(804587400);
         QTest::newRow("invalid is none") << QDateTime() << qint64(0);
     }
 
@@ -38,10 +47,7 @@ private slots:
             QCOMPARE(fromReferenceSeconds(seconds), moment.toLocalTime());
     }
 
-    void zeroSecondsIsNoDate()
-    {
-        QVERIFY(!fromReferenceSeconds(0).isValid());
-    }
+    void zeroSecondsIsNoDate() { QVERIFY(!fromReferenceSeconds(0).isValid()); }
 
     void uuidTextIsUpperCaseWithoutBraces()
     {
@@ -79,6 +85,46 @@ private slots:
         QCOMPARE(Paths::containerDataFolder(), QStringLiteral("/tmp/group/data"));
         qunsetenv("JORVANE_CALENDAR_ROOT");
         qunsetenv("JORVANE_GROUP_DIR");
+    }
+    // Without a runtime folder of the session, the private folder in the user's cache: made
+    // 0700, narrowed to 0700 when it was left open, refused when it is a link (another user
+    // could point it anywhere).
+    void thePrivateRuntimeFolderIsTheUsersAlone_data()
+    {
+        QTest::addColumn<QString>("before"); // none, open, link
+        QTest::addColumn<bool>("usable");
+        QTest::newRow("made") << "none" << true;
+        QTest::newRow("left open") << "open" << true;
+        QTest::newRow("a link") << "link" << false;
+    }
+
+    void thePrivateRuntimeFolderIsTheUsersAlone()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, usable);
+        QTemporaryDir cache;
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+        const QString folder = cache.filePath(QStringLiteral("jorvane-runtime"));
+        if (before == QLatin1String("open")) {
+            QVERIFY(QDir().mkdir(folder));
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        } else if (before == QLatin1String("link")) {
+            QVERIFY(QFile::link(QDir::tempPath(), folder));
+        }
+        const QString found = Paths::privateRuntimeFolder();
+        qputenv("XDG_RUNTIME_DIR", runtime);
+        qputenv("XDG_CACHE_HOME", cacheHome);
+        if (!usable) {
+            QVERIFY(found.isEmpty());
+            return;
+        }
+        QCOMPARE(found, folder);
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0700));
     }
 };
 

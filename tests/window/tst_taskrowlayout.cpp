@@ -119,6 +119,54 @@ private slots:
 
     // A row shows the start of megabytes of notes: what it lays out is bounded by its line
     // limit (a screenful without one), and it is measured at once.
+    // A title of a megabyte in one word, as another program may write it: the row lays out
+    // what its title lines can show, with an ellipsis, and the task keeps its title whole.
+    void longTitlesAreShownInPart_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("titleOption");
+        QTest::addColumn<qsizetype>("maxShown");
+        QTest::newRow("one line") << std::optional<qint64>(0)
+                                  << TaskRowContent::kMaxCharactersPerTitleLine + 1;
+        QTest::newRow("three lines") << std::optional<qint64>(1)
+                                     << 3 * TaskRowContent::kMaxCharactersPerTitleLine + 1;
+        QTest::newRow("no limit") << std::optional<qint64>()
+                                  << TaskRowContent::kMaxShownTitleLength + 1;
+    }
+
+    void longTitlesAreShownInPart()
+    {
+        QFETCH(std::optional<qint64>, titleOption);
+        QFETCH(qsizetype, maxShown);
+        JVItem task;
+        task.isTask = true;
+        task.identifier = QStringLiteral("task-long-title");
+        task.title = QString(1024 * 1024, QLatin1Char('y'));
+        const QList<JVItem> items{task};
+        TaskListModel::Contents contents;
+        contents.loaded = true;
+        contents.itemsEmpty = false;
+        contents.sections.sortedSections = {QStringLiteral("Title")};
+        contents.sections.sections.insert(QStringLiteral("Title"), refsOf(items));
+        TaskListModel::RowSettings settings;
+        if (titleOption)
+            settings.appearance = {{QStringLiteral("title"), *titleOption}};
+        TaskListModel model;
+        model.setContents(std::move(contents), settings, kNow);
+        const int row = model.rowOfIdentifier(task.identifier);
+        QVERIFY(row >= 0);
+        const TaskRowContent &content = model.content(row);
+        QVERIFY2(content.title.size() <= maxShown,
+                 qPrintable(QString::number(content.title.size())));
+        QVERIFY(content.title.endsWith(QChar(0x2026)));
+        TaskListTheme theme;
+        TaskCheckAnimation animation;
+        TaskRowDelegate delegate(model, theme, animation);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 400, 0);
+        QVERIFY(delegate.sizeHint(option, model.index(row)).height() > 0);
+        QCOMPARE(model.item(row)->title.size(), task.title.size());
+    }
+
     void longNotesAreShownInPart_data()
     {
         QTest::addColumn<qint64>("notesOption");

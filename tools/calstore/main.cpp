@@ -22,6 +22,7 @@
 #include "StoreListing.h"
 #include "platform/Clock.h"
 #include "platform/LocalZone.h"
+#include "platform/Paths.h"
 #include "platform/calstore/CalendarStore.h"
 #include "platform/calstore/DeviceZone.h"
 #include "platform/calstore/FileLimits.h"
@@ -490,6 +491,8 @@ int editItem(CalendarStore &store, const QString &identifier, const Edits &edits
 
 int main(int argc, char *argv[])
 {
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     jv::LocalZone::pin();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("calstore"));

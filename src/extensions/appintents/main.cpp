@@ -6,6 +6,7 @@
 #include "model/AppConstants.h"
 #include "platform/Defaults.h"
 #include "platform/LocalZone.h"
+#include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
         return *jv::ProgramInfo::answer(argc, argv, "jorvane-appintents", "");
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     jv::LocalZone::pin();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("jorvane-appintents"));

@@ -34,6 +34,10 @@ calstore::StoreResult save(calstore::CalendarStore &store, calstore::Reminder &r
         return calstore::StoreResult::failure(calstore::StoreResult::Code::NotFound,
                                               QStringLiteral("There is no reminder list to add "
                                                              "the task to."));
+    // A task the store would not read back is not written.
+    if (!OutsideText::fits({reminder.title, reminder.notes.value_or(QString())}))
+        return calstore::StoreResult::failure(calstore::StoreResult::Code::InvalidData,
+                                              OutsideText::tooLongMessage());
     return store.saveReminder(reminder, true);
 }
 

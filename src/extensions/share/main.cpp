@@ -8,6 +8,7 @@
 #include "model/AppConstants.h"
 #include "platform/Defaults.h"
 #include "platform/LocalZone.h"
+#include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
 #include "platform/calstore/CalendarStore.h"
 
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
         return *jv::ProgramInfo::answer(argc, argv, "jorvane-share", "");
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     jv::LocalZone::pin();
     // The command line is read before a display is needed, so --help works anywhere.
     QStringList arguments;

@@ -6,6 +6,7 @@
 #include "extensions/todaywidget/TodayWidgetCommandLine.h"
 #include "extensions/todaywidget/TodayWidgetStore.h"
 #include "platform/LocalZone.h"
+#include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
 
 #include <QApplication>
@@ -54,6 +55,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
         return *jv::ProgramInfo::answer(argc, argv, "jorvane-todaywidget", "");
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     jv::LocalZone::pin();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

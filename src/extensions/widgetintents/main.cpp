@@ -6,6 +6,7 @@
 #include "extensions/widgetintents/WidgetIntentsCommand.h"
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
+#include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,8 @@ int main(int argc, char *argv[])
             "Answers a widget's configuration question: the options of PARAMETER, or its\n"
             "default, as JSON on standard output.\n"))
         return *status;
+    // Titles, notes and settings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     QByteArray out;

@@ -103,9 +103,11 @@ std::optional<QString> whyNotReplaceable(const QString &path)
         return QStringLiteral("“%1” is a link to “%2”; files reached through a link are not "
                               "changed")
             .arg(path, QFileInfo(path).symLinkTarget());
+    // A file system mounted read-only makes no file read-only: the write fails and is tried
+    // again once it is mounted read-write.
     if (S_ISREG(st.st_mode) &&
-        ((st.st_mode & 0222) == 0 || (::access(native.constData(), W_OK) != 0 &&
-                                      (errno == EACCES || errno == EROFS || errno == EPERM))))
+        ((st.st_mode & 0222) == 0 ||
+         (::access(native.constData(), W_OK) != 0 && (errno == EACCES || errno == EPERM))))
         return QStringLiteral("“%1” is read-only").arg(path);
     return std::nullopt;
 }

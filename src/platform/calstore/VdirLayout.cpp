@@ -26,9 +26,11 @@ const QString kColor = QStringLiteral("color");
 const QString kDescription = QStringLiteral("description");
 const QString kOrder = QStringLiteral("order");
 
+// A folder on a file system mounted read-only stays writable: its writes fail until the file
+// system is mounted read-write again, and are tried again until then.
 bool isWritableFolder(const QString &path)
 {
-    return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0;
+    return ::access(QFile::encodeName(path).constData(), W_OK | X_OK) == 0 || errno == EROFS;
 }
 
 std::optional<QString> readText(const QString &path)
@@ -234,8 +236,7 @@ FileResult VdirLayout::createCollection(const QString &accountPath, const QStrin
     if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0) {
         const int code = errno;
         FileResult result;
-        result.error = code == EACCES || code == EPERM || code == EROFS
-                           ? FileResult::Error::ReadOnly
+        result.error = code == EACCES || code == EPERM    ? FileResult::Error::ReadOnly
                        : code == ENOSPC || code == EDQUOT ? FileResult::Error::DiskFull
                        : code == EEXIST                   ? FileResult::Error::Conflict
                                                           : FileResult::Error::Other;

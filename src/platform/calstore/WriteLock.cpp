@@ -2,6 +2,7 @@
 
 #include "platform/calstore/WriteLock.h"
 
+#include "platform/Paths.h"
 #include "platform/calstore/CalstoreLog.h"
 
 #include <QDir>
@@ -22,9 +23,10 @@ constexpr qint64 kSlots = 1 << 16;
 
 QString lockFilePath()
 {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QDir::tempPath();
+    // Never a shared /tmp name: another user could make it first and hold it.
+    const QString folder = Paths::privateRuntimeFolder();
+    if (folder.isEmpty())
+        return {};
     return folder + QStringLiteral("/jorvane-calstore-%1.lock").arg(::getuid());
 }
 
