@@ -158,8 +158,8 @@ private:
                "\r\nLAST-MODIFIED:20261201T090000Z\r\n" + extra + "END:VTODO\r\nEND:VCALENDAR\r\n";
     }
 
-    // Two lists: "Home" with three undated tasks made one after the other, "Work" with two
-    // tasks due today (no time).
+    // Three lists: "Home" with three undated tasks made one after the other, "Work" with two
+    // tasks due today (no time), "Projects" with one task under way (40 % done).
     static void writeStore(const QString &root)
     {
         const QByteArray today = QDate::currentDate().toString(u"yyyyMMdd").toLatin1();
@@ -168,6 +168,10 @@ private:
              {{"home-plants", task("home-plants", "Water the plants", "20261201T080000Z")},
               {"home-plumber", task("home-plumber", "Call the plumber", "20261201T081000Z")},
               {"home-gate", task("home-gate", "Fix the gate", "20261201T082000Z")}}},
+            {QStringLiteral("projects"),
+             {{"projects-report", task("projects-report", "Draft the report", "20261201T080000Z",
+                                       "PERCENT-COMPLETE:40\r\nX-EXAMPLE-NOTE:kept as it is\r\n")
+                                      .replace("STATUS:NEEDS-ACTION", "STATUS:IN-PROCESS")}}},
             {QStringLiteral("work"),
              {{"work-invoice", task("work-invoice", "Send the invoice", "20261201T080000Z",
                                     "DUE;VALUE=DATE:" + today + "\r\n")},
@@ -472,6 +476,49 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(!written.readAll().contains("BEGIN:VALARM"));
         terminate(run);
+    }
+
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A task under way completed (Ctrl+Return) and undone (Ctrl+Z) while the completion waits
+    // its delay, while its pause runs, or once it is written: the file is what it was, byte for
+    // byte, also after the program ended (which writes whatever edit is left).
+    void undoOfACompletionRestoresTheFile_data()
+    {
+        QTest::addColumn<int>("undoAfter"); // ms after the tick; 0: once the file says COMPLETED
+        QTest::newRow("0.5 s") << 500;
+        QTest::newRow("1.5 s") << 1500;
+        QTest::newRow("2.5 s") << 2500;
+        QTest::newRow("written") << 0;
+    }
+
+    void undoOfACompletionRestoresTheFile()
+    {
+        QFETCH(int, undoAfter);
+        QTemporaryDir root;
+        writeStore(root.path());
+        const QString report =
+            root.filePath(QStringLiteral("personal/projects/projects-report.ics"));
+        const QByteArray before = bytesOf(report);
+        Run run;
+        start(run, root.path());
+        selectTask(run, QStringLiteral("projects-report"));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Return")}));
+        if (undoAfter > 0) {
+            // The moment of the key within the completion's delay and pause.
+            QTest::qWait(undoAfter);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(bytesOf(report).contains("STATUS:COMPLETED"), 30000);
+        }
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+        if (undoAfter == 0)
+            QTRY_COMPARE_WITH_TIMEOUT(bytesOf(report), before, 30000);
+        terminate(run);
+        QCOMPARE(bytesOf(report), before);
     }
 };
 
