@@ -191,6 +191,24 @@ bool TaskDragTable::focusNextPrevChild(bool next)
     return QTreeView::focusNextPrevChild(next);
 }
 
+QModelIndex TaskDragTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex index = QTreeView::moveCursor(cursorAction, modifiers);
+    if (cursorAction != MoveUp && cursorAction != MoveDown && cursorAction != MoveNext &&
+        cursorAction != MovePrevious)
+        return index;
+    // Up and Down pass over the rows that cannot be chosen (section headers, the memo) to the
+    // next task or event; at the end of the list the cursor stays where it is.
+    const bool down = cursorAction == MoveDown || cursorAction == MoveNext;
+    while (index.isValid() && model() && !(model()->flags(index) & Qt::ItemIsSelectable)) {
+        const QModelIndex further = down ? indexBelow(index) : indexAbove(index);
+        if (!further.isValid())
+            return currentIndex();
+        index = further;
+    }
+    return index;
+}
+
 void TaskDragTable::contextMenuEvent(QContextMenuEvent *event)
 {
     const QModelIndex index = indexAt(event->pos());

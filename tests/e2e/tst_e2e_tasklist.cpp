@@ -64,13 +64,24 @@ private:
         {
             return home.filePath(QString::fromLatin1(folder));
         }
-        bool xdotool(const QStringList &arguments)
+        bool xdotool(const QStringList &arguments, QByteArray *printed = nullptr)
         {
             QProcess tool;
             tool.setProcessEnvironment(env);
             tool.start(QStringLiteral("xdotool"), arguments);
-            return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit &&
-                   tool.exitCode() == 0;
+            const bool ok = tool.waitForFinished(20000) &&
+                            tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+            if (printed)
+                *printed = tool.readAllStandardOutput().trimmed();
+            return ok;
+        }
+        // The title of the window that has the keyboard (the task's window: "Task", followed
+        // by the program's name).
+        QByteArray activeWindowName()
+        {
+            QByteArray name;
+            xdotool({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")}, &name);
+            return name;
         }
         // Waits for a line of the program's output that matches, looking only at what came
         // after `from`.
@@ -476,6 +487,65 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(!written.readAll().contains("BEGIN:VALARM"));
         terminate(run);
+    }
+
+    // With the task's window open, a click in the list and then Add Subtask (Ctrl+Shift+N):
+    // the window gets the keyboard, so what is typed next becomes the subtask and never reaches
+    // the list behind it (where the space would complete a task).
+    void addSubtaskGivesTheTaskWindowTheKeyboard()
+    {
+        QTemporaryDir root;
+        writeStore(root.path());
+        Run run;
+        start(run, root.path());
+        showList(run, QStringLiteral("Home"),
+                 {QStringLiteral("home-plants"), QStringLiteral("home-plumber"),
+                  QStringLiteral("home-gate")});
+        if (QTest::currentTestFailed())
+            return;
+        const auto places =
+            run.places({QStringLiteral("task home-plants"), QStringLiteral("task home-plumber")});
+        const QPoint plants = places.value(QStringLiteral("task home-plants")).centre;
+        const QPoint plumber = places.value(QStringLiteral("task home-plumber")).centre;
+        qsizetype from = run.output.size();
+        click(run, plants);
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects home-plants\n")),
+                             20000, from),
+                 run.output.constData());
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Task$")}));
+        QTRY_VERIFY_WITH_TIMEOUT(run.activeWindowName().startsWith("Task"), 20000);
+        // Beside the list, at the right edge of the screen, so that the click below hits the row.
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), QStringLiteral("^Task"),
+                             QStringLiteral("windowmove"), QStringLiteral("--sync"),
+                             QStringLiteral("960"), QStringLiteral("60")}));
+        // A click on another task of the list: the main window has the keyboard, the window
+        // shows that task.
+        from = run.output.size();
+        click(run, plumber);
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects home-plumber\n")),
+                             20000, from),
+                 run.output.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(run.activeWindowName(), QByteArray("Jorvane"), 20000);
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+n")}));
+        QTRY_VERIFY_WITH_TIMEOUT(run.activeWindowName().startsWith("Task"), 20000);
+        QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                             QStringLiteral("30"), QStringLiteral("a b")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        const QString file = root.filePath(QStringLiteral("personal/home/home-plumber.ics"));
+        QTRY_VERIFY_WITH_TIMEOUT(lineOf(file, QStringLiteral("DESCRIPTION")).contains("a b"),
+                                 30000);
+        terminate(run);
+        QDirIterator it(root.path(), {QStringLiteral("*.ics")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile written(it.next());
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QVERIFY2(!written.readAll().contains("STATUS:COMPLETED"), qPrintable(it.filePath()));
+        }
     }
 
     static QByteArray bytesOf(const QString &path)
