@@ -44,6 +44,15 @@ TaskListTheme taskListThemeFromAppearance()
 {
     const Appearance &appearance = Appearance::sharedInstance();
     TaskListTheme theme = TaskListTheme::fromPalette(QApplication::palette(), QApplication::font());
+    // The font sizes of the appearance settings scale the list's fonts: the registered sizes
+    // (title 15, details 11) give the desktop's, a larger choice larger ones.
+    const auto scaled = [](QFont font, const QFont &chosen, double registered) {
+        if (chosen.pointSizeF() > 0 && font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * chosen.pointSizeF() / registered);
+        return font;
+    };
+    theme.titleFont = scaled(theme.titleFont, appearance.titleFont(), 15.0);
+    theme.detailFont = scaled(theme.detailFont, appearance.detailFont(), 11.0);
     theme.currentTheme = appearance.currentTheme();
     theme.backgroundColor = appearance.backgroundColor();
     theme.labelColor = appearance.textColor();
