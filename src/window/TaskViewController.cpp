@@ -734,7 +734,16 @@ void TaskViewController::remindersSelectedFromSearch(const Notification &notific
 void TaskViewController::updateBottomViewLabel()
 {
     const std::optional<List> &list = viewData().currentList();
-    const QString title = list && list->title ? *list->title : QString();
+    QString title = list && list->title ? *list->title : QString();
+    // The list as the store has it now: a list renamed since it was chosen shows its new name.
+    if (list && list->identifier) {
+        for (const List &stored : JVDB::shared().listsArray()) {
+            if (stored.identifier == list->identifier) {
+                title = stored.title.value_or(QString());
+                break;
+            }
+        }
+    }
     if (title != m_bottomLabel->text())
         m_bottomLabel->setText(title);
     m_bottomLabel->setToolTip(countText());

@@ -6,6 +6,7 @@
 
 #include "actions/JVAction.h"
 #include "actions/TaskCheckAnimation.h"
+#include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "window/DragOrigin.h"
@@ -23,6 +24,7 @@
 #include <QDirIterator>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -513,6 +515,26 @@ private slots:
         QTRY_COMPARE(selected(), QStringList{nextId});
         QTest::keyClick(page.tableView(), Qt::Key_Down);
         QTRY_COMPARE(selected(), QStringList{afterNextId});
+    }
+
+    // The status line under the list shows the list's name as the store has it: a list renamed
+    // while it is shown shows its new name at the next refresh.
+    void theStatusLineFollowsARenamedList()
+    {
+        TaskViewController &page = openPage();
+        auto *label = page.findChild<QLabel *>(QStringLiteral("bottomViewLabel"));
+        QVERIFY(label);
+        const std::optional<List> shown = JVData::shared().currentList();
+        QVERIFY(shown && shown->identifier && shown->title);
+        QCOMPARE(label->text(), *shown->title);
+        QList<List> lists = JVDB::shared().listsArray();
+        for (List &list : lists) {
+            if (list.identifier == shown->identifier)
+                list.title = QStringLiteral("Renamed list");
+        }
+        JVDB::shared().setListsArray(lists);
+        page.refreshItems();
+        QCOMPARE(label->text(), QStringLiteral("Renamed list"));
     }
 
     // Delete asks first; Ctrl+Delete deletes at once.
