@@ -72,6 +72,22 @@ ActionStoreAccess::restoreReminder(const calstore::CalendarStore::ItemFile &file
     return store ? store->restoreReminder(file, commit) : noConnection();
 }
 
+std::optional<QByteArray> ActionStoreAccess::reminderFileContent(const QString &identifier) const
+{
+    calstore::CalendarStore *store = connection();
+    return store ? store->reminderFileContent(identifier) : std::nullopt;
+}
+
+calstore::StoreResult ActionStoreAccess::replaceReminderFileContent(const QString &identifier,
+                                                                    const QByteArray &expected,
+                                                                    const QByteArray &content,
+                                                                    bool commit)
+{
+    calstore::CalendarStore *store = connection();
+    return store ? store->replaceReminderFileContent(identifier, expected, content, commit)
+                 : noConnection();
+}
+
 calstore::StoreResult ActionStoreAccess::removeReminder(const calstore::Reminder &reminder,
                                                         bool commit)
 {

@@ -39,6 +39,13 @@ public:
     reminderFile(const QString &identifier) const;
     virtual calstore::StoreResult restoreReminder(const calstore::CalendarStore::ItemFile &file,
                                                   bool commit);
+    // The whole file that holds a reminder, and writing one back over it while it still holds
+    // what was read (see CalendarStore::replaceReminderFileContent).
+    virtual std::optional<QByteArray> reminderFileContent(const QString &identifier) const;
+    virtual calstore::StoreResult replaceReminderFileContent(const QString &identifier,
+                                                             const QByteArray &expected,
+                                                             const QByteArray &content,
+                                                             bool commit);
     virtual calstore::StoreResult saveEvent(calstore::Event &event, calstore::Span span,
                                             bool commit);
     virtual calstore::StoreResult removeEvent(const calstore::Event &event, calstore::Span span,

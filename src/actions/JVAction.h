@@ -170,6 +170,9 @@ public:
     // --- undo and redo
     void undoAction(const ActionItemPtr &snapshot);
     void undoComplete(const ActionItemPtr &snapshot);
+    // Writes the task's file back as it was before its completion, when the completion is on
+    // disk and nothing but the completion changed the file since; true when it did.
+    bool revertWrittenCompletion(const QString &identifier);
     void prepareUndoDelete(const JVItem &item);
     void undoDelete(const JVItem &item);
     void removeAllUndoActions();
@@ -318,6 +321,9 @@ private:
     // Completed copies of repeating tasks, by the task's identifier, newest last; undoing a
     // completion deletes the copy it made.
     QHash<QString, QStringList> m_completedCopies;
+    // The file of each task as it was before its completion, by the task's identifier: undoing
+    // a completion that was written puts it back as it was.
+    QHash<QString, QByteArray> m_filesBeforeCompletion;
     // Temporary identifiers of pending tasks that were created, deleted before their reminder
     // existed or given up: a waiting retry of their creation does nothing.
     QSet<QString> m_closedTemporaryIdentifiers;

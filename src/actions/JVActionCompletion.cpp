@@ -2,6 +2,7 @@
 
 // Completing tasks: the pending mark, the delayed commit and un-completion.
 
+#include "actions/ActionStoreAccess.h"
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
 #include "model/NotificationNames.h"
@@ -126,6 +127,10 @@ void JVAction::markPendingComplete(const ItemPtr &task, bool complete, bool dela
     auto snapshot = std::make_shared<JVActionItem>(task->identifier);
     snapshot->pendingComplete = true;
     if (!task->hasRecurrenceRules) {
+        // What the file holds now is what an undo of this completion gives back.
+        if (const std::optional<QByteArray> file =
+                ActionStoreAccess::shared().reminderFileContent(task->identifier))
+            m_filesBeforeCompletion.insert(task->identifier, *file);
         if (setting(SettingsKey::deleteAlertWhenCompleting) && task->hasTimeAlarm) {
             task->alertInt = 0;
             task->hasTimeAlarm = false;

@@ -111,6 +111,9 @@ void JVAction::undoComplete(const ActionItemPtr &snapshot)
     };
 
     if (!task->hasRecurrenceRules) {
+        // A completion on disk goes back to the file as it was (its status, percentage and
+        // completion date as they were); one still waiting is simply called off.
+        revertWrittenCompletion(task->identifier);
         uncomplete(task);
     } else if (const auto pending = std::find_if(m_pendingRecurrenceCompleteItems.begin(),
                                                  m_pendingRecurrenceCompleteItems.end(), sameTask);
@@ -175,6 +178,53 @@ void JVAction::undoComplete(const ActionItemPtr &snapshot)
 
     perform(QStringLiteral("removeAllUndoActions"), {}, 0.01, [this] { removeAllUndoActions(); });
     perform(QStringLiteral("delayRefreshData"), {}, 0.1, [this] { delayRefreshData(); });
+}
+
+namespace {
+
+// The content lines of an iCalendar text, unfolded, without those that a completion writes
+// (status, completion date, percentage, and the stamps of every write).
+QList<QByteArray> linesBesideCompletion(const QByteArray &bytes)
+{
+    static const QList<QByteArray> kWritten = {"STATUS",   "COMPLETED", "PERCENT-COMPLETE",
+                                               "SEQUENCE", "DTSTAMP",   "LAST-MODIFIED"};
+    QByteArray text = bytes;
+    text.replace("\r\n", "\n");
+    text.replace("\n ", "").replace("\n\t", "");
+    QList<QByteArray> kept;
+    for (const QByteArray &line : text.split('\n')) {
+        qsizetype end = 0;
+        while (end < line.size() && line.at(end) != ':' && line.at(end) != ';')
+            ++end;
+        if (!kWritten.contains(line.left(end).trimmed().toUpper()))
+            kept.append(line);
+    }
+    return kept;
+}
+
+} // namespace
+
+bool JVAction::revertWrittenCompletion(const QString &identifier)
+{
+    const auto before = m_filesBeforeCompletion.constFind(identifier);
+    if (before == m_filesBeforeCompletion.cend())
+        return false;
+    const QByteArray original = *before;
+    m_filesBeforeCompletion.erase(before);
+    ActionStoreAccess &store = ActionStoreAccess::shared();
+    const std::optional<QByteArray> now = store.reminderFileContent(identifier);
+    // Not written yet, or changed by more than the completion (another program's edit stays).
+    if (!now || *now == original || linesBesideCompletion(*now) != linesBesideCompletion(original))
+        return false;
+    const calstore::StoreResult result =
+        store.replaceReminderFileContent(identifier, *now, original, true);
+    if (!result.ok()) {
+        qCWarning(lcActions).noquote()
+            << "Writing the task back as it was before its completion failed:"
+            << result.description;
+        return false;
+    }
+    return true;
 }
 
 void JVAction::prepareUndoDelete(const JVItem &item)
@@ -277,6 +327,7 @@ void JVAction::removeAllUndoActions()
     m_undoManager->removeAllActions();
     // Only an undone completion deletes a completed copy; none is left to undo.
     m_completedCopies.clear();
+    m_filesBeforeCompletion.clear();
 }
 
 } // namespace jv

@@ -38,6 +38,9 @@ void ApplicationPrefServices::setTheme(int value)
 void ApplicationPrefServices::setFonts(int title, int detail, int menu)
 {
     Appearance::sharedInstance().setFonts(title, detail, menu);
+    // The open window's rows, board and detail pane take the new sizes at once.
+    if (AppDelegate *delegate = AppDelegate::instance())
+        delegate->reapplyAppearance();
 }
 
 void ApplicationPrefServices::reloadMainWindowKeepingList(QWidget *front)

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
@@ -54,6 +55,13 @@ HelpWindow::HelpWindow(QWidget *parent)
 {
     setObjectName(QStringLiteral("helpWindow"));
     setWindowTitle(QStringLiteral("Jorvane ") + tr("Help"));
+    // Escape and Ctrl+W close the window, as they close the program's other windows.
+    for (const QKeySequence &keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     m_outlineView->setModel(m_topics);
     m_outlineView->setItemDelegate(new HelpTopicDelegate(m_outlineView));
     m_outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);

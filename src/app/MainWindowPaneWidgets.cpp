@@ -19,12 +19,16 @@
 #include "itemstore/JVData.h"
 #include "lists/AddRemindersListMacViewController.h"
 #include "lists/AddSmartListViewController.h"
+#include "views/DateStripDrop.h"
+#include "views/DateStripView.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowServices.h"
 #include "window/SidebarModel.h"
 #include "window/SidebarRows.h"
 #include "window/SidebarTargeting.h"
+#include "window/SidebarView.h"
 #include "window/SplitView.h"
+#include "window/TaskListModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +44,15 @@ TaskListTheme taskListThemeFromAppearance()
 {
     const Appearance &appearance = Appearance::sharedInstance();
     TaskListTheme theme = TaskListTheme::fromPalette(QApplication::palette(), QApplication::font());
+    // The font sizes of the appearance settings scale the list's fonts: the registered sizes
+    // (title 15, details 11) give the desktop's, a larger choice larger ones.
+    const auto scaled = [](QFont font, const QFont &chosen, double registered) {
+        if (chosen.pointSizeF() > 0 && font.pointSizeF() > 0)
+            font.setPointSizeF(font.pointSizeF() * chosen.pointSizeF() / registered);
+        return font;
+    };
+    theme.titleFont = scaled(theme.titleFont, appearance.titleFont(), 15.0);
+    theme.detailFont = scaled(theme.detailFont, appearance.detailFont(), 11.0);
     theme.currentTheme = appearance.currentTheme();
     theme.backgroundColor = appearance.backgroundColor();
     theme.labelColor = appearance.textColor();
@@ -242,8 +255,61 @@ bool TaskListPaneWidget::eventFilter(QObject *watched, QEvent *event)
             m_paintedSummary = summary;
             qCInfo(lcApp, "window shows %s", qPrintable(summary));
         }
+        reportPlaces();
     }
     return TaskViewController::eventFilter(watched, event);
+}
+
+void TaskListPaneWidget::reportPlaces()
+{
+    // For the end-to-end tests and bug reports (debug level of "jv.app"): where on the screen
+    // the shown task rows, the sidebar's lists and the strip's days are, so that a drag or a
+    // click can be aimed at them. Reported when it changes.
+    if (!lcApp().isDebugEnabled())
+        return;
+    // "@x,y/h": the centre of the place and its height.
+    const auto at = [](const QWidget *widget, const QRect &rect) {
+        const QPoint global = widget->mapToGlobal(rect.center());
+        return QStringLiteral("@%1,%2/%3").arg(global.x()).arg(global.y()).arg(rect.height());
+    };
+    QStringList places;
+    QTreeView *table = tableView();
+    QWidget *viewport = table->viewport();
+    for (QModelIndex index = table->indexAt(QPoint(1, 1)); index.isValid();
+         index = table->indexBelow(index)) {
+        const QRect rect = table->visualRect(index);
+        if (rect.top() > viewport->height())
+            break;
+        const QString identifier = index.data(TaskListModel::IdentifierRole).toString();
+        if (!identifier.isEmpty())
+            places << QStringLiteral("task ") + identifier + at(viewport, rect);
+    }
+    if (const auto *sidebar = window()->findChild<SidebarPaneWidget *>()) {
+        const QListView *lists = sidebar->view();
+        for (int row = 0; row < sidebar->model()->rowCount(); ++row) {
+            const List *list = sidebar->model()->list(row);
+            const QRect rect = lists->visualRect(sidebar->model()->index(row, 0));
+            if (list && list->title && !list->title->isEmpty() && rect.isValid() &&
+                !lists->isRowHidden(row))
+                places << QStringLiteral("list ") + *list->title + at(lists->viewport(), rect);
+        }
+    }
+    for (const DateStripView *strip : window()->findChildren<DateStripView *>()) {
+        if (!strip->isVisible() || strip->kind() != ViewKind::Week)
+            continue;
+        for (int cell = 0; cell < 7; ++cell) {
+            const std::optional<QDateTime> day =
+                DateStripDrop::targetMoment(JVData::shared(), ViewKind::Week, cell);
+            if (day)
+                places << QStringLiteral("day ") + day->date().toString(Qt::ISODate) +
+                              at(strip, strip->cellRect(cell));
+        }
+    }
+    const QString report = places.join(QStringLiteral("; "));
+    if (report != m_reportedPlaces) {
+        m_reportedPlaces = report;
+        qCDebug(lcApp, "places: %s", qPrintable(report));
+    }
 }
 
 void TaskListPaneWidget::openLink(const ItemLink &link)

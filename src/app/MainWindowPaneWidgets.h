@@ -87,8 +87,10 @@ protected:
 
 private:
     void openLink(const ItemLink &link);
+    void reportPlaces();
 
     QString m_paintedSummary;
+    QString m_reportedPlaces;
 };
 
 } // namespace jv

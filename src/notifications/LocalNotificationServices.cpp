@@ -169,7 +169,14 @@ void LocalNotificationServices::startDueDateTimer(const QDateTime &date)
 {
     if (!m_timer) {
         m_timer = std::make_unique<DueDateTimer>(
-            [] { JVDB::shared().refreshData(); },
+            [] {
+                // Nothing in the store changed when a task falls due, only the clock moved on:
+                // the fetch publishes all the same, so that the window draws the task overdue
+                // and the lists and the badge count it.
+                JVDB &store = JVDB::shared();
+                store.requestForceRefresh();
+                store.refreshData();
+            },
             [] { return EKBridgeNotification::shared().isSleeping(); });
     }
     m_timer->start(date);

@@ -3,6 +3,7 @@
 #include "MiddlePane.h"
 
 #include "BoardPane.h"
+#include "PeriodStepping.h"
 #include "TaskListPane.h"
 #include "WindowNotifications.h"
 #include "itemstore/JVData.h"
@@ -25,6 +26,11 @@ MiddlePane::MiddlePane(JVData &viewState, QWidget *taskList, QWidget *board, QWi
                        [this](const Notification &) { fetchItemReceived(); });
     center.addObserver(WindowNotifications::RefreshItems, this,
                        [this](const Notification &) { currentListChanged(); });
+    // Settings that change which days a period shows (the first day of the week, the next 7
+    // days, the next 5 weeks) and others the pages show ask for today anew: the shown date and
+    // the week and month starts follow them at once, and the shown page is refreshed.
+    center.addObserver(NotificationNames::MoveToToday, this,
+                       [](const Notification &) { PeriodStepping::moveToToday(); });
     connect(&m_viewState, &JVData::listAndViewShown, this, &MiddlePane::rebuildOwedPage);
 }
 

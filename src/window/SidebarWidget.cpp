@@ -78,6 +78,16 @@ bool hasCompletedRule(const List &list)
 }
 
 // The entries of a private drag payload: a CBOR array of maps (or one map).
+// The types of a drag as the drop rules read them. Tasks dragged out of the task list carry
+// their text beside the references for other programs; here that text is no type of its own.
+QStringList dragTypes(const QMimeData &data)
+{
+    QStringList types = data.formats();
+    if (types.contains(QString::fromLatin1(SidebarDropRules::kTaskMimeType)))
+        types.removeAll(QStringLiteral("text/plain"));
+    return types;
+}
+
 QList<QCborMap> payloadMaps(const QMimeData &data, const char *type)
 {
     const QCborValue value = QCborValue::fromCbor(data.data(QString::fromLatin1(type)));
@@ -1076,7 +1086,7 @@ SidebarDropRules::Operation SidebarWidget::validateDrop(const QMimeData &data,
     if (place.onRow && !target)
         return SidebarDropRules::Operation::None;
     return SidebarDropRules::validate(
-        data.formats(), target,
+        dragTypes(data), target,
         Defaults::standard().boolForKey(settingsKeyName(SettingsKey::dndSubtaskToTasksListOff)));
 }
 
@@ -1104,7 +1114,7 @@ bool SidebarWidget::acceptDrop(const QMimeData &data, SidebarView::DropPlace pla
         saveListsWhenAutoSync();
         return true;
     }
-    if (data.formats() == QStringList{QString::fromLatin1(SidebarDropRules::kSubtaskMimeType)}) {
+    if (dragTypes(data) == QStringList{QString::fromLatin1(SidebarDropRules::kSubtaskMimeType)}) {
         QStringList titles;
         QString parent;
         for (const QCborMap &map : payloadMaps(data, SidebarDropRules::kSubtaskMimeType)) {
@@ -1127,7 +1137,7 @@ bool SidebarWidget::dropTasks(const QMimeData &data, int row)
 {
     const List *target = m_model->list(row);
     if (!target ||
-        data.formats() != QStringList{QString::fromLatin1(SidebarDropRules::kTaskMimeType)})
+        dragTypes(data) != QStringList{QString::fromLatin1(SidebarDropRules::kTaskMimeType)})
         return false;
     const List list = *target;
     JVDB &store = JVDB::shared();

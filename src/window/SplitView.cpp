@@ -171,8 +171,13 @@ void SplitView::restoreLayout()
 
 void SplitView::showDetailWindow()
 {
-    if (m_detailWindow && m_detailWindow->isVisible())
+    // A command for the window gives it the keyboard, so that what is typed next goes to its
+    // fields and never to the list behind it.
+    if (m_detailWindow && m_detailWindow->isVisible()) {
+        m_detailWindow->raise();
+        m_detailWindow->activateWindow();
         return;
+    }
     delete m_detailWindow.data();
     auto *window = new QWidget(this->window(), Qt::Window);
     window->setObjectName(QStringLiteral("detailWindow"));

@@ -5,6 +5,7 @@
 #include "DragOrigin.h"
 #include "TaskDropValidation.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -50,7 +51,49 @@ void TaskDragTable::startDrag(Qt::DropActions)
     drag->setMimeData(data);
     emit dragStarted();
     drag->exec(Qt::MoveAction | Qt::LinkAction | Qt::CopyAction, Qt::MoveAction);
+    // The release ended the drag, not a click: the view is back at rest.
+    setState(NoState);
     emit dragEnded();
+}
+
+bool TaskDragTable::isDraggableSelectedRow(const QPoint &position) const
+{
+    const QModelIndex index = indexAt(position);
+    return index.isValid() && model() && selectionModel() &&
+           (model()->flags(index) & Qt::ItemIsDragEnabled) &&
+           selectionModel()->isRowSelected(index.row(), index.parent());
+}
+
+void TaskDragTable::mousePressEvent(QMouseEvent *event)
+{
+    m_pressPosition.reset();
+    QTreeView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && dragEnabled())
+        m_pressPosition = event->position().toPoint();
+}
+
+void TaskDragTable::mouseMoveEvent(QMouseEvent *event)
+{
+    // The selection that a press publishes reloads the rows, which leaves the view no pressed
+    // row of its own to drag: the drag starts here, from the selected row under the press.
+    if (m_pressPosition && (event->buttons() & Qt::LeftButton) &&
+        isDraggableSelectedRow(*m_pressPosition)) {
+        if ((event->position().toPoint() - *m_pressPosition).manhattanLength() >=
+            QApplication::startDragDistance()) {
+            m_pressPosition.reset();
+            startDrag(Qt::MoveAction | Qt::LinkAction | Qt::CopyAction);
+        }
+        // Short of the distance the press is still a click, never a range selection.
+        event->accept();
+        return;
+    }
+    QTreeView::mouseMoveEvent(event);
+}
+
+void TaskDragTable::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressPosition.reset();
+    QTreeView::mouseReleaseEvent(event);
 }
 
 bool TaskDragTable::handleDrag(QDropEvent *event)
@@ -146,6 +189,24 @@ bool TaskDragTable::focusNextPrevChild(bool next)
     if (keyCommand && keyCommand(next ? Qt::Key_Tab : Qt::Key_Backtab, Qt::NoModifier))
         return true;
     return QTreeView::focusNextPrevChild(next);
+}
+
+QModelIndex TaskDragTable::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    QModelIndex index = QTreeView::moveCursor(cursorAction, modifiers);
+    if (cursorAction != MoveUp && cursorAction != MoveDown && cursorAction != MoveNext &&
+        cursorAction != MovePrevious)
+        return index;
+    // Up and Down pass over the rows that cannot be chosen (section headers, the memo) to the
+    // next task or event; at the end of the list the cursor stays where it is.
+    const bool down = cursorAction == MoveDown || cursorAction == MoveNext;
+    while (index.isValid() && model() && !(model()->flags(index) & Qt::ItemIsSelectable)) {
+        const QModelIndex further = down ? indexBelow(index) : indexAbove(index);
+        if (!further.isValid())
+            return currentIndex();
+        index = further;
+    }
+    return index;
 }
 
 void TaskDragTable::contextMenuEvent(QContextMenuEvent *event)

@@ -54,14 +54,22 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     bool handleDrag(QDropEvent *event);
+    // Whether the row at a point is a selected row that may be dragged.
+    bool isDraggableSelectedRow(const QPoint &position) const;
 
     std::optional<DropPlace> m_indicator;
+    // Where the left button went down, while it is down and a drag may start from there.
+    std::optional<QPoint> m_pressPosition;
 };
 
 } // namespace jv

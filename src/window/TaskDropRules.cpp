@@ -152,6 +152,19 @@ TaskDropRules::DateOutcome TaskDropRules::dateOutcome(const QString &primaryKey,
                                                       const DateDrop &drop,
                                                       const DateSettings &settings)
 {
+    DateOutcome outcome = placeOutcome(primaryKey, item, drop, settings);
+    if (outcome.change == DateOutcome::Change::Set && item.dueDateInt != 0 && item.isAllDay) {
+        const QDateTime day = localTime(outcome.seconds).date().startOfDay();
+        if (day.isValid())
+            outcome.seconds = toReferenceSeconds(day);
+    }
+    return outcome;
+}
+
+TaskDropRules::DateOutcome TaskDropRules::placeOutcome(const QString &primaryKey,
+                                                       const JVItem &item, const DateDrop &drop,
+                                                       const DateSettings &settings)
+{
     const JVItem *const above = drop.above;
     const JVItem *const below = drop.below;
     const bool descending = drop.descending;

@@ -66,6 +66,8 @@ public:
         bool descending = false;
         std::optional<QDateTime> sectionDate{};
     };
+    // A task due on a day without a time keeps it so: it takes the day of its new place only,
+    // never a time (which would give it an alarm it did not have).
     static DateOutcome dateOutcome(const QString &primaryKey, const JVItem &item,
                                    const DateDrop &drop, const DateSettings &settings);
     static DateSettings currentDateSettings();
@@ -113,6 +115,11 @@ public:
 
     // The position of each reminder list title the list ranks its lists by.
     static QStringList listTitleOrder(const List &list);
+
+private:
+    // The date of the new place as the neighbours give it, times of day included.
+    static DateOutcome placeOutcome(const QString &primaryKey, const JVItem &item,
+                                    const DateDrop &drop, const DateSettings &settings);
 };
 
 } // namespace jv

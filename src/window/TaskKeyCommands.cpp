@@ -6,7 +6,9 @@
 
 #include "JVMac.h"
 #include "TaskKeyMap.h"
+#include "TaskListModel.h"
 
+#include "actions/TaskCheckAnimation.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
 #include "model/ItemTags.h"
@@ -17,6 +19,41 @@
 #include "platform/NotificationCenter.h"
 
 namespace jv {
+
+void TaskViewController::toggleCompletionByKey()
+{
+    const QList<JVItem> selection = viewData().viewState().currentSelectedItems;
+    // As in the completion toggle: one task flips, several are completed while any is open.
+    const bool completing =
+        std::any_of(selection.cbegin(), selection.cend(),
+                    [](const JVItem &item) { return item.isTask && !item.isCompleted; });
+    QStringList identifiers;
+    int last = -1;
+    for (const JVItem &item : selection) {
+        if (!item.isTask || (completing && item.isCompleted))
+            continue;
+        identifiers << item.identifier;
+        const int row = m_model->rowOfIdentifier(item.identifier);
+        if (row < 0)
+            continue;
+        last = std::max(last, row);
+        m_animation->start(item.identifier, completing);
+    }
+    m_completedByKey.clear();
+    m_rowAfterCompleted.clear();
+    if (completing && last >= 0) {
+        for (int row = last + 1; row < m_model->rowCount(); ++row) {
+            const JVItem *next = m_model->item(row);
+            if (next && !next->isFutureRecurring && !identifiers.contains(next->identifier)) {
+                m_completedByKey = identifiers;
+                m_rowAfterCompleted = next->identifier;
+                break;
+            }
+        }
+    }
+    // Every selected task, on screen or scrolled away.
+    JVMac::shared().toggleCompletionOfSelectedRows(selection);
+}
 
 bool TaskViewController::keyCommand(int key, Qt::KeyboardModifiers modifiers)
 {
@@ -31,8 +68,7 @@ bool TaskViewController::keyCommand(int key, Qt::KeyboardModifiers modifiers)
         deleteSelection(true);
         return true;
     case Command::ToggleCompletion:
-        // Every selected task, on screen or scrolled away.
-        JVMac::shared().toggleCompletionOfSelectedRows(viewData().viewState().currentSelectedItems);
+        toggleCompletionByKey();
         return true;
     case Command::FocusListPane:
         emit focusListPaneRequested();

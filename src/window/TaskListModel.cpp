@@ -222,9 +222,13 @@ Qt::ItemFlags TaskListModel::flags(const QModelIndex &index) const
     if (m_contents.loaded && m_rows.isMemoRow(row))
         return Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemNeverHasChildren;
     const JVItem *shown = item(row);
-    if (shown && !shown->isFutureRecurring)
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (!shown || shown->isFutureRecurring)
+        return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    // Open tasks are dragged (to another place, list or day); events and completed tasks are not.
+    if (shown->isTask && !shown->isCompleted)
+        flags |= Qt::ItemIsDragEnabled;
+    return flags;
 }
 
 } // namespace jv

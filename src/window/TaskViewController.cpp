@@ -338,6 +338,26 @@ void TaskViewController::reloadKeepingSelection(bool keepScroll)
     }
     if (keepScroll)
         m_table->verticalScrollBar()->setValue(scroll);
+    if (rows.isEmpty() && !m_rowAfterCompleted.isEmpty() &&
+        std::all_of(selected.cbegin(), selected.cend(), [this](const JVItem &item) {
+            return m_completedByKey.contains(item.identifier);
+        })) {
+        // The tasks completed with Space left the list: the row that followed them is chosen,
+        // so that the keys go on from there.
+        const int next = m_model->rowOfIdentifier(m_rowAfterCompleted);
+        m_completedByKey.clear();
+        m_rowAfterCompleted.clear();
+        if (next >= 0) {
+            m_table->selectionModel()->select(m_model->index(next),
+                                              QItemSelectionModel::ClearAndSelect |
+                                                  QItemSelectionModel::Rows);
+            m_table->selectionModel()->setCurrentIndex(m_model->index(next),
+                                                       QItemSelectionModel::NoUpdate);
+            m_updatingSelection = false;
+            writeSelection({next});
+            return;
+        }
+    }
     if (rows.isEmpty()) {
         m_table->selectionModel()->clearSelection();
         m_updatingSelection = false;
@@ -405,6 +425,9 @@ void TaskViewController::selectionChanged()
 {
     if (m_updatingSelection)
         return;
+    // A selection of the user's own: no row takes it after a completion any more.
+    m_completedByKey.clear();
+    m_rowAfterCompleted.clear();
     writeSelection(selectedRows());
 }
 
@@ -711,7 +734,16 @@ void TaskViewController::remindersSelectedFromSearch(const Notification &notific
 void TaskViewController::updateBottomViewLabel()
 {
     const std::optional<List> &list = viewData().currentList();
-    const QString title = list && list->title ? *list->title : QString();
+    QString title = list && list->title ? *list->title : QString();
+    // The list as the store has it now: a list renamed since it was chosen shows its new name.
+    if (list && list->identifier) {
+        for (const List &stored : JVDB::shared().listsArray()) {
+            if (stored.identifier == list->identifier) {
+                title = stored.title.value_or(QString());
+                break;
+            }
+        }
+    }
     if (title != m_bottomLabel->text())
         m_bottomLabel->setText(title);
     m_bottomLabel->setToolTip(countText());

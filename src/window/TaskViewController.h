@@ -223,6 +223,9 @@ private:
     // One item of a move to `targetRow`; false when no rule took it.
     bool moveItemToRow(MoveSections &state, const JVItem &item, int targetRow);
     void refreshSoon(double seconds);
+    // Space on the selection: the rows on screen show their new state at once, and when the
+    // completed tasks leave the list the selection goes to the row that followed them.
+    void toggleCompletionByKey();
     void openContextMenu(int row, const QPoint &globalPosition, bool fromKeyboard);
     void printOptionsChosen(const PrintOptions &options);
 
@@ -253,6 +256,10 @@ private:
     int m_completedCount = 0;
     int m_eventsCount = 0;
     bool m_updatingSelection = false;
+    // The tasks completed with Space and the row below them, which takes the selection once
+    // they left the list.
+    QStringList m_completedByKey;
+    QString m_rowAfterCompleted;
 
     bool m_calendarChangedDuringMove = false;
     QList<JVItem> m_menuTargetReminders;

@@ -187,6 +187,50 @@ private slots:
         QVERIFY(s.store->created.isEmpty());
         QCOMPARE(s.inboxFile("UID:task-plants"), before);
     }
+
+    // A written completion undone: the file is put back as it was, byte for byte (its status
+    // and percentage too). When another program changed the file since, its change stays and
+    // only the completion is taken back.
+    void undoingAWrittenCompletionPutsTheFileBack_data()
+    {
+        QTest::addColumn<bool>("changedMeanwhile");
+        QTest::newRow("only the completion") << false;
+        QTest::newRow("another program changed the title") << true;
+    }
+    void undoingAWrittenCompletionPutsTheFileBack()
+    {
+        QFETCH(bool, changedMeanwhile);
+        ActionSession s(sundayMorning(), QStringLiteral("foreign"));
+        JVAction &engine = s.engine();
+        const QString relative =
+            QStringLiteral("home/inbox/3b7d0c44a9e14f2c9d1e6b8a2f4c7e19@laptop.ics");
+        const auto content = [&s, &relative] {
+            QFile file(s.fixture().path(relative));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        s.rewriteAsAnotherProgram(relative, "STATUS:NEEDS-ACTION\r\n",
+                                  "STATUS:IN-PROCESS\r\nPERCENT-COMPLETE:40\r\n");
+        s.refresh();
+        const QByteArray before = content();
+        const ItemPtr desk = s.sharedTask(QStringLiteral("Tidy desk"));
+        QVERIFY(!desk->identifier.isEmpty());
+        engine.completeTaskNow(desk, true);
+        s.advance(10.0);
+        QVERIFY(content().contains("STATUS:COMPLETED\r\n"));
+        if (changedMeanwhile) {
+            s.rewriteAsAnotherProgram(relative, "SUMMARY:Tidy desk", "SUMMARY:Tidy the desk");
+            s.refresh();
+        }
+        QVERIFY(engine.undoManager().undo());
+        s.advance(10.0);
+        const QByteArray after = content();
+        if (!changedMeanwhile) {
+            QCOMPARE(after, before);
+        } else {
+            QVERIFY2(after.contains("SUMMARY:Tidy the desk\r\n"), after.constData());
+            QVERIFY2(!after.contains("STATUS:COMPLETED"), after.constData());
+        }
+    }
 };
 
 JV_TEST_MAIN(TestUndo)

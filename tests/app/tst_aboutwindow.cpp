@@ -58,6 +58,23 @@ private slots:
         QCOMPARE(whatsNew.titleText(), QStringLiteral("Jorvane ") + version);
     }
 
+    // Escape and Ctrl+W close the about window.
+    void closeKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+    void closeKeys()
+    {
+        QFETCH(QKeySequence, keys);
+        AboutWindow about;
+        about.show();
+        QVERIFY(QTest::qWaitForWindowActive(&about));
+        QTest::keySequence(&about, keys);
+        QTRY_VERIFY(!about.isVisible());
+    }
+
     // The about window offers nothing of another platform: no phone app.
     void offersOnlyThisProgram()
     {

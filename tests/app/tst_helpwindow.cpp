@@ -49,6 +49,23 @@ private slots:
         QCOMPARE(window.outlineView()->model()->rowCount(), 3);
     }
 
+    // Escape and Ctrl+W close the help window.
+    void closeKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+    }
+    void closeKeys()
+    {
+        QFETCH(QKeySequence, keys);
+        HelpWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keySequence(&window, keys);
+        QTRY_VERIFY(!window.isVisible());
+    }
+
     // Choosing a topic shows its document; clearing the choice shows the general help again.
     void selectingTopics()
     {

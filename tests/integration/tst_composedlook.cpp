@@ -17,6 +17,8 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "platform/Defaults.h"
+#include "preferences/PrefAppearanceViewController.h"
+#include "preferences/PrefForm.h"
 #include "testmain/FixtureCopy.h"
 #include "window/MainWindow.h"
 #include "window/MiddlePane.h"
@@ -28,6 +30,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -323,6 +326,38 @@ private slots:
         QVERIFY2(grabs[0] != grabs[1], "the light and the dark screen are the same");
         QVERIFY2(unreadable.isEmpty(), qPrintable(QStringLiteral("text below 3:1 contrast: ") +
                                                   unreadable.join(QStringLiteral(", "))));
+    }
+
+    // Font Size in the Appearance preferences: the open window's task rows take the new size
+    // at once, taller for a larger one, and the first size again gives the first height.
+    void aFontSizeChangesTheTaskRowsAtOnce()
+    {
+        QAbstractItemView *view = taskList()->tableView();
+        const auto taskRowHeight = [view] {
+            auto *model = qobject_cast<TaskListModel *>(view->model());
+            for (int row = 0; model && row < model->rowCount(); ++row) {
+                const JVItem *item = model->item(row);
+                if (item && item->isTask)
+                    return view->visualRect(model->index(row, 0)).height();
+            }
+            return -1;
+        };
+        const int before = taskRowHeight();
+        QVERIFY(before > 0);
+        PrefAppearanceViewController pane;
+        auto *font =
+            qobject_cast<QComboBox *>(pane.form()->control(QStringLiteral("fontSizeButton")));
+        QVERIFY(font);
+        const int first = font->currentIndex();
+        QVERIFY(first != 3);
+        const auto choose = [font](int index) {
+            font->setCurrentIndex(index);
+            emit font->activated(index);
+        };
+        choose(3); // Large+
+        QTRY_VERIFY2(taskRowHeight() > before, qPrintable(QString::number(taskRowHeight())));
+        choose(first);
+        QTRY_COMPARE(taskRowHeight(), before);
     }
 };
 

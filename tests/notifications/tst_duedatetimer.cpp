@@ -4,6 +4,12 @@
 
 #include "itemstore/ItemStoreTestSupport.h"
 #include "notifications/DueDateTimer.h"
+#include "notifications/LocalNotificationServices.h"
+#include "testmain/FixtureCopy.h"
+
+#include "itemstore/JVDB.h"
+#include "model/NotificationNames.h"
+#include "platform/NotificationCenter.h"
 
 using namespace jv;
 using namespace jv::test;
@@ -84,6 +90,26 @@ private slots:
         QVERIFY(t.refreshes.isEmpty());
         t.scheduler->advance(24 * 3600.0);
         QCOMPARE(t.refreshes, QList<QDateTime>{due});
+    }
+
+    // The program's timer at a due time on a store where nothing changed: its fetch publishes
+    // the tasks all the same, so that the window and the lists look again at the clock.
+    void theProgramsTimerPublishesAnUnchangedStore()
+    {
+        FixtureCopy vdir(QStringLiteral("app/vdir"));
+        StoreSession session(vdir.root(), kNoon);
+        session.launch();
+        session.refresh();
+        LocalNotificationServices services;
+        int published = 0;
+        const auto connection = QObject::connect(&JVDB::shared(), &JVDB::tasksPublished,
+                                                 [&published] { ++published; });
+        services.startDueDateTimer(kNoon.addSecs(60));
+        session.advance(59);
+        QCOMPARE(published, 0);
+        session.advance(30);
+        QObject::disconnect(connection);
+        QVERIFY(published > 0);
     }
 };
 

@@ -430,6 +430,40 @@ private slots:
         QVERIFY(panes.taskList->calls.isEmpty());
     }
 
+    // A change of the week settings asks for today anew ("MoveToTodayNotification"): the week
+    // the window shows starts as the settings now say, around today, and the shown page is
+    // refreshed with its tasks.
+    void weekSettingsTakeEffectAtOnce_data()
+    {
+        QTest::addColumn<bool>("next7Days");
+        QTest::addColumn<int>("startWeek"); // 1 Sunday .. 7 Saturday
+        QTest::addColumn<QDate>("weekStart");
+        QTest::newRow("Start Week on Wednesday") << false << 4 << QDate(2026, 12, 16);
+        QTest::newRow("Next 7 Days") << true << 1 << QDate(2026, 12, 17);
+    }
+    void weekSettingsTakeEffectAtOnce()
+    {
+        QFETCH(bool, next7Days);
+        QFETCH(int, startWeek);
+        QFETCH(QDate, weekStart);
+        WindowSession s(QStringLiteral("deletion"), thursdayMorning());
+        standard().setInteger(QStringLiteral("currentView"), 2);
+        RecordingPanes panes;
+        MainWindow window(panes.panes());
+        JVData &data = JVData::shared();
+        // A week shown some time ago, under the first settings.
+        data.setCurrentDate(localTime(2026, 11, 4, 0, 0));
+        panes.taskList->calls.clear();
+        JVUser::shared().setValue(SettingsKey::v3StartWeek, qint64(startWeek));
+        JVUser::shared().setValue(SettingsKey::v3Next7Days, next7Days);
+        NotificationCenter::defaultCenter().post(NotificationNames::MoveToToday);
+        QVERIFY(data.startingDateWeekView());
+        QCOMPARE(data.startingDateWeekView()->date(), weekStart);
+        QVERIFY(data.currentDate());
+        QCOMPARE(data.currentDate()->date(), QDate(2026, 12, 17));
+        QTRY_VERIFY(!panes.taskList->calls.isEmpty());
+    }
+
     // A list shown with its view announced right after, as a click in the sidebar does: the
     // shown page is rebuilt once, by the view's announcement. Without an announcement the
     // page is rebuilt when the announcing scope ends.

@@ -134,6 +134,21 @@ private slots:
         QTest::newRow("the same in a priority list: the date stays")
             << QStringLiteral("priority") << at1420 << std::optional(task(0)) << none << false
             << noDate << false << Change::Keep << qint64(0) << false;
+        // A task due on a day without a time takes only the day of its new place.
+        const JVItem dayOnly = task(at(20, 0, 0), true);
+        QTest::newRow("date-only between 09:00 and 10:00: that day, no time")
+            << dateA << dayOnly << std::optional(task(at(17, 9, 0)))
+            << std::optional(task(at(17, 10, 0))) << false << noDate << false << Change::Set
+            << at(17, 0, 0) << true;
+        QTest::newRow("date-only above a task due 17:45: that day, no time")
+            << dateA << dayOnly << none << std::optional(task(at(19, 17, 45))) << false << noDate
+            << false << Change::Set << at(19, 0, 0) << false;
+        QTest::newRow("date-only under a timed event: that day, no time")
+            << dateA << dayOnly << std::optional(calendarEvent(at(15, 8, 0), at(15, 9, 0))) << none
+            << false << noDate << false << Change::Set << at(15, 0, 0) << false;
+        QTest::newRow("date-only alone in a section: the section's day, no time")
+            << dateA << dayOnly << none << none << false << std::optional(friday) << false
+            << Change::Set << at(18, 0, 0) << true;
         QTest::newRow("a repeating task keeps its date and rule")
             << dateA << repeating << std::optional(task(0)) << none << false << noDate << false
             << Change::Keep << qint64(0) << false;

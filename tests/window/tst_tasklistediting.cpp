@@ -5,6 +5,9 @@
 #include "window/TaskListTestSupport.h"
 
 #include "actions/JVAction.h"
+#include "actions/TaskCheckAnimation.h"
+#include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "window/DragOrigin.h"
 #include "window/JVMac.h"
@@ -21,6 +24,7 @@
 #include <QDirIterator>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -466,6 +470,71 @@ private slots:
             QVERIFY2(written.contains("STATUS:COMPLETED"), file);
         }
         QVERIFY(readFile(inbox() + QStringLiteral("/anna.ics")).contains("NEEDS-ACTION"));
+    }
+
+    // Space shows the row checked at once, as a click on its check does; once the completed
+    // task has left the list the row that followed it is selected, and Down goes on from there.
+    void spaceShowsTheCheckAndSelectsTheNextRow()
+    {
+        JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 1);
+        TaskViewController &page = openPage();
+        const TaskListModel &model = page.model();
+        const auto identifierAt = [&model](int r) {
+            return model.data(model.index(r), TaskListModel::IdentifierRole).toString();
+        };
+        const auto taskRowAfter = [&](int r) {
+            for (++r; r < model.rowCount(); ++r) {
+                if (!identifierAt(r).isEmpty())
+                    return r;
+            }
+            return -1;
+        };
+        const int rent = row(QStringLiteral("Pay rent"));
+        QVERIFY(rent >= 0);
+        const QString rentId = identifierAt(rent);
+        const int next = taskRowAfter(rent);
+        QVERIFY(next >= 0);
+        const QString nextId = identifierAt(next);
+        const QString afterNextId = identifierAt(taskRowAfter(next));
+        QVERIFY(!afterNextId.isEmpty());
+        select({rent});
+        page.tableView()->setFocus();
+        QTest::keyClick(page.tableView(), Qt::Key_Space);
+        const auto *animation = page.findChild<TaskCheckAnimation *>();
+        QVERIFY(animation);
+        QCOMPARE(animation->shownCompleted(rentId), std::optional<bool>(true));
+
+        advance(6.0);
+        QVERIFY(readFile(inbox() + QStringLiteral("/rent.ics")).contains("STATUS:COMPLETED"));
+        const auto selected = [] {
+            QStringList identifiers;
+            for (const JVItem &item : JVData::shared().viewState().currentSelectedItems)
+                identifiers << item.identifier;
+            return identifiers;
+        };
+        QTRY_COMPARE(selected(), QStringList{nextId});
+        QTest::keyClick(page.tableView(), Qt::Key_Down);
+        QTRY_COMPARE(selected(), QStringList{afterNextId});
+    }
+
+    // The status line under the list shows the list's name as the store has it: a list renamed
+    // while it is shown shows its new name at the next refresh.
+    void theStatusLineFollowsARenamedList()
+    {
+        TaskViewController &page = openPage();
+        auto *label = page.findChild<QLabel *>(QStringLiteral("bottomViewLabel"));
+        QVERIFY(label);
+        const std::optional<List> shown = JVData::shared().currentList();
+        QVERIFY(shown && shown->identifier && shown->title);
+        QCOMPARE(label->text(), *shown->title);
+        QList<List> lists = JVDB::shared().listsArray();
+        for (List &list : lists) {
+            if (list.identifier == shown->identifier)
+                list.title = QStringLiteral("Renamed list");
+        }
+        JVDB::shared().setListsArray(lists);
+        page.refreshItems();
+        QCOMPARE(label->text(), QStringLiteral("Renamed list"));
     }
 
     // Delete asks first; Ctrl+Delete deletes at once.

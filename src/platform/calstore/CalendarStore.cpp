@@ -2024,6 +2024,65 @@ StoreResult CalendarStore::restoreReminder(const ItemFile &file, bool commitNow)
     return commitNow ? commit() : StoreResult::success();
 }
 
+std::optional<QByteArray> CalendarStore::reminderFileContent(const QString &identifier) const
+{
+    if (!d->readable())
+        return std::nullopt;
+    const std::optional<Location> location = d->locate(EntityType::Reminder, identifier);
+    if (!location)
+        return std::nullopt;
+    const Private::Base base = d->readBase(location->path);
+    if (!base.error.ok())
+        return std::nullopt;
+    return base.bytes;
+}
+
+StoreResult CalendarStore::replaceReminderFileContent(const QString &identifier,
+                                                      const QByteArray &expected,
+                                                      const QByteArray &content, bool commitNow)
+{
+    if (!d->readable())
+        return d->accessDenied();
+    d->prepare(false);
+    const std::optional<Location> location = d->locate(EntityType::Reminder, identifier);
+    if (!location)
+        return StoreResult::failure(StoreResult::Code::NotFound,
+                                    QStringLiteral("The item “%1” does not exist").arg(identifier));
+    std::optional<CalendarEntry> entry;
+    {
+        QMutexLocker lock(&d->mutex);
+        entry = d->entryForFileLocked(location->path, EntityType::Reminder);
+    }
+    if (StoreResult check = d->checkWritable(entry, EntityType::Reminder, folderOf(location->path));
+        !check.ok())
+        return check;
+    if (StoreResult check = replaceableCheck(location->path); !check.ok())
+        return check;
+    const IcsFile parsed = parseIcs(content, QFileInfo(location->path).fileName());
+    const bool holdsIt = std::any_of(
+        parsed.reminders.cbegin(), parsed.reminders.cend(), [&location](const Reminder &r) {
+            return r.calendarItemExternalIdentifier == location->uid;
+        });
+    if (!holdsIt)
+        return StoreResult::failure(StoreResult::Code::InvalidData,
+                                    QStringLiteral("The content does not hold the reminder"));
+    const Private::Base base = d->readBase(location->path);
+    if (!base.error.ok())
+        return base.error;
+    if (base.bytes != expected)
+        return StoreResult::failure(
+            StoreResult::Code::Conflict,
+            QStringLiteral("“%1” changed since it was read").arg(location->path));
+    if (content == base.bytes)
+        return StoreResult::success();
+    {
+        QMutexLocker lock(&d->mutex);
+        // No edit to replay: a file that another program changes before the commit refuses it.
+        d->stageFileLocked(location->path, base.stamp, content);
+    }
+    return commitNow ? commit() : StoreResult::success();
+}
+
 StoreResult CalendarStore::removeReminder(const Reminder &reminder, bool commitNow)
 {
     StoreResult result = d->removeItem(reminder, EntityType::Reminder,

@@ -204,6 +204,14 @@ public:
     // its old file name when that is free (and is a plain name). Refused with Conflict while a
     // reminder with that UID exists.
     StoreResult restoreReminder(const ItemFile &file, bool commit);
+    // The whole file that holds the reminder, as this connection sees it now (its staged changes
+    // included); none when the reminder or its file cannot be read.
+    std::optional<QByteArray> reminderFileContent(const QString &identifier) const;
+    // Writes `content` over the file of the reminder, as long as that file still holds exactly
+    // `expected`: Conflict when it holds anything else, also when another program changes it
+    // before the commit. `content` must hold the reminder (its UID) too.
+    StoreResult replaceReminderFileContent(const QString &identifier, const QByteArray &expected,
+                                           const QByteArray &content, bool commit);
     // `span` matters for an occurrence of a repeating event (occurrenceDate set). "This and
     // future" on a later occurrence continues the series under a new UID; `event` then carries
     // the new series' identifiers.

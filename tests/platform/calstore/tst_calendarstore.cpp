@@ -800,6 +800,51 @@ private slots:
         QVERIFY(!QFile::exists(m_root + "/acc/escaped.ics"));
     }
 
+    // A reminder's file put back as it was (an undone edit): written only while the file still
+    // holds what was read; another program's change, before the call or before the commit,
+    // stays; content that does not hold the reminder is refused.
+    void aReminderFileIsPutBackOnlyOverWhatWasRead_data()
+    {
+        QTest::addColumn<QString>("otherProgram"); // "", "before", "before commit"
+        QTest::addColumn<bool>("holdsIt");
+        QTest::addColumn<int>("code");
+        QTest::newRow("unchanged") << QString() << true << int(StoreResult::Code::None);
+        QTest::newRow("changed before")
+            << QStringLiteral("before") << true << int(StoreResult::Code::Conflict);
+        QTest::newRow("changed before the commit")
+            << QStringLiteral("before commit") << true << int(StoreResult::Code::Conflict);
+        QTest::newRow("another reminder's content")
+            << QString() << false << int(StoreResult::Code::InvalidData);
+    }
+    void aReminderFileIsPutBackOnlyOverWhatWasRead()
+    {
+        QFETCH(QString, otherProgram);
+        QFETCH(bool, holdsIt);
+        QFETCH(int, code);
+        const QString path = tasks() + "/p-1.ics";
+        const QByteArray before =
+            vtodo("p-1", "Put back", "STATUS:IN-PROCESS\nPERCENT-COMPLETE:40\n");
+        const QByteArray now = vtodo("p-1", "Put back", "STATUS:COMPLETED\nPERCENT-COMPLETE:100\n");
+        const QByteArray other = vtodo("p-1", "Changed by another program", "STATUS:COMPLETED\n");
+        writeFile(path, now);
+        auto store = open();
+        QCOMPARE(store->reminderFileContent("p-1"), std::optional<QByteArray>(now));
+        if (otherProgram == QLatin1String("before"))
+            writeFile(path, other);
+        const QByteArray content = holdsIt ? before : vtodo("p-2", "Someone else");
+        StoreResult result = store->replaceReminderFileContent("p-1", now, content, false);
+        if (result.ok()) {
+            if (otherProgram == QLatin1String("before commit"))
+                writeFile(path, other);
+            result = store->commit();
+        }
+        QCOMPARE(int(result.code), code);
+        const QByteArray expected = code == int(StoreResult::Code::None) ? before
+                                    : otherProgram.isEmpty()             ? now
+                                                                         : other;
+        QCOMPARE(readFile(path), expected);
+    }
+
     // A copy keeps what the record leaves as the source has it, and leaves the repeat and the
     // alarms behind.
     void aCopyKeepsTheSourcesOwnProperties()

@@ -1,0 +1,596 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/Defaults.h"
+#include "testmain/TestMain.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// The task list of the real `jorvane` as a person uses it, in an X server of the test's own with
+// a window manager, driven by real mouse and key events (xdotool) and checked in the files:
+// rows dragged onto another list, to another place of the list and onto a day of the week strip.
+class TestE2eTaskList : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+
+    // Where something of the window is on the screen: the centre and the height.
+    struct Place
+    {
+        QPoint centre;
+        int height = 0;
+    };
+
+    struct Run
+    {
+        QTemporaryDir home;
+        QProcess xserver;
+        QProcess windowManager;
+        QProcess process;
+        QByteArray output;
+        QProcessEnvironment env;
+
+        ~Run()
+        {
+            if (process.state() != QProcess::NotRunning) {
+                process.terminate();
+                if (!process.waitForFinished(30000))
+                    process.kill();
+            }
+            for (QProcess *child : {&windowManager, &xserver}) {
+                if (child->state() == QProcess::NotRunning)
+                    continue;
+                child->terminate();
+                if (!child->waitForFinished(10000))
+                    child->kill();
+            }
+        }
+        QString path(const char *folder) const
+        {
+            return home.filePath(QString::fromLatin1(folder));
+        }
+        bool xdotool(const QStringList &arguments, QByteArray *printed = nullptr)
+        {
+            QProcess tool;
+            tool.setProcessEnvironment(env);
+            tool.start(QStringLiteral("xdotool"), arguments);
+            const bool ok = tool.waitForFinished(20000) &&
+                            tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+            if (printed)
+                *printed = tool.readAllStandardOutput().trimmed();
+            return ok;
+        }
+        // The title of the window that has the keyboard (the task's window: "Task", followed
+        // by the program's name).
+        QByteArray activeWindowName()
+        {
+            QByteArray name;
+            xdotool({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")}, &name);
+            return name;
+        }
+        // Waits for a line of the program's output that matches, looking only at what came
+        // after `from`.
+        bool waitFor(const QRegularExpression &pattern, int milliseconds, qsizetype from = 0,
+                     QRegularExpressionMatch *found = nullptr)
+        {
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                output += process.readAll();
+                const QRegularExpressionMatch match =
+                    pattern.match(QString::fromUtf8(output.mid(from)));
+                if (match.hasMatch()) {
+                    if (found)
+                        *found = match;
+                    return true;
+                }
+                if (waited.elapsed() > milliseconds || process.state() != QProcess::Running)
+                    return false;
+                process.waitForReadyRead(100);
+            }
+        }
+        // The places of the newest report that holds all of `names` ("task <uid>", "list
+        // <title>", "day <yyyy-MM-dd>"), waiting for one.
+        QHash<QString, Place> places(const QStringList &names, int milliseconds = 30000)
+        {
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                output += process.readAll();
+                const QString text = QString::fromUtf8(output);
+                const qsizetype start = text.lastIndexOf(QStringLiteral("places: "));
+                if (start >= 0) {
+                    const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+                    const QString line = text.mid(start + 8, end < 0 ? -1 : end - start - 8);
+                    QHash<QString, Place> found;
+                    static const QRegularExpression entry(
+                        QStringLiteral("^(.+)@(-?\\d+),(-?\\d+)/(\\d+)$"));
+                    for (const QString &part : line.split(QStringLiteral("; "))) {
+                        const QRegularExpressionMatch match = entry.match(part.trimmed());
+                        if (match.hasMatch())
+                            found.insert(match.captured(1), {QPoint(match.captured(2).toInt(),
+                                                                    match.captured(3).toInt()),
+                                                             match.captured(4).toInt()});
+                    }
+                    if (std::all_of(names.cbegin(), names.cend(),
+                                    [&found](const QString &name) { return found.contains(name); }))
+                        return found;
+                }
+                if (waited.elapsed() > milliseconds || process.state() != QProcess::Running)
+                    return {};
+                process.waitForReadyRead(100);
+            }
+        }
+        // The task rows of the newest report, top to bottom.
+        QStringList taskOrder()
+        {
+            output += process.readAll();
+            const QString text = QString::fromUtf8(output);
+            const qsizetype start = text.lastIndexOf(QStringLiteral("places: "));
+            if (start < 0)
+                return {};
+            const qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+            QStringList order;
+            static const QRegularExpression task(QStringLiteral("task ([^@;]+)@"));
+            for (const QRegularExpressionMatch &match :
+                 task.globalMatch(text.mid(start, end < 0 ? -1 : end - start)))
+                order << match.captured(1);
+            return order;
+        }
+        qint64 programPid() const
+        {
+            QFile lock(path("runtime") + QStringLiteral("/jorvane/instance.lock"));
+            return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
+        }
+    };
+
+    static QByteArray task(const QByteArray &uid, const QByteArray &summary,
+                           const QByteArray &created, const QByteArray &extra = {})
+    {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//example.org//test//EN\r\n"
+               "BEGIN:VTODO\r\nUID:" +
+               uid + "\r\nSUMMARY:" + summary +
+               "\r\nSTATUS:NEEDS-ACTION\r\nDTSTAMP:20261201T090000Z\r\nCREATED:" + created +
+               "\r\nLAST-MODIFIED:20261201T090000Z\r\n" + extra + "END:VTODO\r\nEND:VCALENDAR\r\n";
+    }
+
+    // Three lists: "Home" with three undated tasks made one after the other, "Work" with two
+    // tasks due today (no time), "Projects" with one task under way (40 % done).
+    static void writeStore(const QString &root)
+    {
+        const QByteArray today = QDate::currentDate().toString(u"yyyyMMdd").toLatin1();
+        const QList<std::pair<QString, QList<std::pair<QByteArray, QByteArray>>>> folders = {
+            {QStringLiteral("home"),
+             {{"home-plants", task("home-plants", "Water the plants", "20261201T080000Z")},
+              {"home-plumber", task("home-plumber", "Call the plumber", "20261201T081000Z")},
+              {"home-gate", task("home-gate", "Fix the gate", "20261201T082000Z")}}},
+            {QStringLiteral("projects"),
+             {{"projects-report", task("projects-report", "Draft the report", "20261201T080000Z",
+                                       "PERCENT-COMPLETE:40\r\nX-EXAMPLE-NOTE:kept as it is\r\n")
+                                      .replace("STATUS:NEEDS-ACTION", "STATUS:IN-PROCESS")}}},
+            {QStringLiteral("work"),
+             {{"work-invoice", task("work-invoice", "Send the invoice", "20261201T080000Z",
+                                    "DUE;VALUE=DATE:" + today + "\r\n")},
+              {"work-room", task("work-room", "Book the room", "20261201T081000Z",
+                                 "DUE;VALUE=DATE:" + today + "\r\n")}}}};
+        // One account ("personal") with a folder per list.
+        for (const auto &[folder, files] : folders) {
+            QVERIFY(QDir().mkpath(root + QStringLiteral("/personal/") + folder));
+            const auto put = [&](const QString &name, const QByteArray &content) {
+                QFile file(root + QStringLiteral("/personal/") + folder + QLatin1Char('/') + name);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                QVERIFY(file.write(content) == content.size());
+            };
+            QByteArray title = folder.toUtf8();
+            title[0] = char(QChar::toUpper(title[0]));
+            put(QStringLiteral("displayname"), title);
+            put(QStringLiteral("color"), "#3F51B5");
+            for (const auto &[uid, content] : files)
+                put(QString::fromLatin1(uid) + QStringLiteral(".ics"), content);
+        }
+    }
+
+    // The folder (below the store's root) of the file that holds the UID, empty when none does.
+    static QStringList foldersHolding(const QString &root, const QByteArray &uid)
+    {
+        QStringList folders;
+        QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly) &&
+                file.readAll().contains(QByteArray("UID:" + uid + "\r\n")))
+                folders << it.fileInfo().dir().dirName();
+        }
+        return folders;
+    }
+
+    static QString lineOf(const QString &path, const QString &name)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString text =
+            QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), QString());
+        for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+            if (line.startsWith(name + QLatin1Char(':')) ||
+                line.startsWith(name + QLatin1Char(';')))
+                return line;
+        }
+        return {};
+    }
+
+    void start(Run &run, const QString &calendarRoot)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: bash scripts/deps.sh installs it");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                 "xdotool is missing: bash scripts/deps.sh installs it");
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        QVERIFY2(!openbox.isEmpty(), "openbox is missing: bash scripts/deps.sh installs it");
+        run.xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                 QStringLiteral("-screen"), QStringLiteral("0"),
+                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp")});
+        QVERIFY(run.xserver.waitForStarted(10000));
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.contains('\n') && waited.elapsed() < 20000) {
+            run.xserver.waitForReadyRead(200);
+            number += run.xserver.readAllStandardOutput();
+        }
+        QVERIFY2(number.contains('\n'), "Xvfb did not start");
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *folder : {"home", "data", "config", "cache", "runtime"})
+            QDir(run.home.path()).mkpath(QString::fromLatin1(folder));
+        QFile::setPermissions(run.path("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("HOME"), run.path("home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), run.path("data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.path("config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"),
+                   QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
+        // The program says which tasks its list selects and where its rows are.
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
+        run.env = env;
+
+        run.windowManager.setProcessEnvironment(env);
+        run.windowManager.start(openbox, {QStringLiteral("--sm-disable")});
+        QVERIFY(run.windowManager.waitForStarted(10000));
+
+        run.process.setProcessEnvironment(env);
+        run.process.setProcessChannelMode(QProcess::MergedChannels);
+        run.process.start(program(), {});
+        QVERIFY(run.process.waitForStarted(10000));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window painted after")), 60000),
+                 run.output.constData());
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("[1-9]\\d* tasks; lists: ")), 30000),
+                 run.output.constData());
+    }
+
+    // Selects the task through a "jorvane3" URL handed over by a second start (which also
+    // selects the list that shows it) and makes the main window the active one.
+    void selectTask(Run &run, const QString &uid)
+    {
+        const qsizetype from = run.output.size();
+        QProcess other;
+        other.setProcessEnvironment(run.env);
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(program(), {QStringLiteral("jorvane3://task?identifier=") + uid});
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects ") +
+                                                QRegularExpression::escape(uid)),
+                             20000, from),
+                 run.output.constData());
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Jorvane$"), QStringLiteral("windowactivate"),
+                             QStringLiteral("--sync")}));
+    }
+
+    // Clicks the list in the sidebar and waits until the task list shows just `tasks`, in
+    // that order.
+    void showList(Run &run, const QString &title, const QStringList &tasks)
+    {
+        const auto places = run.places({QStringLiteral("list ") + title});
+        QVERIFY2(!places.isEmpty(), run.output.constData());
+        click(run, places.value(QStringLiteral("list ") + title).centre);
+        QElapsedTimer waited;
+        waited.start();
+        while (run.taskOrder() != tasks && waited.elapsed() < 30000)
+            run.process.waitForReadyRead(100);
+        QCOMPARE(run.taskOrder(), tasks);
+    }
+
+    static QStringList point(const QPoint &p)
+    {
+        return {QString::number(p.x()), QString::number(p.y())};
+    }
+
+    // Press at `from`, move to `to` in steps, release: a drag as a hand makes it.
+    void drag(Run &run, const QPoint &from, const QPoint &to)
+    {
+        QVERIFY(run.xdotool(QStringList{QStringLiteral("mousemove")} + point(from)));
+        QVERIFY(run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        const int steps = 16;
+        for (int step = 1; step <= steps; ++step) {
+            const QPoint at = from + (to - from) * step / steps;
+            QVERIFY(run.xdotool(QStringList{QStringLiteral("mousemove")} + point(at)));
+        }
+        // A few moves over the target, so that it has answered the drag before the release.
+        for (const QPoint &wiggle : {QPoint(1, 0), QPoint(0, 1), QPoint(0, 0)})
+            QVERIFY(run.xdotool(QStringList{QStringLiteral("mousemove")} + point(to + wiggle)));
+        QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+    }
+
+    void click(Run &run, const QPoint &at, bool control = false)
+    {
+        QVERIFY(run.xdotool(QStringList{QStringLiteral("mousemove")} + point(at)));
+        if (control)
+            QVERIFY(run.xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl")}));
+        QVERIFY(run.xdotool({QStringLiteral("click"), QStringLiteral("1")}));
+        if (control)
+            QVERIFY(run.xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}));
+    }
+
+    void terminate(Run &run)
+    {
+        const qint64 pid = run.programPid();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(run.process.waitForFinished(60000));
+        run.output += run.process.readAll();
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.process.exitCode() == 0, run.output.constData());
+    }
+
+    // The manual place ("Sort") that the program keeps for a task, none when it keeps none.
+    static std::optional<qint64> manualPlace(Run &run, const QString &uid)
+    {
+        jv::Defaults shared(
+            run.path("data") +
+            QStringLiteral("/jorvane/group/K7R2M9Q4XT.group.lumbrook.jorvane3.sqlite"));
+        const QVariantMap entry =
+            shared.objectForKey(QStringLiteral("jorvaneData")).toMap().value(uid).toMap();
+        if (!entry.contains(QStringLiteral("Sort")))
+            return std::nullopt;
+        return entry.value(QStringLiteral("Sort")).toLongLong();
+    }
+
+private slots:
+    void init() { QVERIFY(QFile::exists(program())); }
+
+    // A row of "Home" dragged onto "Work" in the sidebar: its file moves into Work's folder.
+    void aRowDroppedOnAListMovesItsFile()
+    {
+        QTemporaryDir root;
+        writeStore(root.path());
+        Run run;
+        start(run, root.path());
+        selectTask(run, QStringLiteral("home-plants"));
+        const auto places =
+            run.places({QStringLiteral("task home-plants"), QStringLiteral("list Work")});
+        QVERIFY2(!places.isEmpty(), run.output.constData());
+        drag(run, places.value(QStringLiteral("task home-plants")).centre,
+             places.value(QStringLiteral("list Work")).centre);
+        QTRY_COMPARE_WITH_TIMEOUT(foldersHolding(root.path(), "home-plants"),
+                                  QStringList{QStringLiteral("work")}, 30000);
+        // The other tasks stay where they were.
+        QCOMPARE(foldersHolding(root.path(), "home-gate"), QStringList{QStringLiteral("home")});
+        terminate(run);
+    }
+
+    // The last row of "Home" dragged into the gap above the first: the list shows it first,
+    // and the manual places kept for the tasks say so.
+    void aRowDroppedAboveAnotherTakesItsPlace()
+    {
+        QTemporaryDir root;
+        writeStore(root.path());
+        Run run;
+        start(run, root.path());
+        showList(run, QStringLiteral("Home"),
+                 {QStringLiteral("home-plants"), QStringLiteral("home-plumber"),
+                  QStringLiteral("home-gate")});
+        if (QTest::currentTestFailed())
+            return;
+        const auto places = run.places({QStringLiteral("task home-gate")});
+        const Place first = places.value(QStringLiteral("task home-plants"));
+        drag(run, places.value(QStringLiteral("task home-gate")).centre,
+             first.centre - QPoint(0, first.height / 2 - 2));
+        const QStringList moved{QStringLiteral("home-gate"), QStringLiteral("home-plants"),
+                                QStringLiteral("home-plumber")};
+        QTRY_COMPARE_WITH_TIMEOUT(run.taskOrder(), moved, 30000);
+        terminate(run);
+        const std::optional<qint64> gate = manualPlace(run, QStringLiteral("home-gate"));
+        const std::optional<qint64> plants = manualPlace(run, QStringLiteral("home-plants"));
+        const std::optional<qint64> plumber = manualPlace(run, QStringLiteral("home-plumber"));
+        QVERIFY(gate && plants && plumber);
+        QVERIFY2(*gate < *plants && *plants < *plumber,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(*gate).arg(*plants).arg(*plumber)));
+        // Nothing of the tasks' files changed: the order is the program's own data.
+        QCOMPARE(lineOf(root.filePath(QStringLiteral("personal/home/home-gate.ics")),
+                        QStringLiteral("LAST-MODIFIED")),
+                 QStringLiteral("LAST-MODIFIED:20261201T090000Z"));
+    }
+
+    // Two rows of the week view chosen (click, Ctrl+click) and dragged onto another day of the
+    // strip: both are due that day, still without a time.
+    void twoRowsDroppedOnADayAreDueThatDay()
+    {
+        QTemporaryDir root;
+        writeStore(root.path());
+        Run run;
+        start(run, root.path());
+        showList(run, QStringLiteral("Work"),
+                 {QStringLiteral("work-invoice"), QStringLiteral("work-room")});
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+3")}));
+        const QDate today = QDate::currentDate();
+        const auto places =
+            run.places({QStringLiteral("task work-invoice"), QStringLiteral("task work-room"),
+                        QStringLiteral("day ") + today.toString(Qt::ISODate)});
+        QVERIFY2(!places.isEmpty(), run.output.constData());
+        QDate target;
+        for (auto it = places.cbegin(); it != places.cend(); ++it) {
+            if (!it.key().startsWith(QLatin1String("day ")))
+                continue;
+            const QDate day = QDate::fromString(it.key().mid(4), Qt::ISODate);
+            if (day != today && (!target.isValid() || day > target))
+                target = day;
+        }
+        QVERIFY(target.isValid());
+        qsizetype from = run.output.size();
+        click(run, places.value(QStringLiteral("task work-room")).centre);
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects work-room\n")), 20000,
+                             from),
+                 run.output.constData());
+        from = run.output.size();
+        click(run, places.value(QStringLiteral("task work-invoice")).centre, true);
+        QVERIFY2(run.waitFor(QRegularExpression(
+                                 QStringLiteral("list selects (work-invoice work-room|work-room "
+                                                "work-invoice)\n")),
+                             20000, from),
+                 run.output.constData());
+        const auto now = run.places({QStringLiteral("task work-invoice"),
+                                     QStringLiteral("day ") + target.toString(Qt::ISODate)});
+        drag(run, now.value(QStringLiteral("task work-invoice")).centre,
+             now.value(QStringLiteral("day ") + target.toString(Qt::ISODate)).centre);
+        const QString due = QStringLiteral("DUE;VALUE=DATE:") + target.toString(u"yyyyMMdd");
+        const QString invoice = root.filePath(QStringLiteral("personal/work/work-invoice.ics"));
+        const QString room = root.filePath(QStringLiteral("personal/work/work-room.ics"));
+        QTRY_COMPARE_WITH_TIMEOUT(lineOf(invoice, QStringLiteral("DUE")), due, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(lineOf(room, QStringLiteral("DUE")), due, 30000);
+        QFile written(invoice);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(!written.readAll().contains("BEGIN:VALARM"));
+        terminate(run);
+    }
+
+    // With the task's window open, a click in the list and then Add Subtask (Ctrl+Shift+N):
+    // the window gets the keyboard, so what is typed next becomes the subtask and never reaches
+    // the list behind it (where the space would complete a task).
+    void addSubtaskGivesTheTaskWindowTheKeyboard()
+    {
+        QTemporaryDir root;
+        writeStore(root.path());
+        Run run;
+        start(run, root.path());
+        showList(run, QStringLiteral("Home"),
+                 {QStringLiteral("home-plants"), QStringLiteral("home-plumber"),
+                  QStringLiteral("home-gate")});
+        if (QTest::currentTestFailed())
+            return;
+        const auto places =
+            run.places({QStringLiteral("task home-plants"), QStringLiteral("task home-plumber")});
+        const QPoint plants = places.value(QStringLiteral("task home-plants")).centre;
+        const QPoint plumber = places.value(QStringLiteral("task home-plumber")).centre;
+        qsizetype from = run.output.size();
+        click(run, plants);
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects home-plants\n")),
+                             20000, from),
+                 run.output.constData());
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Task$")}));
+        QTRY_VERIFY_WITH_TIMEOUT(run.activeWindowName().startsWith("Task"), 20000);
+        // Beside the list, at the right edge of the screen, so that the click below hits the row.
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                             QStringLiteral("--name"), QStringLiteral("^Task"),
+                             QStringLiteral("windowmove"), QStringLiteral("--sync"),
+                             QStringLiteral("960"), QStringLiteral("60")}));
+        // A click on another task of the list: the main window has the keyboard, the window
+        // shows that task.
+        from = run.output.size();
+        click(run, plumber);
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects home-plumber\n")),
+                             20000, from),
+                 run.output.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(run.activeWindowName(), QByteArray("Jorvane"), 20000);
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+n")}));
+        QTRY_VERIFY_WITH_TIMEOUT(run.activeWindowName().startsWith("Task"), 20000);
+        QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                             QStringLiteral("30"), QStringLiteral("a b")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        const QString file = root.filePath(QStringLiteral("personal/home/home-plumber.ics"));
+        QTRY_VERIFY_WITH_TIMEOUT(lineOf(file, QStringLiteral("DESCRIPTION")).contains("a b"),
+                                 30000);
+        terminate(run);
+        QDirIterator it(root.path(), {QStringLiteral("*.ics")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile written(it.next());
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QVERIFY2(!written.readAll().contains("STATUS:COMPLETED"), qPrintable(it.filePath()));
+        }
+    }
+
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A task under way completed (Ctrl+Return) and undone (Ctrl+Z) while the completion waits
+    // its delay, while its pause runs, or once it is written: the file is what it was, byte for
+    // byte, also after the program ended (which writes whatever edit is left).
+    void undoOfACompletionRestoresTheFile_data()
+    {
+        QTest::addColumn<int>("undoAfter"); // ms after the tick; 0: once the file says COMPLETED
+        QTest::newRow("0.5 s") << 500;
+        QTest::newRow("1.5 s") << 1500;
+        QTest::newRow("2.5 s") << 2500;
+        QTest::newRow("written") << 0;
+    }
+
+    void undoOfACompletionRestoresTheFile()
+    {
+        QFETCH(int, undoAfter);
+        QTemporaryDir root;
+        writeStore(root.path());
+        const QString report =
+            root.filePath(QStringLiteral("personal/projects/projects-report.ics"));
+        const QByteArray before = bytesOf(report);
+        Run run;
+        start(run, root.path());
+        selectTask(run, QStringLiteral("projects-report"));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Return")}));
+        if (undoAfter > 0) {
+            // The moment of the key within the completion's delay and pause.
+            QTest::qWait(undoAfter);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(bytesOf(report).contains("STATUS:COMPLETED"), 30000);
+        }
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+        if (undoAfter == 0)
+            QTRY_COMPARE_WITH_TIMEOUT(bytesOf(report), before, 30000);
+        terminate(run);
+        QCOMPARE(bytesOf(report), before);
+    }
+};
+
+JV_TEST_MAIN(TestE2eTaskList)
+#include "tst_e2e_tasklist.moc"
