@@ -115,6 +115,12 @@ AppMenus::AppMenus(QMainWindow *window)
     m_favorites->setObjectName(QStringLiteral("favoritesMenu"));
     bar->insertMenu(windowMenu, m_favorites);
     connect(m_favorites, &QMenu::aboutToShow, this, &AppMenus::buildFavoritesMenu);
+    // The default favourites name the user's lists: built again when a fetch has ended, so the
+    // first one stores them.
+    connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, this, [this](bool running) {
+        if (!running)
+            buildFavoritesMenu();
+    });
 
     if (!taskMenu)
         taskMenu = bar->addMenu(tr("&Task"));

@@ -344,6 +344,42 @@ private slots:
         QVERIFY(!QFileInfo::exists(vdir.path(QStringLiteral("local"))));
     }
 
+    // The stored favourites, read from the shared suite's file as another program reads it.
+    static QVariantList storedFavourites(Run &run)
+    {
+        const QDir group(run.path("data") + QStringLiteral("/jorvane/group"));
+        for (const QString &name : group.entryList({QStringLiteral("*.sqlite")}, QDir::Files)) {
+            jv::Defaults suite(group.filePath(name));
+            const QVariant value = suite.objectForKey(QStringLiteral("jvFavs"));
+            if (value.isValid())
+                return value.toList();
+        }
+        return {};
+    }
+
+    // A fresh home on a vdir: the default favourites, stored once the first fetch has loaded
+    // the lists, hold the three records of the list new tasks go to.
+    void aFreshHomeStoresTheDefaultListsFavourites()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root());
+        expectWindow(run);
+        const auto titles = [&run] {
+            QStringList found;
+            for (const QVariant &record : storedFavourites(run))
+                found.append(record.toMap().value(QStringLiteral("title")).toString());
+            return found;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(titles().size() > 1, 30000);
+        const QStringList stored = titles();
+        QVERIFY2(stored.contains(QStringLiteral("Groceries - List")), qPrintable(stored.join(u'|')));
+        QVERIFY(stored.contains(QStringLiteral("Groceries - Week")));
+        QVERIFY(stored.contains(QStringLiteral("Groceries - Month")));
+        QCOMPARE(stored.last(), QStringLiteral("New Task"));
+        terminate(run);
+    }
+
     // An automation of this computer due today runs at the program's first activation: the
     // two tasks of its template are written to the default list, each a file of its own.
     void aDueAutomationRunsAtTheFirstActivation()
