@@ -145,7 +145,9 @@ private:
 
     // The program in an X server of the test's own, on a copy of a vdir, so that xdotool
     // can drive it.
-    void startInOwnServer(Run &run, const QString &calendarRoot)
+    // Quiet: as a user starts it, without logging rules; its standard error is kept apart and
+    // the window is waited for by its name.
+    void startInOwnServer(Run &run, const QString &calendarRoot, bool quiet = false)
     {
         if (run.display.isEmpty()) {
             const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -172,13 +174,22 @@ private:
             env.insert(QStringLiteral("DISPLAY"), run.display);
             env.remove(QStringLiteral("WAYLAND_DISPLAY"));
             env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
+            if (quiet)
+                env.remove(QStringLiteral("QT_LOGGING_RULES"));
             run.env = env;
         }
         run.output.clear();
         run.process.setProcessEnvironment(run.env);
-        run.process.setProcessChannelMode(QProcess::MergedChannels);
+        run.process.setProcessChannelMode(quiet ? QProcess::SeparateChannels
+                                                : QProcess::MergedChannels);
         run.process.start(program(), {});
         QVERIFY(run.process.waitForStarted(10000));
+        if (quiet) {
+            QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 QStringLiteral("^Jorvane$")}));
+            return;
+        }
         expectWindow(run);
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("[1-9]\\d* tasks; lists: ")), 30000),
                  run.output.constData());
@@ -378,6 +389,66 @@ private slots:
         QVERIFY(stored.contains(QStringLiteral("Groceries - Month")));
         QCOMPARE(stored.last(), QStringLiteral("New Task"));
         terminate(run);
+    }
+
+    // The file of the vdir whose summary is `title`, once it is there.
+    static QString fileWithSummary(const QString &root, const QString &title)
+    {
+        QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly) &&
+                file.readAll().contains(QByteArray("SUMMARY:" + title.toUtf8() + "\r\n")))
+                return file.fileName();
+        }
+        return {};
+    }
+
+    // Started as a user starts it and used (new tasks typed, the sidebar and the board toggled),
+    // the program prints nothing: its own informational lines come only when asked for.
+    void aNormalStartAndUsePrintNothing()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        startInOwnServer(run, vdir.root(), true);
+        // The first fetch has ended once the default favourites name the lists.
+        const auto fetched = [&run] {
+            for (const QVariant &record : storedFavourites(run)) {
+                if (record.toMap().value(QStringLiteral("title")) ==
+                    QStringLiteral("Groceries - List"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fetched(), 30000);
+        const auto newTask = [&run, &vdir](const QString &title) {
+            QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 QStringLiteral("^Jorvane$"), QStringLiteral("windowfocus"),
+                                 QStringLiteral("--sync")}));
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")}));
+            QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 QStringLiteral("^New Task$"), QStringLiteral("windowfocus"),
+                                 QStringLiteral("--sync")}));
+            QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                                 QStringLiteral("30"), title}));
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+            QTRY_VERIFY_WITH_TIMEOUT(!fileWithSummary(vdir.root(), title).isEmpty(), 30000);
+        };
+        newTask(QStringLiteral("Quiet one"));
+        for (const char *keys : {"ctrl+l", "ctrl+l", "ctrl+0", "ctrl+0"})
+            QVERIFY(run.xdotool({QStringLiteral("key"), QString::fromLatin1(keys)}));
+        // Keys reach the program in order: the task typed after them is written after they ran.
+        newTask(QStringLiteral("Quiet two"));
+        const qint64 pid = run.programPid();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(run.process.waitForFinished(60000));
+        QCOMPARE(run.process.exitCode(), 0);
+        const QByteArray printed =
+            run.process.readAllStandardError() + run.process.readAllStandardOutput();
+        QVERIFY2(printed.isEmpty(), printed.constData());
     }
 
     // An automation of this computer due today runs at the program's first activation: the
