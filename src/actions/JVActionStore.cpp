@@ -302,8 +302,10 @@ void JVAction::applyActionItemToReminder(const JVActionItem &s, calstore::Remind
         reminder.priority = *s.priority;
     if (s.title)
         reminder.title = *s.title;
+    // Emptied notes are no notes: the file loses its DESCRIPTION rather than keeping an
+    // empty one.
     if (s.notes)
-        reminder.notes = *s.notes;
+        reminder.notes = s.notes->isEmpty() ? std::nullopt : s.notes;
     if (s.calendarJVIdentifier) {
         const std::optional<calstore::Calendar> calendar =
             JVDB::shared().calendarForListIdentifier(*s.calendarJVIdentifier);
@@ -392,7 +394,7 @@ void JVAction::applyActionItemToEvent(const JVActionItem &s, calstore::Event &ev
     if (s.title)
         event.title = *s.title;
     if (s.notes)
-        event.notes = *s.notes;
+        event.notes = s.notes->isEmpty() ? std::nullopt : s.notes;
     if (s.calendarJVIdentifier) {
         const std::optional<calstore::Calendar> calendar =
             JVDB::shared().eventCalendarForIdentifier(*s.calendarJVIdentifier);
