@@ -123,7 +123,7 @@ PrefAdvancedViewController::PrefAdvancedViewController(QWidget *parent)
                            SettingsKey::showDeclinedEvents, uploadAndRefetch);
     PrefRow phone = lab("labCheckButton5", tr("Ignore Phone Number"),
                         SettingsKey::ignorePhoneNumber, uploadAndRefetch);
-    PrefRow exchange = lab("labCheckButton7", tr("New Task on Exchange gets Default Mid Priority"),
+    PrefRow exchange = lab("labCheckButton7", tr("New Task in an Outlook Account Gets Default Mid Priority"),
                            SettingsKey::outlookMidPriority, upload);
     PrefRow pastCompleted =
         lab("labCheckButton8", tr("Hide Past Completed Tasks"), SettingsKey::hidePastCompletedTasks,
