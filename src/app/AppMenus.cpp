@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "AppLog.h"
 #include "AppMenuRules.h"
+#include "PreferencesWindowServices.h"
 #include "actions/JVAction.h"
 #include "editors/DatePickerPanel.h"
 #include "itemstore/JVDB.h"
@@ -103,12 +104,26 @@ AppMenus::AppMenus(QMainWindow *window)
 {
     QMenuBar *bar = window->menuBar();
     QMenu *taskMenu = nullptr;
+    QMenu *editMenu = nullptr;
     QAction *windowMenu = nullptr;
     for (QAction *action : bar->actions()) {
+        if (action->menu() && action->text() == tr("&Edit"))
+            editMenu = action->menu();
         if (action->menu() && action->text() == tr("&Task"))
             taskMenu = action->menu();
         if (action->menu() && action->text() == tr("&Window"))
             windowMenu = action;
+    }
+
+    // Preferences where this desktop's programs have them: at the end of the Edit menu, Ctrl+,.
+    if (editMenu) {
+        editMenu->addSeparator();
+        QAction *preferences = editMenu->addAction(tr("Pre&ferences..."));
+        preferences->setObjectName(QStringLiteral("preferencesAction"));
+        preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        preferences->setMenuRole(QAction::PreferencesRole);
+        connect(preferences, &QAction::triggered, this,
+                [] { PreferencesWindowServices::openWindow(); });
     }
 
     m_favorites = new QMenu(tr("Favorites"), window);
