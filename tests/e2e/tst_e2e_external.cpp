@@ -88,12 +88,15 @@ private:
             return true;
         }
 
-        bool xdotool(const QStringList &arguments)
+        bool xdotool(const QStringList &arguments, QByteArray *printed = nullptr)
         {
             QProcess tool;
             tool.setProcessEnvironment(env);
             tool.start(QStringLiteral("xdotool"), arguments);
-            return tool.waitForFinished(20000) && tool.exitCode() == 0;
+            const bool ok = tool.waitForFinished(20000) && tool.exitCode() == 0;
+            if (printed)
+                *printed = tool.readAllStandardOutput();
+            return ok;
         }
     };
 
@@ -323,13 +326,42 @@ private slots:
     }
 
     // The global hot key closes the main window while it is the active window and brings it
-    // back when pressed again; the program keeps running in between.
+    // back when pressed again; the program keeps running in between. Under a window manager
+    // (openbox, where installed) the window comes back where it was, not where the manager
+    // would place a new one.
     void hotKeyTogglesTheMainWindow()
     {
         jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
         Run run;
         start(run, vdir.root());
         QVERIFY2(run.output.contains("hot key Jorvane3 registered"), run.output.constData());
+        QProcess manager;
+        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+        if (!openbox.isEmpty()) {
+            manager.setProcessEnvironment(run.env);
+            manager.start(openbox, {});
+            QVERIFY(manager.waitForStarted(10000));
+            // The manager runs once the desktop answers for its workspaces.
+            QTRY_VERIFY_WITH_TIMEOUT(run.xdotool({QStringLiteral("get_num_desktops")}), 20000);
+        }
+        const QStringList window = {QStringLiteral("search"), QStringLiteral("--sync"),
+                                    QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^Jorvane$")};
+        const auto position = [&run, &window] {
+            QByteArray printed;
+            run.xdotool(window + QStringList{QStringLiteral("getwindowgeometry")}, &printed);
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("Position: (\\d+,\\d+)"))
+                    .match(QString::fromUtf8(printed));
+            return match.captured(1);
+        };
+        QVERIFY(run.xdotool(window + QStringList{QStringLiteral("windowmove"),
+                                                 QStringLiteral("--sync"), QStringLiteral("251"),
+                                                 QStringLiteral("177")}));
+        QVERIFY(run.xdotool(window + QStringList{QStringLiteral("windowactivate"),
+                                                 QStringLiteral("--sync")}));
+        const QString before = position();
+        QVERIFY(!before.isEmpty());
         const QStringList expected = {QStringLiteral("closed"), QStringLiteral("shown"),
                                       QStringLiteral("closed")};
         for (const QString &state : expected) {
@@ -340,9 +372,19 @@ private slots:
                 run.waitFor(QRegularExpression(QStringLiteral("hot key: main window ") + state),
                             10000, mark),
                 run.output.constData());
+            if (state == QLatin1String("shown")) {
+                QTRY_VERIFY_WITH_TIMEOUT(!position().isEmpty(), 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(position(), before, 10000);
+                QVERIFY(run.xdotool(window + QStringList{QStringLiteral("windowactivate"),
+                                                         QStringLiteral("--sync")}));
+            }
         }
         QVERIFY(run.process.state() == QProcess::Running);
         terminate(run);
+        if (manager.state() != QProcess::NotRunning) {
+            manager.terminate();
+            manager.waitForFinished(10000);
+        }
     }
 };
 
