@@ -152,11 +152,37 @@ private slots:
                                  QStringLiteral("!!"), QStringLiteral("!!!"),
                                  QStringLiteral("\u2022")};
         const QList<int> priorities{0, 9, 5, 1, 0};
+        // What the marks mean, for a screen reader and the tooltip.
+        const QStringList said{QStringLiteral("Priority: None"), QStringLiteral("Priority: Low"),
+                               QStringLiteral("Priority: Medium"), QStringLiteral("Priority: High"),
+                               QStringLiteral("Priority: None")};
         for (int i = 0; i < titles.size(); ++i) {
             QCOMPARE(button->text(), titles.at(i));
+            QCOMPARE(button->accessibleName(), said.at(i));
+            QCOMPARE(button->toolTip(), said.at(i));
             QCOMPARE(sheet()->currentItem()->priority, priorities.at(i));
             QTest::mouseClick(button, Qt::LeftButton);
         }
+    }
+
+    // Tab from the title reaches every control of the sheet, "No Due Date" and the priority
+    // among them, before it comes back.
+    void tabReachesEveryControl()
+    {
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        sheet()->titleTextField()->setFocus();
+        QTRY_VERIFY(sheet()->titleTextField()->hasFocus());
+        QSet<QWidget *> reached;
+        for (int step = 0; step < 40; ++step) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            reached.insert(focused);
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QVERIFY(reached.contains(sheet()->noDueDateButton()));
+        QVERIFY(reached.contains(sheet()->priorityButton()));
+        QVERIFY(reached.contains(sheet()->doneButton()));
     }
 
     // Return in the title adds one task with the chosen dates and alert and selects it.
