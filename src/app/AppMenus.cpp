@@ -164,6 +164,26 @@ AppMenus::AppMenus(QMainWindow *window)
     connect(m_templates, &QMenu::aboutToShow, this, beforeRebuild(&AppMenus::buildTemplatesMenu));
     addHelpMenu(bar);
 
+    // Every menu of the bar but Favorites (the user's own titles) has mnemonics on its items,
+    // given when it opens, after its items and their texts are made.
+    for (QAction *action : bar->actions()) {
+        QMenu *menu = action->menu();
+        if (!menu || menu == m_favorites)
+            continue;
+        connect(menu, &QMenu::aboutToShow, this, [menu] {
+            QSet<QChar> used;
+            const QList<QAction *> actions = menu->actions();
+            for (QAction *item : actions) {
+                if (const std::optional<QChar> own = AppMenuRules::mnemonicOf(item->text()))
+                    used.insert(*own);
+            }
+            for (QAction *item : actions) {
+                if (!item->isSeparator() && !item->text().isEmpty())
+                    item->setText(AppMenuRules::withMnemonic(item->text(), used));
+            }
+        });
+    }
+
     // The Lists menu is built when it opens: its lists come from the calendar store, which the
     // first window must not wait for.
     buildFavoritesMenu();
