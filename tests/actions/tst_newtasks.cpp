@@ -325,6 +325,8 @@ private slots:
         const QStringList dueLines = itemLines(file, QStringLiteral("DUE"));
         QCOMPARE(dueLines.size(), 1);
         QVERIFY2(dueLines.first().endsWith(QLatin1Char(':') + due), qPrintable(dueLines.first()));
+        // A due date alone gives no start.
+        QVERIFY2(itemLines(file, QStringLiteral("DTSTART")).isEmpty(), file.constData());
     }
 
     void anEmptyTitleGivesUpTheTask()

@@ -9,6 +9,7 @@
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskSubtasks.h"
 #include "editors/NewTaskWindow.h"
+#include "model/DefaultSmartAddRules.h"
 #include "platform/DateConversion.h"
 #include "window/WindowBarPopover.h"
 
@@ -183,6 +184,28 @@ private slots:
         QVERIFY(reached.contains(sheet()->noDueDateButton()));
         QVERIFY(reached.contains(sheet()->priorityButton()));
         QVERIFY(reached.contains(sheet()->doneButton()));
+    }
+
+    // A day and a time typed into the title (Smart Add) give the task its due date alone: no
+    // start the user never set.
+    void smartAddDueGivesNoStart()
+    {
+        JVUser::shared().setValue(SettingsKey::v3SmartAdd, true);
+        JVUser::shared().setValue(SettingsKey::v3SmartAddRules, defaultSmartAddRules());
+        open();
+        const QMap<QString, QByteArray> before = files();
+        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("Call Bob Monday 3pm"));
+        QTest::keyClick(sheet()->titleTextField(), Qt::Key_Return);
+        QTRY_VERIFY(!m_window->isVisible());
+        settle();
+        const QMap<QString, QByteArray> created = added(before);
+        QCOMPARE(created.size(), 1);
+        const QStringList lines = todoLines(created.first());
+        QCOMPARE(starting(lines, QStringLiteral("SUMMARY")),
+                 QStringList{QStringLiteral("SUMMARY:Call Bob")});
+        QCOMPARE(starting(lines, QStringLiteral("DUE")).size(), 1);
+        QVERIFY2(starting(lines, QStringLiteral("DTSTART")).isEmpty(),
+                 qPrintable(lines.join(u'\n')));
     }
 
     // Return in the title adds one task with the chosen dates and alert and selects it.
