@@ -75,6 +75,8 @@ QProcessEnvironment environment(const QTemporaryDir &home)
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    // The program is quiet unless asked: the lines waited for are its informational ones.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.info=true"));
     env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), home.filePath(QStringLiteral("vdir")));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

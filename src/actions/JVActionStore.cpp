@@ -31,14 +31,15 @@ void printFailure(const StoreResult &result)
 }
 
 // The snapshot's notes merged into the item's notes as they are now: another program's change
-// made since the user's edit began stays beside it.
+// made since the user's edit began stays beside it. Emptied notes are no notes: the file loses
+// its DESCRIPTION rather than keeping an empty one.
 std::optional<QString> mergedNotes(const JVActionItem &s, const std::optional<QString> &current)
 {
-    if (!s.notesBase)
-        return *s.notes;
-    const QString merged = TextMerge::merge(*s.notesBase, *s.notes, current.value_or(QString()));
-    if (!current && merged.isEmpty())
-        return current;
+    const QString merged = s.notesBase ? TextMerge::merge(*s.notesBase, *s.notes,
+                                                          current.value_or(QString()))
+                                       : *s.notes;
+    if (merged.isEmpty())
+        return std::nullopt;
     return merged;
 }
 
@@ -315,6 +316,8 @@ void JVAction::applyActionItemToReminder(const JVActionItem &s, calstore::Remind
         reminder.priority = *s.priority;
     if (s.title)
         reminder.title = *s.title;
+    // Emptied notes are no notes: the file loses its DESCRIPTION rather than keeping an
+    // empty one.
     if (s.notes)
         reminder.notes = mergedNotes(s, reminder.notes);
     if (s.calendarJVIdentifier) {

@@ -241,9 +241,17 @@ SmartAddReport SmartAdd::scan(const QString &text, bool allowAtEnd, const QList<
         QString m;
         QString matched;
         switch (*type) {
-        case SmartAddRuleType::wordRule:
+        case SmartAddRuleType::wordRule: {
             m = word.toLower();
+            // "next Saturday" is the coming Saturday: "next" goes with the day's word.
+            const QString next = QStringLiteral("next ") + m;
+            if (*resultType == SmartAddResultType::weekday &&
+                (text.contains(space + next + space, Qt::CaseInsensitive) ||
+                 text.startsWith(next + space, Qt::CaseInsensitive) ||
+                 (allowAtEnd && text.endsWith(space + next, Qt::CaseInsensitive))))
+                m = next;
             break;
+        }
         case SmartAddRuleType::codeRule: {
             const std::optional<QString> found = codeMatch(*resultType, word, text, today);
             if (!found)

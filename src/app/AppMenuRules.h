@@ -7,6 +7,7 @@
 
 #include <QKeySequence>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <optional>
@@ -33,6 +34,14 @@ bool needsTaskSelectionEnabled(const QList<JVItem> &selected);
 bool generalRuleEnabled(bool hasMainWindow, bool datePanelOpen);
 // The link Copy Link puts on the clipboard; none unless the first selected item is a task.
 std::optional<QString> taskLink(const QList<JVItem> &selected);
+// The menu bar's items with keyboard mnemonics (Alt and the underlined letter while the menu is
+// open): each text that has none gets one, on the first letter of a word, else any letter,
+// that no other item of the menu uses; "&&" stands for an ampersand of the text. `used` holds
+// the menu's letters taken so far (lower case) and gains the one chosen. A text without a
+// free letter is left as it is.
+QString withMnemonic(const QString &text, QSet<QChar> &used);
+// The letter a text's mnemonic is on (lower case), or none.
+std::optional<QChar> mnemonicOf(const QString &text);
 
 } // namespace AppMenuRules
 } // namespace jv

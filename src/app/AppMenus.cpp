@@ -5,6 +5,7 @@
 #include "AppDelegate.h"
 #include "AppLog.h"
 #include "AppMenuRules.h"
+#include "PreferencesWindowServices.h"
 #include "actions/JVAction.h"
 #include "editors/DatePickerPanel.h"
 #include "itemstore/JVDB.h"
@@ -103,18 +104,38 @@ AppMenus::AppMenus(QMainWindow *window)
 {
     QMenuBar *bar = window->menuBar();
     QMenu *taskMenu = nullptr;
+    QMenu *editMenu = nullptr;
     QAction *windowMenu = nullptr;
     for (QAction *action : bar->actions()) {
+        if (action->menu() && action->text() == tr("&Edit"))
+            editMenu = action->menu();
         if (action->menu() && action->text() == tr("&Task"))
             taskMenu = action->menu();
         if (action->menu() && action->text() == tr("&Window"))
             windowMenu = action;
     }
 
+    // Preferences where this desktop's programs have them: at the end of the Edit menu, Ctrl+,.
+    if (editMenu) {
+        editMenu->addSeparator();
+        QAction *preferences = editMenu->addAction(tr("Pre&ferences..."));
+        preferences->setObjectName(QStringLiteral("preferencesAction"));
+        preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        preferences->setMenuRole(QAction::PreferencesRole);
+        connect(preferences, &QAction::triggered, this,
+                [] { PreferencesWindowServices::openWindow(); });
+    }
+
     m_favorites = new QMenu(tr("Favorites"), window);
     m_favorites->setObjectName(QStringLiteral("favoritesMenu"));
     bar->insertMenu(windowMenu, m_favorites);
     connect(m_favorites, &QMenu::aboutToShow, this, &AppMenus::buildFavoritesMenu);
+    // The default favourites name the user's lists: built again when a fetch has ended, so the
+    // first one stores them.
+    connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, this, [this](bool running) {
+        if (!running)
+            buildFavoritesMenu();
+    });
 
     if (!taskMenu)
         taskMenu = bar->addMenu(tr("&Task"));
@@ -142,6 +163,26 @@ AppMenus::AppMenus(QMainWindow *window)
             beforeRebuild(&AppMenus::buildQuickActionsMenu));
     connect(m_templates, &QMenu::aboutToShow, this, beforeRebuild(&AppMenus::buildTemplatesMenu));
     addHelpMenu(bar);
+
+    // Every menu of the bar but Favorites (the user's own titles) has mnemonics on its items,
+    // given when it opens, after its items and their texts are made.
+    for (QAction *action : bar->actions()) {
+        QMenu *menu = action->menu();
+        if (!menu || menu == m_favorites)
+            continue;
+        connect(menu, &QMenu::aboutToShow, this, [menu] {
+            QSet<QChar> used;
+            const QList<QAction *> actions = menu->actions();
+            for (QAction *item : actions) {
+                if (const std::optional<QChar> own = AppMenuRules::mnemonicOf(item->text()))
+                    used.insert(*own);
+            }
+            for (QAction *item : actions) {
+                if (!item->isSeparator() && !item->text().isEmpty())
+                    item->setText(AppMenuRules::withMnemonic(item->text(), used));
+            }
+        });
+    }
 
     // The Lists menu is built when it opens: its lists come from the calendar store, which the
     // first window must not wait for.

@@ -4,8 +4,10 @@
 
 #include "AppDelegate.h"
 #include "AppKeys.h"
+#include "ReadableStyle.h"
 #include "SystemAppearance.h"
 #include "itemstore/JVData.h"
+#include "model/ColorUtils.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
@@ -124,10 +126,17 @@ void applyApplicationPalette(bool dark)
     }
     const bool own = Appearance::isDarkPalette(look.palette) != dark;
     const QString wanted = own ? QStringLiteral("fusion") : look.styleName;
-    if (!wanted.isEmpty() && QApplication::style() &&
-        QApplication::style()->name().compare(wanted, Qt::CaseInsensitive) != 0) {
-        if (QStyle *style = QStyleFactory::create(wanted))
-            QApplication::setStyle(style);
+    // Drawn through ReadableStyle over the chosen one, so control states show in both themes.
+    QStyle *current = QApplication::style();
+    const auto *readable = qobject_cast<ReadableStyle *>(current);
+    const QString currentName =
+        readable ? readable->baseStyle()->name() : (current ? current->name() : QString());
+    const QString name =
+        !wanted.isEmpty() && currentName.compare(wanted, Qt::CaseInsensitive) != 0 ? wanted
+                                                                                 : currentName;
+    if (!readable || name != currentName) {
+        if (QStyle *base = QStyleFactory::create(name))
+            QApplication::setStyle(new ReadableStyle(base));
     }
     QApplication::setPalette(Appearance::paletteFor(dark));
     // Icons asked of the desktop theme by name fall back to the symbols in the new ink.
@@ -237,8 +246,59 @@ QPalette Appearance::paletteFor(bool dark)
 {
     const QPalette system = systemPalette();
     if (isDarkPalette(system) == dark)
-        return system;
-    return dark ? darkPalette(system) : lightPalette();
+        return readablePalette(system);
+    return readablePalette(dark ? darkPalette(system) : lightPalette());
+}
+
+QPalette Appearance::readablePalette(QPalette palette)
+{
+    constexpr double kText = 4.5;
+    constexpr double kState = 3.0;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        const auto fix = [&palette, group](QPalette::ColorRole text, QPalette::ColorRole ground) {
+            palette.setColor(group, text,
+                             withContrast(palette.color(group, text),
+                                          palette.color(group, ground), kText));
+        };
+        fix(QPalette::Text, QPalette::Base);
+        fix(QPalette::WindowText, QPalette::Window);
+        fix(QPalette::ButtonText, QPalette::Button);
+        fix(QPalette::PlaceholderText, QPalette::Base);
+        fix(QPalette::ToolTipText, QPalette::ToolTipBase);
+        fix(QPalette::Link, QPalette::Base);
+        fix(QPalette::LinkVisited, QPalette::Base);
+
+        // Styles shade a button's face from the button colour, lighter on a dark palette.
+        const QColor button = isDarkPalette(palette)
+                                  ? palette.color(group, QPalette::Button).lighter(130)
+                                  : palette.color(group, QPalette::Button);
+        const QColor base = palette.color(group, QPalette::Base);
+        QColor highlight = palette.color(group, QPalette::Highlight);
+        QColor highlighted = palette.color(group, QPalette::HighlightedText);
+        const auto good = [&] {
+            return contrastRatio(highlighted, highlight) >= kText &&
+                   contrastRatio(highlight, button) >= kState &&
+                   contrastRatio(highlight, base) >= kState;
+        };
+        if (!good()) {
+            // White text on the accent made dark enough; where that sinks into a dark button
+            // face, the accent made light with dark text on it.
+            highlighted = QColor(Qt::white);
+            highlight = withContrast(palette.color(group, QPalette::Highlight), highlighted, kText);
+            if (!good()) {
+                highlight =
+                    withContrast(palette.color(group, QPalette::Highlight), button, kState);
+                highlight = withContrast(highlight, base, kState);
+                highlighted = contrastRatio(QColor(Qt::black), highlight) >=
+                                      contrastRatio(QColor(Qt::white), highlight)
+                                  ? QColor(Qt::black)
+                                  : QColor(Qt::white);
+            }
+            palette.setColor(group, QPalette::Highlight, highlight);
+            palette.setColor(group, QPalette::HighlightedText, highlighted);
+        }
+    }
+    return palette;
 }
 
 bool Appearance::isDarkAppearance()

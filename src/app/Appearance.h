@@ -70,6 +70,11 @@ public:
     // it on the application (with a style that draws every control, scroll bars included, from
     // the palette), so dialogs, editors and scroll bars follow the theme too.
     static QPalette paletteFor(bool dark);
+    // A palette with its pairs made readable, the desktop's included: every text role at least
+    // 4.5:1 against the background it is drawn on, the selection (which also marks a selected
+    // segment) 3:1 against the button face and the base beside it, and its text 4.5:1 on it.
+    // Colours that reach that already are kept.
+    static QPalette readablePalette(QPalette palette);
     // The desktop's palette as it was before the theme set one of its own.
     static QPalette systemPalette();
     static bool isDarkPalette(const QPalette &palette);

@@ -2,6 +2,8 @@
 
 #include "HotKeyCombination.h"
 
+#include "preferences/PrefShortcutViewController.h"
+
 #include <QVariantMap>
 
 namespace jv::HotKeyCombinations {
@@ -97,7 +99,9 @@ std::optional<HotKeyCombination> fromStored(const QVariant &stored)
     if (keyValue <= 0 || keyValue > 0x7fffffff)
         return std::nullopt;
     const std::optional<quint32> keysym = keysymForQtKey(int(keyValue));
-    if (!keysym)
+    const QKeyCombination combination(Qt::KeyboardModifiers(int(flags.toULongLong())),
+                                      Qt::Key(int(keyValue)));
+    if (!keysym || !PrefShortcutViewController::isAllowed(combination))
         return std::nullopt;
     return HotKeyCombination{*keysym, modifiersForQt(quint32(flags.toULongLong()))};
 }

@@ -31,8 +31,9 @@ inline constexpr quint16 kMod1 = 1 << 3; // Alt
 inline constexpr quint16 kMod2 = 1 << 4; // Num Lock
 inline constexpr quint16 kMod4 = 1 << 6; // Super
 
-// None when the value is no dictionary, an entry is missing or not a number, or the key has
-// no X key symbol.
+// None when the value is no dictionary, an entry is missing or not a number, the key has no X
+// key symbol or the combination is one the recorder refuses (a bare key: see
+// PrefShortcutViewController::isAllowed), which a value stored before that rule may hold.
 std::optional<HotKeyCombination> fromStored(const QVariant &stored);
 std::optional<quint32> keysymForQtKey(int key);
 quint16 modifiersForQt(quint32 qtModifiers);

@@ -9,6 +9,7 @@
 #include "platform/Defaults.h"
 
 #include <QWidget>
+#include <QWindow>
 
 namespace jv {
 
@@ -92,10 +93,19 @@ void HotKeyRegistry::toggle()
         return;
     if (window->isVisible() && window->isActiveWindow()) {
         // Hidden, not closed: closing the last window would end the program, and the hot key
-        // is there to bring the window back.
+        // is there to bring the window back. Its place is kept to put it back there: a window
+        // shown again is otherwise placed anew by the window manager.
+        window->setProperty("jvHiddenAt", window->geometry().topLeft());
         window->hide();
         qCInfo(lcApp, "hot key: main window closed");
         return;
+    }
+    const QVariant hiddenAt = window->isVisible() ? QVariant() : window->property("jvHiddenAt");
+    // Its place given as the program's own before it is mapped again, a position the window
+    // manager keeps.
+    if (hiddenAt.isValid()) {
+        if (QWindow *handle = window->windowHandle())
+            handle->setPosition(hiddenAt.toPoint());
     }
     window->show();
     window->raise();

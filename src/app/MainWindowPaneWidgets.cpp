@@ -102,13 +102,7 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
     connect(this, &SidebarWidget::preferencesRequested, this,
             [] { PreferencesWindowServices::openWindow(); });
     // The gear menu is made when it opens, so its Ctrl+, works only while it is open: the
-    // window keeps the key too.
-    auto *preferences = new QAction(tr("Preferences"), this);
-    preferences->setObjectName(QStringLiteral("preferencesShortcut"));
-    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
-    preferences->setShortcutContext(Qt::WindowShortcut);
-    connect(preferences, &QAction::triggered, this, &SidebarWidget::preferencesRequested);
-    addAction(preferences);
+    // Edit menu's "Preferences" (AppMenus) keeps the key for the window.
     // The Reports page and the favourites editor are not part of this program yet: their
     // buttons and items stay hidden.
     for (const Offer command : {Offer::Reports, Offer::FavouritesEditor})

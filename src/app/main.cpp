@@ -48,6 +48,7 @@ int main(int argc, char *argv[])
         QTextStream err(stderr);
         return jv::IntentCommandLine::run(QCoreApplication::arguments().mid(2), out, err);
     }
+    jv::AppLog::applyQuietRules(argc, argv);
     jv::LaunchTimer::start();
     jv::MemoryTuning::applyForLargeArrays();
     jv::LocalZone::pin();

@@ -786,6 +786,8 @@ void DetailEditor::refreshForm()
     m_fields->setLabel(Field::Due, !event ? tr("Due") : rangeRows ? tr("Ends") : tr("Date"));
     m_fields->setLabel(Field::Alert,
                        item.isTask && item.isCompleted ? tr("Completed") : tr("Alert"));
+    // An event belongs to a calendar, a task to a list.
+    m_fields->setLabel(Field::List, event ? tr("Calendar") : tr("List"));
     m_startDateButton->setAccessibleName(event ? tr("Start") : tr("Start Date"));
     m_dueDateButton->setAccessibleName(event ? tr("End") : tr("Due Date"));
 

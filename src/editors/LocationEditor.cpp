@@ -34,7 +34,7 @@ LocationEditor::LocationEditor(QWidget *parent)
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("locationSearchField"));
-    m_search->setPlaceholderText(tr("Search places and contacts"));
+    m_search->setPlaceholderText(tr("Search places"));
     m_search->setClearButtonEnabled(true);
     m_resultsModel = new QStringListModel(this);
     m_completer = new QCompleter(m_resultsModel, this);

@@ -620,18 +620,25 @@ void NewTaskSheet::refreshPriorityButton()
         return;
     const int priority = m_currentItem->priority;
     QString title = QStringLiteral("\u2022");
+    QString said = tr("None");
     QColor color = palette().color(QPalette::PlaceholderText);
     if (priority >= 1 && priority <= 4) {
         title = QStringLiteral("!!!");
+        said = tr("High");
         color = QColor(255, 59, 48);
     } else if (!isExchangeList() && priority == 5) {
         title = QStringLiteral("!!");
+        said = tr("Medium");
         color = QColor(255, 149, 0);
     } else if (!isExchangeList() && priority >= 6) {
         title = QStringLiteral("!");
+        said = tr("Low");
         color = QColor(255, 149, 0);
     }
     m_priority->setText(title);
+    // The marks say nothing to a screen reader or in a tooltip: the words do.
+    m_priority->setAccessibleName(tr("Priority: %1").arg(said));
+    m_priority->setToolTip(m_priority->accessibleName());
     QPalette palette = m_priority->palette();
     palette.setColor(QPalette::ButtonText, color);
     m_priority->setPalette(palette);

@@ -2,6 +2,9 @@
 
 #include "ColorUtils.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/calstore/CalendarTypes.h"
 
 #include <QRgba64>
@@ -102,6 +105,52 @@ QColor calendarColor(const calstore::Calendar *calendar)
         return defaultItemColor();
     const QColor color = QColor::fromString(*calendar->color);
     return color.isValid() ? color : defaultItemColor();
+}
+
+namespace {
+
+double channelLuminance(float value)
+{
+    return value <= 0.04045f ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor &colour)
+{
+    const QColor rgb = colour.toRgb();
+    return 0.2126 * channelLuminance(rgb.redF()) + 0.7152 * channelLuminance(rgb.greenF()) +
+           0.0722 * channelLuminance(rgb.blueF());
+}
+
+} // namespace
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor withContrast(const QColor &colour, const QColor &background, double ratio)
+{
+    if (contrastRatio(colour, background) >= ratio)
+        return colour;
+    const QColor hsl = colour.toHsl();
+    // Toward white on a dark background, toward black on a light one; where that side cannot
+    // reach the ratio, the other.
+    const bool lighter = luminance(background) < 0.18;
+    for (const bool up : {lighter, !lighter}) {
+        for (int step = 1; step <= 100; ++step) {
+            const float lightness =
+                std::clamp(hsl.lightnessF() + (up ? 1.0f : -1.0f) * float(step) / 100.0f, 0.0f,
+                           1.0f);
+            const QColor candidate = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(),
+                                                      lightness, colour.alphaF())
+                                         .toRgb();
+            if (contrastRatio(candidate, background) >= ratio)
+                return candidate;
+        }
+    }
+    return lighter ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 } // namespace jv

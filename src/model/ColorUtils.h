@@ -41,4 +41,12 @@ bool hexColorsSimilar(const QString &a, const QString &b);
 // calendar (nullptr) has the default colour too.
 QColor calendarColor(const calstore::Calendar *calendar);
 
+// The contrast of two colours as the accessibility guidelines measure it: (L1 + 0.05) /
+// (L2 + 0.05) of their relative luminances, from 1 (the same) to 21 (black on white). Text wants
+// 4.5 against its background, the state of a control (a selected segment, a box's frame) 3.
+double contrastRatio(const QColor &a, const QColor &b);
+// `colour` with its hue and saturation kept, made lighter or darker (away from `background`)
+// just enough to reach `ratio` against it; as it is when it reaches it already.
+QColor withContrast(const QColor &colour, const QColor &background, double ratio);
+
 } // namespace jv

@@ -3,6 +3,7 @@
 #include "DefaultSmartAddRules.h"
 
 #include "ModelUtils.h"
+#include "platform/LocaleWords.h"
 
 #include <QCoreApplication>
 
@@ -52,9 +53,62 @@ QVariantMap atTagSmartAddRule()
     return rule({.type = "2", .resultType = "10", .word = QStringLiteral("@")});
 }
 
-QVariantList defaultSmartAddRules()
+namespace {
+
+// Qt's weekday numbers (1 Monday .. 7 Sunday) as the weekday rules name them.
+const char *weekdayCodeOf(int day)
 {
-    return {
+    static const char *codes[7] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+    return codes[day - 1];
+}
+
+// The locale's own words, after the English ones; a word the list has already is left out. A
+// short weekday name without its full stop is taken only from three letters on: "so" or "do"
+// are everyday words in some languages.
+void appendLocaleRules(QVariantList &rules, const QLocale &locale)
+{
+    QStringList words;
+    for (const QVariant &existing : std::as_const(rules))
+        words.append(existing.toMap().value(QStringLiteral("word")).toString().toLower());
+    const auto add = [&rules, &words](QVariantMap made) {
+        const QString word = made.value(QStringLiteral("word")).toString();
+        if (word.isEmpty() || words.contains(word))
+            return;
+        words.append(word);
+        rules.append(made);
+    };
+    const auto relativeRule = [](const std::optional<QString> &word, const char *count,
+                                 const char *unit) {
+        return rule({.type = "0",
+                     .resultType = "2",
+                     .word = word.value_or(QString()),
+                     .result = QString::fromLatin1(count),
+                     .resultUnit = unit});
+    };
+    add(relativeRule(LocaleWords::relativeDay(locale, 0), "0", "Day"));
+    add(relativeRule(LocaleWords::relativeDay(locale, 1), "+1", "Day"));
+    add(relativeRule(LocaleWords::relativeDay(locale, 2), "+2", "Day"));
+    add(relativeRule(LocaleWords::nextWeek(locale), "+1", "Week"));
+    // "nächsten Samstag" before "Samstag", so the whole phrase is cut.
+    for (int day = 1; day <= 7; ++day) {
+        if (const std::optional<QString> next = LocaleWords::nextWeekday(locale, day))
+            add(weekdayRule(*next, weekdayCodeOf(day)));
+    }
+    for (int day = 1; day <= 7; ++day) {
+        for (const QString &name : LocaleWords::weekdayNames(locale, day)) {
+            if (name.endsWith(QLatin1Char('.')) || name.size() >= 3)
+                add(weekdayRule(name, weekdayCodeOf(day)));
+        }
+    }
+    if (!locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('a'), Qt::CaseInsensitive))
+        add(rule({.type = "1", .resultType = "1", .word = QStringLiteral("h:m")}));
+}
+
+} // namespace
+
+QVariantList defaultSmartAddRules(const QLocale &locale)
+{
+    QVariantList rules = {
         rule({.type = "0", .resultType = "3", .word = QStringLiteral("!"), .placeType = "1"}),
         rule({.type = "0", .resultType = "4", .word = QStringLiteral("!!"), .placeType = "1"}),
         rule({.type = "0", .resultType = "5", .word = QStringLiteral("!!!"), .placeType = "1"}),
@@ -93,6 +147,9 @@ QVariantList defaultSmartAddRules()
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Friday"), "fri"),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Saturday"), "sat"),
     };
+    if (locale.language() != QLocale::English && locale.language() != QLocale::C)
+        appendLocaleRules(rules, locale);
+    return rules;
 }
 
 } // namespace jv

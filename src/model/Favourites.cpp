@@ -12,9 +12,12 @@
 #include "ModelUtils.h"
 #include "ViewKind.h"
 #include "platform/DateConversion.h"
+#include "platform/Defaults.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace jv::Favourites {
 
@@ -75,20 +78,26 @@ const List *findList(const QList<List> &lists, const QString &identifier)
     return nullptr;
 }
 
-} // namespace
+// Device-local: the stored favourites were checked once against the loaded lists.
+const QString kSeededWithLists = QStringLiteral("jvFavsSeededWithLists");
 
-QList<QVariantMap> favoriteItems()
+QVariantMap newTaskFavourite()
 {
-    JVUser &user = JVUser::shared();
-    const std::optional<QList<QVariantMap>> stored = SettingsValue::mapList(user.object(kFavs));
-    if (stored && !stored->isEmpty())
-        return *stored;
+    return {{kFavID, newUuidString()},
+            {kIdentifier, QString()},
+            {kIcon, qint64(200)},
+            {kType, qint64(1)},
+            {kTitle, QCoreApplication::translate("Favourites", "New Task")},
+            {QStringLiteral("inputParameters"), QVariantMap()}};
+}
 
-    ItemStoreServices &store = ItemStoreServices::shared();
+// The default set: three records for the list that receives new tasks, two for the list of
+// all tasks, then the new-task record.
+QList<QVariantMap> defaultSet(ItemStoreServices &store)
+{
     const std::optional<QString> calendar = store.defaultCalendarForNewTasks();
-    if (!calendar)
-        return {};
-    const std::optional<QString> defaultList = store.listIdentifierForCalendarIdentifier(*calendar);
+    const std::optional<QString> defaultList =
+        calendar ? store.listIdentifierForCalendarIdentifier(*calendar) : std::nullopt;
 
     QList<QVariantMap> favourites;
     const QList<List> lists = store.listsArray();
@@ -116,13 +125,58 @@ QList<QVariantMap> favoriteItems()
                                             ViewKind::List));
         }
     }
-    favourites.append({{kFavID, newUuidString()},
-                       {kIdentifier, QString()},
-                       {kIcon, qint64(200)},
-                       {kType, qint64(1)},
-                       {kTitle, QCoreApplication::translate("Favourites", "New Task")},
-                       {QStringLiteral("inputParameters"), QVariantMap()}});
-    user.setValue(kFavs, toVariantList(favourites));
+    favourites.append(newTaskFavourite());
+    return favourites;
+}
+
+bool hasUserLists(const QList<List> &lists)
+{
+    return std::any_of(lists.begin(), lists.end(), [](const List &list) {
+        return list.type && *list.type == ListType::Single;
+    });
+}
+
+// The new-task record alone, untouched: what the default set was before the lists loaded.
+bool isMadeWithoutLists(const QList<QVariantMap> &stored)
+{
+    if (stored.size() != 1)
+        return false;
+    QVariantMap pristine = newTaskFavourite();
+    pristine.insert(kFavID, stored.first().value(kFavID));
+    return stored.first() == pristine;
+}
+
+} // namespace
+
+QList<QVariantMap> favoriteItems()
+{
+    JVUser &user = JVUser::shared();
+    const std::optional<QList<QVariantMap>> stored = SettingsValue::mapList(user.object(kFavs));
+    ItemStoreServices &store = ItemStoreServices::shared();
+    // Before the first fetch has published the user's lists (only the built-in smart lists are
+    // there) a default set would lack their records: it is shown but not stored, and built
+    // again once the lists are there.
+    const bool listsLoaded = !store.isRunning() && hasUserLists(store.listsArray());
+    Defaults &device = Defaults::standard();
+    const bool checked = device.boolForKey(kSeededWithLists);
+    if (stored && !stored->isEmpty()) {
+        if (!listsLoaded || checked)
+            return *stored;
+        device.setValue(kSeededWithLists, true);
+        // A set stored before the lists had loaded holds the new-task record alone, as it was
+        // made; it is replaced once by the full set, the new-task record keeping its identity.
+        if (!isMadeWithoutLists(*stored))
+            return *stored;
+        QList<QVariantMap> favourites = defaultSet(store);
+        favourites.last().insert(kFavID, stored->first().value(kFavID));
+        user.setValue(kFavs, toVariantList(favourites));
+        return favourites;
+    }
+    const QList<QVariantMap> favourites = defaultSet(store);
+    if (listsLoaded) {
+        user.setValue(kFavs, toVariantList(favourites));
+        device.setValue(kSeededWithLists, true);
+    }
     return favourites;
 }
 

@@ -13,8 +13,10 @@ namespace jv {
 // line with the lists.
 namespace Favourites {
 
-// The stored favourites; when there are none, the default set for the list that receives new
-// tasks is stored and returned (nothing when there is no such list yet).
+// The stored favourites; when there are none, the default set (records for the list that
+// receives new tasks and the list of all tasks, then a new-task record). The default set is
+// stored only once the item store's lists have loaded; a set stored before that (the new-task
+// record alone) is replaced by it once. Never empty.
 QList<QVariantMap> favoriteItems();
 
 // Brings the stored favourites in line with the item store's lists: missing "favID"s are

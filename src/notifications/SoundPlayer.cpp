@@ -5,6 +5,7 @@
 #include "NotificationSounds.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSoundEffect>
 
 static void initSoundResources()
@@ -37,10 +38,18 @@ void SoundPlayer::soundEffect(int number)
         soundEffectWithFileName(name);
 }
 
+bool SoundPlayer::hasSoundServer()
+{
+    if (!qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        return true;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return !runtime.isEmpty() && QFileInfo::exists(runtime + QStringLiteral("/pulse/native"));
+}
+
 int SoundPlayer::soundEffectWithFileName(const QString &name)
 {
     const QUrl url = soundUrl(name);
-    if (url.isEmpty())
+    if (url.isEmpty() || !hasSoundServer())
         return 0;
     auto *effect = new QSoundEffect(this);
     effect->setSource(url);

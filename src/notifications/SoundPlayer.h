@@ -25,9 +25,14 @@ public:
 
     // Plays effect `number` (0 "Notify" .. 9 "Hide"); any other number plays nothing.
     void soundEffect(int number);
-    // Plays a sound by name and returns its id for `stopSound`; 0 when nothing plays.
+    // Plays a sound by name and returns its id for `stopSound`; 0 when nothing plays (also
+    // when the desktop has no sound server to play it on).
     int soundEffectWithFileName(const QString &name);
     void stopSound(int id);
+    // Whether a sound server answers sound requests here: PULSE_SERVER names one, or the
+    // session's PulseAudio (or PipeWire's PulseAudio) socket is there. Without one the audio
+    // library would only print that it found none, once for every sound.
+    static bool hasSoundServer();
 
 private:
     QHash<int, QSoundEffect *> m_playing;

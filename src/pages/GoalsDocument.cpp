@@ -162,16 +162,16 @@ void GoalsDocument::finishLoading(const QDateTime &selectedDate)
         return;
     const QStringList overview = {
         tr("This page is made to bring top-down approach to your goals while getting things "
-           "done. It consists of 'Overview' and categories that can be fully edited by tapping "
-           "button at bottom right. Each category can have 'All-time', Year and Month goals."),
-        tr("Current goals are example and will be removed as you type in your own. Tap empty "
+           "done. It consists of 'Overview' and categories that can be fully edited by clicking "
+           "the button at bottom right. Each category can have 'All-time', Year and Month goals."),
+        tr("Current goals are example and will be removed as you type in your own. Click an empty "
            "area to fill in your goals."),
-        tr("Tapping arrows will let you rotate through categories or previous/next date."),
-        tr("Tapping circle button between the arrows will bring back to overview or current "
+        tr("Clicking the arrows will let you rotate through categories or previous/next date."),
+        tr("Clicking the circle button between the arrows will bring you back to overview or current "
            "date."),
         tr("Use this page to reflect your goals as frequently as possible to make them real. "
            "Coffee time would be a great moment to take a look. :)"),
-        tr("Tap anywhere to start writing your all-time overview goal.")};
+        tr("Click anywhere to start writing your all-time overview goal.")};
     m_data = {{kAll, QVariantMap{{kOverview, overview.join(QStringLiteral("\n\n"))},
                                  {QStringLiteral("Health"), tr("Become Healthy")},
                                  {QStringLiteral("Wealth"), tr("Be Rich")},

@@ -2,11 +2,14 @@
 
 #include "PrefAdvancedViewController.h"
 
+#include "model/ColorUtils.h"
+
 #include "PrefAppServices.h"
 #include "PrefForm.h"
 #include "PrefRows.h"
 
 #include "itemstore/JVDB.h"
+#include "model/ColorUtils.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
 #include "model/SettingsLookups.h"
@@ -80,8 +83,10 @@ PrefAdvancedViewController::PrefAdvancedViewController(QWidget *parent)
                                   void (PrefAdvancedViewController::*action)()) {
         auto *button = new QPushButton(title, this);
         button->setObjectName(QLatin1String(name));
+        // Red that stays readable on the button face of either theme.
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, QColor(Qt::red));
+        palette.setColor(QPalette::ButtonText,
+                         withContrast(QColor(Qt::red), palette.color(QPalette::Button), 4.5));
         button->setPalette(palette);
         connect(button, &QPushButton::clicked, this, action);
         const int index = grid->count();
@@ -118,7 +123,7 @@ PrefAdvancedViewController::PrefAdvancedViewController(QWidget *parent)
                            SettingsKey::showDeclinedEvents, uploadAndRefetch);
     PrefRow phone = lab("labCheckButton5", tr("Ignore Phone Number"),
                         SettingsKey::ignorePhoneNumber, uploadAndRefetch);
-    PrefRow exchange = lab("labCheckButton7", tr("New Task on Exchange gets Default Mid Priority"),
+    PrefRow exchange = lab("labCheckButton7", tr("New Task in an Outlook Account Gets Default Mid Priority"),
                            SettingsKey::outlookMidPriority, upload);
     PrefRow pastCompleted =
         lab("labCheckButton8", tr("Hide Past Completed Tasks"), SettingsKey::hidePastCompletedTasks,
@@ -139,7 +144,8 @@ PrefAdvancedViewController::PrefAdvancedViewController(QWidget *parent)
         QWidget *box = m_form->control(name);
         auto *label = new QLabel(text, this);
         label->setWordWrap(true);
-        label->setEnabled(false);
+        // A secondary text, not a disabled one: the palette keeps it readable.
+        label->setForegroundRole(QPalette::PlaceholderText);
         int row = -1;
         QFormLayout::ItemRole role;
         m_form->formLayout()->getWidgetPosition(box, &row, &role);

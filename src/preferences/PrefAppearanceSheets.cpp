@@ -205,7 +205,7 @@ PrefDockIconViewController::PrefDockIconViewController(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("PrefDockIconViewController"));
-    setWindowTitle(tr("Dock Icon"));
+    setWindowTitle(tr("Taskbar Icon"));
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
     m_icons = new QListWidget(this);

@@ -233,7 +233,7 @@ PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
         button("taskDetailButton", tr("Edit"), &PrefAppearanceViewController::taskDetailAction));
     auto *sheets = new QHBoxLayout;
     sheets->addWidget(
-        button("dockIconButton", tr("Dock Icon"), &PrefAppearanceViewController::dockIconAction));
+        button("dockIconButton", tr("Taskbar Icon"), &PrefAppearanceViewController::dockIconAction));
     sheets->addWidget(button("bottomBarButton", tr("Bottom Bar"),
                              &PrefAppearanceViewController::bottomBarAction));
     sheets->addStretch();

@@ -202,7 +202,7 @@ PrefNotiViewController::PrefNotiViewController(QWidget *parent)
     }
     snooze->addStretch();
     form->addRow(tr("Snooze") + QLatin1Char(':'), snooze);
-    auto *snoozeDescription = new QLabel(tr("Snooze time is added on current time when you tap "
+    auto *snoozeDescription = new QLabel(tr("Snooze time is added on current time when you click "
                                             "'Snooze'. You can set it to '0' to remove button."),
                                          this);
     snoozeDescription->setWordWrap(true);

@@ -52,6 +52,15 @@ QVariant PrefShortcutViewController::stored(int hotKey)
     return Defaults::standard().objectForKey(keyOf(hotKey));
 }
 
+bool PrefShortcutViewController::isAllowed(const QKeyCombination &combination)
+{
+    const int key = combination.key();
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F35)
+        return true;
+    return combination.keyboardModifiers()
+           & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
 PrefShortcutViewController::PrefShortcutViewController(QWidget *parent)
     : QDialog(parent)
 {
@@ -123,6 +132,9 @@ bool PrefShortcutViewController::record(int hotKey, const QKeySequence &sequence
         m_refusal->show();
         return false;
     };
+    if (!sequence.isEmpty() && !isAllowed(sequence[0]))
+        return refuse(tr("A shortcut for the whole desktop needs Ctrl, Alt or Super (function "
+                         "keys need none): a single key would be taken from every program."));
     if (form.isValid() && form == stored(hotKey == 1 ? 2 : 1))
         return refuse(tr("This combination is taken by the other shortcut."));
     if (form == before) {

@@ -14,8 +14,8 @@ namespace jv {
 // The "Global Keyboard Shortcut" sheet: a recorder for each of the two hot keys ("Bring App
 // to Front", "Add New Task"). A recorded or cleared combination is stored at once in this
 // device's defaults ("shortcut", "shortcut2") and grabbed again at once. A combination that the
-// other hot key already has, or that the desktop refuses to grab, is taken: the recorder goes
-// back to what it had and says why.
+// other hot key already has, one without Ctrl, Alt or Super (function keys aside) or one that the
+// desktop refuses to grab is refused: the recorder goes back to what it had and says why.
 class PrefShortcutViewController : public QDialog
 {
     Q_OBJECT
@@ -30,6 +30,10 @@ public:
     static QKeySequence sequenceOf(const QVariant &stored);
     // The stored value of hot key 1 or 2.
     static QVariant stored(int hotKey);
+    // Whether a hot key may take a combination: one with Ctrl, Alt or Super, or a function key.
+    // A bare key, or one with Shift only, grabbed for the whole desktop would be taken from
+    // every other program.
+    static bool isAllowed(const QKeyCombination &combination);
 
     QKeySequenceEdit *recorder(int hotKey) const { return m_recorders[hotKey == 1 ? 0 : 1]; }
     QLabel *refusal() const { return m_refusal; }

@@ -157,7 +157,7 @@ QList<StepRows::Row> StepRows::buildSelections(const State &state)
     }
     if (select || initial) {
         rows << Row::Duplicate << Row::FollowUp << Row::Proceed << Row::Next << Row::Skip
-             << Row::Delete << Row::Complete << Row::OpenUrl << Row::OpenInReminders;
+             << Row::Delete << Row::Complete << Row::OpenUrl;
     } else {
         if (current == JVQuickAction::Duplicate)
             rows << Row::Duplicate << Row::FollowUp << Row::Proceed << Row::Next;
@@ -169,7 +169,7 @@ QList<StepRows::Row> StepRows::buildSelections(const State &state)
         if (ending || (!state.containsStepType(JVQuickAction::Complete) &&
                        !state.containsStepType(JVQuickAction::OpenUrl) &&
                        !state.containsStepType(JVQuickAction::OpenInWindow)))
-            rows << Row::Complete << Row::OpenUrl << Row::OpenInReminders;
+            rows << Row::Complete << Row::OpenUrl;
     }
     return rows;
 }
@@ -260,8 +260,6 @@ QString StepRows::title(Row row)
         return tr("Complete");
     case Row::OpenUrl:
         return tr("Open URL");
-    case Row::OpenInReminders:
-        return tr("Open in Reminders");
     }
     return {};
 }
@@ -394,8 +392,6 @@ QList<QVariantMap> StepRows::presetActions(Row row)
         return {step(13)};
     case Row::OpenUrl:
         return {step(14)};
-    case Row::OpenInReminders:
-        return {step(15)};
     }
     return {};
 }

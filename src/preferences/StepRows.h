@@ -57,9 +57,8 @@ public:
         Delete,
         Complete,
         OpenUrl,
-        OpenInReminders,
     };
-    static constexpr int kRowCount = 41;
+    static constexpr int kRowCount = 40;
 
     // What the editor is working on: the opener's step list, the edited position (-1: a new
     // step) and whether it edits an option of a choice prompt.

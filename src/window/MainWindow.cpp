@@ -356,10 +356,11 @@ void MainWindow::buildMenus()
     nextDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
     connect(nextDate, &QAction::triggered, m_split, &SplitView::openNextDate);
     QAction *previousList = view->addAction(tr("Previous List"));
-    previousList->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up));
+    // Not Ctrl+Alt+Up/Down: window managers switch workspaces with them.
+    previousList->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
     connect(previousList, &QAction::triggered, m_split, &SplitView::openPreviousList);
     QAction *nextList = view->addAction(tr("Next List"));
-    nextList->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down));
+    nextList->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
     connect(nextList, &QAction::triggered, m_split, &SplitView::openNextList);
     m_dateAndListCommands = {previousDate, nextDate, previousList, nextList};
     view->addSeparator();

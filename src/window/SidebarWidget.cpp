@@ -766,8 +766,8 @@ void SidebarWidget::deleteRow(int row)
     QString informative = tr("Are you sure?");
     if (reminderList) {
         if (!list.identifier || store.calendarMaps().calendarIdentifiers.contains(*list.identifier))
-            informative = tr("Are you sure? This will permanently delete the list's folder "
-                             "and all tasks inside.");
+            informative = tr("Are you sure? This will move the list's folder and all tasks "
+                             "inside to the trash.");
         const std::optional<QList<calstore::Calendar>> all = store.getAllRemindersLists();
         if (all && all->size() == 1) {
             auto *refusal = new QMessageBox(QMessageBox::Warning, tr("Delete List"),

@@ -141,6 +141,24 @@ private slots:
         QVERIFY2(itemLines(file, QStringLiteral("DESCRIPTION")).isEmpty(), file.constData());
     }
 
+    // Notes emptied on a task that has them are gone from its file, not an empty DESCRIPTION.
+    void emptiedNotesLeaveNoDescription()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const auto description = [&s] {
+            return itemLines(s.inboxFile("SUMMARY:Buy milk"), QStringLiteral("DESCRIPTION"));
+        };
+        JVItem milk = s.task(QStringLiteral("Buy milk"));
+        engine.changeNotes(milk, QStringLiteral("Two litres"));
+        s.advance(5.0);
+        QTRY_COMPARE(description(), QStringList{QStringLiteral("DESCRIPTION:Two litres")});
+        milk = s.task(QStringLiteral("Buy milk"));
+        engine.changeNotes(milk, QString());
+        s.advance(5.0);
+        QTRY_COMPARE(description(), QStringList());
+    }
+
     void aListThatIsGoneGivesTheDefaultList()
     {
         ActionSession s(sundayMorning());
@@ -260,6 +278,55 @@ private slots:
         QVERIFY(!file.isEmpty());
         QCOMPARE(itemLines(file, QStringLiteral("SUMMARY")), QStringList{summary});
         QVERIFY2(itemLines(file, QStringLiteral("DESCRIPTION")).isEmpty(), file.constData());
+    }
+
+    // The day words of the user's language beside the English ones: the weekday names of the
+    // locale, its words for the coming weekday and for tomorrow, and its 24-hour times.
+    void smartAddTakesTheLocalesWords_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("due");
+        // Sunday 15 March 2026: the coming Monday is the 16th, the coming Saturday the 21st.
+        QTest::newRow("de weekday and time")
+            << "de_DE" << "Anruf Bob Montag 15:00" << "SUMMARY:Anruf Bob" << "20260316T150000";
+        QTest::newRow("de short weekday")
+            << "de_DE" << "Anruf Bob Sa. 9:30" << "SUMMARY:Anruf Bob" << "20260321T093000";
+        QTest::newRow("de coming weekday")
+            << "de_DE" << "Anruf Bob nächsten Samstag" << "SUMMARY:Anruf Bob" << "20260321";
+        QTest::newRow("de tomorrow") << "de_DE" << "morgen Anruf Bob" << "SUMMARY:Anruf Bob"
+                                     << "20260316";
+        QTest::newRow("de English words too")
+            << "de_DE" << "Call Bob Monday" << "SUMMARY:Call Bob" << "20260316";
+        QTest::newRow("fr weekday") << "fr_FR" << "Appeler Bob lundi" << "SUMMARY:Appeler Bob"
+                                    << "20260316";
+        QTest::newRow("en next weekday")
+            << "en_US" << "Call Bob next saturday" << "SUMMARY:Call Bob" << "20260321";
+    }
+
+    void smartAddTakesTheLocalesWords()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QFETCH(QString, summary);
+        QFETCH(QString, due);
+        ActionSession s(sundayMorning());
+        JVUser::shared().setValue(SettingsKey::v3SmartAddRules,
+                                  defaultSmartAddRules(QLocale(locale)));
+        QString identifier;
+        JVEventKitEdit::shared().smartAddFromURL(text, false,
+                                                 [&](bool, const QString &id) { identifier = id; });
+        s.advance(5.0);
+        QVERIFY(!identifier.isEmpty());
+        const QByteArray file = s.inboxFile(summary.toUtf8());
+        QVERIFY2(!file.isEmpty(), qPrintable(text));
+        QCOMPARE(itemLines(file, QStringLiteral("SUMMARY")), QStringList{summary});
+        const QStringList dueLines = itemLines(file, QStringLiteral("DUE"));
+        QCOMPARE(dueLines.size(), 1);
+        QVERIFY2(dueLines.first().endsWith(QLatin1Char(':') + due), qPrintable(dueLines.first()));
+        // A due date alone gives no start.
+        QVERIFY2(itemLines(file, QStringLiteral("DTSTART")).isEmpty(), file.constData());
     }
 
     void anEmptyTitleGivesUpTheTask()

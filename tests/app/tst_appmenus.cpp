@@ -126,6 +126,64 @@ private slots:
         QCOMPARE(AppMenuRules::taskLink(selected).value_or(QString()), link);
     }
 
+    // A mnemonic on the first free word start, else the first free letter; a text's own is
+    // kept and taken; "&&" is an ampersand, no mnemonic.
+    void mnemonics_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("given");
+        QTest::newRow("word starts") << QStringList{"Complete", "Edit Title", "Copy Link"}
+                                     << QStringList{"&Complete", "&Edit Title", "Copy &Link"};
+        QTest::newRow("any letter when the starts are taken")
+            << QStringList{"Complete", "Copy"} << QStringList{"&Complete", "C&opy"};
+        QTest::newRow("an own mnemonic is kept and taken")
+            << QStringList{"Cut", "&Copy"} << QStringList{"C&ut", "&Copy"};
+        QTest::newRow("an ampersand of the text")
+            << QStringList{"Tom && Jerry"} << QStringList{"&Tom && Jerry"};
+        QTest::newRow("no letter left") << QStringList{"a", "A"} << QStringList{"&a", "A"};
+    }
+
+    void mnemonics()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, given);
+        QSet<QChar> used;
+        for (const QString &text : texts) {
+            if (const std::optional<QChar> own = AppMenuRules::mnemonicOf(text))
+                used.insert(*own);
+        }
+        QStringList result;
+        for (const QString &text : texts)
+            result << AppMenuRules::withMnemonic(text, used);
+        QCOMPARE(result, given);
+    }
+
+    // The window's menus get their mnemonics when they open: one letter each, none twice.
+    void menuItemsHaveMnemonics()
+    {
+        QMainWindow window;
+        QMenu *task = window.menuBar()->addMenu(QStringLiteral("&Task"));
+        task->addAction(QStringLiteral("Complete"));
+        task->addAction(QStringLiteral("Edit Title"));
+        window.menuBar()->addMenu(QStringLiteral("&Window"));
+        AppMenus::install(&window);
+        emit task->aboutToShow();
+        QSet<QChar> letters;
+        for (QAction *action : task->actions()) {
+            if (action->isSeparator())
+                continue;
+            const std::optional<QChar> letter = AppMenuRules::mnemonicOf(action->text());
+            QVERIFY2(letter, qPrintable(action->text()));
+            QVERIFY2(!letters.contains(*letter), qPrintable(action->text()));
+            letters.insert(*letter);
+        }
+        QVERIFY(letters.size() >= 5);
+        // Opening again changes nothing.
+        const QString first = task->actions().first()->text();
+        emit task->aboutToShow();
+        QCOMPARE(task->actions().first()->text(), first);
+    }
+
     // On a window: Favorites gets its own menu; opening Lists, Quick Actions or Templates
     // posts "BeforeActionNotification" once first, Favorites does not; Copy Link with an event
     // first leaves the clipboard as it was.

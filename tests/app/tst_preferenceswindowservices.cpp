@@ -6,6 +6,7 @@
 
 #include "itemstore/ItemStoreTestSupport.h"
 
+#include "app/AppMenus.h"
 #include "app/JVMain.h"
 #include "app/LauncherBadge.h"
 #include "app/MainWindowPaneWidgets.h"
@@ -19,6 +20,8 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QMainWindow>
+#include <QMenuBar>
 
 using namespace jv;
 using namespace jv::test;
@@ -112,13 +115,22 @@ private slots:
         second->close();
     }
 
-    // Ctrl+, in the main window opens the window while the gear menu is closed.
+    // Ctrl+, in the main window opens the window while the gear menu is closed: the Edit menu's
+    // last item, "Preferences...", holds the key.
     void keyOpensTheWindow()
     {
-        SidebarPaneWidget sidebar(JVData::shared());
-        sidebar.show();
-        QVERIFY(QTest::qWaitForWindowActive(&sidebar));
-        QTest::keyClick(&sidebar, Qt::Key_Comma, Qt::ControlModifier);
+        QMainWindow main;
+        QMenu *edit = main.menuBar()->addMenu(QStringLiteral("&Edit"));
+        auto *sidebar = new SidebarPaneWidget(JVData::shared());
+        main.setCentralWidget(sidebar);
+        AppMenus::install(&main);
+        QAction *item = edit->actions().isEmpty() ? nullptr : edit->actions().last();
+        QVERIFY(item);
+        QCOMPARE(item->text(), QStringLiteral("Pre&ferences..."));
+        QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        main.show();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QTest::keyClick(sidebar, Qt::Key_Comma, Qt::ControlModifier);
         QWidget *window = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (widget->isVisible() && widget->inherits("jv::PrefTabViewController"))

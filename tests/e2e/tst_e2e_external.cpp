@@ -83,9 +83,9 @@ private:
             return true;
         }
 
-        bool xdotool(const QStringList &arguments)
+        bool xdotool(const QStringList &arguments, QByteArray *printed = nullptr)
         {
-            return desktop.run(QStringLiteral("xdotool"), arguments);
+            return desktop.run(QStringLiteral("xdotool"), arguments, printed);
         }
 
         // Waits for the program to show the window named NAME after `from` bytes of its
@@ -306,13 +306,32 @@ private slots:
     }
 
     // The global hot key closes the main window while it is the active window and brings it
-    // back when pressed again; the program keeps running in between.
+    // back when pressed again; the program keeps running in between. The window comes back
+    // where it was, not where the window manager would place a new one.
     void hotKeyTogglesTheMainWindow()
     {
         jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
         Run run;
         start(run, vdir.root());
         QVERIFY2(run.output.contains("hot key Jorvane3 registered"), run.output.constData());
+        const QStringList window = {QStringLiteral("search"), QStringLiteral("--sync"),
+                                    QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    QStringLiteral("^Jorvane$")};
+        const auto position = [&run, &window] {
+            QByteArray printed;
+            run.xdotool(window + QStringList{QStringLiteral("getwindowgeometry")}, &printed);
+            const QRegularExpressionMatch match =
+                QRegularExpression(QStringLiteral("Position: (\\d+,\\d+)"))
+                    .match(QString::fromUtf8(printed));
+            return match.captured(1);
+        };
+        QVERIFY(run.xdotool(window + QStringList{QStringLiteral("windowmove"),
+                                                 QStringLiteral("--sync"), QStringLiteral("251"),
+                                                 QStringLiteral("177")}));
+        QVERIFY(run.xdotool(window + QStringList{QStringLiteral("windowactivate"),
+                                                 QStringLiteral("--sync")}));
+        const QString before = position();
+        QVERIFY(!before.isEmpty());
         const QStringList expected = {QStringLiteral("closed"), QStringLiteral("shown"),
                                       QStringLiteral("closed")};
         for (const QString &state : expected) {
@@ -323,6 +342,12 @@ private slots:
                 run.waitFor(QRegularExpression(QStringLiteral("hot key: main window ") + state),
                             10000, mark),
                 run.output.constData());
+            if (state == QLatin1String("shown")) {
+                QTRY_VERIFY_WITH_TIMEOUT(!position().isEmpty(), 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(position(), before, 10000);
+                QVERIFY(run.xdotool(window + QStringList{QStringLiteral("windowactivate"),
+                                                         QStringLiteral("--sync")}));
+            }
         }
         QVERIFY(run.process.state() == QProcess::Running);
         terminate(run);

@@ -61,9 +61,9 @@ private:
             return lock.open(QIODevice::ReadOnly) ? lock.readLine().trimmed().toLongLong() : 0;
         }
 
-        bool xdotool(const QStringList &arguments)
+        bool xdotool(const QStringList &arguments, QByteArray *printed = nullptr)
         {
-            return desktop.run(QStringLiteral("xdotool"), arguments);
+            return desktop.run(QStringLiteral("xdotool"), arguments, printed);
         }
 
         // The native identifier of the window the program says it showed ("window shown: NAME
@@ -145,21 +145,31 @@ private:
     }
 
     // The program on a desktop of the test's own, on a copy of a vdir, so that xdotool can
-    // drive it.
-    void startInOwnServer(Run &run, const QString &calendarRoot)
+    // drive it. Quiet: as a user starts it, without logging rules; its standard error is kept
+    // apart and the window is waited for by its name.
+    void startInOwnServer(Run &run, const QString &calendarRoot, bool quiet = false)
     {
         if (!run.desktop.isRunning()) {
             QString error;
             QVERIFY2(run.desktop.start(&error), qPrintable(error));
             QProcessEnvironment env = run.desktop.environment(homeEnvironment(run));
             env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
+            if (quiet)
+                env.remove(QStringLiteral("QT_LOGGING_RULES"));
             run.env = env;
         }
         run.output.clear();
         run.process.setProcessEnvironment(run.env);
-        run.process.setProcessChannelMode(QProcess::MergedChannels);
+        run.process.setProcessChannelMode(quiet ? QProcess::SeparateChannels
+                                                : QProcess::MergedChannels);
         run.process.start(program(), {});
         QVERIFY(run.process.waitForStarted(10000));
+        if (quiet) {
+            QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                 QStringLiteral("^Jorvane$")}));
+            return;
+        }
         expectWindow(run);
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("[1-9]\\d* tasks; lists: ")), 30000),
                  run.output.constData());
@@ -401,6 +411,108 @@ private slots:
         terminate(run);
         // The user's files are as they were: nothing was added to the vdir.
         QVERIFY(!QFileInfo::exists(vdir.path(QStringLiteral("local"))));
+    }
+
+    // The stored favourites, read from the shared suite's file as another program reads it.
+    static QVariantList storedFavourites(Run &run)
+    {
+        const QDir group(run.path("data") + QStringLiteral("/jorvane/group"));
+        for (const QString &name : group.entryList({QStringLiteral("*.sqlite")}, QDir::Files)) {
+            jv::Defaults suite(group.filePath(name));
+            const QVariant value = suite.objectForKey(QStringLiteral("jvFavs"));
+            if (value.isValid())
+                return value.toList();
+        }
+        return {};
+    }
+
+    // A fresh home on a vdir: the default favourites, stored once the first fetch has loaded
+    // the lists, hold the three records of the list new tasks go to.
+    void aFreshHomeStoresTheDefaultListsFavourites()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root());
+        expectWindow(run);
+        const auto titles = [&run] {
+            QStringList found;
+            for (const QVariant &record : storedFavourites(run))
+                found.append(record.toMap().value(QStringLiteral("title")).toString());
+            return found;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(titles().size() > 1, 30000);
+        const QStringList stored = titles();
+        QVERIFY2(stored.contains(QStringLiteral("Groceries - List")), qPrintable(stored.join(u'|')));
+        QVERIFY(stored.contains(QStringLiteral("Groceries - Week")));
+        QVERIFY(stored.contains(QStringLiteral("Groceries - Month")));
+        QCOMPARE(stored.last(), QStringLiteral("New Task"));
+        terminate(run);
+    }
+
+    // The file of the vdir whose summary is `title`, once it is there.
+    static QString fileWithSummary(const QString &root, const QString &title)
+    {
+        QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly) &&
+                file.readAll().contains(QByteArray("SUMMARY:" + title.toUtf8() + "\r\n")))
+                return file.fileName();
+        }
+        return {};
+    }
+
+    // Started as a user starts it and used (new tasks typed, the sidebar and the board toggled),
+    // the program prints nothing: its own informational lines come only when asked for.
+    void aNormalStartAndUsePrintNothing()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        startInOwnServer(run, vdir.root(), true);
+        // The first fetch has ended once the default favourites name the lists.
+        const auto fetched = [&run] {
+            for (const QVariant &record : storedFavourites(run)) {
+                if (record.toMap().value(QStringLiteral("title")) ==
+                    QStringLiteral("Groceries - List"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fetched(), 30000);
+        // A window found by its name (the quiet program names none in its output) is given the
+        // keyboard through the window manager.
+        const auto activate = [&run](const QString &name) {
+            QByteArray found;
+            if (!run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QLatin1Char('^') + name + QLatin1Char('$')},
+                             &found))
+                return false;
+            const quint64 window = found.trimmed().split('\n').last().toULongLong();
+            return window != 0 && run.desktop.activate(window);
+        };
+        const auto newTask = [&run, &vdir, &activate](const QString &title) {
+            QVERIFY(activate(QStringLiteral("Jorvane")));
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")}));
+            QVERIFY(activate(QStringLiteral("New Task")));
+            QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                                 QStringLiteral("30"), title}));
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+            QTRY_VERIFY_WITH_TIMEOUT(!fileWithSummary(vdir.root(), title).isEmpty(), 30000);
+        };
+        newTask(QStringLiteral("Quiet one"));
+        for (const char *keys : {"ctrl+l", "ctrl+l", "ctrl+0", "ctrl+0"})
+            QVERIFY(run.xdotool({QStringLiteral("key"), QString::fromLatin1(keys)}));
+        // Keys reach the program in order: the task typed after them is written after they ran.
+        newTask(QStringLiteral("Quiet two"));
+        const qint64 pid = run.programPid();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(run.process.waitForFinished(60000));
+        QCOMPARE(run.process.exitCode(), 0);
+        const QByteArray printed =
+            run.process.readAllStandardError() + run.process.readAllStandardOutput();
+        QVERIFY2(printed.isEmpty(), printed.constData());
     }
 
     // An automation of this computer due today runs at the program's first activation: the

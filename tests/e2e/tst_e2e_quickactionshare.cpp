@@ -101,6 +101,8 @@ private:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.path("config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
+        // The program is quiet unless asked: the lines waited for are its informational ones.
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.info=true"));
         env.insert(QStringLiteral("DISPLAY"),
                    QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -777,8 +777,9 @@ private slots:
                                      QStringLiteral("Alert"),    QStringLiteral("Repeat"),
                                      QStringLiteral("Place"),    QStringLiteral("Files"),
                                      QStringLiteral("Priority"), QStringLiteral("List")};
+        // An event's calendar is a calendar, not a list.
         const QStringList eventLabels{QStringLiteral("Starts"), QStringLiteral("Ends"),
-                                      QStringLiteral("List")};
+                                      QStringLiteral("Calendar")};
         for (const int width : {260, 320, 480}) {
             QTest::addRow("task with every field, %d px", width) << width << task << taskLabels;
             QTest::addRow("event with a long range, %d px", width) << width << event << eventLabels;

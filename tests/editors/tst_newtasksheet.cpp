@@ -9,6 +9,7 @@
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskSubtasks.h"
 #include "editors/NewTaskWindow.h"
+#include "model/DefaultSmartAddRules.h"
 #include "platform/DateConversion.h"
 #include "window/WindowBarPopover.h"
 
@@ -152,11 +153,59 @@ private slots:
                                  QStringLiteral("!!"), QStringLiteral("!!!"),
                                  QStringLiteral("\u2022")};
         const QList<int> priorities{0, 9, 5, 1, 0};
+        // What the marks mean, for a screen reader and the tooltip.
+        const QStringList said{QStringLiteral("Priority: None"), QStringLiteral("Priority: Low"),
+                               QStringLiteral("Priority: Medium"), QStringLiteral("Priority: High"),
+                               QStringLiteral("Priority: None")};
         for (int i = 0; i < titles.size(); ++i) {
             QCOMPARE(button->text(), titles.at(i));
+            QCOMPARE(button->accessibleName(), said.at(i));
+            QCOMPARE(button->toolTip(), said.at(i));
             QCOMPARE(sheet()->currentItem()->priority, priorities.at(i));
             QTest::mouseClick(button, Qt::LeftButton);
         }
+    }
+
+    // Tab from the title reaches every control of the sheet, "No Due Date" and the priority
+    // among them, before it comes back.
+    void tabReachesEveryControl()
+    {
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        sheet()->titleTextField()->setFocus();
+        QTRY_VERIFY(sheet()->titleTextField()->hasFocus());
+        QSet<QWidget *> reached;
+        for (int step = 0; step < 40; ++step) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            reached.insert(focused);
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QVERIFY(reached.contains(sheet()->noDueDateButton()));
+        QVERIFY(reached.contains(sheet()->priorityButton()));
+        QVERIFY(reached.contains(sheet()->doneButton()));
+    }
+
+    // A day and a time typed into the title (Smart Add) give the task its due date alone: no
+    // start the user never set.
+    void smartAddDueGivesNoStart()
+    {
+        JVUser::shared().setValue(SettingsKey::v3SmartAdd, true);
+        JVUser::shared().setValue(SettingsKey::v3SmartAddRules, defaultSmartAddRules());
+        open();
+        const QMap<QString, QByteArray> before = files();
+        QTest::keyClicks(sheet()->titleTextField(), QStringLiteral("Call Bob Monday 3pm"));
+        QTest::keyClick(sheet()->titleTextField(), Qt::Key_Return);
+        QTRY_VERIFY(!m_window->isVisible());
+        settle();
+        const QMap<QString, QByteArray> created = added(before);
+        QCOMPARE(created.size(), 1);
+        const QStringList lines = todoLines(created.first());
+        QCOMPARE(starting(lines, QStringLiteral("SUMMARY")),
+                 QStringList{QStringLiteral("SUMMARY:Call Bob")});
+        QCOMPARE(starting(lines, QStringLiteral("DUE")).size(), 1);
+        QVERIFY2(starting(lines, QStringLiteral("DTSTART")).isEmpty(),
+                 qPrintable(lines.join(u'\n')));
     }
 
     // Return in the title adds one task with the chosen dates and alert and selects it.

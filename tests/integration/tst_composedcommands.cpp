@@ -132,6 +132,7 @@ QList<Command> commandTable()
         {"menubar/Edit/Paste", Effect::State, "files", Setup::Clipboard},
         {"menubar/Edit/Delete", Effect::Window, kMessageBox, Setup::Task},
         {"menubar/Edit/Select All", Effect::State, "selection", Setup::ListFocused},
+        {"menubar/Edit/Preferences...", Effect::Window, "PrefTabViewController"},
         // --- Task
         {"menubar/Task/Complete", Effect::State, "edits", Setup::Task},
         {"menubar/Task/Edit Title", Effect::State, "focus", Setup::TaskInDetail},
@@ -1336,6 +1337,58 @@ private slots:
         walk(menu.get(), QStringLiteral("boardRow"));
         QVERIFY2(unlisted.isEmpty(),
                  qPrintable(QStringLiteral("no row for: ") + unlisted.join(QStringLiteral("; "))));
+    }
+
+    // No key of the window's menus and toolbar is one a common window manager or desktop takes
+    // for itself (workspaces, window switching, the launcher, the lock screen): the program
+    // would never see it.
+    void noCommandTakesADesktopsKey()
+    {
+        prepare(Setup::None);
+        static const QList<QKeySequence> desktopKeys = {
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up),
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Down),
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Left),
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Right),
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T),
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_L),
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_D),
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Delete),
+            QKeySequence(Qt::ALT | Qt::Key_Tab),
+            QKeySequence(Qt::ALT | Qt::Key_F1),
+            QKeySequence(Qt::ALT | Qt::Key_F2),
+            QKeySequence(Qt::ALT | Qt::Key_F4),
+            QKeySequence(Qt::ALT | Qt::Key_F7),
+            QKeySequence(Qt::ALT | Qt::Key_F8),
+            QKeySequence(Qt::ALT | Qt::Key_F10)};
+        QStringList taken;
+        const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *menu,
+                                                                       const QString &prefix) {
+            open(menu);
+            for (QAction *action : menu->actions()) {
+                const QString path = prefix + QLatin1Char('/') + entryName(action);
+                if (action->menu())
+                    walk(action->menu(), path);
+                for (const QKeySequence &key : action->shortcuts()) {
+                    const bool superKey = key.count() > 0 &&
+                                          key[0].keyboardModifiers().testFlag(Qt::MetaModifier);
+                    if (desktopKeys.contains(key) || superKey)
+                        taken << path + QStringLiteral(" (") + key.toString() + QLatin1Char(')');
+                }
+            }
+        };
+        for (QAction *action : window()->menuBar()->actions()) {
+            if (action->menu())
+                walk(action->menu(), QStringLiteral("menubar/") + plainTitle(action->text()));
+        }
+        for (QAction *action : window()->findChildren<QAction *>()) {
+            for (const QKeySequence &key : action->shortcuts()) {
+                if (desktopKeys.contains(key))
+                    taken << entryName(action) + QStringLiteral(" (") + key.toString() +
+                                 QLatin1Char(')');
+            }
+        }
+        QVERIFY2(taken.isEmpty(), qPrintable(taken.join(QStringLiteral("; "))));
     }
 
     // The Window menu's and the sidebar's "Keep Window in Front" check what the window does.

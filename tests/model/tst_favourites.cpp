@@ -96,6 +96,7 @@ private slots:
                                    {QStringLiteral("L-work"), QStringLiteral("C-work")}};
         ItemStoreServices::install(m_store);
         JVUser::shared().remove(kFavs);
+        Defaults::standard().removeObjectForKey(QStringLiteral("jvFavsSeededWithLists"));
     }
 
     void cleanup() { ItemStoreServices::install(nullptr); }
@@ -148,11 +149,90 @@ private slots:
         QCOMPARE(toList(Favourites::favoriteItems()), stored);
     }
 
-    void withoutCalendarForNewTasksNothingIsSeeded()
+    void withoutCalendarForNewTasksTheOtherRecordsAreSeeded()
     {
         m_store->calendarForNewTasks.reset();
-        QVERIFY(Favourites::favoriteItems().isEmpty());
+        QStringList titles;
+        for (const QVariantMap &entry : Favourites::favoriteItems())
+            titles.append(entry.value(QStringLiteral("title")).toString());
+        QCOMPARE(titles, QStringList({"All - Today", "All - List", "New Task"}));
+        QCOMPARE(JVUser::shared().object(kFavs).toList().size(), 3);
+    }
+
+    // Before the first fetch has published the lists (none yet, or a fetch still running) the
+    // default set is shown without being stored; the first read after it stores the full set.
+    void theDefaultSetWaitsForTheLists_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("running");
+        QTest::newRow("no lists yet") << QStringLiteral("none") << false;
+        QTest::newRow("only the built-in lists") << QStringLiteral("built-in") << false;
+        QTest::newRow("first fetch running") << QStringLiteral("all") << true;
+    }
+
+    void theDefaultSetWaitsForTheLists()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, running);
+        const QList<List> lists = m_store->lists;
+        if (before == QLatin1String("none"))
+            m_store->lists.clear();
+        else if (before == QLatin1String("built-in"))
+            m_store->lists = {lists.first(), lists.last()};
+        m_store->running = running;
+        const QList<QVariantMap> early = Favourites::favoriteItems();
+        QVERIFY(!early.isEmpty());
+        QCOMPARE(early.last().value(QStringLiteral("title")), QVariant(QStringLiteral("New Task")));
         QVERIFY(!JVUser::shared().object(kFavs).isValid());
+
+        m_store->lists = lists;
+        m_store->running = false;
+        const QList<QVariantMap> loaded = Favourites::favoriteItems();
+        QCOMPARE(loaded.size(), 6);
+        QCOMPARE(loaded[2].value(QStringLiteral("title")), QVariant(QStringLiteral("Inbox - List")));
+        QCOMPARE(JVUser::shared().object(kFavs), QVariant(toList(loaded)));
+    }
+
+    // A set stored before the lists had loaded (the new-task record alone) is replaced once by
+    // the full set; the new-task record keeps its identity. A set the user changed stays, and
+    // so does a lone record once the favourites were checked with the lists.
+    void aSetMadeBeforeTheListsIsRebuiltOnce_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("checkedBefore");
+        QTest::addColumn<bool>("rebuilt");
+        QTest::newRow("as made") << QStringLiteral("New Task") << false << true;
+        QTest::newRow("renamed") << QStringLiteral("Errand") << false << false;
+        QTest::newRow("checked before") << QStringLiteral("New Task") << true << false;
+    }
+
+    void aSetMadeBeforeTheListsIsRebuiltOnce()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, checkedBefore);
+        QFETCH(bool, rebuilt);
+        if (checkedBefore)
+            Defaults::standard().setValue(QStringLiteral("jvFavsSeededWithLists"), true);
+        const QVariantList stored{favourite({{"favID", QStringLiteral("F-NEW")},
+                                             {"identifier", QString()},
+                                             {"icon", ll(200)},
+                                             {"type", ll(1)},
+                                             {"title", title},
+                                             {"inputParameters", QVariantMap()}})};
+        JVUser::shared().setValue(kFavs, stored);
+        const QList<QVariantMap> favourites = Favourites::favoriteItems();
+        if (!rebuilt) {
+            QCOMPARE(toList(favourites), stored);
+            QCOMPARE(JVUser::shared().object(kFavs).toList(), stored);
+            return;
+        }
+        QCOMPARE(favourites.size(), 6);
+        QCOMPARE(favourites[3].value(QStringLiteral("title")), QVariant(QStringLiteral("Inbox - Week")));
+        QCOMPARE(favourites.last().value(QStringLiteral("favID")), QVariant(QStringLiteral("F-NEW")));
+        QCOMPARE(JVUser::shared().object(kFavs), QVariant(toList(favourites)));
+        // Once only: the user may trim the set back to the new-task record later.
+        JVUser::shared().setValue(kFavs, stored);
+        QCOMPARE(toList(Favourites::favoriteItems()), stored);
     }
 
     void records_data()

@@ -9,6 +9,7 @@
 #include "storewriter/tst_eventkitedit_support.h"
 
 #include "lists/ListEditorOptions.h"
+#include "model/ColorUtils.h"
 #include "model/DeviceDefaults.h"
 #include "model/SettingsLookups.h"
 #include "platform/Defaults.h"
@@ -25,6 +26,7 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -289,6 +291,36 @@ private slots:
         QCOMPARE(remainingTitles(session.vdir().path("home/work")),
                  (QStringList{"Filed invoices", "Quarterly report"}));
         QCOMPARE(icsFiles(session.vdir().path("home/inbox")), inboxBefore);
+    }
+
+    // The maintenance buttons' red and the switches' descriptions stay readable on a dark
+    // palette: red 4.5:1 on the button face, descriptions enabled text, not greyed out.
+    void advancedTextsAreReadableOnDark()
+    {
+        PreferencesFixture fixture;
+        const QPalette before = QApplication::palette();
+        QPalette dark(QColor(54, 54, 54), QColor(42, 42, 42));
+        dark.setColor(QPalette::Base, QColor(30, 30, 30));
+        dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+        QApplication::setPalette(dark);
+        {
+            PrefAdvancedViewController pane;
+            for (const char *name : {"moveURLButton", "deleteAllCompletedButton"}) {
+                const QPalette shown = pane.button(QLatin1String(name))->palette();
+                QVERIFY(contrastRatio(shown.color(QPalette::ButtonText),
+                                      shown.color(QPalette::Button)) >= 4.5);
+                QCOMPARE(shown.color(QPalette::ButtonText).hslHue(), QColor(Qt::red).hslHue());
+            }
+            int descriptions = 0;
+            for (const QLabel *label : pane.findChildren<QLabel *>()) {
+                if (!label->text().startsWith(QLatin1String("Shows past calendar events")))
+                    continue;
+                ++descriptions;
+                QVERIFY(label->isEnabled());
+            }
+            QCOMPARE(descriptions, 1);
+        }
+        QApplication::setPalette(before);
     }
 
     void cancelDeletesNothing()

@@ -483,6 +483,49 @@ private slots:
         QVERIFY(sheet.record(1, QKeySequence()));
         QVERIFY(!PrefShortcutViewController::stored(1).isValid());
     }
+
+    // Keys typed into a recorder: a combination without Ctrl, Alt or Super would be grabbed for
+    // the whole desktop and take that key from every program, so it is refused and the sheet
+    // says why; function keys may stand alone.
+    void recorderNeedsModifier_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("q") << int(Qt::Key_Q) << int(Qt::NoModifier) << false;
+        QTest::newRow("shift+q") << int(Qt::Key_Q) << int(Qt::ShiftModifier) << false;
+        QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << false;
+        QTest::newRow("f8") << int(Qt::Key_F8) << int(Qt::NoModifier) << true;
+        QTest::newRow("ctrl+shift+q")
+            << int(Qt::Key_Q) << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+        QTest::newRow("alt+q") << int(Qt::Key_Q) << int(Qt::AltModifier) << true;
+        QTest::newRow("super+q") << int(Qt::Key_Q) << int(Qt::MetaModifier) << true;
+    }
+
+    void recorderNeedsModifier()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, allowed);
+        PreferencesFixture fixture;
+        PrefShortcutViewController sheet;
+        sheet.show();
+        QKeySequenceEdit *recorder = sheet.recorder(1);
+        recorder->setFocus();
+        QTest::keyClick(recorder, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        // The recorder finishes its edit a moment after the last key.
+        if (allowed) {
+            QTRY_VERIFY(PrefShortcutViewController::stored(1).isValid());
+            QCOMPARE(fixture.services->calls, QStringList{QStringLiteral("hotKey:1")});
+            QVERIFY(sheet.refusal()->isHidden());
+            return;
+        }
+        QTRY_VERIFY(!sheet.refusal()->isHidden());
+        QVERIFY(sheet.refusal()->text().contains(QStringLiteral("Ctrl, Alt or Super")));
+        QVERIFY(!PrefShortcutViewController::stored(1).isValid());
+        QVERIFY(recorder->keySequence().isEmpty());
+        QVERIFY(fixture.services->calls.isEmpty());
+    }
 };
 
 JV_TEST_MAIN(TestPreferencesWindow)

@@ -125,7 +125,7 @@ private slots:
         PrefEditQuickActionViewController *editor = pane->addQuickAction();
         QVERIFY(!editor->quickAction().value(QStringLiteral("identifier")).toString().isEmpty());
         PrefEditActionViewController *step = editor->openStepEditor(-1);
-        QCOMPARE(step->selections().size(), 41);
+        QCOMPARE(step->selections().size(), 40);
         QCOMPARE(step->doneButton()->text(), QStringLiteral("Add"));
         QCOMPARE(step->valueLabel()->text(), QStringLiteral("N/A"));
         step->selectRow(StepRows::Row::Complete);

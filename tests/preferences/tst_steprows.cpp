@@ -57,10 +57,10 @@ private slots:
         QTest::addColumn<QList<Row>>("present");
         QTest::addColumn<QList<Row>>("absent");
         QTest::newRow("new step, empty")
-            << QList<QVariantMap>{} << -1 << false << 41
+            << QList<QVariantMap>{} << -1 << false << 40
             << QList<Row>{Row::Today, Row::PromptTime, Row::Delete} << QList<Row>{};
         QTest::newRow("after a due date")
-            << QList<QVariantMap>{step(21, 0)} << -1 << false << 31
+            << QList<QVariantMap>{step(21, 0)} << -1 << false << 30
             << QList<Row>{Row::NowPlusOneHour, Row::Prompt, Row::Complete}
             << QList<Row>{Row::FollowUpPlus, Row::Duplicate, Row::Skip, Row::Delete};
         QTest::newRow("prompt hides the prompt rows")

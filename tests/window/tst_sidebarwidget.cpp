@@ -318,8 +318,9 @@ private slots:
         QMessageBox *confirmation = sidebar->openAlert();
         QVERIFY(confirmation);
         QCOMPARE(confirmation->text(), QStringLiteral("Delete List - Work"));
-        QVERIFY(confirmation->informativeText().startsWith(
-            QStringLiteral("Are you sure? This will permanently")));
+        // The folder goes to the trash, and the question says so.
+        QVERIFY(confirmation->informativeText().contains(QStringLiteral("to the trash")));
+        QVERIFY(!confirmation->informativeText().contains(QStringLiteral("permanently")));
         buttonTitled(confirmation, QStringLiteral("Delete"))->click();
         settle();
         session.session().advance(0.5);

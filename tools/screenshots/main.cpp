@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// screenshots [--icon-theme NAME] OUTDIR [--vdir DIR]
+// screenshots [--dark] [--icon-theme NAME] OUTDIR [--vdir DIR]
 //
 // Renders each screen of the application offscreen into OUTDIR, one PNG per screen named after
 // it, on a copy of a vdir (the test fixture unless --vdir names another) in a temporary home, so
 // a reviewer sees every screen without a desktop and the user's own files are never touched.
 // --icon-theme renders under the desktop icon theme NAME ("hicolor", "Adwaita", "breeze"), as a
-// desktop with that theme would; without it, under the theme Qt finds by itself.
+// desktop with that theme would; without it, under the theme Qt finds by itself. --dark renders
+// every screen in the dark theme (the screens that show both themes show dark twice).
 
 #include "ScreenSet.h"
 #include "app/Appearance.h"
@@ -41,6 +42,9 @@ extern "C" const char *__asan_default_options()
 #endif
 
 namespace {
+
+// The theme every screen starts in: 0 light, 1 dark (--dark).
+int baseTheme = 0;
 
 std::map<QString, screenshots::ScreenSetFunction> &screenSets()
 {
@@ -85,7 +89,10 @@ public:
     {
         return ::save(widget, m_outDir, name, m_err);
     }
-    void setTheme(int theme) override { jv::Appearance::sharedInstance().setTheme(theme); }
+    void setTheme(int theme) override
+    {
+        jv::Appearance::sharedInstance().setTheme(theme == 0 ? baseTheme : theme);
+    }
 
 private:
     QString m_outDir;
@@ -120,6 +127,8 @@ int main(int argc, char *argv[])
         vdir = arguments.at(vdirFlag + 1);
         arguments.remove(vdirFlag, 2);
     }
+    if (arguments.removeAll(QStringLiteral("--dark")) > 0)
+        baseTheme = 1;
     const qsizetype themeFlag = arguments.indexOf(QStringLiteral("--icon-theme"));
     if (themeFlag >= 0) {
         const QString theme = arguments.value(themeFlag + 1);
@@ -144,7 +153,7 @@ int main(int argc, char *argv[])
         arguments.remove(themeFlag, 2);
     }
     if (arguments.size() != 1) {
-        err << "usage: screenshots [--icon-theme NAME] OUTDIR [--vdir DIR]\n";
+        err << "usage: screenshots [--dark] [--icon-theme NAME] OUTDIR [--vdir DIR]\n";
         return 2;
     }
     const QString outDir = arguments.constFirst();
@@ -156,7 +165,7 @@ int main(int argc, char *argv[])
     jv::integration::installServices();
     jv::JVUser::shared().registerDefaults();
     jv::DeviceDefaults::registerLocalDefaults();
-    jv::Appearance::sharedInstance().setTheme(0);
+    jv::Appearance::sharedInstance().setTheme(baseTheme);
     bool ok = true;
     {
         // The intro window as a user with an unusable calendar folder sees it.
@@ -184,7 +193,7 @@ int main(int argc, char *argv[])
     FileShooter shooter(outDir, err);
     for (const auto &[name, render] : screenSets()) {
         ok &= render(shooter);
-        jv::Appearance::sharedInstance().setTheme(0);
+        jv::Appearance::sharedInstance().setTheme(baseTheme);
     }
     return ok ? 0 : 1;
 }
