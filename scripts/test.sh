@@ -23,4 +23,5 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 cd "$build"
 # D-Bus tests need a session bus of their own; dbus-run-session gives every run a private one.
-exec dbus-run-session -- ctest --output-on-failure -j "$jobs" --timeout 600
+# Two tests more than cores: many of them spend their time waiting for another process.
+exec dbus-run-session -- ctest --output-on-failure -j "$((jobs + 2))" --timeout 600
