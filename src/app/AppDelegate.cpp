@@ -21,6 +21,7 @@
 #include "NewTaskEntry.h"
 #include "OpenRequests.h"
 #include "ServicesProvider.h"
+#include "DebugTrace.h"
 #include "SessionWatcher.h"
 #include "SettingsMigration.h"
 #include "SingleInstance.h"
@@ -117,6 +118,7 @@ void AppDelegate::willFinishLaunching(SingleInstance *instance)
 void AppDelegate::finishLaunching()
 {
     integration::installServices();
+    DebugTrace::installOnce();
     // The preferences' sheets the list editors open, and what the panes ask of the program.
     ApplicationPrefServices::installOnce();
     installApplicationServices();

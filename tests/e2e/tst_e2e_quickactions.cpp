@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/Defaults.h"
+#include "testmain/FixtureCopy.h"
+#include "testmain/TestMain.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// Quick actions with a question, run in the real `jorvane` in an X server of the test's own and
+// started with the mouse from each place that offers them: while the question is open another
+// program changes or deletes the task's file, and Run works on the task as it is then.
+class TestE2eQuickActions : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+
+    struct Run
+    {
+        QTemporaryDir home;
+        QProcess xserver;
+        QProcess process;
+        QByteArray output;
+        QProcessEnvironment env;
+
+        ~Run()
+        {
+            if (process.state() != QProcess::NotRunning) {
+                process.terminate();
+                if (!process.waitForFinished(30000))
+                    process.kill();
+            }
+            if (xserver.state() != QProcess::NotRunning) {
+                xserver.terminate();
+                if (!xserver.waitForFinished(10000))
+                    xserver.kill();
+            }
+        }
+        QString path(const char *folder) const
+        {
+            return home.filePath(QString::fromLatin1(folder));
+        }
+        // Waits for a line of the program's log written after `from`.
+        bool waitFor(const QRegularExpression &pattern, qsizetype from,
+                     QRegularExpressionMatch *found = nullptr, int milliseconds = 30000)
+        {
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                output += process.readAll();
+                const QRegularExpressionMatch match =
+                    pattern.match(QString::fromUtf8(output.mid(from)));
+                if (match.hasMatch()) {
+                    if (found)
+                        *found = match;
+                    return true;
+                }
+                if (waited.elapsed() > milliseconds || process.state() != QProcess::Running)
+                    return false;
+                process.waitForReadyRead(100);
+            }
+        }
+        bool xdotool(const QStringList &arguments)
+        {
+            QProcess tool;
+            tool.setProcessEnvironment(env);
+            tool.setProcessChannelMode(QProcess::MergedChannels);
+            tool.start(QStringLiteral("xdotool"), arguments);
+            return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit &&
+                   tool.exitCode() == 0;
+        }
+        bool click(const QRegularExpressionMatch &at, int button)
+        {
+            return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), at.captured(1),
+                            at.captured(2), QStringLiteral("click"), QString::number(button)});
+        }
+    };
+
+    static void start(Run &run, const QString &calendarRoot)
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: bash scripts/deps.sh installs it");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                 "xdotool is missing: bash scripts/deps.sh installs it");
+        run.xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                 QStringLiteral("-screen"), QStringLiteral("0"),
+                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp")});
+        QVERIFY(run.xserver.waitForStarted(10000));
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.contains('\n') && waited.elapsed() < 20000) {
+            run.xserver.waitForReadyRead(200);
+            number += run.xserver.readAllStandardOutput();
+        }
+        QVERIFY2(number.contains('\n'), "Xvfb did not start");
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *folder : {"home", "data/jorvane/group", "config/jorvane", "cache",
+                                   "runtime"})
+            QDir(run.home.path()).mkpath(QString::fromLatin1(folder));
+        QFile::setPermissions(run.path("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("HOME"), run.path("home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), run.path("data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.path("config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
+        env.insert(QStringLiteral("DISPLAY"),
+                   QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("JORVANE_CONFIG_DIR"));
+        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
+        // The program tells where its rows, menu items and buttons are, and which dialog opened.
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
+        run.env = env;
+
+        // One quick action: its question asks for a text, which is added to the notes.
+        {
+            jv::Defaults suite(run.path("data") +
+                               QStringLiteral("/jorvane/group/K7R2M9Q4XT.group.lumbrook."
+                                              "jorvane3.sqlite"));
+            const QVariantMap log{
+                {QStringLiteral("identifier"), QStringLiteral("LOG-QA")},
+                {QStringLiteral("title"), QStringLiteral("Log")},
+                {QStringLiteral("actions"),
+                 QVariantList{QVariantMap{{QStringLiteral("type"), 24},
+                                          {QStringLiteral("detailType"), 1}}}}};
+            QVERIFY(suite.setValue(QStringLiteral("jvQuickActions2"), QVariantList{log}));
+            suite.synchronize();
+        }
+
+        run.process.setProcessEnvironment(env);
+        run.process.setProcessChannelMode(QProcess::MergedChannels);
+        run.process.start(program(), {});
+        QVERIFY(run.process.waitForStarted(10000));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window painted after")), 0,
+                             nullptr, 60000),
+                 run.output.constData());
+    }
+
+    // Selects the task through a link handed over by a second start; the row's place on the
+    // screen comes with it.
+    static void selectTask(Run &run, const QString &uid, QRegularExpressionMatch *row)
+    {
+        const qsizetype mark = run.output.size();
+        QProcess other;
+        other.setProcessEnvironment(run.env);
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(program(), {QStringLiteral("jorvane3://task?identifier=") + uid});
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects ") +
+                                                QRegularExpression::escape(uid) +
+                                                QStringLiteral(" \\(row at (\\d+),(\\d+)\\)")),
+                             mark, row),
+                 run.output.constData());
+    }
+
+    static void terminate(Run &run)
+    {
+        QFile lock(run.path("runtime") + QStringLiteral("/jorvane/instance.lock"));
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        const qint64 pid = lock.readLine().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(run.process.waitForFinished(60000));
+        run.output += run.process.readAll();
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.process.exitCode() == 0, run.output.constData());
+    }
+
+    static QByteArray lemons(const QByteArray &notes)
+    {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//todoman//NONSGML v4.1.0//EN\r\n"
+               "BEGIN:VTODO\r\nUID:5f1c2a11-lemons\r\nSUMMARY:Six lemons for the tart\r\n"
+               "DESCRIPTION:" +
+               notes +
+               "\r\nSTATUS:NEEDS-ACTION\r\nDTSTAMP:20261201T090000Z\r\n"
+               "CREATED:20261201T090000Z\r\nLAST-MODIFIED:20261201T090000Z\r\n"
+               "END:VTODO\r\nEND:VCALENDAR\r\n";
+    }
+
+    // Written as a sync tool writes: a whole new file put in place of the old one.
+    static bool writeFile(const QString &path, const QByteArray &content)
+    {
+        QSaveFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() &&
+               file.commit();
+    }
+
+    static QString descriptionOf(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString text =
+            QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), QString());
+        for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+            if (line.startsWith(QLatin1String("DESCRIPTION:")))
+                return line.mid(12);
+        }
+        return {};
+    }
+
+private slots:
+    void init() { QVERIFY(QFile::exists(program())); }
+
+    // Notes "A"; the question is opened; the file is rewritten with notes "B" (or deleted) and
+    // the program has published that; "x" and Run: the notes are "B x" (nothing is written
+    // back for the deleted task, and the user is told).
+    void theQuestionsRunTakesTheTaskAsItIsThen_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("list menu, changed") << "list menu" << false;
+        QTest::newRow("detail strip, changed") << "detail strip" << false;
+        QTest::newRow("list menu, deleted") << "list menu" << true;
+    }
+
+    void theQuestionsRunTakesTheTaskAsItIsThen()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, deleted);
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString file = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        QVERIFY(writeFile(file, lemons("A")));
+        Run run;
+        start(run, vdir.root());
+        if (QTest::currentTestFailed())
+            return;
+        QRegularExpressionMatch row;
+        selectTask(run, QStringLiteral("5f1c2a11-lemons"), &row);
+        if (QTest::currentTestFailed())
+            return;
+
+        qsizetype mark = run.output.size();
+        QRegularExpressionMatch at;
+        if (place == QLatin1String("list menu")) {
+            QVERIFY(run.click(row, 3));
+            QVERIFY2(run.waitFor(QRegularExpression(
+                                     QStringLiteral("menu item \"Log[^\"]*\" at (\\d+),(\\d+)")),
+                                 mark, &at),
+                     run.output.constData());
+        } else {
+            // A double click opens the task's detail with its strip of quick actions.
+            QVERIFY(run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                 row.captured(1), row.captured(2), QStringLiteral("click"),
+                                 QStringLiteral("--repeat"), QStringLiteral("2"),
+                                 QStringLiteral("1")}));
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                     "quick action button \"Log\" at (\\d+),(\\d+)")),
+                                 mark, &at),
+                     run.output.constData());
+        }
+        mark = run.output.size();
+        QVERIFY(run.click(at, 1));
+        QRegularExpressionMatch box;
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "dialog \"quickActionPrompt\" shown in window (\\d+)")),
+                             mark, &box),
+                 run.output.constData());
+
+        // Another program changes the task while the question is open, and the program
+        // publishes the change.
+        mark = run.output.size();
+        if (deleted)
+            QVERIFY(QFile::remove(file));
+        else
+            QVERIFY(writeFile(file, lemons("B")));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("tasks published")), mark),
+                 run.output.constData());
+
+        mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                             box.captured(1), QStringLiteral("type"), QStringLiteral("x")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        if (deleted) {
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                     "dialog \"quickActionMessage\" shown")),
+                                 mark),
+                     run.output.constData());
+            QVERIFY(run.output.mid(mark).contains("another program deleted the task"));
+            terminate(run);
+            // Nothing brought the task back.
+            QVERIFY(!QFile::exists(file));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(descriptionOf(file), QStringLiteral("B x"), 30000);
+        terminate(run);
+        QCOMPARE(descriptionOf(file), QStringLiteral("B x"));
+    }
+};
+
+JV_TEST_MAIN(TestE2eQuickActions)
+#include "tst_e2e_quickactions.moc"
