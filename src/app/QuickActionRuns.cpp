@@ -127,7 +127,7 @@ void AppQuickActionServices::openLink(const QUrl &url)
     if (const AppDelegate *app = AppDelegate::instance())
         window = app->mainWindow();
     // The program's own links go to its URL handler, which confirms imports itself.
-    if (url.scheme().compare(QLatin1String("jorvane3"), Qt::CaseInsensitive) == 0) {
+    if (LinkOpener::isOwnLink(url)) {
         OpenRequests::shared().handleURL(url.toString(QUrl::FullyEncoded));
         return;
     }
