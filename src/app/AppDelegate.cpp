@@ -50,6 +50,7 @@
 #include "window/MainWindow.h"
 #include "window/SidebarPane.h"
 #include "window/SplitView.h"
+#include "window/TaskTemplateRunner.h"
 #include "window/WindowNotifications.h"
 
 #include <QApplication>
@@ -236,6 +237,8 @@ void AppDelegate::handleOpenRequest(const QStringList &arguments)
 
 void AppDelegate::terminate()
 {
+    // A template's tasks still waiting for their turn are saved now.
+    TaskTemplateRunner::finishAll();
     if (m_terminating) {
         qCInfo(lcApp, "quitting at once");
         JVAction::shared().commitQueuedEdits();
@@ -265,6 +268,7 @@ void AppDelegate::commitSessionData()
 {
     qCInfo(lcApp, "session ends: writing the queued edits");
     NotificationCenter::defaultCenter().post(QString(WindowNotifications::BeforeAction));
+    TaskTemplateRunner::finishAll();
     JVAction::shared().commitQueuedEdits();
 }
 
@@ -276,6 +280,7 @@ void AppDelegate::prepareForTermination()
     }
     // Whatever reached the queue since the writes were finished (or when the program ends
     // another way) is written now; this needs no event loop.
+    TaskTemplateRunner::finishAll();
     JVAction::shared().commitQueuedEdits();
     // The notifier shows the notices while the program does not run: a rebuild still owed
     // (for the edits just written) is made before the end.

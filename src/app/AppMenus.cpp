@@ -300,8 +300,9 @@ void AppMenus::buildTemplatesMenu()
                 now.at(index).toMap().value(QStringLiteral("title")).toString() != title)
                 return;
             const JVData &data = JVData::shared();
+            // The minutes of a template task count from the moment of adding.
             TaskTemplateRunner::start(index, data.today().value_or(QDateTime()),
-                                      data.currentList());
+                                      data.currentList(), true);
         });
     }
     applyGeneralRule(m_templates);

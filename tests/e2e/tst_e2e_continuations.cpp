@@ -4,9 +4,12 @@
 #include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -14,13 +17,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <csignal>
 
-// Quick actions with a question, run in the real `jorvane` in an X server of the test's own and
-// started with the mouse from each place that offers them: while the question is open another
-// program changes or deletes the task's file, and Run works on the task as it is then.
-class TestE2eQuickActions : public QObject
+// What the real `jorvane` does after a wait, in an X server of the test's own, driven with the
+// mouse and keys: a quick action's question answered after another program changed or deleted
+// the task's file works on the task as it is then; a template's tasks, added one a second, are
+// all on disk when the program is ended at once.
+class TestE2eContinuations : public QObject
 {
     Q_OBJECT
 
@@ -130,17 +135,26 @@ private:
         run.env = env;
 
         // One quick action: its question asks for a text, which is added to the notes.
+        const QVariantMap log{
+            {QStringLiteral("identifier"), QStringLiteral("LOG-QA")},
+            {QStringLiteral("title"), QStringLiteral("Log")},
+            {QStringLiteral("actions"), QVariantList{QVariantMap{
+                                            {QStringLiteral("type"), 24},
+                                            {QStringLiteral("detailType"), 1}}}}};
+        // One template of three tasks, the first due 30 minutes after it is added.
+        const QVariantList tasks{
+            QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Template one")},
+                        {QStringLiteral("dueAfter"), QStringLiteral("30")}},
+            QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Template two")}},
+            QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Template three")}}};
+        const QVariantMap morning{{QStringLiteral("title"), QStringLiteral("Morning")},
+                                  {QStringLiteral("tasks"), tasks}};
         {
             jv::Defaults suite(run.path("data") +
                                QStringLiteral("/jorvane/group/K7R2M9Q4XT.group.lumbrook."
                                               "jorvane3.sqlite"));
-            const QVariantMap log{
-                {QStringLiteral("identifier"), QStringLiteral("LOG-QA")},
-                {QStringLiteral("title"), QStringLiteral("Log")},
-                {QStringLiteral("actions"),
-                 QVariantList{QVariantMap{{QStringLiteral("type"), 24},
-                                          {QStringLiteral("detailType"), 1}}}}};
             QVERIFY(suite.setValue(QStringLiteral("jvQuickActions2"), QVariantList{log}));
+            QVERIFY(suite.setValue(QStringLiteral("templates"), QVariantList{morning}));
             suite.synchronize();
         }
 
@@ -203,18 +217,43 @@ private:
                file.commit();
     }
 
+    // The value of the first line of property `name` in the file's text (after its
+    // parameters).
+    static QString valueIn(const QString &text, const QString &name)
+    {
+        const QString unfolded = QString(text).replace(QStringLiteral("\r\n "), QString());
+        for (const QString &line : unfolded.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+            if (line.startsWith(name + QLatin1Char(':')) ||
+                line.startsWith(name + QLatin1Char(';')))
+                return line.mid(line.indexOf(QLatin1Char(':')) + 1);
+        }
+        return {};
+    }
+
     static QString descriptionOf(const QString &path)
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        const QString text =
-            QString::fromUtf8(file.readAll()).replace(QStringLiteral("\r\n "), QString());
-        for (const QString &line : text.split(QRegularExpression(QStringLiteral("\r?\n")))) {
-            if (line.startsWith(QLatin1String("DESCRIPTION:")))
-                return line.mid(12);
+        return valueIn(QString::fromUtf8(file.readAll()), QStringLiteral("DESCRIPTION"));
+    }
+
+    // The files of the vdir whose title starts with `prefix`, by title.
+    static QMap<QString, QString> filesTitled(const QString &root, const QString &prefix)
+    {
+        QMap<QString, QString> found;
+        QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            const QString title = valueIn(text, QStringLiteral("SUMMARY"));
+            if (title.startsWith(prefix))
+                found.insert(title, text);
         }
-        return {};
+        return found;
     }
 
 private slots:
@@ -304,7 +343,61 @@ private slots:
         terminate(run);
         QCOMPARE(descriptionOf(file), QStringLiteral("B x"));
     }
+
+    // Task > Templates > Morning with the mouse, then Ctrl+Q at once, long before the second
+    // task's turn: all three tasks are on disk, and the one due "30" minutes after the add is
+    // due then (not 30 minutes after midnight).
+    void aTemplatesTasksAreWrittenWhenTheProgramEndsAtOnce()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root());
+        if (QTest::currentTestFailed())
+            return;
+        qsizetype mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Jorvane$"), QStringLiteral("windowfocus"),
+                             QStringLiteral("--sync")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("alt+t")}));
+        QRegularExpressionMatch at;
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "menu item \"Templates\" at (\\d+),(\\d+)")),
+                             mark, &at),
+                 run.output.constData());
+        mark = run.output.size();
+        QVERIFY(run.click(at, 1));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "menu item \"Morning\" at (\\d+),(\\d+)")),
+                             mark, &at),
+                 run.output.constData());
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        QVERIFY(run.click(at, 1));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
+        QVERIFY2(run.process.waitForFinished(60000), run.output.constData());
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        run.output += run.process.readAll();
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process.exitCode(), 0);
+
+        const QMap<QString, QString> files = filesTitled(vdir.root(), QStringLiteral("Template "));
+        QCOMPARE(files.keys(), (QStringList{QStringLiteral("Template one"),
+                                            QStringLiteral("Template three"),
+                                            QStringLiteral("Template two")}));
+        // DUE in local time or UTC, to the minute.
+        const QString due =
+            valueIn(files.value(QStringLiteral("Template one")), QStringLiteral("DUE"));
+        QDateTime dueAt = QDateTime::fromString(due.left(15), QStringLiteral("yyyyMMdd'T'HHmmss"));
+        QVERIFY2(dueAt.isValid(), qPrintable(due));
+        if (due.endsWith(QLatin1Char('Z')))
+            dueAt.setTimeZone(QTimeZone::utc());
+        const QDateTime earliest = before.addSecs(29 * 60);
+        const QDateTime latest = after.addSecs(31 * 60);
+        QVERIFY2(dueAt >= earliest && dueAt <= latest,
+                 qPrintable(dueAt.toString(Qt::ISODate) + QStringLiteral(" not 30 minutes after ") +
+                            before.toLocalTime().toString(Qt::ISODate)));
+    }
 };
 
-JV_TEST_MAIN(TestE2eQuickActions)
-#include "tst_e2e_quickactions.moc"
+JV_TEST_MAIN(TestE2eContinuations)
+#include "tst_e2e_continuations.moc"
