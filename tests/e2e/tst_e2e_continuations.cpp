@@ -141,6 +141,13 @@ private:
             {QStringLiteral("actions"), QVariantList{QVariantMap{
                                             {QStringLiteral("type"), 24},
                                             {QStringLiteral("detailType"), 1}}}}};
+        // A quick action without a question: due today.
+        const QVariantMap today{
+            {QStringLiteral("identifier"), QStringLiteral("TODAY-QA")},
+            {QStringLiteral("title"), QStringLiteral("Due today")},
+            {QStringLiteral("actions"), QVariantList{QVariantMap{
+                                            {QStringLiteral("type"), 21},
+                                            {QStringLiteral("detailType"), 0}}}}};
         // One template of three tasks, the first due 30 minutes after it is added.
         const QVariantList tasks{
             QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Template one")},
@@ -153,7 +160,7 @@ private:
             jv::Defaults suite(run.path("data") +
                                QStringLiteral("/jorvane/group/K7R2M9Q4XT.group.lumbrook."
                                               "jorvane3.sqlite"));
-            QVERIFY(suite.setValue(QStringLiteral("jvQuickActions2"), QVariantList{log}));
+            QVERIFY(suite.setValue(QStringLiteral("jvQuickActions2"), QVariantList{log, today}));
             QVERIFY(suite.setValue(QStringLiteral("templates"), QVariantList{morning}));
             suite.synchronize();
         }
@@ -396,6 +403,52 @@ private slots:
         QVERIFY2(dueAt >= earliest && dueAt <= latest,
                  qPrintable(dueAt.toString(Qt::ISODate) + QStringLiteral(" not 30 minutes after ") +
                             before.toLocalTime().toString(Qt::ISODate)));
+    }
+
+    // Ctrl+N, a title typed, the "..." menu (Ctrl+O) and its "Due today" clicked, then Add
+    // (Ctrl+Return): one task of that title, due today.
+    void theNewTaskMenusQuickActionKeepsTheTypedTitle()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root());
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Jorvane$"), QStringLiteral("windowfocus"),
+                             QStringLiteral("--sync"), QStringLiteral("key"),
+                             QStringLiteral("ctrl+n")}));
+        // Keys typed before the new-task window has the keyboard would go to the list.
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^New Task$"), QStringLiteral("windowfocus"),
+                             QStringLiteral("--sync")}));
+        QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                             QStringLiteral("30"), QStringLiteral("Water the ferns")}));
+        const qsizetype mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+o")}));
+        QRegularExpressionMatch at;
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "menu item \"Due today\" at (\\d+),(\\d+)")),
+                             mark, &at),
+                 run.output.constData());
+        QVERIFY(run.click(at, 1));
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^New Task$"), QStringLiteral("windowfocus"),
+                             QStringLiteral("--sync"), QStringLiteral("key"),
+                             QStringLiteral("ctrl+Return")}));
+        const auto added = [&vdir] {
+            return filesTitled(vdir.root(), QStringLiteral("Water the ferns"));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(added().size(), 1, 30000);
+        QCOMPARE(added().firstKey(), QStringLiteral("Water the ferns"));
+        const QString due = valueIn(added().first(), QStringLiteral("DUE"));
+        QVERIFY2(due.startsWith(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))),
+                 qPrintable(due));
+        terminate(run);
+        QCOMPARE(added().size(), 1);
     }
 };
 

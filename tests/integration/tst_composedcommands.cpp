@@ -1285,7 +1285,10 @@ private slots:
         }());
         NewTaskSheet *sheet = newTask->sheet();
         QVERIFY(sheet && sheet->currentItem());
-        sheet->currentItem()->title = QStringLiteral("Bake a cake");
+        // Typed into the title field: the quick action starts from what was typed.
+        auto *title = sheet->findChild<QLineEdit *>(QStringLiteral("titleTextField"));
+        QVERIFY(title);
+        QTest::keyClicks(title, QStringLiteral("Bake a cake"));
         QMenu *menu = sheet->quickActionMenu();
         emit menu->aboutToShow();
         QAction *entry = nullptr;
@@ -1299,6 +1302,9 @@ private slots:
         // The tag goes to the title, or to the notes when "v3TagOnNotes" says so.
         QTRY_VERIFY(sheet->currentItem()->title.contains(QStringLiteral("#Home")) ||
                     sheet->currentItem()->realNotes.contains(QStringLiteral("#Home")));
+        QVERIFY2(sheet->currentItem()->title.startsWith(QStringLiteral("Bake a cake")),
+                 qPrintable(sheet->currentItem()->title));
+        QVERIFY2(title->text().startsWith(QStringLiteral("Bake a cake")), qPrintable(title->text()));
         // Nothing is written before the task is added.
         QCOMPARE(filesHash(), before);
         newTask->close();
