@@ -20,6 +20,7 @@
 #include "LuAnalytics.h"
 #include "NewTaskEntry.h"
 #include "OpenRequests.h"
+#include "ProjectPages.h"
 #include "ServicesProvider.h"
 #include "DebugTrace.h"
 #include "SessionWatcher.h"
@@ -72,12 +73,6 @@ namespace jv {
 namespace {
 
 AppDelegate *g_instance = nullptr;
-
-// The addresses of the product's pages; configuration, not code.
-const QString kSupportPage = QStringLiteral("https://jorvane.example/support");
-const QString kForumPage = QStringLiteral("https://jorvane.example/forum");
-const QString kVideoPage = QStringLiteral("https://jorvane.example/videos");
-const QString kSupportAddress = QStringLiteral("support@jorvane.example");
 
 const QString kProductName = QStringLiteral("Jorvane");
 
@@ -498,19 +493,31 @@ void AppDelegate::openRefreshFromMenu()
     JVDB::shared().refreshData();
 }
 
+namespace {
+
+// A page the build has; the items of the pages it lacks are hidden.
+void openProjectPage(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!address.isEmpty() && url.isValid())
+        LinkOpener::open(url);
+}
+
+} // namespace
+
 void AppDelegate::showHelp()
 {
-    LinkOpener::open(QUrl(kSupportPage));
+    openProjectPage(ProjectPages::support());
 }
 
 void AppDelegate::openForum()
 {
-    LinkOpener::open(QUrl(kForumPage));
+    openProjectPage(ProjectPages::forum());
 }
 
 void AppDelegate::openYouTube()
 {
-    LinkOpener::open(QUrl(kVideoPage));
+    openProjectPage(ProjectPages::videos());
 }
 
 QString AppDelegate::userGuidePath()
@@ -540,9 +547,11 @@ void AppDelegate::sendFeedback()
     const QString version =
         feedbackVersionText(Defaults::standard().integerForKey(AppKeys::CurrentVersion),
                             QCoreApplication::applicationVersion());
+    if (ProjectPages::supportAddress().isEmpty())
+        return;
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
-    mail.setPath(kSupportAddress);
+    mail.setPath(ProjectPages::supportAddress());
     mail.setQuery(QStringLiteral("subject=Feedback%20from%20Jorvane%203%20for%20Linux%20") +
                   QString::fromLatin1(QUrl::toPercentEncoding(version)));
     if (mail.isValid())
