@@ -523,6 +523,20 @@ private slots:
             sheet.closeSheet();
             QCOMPARE(closed.count(), 1);
         }
+        for (const bool escape : {true, false}) {
+            // Escape, or the window's close button, is Close: the page is told once.
+            TodaySettingsSheet sheet;
+            sheet.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+            sheet.switchButton(SettingsKey::todayProcessRandom)->click();
+            QSignalSpy closed(&sheet, &TodaySettingsSheet::closedWithChanges);
+            if (escape)
+                QTest::keyClick(&sheet, Qt::Key_Escape);
+            else
+                sheet.close();
+            QTRY_VERIFY(!sheet.isVisible());
+            QCOMPARE(closed.count(), 1);
+        }
         {
             // "-" removes the list and marks the lists changed, even when none was stored.
             TodaySettingsSheet sheet;
