@@ -210,11 +210,14 @@ TodayPage::TodayPage(QWidget *parent)
     JVAction::shared().clearTempIdentifiersStorage();
     setHeaderText({}, {});
     applyAppearance(m_theme.dark);
-    loadItemGroups();
-    buildAvailableStates();
-    if (currentViewState() == TodayStage::Preparing)
-        setCurrentViewState(TodayStage::Start);
-    showCurrentStage();
+    // Opened at launch (a link, a start-of-day notice), the page would build its groups from
+    // the store before its first fetch, that is from nothing: it shows its loading state and
+    // builds them when the fetch is published.
+    m_waitingForFirstFetch = !JVDB::shared().hasPublishedTasks();
+    if (m_waitingForFirstFetch)
+        showLoading();
+    else
+        startFromStore();
 
     connect(&JVDB::shared(), &JVDB::tasksPublished, this, &TodayPage::refreshFromFetch);
     m_observer = NotificationCenter::defaultCenter().addObserver(
@@ -1439,8 +1442,40 @@ void TodayPage::notesEditorDidClose(const QString &text, bool changed)
 
 // --- fetches and a new day
 
+void TodayPage::startFromStore()
+{
+    loadItemGroups();
+    buildAvailableStates();
+    if (currentViewState() == TodayStage::Preparing)
+        setCurrentViewState(TodayStage::Start);
+    showCurrentStage();
+}
+
+void TodayPage::showLoading()
+{
+    m_greeting->hide();
+    m_list->hide();
+    m_bottom->hide();
+    m_settingsButton->hide();
+    m_loading->show();
+}
+
 void TodayPage::refreshFromFetch()
 {
+    if (m_waitingForFirstFetch) {
+        // What was kept from the last run is no fetch: the page waits on.
+        if (!JVDB::shared().hasPublishedTasks())
+            return;
+        // The first fetch: every stage starts from the groups of the store as it is.
+        m_waitingForFirstFetch = false;
+        startFromStore();
+        if (currentViewState() == TodayStage::Day) {
+            buildTodayTopLabel();
+            buildDayItems();
+            reloadRows();
+        }
+        return;
+    }
     if (currentViewState() != TodayStage::Day)
         return;
     m_isOnProcessSession = false;

@@ -171,6 +171,10 @@ private:
     void finishSetupWhenReady();
     bool resolveAddedThroughTodayPage();
     void refreshFromFetch();
+    // The groups and the stage from the store as it is now.
+    void startFromStore();
+    // The loading state, while the store's first fetch is not in.
+    void showLoading();
     void refreshFromFetchAction();
     void currentTodayDataChanged();
     void buildDayItems();
@@ -203,6 +207,7 @@ private:
     int m_editingNotesIndex = 0;
     bool m_isOnProcessSession = false;
     bool m_isRunningDelayRefresh = false;
+    bool m_waitingForFirstFetch = false;
     bool m_finalizeProcessNotes = false;
     bool m_finalizeProcessTasks = false;
     QRandomGenerator m_random;
