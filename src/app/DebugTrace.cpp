@@ -5,6 +5,9 @@
 #include "AppLog.h"
 #include "editors/QuickActionStrip.h"
 #include "itemstore/JVDB.h"
+#include "pages/TodayPage.h"
+#include "pages/TodayPageDelegate.h"
+#include "pages/TodayPageModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +59,29 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     if (event->type() == QEvent::Paint) {
+        // The Today page's cards, in the order shown, with their "more" buttons.
+        auto *today = qobject_cast<TodayListView *>(watched->parent());
+        auto *model = today ? qobject_cast<TodayPageModel *>(today->model()) : nullptr;
+        auto *delegate = today ? qobject_cast<TodayPageDelegate *>(today->itemDelegate()) : nullptr;
+        if (model && delegate && watched == today->viewport()) {
+            QStringList lines;
+            for (int index = 0; index < model->rowCount(); ++index) {
+                const TodayRow *row = model->row(index);
+                if (!row || row->kind != TodayRow::Kind::Card)
+                    continue;
+                const QRect rect = today->visualRect(model->index(index));
+                const QPoint more = today->viewport()->mapToGlobal(
+                    delegate->buttonRect(rect, *row, TodayPageDelegate::CardButton::More)
+                        .center());
+                lines << at(QStringLiteral("today card"), row->card.title,
+                            today->viewport()->mapToGlobal(rect.center())) +
+                             QStringLiteral(" (height %1, more at %2,%3)")
+                                 .arg(rect.height())
+                                 .arg(more.x())
+                                 .arg(more.y());
+            }
+            logChanged(today, lines);
+        }
         // The strip's buttons are laid out by the time its viewport is painted.
         auto *strip = qobject_cast<QuickActionStrip *>(watched->parent());
         if (strip && watched == strip->viewport() && strip->model()) {

@@ -9,7 +9,8 @@
 namespace jv {
 
 // For the end-to-end tests and bug reports (debug level of "jv.app"): where on the screen the
-// items of every menu shown and the buttons of the detail pane's quick-action strip are, so
+// items of every menu shown, the buttons of the detail pane's quick-action strip and the Today
+// page's cards are, so
 // that a test can point at them with the mouse as a user does; which dialog opened, by its
 // name and window; and when the store published what it fetched. Logs nothing, and watches
 // nothing, while that level is off. Main thread.

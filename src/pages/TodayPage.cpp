@@ -35,6 +35,7 @@
 #include "window/SymbolIcons.h"
 #include "actions/TaskCheckAnimation.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QGraphicsOpacityEffect>
@@ -42,6 +43,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QThread>
@@ -142,15 +144,54 @@ int TodayListView::dropRowAt(const QPoint &point) const
     return point.y() < rect.center().y() ? index.row() : index.row() + 1;
 }
 
+void TodayListView::mousePressEvent(QMouseEvent *event)
+{
+    // The rows are never selected, and the item view starts a drag only of selected rows: the
+    // card under the press is remembered, and a move of the drag distance with the button
+    // held drags it.
+    m_pressPoint = event->position().toPoint();
+    const QModelIndex pressed = indexAt(m_pressPoint);
+    m_pressedRow = event->button() == Qt::LeftButton && pressed.isValid() &&
+                           m_page.canDragRow(pressed.row())
+                       ? pressed.row()
+                       : -1;
+    QListView::mousePressEvent(event);
+}
+
+void TodayListView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressedRow >= 0 && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - m_pressPoint).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        const int row = m_pressedRow;
+        m_pressedRow = -1;
+        dragRow(row);
+        return;
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+void TodayListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressedRow = -1;
+    QListView::mouseReleaseEvent(event);
+}
+
 void TodayListView::startDrag(Qt::DropActions)
 {
     const QModelIndex index = currentIndex().isValid() ? currentIndex() : QModelIndex();
     const QPoint cursor = viewport()->mapFromGlobal(QCursor::pos());
     const QModelIndex pressed = indexAt(cursor).isValid() ? indexAt(cursor) : index;
-    if (!pressed.isValid() || !m_page.canDragRow(pressed.row()))
+    if (pressed.isValid())
+        dragRow(pressed.row());
+}
+
+void TodayListView::dragRow(int row)
+{
+    if (!m_page.canDragRow(row))
         return;
     auto *mime = new QMimeData;
-    mime->setData(TodayPageModel::kDragType, QByteArray::number(pressed.row() - 1));
+    mime->setData(TodayPageModel::kDragType, QByteArray::number(row - 1));
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);

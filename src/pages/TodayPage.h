@@ -40,6 +40,9 @@ public:
     bool acceptsDrop(const QObject *source, const QMimeData *mime, const QPoint &point) const;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -50,7 +53,12 @@ private:
     {
         return acceptsDrop(event->source(), event->mimeData(), event->position().toPoint());
     }
+    // Drags the card of `row` (nothing for a row that is no card of the day).
+    void dragRow(int row);
+
     TodayPage &m_page;
+    QPoint m_pressPoint;
+    int m_pressedRow = -1;
 };
 
 // The Today page: a guided walk through the day kept in today's day data. It greets, offers

@@ -9,6 +9,9 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -21,11 +24,12 @@
 
 #include <csignal>
 
-// What the real `jorvane` does after a wait, in an X server of the test's own, driven with the
-// mouse and keys: a quick action's question answered after another program changed or deleted
-// the task's file works on the task as it is then; a template's tasks, added one a second, are
-// all on disk when the program is ended at once.
-class TestE2eContinuations : public QObject
+// The real `jorvane` in an X server of the test's own, driven with the mouse and keys as a user
+// drives it: a quick action's question answered after another program changed or deleted the
+// task's file works on the task as it is then; a template's tasks, added one a second, are all
+// on disk when the program is ended at once; the new-task window's quick actions keep the typed
+// title; the Today page's cards reorder by a drag and their Edit selects the task.
+class TestE2eWorkflows : public QObject
 {
     Q_OBJECT
 
@@ -93,7 +97,10 @@ private:
         }
     };
 
-    static void start(Run &run, const QString &calendarRoot)
+    // `dayPlan`: the tasks of today's day file, at the day stage of the Today page; none: no
+    // day file. `arguments`: what the program is started with.
+    static void start(Run &run, const QString &calendarRoot, const QStringList &dayPlan = {},
+                      const QStringList &arguments = {})
     {
         const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
         QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: bash scripts/deps.sh installs it");
@@ -167,7 +174,19 @@ private:
 
         run.process.setProcessEnvironment(env);
         run.process.setProcessChannelMode(QProcess::MergedChannels);
-        run.process.start(program(), {});
+        if (!dayPlan.isEmpty()) {
+            const QString folder = run.path("data") + QStringLiteral("/jorvane/Documents/Today");
+            QVERIFY(QDir().mkpath(folder));
+            QFile day(folder + QLatin1Char('/') +
+                      QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                      QStringLiteral(".json"));
+            QVERIFY(day.open(QIODevice::WriteOnly));
+            day.write(QJsonDocument(QJsonObject{{QStringLiteral("currentViewState"), 100},
+                                                {QStringLiteral("tasksArray"),
+                                                 QJsonArray::fromStringList(dayPlan)}})
+                          .toJson());
+        }
+        run.process.start(program(), arguments);
         QVERIFY(run.process.waitForStarted(10000));
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window painted after")), 0,
                              nullptr, 60000),
@@ -450,7 +469,100 @@ private slots:
         terminate(run);
         QCOMPARE(added().size(), 1);
     }
+
+    // Started with "jorvane3://opentoday" on a planned day: the third card dragged above the
+    // first with the mouse (press, moves in steps, release) comes first on the page and in the
+    // day file; its menu's Edit selects the task in the main window, opened in this process.
+    void theTodayPagesCardsReorderByDragAndEditSelects()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        const QStringList plan{QStringLiteral("5f1c2a11-lemons"), QStringLiteral("5f1c2a10-oat"),
+                               QStringLiteral("7a0b9c22-report")};
+        start(run, vdir.root(), plan, {QStringLiteral("jorvane3://opentoday")});
+        if (QTest::currentTestFailed())
+            return;
+        const QRegularExpression card(
+            QStringLiteral("today card \"([^\"]*)\" at (\\d+),(\\d+) \\(height (\\d+), "
+                           "more at (\\d+),(\\d+)\\)"));
+        // The cards as last logged, in the order shown.
+        const auto cards = [&run, &card] {
+            QList<QRegularExpressionMatch> shown;
+            QRegularExpressionMatchIterator it = card.globalMatch(QString::fromUtf8(run.output));
+            while (it.hasNext())
+                shown << it.next();
+            return shown.mid(std::max<qsizetype>(0, shown.size() - 3));
+        };
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "today card \"Draft the quarterly report\"")),
+                             0),
+                 run.output.constData());
+        QList<QRegularExpressionMatch> shown = cards();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(0).captured(1), QStringLiteral("Six lemons for the tart"));
+        QCOMPARE(shown.at(2).captured(1), QStringLiteral("Draft the quarterly report"));
+        // The page's window above the main one.
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Today"), QStringLiteral("windowraise")}));
+
+        const int x = shown.at(2).captured(2).toInt();
+        const int from = shown.at(2).captured(3).toInt();
+        // Above the middle of the first card: the drop lands before it.
+        const int to = shown.at(0).captured(3).toInt() - shown.at(0).captured(4).toInt() / 4;
+        qsizetype mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                             QString::number(x), QString::number(from),
+                             QStringLiteral("mousedown"), QStringLiteral("1")}));
+        for (int step = 1; step <= 12; ++step)
+            QVERIFY(run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                 QString::number(x),
+                                 QString::number(from + (to - from) * step / 12)}));
+        QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        // The page shows the new order.
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "today card \"Draft the quarterly report\"[^\\n]*\\n[^\\n]*"
+                                 "today card \"Six lemons for the tart\"[^\\n]*\\n[^\\n]*"
+                                 "today card \"Buy oat milk\"")),
+                             mark),
+                 run.output.constData());
+        shown = cards();
+        QCOMPARE(shown.at(0).captured(1), QStringLiteral("Draft the quarterly report"));
+        QCOMPARE(shown.at(1).captured(1), QStringLiteral("Six lemons for the tart"));
+        QCOMPARE(shown.at(2).captured(1), QStringLiteral("Buy oat milk"));
+
+        // The first card's menu, then Edit.
+        mark = run.output.size();
+        QRegularExpressionMatch more;
+        more = QRegularExpression(QStringLiteral("(\\d+),(\\d+)"))
+                   .match(shown.at(0).captured(5) + QLatin1Char(',') + shown.at(0).captured(6));
+        QVERIFY(run.click(more, 1));
+        QRegularExpressionMatch edit;
+        QVERIFY2(run.waitFor(QRegularExpression(
+                                 QStringLiteral("menu item \"Edit\" at (\\d+),(\\d+)")),
+                             mark, &edit),
+                 run.output.constData());
+        QVERIFY(run.click(edit, 1));
+        QVERIFY2(run.waitFor(QRegularExpression(
+                                 QStringLiteral("list selects 7a0b9c22-report")),
+                             mark),
+                 run.output.constData());
+        QVERIFY2(!run.output.mid(mark).contains("xdg-open"), run.output.constData());
+
+        terminate(run);
+        QFile day(run.path("data") + QStringLiteral("/jorvane/Documents/Today/") +
+                  QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                  QStringLiteral(".json"));
+        QVERIFY(day.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(day.readAll())
+                     .object()
+                     .value(QStringLiteral("tasksArray"))
+                     .toVariant()
+                     .toStringList(),
+                 (QStringList{QStringLiteral("7a0b9c22-report"), QStringLiteral("5f1c2a11-lemons"),
+                              QStringLiteral("5f1c2a10-oat")}));
+    }
 };
 
-JV_TEST_MAIN(TestE2eContinuations)
-#include "tst_e2e_continuations.moc"
+JV_TEST_MAIN(TestE2eWorkflows)
+#include "tst_e2e_workflows.moc"
