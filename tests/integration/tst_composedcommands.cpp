@@ -172,10 +172,11 @@ QList<Command> commandTable()
         {"menubar/Help/Jorvane Help", Effect::Window, "HelpWindow"},
         {"menubar/Help/Intro", Effect::Window, "IntroWindow"},
         {"menubar/Help/What's New", Effect::Window, "WhatsNewWindow"},
-        {"menubar/Help/Jorvane Support", Effect::State, "links"},
-        {"menubar/Help/Forum", Effect::State, "links"},
-        {"menubar/Help/Videos", Effect::State, "links"},
-        {"menubar/Help/Send Feedback...", Effect::State, "links"},
+        // The project has none of these pages: a build without their addresses hides them.
+        {"menubar/Help/Jorvane Support", Effect::Hidden},
+        {"menubar/Help/Forum", Effect::Hidden},
+        {"menubar/Help/Videos", Effect::Hidden},
+        {"menubar/Help/Send Feedback...", Effect::Hidden},
         {"menubar/Help/About Jorvane", Effect::Window, "AboutWindow"},
 
         // --- toolbar
