@@ -72,7 +72,8 @@ endfunction()
 # jv_add_tests(DIR PCH GROUP LIBS ...): one QtTest executable per tst_*.cpp in DIR, each
 # registered with CTest under its file name. Every test binary uses the deterministic test main.
 # The tests of one GROUP share a precompiled header made by a small program with their flags:
-# "core" for tests without Qt GUI, "gui" for tests that link it.
+# "core" for tests without Qt GUI, "gui" for tests that link it, "model" for the model's tests,
+# which link Qt GUI but none of the services' libraries.
 function(jv_add_tests dir)
   cmake_parse_arguments(ARG "" "PCH" "LIBS" ${ARGN})
   set(pch_host jv_testpch_${ARG_PCH})
@@ -83,7 +84,7 @@ function(jv_add_tests dir)
     set_target_properties(${pch_host} PROPERTIES AUTOMOC OFF)
     jv_test_settings(${pch_host})
     set(headers ${JV_PCH_HEADERS} <QtTest>)
-    if(ARG_PCH STREQUAL "gui")
+    if(ARG_PCH MATCHES "^(gui|model)$")
       list(APPEND headers <QColor> <QGuiApplication>)
     endif()
     jv_use_pch(${pch_host} test_${ARG_PCH} ${headers})

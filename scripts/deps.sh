@@ -35,6 +35,8 @@ packages=(
   libfontconfig-dev
   # global hot keys (X11 key grabs) and their end-to-end test
   libxcb1-dev libxcb-keysyms1-dev xdotool
+  # the end-to-end tests' desktop: a window manager that maps, focuses and closes the windows
+  openbox wmctrl
 )
 
 missing=()

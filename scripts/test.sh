@@ -11,9 +11,11 @@ bash scripts/deps.sh
 build=${JV_TEST_BUILD_DIR:-$root/build/test}
 jobs=$(nproc)
 
+# Line tables only (-g1): the sanitizers' reports still name each function, file and line,
+# and the build writes a fraction of the debug information.
 cmake -S . -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DJV_SANITIZE=ON -DJV_WERROR=ON \
-  -DJV_BUILD_TESTS=ON -DJV_BUILD_BENCH=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
+  -DJV_SANITIZE=ON -DJV_WERROR=ON -DJV_BUILD_TESTS=ON -DJV_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The codec on one large calendar file: a generated .ics of N events (100,000 unless --events
-// is given) in the mix a real exported calendar has (named zones, UTC and floating times,
+// The codec on one large calendar file: a generated .ics of N events (30,000 unless --events
+// is given: about 18 MB and 48,000 components, the largest export of this mix that the store
+// reads) in the mix a real exported calendar has (named zones, UTC and floating times,
 // all-day events, repeating series with excluded dates and moved occurrences, alarms,
-// attendees, folded descriptions), parsed R times (--runs, at least 5). Prints
-//   parse 100000 events: X ms      (median, wall clock)
+// attendees, folded descriptions), parsed R times (--runs, at least 5). Then a file of 100,000
+// such events, over the store's limits, to measure how soon it is refused. Prints
+//   parse 30000 events: X ms       (median, wall clock)
 //   parse cpu: X ms                 (median, this thread's processor time: steadier on a
 //                                    loaded machine)
+//   refuse 100000 events: X ms      (median, wall clock: the file is not read)
 //   peak RSS: X MB
 
 #include "BenchRun.h"
@@ -24,6 +27,11 @@ using namespace jv::calstore;
 
 namespace {
 
+// Each event below is 1.6 components on average (a VEVENT, an alarm every second one, a moved
+// occurrence every tenth): 30,000 stay under the store's 50,000 components of one file.
+constexpr int kReadableEvents = 30000;
+constexpr int kOversizedEvents = 100000;
+
 QByteArray two(int value)
 {
     return QByteArray::number(value).rightJustified(2, '0');
@@ -31,20 +39,20 @@ QByteArray two(int value)
 
 QByteArray stamp(int year, int month, int day, int hour, int minute)
 {
-    return QByteArray::number(year) + two(month) + two(day) + 'T' + two(hour) + two(minute) +
-           "00";
+    return QByteArray::number(year) + two(month) + two(day) + 'T' + two(hour) + two(minute) + "00";
 }
 
 QByteArray generatedCalendar(int events)
 {
     QByteArray out;
     out.reserve(qsizetype(events) * 640);
-    out += "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//codec//EN\r\n"
-           "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\n"
-           "TZOFFSETTO:+0200\r\nDTSTART:19810329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
-           "END:DAYLIGHT\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
-           "DTSTART:19961027T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
-           "END:VTIMEZONE\r\n";
+    out +=
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//codec//EN\r\n"
+        "BEGIN:VTIMEZONE\r\nTZID:Europe/Berlin\r\nBEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0100\r\n"
+        "TZOFFSETTO:+0200\r\nDTSTART:19810329T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\n"
+        "END:DAYLIGHT\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\n"
+        "DTSTART:19961027T030000\r\nRRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
+        "END:VTIMEZONE\r\n";
     for (int i = 0; i < events; ++i) {
         const int year = 2020 + i % 7;
         const int month = 1 + i % 12;
@@ -82,9 +90,10 @@ QByteArray generatedCalendar(int events)
             out += "DESCRIPTION:Agenda: review the numbers\\, agree on the next steps and "
                    "write\r\n the minutes\\; everyone brings their own notes.\\nThanks!\r\n";
         if (i % 7 == 0)
-            out += "ORGANIZER;CN=Ann Example:mailto:ann@example.org\r\n"
-                   "ATTENDEE;CN=Bob;PARTSTAT=ACCEPTED;ROLE=REQ-PARTICIPANT:mailto:bob@example.org\r\n"
-                   "ATTENDEE;CN=Cy;PARTSTAT=NEEDS-ACTION:mailto:cy@example.org\r\n";
+            out +=
+                "ORGANIZER;CN=Ann Example:mailto:ann@example.org\r\n"
+                "ATTENDEE;CN=Bob;PARTSTAT=ACCEPTED;ROLE=REQ-PARTICIPANT:mailto:bob@example.org\r\n"
+                "ATTENDEE;CN=Cy;PARTSTAT=NEEDS-ACTION:mailto:cy@example.org\r\n";
         out += "X-EXAMPLE-CLIENT-DATA:kept as it is\r\nSEQUENCE:2\r\n";
         if (i % 2 == 0)
             out += "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:Reminder\r\n"
@@ -114,7 +123,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const int events =
-        app.arguments().contains(QStringLiteral("--events")) ? run.events : 100000;
+        app.arguments().contains(QStringLiteral("--events")) ? run.events : kReadableEvents;
 
     const QByteArray bytes = generatedCalendar(events);
     const auto threadCpuMs = [] {
@@ -145,6 +154,22 @@ int main(int argc, char **argv)
     const QByteArray name = "parse " + QByteArray::number(events) + " events";
     bench::BenchRun::printFigure(out, name.constData(), bench::BenchRun::median(samples));
     bench::BenchRun::printFigure(out, "parse cpu", bench::BenchRun::median(cpuSamples));
+
+    // A file over the limits is refused without building its items.
+    const QByteArray oversized = generatedCalendar(kOversizedEvents);
+    QList<double> refusals;
+    for (int i = 0; i < run.runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        const IcsFile file = parseIcs(oversized, QStringLiteral("oversized.ics"));
+        refusals.append(double(timer.nsecsElapsed()) / 1e6);
+        if (file.errors.isEmpty() || !file.events.isEmpty()) {
+            QTextStream(stderr) << "a file of " << kOversizedEvents << " events was read\n";
+            return 1;
+        }
+    }
+    const QByteArray refused = "refuse " + QByteArray::number(kOversizedEvents) + " events";
+    bench::BenchRun::printFigure(out, refused.constData(), bench::BenchRun::median(refusals));
     bench::BenchRun::printFigure(out, "peak RSS", bench::BenchRun::peakRssMegabytes(), "MB");
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "ServicesProvider.h"
 #include "DebugTrace.h"
 #include "SessionWatcher.h"
+#include "ShownWindowLog.h"
 #include "SettingsMigration.h"
 #include "SingleInstance.h"
 #include "StoreAccess.h"
@@ -108,6 +109,7 @@ void AppDelegate::willFinishLaunching(SingleInstance *instance)
     if (instance)
         connect(instance, &SingleInstance::argumentsReceived, this,
                 &AppDelegate::handleOpenRequest);
+    ShownWindowLog::installIfLogged();
     launchStep("launch: open requests of other instances are answered");
 }
 
@@ -213,6 +215,12 @@ void AppDelegate::applyLauncherIcon()
 
 void AppDelegate::handleOpenRequest(const QStringList &arguments)
 {
+    // The notifier heard answers to notices it showed: they are handled here, and a click
+    // brings the windows forward itself.
+    if (arguments == QStringList{QStringLiteral("--notice-answers")}) {
+        NotificationServices::shared().takeNoticeAnswers();
+        return;
+    }
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--add-text") && i + 1 < arguments.size()) {

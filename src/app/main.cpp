@@ -11,6 +11,7 @@
 #include "intents/IntentCommandLine.h"
 #include "platform/LocalZone.h"
 #include "platform/MemoryTuning.h"
+#include "platform/ProgramInfo.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -20,8 +21,23 @@
 
 #include <memory>
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: jorvane [jorvane3://URL | --add-text TEXT | --add-selection]\n"
+    "       jorvane intent COMMAND ...   (jorvane intent --help names the commands)\n"
+    "Starts Jorvane, or hands the request to the Jorvane already running:\n"
+    "  jorvane3://URL    opens or does what the link says (jorvane3://add?title=Milk)\n"
+    "  --add-text TEXT   makes a task of TEXT\n"
+    "  --add-selection   makes a task of the text selected on the desktop\n"
+    "  --help, --version this text, the version\n";
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = jv::ProgramInfo::answer(argc, argv, "jorvane", kUsage))
+        return *status;
     // `jorvane intent ...` is a client of the running program: no window, no display needed.
     if (argc > 1 && std::strcmp(argv[1], "intent") == 0) {
         QCoreApplication client(argc, argv);

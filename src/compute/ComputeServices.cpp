@@ -53,6 +53,27 @@ QString relativeCountText(qint64 distance, const RelativeTexts &texts)
                         : localizedWithNumber(ago, -distance);
 }
 
+RelativeTexts relativeMonthTexts()
+{
+    return {.current = QCoreApplication::translate("ComputeServices", "This Month"),
+            .next = QCoreApplication::translate("ComputeServices", "Next Month"),
+            .last = QCoreApplication::translate("ComputeServices", "Last Month"),
+            .later = QCoreApplication::translate("ComputeServices", "%i Months later"),
+            .ago = QCoreApplication::translate("ComputeServices", "%i Months ago")};
+}
+
+// "Next Year", "Last Year", "%i Years later", "%i Years ago" for a year difference other
+// than 0.
+QString relativeYearText(qint64 years)
+{
+    return relativeCountText(
+        years, {.current = QString(),
+                .next = QCoreApplication::translate("ComputeServices", "Next Year"),
+                .last = QCoreApplication::translate("ComputeServices", "Last Year"),
+                .later = QCoreApplication::translate("ComputeServices", "%i Years later"),
+                .ago = QCoreApplication::translate("ComputeServices", "%i Years ago")});
+}
+
 } // namespace
 
 ComputeServices &ComputeServices::shared()
@@ -201,16 +222,22 @@ QString StoreComputeServices::relativeWeekText(const QDateTime &date) const
     const std::optional<QDateTime> thisWeek = startingDateThisWeek();
     if (!thisWeek || !date.isValid())
         return {};
+    // Whole weeks between the two week starts.
     const qint64 days = daysBetween(*thisWeek, date);
-    const qint64 weeks = days >= 0 ? days / 7 : -((-days + 6) / 7);
-    if (weeks > 4 || weeks < -4)
-        return relativeMonthText(date);
-    return relativeCountText(
-        weeks, {.current = QCoreApplication::translate("ComputeServices", "This Week"),
-                .next = QCoreApplication::translate("ComputeServices", "Next Week"),
-                .last = QCoreApplication::translate("ComputeServices", "Last Week"),
-                .later = QCoreApplication::translate("ComputeServices", "%i Weeks later"),
-                .ago = QCoreApplication::translate("ComputeServices", "%i Weeks ago")});
+    const qint64 weeks = days >= 0 ? days / 7 : -(-days / 7);
+    if (weeks >= -4 && weeks <= 4)
+        return relativeCountText(
+            weeks, {.current = QCoreApplication::translate("ComputeServices", "This Week"),
+                    .next = QCoreApplication::translate("ComputeServices", "Next Week"),
+                    .last = QCoreApplication::translate("ComputeServices", "Last Week"),
+                    .later = QCoreApplication::translate("ComputeServices", "%i Weeks later"),
+                    .ago = QCoreApplication::translate("ComputeServices", "%i Weeks ago")});
+    // Five weeks or more away: by the years, and in the same year by the months.
+    const QDate from = thisWeek->toLocalTime().date();
+    const QDate to = date.toLocalTime().date();
+    if (to.year() != from.year())
+        return relativeYearText(to.year() - from.year());
+    return relativeCountText(to.month() - from.month(), relativeMonthTexts());
 }
 
 QString StoreComputeServices::relativeMonthText(const QDateTime &date) const
@@ -218,13 +245,12 @@ QString StoreComputeServices::relativeMonthText(const QDateTime &date) const
     const std::optional<QDateTime> thisMonth = startingDateThisMonth();
     if (!thisMonth || !date.isValid())
         return {};
-    return relativeCountText(
-        monthsBetween(*thisMonth, date),
-        {.current = QCoreApplication::translate("ComputeServices", "This Month"),
-         .next = QCoreApplication::translate("ComputeServices", "Next Month"),
-         .last = QCoreApplication::translate("ComputeServices", "Last Month"),
-         .later = QCoreApplication::translate("ComputeServices", "%i Months later"),
-         .ago = QCoreApplication::translate("ComputeServices", "%i Months ago")});
+    const int months = monthsBetween(*thisMonth, date);
+    if (months >= -11 && months <= 11)
+        return relativeCountText(months, relativeMonthTexts());
+    // Twelve months or more away: by the years.
+    const int years = date.toLocalTime().date().year() - thisMonth->toLocalTime().date().year();
+    return years == 0 ? QString() : relativeYearText(years);
 }
 
 QString StoreComputeServices::shareText(const QList<JVItem> &items,

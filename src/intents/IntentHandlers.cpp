@@ -228,12 +228,14 @@ void EditTaskIntentHandler::attempt(const QVariantMap &intent)
     JVAction &engine = JVAction::shared();
     const auto task = std::make_shared<JVItem>(*found);
     bool changed = false;
+    bool completing = false;
 
     if (const std::optional<int> completed =
             IntentParameters::zeroOrOne(intent, QStringLiteral("isCompleted"));
         completed && bool(*completed) != task->isCompleted) {
         engine.pendingCompleteAfterAction(task, bool(*completed), false);
         changed = true;
+        completing = bool(*completed);
     }
     if (const std::optional<QString> title = IntentParameters::string(intent, kTitle);
         title && !title->isEmpty()) {
@@ -308,8 +310,10 @@ void EditTaskIntentHandler::attempt(const QVariantMap &intent)
         }
     }
 
+    // A completion's own commit, due at once, writes it and every other edit queued with it;
+    // a run asked for now would come first and leave the completion to a later run.
     if (changed)
-        followUpAfterChange(true);
+        followUpAfterChange(!completing);
     IntentResponse response = IntentResponse::withCode(IntentResponseCode::Success);
     response.task = ShortcutsTask::forItem(*task);
     answer(response);

@@ -160,6 +160,9 @@ public:
     // arrays are empty, or those kept from the last run, whatever the store holds now.
     bool hasPublishedTasks() const { return m_hasPublishedTasks; }
     const ItemArray &eventsArray() const { return m_published.eventsArray; }
+    // The events of the container file "events" as the published ones: the widget host's
+    // computations see them before (and between) its own fetches.
+    void adoptCachedEvents(const ItemArray &events);
     const ReminderArray &remindersArray() const { return m_published.remindersArray; }
     const std::optional<QDateTime> &standardEventsDate() const
     {
@@ -342,9 +345,12 @@ public:
     // start. False when it had to leave writes.
     bool finishFileWrites(int milliseconds);
     // After a publication that changed the items: the files are handed to the file queue
-    // this long afterwards (once per interval), so that the extensions see the change and a
-    // quit finds little left to write.
-    static constexpr double kContainerWriteDelaySeconds = 3.0;
+    // this long afterwards (once per interval), so that the extensions see the change soon
+    // and a quit finds little left to write.
+    static constexpr double kContainerWriteDelaySeconds = 0.5;
+    // After the file queue changed a container file: the widget host is asked to reload this
+    // long afterwards (once per interval).
+    static constexpr double kWidgetReloadDelaySeconds = 0.25;
     void scheduleContainerFileWrite();
     // Whether the calendar store has an index of its own from an earlier run: the first paint
     // then comes from it, and the container files are not read at start-up.
@@ -395,6 +401,8 @@ public:
     // and widgets; until then it fetches and looks again every 5 s, a bounded number of times.
     void finalizeOtherJobsAction();
     void reloadWidgets();
+    // The file queue changed container files (main thread).
+    void containerFilesWritten();
 
     // --- quick actions ("jvQuickActions2")
     void loadQuickActions();

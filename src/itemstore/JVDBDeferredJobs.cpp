@@ -17,7 +17,6 @@ namespace jv {
 namespace {
 
 const QString kFinalize = QStringLiteral("finalizeOtherJobsAction");
-const QString kReloadWidgets = QStringLiteral("reloadWidgets");
 
 constexpr double kRetrySeconds = 5.0;
 // A store that never delivers (access withdrawn, a folder that cannot be read) must not keep
@@ -39,9 +38,8 @@ void JVDB::finalizeOtherJobs(int round)
         NotificationServices::shared().scheduleNotifications(false);
         AppLifecycleServices::shared().setupAppIconBadge();
         ListComputationServices::shared().firstUpcomingDueDate();
-        if (checkFilesAndSave())
-            PerformScheduler::shared().perform(this, kReloadWidgets, 0.0,
-                                               [this] { reloadWidgets(); });
+        // The widgets are asked to reload once the file queue has written the files.
+        checkFilesAndSave();
         return;
     }
     if (round + 1 >= kMaxRounds) {

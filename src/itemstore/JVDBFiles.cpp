@@ -117,7 +117,8 @@ orderedFiles(QList<std::pair<QString, ItemArray>> items,
     return files;
 }
 
-void writeFilesNow(ContainerFileWriter &writer, const std::atomic_bool &cancel,
+// Whether any file's content changed.
+bool writeFilesNow(ContainerFileWriter &writer, const std::atomic_bool &cancel,
                    const QString &folder, const QList<ContainerFileWriter::File> &files)
 {
     QElapsedTimer taken;
@@ -142,6 +143,7 @@ void writeFilesNow(ContainerFileWriter &writer, const std::atomic_bool &cancel,
             stats.filesWritten, stats.filesUnchanged, qlonglong(stats.recordsEncoded),
             qlonglong(stats.recordsCopied), qlonglong(taken.elapsed()));
     ContainerFiles::releaseFreeMemory();
+    return stats.filesWritten > 0;
 }
 
 } // namespace
@@ -352,9 +354,10 @@ void JVDB::queueFileWrite(const QString &folder, QList<std::pair<QString, ItemAr
     if (!m_fileWriter)
         m_fileWriter = std::make_shared<ContainerFileWriter>();
     const quint64 serial = ++*m_fileWriteSerial;
-    m_fileQueue.async([writer = m_fileWriter, cancel = m_cancelFileWrites,
-                       latest = m_fileWriteSerial, serial, folder, items = std::move(items),
-                       lists = std::move(lists), later = std::move(later)]() mutable {
+    m_fileQueue.async([self = QPointer<JVDB>(this), writer = m_fileWriter,
+                       cancel = m_cancelFileWrites, latest = m_fileWriteSerial, serial, folder,
+                       items = std::move(items), lists = std::move(lists),
+                       later = std::move(later)]() mutable {
         // A newer snapshot is queued behind this one: it is written instead.
         if (latest->load() != serial || cancel->load())
             return;
@@ -362,8 +365,23 @@ void JVDB::queueFileWrite(const QString &folder, QList<std::pair<QString, ItemAr
             lists.append(later());
         if (cancel->load())
             return;
-        writeFilesNow(*writer, *cancel, folder, orderedFiles(std::move(items), std::move(lists)));
+        if (writeFilesNow(*writer, *cancel, folder,
+                          orderedFiles(std::move(items), std::move(lists))))
+            MainQueue::async([self] {
+                if (self)
+                    self->containerFilesWritten();
+            });
     });
+}
+
+void JVDB::containerFilesWritten()
+{
+#ifndef JV_WIDGET_BUILD
+    // Whoever made the change (this window, another program, an intent), the widgets follow
+    // the files as soon as they are on disk; a burst of writes asks once.
+    PerformScheduler::shared().perform(this, QStringLiteral("reloadWidgets"),
+                                       kWidgetReloadDelaySeconds, [this] { reloadWidgets(); });
+#endif
 }
 
 bool JVDB::finishFileWrites(int milliseconds)

@@ -979,6 +979,11 @@ void JVDB::setTasksArray(const ItemArray &tasks)
     ++m_tasksGeneration;
 }
 
+void JVDB::adoptCachedEvents(const ItemArray &events)
+{
+    BackgroundRelease::replace(m_published.eventsArray, events);
+}
+
 void JVDB::publishItems(const ItemArray &tasks, const ItemArray &events)
 {
     m_refresh.needFileSave = true;

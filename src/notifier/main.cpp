@@ -6,6 +6,7 @@
 #include "NotifierService.h"
 
 #include "platform/Paths.h"
+#include "platform/ProgramInfo.h"
 #include "platform/notices/FreedesktopNotices.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,11 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = jv::ProgramInfo::answer(
+            argc, argv, "jorvane-notifier",
+            "usage: jorvane-notifier\n"
+            "Shows Jorvane's notices while Jorvane itself is not running; started at login.\n"))
+        return *status;
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("jorvane-notifier"));
 

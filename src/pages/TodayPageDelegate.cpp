@@ -3,12 +3,15 @@
 #include "TodayPageDelegate.h"
 
 #include "actions/TaskCheckAnimation.h"
+#include "window/SymbolIcons.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace jv {
 
@@ -40,21 +43,26 @@ QString titleWithMark(const TodayCardContent &card)
     return card.markText + card.title;
 }
 
-QString iconText(const TodayCardContent &card)
+// The bundled symbols of the card's icons, in the task list's order and by the task list's
+// names: repeat, alarm, location, notes, attachments.
+QStringList iconNames(const TodayCardContent &card)
 {
-    QString icons;
-    const auto add = [&icons](bool shown, const char16_t *glyph) {
-        if (shown)
-            icons += QString::fromUtf16(glyph) + QLatin1Char(' ');
-    };
-    add(card.repeat, u"\u21BB");
-    add(card.repeatAfter, u"\u27F2");
-    add(card.location, u"\u2316");
-    add(card.alarm, u"\u23F0");
-    add(card.alarmDiff, u"\u23F2");
-    add(card.notesIcon, u"\u270E");
-    add(card.attachments, u"\u2709");
-    return icons.trimmed();
+    QStringList names;
+    if (card.repeat)
+        names << QStringLiteral("media-playlist-repeat");
+    if (card.repeatAfter)
+        names << QStringLiteral("media-repeat-single");
+    if (card.alarm)
+        names << QStringLiteral("alarm-symbolic");
+    if (card.alarmDiff)
+        names << QStringLiteral("chronometer-reset");
+    if (card.location)
+        names << QStringLiteral("mark-location");
+    if (card.notesIcon)
+        names << QStringLiteral("view-pim-notes");
+    if (card.attachments)
+        names << QStringLiteral("mail-attachment");
+    return names;
 }
 
 } // namespace
@@ -378,7 +386,17 @@ void TodayPageDelegate::paintCard(QPainter *painter, const QRect &rect, const To
         };
         piece(card.dateText, card.dateInListColour ? listColour : m_theme.text);
         piece(card.listTitle, listColour);
-        piece(iconText(card), listColour);
+        // The icons are symbols of the program's own, tinted in the list colour: no font of
+        // the desktop needs to have them.
+        const int iconSize = std::min(kDetailHeight, metrics.height());
+        for (const QString &name : iconNames(card)) {
+            if (x + iconSize > left + kTextWidth)
+                break;
+            painter->drawPixmap(
+                QRect(x, lineY + (kDetailHeight - iconSize) / 2, iconSize, iconSize),
+                SymbolIcons::pixmap(name, iconSize, listColour));
+            x += iconSize + 4;
+        }
     }
 
     // The buttons at the card's foot.

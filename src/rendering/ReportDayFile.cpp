@@ -38,6 +38,17 @@ bool holds(const QList<ReportItem> &items, const ReportItem &row)
                        [&row](const ReportItem &item) { return item.isSameRow(row); });
 }
 
+// The first field of a line, unquoted: the identifier of the row it was meant to be.
+QString leadingIdentifier(const QString &line)
+{
+    QString field = line.section(QLatin1Char(','), 0, 0).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (field.startsWith(QLatin1Char('"')))
+        field.remove(0, 1);
+    if (field.endsWith(QLatin1Char('"')))
+        field.chop(1);
+    return field.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
+
 } // namespace
 
 QString fileName(const QDate &day)
@@ -61,14 +72,25 @@ QString localFolder()
 
 QList<ReportItem> parse(const QString &text)
 {
-    QList<ReportItem> rows;
+    return parseFile(text).rows;
+}
+
+FileContents parseFile(const QString &text)
+{
+    FileContents contents;
     const CsvTable table(text, QStringLiteral(","));
-    for (const QStringList &fields : table.rows()) {
-        ReportItem row = ReportItem::fromCsvFields(fields);
+    for (qsizetype i = 0; i < table.rows().size(); ++i) {
+        ReportItem row = ReportItem::fromCsvFields(table.rows().at(i));
         if (!row.identifier.isEmpty())
-            rows.append(std::move(row));
+            contents.rows.append(std::move(row));
+        else
+            contents.unreadLines.append(table.rowTexts().at(i));
     }
-    return rows;
+    for (const CsvTable::Line &line : table.skippedLines()) {
+        contents.unreadLines.append(line.text);
+        contents.skippedLineNumbers.append(line.number);
+    }
+    return contents;
 }
 
 QString text(const QList<ReportItem> &rows)
@@ -79,7 +101,7 @@ QString text(const QList<ReportItem> &rows)
     return text;
 }
 
-QList<ReportItem> read(const QString &path)
+FileContents readFile(const QString &path)
 {
     if (!QFileInfo::exists(path))
         return {};
@@ -90,7 +112,16 @@ QList<ReportItem> read(const QString &path)
                   qUtf8Printable(error));
         return {};
     }
-    return parse(QString::fromUtf8(*data));
+    FileContents contents = parseFile(QString::fromUtf8(*data));
+    for (const int line : std::as_const(contents.skippedLineNumbers))
+        qCWarning(lcReports, "Skipped line %d of the report file %s: its quotes do not close", line,
+                  qUtf8Printable(path));
+    return contents;
+}
+
+QList<ReportItem> read(const QString &path)
+{
+    return readFile(path).rows;
 }
 
 QList<ReportItem> readLocal(const QDate &day)
@@ -111,17 +142,27 @@ std::optional<QString> write(const QDate &day, const QList<ReportItem> &rows)
         qCWarning(lcReports, "Cannot make the report folder %s: %s", qUtf8Printable(folder),
                   qUtf8Printable(*error));
     const QString path = folder + QLatin1Char('/') + fileName(day);
-    // Rows another computer or program added since the day was read stay in the file.
-    QList<ReportItem> written = rows;
-    for (const ReportItem &row : read(path)) {
-        const bool known = std::any_of(rows.cbegin(), rows.cend(), [&row](const ReportItem &item) {
-            return item.identifier == row.identifier;
+    // Rows another computer or program added since the day was read stay in the file, and so
+    // do the lines this program cannot read (a stray quote, a field too many): they are the
+    // user's rows all the same. Only a row of an identifier written now replaces them.
+    const auto writes = [&rows](const QString &identifier) {
+        return std::any_of(rows.cbegin(), rows.cend(), [&identifier](const ReportItem &item) {
+            return item.identifier == identifier;
         });
-        if (!known)
+    };
+    QList<ReportItem> written = rows;
+    const FileContents onDisk = readFile(path);
+    for (const ReportItem &row : onDisk.rows) {
+        if (!writes(row.identifier))
             written.append(row);
     }
-    const std::optional<QString> error =
-        ContainerFiles::writeAtomically(path, text(written).toUtf8());
+    QString content = text(written);
+    for (const QString &line : onDisk.unreadLines) {
+        const QString identifier = leadingIdentifier(line);
+        if (identifier.isEmpty() || !writes(identifier))
+            content += line + QLatin1Char('\n');
+    }
+    const std::optional<QString> error = ContainerFiles::writeAtomically(path, content.toUtf8());
     if (error)
         qCWarning(lcReports, "Cannot write the report file %s: %s", qUtf8Printable(path),
                   qUtf8Printable(*error));

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,19 +31,34 @@ QString fileName(const QDate &day);
 std::optional<QString> syncFolder();
 QString localFolder();
 
+// What a file's text holds: its rows in file order, and the records that give no row (a
+// line whose quotes do not close, a record of another number of fields or without an
+// identifier), each as its text in the file.
+struct FileContents
+{
+    QList<ReportItem> rows;
+    QStringList unreadLines;
+    QList<int> skippedLineNumbers; // the lines skipped for their quotes, from 1
+};
+
 // The rows of a file's text, rows without an identifier left out, in file order.
 QList<ReportItem> parse(const QString &text);
+FileContents parseFile(const QString &text);
 // The header line and the rows, each line ending with a line feed.
 QString text(const QList<ReportItem> &rows);
 
-// The rows of the file at the path; none when it is missing or unreadable (logged).
+// The rows of the file at the path; none when it is missing or unreadable (logged). Lines
+// skipped for their quotes are logged with their numbers.
 QList<ReportItem> read(const QString &path);
+FileContents readFile(const QString &path);
 QList<ReportItem> readLocal(const QDate &day);
 QList<ReportItem> readSync(const QDate &day);
 
 // Writes the day's file, to the sync folder when there is one, else locally; the error, or
 // none once the file is on disk. Rows of identifiers the file holds and `rows` lacks (written
-// by another computer since the day was read) are kept after them.
+// by another computer since the day was read) are kept after them, and then the file's lines
+// that give no row, as they stand, unless they begin with an identifier of the rows: the
+// file never loses a row it held.
 std::optional<QString> write(const QDate &day, const QList<ReportItem> &rows);
 // Deletes the day's local and synced files where they exist (failures are logged).
 void remove(const QDate &day);

@@ -312,6 +312,12 @@ QString TaskRendering::escapeHTML(const QString &text)
     return escaped;
 }
 
+const QStringList &TaskRendering::rowMarks()
+{
+    static const QStringList marks{kOpenMark, kDoneMark, kEventMark};
+    return marks;
+}
+
 QString TaskRendering::priorityMark(qint64 priority, bool exchange)
 {
     if (priority >= 1 && priority <= 4)

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace jv {
 
@@ -63,6 +64,8 @@ public:
     // "!!! " for priorities 1-4, "!! " for 5 and "! " for 6-9; in lists of Exchange accounts
     // only 1-4 are marked.
     static QString priorityMark(qint64 priority, bool exchange);
+    // The marks that begin the block of each task, event and report row of a page.
+    static const QStringList &rowMarks();
     // Whether the item's list belongs to an Exchange account (the item store's answer).
     static bool isExchange(const JVItem &item);
 

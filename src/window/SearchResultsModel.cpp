@@ -3,10 +3,10 @@
 #include "window/SearchResultsModel.h"
 
 #include "itemstore/JVData.h"
+#include "model/JVFormatter.h"
 #include "platform/DateConversion.h"
+#include "platform/DateFormatter.h"
 #include "window/SidebarListDelegate.h"
-
-#include <QLocale>
 
 namespace jv {
 
@@ -70,8 +70,12 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     case SubtitleRole: {
         QString text = item->calendarTitle;
         if (item->dueDateInt != 0) {
-            const QString date = QLocale().toString(
-                fromReferenceSeconds(item->dueDateInt).toLocalTime(), QLocale::ShortFormat);
+            // As the rest of the program writes dates: the short date, with the short time
+            // unless the item is all-day.
+            const JVFormatter &formatter = JVFormatter::shared();
+            const QString date =
+                (item->isAllDay ? formatter.dateOnlyFormatter() : formatter.dateTimeFormatter())
+                    .string(fromReferenceSeconds(item->dueDateInt).toLocalTime());
             text = text.isEmpty() ? date : text + QStringLiteral(" \u00B7 ") + date;
         }
         return text;

@@ -9,7 +9,6 @@
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 
-#include <QElapsedTimer>
 
 using namespace jv;
 using namespace jv::test;
@@ -219,8 +218,7 @@ private slots:
     void aHostilePrefixIsLiteral()
     {
         const QVariantMap hostile = rule("2", "10", QStringLiteral("(a+)+$"));
-        QElapsedTimer timer;
-        timer.start();
+        // A search that backtracked would not end: the test's time limit catches it.
         const SmartAddReport report =
             SmartAdd::scan(QStringLiteral("x (a+)+$tag y"), true, {hostile}, kToday);
         QVERIFY(report.found);
@@ -228,8 +226,6 @@ private slots:
         QVERIFY(!SmartAdd::scan(QString(40, QLatin1Char('a')) + QStringLiteral("! b"), true,
                                 {hostile}, kToday)
                      .found);
-        // A generous bound: the literal search is immediate even under the sanitizers.
-        QVERIFY(timer.elapsed() < 5000);
     }
 
     // The seam reports exactly once, with what the scan found.

@@ -100,8 +100,7 @@ private slots:
         QTest::newRow("metainfo")
             << "appstreamcli"
             << QStringList{QStringLiteral("validate"), QStringLiteral("--no-net"),
-                           QStringLiteral("--override=cid-desktopapp-is-not-rdns=info"),
-                           resources + QStringLiteral("jorvane.metainfo.xml")};
+                           resources + QStringLiteral("com.lumbrook.jorvane.metainfo.xml")};
         QTest::newRow("desktop entry")
             << "desktop-file-validate" << QStringList{resources + QStringLiteral("jorvane.desktop")};
         QTest::newRow("share entry")
@@ -127,7 +126,7 @@ private slots:
         QVERIFY(process.waitForFinished(60000));
         QVERIFY2(process.exitCode() == 0, process.readAll().constData());
 
-        QFile metainfo(QStringLiteral(JV_SOURCE_DIR "/resources/jorvane.metainfo.xml"));
+        QFile metainfo(QStringLiteral(JV_SOURCE_DIR "/resources/com.lumbrook.jorvane.metainfo.xml"));
         QVERIFY(metainfo.open(QIODevice::ReadOnly));
         QVERIFY(metainfo.readAll().contains("<project_license>GPL-3.0-or-later</project_license>"));
         QFile licence(QStringLiteral(JV_SOURCE_DIR "/LICENSE"));

@@ -152,10 +152,15 @@ private slots:
     {
         QFont font;
         font.setPointSize(13);
-        const int line = QFontMetrics(font).height();
-        QCOMPARE(HelpTopics::rowHeight(QStringLiteral("Tips"), font), line + 13);
+        const QFontMetrics metrics(font);
+        // One line, whatever font the machine has: its height, with the leading some fonts
+        // put between lines.
+        const int single = HelpTopics::rowHeight(QStringLiteral("Tips"), font);
+        QVERIFY2(
+            single >= metrics.height() + 13 && single <= metrics.lineSpacing() + 14,
+            qPrintable(QStringLiteral("%1 for a line of %2").arg(single).arg(metrics.height())));
         const QString long_ = QStringLiteral("Keyboard Shortcuts for every window and sheet");
-        QVERIFY(HelpTopics::rowHeight(long_, font) >= 2 * line + 13);
+        QVERIFY(HelpTopics::rowHeight(long_, font) >= single + metrics.height());
     }
 
     void loadingText_data()

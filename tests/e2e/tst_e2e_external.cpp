@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "DesktopSession.h"
 #include "platform/Defaults.h"
 #include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
@@ -32,10 +33,9 @@ private:
     struct Run
     {
         QTemporaryDir home;
-        QProcess xserver;
+        jv::test::DesktopSession desktop;
         QProcess process;
         QByteArray output;
-        QString display;
         QProcessEnvironment env;
 
         ~Run()
@@ -44,11 +44,6 @@ private:
                 process.terminate();
                 if (!process.waitForFinished(30000))
                     process.kill();
-            }
-            if (xserver.state() != QProcess::NotRunning) {
-                xserver.terminate();
-                if (!xserver.waitForFinished(10000))
-                    xserver.kill();
             }
         }
 
@@ -90,36 +85,29 @@ private:
 
         bool xdotool(const QStringList &arguments)
         {
-            QProcess tool;
-            tool.setProcessEnvironment(env);
-            tool.start(QStringLiteral("xdotool"), arguments);
-            return tool.waitForFinished(20000) && tool.exitCode() == 0;
+            return desktop.run(QStringLiteral("xdotool"), arguments);
+        }
+
+        // Waits for the program to show the window named NAME after `from` bytes of its
+        // output, gives it the keyboard through the window manager and presses KEYS there.
+        bool pressIn(const QString &name, qsizetype from, const QString &keys)
+        {
+            if (!waitFor(QRegularExpression(QStringLiteral("window shown: ") +
+                                            QRegularExpression::escape(name) + QLatin1Char(' ')),
+                         60000, from))
+                return false;
+            const quint64 window = jv::test::DesktopSession::shownWindow(output, name, from);
+            return window != 0 && desktop.activate(window) &&
+                   xdotool({QStringLiteral("key"), keys});
         }
     };
 
     void start(Run &run, const QString &calendarRoot)
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: bash scripts/deps.sh installs it");
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
-                 "xdotool is missing: bash scripts/deps.sh installs it");
-        // The server picks a free display and tells its number.
-        run.xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp")});
-        QVERIFY(run.xserver.waitForStarted(10000));
-        QByteArray number;
-        QElapsedTimer waited;
-        waited.start();
-        while (!number.contains('\n') && waited.elapsed() < 20000) {
-            run.xserver.waitForReadyRead(200);
-            number += run.xserver.readAllStandardOutput();
-        }
-        QVERIFY2(number.contains('\n'), "Xvfb did not start");
-        run.display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A desktop of the test's own: an X server with a window manager.
+        QString error;
+        QVERIFY2(run.desktop.start(&error), qPrintable(error));
+        QProcessEnvironment env = run.desktop.environment(QProcessEnvironment::systemEnvironment());
         for (const char *folder : {"home", "data", "config/jorvane", "cache", "runtime"})
             QDir(run.home.path()).mkpath(QString::fromLatin1(folder));
         QFile::setPermissions(run.path("runtime"),
@@ -129,9 +117,10 @@ private:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.path("config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
-        env.insert(QStringLiteral("DISPLAY"), run.display);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        // The program names the windows it shows ("window shown: ..."), by which the test
+        // finds them.
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
         env.remove(QStringLiteral("JORVANE_CONFIG_DIR"));
         env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
         run.env = env;
@@ -205,10 +194,8 @@ private slots:
         // itself, and Return there is Cancel: the user turns to it and answers Create (Alt+C).
         QTest::qWait(1500);
         QVERIFY(filesTitled(vdir.root(), {QStringLiteral("a"), QStringLiteral("b")}).isEmpty());
-        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                             QStringLiteral("--name"), QStringLiteral("^New Tasks$"),
-                             QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                             QStringLiteral("key"), QStringLiteral("alt+c")}));
+        QVERIFY2(run.pressIn(QStringLiteral("urlAddConfirmation"), mark, QStringLiteral("alt+c")),
+                 run.output.constData());
         QMap<QString, QString> files;
         QElapsedTimer waited;
         waited.start();
@@ -269,10 +256,8 @@ private slots:
         // Nothing is written before the answer.
         QTest::qWait(1500);
         QVERIFY(filesTitled(vdir.root(), {QStringLiteral("buy milk")}).isEmpty());
-        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                             QStringLiteral("--name"), QStringLiteral("^New Tasks$"),
-                             QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                             QStringLiteral("key"), QStringLiteral("alt+c")}));
+        QVERIFY2(run.pressIn(QStringLiteral("urlAddConfirmation"), mark, QStringLiteral("alt+c")),
+                 run.output.constData());
         QMap<QString, QString> files;
         QElapsedTimer waited;
         waited.start();

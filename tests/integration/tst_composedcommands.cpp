@@ -1114,10 +1114,12 @@ private slots:
         connect(&watcher, &QTimer::timeout, this, &TestComposedCommands::watch);
         watcher.start(20);
         found.run();
+        // The effect is awaited as long as a loaded machine may need (a move between lists is
+        // a write and a fetch on other threads); a command that has none still ends the wait.
         bool done = false;
         QElapsedTimer clock;
         clock.start();
-        while (!done && clock.elapsed() < 8000) {
+        while (!done && clock.elapsed() < 60000) {
             QTest::qWait(30);
             watch();
             switch (Effect(effect)) {

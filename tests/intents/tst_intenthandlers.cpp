@@ -196,6 +196,34 @@ private slots:
                                      QChar(0x200B) + QStringLiteral("[x] not a subtask"));
     }
 
+    // A completion asked for by an intent is written as soon as a title edit is, alone or with
+    // other edits of the same request.
+    void editCompletionIsWrittenAtOnce_data()
+    {
+        QTest::addColumn<QVariantMap>("edit");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("completed") << QVariantMap{{"task", "task-bread"}, {"isCompleted", 1}}
+                                   << "SUMMARY:Bake bread";
+        QTest::newRow("completed and renamed")
+            << QVariantMap{{"task", "task-bread"}, {"isCompleted", 1}, {"title", "Bake rye bread"}}
+            << "SUMMARY:Bake rye bread";
+    }
+
+    void editCompletionIsWrittenAtOnce()
+    {
+        QFETCH(QVariantMap, edit);
+        QFETCH(QString, summary);
+        ActionSession session(sundayMorning());
+        EditTaskIntentHandler handler;
+        Answers answers;
+        handler.handle(edit, answers.completion());
+        QVERIFY(answers.one());
+        QCOMPARE(answers.last().code, IntentResponseCode::Success);
+        session.advance(0.5);
+        const QByteArray ics = session.inboxFile(summary.toUtf8());
+        QCOMPARE(itemLine(ics, "STATUS"), QStringLiteral("STATUS:COMPLETED"));
+    }
+
     void editOfAMissingTaskFailsAfterThreeRetries()
     {
         ActionSession session(sundayMorning());

@@ -37,6 +37,14 @@ class TestDeferredJobs : public QObject
 {
     Q_OBJECT
 
+    // Every write handed to the file queue done, and what it asked for run.
+    static void settleFileWrites(StoreSession &session)
+    {
+        QVERIFY(JVDB::shared().finishFileWrites(60000));
+        settle();
+        session.advance(JVDB::kWidgetReloadDelaySeconds);
+    }
+
     std::shared_ptr<RecordingNotificationServices> m_notifications;
     std::shared_ptr<RecordingListComputations> m_computations;
     std::shared_ptr<RecordingApplication> m_application;
@@ -141,6 +149,8 @@ private slots:
         session.refresh();
         JVDB &store = JVDB::shared();
         QVERIFY(store.saveFiles());
+        settleFileWrites(session);
+        const int reloads = m_application->reloads;
 
         // Only a completed task changed: no rewrite, no reload.
         for (JVItem &task : JVDBTestAccess(store).published().tasksArray) {
@@ -148,20 +158,55 @@ private slots:
                 task.title += QStringLiteral(" (renamed)");
         }
         store.finalizeOtherJobsAction();
-        session.advance(0.0);
-        QCOMPARE(m_application->reloads, 0);
+        settleFileWrites(session);
+        QCOMPARE(m_application->reloads, reloads);
         QCOMPARE(m_application->badges, 1);
         QVERIFY(!store.refreshFlags().needFileSave);
 
-        // An open task more: rewritten, and the widgets reload at the next turn.
+        // An open task more: rewritten, and the widgets reload once the files are on disk.
         JVDBTestAccess(store).published().tasksArray.append(openTask(QStringLiteral("from Siri")));
         JVDBTestAccess(store).refresh().actionRanOnDevice = true;
         store.finalizeOtherJobsAction();
-        QCOMPARE(m_application->reloads, 0);
-        QCOMPARE(session.scheduler().pending("reloadWidgets"), 1);
-        session.advance(0.0);
-        QCOMPARE(m_application->reloads, 1);
+        QCOMPARE(m_application->reloads, reloads);
+        QVERIFY(store.finishFileWrites(60000));
+        QTRY_COMPARE(session.scheduler().pending("reloadWidgets"), 1);
+        session.advance(JVDB::kWidgetReloadDelaySeconds);
+        QCOMPARE(m_application->reloads, reloads + 1);
         QVERIFY(!store.refreshFlags().actionRanOnDevice);
+    }
+
+    // Another program's change, fetched while no window asks for anything: the container
+    // files are rewritten and the widgets asked once, after the write; a fetch that brings
+    // nothing new rewrites nothing and asks nothing.
+    void anOutsideChangeReloadsTheWidgetsOnceItsFilesAreWritten()
+    {
+        FixtureVdir vdir(QStringLiteral("golden"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        session.advance(JVDB::kContainerWriteDelaySeconds);
+        settleFileWrites(session);
+        const int reloads = m_application->reloads;
+        QVERIFY(QFileInfo::exists(Paths::containerDataFolder() + QStringLiteral("/tasks-w")));
+
+        QFile added(vdir.root() + QStringLiteral("/home/work/outside-added.ics"));
+        QVERIFY(added.open(QIODevice::WriteOnly));
+        added.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//outside//EN\r\n"
+                    "BEGIN:VTODO\r\nUID:outside-added\r\nDTSTAMP:20260315T090000Z\r\n"
+                    "SUMMARY:Added by another program\r\nSTATUS:NEEDS-ACTION\r\n"
+                    "END:VTODO\r\nEND:VCALENDAR\r\n");
+        added.close();
+        session.refresh();
+        session.advance(JVDB::kContainerWriteDelaySeconds);
+        QVERIFY(JVDB::shared().finishFileWrites(60000));
+        QTRY_COMPARE(session.scheduler().pending("reloadWidgets"), 1);
+        session.advance(JVDB::kWidgetReloadDelaySeconds);
+        QCOMPARE(m_application->reloads, reloads + 1);
+
+        session.refresh();
+        session.advance(JVDB::kContainerWriteDelaySeconds);
+        settleFileWrites(session);
+        QCOMPARE(m_application->reloads, reloads + 1);
     }
 
     void aStoreThatNeverDeliversEndsTheChain()

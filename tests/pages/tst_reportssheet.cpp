@@ -3,6 +3,7 @@
 #include "itemstore/ItemStoreTestSupport.h"
 #include "window/WiredSession.h"
 
+#include "actions/JVAction.h"
 #include "itemstore/ItemStoreSyncServices.h"
 #include "itemstore/JVDB.h"
 #include "model/SettingsKeys.h"
@@ -289,6 +290,68 @@ private slots:
         QVERIFY2(text.contains(sheet.dateText()), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Water the plants")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("<b>x</b>")), qPrintable(text));
+    }
+
+    // Today's file from another computer has a bare inch mark in its first row: the rows
+    // after it show, and the file keeps every row and that line through the sheet's opening,
+    // a refresh and a task completed today.
+    void aStrayQuoteCostsOnlyItsLine()
+    {
+        const QString stamp = QString::number(toReferenceSeconds(QDateTime(kToday, QTime(8, 0))));
+        const QString bad = QStringLiteral("\"x1\",\"Measure the 27\" screen\",\"Work\",\"L1\","
+                                           "1A2B3C,%1,0,false,\".\",\".\"")
+                                .arg(stamp);
+        ReportItem ferns;
+        ferns.identifier = QStringLiteral("r1");
+        ferns.title = QStringLiteral("Water the ferns");
+        ferns.completionDateInt = stamp.toLongLong();
+        ReportItem plumber = ferns;
+        plumber.identifier = QStringLiteral("r2");
+        plumber.title = QStringLiteral("Call the plumber, \"Bob\"\nat nine");
+        writeFile(::todaysReport(), (ReportDayFile::kHeader + QLatin1Char('\n') + bad +
+                                     QLatin1Char('\n') + ferns.csvRow() + plumber.csvRow())
+                                        .toUtf8());
+        const auto fileText = [] {
+            QFile file(::todaysReport());
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        const auto expectFile = [&](int rows) {
+            const QString text = fileText();
+            QVERIFY2(text.contains(bad + QLatin1Char('\n')), qPrintable(text));
+            QVERIFY2(text.contains(ferns.csvRow()) && text.contains(plumber.csvRow()),
+                     qPrintable(text));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                                   "Skipped line \\d+ of the report")));
+            QCOMPARE(ReportDayFile::readLocal(kToday).size(), rows);
+        };
+
+        ReportsSheet &sheet = openSheet();
+        QTRY_VERIFY(!sheet.isRefreshRunning());
+        QStringList shown = titles(*sheet.rowsModel());
+        QVERIFY2(shown.contains(QStringLiteral("Water the ferns")), qPrintable(shown.join(u'|')));
+        QVERIFY(shown.contains(plumber.title));
+        QCOMPARE(shown.size(), 4); // the two of the store and the file's two good rows
+        expectFile(4);
+
+        sheet.startRefresh();
+        QTRY_VERIFY(!sheet.isRefreshRunning());
+        QCOMPARE(sheet.rowsModel()->rowCount(), 4);
+        expectFile(4);
+
+        JVItem milk;
+        for (const JVItem &item : JVDB::shared().tasksArray()) {
+            if (item.title == QStringLiteral("Buy milk"))
+                milk = item;
+        }
+        QVERIFY(!milk.identifier.isEmpty());
+        JVAction::shared().completeTaskNow(std::make_shared<JVItem>(milk), true);
+        m_session->advance(0.5);
+        sheet.startRefresh();
+        QTRY_VERIFY(!sheet.isRefreshRunning());
+        QVERIFY2(titles(*sheet.rowsModel()).contains(QStringLiteral("Buy milk")),
+                 qPrintable(titles(*sheet.rowsModel()).join(u'|')));
+        QVERIFY(fileText().contains(QStringLiteral("Buy milk")));
+        expectFile(5);
     }
 
     // Ranges: a week is seven days; February 2028 has 29; a day that does not start its month

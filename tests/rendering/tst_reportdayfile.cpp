@@ -8,6 +8,8 @@
 #include "rendering/ReportDayFile.h"
 #include "rendering/ReportFocusTime.h"
 
+#include <QRegularExpression>
+
 #include <unistd.h>
 
 Q_DECLARE_METATYPE(jv::ReportItem)
@@ -73,6 +75,8 @@ private slots:
                              Subtask(QStringLiteral("open"), false)};
         subtasks.isExchange = true;
         QTest::newRow("subtasks") << subtasks;
+        QTest::newRow("quote, comma and line break")
+            << row(QStringLiteral("q"), QStringLiteral("Say \"hi\", then\nleave \"\""));
     }
     void roundTrip()
     {
@@ -120,8 +124,8 @@ private slots:
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows.at(0).identifier, QStringLiteral("g"));
         QVERIFY(ReportDayFile::parse(header).isEmpty());
-        // A damaged synced file: a stray quote takes in the rest, bytes that are no text.
-        QVERIFY(ReportDayFile::parse(header + QStringLiteral("\"") + good + good).isEmpty());
+        // A damaged synced file: a stray quote costs its line alone; bytes that are no text.
+        QCOMPARE(ReportDayFile::parse(header + QStringLiteral("\"") + good + good).size(), 1);
         QVERIFY(ReportDayFile::parse(QString::fromUtf8(QByteArray("\xff\x00\"\n,,\"\"\"\n", 10)))
                     .isEmpty());
         QVERIFY(ReportDayFile::parse(QString()).isEmpty());
@@ -134,15 +138,116 @@ private slots:
         QCOMPARE(old.first().subtasks.size(), 1);
     }
 
+    // Records and fields; a line whose quotes do not close is skipped alone unless the lines
+    // it takes in make a well-formed record of the header's fields.
+    void csvTable_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows"); // each row's fields joined by "|"
+        QTest::addColumn<QList<int>>("skipped");
+        QTest::newRow("quoted separator, blank lines, two-line field, trailing comma")
+            << QStringLiteral("a,b,c,d\n1,\"x,y\",2\n\n  \n\"multi\nline\",,3,\n")
+            << QStringList{QStringLiteral("1|\"x,y\"|2"), QStringLiteral("\"multi\nline\"||3|")}
+            << QList<int>{};
+        QTest::newRow("carriage returns")
+            << QStringLiteral("a,b\r\n1,\"x\"\r\n2,\"y\"\r\n")
+            << QStringList{QStringLiteral("1|\"x\""), QStringLiteral("2|\"y\"")} << QList<int>{};
+        QTest::newRow("doubled quotes")
+            << QStringLiteral("a,b\n1,\"say \"\"hi\"\"\"\n")
+            << QStringList{QStringLiteral("1|\"say \"\"hi\"\"\"")} << QList<int>{};
+        QTest::newRow("inch mark in the first row")
+            << QStringLiteral("a,b,c\nx1,\"Measure the 27\" screen\",3\ng1,\"Good\",3\n"
+                              "g2,\"Also good\",3\n")
+            << QStringList{QStringLiteral("g1|\"Good\"|3"), QStringLiteral("g2|\"Also good\"|3")}
+            << QList<int>{2};
+        QTest::newRow("quote never closed")
+            << QStringLiteral("a,b,c\nx1,\"open,3\ng1,plain,3\n")
+            << QStringList{QStringLiteral("g1|plain|3")} << QList<int>{2};
+        QTest::newRow("two stray quotes on following lines")
+            << QStringLiteral("a,b,c\nx1,\"one,3\nx2,\"two,3\ng1,\"Good\",3\n")
+            << QStringList{QStringLiteral("g1|\"Good\"|3")} << QList<int>{2, 3};
+        QTest::newRow("joined lines of another number of fields")
+            << QStringLiteral("a,b,c\nx1,\"one\nx2\",3,4\ng1,\"Good\",3\n")
+            << QStringList{QStringLiteral("g1|\"Good\"|3")} << QList<int>{2, 3};
+        QTest::newRow("two-line field of the header's fields")
+            << QStringLiteral("a,b,c\nx1,\"one\ntwo\",3\ng1,\"Good\",3\n")
+            << QStringList{QStringLiteral("x1|\"one\ntwo\"|3"), QStringLiteral("g1|\"Good\"|3")}
+            << QList<int>{};
+        QTest::newRow("stray quote on the last line")
+            << QStringLiteral("a,b\ng1,\"Good\"\nx1,\"bad\n")
+            << QStringList{QStringLiteral("g1|\"Good\"")} << QList<int>{3};
+    }
+
     void csvTable()
     {
-        const CsvTable table(QStringLiteral("a,b\n1,\"x,y\",2\n\n  \n\"multi\nline\",,3,\n"),
-                             QStringLiteral(","));
-        QCOMPARE(table.headers(), QStringList({QStringLiteral("a"), QStringLiteral("b")}));
-        QCOMPARE(table.rows().size(), 2);
-        QCOMPARE(table.rows().at(0).at(1), QStringLiteral("\"x,y\""));
-        QCOMPARE(table.rows().at(1), QStringList({QStringLiteral("\"multi\nline\""), QString(),
-                                                  QStringLiteral("3"), QString()}));
+        QFETCH(QString, text);
+        QFETCH(QStringList, rows);
+        QFETCH(QList<int>, skipped);
+        const CsvTable table(text, QStringLiteral(","));
+        QVERIFY(!table.headers().isEmpty());
+        QStringList actual;
+        for (const QStringList &fields : table.rows())
+            actual.append(fields.join(QLatin1Char('|')));
+        QCOMPARE(actual, rows);
+        QList<int> numbers;
+        for (const CsvTable::Line &line : table.skippedLines())
+            numbers.append(line.number);
+        QCOMPARE(numbers, skipped);
+        QCOMPARE(table.rowTexts().size(), table.rows().size());
+    }
+
+    // A file with a row another program wrote with a bare inch mark: the rows after it read,
+    // and a write of the day keeps every line it held, the unreadable one as it stands, until
+    // a row of its identifier replaces it.
+    void unreadableLinesStayInTheFile()
+    {
+        const QDate day(2027, 3, 4);
+        const QString path =
+            ReportDayFile::localFolder() + QLatin1Char('/') + ReportDayFile::fileName(day);
+        const QString bad = QStringLiteral(
+            "\"x1\",\"Measure the 27\" screen\",\"Home\",\"L1\",1A2B3C,0,0,false,\".\",\".\"");
+        const QString nine = QStringLiteral("n,\"Nine\",\"H\",L1,AAAAAA,0,0,false,\".\"");
+        const ReportItem one = row(QStringLiteral("g1"), QStringLiteral("One"));
+        const ReportItem two = row(QStringLiteral("g2"), QStringLiteral("Two, \"2\"\nlines"));
+        writeText(path, (ReportDayFile::kHeader + QLatin1Char('\n') + bad + QLatin1Char('\n') +
+                         one.csvRow() + nine + QLatin1Char('\n') + two.csvRow())
+                            .toUtf8());
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Skipped line 2 of the report")));
+        const QList<ReportItem> read = ReportDayFile::readLocal(day);
+        QCOMPARE(read.size(), 2);
+        QVERIFY(read.at(0).isSameRow(one));
+        QVERIFY(read.at(1).isSameRow(two));
+
+        const ReportItem three = row(QStringLiteral("g3"), QStringLiteral("Three"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Skipped line \\d+ of the report")));
+        QVERIFY(!ReportDayFile::write(day, {three}));
+        const auto fileText = [&path] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QString text = fileText();
+        QVERIFY2(text.contains(bad + QLatin1Char('\n')), qPrintable(text));
+        QVERIFY2(text.contains(nine + QLatin1Char('\n')), qPrintable(text));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Skipped line \\d+ of the report")));
+        const QList<ReportItem> after = ReportDayFile::readLocal(day);
+        QCOMPARE(after.size(), 3);
+        QVERIFY(after.at(0).isSameRow(three));
+        QVERIFY(after.at(1).isSameRow(one));
+        QVERIFY(after.at(2).isSameRow(two));
+
+        // The task of the unreadable line completed again: its row replaces the line.
+        const ReportItem mended =
+            row(QStringLiteral("x1"), QStringLiteral("Measure the 27\" screen"));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("Skipped line \\d+ of the report")));
+        QVERIFY(!ReportDayFile::write(day, {mended}));
+        text = fileText();
+        QVERIFY2(!text.contains(bad), qPrintable(text));
+        QVERIFY2(text.contains(nine), qPrintable(text));
+        QCOMPARE(ReportDayFile::readLocal(day).size(), 4);
     }
 
     // Rows are the same only for the same task: two tasks of the same title, list and second

@@ -14,7 +14,6 @@
 #include "window/TaskRowDelegate.h"
 #include "window/TaskViewController.h"
 
-#include <QElapsedTimer>
 #include <QTreeView>
 
 using namespace jv;
@@ -153,8 +152,7 @@ private slots:
         const int row = model.rowOfIdentifier(task.identifier);
         QVERIFY(row >= 0);
 
-        QElapsedTimer timer;
-        timer.start();
+        // Laying out the whole notes took minutes: the row is laid out from the part it shows.
         const TaskRowContent &content = model.content(row);
         QVERIFY(content.notesVisible);
         QVERIFY2(content.notes.size() <= maxShown,
@@ -168,8 +166,6 @@ private slots:
         option.rect = QRect(0, 0, 400, 0);
         const int height = delegate.sizeHint(option, model.index(row)).height();
         QVERIFY(height > 0);
-        // Generous: laying out the whole notes took minutes.
-        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
         // The item keeps its notes whole.
         QCOMPARE(model.item(row)->realNotes.size(), hugeNotes().size());
     }

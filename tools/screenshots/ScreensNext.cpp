@@ -51,7 +51,12 @@ bool writeFixture(const QString &root)
                 QStringLiteral("SUMMARY:Finish the quarterly slides\nPRIORITY:1\nDUE:%1\n"
                                "DESCRIPTION:Numbers from the finance sheet.\\n[x] Outline\\n"
                                "[ ] Charts\\n[ ] Speaker notes\\n[ ] Send to Anna\n"
-                               "STATUS:NEEDS-ACTION")
+                               "STATUS:NEEDS-ACTION\n"
+                               "BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER:PT0S\n"
+                               "END:VALARM\nBEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:x\n"
+                               "TRIGGER:PT0S\nX-APPLE-PROXIMITY:ARRIVE\n"
+                               "X-APPLE-STRUCTURED-LOCATION;VALUE=URI;X-TITLE=Office;"
+                               "X-APPLE-RADIUS=100:geo:52.5200,13.4050\nEND:VALARM")
                     .arg(jv::screens::icsStamp(QDateTime(today, QTime(16, 0)))));
     ok &= write(work, QStringLiteral("mail"),
                 QStringLiteral("SUMMARY:Answer the supplier\nSTATUS:NEEDS-ACTION"));
@@ -109,6 +114,13 @@ bool nextScreens(screenshots::Shooter &shooter)
             ok &= shooter.save(*sheet, QStringLiteral("next-settings"));
             sheet->close();
         }
+        shooter.setTheme(1);
+        next.window.applyAppearance(true);
+        next.page->applyAppearance(true);
+        ok &= shooter.save(next.window, QStringLiteral("next-dark"));
+        shooter.setTheme(0);
+        next.window.applyAppearance(false);
+        next.page->applyAppearance(false);
         next.page->startFocus(0, false);
         ok &= shooter.save(next.window, QStringLiteral("next-focus"));
         // Left unsaved: the screen's period is no work of the user's.

@@ -2,7 +2,8 @@
 
 // The Today page in its window: the greeting, the overdue, today, suggestions and templates
 // stages, the day with a card whose subtasks are a (done), b and c, the finished page, the
-// settings sheet, the pinned window and the dark theme.
+// settings sheet, the pinned window and the dark theme; the cards show the alarm and location
+// icons.
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
@@ -50,12 +51,22 @@ bool writeFixture(const QString &root)
     ok &= write(home, QStringLiteral("plumber"),
                 QStringLiteral("SUMMARY:Call the plumber about the boiler\nDUE:%1\nPRIORITY:1")
                     .arg(at(-3, 9, 30)));
+    // An alarm at the due time and one on arriving home: the alarm and location icons.
     ok &= write(home, QStringLiteral("plants"),
-                QStringLiteral("SUMMARY:Water the plants\nDUE:%1").arg(at(0, 18)));
+                QStringLiteral("SUMMARY:Water the plants\nDUE:%1\n"
+                               "BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:x\nTRIGGER:PT0S\n"
+                               "END:VALARM\nBEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:x\n"
+                               "TRIGGER:PT0S\nX-APPLE-PROXIMITY:ARRIVE\n"
+                               "X-APPLE-STRUCTURED-LOCATION;VALUE=URI;X-TITLE=Home;"
+                               "X-APPLE-RADIUS=100:geo:52.5200,13.4050\nEND:VALARM")
+                    .arg(at(0, 18)));
+    // An alarm an hour before the due time: the other alarm icon.
     ok &= write(home, QStringLiteral("trip"),
                 QStringLiteral("SUMMARY:Pack for the trip\nDUE:%1\nDESCRIPTION:Leave by noon, "
-                               "the train goes at 12:40.\\n\\n[x] a\\n[ ] b\\n[ ] c")
-                    .arg(at(0, 20)));
+                               "the train goes at 12:40.\\n\\n[x] a\\n[ ] b\\n[ ] c\n"
+                               "BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:x\n"
+                               "TRIGGER;VALUE=DATE-TIME:%2\nEND:VALARM")
+                    .arg(at(0, 20), at(0, 19)));
     ok &= write(home, QStringLiteral("shelf"), QStringLiteral("SUMMARY:Fix the kitchen shelf"));
     ok &= write(home, QStringLiteral("letters"),
                 QStringLiteral("SUMMARY:Answer the letters\nPRIORITY:5"));

@@ -6,12 +6,17 @@
 #include "model/AppConstants.h"
 #include "platform/Defaults.h"
 #include "platform/LocalZone.h"
+#include "platform/ProgramInfo.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstring>
+
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return *jv::ProgramInfo::answer(argc, argv, "jorvane-appintents", "");
     jv::LocalZone::pin();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("jorvane-appintents"));

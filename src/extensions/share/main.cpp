@@ -8,13 +8,18 @@
 #include "model/AppConstants.h"
 #include "platform/Defaults.h"
 #include "platform/LocalZone.h"
+#include "platform/ProgramInfo.h"
 #include "platform/calstore/CalendarStore.h"
 
 #include <QApplication>
 #include <QTextStream>
 
+#include <cstring>
+
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return *jv::ProgramInfo::answer(argc, argv, "jorvane-share", "");
     jv::LocalZone::pin();
     // The command line is read before a display is needed, so --help works anywhere.
     QStringList arguments;

@@ -6,12 +6,14 @@
 #include "extensions/todaywidget/TodayWidgetCommandLine.h"
 #include "extensions/todaywidget/TodayWidgetStore.h"
 #include "platform/LocalZone.h"
+#include "platform/ProgramInfo.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -50,6 +52,8 @@ void quitOnTerminationSignals()
 
 int main(int argc, char *argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return *jv::ProgramInfo::answer(argc, argv, "jorvane-todaywidget", "");
     jv::LocalZone::pin();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

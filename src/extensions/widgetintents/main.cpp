@@ -6,6 +6,7 @@
 #include "extensions/widgetintents/WidgetIntentsCommand.h"
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
+#include "platform/ProgramInfo.h"
 
 #include <QCoreApplication>
 
@@ -13,6 +14,12 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = jv::ProgramInfo::answer(
+            argc, argv, "jorvane-widgetintents",
+            "usage: jorvane-widgetintents options|default CLASS PARAMETER\n"
+            "Answers a widget's configuration question: the options of PARAMETER, or its\n"
+            "default, as JSON on standard output.\n"))
+        return *status;
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     QByteArray out;

@@ -158,6 +158,13 @@ WidgetConfigureDialog::WidgetConfigureDialog(const WidgetIntentClass &intent,
     layout->addWidget(buttons);
 }
 
+QJsonObject WidgetConfigureDialog::defaultValues(const WidgetIntentClass &intent,
+                                                  const WidgetOptionSource &source)
+{
+    const WidgetConfigureDialog dialog(intent, QJsonObject(), source);
+    return dialog.intentValues();
+}
+
 QJsonObject WidgetConfigureDialog::intentValues() const
 {
     QJsonObject values;

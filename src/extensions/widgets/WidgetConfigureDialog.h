@@ -43,6 +43,10 @@ public:
 
     // The configured intent as the widget keeps it.
     QJsonObject intentValues() const;
+    // What the dialog shows for a widget configured with nothing: what a new widget keeps, so
+    // that it draws as its Configure… says.
+    static QJsonObject defaultValues(const WidgetIntentClass &intent,
+                                     const WidgetOptionSource &source);
 
 private:
     WidgetIntentClass m_intent;

@@ -12,22 +12,33 @@
 #include "extensions/widgets/WidgetRender.h"
 #include "platform/Clock.h"
 
+#include "extensions/widgets/data/JVWidgetManager.h"
 #include "extensions/widgets/data/WidgetAppIntents.h"
+#include "extensions/widgets/data/WidgetStore.h"
+#include "itemstore/EKBridge.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/WidgetReloadStamp.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QTimer>
 #include <QUuid>
+
+Q_LOGGING_CATEGORY(lcWidgetHost, "jorvane.widgets.host")
 
 namespace jv {
 
 namespace {
+
+// The quiet time after the store's last change notice before the host fetches.
+constexpr int kStoreChangeDelayMs = 200;
 
 struct Stamp
 {
@@ -59,6 +70,60 @@ WidgetHost::WidgetHost(WidgetOptionSource source, QObject *parent)
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &WidgetHost::checkStamp);
     // Each widget takes the theme of the new appearance.
     connect(&m_scheme, &WidgetColorSchemeSource::changed, this, &WidgetHost::reloadAll);
+    // The store's notices come in bursts (a sync writes many files): one refresh for them.
+    m_storeChanged.setSingleShot(true);
+    m_storeChanged.setInterval(kStoreChangeDelayMs);
+    connect(&m_storeChanged, &QTimer::timeout, this, &WidgetHost::refreshFromStore);
+}
+
+void WidgetHost::followStoreWhileAppIsAway()
+{
+    if (m_followStore)
+        return;
+    m_followStore = true;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) {
+        auto *watcher = new QDBusServiceWatcher(kApplicationService, bus,
+                                                QDBusServiceWatcher::WatchForOwnerChange, this);
+        connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString &, const QString &, const QString &owner) {
+                    setAppRunning(!owner.isEmpty());
+                });
+        m_appRunning = bus.interface() && bus.interface()->isServiceRegistered(kApplicationService);
+    }
+    if (!m_appRunning)
+        refreshFromStore();
+}
+
+void WidgetHost::setAppRunning(bool running)
+{
+    if (running == m_appRunning)
+        return;
+    m_appRunning = running;
+    qCDebug(lcWidgetHost, "the application %s", running ? "runs" : "has ended");
+    // What changed since the application's last write is fetched now.
+    if (!running)
+        refreshFromStore();
+}
+
+void WidgetHost::refreshFromStore()
+{
+    if (!m_followStore || m_appRunning)
+        return;
+    WidgetStore::start();
+    if (!m_storeConnected) {
+        m_storeConnected = true;
+        connect(&EKBridge::shared(), &EKBridge::eventStoreChanged, this, [this] {
+            if (!m_appRunning)
+                m_storeChanged.start();
+        });
+    }
+    qCDebug(lcWidgetHost, "refreshing from the calendar store");
+    JVWidgetManager::shared().refreshData([] {
+        if (!WidgetReloadStamp::request({}))
+            qCWarning(lcWidgetHost, "the widgets' reload stamp could not be written: %s",
+                      qPrintable(WidgetReloadStamp::path()));
+    });
 }
 
 WidgetColorScheme WidgetHost::colorScheme() const
@@ -78,6 +143,7 @@ void WidgetHost::start()
         config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.medium");
         config.family = WidgetFamily::medium;
         config.geometry = QRect(QPoint(40, 40), WidgetConfigs::familySize(config.family));
+        config.intent = defaultIntent(config.kind);
         WidgetConfigs::save(config);
         configs.append(config);
     }
@@ -125,20 +191,27 @@ void WidgetHost::open(const WidgetConfig &config)
             });
     connect(window, &WidgetWindow::openUrlRequested, this,
             [this](const QUrl &url) { m_openUrl(url); });
-    // Until the first timeline is in, the board and Next widgets show their sample entries.
-    if (config.kind == BoardWidgetProvider::kKind)
-        window->showLayout(BoardWidgetView::layout(BoardWidgetView::input(
-            BoardWidgetTimeline::sample(Clock::currentDateTime()), colorScheme())));
-    if (config.kind == NextWidgetProvider::kKind)
-        window->showLayout(NextWidgetView::layout(NextWidgetView::input(
-            config.family, NextWidgetTimeline::placeholder(Clock::currentDateTime()),
-            colorScheme())));
-    // Until the first timeline is in, a list widget shows its placeholder rows.
-    if (const std::optional<ListWidgetSize> size = ListWidgetProvider::sizeForKind(config.kind)) {
-        const ListWidgetEntry placeholder =
-            ListWidgetTimeline::placeholder(*size, Clock::currentDateTime());
-        window->showLayout(
-            ListWidgetView::layout(WidgetRender::input(config, placeholder, colorScheme())));
+    // Until the user's data is in, a widget says it is loading: never sample rows that look
+    // like the user's tasks.
+    const QDateTime now = Clock::currentDateTime();
+    QVariantMap loading;
+    if (config.kind == BoardWidgetProvider::kKind) {
+        BoardWidgetEntry entry = BoardWidgetTimeline::sample(now);
+        entry.emptyState = true;
+        loading = BoardWidgetView::layout(BoardWidgetView::input(entry, colorScheme()));
+    } else if (config.kind == NextWidgetProvider::kKind) {
+        NextWidgetEntry entry = NextWidgetTimeline::placeholder(now);
+        entry.emptyState = true;
+        loading = NextWidgetView::layout(NextWidgetView::input(config.family, entry, colorScheme()));
+    } else if (ListWidgetProvider::sizeForKind(config.kind)) {
+        ListWidgetEntry entry =
+            ListWidgetTimeline::baseEntry(ListWidgetProvider::decode(config), now);
+        entry.emptyState = true;
+        loading = ListWidgetView::layout(WidgetRender::input(config, entry, colorScheme()));
+    }
+    if (!loading.isEmpty()) {
+        loading.insert(QStringLiteral("emptyText"), tr("Loading…"));
+        window->showLayout(loading);
     }
     window->show();
     reload(config.id);
@@ -151,10 +224,20 @@ QString WidgetHost::addWidget(const QString &kind, WidgetFamily family, const QP
     config.kind = kind;
     config.family = family;
     config.geometry = QRect(at, WidgetConfigs::familySize(family));
-    if (WidgetConfigs::intentClassForKind(kind).isEmpty() || !WidgetConfigs::save(config))
+    if (WidgetConfigs::intentClassForKind(kind).isEmpty())
+        return {};
+    config.intent = defaultIntent(kind);
+    if (!WidgetConfigs::save(config))
         return {};
     open(config);
     return config.id;
+}
+
+QJsonObject WidgetHost::defaultIntent(const QString &kind) const
+{
+    const std::optional<WidgetIntentClass> intent =
+        WidgetIntentDefinitions::intent(WidgetConfigs::intentClassForKind(kind));
+    return intent ? WidgetConfigureDialog::defaultValues(*intent, m_source) : QJsonObject();
 }
 
 void WidgetHost::reloadAll()

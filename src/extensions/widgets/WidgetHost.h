@@ -10,6 +10,7 @@
 #include "extensions/widgets/data/NextWidgetTimeline.h"
 #include "extensions/widgets/data/WidgetTimeline.h"
 
+#include <QDBusServiceWatcher>
 #include <QFileSystemWatcher>
 #include <QMap>
 #include <QObject>
@@ -34,6 +35,14 @@ public:
 
     // Opens the stored widgets (or, with none, one medium list widget).
     void start();
+    // While the application is not running (its name is not on the session bus), the host
+    // keeps the widgets' files up to date itself: it runs the data holder's refresh cycle at
+    // once and after each change notice of the calendar store, and reloads every widget when
+    // the cycle has written the files. The running application does this for it otherwise.
+    void followStoreWhileAppIsAway();
+    bool appRunning() const { return m_appRunning; }
+    // The application's name on the session bus.
+    static inline const QString kApplicationService = QStringLiteral("com.lumbrook.Jorvane3");
     void reloadAll();
     // A new widget of that kind on the desktop, stored at once; its id.
     QString addWidget(const QString &kind, WidgetFamily family, const QPoint &at);
@@ -59,6 +68,8 @@ signals:
 
 private:
     void open(const WidgetConfig &config);
+    // The configuration a new widget of the kind is stored with: the one Configure… shows.
+    QJsonObject defaultIntent(const QString &kind) const;
     void configure(const QString &id);
     void refresh(const QString &id);
     void remove(const QString &id);
@@ -66,6 +77,8 @@ private:
     void showCurrent(const QString &id);
     void checkStamp();
     void watchStamp();
+    void setAppRunning(bool running);
+    void refreshFromStore();
     // Re-arms the widget's timer for its next entry, the policy's date or `tick`, whichever
     // comes first.
     template<typename Entry>
@@ -89,6 +102,10 @@ private:
     QMap<QString, std::shared_ptr<QTimer>> m_timers;
     QSet<QString> m_completing;
     bool m_refreshing = false;
+    bool m_followStore = false;
+    bool m_appRunning = false;
+    bool m_storeConnected = false;
+    QTimer m_storeChanged;
 };
 
 } // namespace jv

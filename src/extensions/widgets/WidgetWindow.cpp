@@ -11,6 +11,7 @@
 #include "extensions/widgets/WidgetIconProvider.h"
 
 #include <QContextMenuEvent>
+#include <QLoggingCategory>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -18,6 +19,8 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+
+Q_LOGGING_CATEGORY(lcWidgetShown, "jorvane.widgets.shown")
 
 static void initWidgetResources()
 {
@@ -105,8 +108,34 @@ void WidgetWindow::setConfig(const WidgetConfig &config)
         loadView();
 }
 
+namespace {
+
+// The titles of the rows of a layout (every map with an identifier and a title), in order.
+void collectRowTitles(const QVariant &value, QStringList &titles)
+{
+    if (value.typeId() == QMetaType::QVariantMap) {
+        const QVariantMap map = value.toMap();
+        if (map.contains(QLatin1String("identifier")) && map.contains(QLatin1String("title")))
+            titles.append(map.value(QLatin1String("title")).toString());
+        for (const QVariant &child : map)
+            collectRowTitles(child, titles);
+    } else if (value.typeId() == QMetaType::QVariantList) {
+        for (const QVariant &child : value.toList())
+            collectRowTitles(child, titles);
+    }
+}
+
+} // namespace
+
 void WidgetWindow::showLayout(const QVariantMap &layout)
 {
+    // What the widget shows, for a look from outside (QT_LOGGING_RULES).
+    if (lcWidgetShown().isDebugEnabled()) {
+        QStringList titles;
+        collectRowTitles(layout, titles);
+        qCDebug(lcWidgetShown, "widget %s shows: %s", qPrintable(m_config.id),
+                qPrintable(titles.join(QLatin1String(" | "))));
+    }
     if (QQuickItem *root = rootObject())
         root->setProperty("layout", layout);
 }

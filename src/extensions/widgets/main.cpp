@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The `jorvane-widgets` program: the desktop widgets, or one headless answer (--dump-items,
-// --perform, --dump-timeline, --dump-links, --render, --gallery).
+// --perform, --dump-timeline, --dump-links, --render, --gallery); `--autostart` (the login
+// entry) starts the host only when widgets are stored.
 
 #include "extensions/widgets/WidgetCommandLine.h"
 #include "extensions/widgets/WidgetHost.h"
 #include "platform/LocalZone.h"
 #include "platform/Paths.h"
+#include "platform/ProgramInfo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +18,17 @@
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> status = jv::ProgramInfo::answer(
+            argc, argv, "jorvane-widgets",
+            "usage: jorvane-widgets\n"
+            "       jorvane-widgets --render KIND --family F [--config c.json] [--scheme dark] "
+            "--out f.png\n"
+            "       jorvane-widgets --dump-timeline|--dump-links KIND --family F [--config "
+            "c.json]\n"
+            "       jorvane-widgets --dump-items --list L --view 0-3\n"
+            "       jorvane-widgets --gallery\n"
+            "Without options: shows the configured desktop widgets (one host per user).\n"))
+        return *status;
     jv::LocalZone::pin();
     {
         QStringList early;
@@ -51,10 +64,15 @@ int main(int argc, char *argv[])
         std::fputs("jorvane-widgets is already running\n", stderr);
         return 0;
     }
+    // At login the host comes back only for the widgets the user kept; a user who never placed
+    // one gets none.
+    if (arguments.contains(QStringLiteral("--autostart")) && jv::WidgetConfigs::loadAll().isEmpty())
+        return 0;
     QApplication::setQuitOnLastWindowClosed(false);
     jv::WidgetHost host(
         jv::WidgetOptionSource::process(QDir(QApplication::applicationDirPath())
                                             .filePath(QStringLiteral("jorvane-widgetintents"))));
     host.start();
+    host.followStoreWhileAppIsAway();
     return QApplication::exec();
 }

@@ -89,6 +89,39 @@ private slots:
         QCOMPARE(tap("task-milk"), Outcome::completed);
         QVERIFY(file("home/inbox/milk.ics").contains("STATUS:COMPLETED"));
     }
+
+    // The host completed the task; another program opened it again. A tap is decided on the
+    // task as the store holds it now: it completes the task, it does not take back the host's
+    // earlier completion.
+    void aTapOnATaskReopenedElsewhereCompletesIt()
+    {
+        if (!file("home/inbox/milk.ics").contains("STATUS:COMPLETED"))
+            QCOMPARE(tap("task-milk"), Outcome::completed);
+        QVERIFY(file("home/inbox/milk.ics").contains("STATUS:COMPLETED"));
+
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(file("home/inbox/milk.ics"))
+                                       .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1String("COMPLETED:")) ||
+                line.startsWith(QLatin1String("PERCENT-COMPLETE:")))
+                continue;
+            lines.append(line == QLatin1String("STATUS:COMPLETED")
+                             ? QStringLiteral("STATUS:NEEDS-ACTION")
+                             : line);
+        }
+        const QString path = m_vdir->path(QStringLiteral("home/inbox/milk.ics"));
+        QFile reopened(path + QStringLiteral(".reopening"));
+        QVERIFY(reopened.open(QIODevice::WriteOnly));
+        reopened.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+        reopened.close();
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::rename(reopened.fileName(), path));
+        QVERIFY(!file("home/inbox/milk.ics").contains("STATUS:COMPLETED"));
+
+        QCOMPARE(tap("task-milk"), Outcome::completed);
+        QVERIFY(file("home/inbox/milk.ics").contains("STATUS:COMPLETED"));
+        QVERIFY(file("home/inbox/milk.ics").contains("X-FIXTURE-NOTE:kept as it is"));
+    }
 };
 
 JV_TEST_MAIN(TestWidgetCompletion)

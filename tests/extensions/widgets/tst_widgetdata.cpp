@@ -92,6 +92,37 @@ private slots:
         QCOMPARE(manager.setupCount(), 2);
     }
 
+    // Inside the window a cache file the application replaced is read at once (a reload asked
+    // for right after its write must show it); the files still the ones read are not decoded
+    // again.
+    void aReplacedCacheIsReadInsideTheWindow()
+    {
+        writeCaches(true, true);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.setTiming({600000, 1000});
+        manager.runInitialSetup();
+        QCOMPARE(manager.tasksArray().size(), 3);
+        const int decoded = manager.cacheDecodeCount();
+        manager.runInitialSetup();
+        QCOMPARE(manager.setupCount(), 1);
+
+        const QString folder = Paths::containerDataFolder();
+        const QByteArray more = ContainerFiles::archiveItems(
+            {task("t1", "L-a"), task("t2", "L-a"), task("t3", "L-b"), task("t4", "L-b")});
+        QFile next(folder + QStringLiteral("/tasks-w.next"));
+        QVERIFY(next.open(QIODevice::WriteOnly));
+        QCOMPARE(next.write(more), more.size());
+        next.close();
+        QVERIFY(QFile::remove(folder + QStringLiteral("/tasks-w")));
+        QVERIFY(QFile::rename(next.fileName(), folder + QStringLiteral("/tasks-w")));
+        manager.runInitialSetup();
+        QCOMPARE(manager.setupCount(), 2);
+        QCOMPARE(manager.tasksArray().size(), 4);
+        QCOMPARE(manager.cacheDecodeCount(), decoded + 1);
+        QVERIFY(manager.fileLoaded());
+        QCOMPARE(manager.listsArray().at(2).count, 1);
+    }
+
     void countsComeFromTheCaches()
     {
         writeCaches(true, true);

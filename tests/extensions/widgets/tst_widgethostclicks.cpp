@@ -48,6 +48,8 @@ private slots:
         QVERIFY(window);
         QQuickItem *root = window->rootObject();
         QTRY_VERIFY_WITH_TIMEOUT(m_driver.item(root, QStringLiteral("row_task-milk")), 10000);
+        // Drawn once, so that the rows stand where the click will look for them.
+        QVERIFY(!window->render().isNull());
         QQuickItem *row = m_driver.item(root, QStringLiteral("row_task-milk"));
         QVERIFY(row->isVisible());
         QCOMPARE(m_driver.item(row, QStringLiteral("rowTitle"))->property("text"),

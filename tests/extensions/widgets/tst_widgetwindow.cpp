@@ -8,8 +8,10 @@
 #include "extensions/widgets/WidgetHost.h"
 #include "extensions/widgets/WidgetWindow.h"
 #include "extensions/widgets/data/JVWidgetManager.h"
+#include "platform/Paths.h"
 #include "platform/WidgetReloadStamp.h"
 
+#include <QJsonDocument>
 #include <QSignalSpy>
 
 #include <QCheckBox>
@@ -100,6 +102,14 @@ private slots:
         QCOMPARE(host.windows().size(), 1);
         const QString id = host.windows().first()->config().id;
         QCOMPARE(WidgetConfigs::loadAll().size(), 1);
+        // The medium widget keeps the day view that Configure… shows for it.
+        QCOMPARE(WidgetConfigs::loadAll()
+                     .first()
+                     .intent.value(QStringLiteral("view"))
+                     .toObject()
+                     .value(QStringLiteral("identifier"))
+                     .toString(),
+                 QStringLiteral("b"));
         QTRY_COMPARE_WITH_TIMEOUT(reloaded.size(), 1, 10000);
         QVERIFY(WidgetReloadStamp::request({QStringLiteral("com.lumbrook.jorvane.JVWidget.next")}));
         QVERIFY(WidgetReloadStamp::request({}));
@@ -130,10 +140,66 @@ private slots:
                                             WidgetFamily::medium, QPoint(10, 20));
         QVERIFY(!host.window(next)->isListWidget());
         QCOMPARE(WidgetConfigs::loadAll().size(), 2);
+        // Stored with what Configure… shows for it, so that it draws as the dialog says.
+        const std::optional<WidgetIntentClass> largeIntent = WidgetIntentDefinitions::intent(
+            WidgetConfigs::intentClassForKind(QStringLiteral("com.lumbrook.jorvane.JVWidget.large")));
+        QVERIFY(largeIntent);
+        int defaultsAsked = 0;
+        const QJsonObject shown =
+            WidgetConfigureDialog(*largeIntent, QJsonObject(), fakeSource(&defaultsAsked))
+                .intentValues();
+        QVERIFY(!shown.isEmpty());
+        for (const WidgetConfig &stored : WidgetConfigs::loadAll())
+            if (stored.id == large)
+                QCOMPARE(stored.intent, shown);
+        QCOMPARE(host.window(large)->config().intent, shown);
         QVERIFY(
             host.addWidget(QStringLiteral("com.example.other"), WidgetFamily::small, {}).isEmpty());
         QSignalSpy reloaded(&host, &WidgetHost::reloaded);
         QTRY_VERIFY_WITH_TIMEOUT(reloaded.size() >= 2, 10000);
+        for (const WidgetConfig &old : WidgetConfigs::loadAll())
+            WidgetConfigs::remove(old.id);
+        JVWidgetManager::shared().reset();
+    }
+
+    // Until its data is in, a new widget says it is loading and shows no sample rows that
+    // could pass for the user's tasks.
+    void aWidgetSaysLoadingUntilItsDataIsIn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("family");
+        QTest::newRow("small list") << "com.lumbrook.jorvane.JVWidget" << int(WidgetFamily::small);
+        QTest::newRow("medium list")
+            << "com.lumbrook.jorvane.JVWidget.medium" << int(WidgetFamily::medium);
+        QTest::newRow("large list")
+            << "com.lumbrook.jorvane.JVWidget.large" << int(WidgetFamily::large);
+        QTest::newRow("board") << "com.lumbrook.jorvane.JVWidget.extralarge"
+                               << int(WidgetFamily::extraLarge);
+        QTest::newRow("Next") << "com.lumbrook.jorvane.JVWidget.next" << int(WidgetFamily::medium);
+    }
+
+    void aWidgetSaysLoadingUntilItsDataIsIn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, family);
+        for (const WidgetConfig &old : WidgetConfigs::loadAll())
+            WidgetConfigs::remove(old.id);
+        QDir(Paths::containerDataFolder()).removeRecursively();
+        JVWidgetManager::shared().reset();
+        int asked = 0;
+        WidgetHost host(fakeSource(&asked));
+        host.setCacheWaitMs(60000);
+        const QString id = host.addWidget(kind, WidgetFamily(family), QPoint(10, 20));
+        QVERIFY(!id.isEmpty());
+        QQuickItem *root = host.window(id)->rootObject();
+        QVERIFY(root);
+        const QVariantMap layout = root->property("layout").toMap();
+        QCOMPARE(layout.value(QStringLiteral("layout")).toString(), QStringLiteral("empty"));
+        QCOMPARE(layout.value(QStringLiteral("emptyText")).toString(), QStringLiteral("Loading…"));
+        const QByteArray drawn = QJsonDocument::fromVariant(layout).toJson();
+        for (const char *sample : {"Go Shopping", "Something special"})
+            QVERIFY2(!drawn.contains(sample), sample);
+        host.window(id)->close();
         for (const WidgetConfig &old : WidgetConfigs::loadAll())
             WidgetConfigs::remove(old.id);
         JVWidgetManager::shared().reset();

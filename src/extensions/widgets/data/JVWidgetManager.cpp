@@ -19,6 +19,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <sys/stat.h>
+
+#include <array>
+
 Q_LOGGING_CATEGORY(lcWidgetData, "jorvane.widgets.data")
 
 namespace jv {
@@ -50,6 +54,11 @@ int taskCount(const ContainerFiles::ItemsByList &byList, const std::optional<QSt
         std::count_if(it->cbegin(), it->cend(), [](const JVItem &item) { return item.isTask; }));
 }
 
+const std::array<QString, 5> kCacheNames = {
+    ContainerFiles::kTasksWidget, ContainerFiles::kTasksInListWidget,
+    ContainerFiles::kTasksInListWidgetCompleted, ContainerFiles::kEvents,
+    ContainerFiles::kCalendarCache};
+
 } // namespace
 
 JVWidgetManager &JVWidgetManager::shared()
@@ -64,14 +73,59 @@ void JVWidgetManager::runInitialSetupOnMainQueue()
         this, [this] { runInitialSetup(); }, Qt::QueuedConnection);
 }
 
+QByteArray JVWidgetManager::cacheFileVersion(const QString &name)
+{
+    const std::optional<QString> path = ContainerFiles::filePath(name);
+    struct stat info = {};
+    if (!path || ::stat(QFile::encodeName(*path).constData(), &info) != 0)
+        return {};
+    // The writers replace a file by renaming a new one over it: a new inode each time.
+    return QByteArray::number(qulonglong(info.st_dev)) + ':' +
+           QByteArray::number(qulonglong(info.st_ino)) + ':' +
+           QByteArray::number(qlonglong(info.st_size)) + ':' +
+           QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
+}
+
+bool JVWidgetManager::readChanged(const QString &name,
+                                  const std::function<bool(const QByteArray &)> &decode)
+{
+    const QByteArray version = cacheFileVersion(name);
+    if (!version.isEmpty() && m_cacheVersions.value(name) == version)
+        return true;
+    m_cacheVersions.remove(name);
+    const std::optional<QByteArray> data = readCache(name);
+    if (!data)
+        return false;
+    ++m_cacheDecodeCount;
+    if (!decode(*data))
+        return false;
+    // Read before the file's version was taken: a file replaced meanwhile is read again next
+    // time, which costs a decode and loses nothing.
+    if (!version.isEmpty() && version == cacheFileVersion(name))
+        m_cacheVersions.insert(name, version);
+    return true;
+}
+
 void JVWidgetManager::runInitialSetup()
 {
-    if (m_setupRunning)
-        return;
+    // Inside the window the last setup's data serves, unless a cache file was replaced since:
+    // a reload asked for right after the files changed must see them.
+    if (m_setupRunning) {
+        const bool replaced = std::any_of(
+            kCacheNames.cbegin(), kCacheNames.cend(), [this](const QString &name) {
+                return m_cacheVersions.value(name) != cacheFileVersion(name);
+            });
+        if (!replaced)
+            return;
+    }
     m_setupRunning = true;
     ++m_setupCount;
     QTimer::singleShot(m_timing.setupWindowMs, this, [this] { m_setupRunning = false; });
 
+    // The list colours and the events come from the store's services even before the host
+    // connects to the store.
+    WidgetStore::installServices();
     JVUser::shared().registerDefaults();
     loadWidgetThemes();
     m_fileLoaded.store(false);
@@ -82,6 +136,7 @@ void JVWidgetManager::runInitialSetup()
     const QDateTime today = StoreDates::startOfDay(Clock::currentDateTime());
     JVData::shared().setToday(today);
     JVData::shared().setCurrentDate(today);
+    JVDB::shared().adoptCachedEvents(ItemArray(m_eventsArray));
     if (loaded)
         m_fileLoaded.store(true);
     emit setupFinished();
@@ -104,59 +159,59 @@ void JVWidgetManager::loadLists()
 
 void JVWidgetManager::loadCalendarCache()
 {
-    const std::optional<QByteArray> data = readCache(ContainerFiles::kCalendarCache);
-    if (!data)
-        return;
-    if (const std::optional<QHash<QString, QColor>> colors =
-            ContainerFiles::colorsFromArchive(*data))
-        JVData::shared().setDiskCachedCalendarColor(*colors);
+    readChanged(ContainerFiles::kCalendarCache, [](const QByteArray &data) {
+        const std::optional<QHash<QString, QColor>> colors =
+            ContainerFiles::colorsFromArchive(data);
+        if (colors)
+            JVData::shared().setDiskCachedCalendarColor(*colors);
+        return colors.has_value();
+    });
 }
 
 bool JVWidgetManager::loadCacheFiles()
 {
     if (!ContainerFiles::dataFolder())
         return false;
-    QList<JVItem> tasks;
-    ContainerFiles::ItemsByList byList;
-    QList<JVItem> events;
-    bool tasksRead = false;
-    bool byListRead = false;
-    bool eventsRead = false;
-    if (const std::optional<QByteArray> data = readCache(ContainerFiles::kTasksWidget)) {
-        if (std::optional<QList<JVItem>> items = ContainerFiles::itemsFromArchive(*data)) {
-            tasks = std::move(*items);
-            tasksRead = true;
-        }
+    // Each array is replaced whole when its file changed, else kept as it is.
+    const bool tasksRead =
+        readChanged(ContainerFiles::kTasksWidget, [this](const QByteArray &data) {
+            std::optional<QList<JVItem>> items = ContainerFiles::itemsFromArchive(data);
+            m_tasksArray = items ? std::move(*items) : QList<JVItem>();
+            return items.has_value();
+        });
+    if (!tasksRead)
+        m_tasksArray.clear();
+    const bool byListRead =
+        readChanged(ContainerFiles::kTasksInListWidget, [this](const QByteArray &data) {
+            std::optional<ContainerFiles::ItemsByList> map =
+                ContainerFiles::itemsByListFromArchive(data);
+            m_tasksInList = map ? std::move(*map) : ContainerFiles::ItemsByList();
+            return map.has_value();
+        });
+    if (!byListRead)
+        m_tasksInList.clear();
+    const bool completedRead =
+        readChanged(ContainerFiles::kTasksInListWidgetCompleted, [this](const QByteArray &data) {
+            std::optional<ContainerFiles::ItemsByList> map =
+                ContainerFiles::itemsByListFromArchive(data);
+            m_completedToday = map ? std::move(*map) : ContainerFiles::ItemsByList();
+            return map.has_value();
+        });
+    if (!completedRead)
+        m_completedToday.clear();
+    const bool eventsRead =
+        readChanged(ContainerFiles::kEvents, [this](const QByteArray &data) {
+            std::optional<QList<JVItem>> items = ContainerFiles::itemsFromArchive(data);
+            m_eventsArray = items ? std::move(*items) : QList<JVItem>();
+            return items.has_value();
+        });
+    if (!eventsRead)
+        m_eventsArray.clear();
+    for (List &list : m_listsArray) {
+        list.count = byListRead ? taskCount(m_tasksInList, list.identifier) : 0;
+        list.completedCount = completedRead ? taskCount(m_completedToday, list.identifier) : 0;
     }
-    if (const std::optional<QByteArray> data = readCache(ContainerFiles::kTasksInListWidget)) {
-        if (std::optional<ContainerFiles::ItemsByList> map =
-                ContainerFiles::itemsByListFromArchive(*data)) {
-            byList = std::move(*map);
-            byListRead = true;
-        }
-    }
-    std::optional<ContainerFiles::ItemsByList> completed;
-    if (const std::optional<QByteArray> data =
-            readCache(ContainerFiles::kTasksInListWidgetCompleted))
-        completed = ContainerFiles::itemsByListFromArchive(*data);
-    if (const std::optional<QByteArray> data = readCache(ContainerFiles::kEvents)) {
-        if (std::optional<QList<JVItem>> items = ContainerFiles::itemsFromArchive(*data)) {
-            events = std::move(*items);
-            eventsRead = true;
-        }
-    }
-    QList<List> lists = m_listsArray;
-    for (List &list : lists) {
-        if (byListRead)
-            list.count = taskCount(byList, list.identifier);
-        if (completed)
-            list.completedCount = taskCount(*completed, list.identifier);
-    }
-    // Swapped in whole: a reader sees this setup's arrays or the last one's.
-    m_tasksArray = std::move(tasks);
-    m_tasksInList = std::move(byList);
-    m_eventsArray = std::move(events);
-    m_listsArray = std::move(lists);
+    ContainerFiles::releaseFreeMemory();
     return tasksRead && byListRead && eventsRead;
 }
 
@@ -198,6 +253,9 @@ void JVWidgetManager::refreshData(std::function<void()> completion)
     ++m_refreshGeneration;
     WidgetStore::start();
     connectStore();
+    // A fetch already running began before what this refresh is to bring (a write just made):
+    // its end is not this cycle's; the store fetches again after it.
+    m_staleFetches = JVDB::shared().isRunning() ? 1 : 0;
     JVDB::shared().refreshData();
 }
 
@@ -205,6 +263,10 @@ void JVWidgetManager::fetchFinished()
 {
     if (!m_refreshRunning || JVDB::shared().isRunning())
         return;
+    if (m_staleFetches > 0) {
+        --m_staleFetches;
+        return;
+    }
     m_refreshRunning = false;
     // Only the widgets' own files: the lists and the application's caches stay the
     // application's. Without any "events" (the application never ran) the fetched ones are
@@ -242,11 +304,15 @@ void JVWidgetManager::reset()
     m_themesLoaded = false;
     m_setupRunning = false;
     m_setupCount = 0;
+    m_cacheDecodeCount = 0;
+    m_cacheVersions.clear();
+    m_completedToday.clear();
     m_fileLoaded.store(false);
     m_refreshCompletion = {};
     m_refreshRequestCount.store(0);
     m_refreshFinished.store(false);
     m_refreshRunning = false;
+    m_staleFetches = 0;
     m_widgetCompleted.clear();
     m_timing = Timing();
 }

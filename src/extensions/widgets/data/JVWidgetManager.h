@@ -7,6 +7,7 @@
 #include "model/JVItem.h"
 #include "model/List.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -16,9 +17,11 @@
 
 namespace jv {
 
-// The widget host's one data holder. A setup (at most one in a 0.5 s window) reloads the
-// shared settings, the widget themes, the lists, the calendar colours and the item caches the
-// application leaves in the container folder "data"; `fileLoaded` says the caches are in.
+// The widget host's one data holder. A setup (at most one in a 0.5 s window while no cache
+// file was replaced) reloads the shared settings, the widget themes, the lists, the calendar
+// colours and the item caches the application leaves in the container folder "data";
+// `fileLoaded` says the caches are in. A cache file that is still the one the last setup read
+// (same file, size and time) is not decoded again: every widget reads the one copy held here.
 // A refresh cycle has the process's item store fetch from the calendar store, write the cache
 // files again and, 1 s later, raises `refreshFinished`, which the two intents wait for.
 //
@@ -47,8 +50,9 @@ public:
     const QList<WidgetTheme> &widgetThemes() const { return m_widgetThemes; }
     bool setupRunning() const { return m_setupRunning; }
     bool fileLoaded() const { return m_fileLoaded.load(); }
-    // How many setups ran in this process.
+    // How many setups ran in this process, and how many cache files they decoded.
     int setupCount() const { return m_setupCount; }
+    int cacheDecodeCount() const { return m_cacheDecodeCount; }
 
     // Queues a setup on the main thread; any thread.
     void runInitialSetupOnMainQueue();
@@ -88,21 +92,31 @@ private:
     void loadCalendarCache();
     bool loadCacheFiles();
     void connectStore();
+    // What identifies the version of each cache file on disk (device, inode, size, time).
+    static QByteArray cacheFileVersion(const QString &name);
+    // The content of a cache file read again only when its version changed; `decode` is run
+    // on a changed file's content and says whether it could be read.
+    bool readChanged(const QString &name, const std::function<bool(const QByteArray &)> &decode);
 
     Timing m_timing;
     QList<JVItem> m_tasksArray;
     ContainerFiles::ItemsByList m_tasksInList;
     QList<JVItem> m_eventsArray;
+    ContainerFiles::ItemsByList m_completedToday;
     QList<List> m_listsArray;
     QList<WidgetTheme> m_widgetThemes;
     bool m_themesLoaded = false;
     bool m_setupRunning = false;
     int m_setupCount = 0;
+    int m_cacheDecodeCount = 0;
+    // The version each cache file had when it was decoded successfully.
+    QHash<QString, QByteArray> m_cacheVersions;
     std::atomic<bool> m_fileLoaded{false};
     std::function<void()> m_refreshCompletion;
     std::atomic<int> m_refreshRequestCount{0};
     std::atomic<bool> m_refreshFinished{false};
     bool m_refreshRunning = false;
+    int m_staleFetches = 0;
     bool m_storeConnected = false;
     int m_refreshGeneration = 0;
     QStringList m_widgetCompleted;

@@ -86,15 +86,28 @@ void completeItem(const QString &identifier, const Timing &timing,
         done(CompleteOutcome::noIdentifier);
         return;
     }
+    // The tap is decided on the task as the store holds it now: a fetch that starts after the
+    // tap (another program may have changed the task since the last one).
+    const bool started = WidgetStore::started();
     WidgetStore::start();
+    const int fetchWanted = WidgetStore::fetchCount() + (JVDB::shared().isRunning() ? 2 : 1);
+    if (started)
+        JVDB::shared().refreshData();
     JVWidgetManager &manager = JVWidgetManager::shared();
     auto *timer = new QTimer(&manager);
     auto waited = std::make_shared<QElapsedTimer>();
     waited->start();
     timer->setInterval(timing.storePollMs);
     const auto act = [identifier, timing, done, &manager] {
-        const bool ownCompletion = manager.widgetCompletedItems().contains(identifier);
-        const std::optional<JVItem> task = storeTask(identifier, ownCompletion);
+        std::optional<JVItem> task = storeTask(identifier, true);
+        // Only a task the store holds completed can have its completion taken back, and only
+        // when this process made it; an open one is completed, whoever opened it again.
+        const bool ownCompletion =
+            task && task->isCompleted && manager.widgetCompletedItems().contains(identifier);
+        if (task && !task->isCompleted)
+            manager.widgetCompletedItems().removeAll(identifier);
+        if (task && task->isCompleted && !ownCompletion)
+            task.reset();
         if (!task) {
             qCWarning(lcWidgetData, "no open task %s in the calendar store (%lld tasks)",
                       qPrintable(identifier), qlonglong(JVDB::shared().tasksArray().size()));
@@ -135,8 +148,9 @@ void completeItem(const QString &identifier, const Timing &timing,
                 });
         });
     };
-    QObject::connect(timer, &QTimer::timeout, &manager, [timer, waited, timing, act, done] {
-        if (storeDelivered()) {
+    QObject::connect(timer, &QTimer::timeout, &manager,
+                     [timer, waited, timing, act, done, fetchWanted] {
+        if (storeDelivered() && WidgetStore::fetchCount() >= fetchWanted) {
             timer->stop();
             timer->deleteLater();
             act();

@@ -2,6 +2,7 @@
 
 #include "extensions/widgets/data/WidgetStore.h"
 
+#include "compute/ComputeServices.h"
 #include "integration/CompositionRoot.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
@@ -13,19 +14,30 @@ namespace jv::WidgetStore {
 namespace {
 bool g_started = false;
 bool g_fetched = false;
+int g_fetchCount = 0;
 } // namespace
+
+void installServices()
+{
+    // Installed once; a process state reset (tests) asks for them again.
+    if (dynamic_cast<StoreComputeServices *>(&ComputeServices::shared()))
+        return;
+    integration::installWidgetServices();
+}
 
 void start()
 {
     if (g_started)
         return;
     g_started = true;
-    integration::installWidgetServices();
+    installServices();
     JVUser::shared().registerDefaults();
     QObject::connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, &JVDB::shared(),
                      [](bool running) {
-                         if (!running)
+                         if (!running) {
                              g_fetched = true;
+                             ++g_fetchCount;
+                         }
                      });
     JVData::shared().setup();
     // The first fetch once the store has answered the access request.
@@ -36,6 +48,11 @@ void start()
 bool fetched()
 {
     return g_fetched;
+}
+
+int fetchCount()
+{
+    return g_fetchCount;
 }
 
 bool started()
