@@ -2,9 +2,11 @@
 
 #include "AboutWindow.h"
 
+#include "AppDelegate.h"
 #include "BundledDocument.h"
 #include "FrameAutosave.h"
 #include "LinkOpener.h"
+#include "ProjectPages.h"
 #include "TextSheet.h"
 #include "VersionText.h"
 
@@ -20,9 +22,6 @@ namespace jv {
 
 namespace {
 
-// The addresses of the product's pages; configuration, not code.
-const QString kHelpPage = QStringLiteral("https://jorvane.example/help");
-const QString kWebPage = QStringLiteral("https://jorvane.example");
 const QString kLicencePage = QStringLiteral("https://www.gnu.org/licenses/gpl-3.0.html");
 
 void openLink(const QString &link)
@@ -81,8 +80,15 @@ AboutWindow::AboutWindow(QWidget *parent)
     auto *acknowledgements = new QPushButton(tr("Acknowledgements"), this);
     auto *web = new QPushButton(tr("Website"), this);
     acknowledgements->setObjectName(QStringLiteral("acknowledgementsButton"));
-    connect(help, &QPushButton::clicked, this, [] { openLink(kHelpPage); });
-    connect(web, &QPushButton::clicked, this, [] { openLink(kWebPage); });
+    help->setObjectName(QStringLiteral("helpButton"));
+    web->setObjectName(QStringLiteral("websiteButton"));
+    // Help is the help bundled with the program; the website only when the build names one.
+    connect(help, &QPushButton::clicked, this, [] {
+        if (AppDelegate *app = AppDelegate::instance())
+            app->openHelpWindow();
+    });
+    web->setVisible(!ProjectPages::website().isEmpty());
+    connect(web, &QPushButton::clicked, this, [] { openLink(ProjectPages::website()); });
     connect(acknowledgements, &QPushButton::clicked, this, &AboutWindow::acknowledgementsAction);
 
     auto *buttons = new QGridLayout;

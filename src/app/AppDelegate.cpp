@@ -20,7 +20,9 @@
 #include "LuAnalytics.h"
 #include "NewTaskEntry.h"
 #include "OpenRequests.h"
+#include "ProjectPages.h"
 #include "ServicesProvider.h"
+#include "DebugTrace.h"
 #include "SessionWatcher.h"
 #include "ShownWindowLog.h"
 #include "SettingsMigration.h"
@@ -51,6 +53,7 @@
 #include "window/MainWindow.h"
 #include "window/SidebarPane.h"
 #include "window/SplitView.h"
+#include "window/TaskTemplateRunner.h"
 #include "window/WindowNotifications.h"
 
 #include <QApplication>
@@ -95,12 +98,6 @@ bool showsInTheMainWindow(const QString &text)
 
 AppDelegate *g_instance = nullptr;
 
-// The addresses of the product's pages; configuration, not code.
-const QString kSupportPage = QStringLiteral("https://jorvane.example/support");
-const QString kForumPage = QStringLiteral("https://jorvane.example/forum");
-const QString kVideoPage = QStringLiteral("https://jorvane.example/videos");
-const QString kSupportAddress = QStringLiteral("support@jorvane.example");
-
 const QString kProductName = QStringLiteral("Jorvane");
 
 void launchStep(const char *step)
@@ -142,6 +139,7 @@ void AppDelegate::willFinishLaunching(SingleInstance *instance)
 void AppDelegate::finishLaunching()
 {
     integration::installServices();
+    DebugTrace::installOnce();
     // The preferences' sheets the list editors open, and what the panes ask of the program.
     ApplicationPrefServices::installOnce();
     installApplicationServices();
@@ -271,6 +269,8 @@ void AppDelegate::handleOpenRequest(const QStringList &arguments)
 
 void AppDelegate::terminate()
 {
+    // A template's tasks still waiting for their turn are saved now.
+    TaskTemplateRunner::finishAll();
     if (m_terminating) {
         qCInfo(lcApp, "quitting at once");
         JVAction::shared().commitQueuedEdits();
@@ -300,6 +300,7 @@ void AppDelegate::commitSessionData()
 {
     qCInfo(lcApp, "session ends: writing the queued edits");
     NotificationCenter::defaultCenter().post(QString(WindowNotifications::BeforeAction));
+    TaskTemplateRunner::finishAll();
     JVAction::shared().commitQueuedEdits();
 }
 
@@ -311,6 +312,7 @@ void AppDelegate::prepareForTermination()
     }
     // Whatever reached the queue since the writes were finished (or when the program ends
     // another way) is written now; this needs no event loop.
+    TaskTemplateRunner::finishAll();
     JVAction::shared().commitQueuedEdits();
     // The notifier shows the notices while the program does not run: a rebuild still owed
     // (for the edits just written) is made before the end.
@@ -528,19 +530,31 @@ void AppDelegate::openRefreshFromMenu()
     JVDB::shared().refreshData();
 }
 
+namespace {
+
+// A page the build has; the items of the pages it lacks are hidden.
+void openProjectPage(const QString &address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    if (!address.isEmpty() && url.isValid())
+        LinkOpener::open(url);
+}
+
+} // namespace
+
 void AppDelegate::showHelp()
 {
-    LinkOpener::open(QUrl(kSupportPage));
+    openProjectPage(ProjectPages::support());
 }
 
 void AppDelegate::openForum()
 {
-    LinkOpener::open(QUrl(kForumPage));
+    openProjectPage(ProjectPages::forum());
 }
 
 void AppDelegate::openYouTube()
 {
-    LinkOpener::open(QUrl(kVideoPage));
+    openProjectPage(ProjectPages::videos());
 }
 
 QString AppDelegate::userGuidePath()
@@ -570,9 +584,11 @@ void AppDelegate::sendFeedback()
     const QString version =
         feedbackVersionText(Defaults::standard().integerForKey(AppKeys::CurrentVersion),
                             QCoreApplication::applicationVersion());
+    if (ProjectPages::supportAddress().isEmpty())
+        return;
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
-    mail.setPath(kSupportAddress);
+    mail.setPath(ProjectPages::supportAddress());
     mail.setQuery(QStringLiteral("subject=Feedback%20from%20Jorvane%203%20for%20Linux%20") +
                   QString::fromLatin1(QUrl::toPercentEncoding(version)));
     if (mail.isValid())

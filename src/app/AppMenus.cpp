@@ -3,6 +3,7 @@
 #include "AppMenus.h"
 
 #include "AppDelegate.h"
+#include "ProjectPages.h"
 #include "AppLog.h"
 #include "AppMenuRules.h"
 #include "PreferencesWindowServices.h"
@@ -229,11 +230,17 @@ void AppMenus::addHelpMenu(QMenuBar *bar)
     add(tr("Intro"), "introWindowAction", &AppDelegate::openIntroWindowFromMenu);
     add(tr("What's New"), "whatsNewWindowAction", &AppDelegate::openUpdateWindow);
     m_help->addSeparator();
-    add(tr("Jorvane Support"), "supportPageAction", &AppDelegate::showHelp);
-    add(tr("Forum"), "forumPageAction", &AppDelegate::openForum);
-    add(tr("Videos"), "videoPageAction", &AppDelegate::openYouTube);
+    // The project's pages exist only when the build was given their addresses; without one
+    // its item is hidden.
+    add(tr("Jorvane Support"), "supportPageAction", &AppDelegate::showHelp)
+        ->setVisible(!ProjectPages::support().isEmpty());
+    add(tr("Forum"), "forumPageAction", &AppDelegate::openForum)
+        ->setVisible(!ProjectPages::forum().isEmpty());
+    add(tr("Videos"), "videoPageAction", &AppDelegate::openYouTube)
+        ->setVisible(!ProjectPages::videos().isEmpty());
     QAction *guide = add(tr("User Guide"), "userGuideAction", &AppDelegate::openUserGuide);
-    add(tr("Send Feedback..."), "sendFeedbackAction", &AppDelegate::sendFeedback);
+    add(tr("Send Feedback..."), "sendFeedbackAction", &AppDelegate::sendFeedback)
+        ->setVisible(!ProjectPages::supportAddress().isEmpty());
     m_help->addSeparator();
     QAction *about = add(tr("About Jorvane"), "aboutWindowAction", &AppDelegate::openAboutWindow);
     about->setMenuRole(QAction::AboutRole);
@@ -341,8 +348,9 @@ void AppMenus::buildTemplatesMenu()
                 now.at(index).toMap().value(QStringLiteral("title")).toString() != title)
                 return;
             const JVData &data = JVData::shared();
+            // The minutes of a template task count from the moment of adding.
             TaskTemplateRunner::start(index, data.today().value_or(QDateTime()),
-                                      data.currentList());
+                                      data.currentList(), true);
         });
     }
     applyGeneralRule(m_templates);

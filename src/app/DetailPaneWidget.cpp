@@ -53,8 +53,14 @@ void DetailPaneWidget::runQuickAction(const QVariantMap &quickAction)
         QuickActionRuns::tasksOnly(JVData::shared().viewState().currentSelectedItems);
     const std::optional<JVItem> &shown = currentItem();
     QPointer<DetailPaneWidget> self(this);
+    // A quick action marked "deselect" empties the selection after its run.
+    const bool deselect = quickAction.value(QStringLiteral("deselect")).typeId() ==
+                              QMetaType::Bool &&
+                          quickAction.value(QStringLiteral("deselect")).toBool();
     QuickActionRuns::runQuickAction(quickAction, targets, this, shown ? &*shown : nullptr,
-                                    [self](bool ran) {
+                                    [self, deselect](bool ran) {
+                                        if (ran && deselect)
+                                            JVData::shared().setCurrentSelectedItems({});
                                         if (ran)
                                             QuickActionRuns::postAfterMenuRun();
                                         QTimer::singleShot(200, self, [self] {

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace jv {
 
 FrameAutosave::FrameAutosave(QWidget *window, const QString &name)
@@ -24,6 +26,29 @@ void FrameAutosave::installCentred(QWidget *window, const QString &name)
         window->setGeometry(frame);
     }
     install(window, name);
+    keepOnScreen(window);
+}
+
+void FrameAutosave::keepOnScreen(QWidget *window)
+{
+    // A frame saved on a larger screen, or on one no longer there, would leave the window's
+    // buttons out of reach: it is made to fit the screen it lies on (else the primary one)
+    // and moved inside it.
+    const QRect frame = window->geometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    if (available.contains(frame))
+        return;
+    QRect fitted(frame.topLeft(), frame.size().boundedTo(available.size()));
+    fitted.moveLeft(
+        std::clamp(fitted.left(), available.left(), available.right() - fitted.width() + 1));
+    fitted.moveTop(
+        std::clamp(fitted.top(), available.top(), available.bottom() - fitted.height() + 1));
+    window->setGeometry(fitted);
 }
 
 void FrameAutosave::install(QWidget *window, const QString &name)

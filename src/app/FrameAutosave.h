@@ -18,8 +18,10 @@ class FrameAutosave : public QObject
 public:
     static void install(QWidget *window, const QString &name);
     // The same for a page window: centred on the primary screen the first time, afterwards
-    // where the user left it.
+    // where the user left it, kept whole on a screen (`keepOnScreen`).
     static void installCentred(QWidget *window, const QString &name);
+    // Shrinks the window to its screen's free area and moves it inside, when it is not there.
+    static void keepOnScreen(QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -3,6 +3,7 @@
 #include "LinkOpener.h"
 
 #include "AppLog.h"
+#include "OpenRequests.h"
 #include "QuietQuestion.h"
 #include "model/ItemLinks.h"
 
@@ -43,6 +44,32 @@ std::optional<QString> filePath(const QUrl &url)
 }
 
 } // namespace
+
+bool LinkOpener::isOwnLink(const QUrl &url)
+{
+    return url.isValid() &&
+           url.scheme().compare(QLatin1String("jorvane3"), Qt::CaseInsensitive) == 0;
+}
+
+std::function<void(const QUrl &)> &LinkOpener::ownLinks()
+{
+    static std::function<void(const QUrl &)> open = [](const QUrl &url) {
+        OpenRequests::shared().handleURL(url.toString(QUrl::FullyEncoded));
+    };
+    return open;
+}
+
+bool LinkOpener::handOn(const QUrl &target)
+{
+    // The desktop may know no handler for the program's own scheme (or hand it to another
+    // copy of the program): its links are opened here, in this process.
+    if (isOwnLink(target)) {
+        qCDebug(lcApp, "own link opened in process: %s", qPrintable(target.toDisplayString()));
+        ownLinks()(target);
+        return true;
+    }
+    return desktop()(target);
+}
 
 std::function<bool(const QUrl &)> &LinkOpener::desktop()
 {
@@ -96,7 +123,7 @@ bool LinkOpener::open(const QUrl &url)
         qCInfo(lcApp, "not opening %s", qPrintable(url.toDisplayString()));
         return false;
     }
-    return desktop()(planned.target);
+    return handOn(planned.target);
 }
 
 bool LinkOpener::openLocalDocument(const QString &path)
@@ -128,7 +155,7 @@ QMessageBox *LinkOpener::question(QWidget *window, const Plan &plan, const QUrl 
         const QUrl target = plan.target;
         QObject::connect(ask, &QMessageBox::finished, ask, [ask, open, target](int) {
             if (ask->clickedButton() == open)
-                desktop()(target);
+                handOn(target);
         });
     }
     ask->setDefaultButton(cancel);
@@ -140,7 +167,7 @@ void LinkOpener::openItemLink(QWidget *window, const ItemLink &link)
 {
     const Plan planned = plan(link.url, !link.needsConfirmation);
     if (!planned.ask) {
-        desktop()(planned.target);
+        handOn(planned.target);
         return;
     }
     QString text;
@@ -164,7 +191,7 @@ QMessageBox *LinkOpener::openReply(QWidget *window, const QUrl &url, bool carrie
     if (carriesTitle)
         planned.ask = true;
     if (!planned.ask) {
-        desktop()(planned.target);
+        handOn(planned.target);
         return nullptr;
     }
     if (url.scheme().isEmpty() && !planned.showsFolder) {

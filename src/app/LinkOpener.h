@@ -56,8 +56,14 @@ public:
 
     // How an address reaches the desktop (tests replace it); QDesktopServices by default.
     static std::function<bool(const QUrl &)> &desktop();
+    // The program's own links ("jorvane3") never go to the desktop: they are opened in this
+    // process, by the URL handler (tests replace it), whatever asked for them.
+    static bool isOwnLink(const QUrl &url);
+    static std::function<void(const QUrl &)> &ownLinks();
 
 private:
+    // The own links to `ownLinks()`, everything else to `desktop()`.
+    static bool handOn(const QUrl &target);
     static QMessageBox *question(QWidget *window, const Plan &plan, const QUrl &url,
                                  const QString &text);
 };

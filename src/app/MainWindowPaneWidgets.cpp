@@ -176,12 +176,19 @@ TaskListPaneWidget::TaskListPaneWidget(JVData &viewState, QWidget *parent)
     setTheme(taskListThemeFromAppearance());
     tableView()->viewport()->installEventFilter(this);
     // For the end-to-end tests and bug reports (debug level of "jv.app"): the tasks the list
-    // selected, so keys are typed only once the chosen task is the selection.
-    connect(tableView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [] {
+    // selected, so keys are typed only once the chosen task is the selection, and where on the
+    // screen its first row is, so that a test can point at it.
+    connect(tableView()->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!lcApp().isDebugEnabled())
+            return;
         QStringList identifiers;
         for (const JVItem &item : JVData::shared().viewState().currentSelectedItems)
             identifiers << item.identifier;
-        qCDebug(lcApp, "list selects %s", qPrintable(identifiers.join(QLatin1Char(' '))));
+        const QAbstractItemView *table = tableView();
+        const QRect row = table->visualRect(table->selectionModel()->selectedRows().value(0));
+        const QPoint centre = table->viewport()->mapToGlobal(row.center());
+        qCDebug(lcApp, "list selects %s (row at %d,%d)",
+                qPrintable(identifiers.join(QLatin1Char(' '))), centre.x(), centre.y());
     });
     connect(this, &TaskViewController::openNewTaskWindowRequested, this,
             [] { MainWindowServices::shared().openNewTaskWindow(); });

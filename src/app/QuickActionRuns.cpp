@@ -6,6 +6,7 @@
 #include "LinkOpener.h"
 #include "OpenRequests.h"
 #include "actions/JVQuickAction.h"
+#include "actions/LatestTask.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/ItemLinks.h"
@@ -52,6 +53,28 @@ QWidget *windowOr(QWidget *window)
     return QApplication::activeWindow();
 }
 
+// The question may have stayed open while another program changed or deleted a target: each
+// task is taken anew from the store by its identifier, so the steps start from what is there
+// now; a task gone meanwhile is left out and the user told.
+void runOnLatestTasks(const QVariantMap &prepared, const QList<JVItem> &targets,
+                      const QString &answer)
+{
+    QStringList refused;
+    for (const JVItem &target : targets) {
+        std::optional<JVItem> latest = LatestTask::of(target);
+        if (!latest) {
+            qWarning("A quick action left out \"%s\": another program deleted the task.",
+                     qPrintable(target.title));
+            refused << LatestTask::deletedMessage(target.title);
+            continue;
+        }
+        JVQuickAction::runActions(prepared, std::make_shared<JVItem>(std::move(*latest)), answer,
+                                  currentContext());
+    }
+    if (!refused.isEmpty())
+        QuickActionServices::shared().tellUser(refused.join(QLatin1Char('\n')));
+}
+
 } // namespace
 
 void runQuickAction(const QVariantMap &stored, const QList<JVItem> &targets, QWidget *window,
@@ -67,12 +90,9 @@ void runQuickAction(const QVariantMap &stored, const QList<JVItem> &targets, QWi
                                        after(false);
                                    return;
                                }
-                               const QVariantMap prepared =
-                                   JVQuickAction::applyPromptSelection(expanded, outcome.selection);
-                               for (const JVItem &target : targets)
-                                   JVQuickAction::runActions(prepared,
-                                                             std::make_shared<JVItem>(target),
-                                                             outcome.answer, currentContext());
+                               runOnLatestTasks(
+                                   JVQuickAction::applyPromptSelection(expanded, outcome.selection),
+                                   targets, outcome.answer);
                                if (after)
                                    after(true);
                            });
@@ -107,7 +127,7 @@ void AppQuickActionServices::openLink(const QUrl &url)
     if (const AppDelegate *app = AppDelegate::instance())
         window = app->mainWindow();
     // The program's own links go to its URL handler, which confirms imports itself.
-    if (url.scheme().compare(QLatin1String("jorvane3"), Qt::CaseInsensitive) == 0) {
+    if (LinkOpener::isOwnLink(url)) {
         OpenRequests::shared().handleURL(url.toString(QUrl::FullyEncoded));
         return;
     }

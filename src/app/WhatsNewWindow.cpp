@@ -5,6 +5,7 @@
 #include "BundledDocument.h"
 #include "FrameAutosave.h"
 #include "LinkOpener.h"
+#include "ProjectPages.h"
 #include "VersionText.h"
 
 #include <QHBoxLayout>
@@ -17,9 +18,6 @@
 namespace jv {
 
 namespace {
-
-// Where users leave a review; configuration, not code.
-const QString kReviewPage = QStringLiteral("https://jorvane.example/review");
 
 } // namespace
 
@@ -51,9 +49,12 @@ WhatsNewWindow::WhatsNewWindow(QWidget *parent)
     m_textView->setOpenLinks(false);
     connect(m_textView, &QTextBrowser::anchorClicked, this,
             [](const QUrl &url) { LinkOpener::open(url); });
+    // Where users leave a review, when the build names such a page; else no button.
+    m_reviewButton->setObjectName(QStringLiteral("reviewButton"));
+    m_reviewButton->setVisible(!ProjectPages::review().isEmpty());
     connect(m_reviewButton, &QPushButton::clicked, this, [] {
-        const QUrl url(kReviewPage, QUrl::StrictMode);
-        if (url.isValid())
+        const QUrl url(ProjectPages::review(), QUrl::StrictMode);
+        if (!ProjectPages::review().isEmpty() && url.isValid())
             LinkOpener::open(url);
     });
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);

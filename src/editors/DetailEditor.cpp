@@ -6,6 +6,7 @@
 
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
+#include "actions/LatestTask.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/DatePickerPanel.h"
 #include "editors/DetailLayout.h"
@@ -1143,22 +1144,7 @@ void DetailEditor::saveNotesFor(JVItem &item, const QString &text)
 
 std::optional<JVItem> DetailEditor::newestForWrite(const JVItem &shown) const
 {
-    if (!shown.isTask || shown.identifier.isEmpty())
-        return shown;
-    for (const JVItem &task : JVDB::shared().tasksArray()) {
-        if (task.identifier == shown.identifier && !task.isFutureRecurring)
-            return JVAction::shared().overlayActionItems({task}).constFirst();
-    }
-    // Not published: one the next fetch brings, or a new task still being added; gone when
-    // neither the store nor the queue knows it.
-    const calstore::CalendarStore *store = EKBridge::shared().eventStore();
-    if (!store || store->reminderWithIdentifier(shown.identifier))
-        return shown;
-    for (const ActionItemPtr &snapshot : JVAction::shared().actionItems()) {
-        if (snapshot->itemIdentifier == shown.identifier && snapshot->isAdding.value_or(false))
-            return shown;
-    }
-    return std::nullopt;
+    return LatestTask::of(shown);
 }
 
 bool DetailEditor::rebaseForWrite()
@@ -1176,8 +1162,7 @@ bool DetailEditor::rebaseForWrite()
 
 void DetailEditor::refuseEditOfDeletedTask(const JVItem &item)
 {
-    m_droppedEdit = tr("\"%1\" was deleted in another program. Your change to it was not saved.")
-                        .arg(item.title);
+    m_droppedEdit = LatestTask::deletedMessage(item.title);
     qWarning("An edit of \"%s\" was not saved: another program deleted the task.",
              qPrintable(item.title));
     NotificationCenter::defaultCenter().post(

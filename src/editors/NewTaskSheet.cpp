@@ -243,6 +243,12 @@ void NewTaskSheet::buildControls()
         if (identifier.isEmpty() || !m_currentItem)
             return;
         const QString title = action->text();
+        // The quick action works on the task as composed so far: what was typed into the
+        // title, the notes and the subtasks is the task's before its steps change it.
+        m_currentItem->title = m_title->text().left(URLOpenAddPrefill::kMaxTitle);
+        storeNotes();
+        if (m_currentItem->subtasks != m_subtasks)
+            edits().changeSubtasks(*m_currentItem, m_subtasks);
         QPointer<NewTaskSheet> self(this);
         NewTaskQuickActions::shared().run(identifier, m_currentItem, window(), [self, title] {
             if (!self || !self->m_currentItem)

@@ -156,6 +156,9 @@ public:
     const CalendarMaps &calendarMaps() const { return m_calendars; }
     const PublishedItems &published() const { return m_published; }
     const ItemArray &tasksArray() const { return m_published.tasksArray; }
+    // Whether a fetch of the store was published since the launch: before it the published
+    // arrays are empty, or those kept from the last run, whatever the store holds now.
+    bool hasPublishedTasks() const { return m_hasPublishedTasks; }
     const ItemArray &eventsArray() const { return m_published.eventsArray; }
     // The events of the container file "events" as the published ones: the widget host's
     // computations see them before (and between) its own fetches.
@@ -451,6 +454,7 @@ private:
     void takeLoadedFiles(const LoadedFiles &loaded);
 
     void postTasksPublished();
+    bool m_hasPublishedTasks = false;
     void postSyncIndicator(bool running);
     void prepareWidgetFiles();
     struct WidgetTasks

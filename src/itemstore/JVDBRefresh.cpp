@@ -990,6 +990,7 @@ void JVDB::publishItems(const ItemArray &tasks, const ItemArray &events)
     scheduleContainerFileWrite();
     setTasksArray(tasks);
     BackgroundRelease::replace(m_published.eventsArray, events);
+    m_hasPublishedTasks = true;
     postTasksPublished();
     JVData &data = JVData::shared();
     data.setBlockListScrollingOnMac(true);
@@ -1008,6 +1009,7 @@ void JVDB::publishChangedItems(const Comparison &comparison)
         setTasksArray(comparison.tasks);
     if (comparison.eventsChanged)
         BackgroundRelease::replace(m_published.eventsArray, comparison.events);
+    m_hasPublishedTasks = true;
     postTasksPublished();
     postListsRefreshed();
     finishRefresh(false);

@@ -35,6 +35,7 @@
 #include "window/SymbolIcons.h"
 #include "actions/TaskCheckAnimation.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QGraphicsOpacityEffect>
@@ -42,6 +43,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QThread>
@@ -142,15 +144,54 @@ int TodayListView::dropRowAt(const QPoint &point) const
     return point.y() < rect.center().y() ? index.row() : index.row() + 1;
 }
 
+void TodayListView::mousePressEvent(QMouseEvent *event)
+{
+    // The rows are never selected, and the item view starts a drag only of selected rows: the
+    // card under the press is remembered, and a move of the drag distance with the button
+    // held drags it.
+    m_pressPoint = event->position().toPoint();
+    const QModelIndex pressed = indexAt(m_pressPoint);
+    m_pressedRow = event->button() == Qt::LeftButton && pressed.isValid() &&
+                           m_page.canDragRow(pressed.row())
+                       ? pressed.row()
+                       : -1;
+    QListView::mousePressEvent(event);
+}
+
+void TodayListView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressedRow >= 0 && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - m_pressPoint).manhattanLength() >=
+            QApplication::startDragDistance()) {
+        const int row = m_pressedRow;
+        m_pressedRow = -1;
+        dragRow(row);
+        return;
+    }
+    QListView::mouseMoveEvent(event);
+}
+
+void TodayListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_pressedRow = -1;
+    QListView::mouseReleaseEvent(event);
+}
+
 void TodayListView::startDrag(Qt::DropActions)
 {
     const QModelIndex index = currentIndex().isValid() ? currentIndex() : QModelIndex();
     const QPoint cursor = viewport()->mapFromGlobal(QCursor::pos());
     const QModelIndex pressed = indexAt(cursor).isValid() ? indexAt(cursor) : index;
-    if (!pressed.isValid() || !m_page.canDragRow(pressed.row()))
+    if (pressed.isValid())
+        dragRow(pressed.row());
+}
+
+void TodayListView::dragRow(int row)
+{
+    if (!m_page.canDragRow(row))
         return;
     auto *mime = new QMimeData;
-    mime->setData(TodayPageModel::kDragType, QByteArray::number(pressed.row() - 1));
+    mime->setData(TodayPageModel::kDragType, QByteArray::number(row - 1));
     auto *drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);
@@ -210,11 +251,14 @@ TodayPage::TodayPage(QWidget *parent)
     JVAction::shared().clearTempIdentifiersStorage();
     setHeaderText({}, {});
     applyAppearance(m_theme.dark);
-    loadItemGroups();
-    buildAvailableStates();
-    if (currentViewState() == TodayStage::Preparing)
-        setCurrentViewState(TodayStage::Start);
-    showCurrentStage();
+    // Opened at launch (a link, a start-of-day notice), the page would build its groups from
+    // the store before its first fetch, that is from nothing: it shows its loading state and
+    // builds them when the fetch is published.
+    m_waitingForFirstFetch = !JVDB::shared().hasPublishedTasks();
+    if (m_waitingForFirstFetch)
+        showLoading();
+    else
+        startFromStore();
 
     connect(&JVDB::shared(), &JVDB::tasksPublished, this, &TodayPage::refreshFromFetch);
     m_observer = NotificationCenter::defaultCenter().addObserver(
@@ -1439,8 +1483,40 @@ void TodayPage::notesEditorDidClose(const QString &text, bool changed)
 
 // --- fetches and a new day
 
+void TodayPage::startFromStore()
+{
+    loadItemGroups();
+    buildAvailableStates();
+    if (currentViewState() == TodayStage::Preparing)
+        setCurrentViewState(TodayStage::Start);
+    showCurrentStage();
+}
+
+void TodayPage::showLoading()
+{
+    m_greeting->hide();
+    m_list->hide();
+    m_bottom->hide();
+    m_settingsButton->hide();
+    m_loading->show();
+}
+
 void TodayPage::refreshFromFetch()
 {
+    if (m_waitingForFirstFetch) {
+        // What was kept from the last run is no fetch: the page waits on.
+        if (!JVDB::shared().hasPublishedTasks())
+            return;
+        // The first fetch: every stage starts from the groups of the store as it is.
+        m_waitingForFirstFetch = false;
+        startFromStore();
+        if (currentViewState() == TodayStage::Day) {
+            buildTodayTopLabel();
+            buildDayItems();
+            reloadRows();
+        }
+        return;
+    }
     if (currentViewState() != TodayStage::Day)
         return;
     m_isOnProcessSession = false;

@@ -40,6 +40,9 @@ public:
     bool acceptsDrop(const QObject *source, const QMimeData *mime, const QPoint &point) const;
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
@@ -50,7 +53,12 @@ private:
     {
         return acceptsDrop(event->source(), event->mimeData(), event->position().toPoint());
     }
+    // Drags the card of `row` (nothing for a row that is no card of the day).
+    void dragRow(int row);
+
     TodayPage &m_page;
+    QPoint m_pressPoint;
+    int m_pressedRow = -1;
 };
 
 // The Today page: a guided walk through the day kept in today's day data. It greets, offers
@@ -171,6 +179,10 @@ private:
     void finishSetupWhenReady();
     bool resolveAddedThroughTodayPage();
     void refreshFromFetch();
+    // The groups and the stage from the store as it is now.
+    void startFromStore();
+    // The loading state, while the store's first fetch is not in.
+    void showLoading();
     void refreshFromFetchAction();
     void currentTodayDataChanged();
     void buildDayItems();
@@ -203,6 +215,7 @@ private:
     int m_editingNotesIndex = 0;
     bool m_isOnProcessSession = false;
     bool m_isRunningDelayRefresh = false;
+    bool m_waitingForFirstFetch = false;
     bool m_finalizeProcessNotes = false;
     bool m_finalizeProcessTasks = false;
     QRandomGenerator m_random;

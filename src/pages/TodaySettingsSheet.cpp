@@ -377,6 +377,23 @@ void TodaySettingsSheet::setTemplates(const QStringList &titles)
 
 void TodaySettingsSheet::closeSheet()
 {
+    finishClosing();
+    accept();
+}
+
+void TodaySettingsSheet::reject()
+{
+    // Escape and the window's close button close the sheet as Close does: what changed is
+    // uploaded and the page reloads.
+    finishClosing();
+    QDialog::reject();
+}
+
+void TodaySettingsSheet::finishClosing()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
     const bool autoSync = user().boolValue(SettingsKey::v3AutoSync);
     if (m_changed && autoSync)
         SyncServices::shared().uploadOthers();
@@ -386,7 +403,6 @@ void TodaySettingsSheet::closeSheet()
     }
     if (m_changed || m_changedList)
         emit closedWithChanges();
-    accept();
 }
 
 } // namespace jv

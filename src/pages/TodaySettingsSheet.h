@@ -21,8 +21,8 @@ class MacSelectTemplateViewController;
 // The Today page's settings, a sheet over the page: the name it greets, the times of the
 // start- and end-of-day notices, the list it works on and the one it suggests from, the
 // templates it offers, its stages' switches, the notes, auto-add and events. Every control
-// writes its key the moment it changes; on Close the changed categories are uploaded and the
-// page is told, once, that it should reload.
+// writes its key the moment it changes; on Close (Escape and the window's close button alike)
+// the changed categories are uploaded and the page is told, once, that it should reload.
 class TodaySettingsSheet : public QDialog
 {
     Q_OBJECT
@@ -63,7 +63,11 @@ public:
 signals:
     void closedWithChanges();
 
+protected:
+    void reject() override;
+
 private:
+    void finishClosing();
     void updateName();
     void updateTimes();
     void updateSwitch(SettingsKey key);
@@ -84,6 +88,7 @@ private:
     QLabel *m_templates;
     QHash<int, QPushButton *> m_switches;
     QPushButton *m_close;
+    bool m_closing = false;
 };
 
 } // namespace jv

@@ -203,6 +203,13 @@ void PrefAddSubtasksViewController::closeButtonAction()
     accept();
 }
 
+void PrefAddSubtasksViewController::reject()
+{
+    // Escape and the window's close button end the sheet as Close does.
+    emit closed(this);
+    QDialog::reject();
+}
+
 // --- the template task editor
 
 PrefAddTemplateTaskViewController::PrefAddTemplateTaskViewController(bool isEditingTask,

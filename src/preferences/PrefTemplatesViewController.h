@@ -23,7 +23,8 @@ class SegmentedControl;
 
 // The text-list sheet ("Subtasks"): an ordered list of short texts, typed and added (as typed;
 // blanks alone are not added), deleted one at a time or all at once, reordered by dragging.
-// Close hands the list back through `closed`; there is no other way out.
+// Closing it hands the list back through `closed`, once: Close, Escape or the window's close
+// button alike.
 class PrefAddSubtasksViewController : public QDialog
 {
     Q_OBJECT
@@ -45,6 +46,9 @@ public:
 
 signals:
     void closed(jv::PrefAddSubtasksViewController *sheet);
+
+protected:
+    void reject() override;
 
 private:
     void reload();

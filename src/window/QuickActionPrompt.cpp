@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QGridLayout>
 #include <QIcon>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -94,9 +95,23 @@ QMessageBox *QuickActionPrompt::ask(QWidget *window, const QVariantMap &quickAct
         field->setObjectName(QStringLiteral("quickActionAnswer"));
         field->setFixedSize(290, 20);
         field->setFrame(true);
-        // The field sits under the texts of the box, where its details would be.
-        if (auto *grid = qobject_cast<QGridLayout *>(box->layout()))
-            grid->addWidget(field, grid->rowCount(), 0, 1, grid->columnCount());
+        // The field sits under the texts of the box and above its buttons.
+        if (auto *grid = qobject_cast<QGridLayout *>(box->layout())) {
+            auto *buttons = box->findChild<QDialogButtonBox *>();
+            const int at = buttons ? grid->indexOf(buttons) : -1;
+            if (at >= 0) {
+                int row = 0;
+                int column = 0;
+                int rowSpan = 0;
+                int columnSpan = 0;
+                grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+                grid->removeWidget(buttons);
+                grid->addWidget(field, row, 0, 1, grid->columnCount());
+                grid->addWidget(buttons, row + 1, column, rowSpan, columnSpan);
+            } else {
+                grid->addWidget(field, grid->rowCount(), 0, 1, grid->columnCount());
+            }
+        }
         QObject::connect(box, &QMessageBox::finished, box, [box, field, continuation](int) {
             const int response = responseCode(box, box->clickedButton());
             // Closing the box some other way answers nothing.

@@ -2,6 +2,8 @@
 
 #include "window/SidebarWidget.h"
 
+#include "window/TaskTemplateRunner.h"
+
 #include "actions/JVAction.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -907,28 +909,8 @@ void SidebarWidget::runTemplate(int index)
     }
     if (!calendar)
         return;
-    post(NotificationNames::SyncIndicator, {{QStringLiteral("boolValue"), true}});
-    // One task a second on the main thread; each saved without a commit, one commit at the end.
-    const QVariantList records = tasks.toList();
-    const calstore::Calendar target = *calendar;
-    auto step = std::make_shared<std::function<void(int)>>();
-    *step = [this, records, target, step](int i) {
-        if (i < records.size()) {
-            if (records.at(i).typeId() == QMetaType::QVariantMap)
-                JVEventKitEdit::shared().addTemplateTask(records.at(i).toMap(), target,
-                                                         viewData().today(), true);
-            JVDB::shared().refreshData();
-            if (i + 1 < records.size()) {
-                PerformScheduler::shared().perform(this, QStringLiteral("addTemplateTask"), 1.0,
-                                                   [step, i] { (*step)(i + 1); });
-                return;
-            }
-        }
-        JVEventKitEdit::shared().commit();
-        JVDB::shared().refreshData();
-        post(NotificationNames::SyncIndicator, {{QStringLiteral("boolValue"), true}});
-    };
-    (*step)(0);
+    // One task a second, each committed as it is saved; minutes count from now.
+    TaskTemplateRunner::run(tasks.toList(), *calendar, viewData().today(), true);
 }
 
 // --- menus

@@ -17,6 +17,15 @@ namespace jv {
 
 namespace {
 
+const QString kSaveNext = QStringLiteral("saveNextTemplateTask");
+
+// The runs under way, so that the program's end can finish them.
+QList<TaskTemplateRunner *> &runs()
+{
+    static QList<TaskTemplateRunner *> list;
+    return list;
+}
+
 void postSyncIndicator()
 {
     NotificationCenter::defaultCenter().post(NotificationNames::SyncIndicator, nullptr,
@@ -26,7 +35,7 @@ void postSyncIndicator()
 } // namespace
 
 bool TaskTemplateRunner::start(int index, const QDateTime &day,
-                               const std::optional<List> &currentList)
+                               const std::optional<List> &currentList, bool fromNow)
 {
     const QVariantList templates = TemplateRecords::templates();
     if (index < 0 || index >= templates.size() ||
@@ -47,35 +56,73 @@ bool TaskTemplateRunner::start(int index, const QDateTime &day,
     if (!calendar)
         return false;
 
-    postSyncIndicator();
-    auto *run = new TaskTemplateRunner(*tasks, *calendar, day);
-    run->saveNext();
+    run(*tasks, *calendar, day.isValid() ? std::optional<QDateTime>(day) : std::nullopt, fromNow);
     return true;
 }
 
+void TaskTemplateRunner::run(const QVariantList &tasks, const calstore::Calendar &calendar,
+                             const std::optional<QDateTime> &day, bool fromNow)
+{
+    postSyncIndicator();
+    auto *runner = new TaskTemplateRunner(tasks, calendar, day, fromNow);
+    runner->saveNext();
+}
+
 TaskTemplateRunner::TaskTemplateRunner(QVariantList tasks, calstore::Calendar calendar,
-                                       QDateTime day)
+                                       std::optional<QDateTime> day, bool fromNow)
     : m_tasks(std::move(tasks))
     , m_calendar(std::move(calendar))
     , m_day(std::move(day))
-{}
+    , m_fromNow(fromNow)
+{
+    runs().append(this);
+}
+
+TaskTemplateRunner::~TaskTemplateRunner()
+{
+    runs().removeAll(this);
+}
+
+void TaskTemplateRunner::finishAll()
+{
+    for (TaskTemplateRunner *runner : QList<TaskTemplateRunner *>(runs())) {
+        PerformScheduler::shared().cancel(runner, kSaveNext);
+        while (runner->saveOne()) {
+        }
+        runner->end();
+    }
+}
+
+bool TaskTemplateRunner::saveOne()
+{
+    if (m_next >= m_tasks.size())
+        return false;
+    const QVariant task = m_tasks.at(m_next++);
+    if (task.typeId() == QMetaType::QVariantMap &&
+        !TemplateRecords::addTemplateTask(task.toMap(), m_calendar, m_day, m_fromNow).isEmpty())
+        JVEventKitEdit::shared().commit();
+    return true;
+}
+
+void TaskTemplateRunner::end()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    JVDB::shared().refreshData();
+    postSyncIndicator();
+    deleteLater();
+}
 
 void TaskTemplateRunner::saveNext()
 {
-    if (m_next >= m_tasks.size()) {
-        JVEventKitEdit::shared().commit();
-        JVDB::shared().refreshData();
-        postSyncIndicator();
-        deleteLater();
+    if (!saveOne()) {
+        end();
         return;
     }
-    const QVariant task = m_tasks.at(m_next++);
-    if (task.typeId() == QMetaType::QVariantMap)
-        TemplateRecords::addTemplateTask(task.toMap(), m_calendar, m_day, false);
     JVDB::shared().refreshData();
     const bool last = m_next >= m_tasks.size();
-    PerformScheduler::shared().perform(this, QStringLiteral("saveNextTemplateTask"),
-                                       last ? 0.0 : 1.0, [this] { saveNext(); });
+    PerformScheduler::shared().perform(this, kSaveNext, last ? 0.0 : 1.0, [this] { saveNext(); });
 }
 
 } // namespace jv

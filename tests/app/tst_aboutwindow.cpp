@@ -83,6 +83,22 @@ private slots:
             QVERIFY2(!button->text().contains(QStringLiteral("Phone")), qPrintable(button->text()));
     }
 
+    // This build names no website and no review page: their buttons are not shown, while Help
+    // (the bundled help) is.
+    void buttonsForPagesThatExistOnly()
+    {
+        AboutWindow about;
+        auto *help = about.findChild<QPushButton *>(QStringLiteral("helpButton"));
+        auto *web = about.findChild<QPushButton *>(QStringLiteral("websiteButton"));
+        QVERIFY(help && web);
+        QVERIFY(help->isVisibleTo(&about));
+        QVERIFY(!web->isVisibleTo(&about));
+        WhatsNewWindow whatsNew;
+        auto *review = whatsNew.findChild<QPushButton *>(QStringLiteral("reviewButton"));
+        QVERIFY(review);
+        QVERIFY(!review->isVisibleTo(&whatsNew));
+    }
+
     // The about window names the licence and links to its text.
     void namesTheLicence()
     {

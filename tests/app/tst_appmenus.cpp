@@ -305,24 +305,25 @@ private slots:
         QTest::newRow("about") << "aboutWindowAction"
                                << "jv::AboutWindow"
                                << "";
-        QTest::newRow("support") << "supportPageAction"
-                                 << ""
-                                 << "https://jorvane.example/support";
-        QTest::newRow("forum") << "forumPageAction"
-                               << ""
-                               << "https://jorvane.example/forum";
-        QTest::newRow("videos") << "videoPageAction"
-                                << ""
-                                << "https://jorvane.example/videos";
-        QTest::newRow("feedback")
-            << "sendFeedbackAction"
-            << ""
-            << "mailto:support@jorvane.example?subject=Feedback%20from%20Jorvane%203%20for%20"
-               "Linux%207.6.4%28%29";
+        // This build names none of the project's web pages nor a support address: their
+        // items are hidden rather than pointing at pages that do not exist.
+        QTest::newRow("support, no page") << "supportPageAction"
+                                          << ""
+                                          << "";
+        QTest::newRow("forum, no page") << "forumPageAction"
+                                        << ""
+                                        << "";
+        QTest::newRow("videos, no page") << "videoPageAction"
+                                         << ""
+                                         << "";
+        QTest::newRow("feedback, no address") << "sendFeedbackAction"
+                                              << ""
+                                              << "";
     }
 
     // In the launched program each Help item opens its window (a second time the same one,
-    // brought forward), or hands its page to the desktop's handler through the link opener.
+    // brought forward), or hands its page to the desktop's handler through the link opener,
+    // or is hidden when the build has no such page.
     void helpMenuOpensItsWindowsAndPages()
     {
         QFETCH(QString, item);
@@ -351,7 +352,9 @@ private slots:
 
             auto *action = help->findChild<QAction *>(item);
             QVERIFY(action);
-            QVERIFY(action->isVisible() && action->isEnabled());
+            const bool opensSomething = !window.isEmpty() || !page.isEmpty();
+            QCOMPARE(action->isVisible(), opensSomething);
+            QVERIFY(!opensSomething || action->isEnabled());
             const auto shown = [&window] {
                 QList<QWidget *> found;
                 for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -371,7 +374,8 @@ private slots:
                     QVERIFY(intro->isFromMenu());
                 QVERIFY(urls.opened.isEmpty());
             } else {
-                QCOMPARE(urls.opened, (QStringList{page, page}));
+                // A page opens each time; a hidden item opens nothing even when triggered.
+                QCOMPARE(urls.opened, (page.isEmpty() ? QStringList() : QStringList{page, page}));
             }
         }
         for (const char *scheme : {"https", "mailto"})

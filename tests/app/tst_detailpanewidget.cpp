@@ -251,6 +251,59 @@ private slots:
                      qPrintable(line + QLatin1Char('\n') + QString::fromUtf8(ics)));
     }
 
+    // A quick action run from the pane's strip empties the selection after its run when it is
+    // marked "deselect" (a Bool true), and leaves it otherwise.
+    void deselectAfterARun_data()
+    {
+        QTest::addColumn<QVariant>("deselect");
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("true") << QVariant(true) << true;
+        QTest::newRow("false") << QVariant(false) << false;
+        QTest::newRow("missing") << QVariant() << false;
+        QTest::newRow("not a Bool") << QVariant(QStringLiteral("yes")) << false;
+    }
+    void deselectAfterARun()
+    {
+        QFETCH(QVariant, deselect);
+        QFETCH(bool, emptied);
+        m_window.reset(WindowFactory::make(WindowFactory::kMainWindow));
+        auto *window = qobject_cast<MainWindow *>(m_window.get());
+        QVERIFY(window);
+        window->show();
+        advance(0.1);
+        const std::optional<JVItem> plants = publishedTask(QStringLiteral("3c9e1f40-plants"));
+        QVERIFY(plants);
+        NotificationCenter::defaultCenter().post(
+            QStringLiteral("SelectCertainListNotification"), nullptr,
+            {{QStringLiteral("identifier"), plants->calendarJVIdentifier}});
+        advance(0.1);
+        auto *page =
+            qobject_cast<TaskListPaneWidget *>(window->splitView()->middlePane()->taskListPage());
+        window->splitView()->addDetailPane();
+        auto *pane = qobject_cast<DetailPaneWidget *>(window->splitView()->detailWidget());
+        QVERIFY(page);
+        QVERIFY(pane);
+        QTRY_VERIFY(page->model().rowOfIdentifier(plants->identifier) >= 0);
+        page->tableView()->selectionModel()->select(
+            page->model().index(page->model().rowOfIdentifier(plants->identifier)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTRY_COMPARE(pane->titleField()->fieldText(), QStringLiteral("Water the plants"));
+
+        QVariantMap quickAction{
+            {QStringLiteral("identifier"), QStringLiteral("Tagging")},
+            {QStringLiteral("actions"),
+             QVariantList{QVariantMap{{QStringLiteral("type"), 5},
+                                      {QStringLiteral("text"), QStringLiteral("#Home")}}}}};
+        if (deselect.isValid())
+            quickAction.insert(QStringLiteral("deselect"), deselect);
+        emit pane->quickActionRequested(quickAction);
+        advance(0.1);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems.isEmpty(), emptied);
+        // The run happened either way.
+        advance(4.0);
+        QVERIFY2(file(kPlants).contains("#Home"), file(kPlants).constData());
+    }
+
     // The detail window opens as tall as the task's content: all of it shown, no scroll bar
     // either way, and not a window of empty space under it.
     void detailWindowFitsItsContent()

@@ -47,15 +47,17 @@ class TestLinkOpener : public QObject
 
 private:
     QList<QUrl> m_opened;
+    QList<QUrl> m_ownOpened;
 
-    // Answers the one open question with its open button (when it has one); what the desktop
-    // was handed then.
+    // Answers the one open question with its open button (when it has one); what was opened
+    // then, by the desktop or in this process.
     QList<QUrl> answerOpen(QMessageBox *box)
     {
         m_opened.clear();
+        m_ownOpened.clear();
         if (auto *open = box->findChild<QPushButton *>(QStringLiteral("openButton")))
             open->click();
-        return m_opened;
+        return m_opened + m_ownOpened;
     }
 
 private slots:
@@ -64,16 +66,19 @@ private slots:
         resetProcessState();
         JVUser::shared().registerDefaults();
         m_opened.clear();
+        m_ownOpened.clear();
         LinkOpener::desktop() = [this](const QUrl &url) {
             m_opened.append(url);
             return true;
         };
+        LinkOpener::ownLinks() = [this](const QUrl &url) { m_ownOpened.append(url); };
     }
 
     void cleanup()
     {
         closeQuestions();
         LinkOpener::desktop() = [](const QUrl &) { return false; };
+        LinkOpener::ownLinks() = [](const QUrl &) {};
         resetProcessState();
     }
 
@@ -127,6 +132,8 @@ private slots:
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
         const QList<QUrl> opened = answerOpen(box);
         QCOMPARE(opened, afterYes.isEmpty() ? QList<QUrl>{} : QList<QUrl>{QUrl(afterYes)});
+        // The program's own scheme never reaches the desktop.
+        QCOMPARE(m_ownOpened.isEmpty(), afterYes.isEmpty() || !LinkOpener::isOwnLink(url));
     }
 
     // A reply that carries the selected task's title asks even for the web.
@@ -210,26 +217,57 @@ private slots:
     }
 
     // The program's own links (help, about, feedback) open only with their trusted schemes; a
-    // file or anything else is refused without a question.
+    // file or anything else is refused without a question. Links of the program's own scheme
+    // never reach the desktop (which may have no handler for it): they open in this process.
     void programLinks_data()
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("opens");
-        QTest::newRow("https") << "https://example.org/help" << true;
-        QTest::newRow("mailto") << "mailto:support@example.org" << true;
-        QTest::newRow("own scheme") << "jorvane3://opentoday" << true;
-        QTest::newRow("file") << "file:///usr/bin/env" << false;
-        QTest::newRow("smb") << "smb://host/share" << false;
-        QTest::newRow("a bare path") << "/usr/bin/env" << false;
+        QTest::addColumn<bool>("inProcess");
+        QTest::newRow("https") << "https://example.org/help" << true << false;
+        QTest::newRow("mailto") << "mailto:support@example.org" << true << false;
+        QTest::newRow("own scheme") << "jorvane3://opentoday" << true << true;
+        QTest::newRow("own scheme, capitals") << "JORVANE3://opentoday" << true << true;
+        QTest::newRow("file") << "file:///usr/bin/env" << false << false;
+        QTest::newRow("smb") << "smb://host/share" << false << false;
+        QTest::newRow("a bare path") << "/usr/bin/env" << false << false;
     }
 
     void programLinks()
     {
         QFETCH(QString, link);
         QFETCH(bool, opens);
+        QFETCH(bool, inProcess);
         QCOMPARE(LinkOpener::open(QUrl(link)), opens);
-        QCOMPARE(m_opened.size(), opens ? 1 : 0);
+        QCOMPARE(m_opened.size(), opens && !inProcess ? 1 : 0);
+        QCOMPARE(m_ownOpened, inProcess ? QList<QUrl>{QUrl(link)} : QList<QUrl>{});
         QVERIFY(questions().isEmpty());
+    }
+
+    // An own link on a Today card or in a task's notes opens in this process, after the
+    // question when the place asks for one.
+    void ownItemLinks_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("trusted") << false;
+        QTest::newRow("after the question") << true;
+    }
+
+    void ownItemLinks()
+    {
+        QFETCH(bool, confirm);
+        QWidget window;
+        window.show();
+        const QUrl link(QStringLiteral("jorvane3://open?uuid=ABC-1"));
+        LinkOpener::openItemLink(&window, ItemLink{link, confirm});
+        if (confirm) {
+            QVERIFY(m_ownOpened.isEmpty());
+            const QList<QMessageBox *> asked = questions();
+            QCOMPARE(asked.size(), 1);
+            answerOpen(asked.first());
+        }
+        QCOMPARE(m_ownOpened, QList<QUrl>{link});
+        QVERIFY(m_opened.isEmpty());
     }
 };
 

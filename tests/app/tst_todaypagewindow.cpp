@@ -173,6 +173,38 @@ private slots:
         QCOMPARE(again->geometry().topLeft(), frame.topLeft());
         QVERIFY(Defaults::standard().boolForKey(settingsKeyName(SettingsKey::isPinnedTodayPage)));
     }
+
+    // A frame left partly off the screen (saved on a larger screen, or dragged down) opens
+    // whole on the screen, its buttons within reach.
+    void aRestoredFrameIsKeptOnScreen_data()
+    {
+        QTest::addColumn<QPoint>("offset"); // from the bottom right corner of the free area
+        QTest::newRow("below the bottom edge") << QPoint(-200, -60);
+        QTest::newRow("beyond the right edge") << QPoint(-80, -400);
+        QTest::newRow("above and left of the screen") << QPoint(-5000, -5000);
+    }
+    void aRestoredFrameIsKeptOnScreen()
+    {
+        QFETCH(QPoint, offset);
+        MainWindow *window = launch();
+        QVERIFY(window);
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        auto *today = qobject_cast<PageWindow *>(TodayPageWindow::open());
+        QVERIFY(today);
+        today->move(available.bottomRight() + offset);
+        QPointer<QWidget> closed = today;
+        today->close();
+        QTRY_VERIFY(closed.isNull());
+
+        auto *again = qobject_cast<PageWindow *>(TodayPageWindow::open());
+        QVERIFY(again);
+        QVERIFY2(available.contains(again->geometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(again->geometry().x())
+                                .arg(again->geometry().y())
+                                .arg(again->width())
+                                .arg(again->height())));
+    }
 };
 
 JV_TEST_MAIN(TestTodayPageWindow)

@@ -173,10 +173,11 @@ QList<Command> commandTable()
         {"menubar/Help/Jorvane Help", Effect::Window, "HelpWindow"},
         {"menubar/Help/Intro", Effect::Window, "IntroWindow"},
         {"menubar/Help/What's New", Effect::Window, "WhatsNewWindow"},
-        {"menubar/Help/Jorvane Support", Effect::State, "links"},
-        {"menubar/Help/Forum", Effect::State, "links"},
-        {"menubar/Help/Videos", Effect::State, "links"},
-        {"menubar/Help/Send Feedback...", Effect::State, "links"},
+        // The project has none of these pages: a build without their addresses hides them.
+        {"menubar/Help/Jorvane Support", Effect::Hidden},
+        {"menubar/Help/Forum", Effect::Hidden},
+        {"menubar/Help/Videos", Effect::Hidden},
+        {"menubar/Help/Send Feedback...", Effect::Hidden},
         {"menubar/Help/About Jorvane", Effect::Window, "AboutWindow"},
 
         // --- toolbar
@@ -1288,7 +1289,10 @@ private slots:
         }());
         NewTaskSheet *sheet = newTask->sheet();
         QVERIFY(sheet && sheet->currentItem());
-        sheet->currentItem()->title = QStringLiteral("Bake a cake");
+        // Typed into the title field: the quick action starts from what was typed.
+        auto *title = sheet->findChild<QLineEdit *>(QStringLiteral("titleTextField"));
+        QVERIFY(title);
+        QTest::keyClicks(title, QStringLiteral("Bake a cake"));
         QMenu *menu = sheet->quickActionMenu();
         emit menu->aboutToShow();
         QAction *entry = nullptr;
@@ -1302,6 +1306,9 @@ private slots:
         // The tag goes to the title, or to the notes when "v3TagOnNotes" says so.
         QTRY_VERIFY(sheet->currentItem()->title.contains(QStringLiteral("#Home")) ||
                     sheet->currentItem()->realNotes.contains(QStringLiteral("#Home")));
+        QVERIFY2(sheet->currentItem()->title.startsWith(QStringLiteral("Bake a cake")),
+                 qPrintable(sheet->currentItem()->title));
+        QVERIFY2(title->text().startsWith(QStringLiteral("Bake a cake")), qPrintable(title->text()));
         // Nothing is written before the task is added.
         QCOMPARE(filesHash(), before);
         newTask->close();

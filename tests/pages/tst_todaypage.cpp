@@ -152,6 +152,37 @@ private slots:
         resetProcessState();
     }
 
+    // Opened before the store's first fetch is published (at launch, from a link or a notice):
+    // the page shows its loading state, then starts from the store's tasks when the fetch is in,
+    // with the overdue, today and suggestion stages.
+    void openedBeforeTheFirstFetch()
+    {
+        m_session.reset();
+        resetProcessState();
+        m_session.emplace(m_fixture->root(), kNow, Wiring::All);
+        clearStoredSettings();
+        JVUser::shared().registerDefaults();
+        JVAction::reset();
+        JVMac::shared().reset();
+        JVData::shared().loadTodayData();
+        setShared(SettingsKey::templates, QVariantList());
+        QVERIFY(!JVDB::shared().hasPublishedTasks());
+        TodayPage &page = openPage();
+        QVERIFY(page.loadingView()->isVisible());
+        QVERIFY(!page.mainButton()->isVisible());
+
+        m_session->launch();
+        m_session->refresh();
+        QTRY_VERIFY(JVDB::shared().hasPublishedTasks());
+        settle();
+        QVERIFY(!page.loadingView()->isVisible());
+        QCOMPARE(page.currentViewState(), TodayStage::Start);
+        QCOMPARE(page.availableStates(), QList<int>({0, 1, 2, 3, 90, 100, 120, 200}));
+        page.mainButton()->click();
+        QCOMPARE(page.currentViewState(), TodayStage::Overdue);
+        QCOMPARE(page.model()->rowCount(), 1);
+    }
+
     // Start, Move to Today, Add, Next with the start notes off: the day is planned, its file
     // says so, and the overdue task is due today at its old time in its own file.
     void walkThroughTheSetUp()
@@ -521,6 +552,20 @@ private slots:
             QVERIFY(!stored(SettingsKey::todayName).isValid());
             QSignalSpy closed(&sheet, &TodaySettingsSheet::closedWithChanges);
             sheet.closeSheet();
+            QCOMPARE(closed.count(), 1);
+        }
+        for (const bool escape : {true, false}) {
+            // Escape, or the window's close button, is Close: the page is told once.
+            TodaySettingsSheet sheet;
+            sheet.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+            sheet.switchButton(SettingsKey::todayProcessRandom)->click();
+            QSignalSpy closed(&sheet, &TodaySettingsSheet::closedWithChanges);
+            if (escape)
+                QTest::keyClick(&sheet, Qt::Key_Escape);
+            else
+                sheet.close();
+            QTRY_VERIFY(!sheet.isVisible());
             QCOMPARE(closed.count(), 1);
         }
         {

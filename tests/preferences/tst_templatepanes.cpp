@@ -299,6 +299,39 @@ private slots:
         QCOMPARE(handed, QStringList());
     }
 
+    // However the sheet is closed (Close, Escape, the window's close button), the list goes
+    // back once, with the edits made in it.
+    void textListSheetHandsBackOnEveryClose_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Close") << "Close";
+        QTest::newRow("Escape") << "Escape";
+        QTest::newRow("window closed") << "window closed";
+    }
+
+    void textListSheetHandsBackOnEveryClose()
+    {
+        QFETCH(QString, how);
+        PreferencesFixture fixture;
+        PrefAddSubtasksViewController sheet({QStringLiteral("one")});
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        sheet.textField()->setText(QStringLiteral("two"));
+        sheet.addButton()->click();
+        QList<QStringList> handed;
+        connect(
+            &sheet, &PrefAddSubtasksViewController::closed, this,
+            [&handed](PrefAddSubtasksViewController *closed) { handed << closed->currentTexts(); });
+        if (how == QLatin1String("Close"))
+            sheet.closeButton()->click();
+        else if (how == QLatin1String("Escape"))
+            QTest::keyClick(&sheet, Qt::Key_Escape);
+        else
+            sheet.close();
+        QTRY_VERIFY(!sheet.isVisible());
+        QCOMPARE(handed, QList<QStringList>{(QStringList{"one", "two"})});
+    }
+
     // Add then Done stores the new record; Cancel stores nothing.
     void automationEditorAddDoneCancel()
     {

@@ -302,8 +302,9 @@ private slots:
         templates->actions().first()->trigger();
         menu->close();
         QCoreApplication::processEvents();
+        // Each task is committed as it is saved, one a second.
         advance(2.5);
-        QCOMPARE(icsFiles(inbox()), before);
+        QCOMPARE(icsFiles(inbox()).size(), before.size() + 3);
         advance(1.0);
         const QStringList after = icsFiles(inbox());
         QCOMPARE(after.size(), before.size() + 4);

@@ -81,6 +81,15 @@ private slots:
         QTRY_VERIFY(field->hasFocus() || !QApplication::focusWidget());
         field->setText(QStringLiteral(" 3 "));
         auto *run = box->findChild<QPushButton *>(QStringLiteral("quickActionRun"));
+        // The field stands above the buttons, below the texts.
+        QTRY_VERIFY(box->isVisible());
+        QVERIFY(run);
+        const QRect fieldRect(field->mapTo(box, QPoint()), field->size());
+        const QRect runRect(run->mapTo(box, QPoint()), run->size());
+        QVERIFY2(fieldRect.bottom() < runRect.top(),
+                 qPrintable(QStringLiteral("field %1, Run %2")
+                                .arg(fieldRect.bottom())
+                                .arg(runRect.top())));
         QCOMPARE(QuickActionPrompt::responseCode(box, run), 1000);
         run->click();
         QTRY_VERIFY(answered.has_value());

@@ -195,9 +195,10 @@ private slots:
         const QStringList before = icsFiles(inbox());
         templates->actions().first()->trigger();
         menu->close();
-        // Saved without a commit: nothing reaches the folder until the last task is in.
+        // Each task is committed as it is saved, the first at once and the next a second
+        // later: a program ended meanwhile keeps those.
         advance(1.5);
-        QCOMPARE(icsFiles(inbox()), before);
+        QCOMPARE(icsFiles(inbox()).size(), before.size() + 2);
         advance(1.0);
         const QStringList after = icsFiles(inbox());
         QCOMPARE(after.size(), before.size() + 3);

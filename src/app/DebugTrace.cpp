@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "DebugTrace.h"
+
+#include "AppLog.h"
+#include "editors/QuickActionStrip.h"
+#include "itemstore/JVDB.h"
+#include "pages/TodayPage.h"
+#include "pages/TodayPageDelegate.h"
+#include "pages/TodayPageModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QMenu>
+
+namespace jv {
+
+namespace {
+
+QString at(const QString &what, const QString &text, const QPoint &global)
+{
+    return QStringLiteral("%1 \"%2\" at %3,%4").arg(what, text).arg(global.x()).arg(global.y());
+}
+
+} // namespace
+
+void DebugTrace::installOnce()
+{
+    static bool installed = false;
+    if (installed || !lcApp().isDebugEnabled() || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new DebugTrace(qApp));
+    QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, qApp,
+                     [] { qCDebug(lcApp, "tasks published"); });
+}
+
+bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show) {
+        if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow()) {
+            qCDebug(lcApp, "dialog \"%s\" shown in window %llu",
+                    qPrintable(dialog->objectName()), qulonglong(dialog->winId()));
+        }
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
+            QStringList lines;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || action->text().isEmpty() || !action->isVisible())
+                    continue;
+                lines << at(QStringLiteral("menu item"), action->text(),
+                            menu->mapToGlobal(menu->actionGeometry(action).center()));
+            }
+            // A menu shown again logs its items again: the test waits for the newest.
+            m_logged.remove(menu);
+            logChanged(menu, lines);
+        }
+        return false;
+    }
+    if (event->type() == QEvent::Paint) {
+        // The Today page's cards, in the order shown, with their "more" buttons.
+        auto *today = qobject_cast<TodayListView *>(watched->parent());
+        auto *model = today ? qobject_cast<TodayPageModel *>(today->model()) : nullptr;
+        auto *delegate = today ? qobject_cast<TodayPageDelegate *>(today->itemDelegate()) : nullptr;
+        if (model && delegate && watched == today->viewport()) {
+            QStringList lines;
+            for (int index = 0; index < model->rowCount(); ++index) {
+                const TodayRow *row = model->row(index);
+                if (!row || row->kind != TodayRow::Kind::Card)
+                    continue;
+                const QRect rect = today->visualRect(model->index(index));
+                const QPoint more = today->viewport()->mapToGlobal(
+                    delegate->buttonRect(rect, *row, TodayPageDelegate::CardButton::More)
+                        .center());
+                lines << at(QStringLiteral("today card"), row->card.title,
+                            today->viewport()->mapToGlobal(rect.center())) +
+                             QStringLiteral(" (height %1, more at %2,%3)")
+                                 .arg(rect.height())
+                                 .arg(more.x())
+                                 .arg(more.y());
+            }
+            logChanged(today, lines);
+        }
+        // The strip's buttons are laid out by the time its viewport is painted.
+        auto *strip = qobject_cast<QuickActionStrip *>(watched->parent());
+        if (strip && watched == strip->viewport() && strip->model()) {
+            QStringList lines;
+            for (int row = 0; row < strip->shownCount() && row < strip->model()->rowCount();
+                 ++row) {
+                const QModelIndex index = strip->model()->index(row, 0);
+                lines << at(QStringLiteral("quick action button"),
+                            QuickActionStrip::titleOf(strip->quickActions().value(row)),
+                            strip->viewport()->mapToGlobal(strip->visualRect(index).center()));
+            }
+            logChanged(strip, lines);
+        }
+    }
+    return false;
+}
+
+void DebugTrace::logChanged(QObject *widget, const QStringList &lines)
+{
+    if (m_logged.value(widget) == lines)
+        return;
+    if (!m_logged.contains(widget))
+        connect(widget, &QObject::destroyed, this, [this, widget] { m_logged.remove(widget); });
+    m_logged.insert(widget, lines);
+    for (const QString &line : lines)
+        qCDebug(lcApp, "%s", qPrintable(line));
+}
+
+} // namespace jv

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+namespace jv {
+
+// For the end-to-end tests and bug reports (debug level of "jv.app"): where on the screen the
+// items of every menu shown, the buttons of the detail pane's quick-action strip and the Today
+// page's cards are, so
+// that a test can point at them with the mouse as a user does; which dialog opened, by its
+// name and window; and when the store published what it fetched. Logs nothing, and watches
+// nothing, while that level is off. Main thread.
+class DebugTrace : public QObject
+{
+public:
+    // Watches the application's widgets once; does nothing when the debug level is off.
+    static void installOnce();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    using QObject::QObject;
+    // Logs the lines of a widget when they differ from those it logged last.
+    void logChanged(QObject *widget, const QStringList &lines);
+
+    QHash<QObject *, QStringList> m_logged;
+};
+
+} // namespace jv

@@ -1,0 +1,568 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "platform/Defaults.h"
+#include "testmain/FixtureCopy.h"
+#include "testmain/TestMain.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+
+#include <csignal>
+
+// The real `jorvane` in an X server of the test's own, driven with the mouse and keys as a user
+// drives it: a quick action's question answered after another program changed or deleted the
+// task's file works on the task as it is then; a template's tasks, added one a second, are all
+// on disk when the program is ended at once; the new-task window's quick actions keep the typed
+// title; the Today page's cards reorder by a drag and their Edit selects the task.
+class TestE2eWorkflows : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+
+    struct Run
+    {
+        QTemporaryDir home;
+        QProcess xserver;
+        QProcess process;
+        QByteArray output;
+        QProcessEnvironment env;
+
+        ~Run()
+        {
+            if (process.state() != QProcess::NotRunning) {
+                process.terminate();
+                if (!process.waitForFinished(30000))
+                    process.kill();
+            }
+            if (xserver.state() != QProcess::NotRunning) {
+                xserver.terminate();
+                if (!xserver.waitForFinished(10000))
+                    xserver.kill();
+            }
+        }
+        QString path(const char *folder) const
+        {
+            return home.filePath(QString::fromLatin1(folder));
+        }
+        // Waits for a line of the program's log written after `from`.
+        bool waitFor(const QRegularExpression &pattern, qsizetype from,
+                     QRegularExpressionMatch *found = nullptr, int milliseconds = 30000)
+        {
+            QElapsedTimer waited;
+            waited.start();
+            for (;;) {
+                output += process.readAll();
+                const QRegularExpressionMatch match =
+                    pattern.match(QString::fromUtf8(output.mid(from)));
+                if (match.hasMatch()) {
+                    if (found)
+                        *found = match;
+                    return true;
+                }
+                if (waited.elapsed() > milliseconds || process.state() != QProcess::Running)
+                    return false;
+                process.waitForReadyRead(100);
+            }
+        }
+        bool xdotool(const QStringList &arguments)
+        {
+            QProcess tool;
+            tool.setProcessEnvironment(env);
+            tool.setProcessChannelMode(QProcess::MergedChannels);
+            tool.start(QStringLiteral("xdotool"), arguments);
+            return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit &&
+                   tool.exitCode() == 0;
+        }
+        bool click(const QRegularExpressionMatch &at, int button)
+        {
+            return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), at.captured(1),
+                            at.captured(2), QStringLiteral("click"), QString::number(button)});
+        }
+    };
+
+    // `dayPlan`: the tasks of today's day file, at the day stage of the Today page; none: no
+    // day file. `arguments`: what the program is started with.
+    static void start(Run &run, const QString &calendarRoot, const QStringList &dayPlan = {},
+                      const QStringList &arguments = {})
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: bash scripts/deps.sh installs it");
+        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
+                 "xdotool is missing: bash scripts/deps.sh installs it");
+        run.xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                 QStringLiteral("-screen"), QStringLiteral("0"),
+                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                                 QStringLiteral("tcp")});
+        QVERIFY(run.xserver.waitForStarted(10000));
+        QByteArray number;
+        QElapsedTimer waited;
+        waited.start();
+        while (!number.contains('\n') && waited.elapsed() < 20000) {
+            run.xserver.waitForReadyRead(200);
+            number += run.xserver.readAllStandardOutput();
+        }
+        QVERIFY2(number.contains('\n'), "Xvfb did not start");
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *folder : {"home", "data/jorvane/group", "config/jorvane", "cache",
+                                   "runtime"})
+            QDir(run.home.path()).mkpath(QString::fromLatin1(folder));
+        QFile::setPermissions(run.path("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("HOME"), run.path("home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), run.path("data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.path("config"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
+        env.insert(QStringLiteral("DISPLAY"),
+                   QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("JORVANE_CONFIG_DIR"));
+        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
+        // The program tells where its rows, menu items and buttons are, and which dialog opened.
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
+        run.env = env;
+
+        // One quick action: its question asks for a text, which is added to the notes.
+        const QVariantMap log{
+            {QStringLiteral("identifier"), QStringLiteral("LOG-QA")},
+            {QStringLiteral("title"), QStringLiteral("Log")},
+            {QStringLiteral("actions"), QVariantList{QVariantMap{
+                                            {QStringLiteral("type"), 24},
+                                            {QStringLiteral("detailType"), 1}}}}};
+        // A quick action without a question: due today.
+        const QVariantMap today{
+            {QStringLiteral("identifier"), QStringLiteral("TODAY-QA")},
+            {QStringLiteral("title"), QStringLiteral("Due today")},
+            {QStringLiteral("actions"), QVariantList{QVariantMap{
+                                            {QStringLiteral("type"), 21},
+                                            {QStringLiteral("detailType"), 0}}}}};
+        // One template of three tasks, the first due 30 minutes after it is added.
+        const QVariantList tasks{
+            QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Template one")},
+                        {QStringLiteral("dueAfter"), QStringLiteral("30")}},
+            QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Template two")}},
+            QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Template three")}}};
+        const QVariantMap morning{{QStringLiteral("title"), QStringLiteral("Morning")},
+                                  {QStringLiteral("tasks"), tasks}};
+        {
+            jv::Defaults suite(run.path("data") +
+                               QStringLiteral("/jorvane/group/K7R2M9Q4XT.group.lumbrook."
+                                              "jorvane3.sqlite"));
+            QVERIFY(suite.setValue(QStringLiteral("jvQuickActions2"), QVariantList{log, today}));
+            QVERIFY(suite.setValue(QStringLiteral("templates"), QVariantList{morning}));
+            suite.synchronize();
+        }
+
+        run.process.setProcessEnvironment(env);
+        run.process.setProcessChannelMode(QProcess::MergedChannels);
+        if (!dayPlan.isEmpty()) {
+            const QString folder = run.path("data") + QStringLiteral("/jorvane/Documents/Today");
+            QVERIFY(QDir().mkpath(folder));
+            QFile day(folder + QLatin1Char('/') +
+                      QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                      QStringLiteral(".json"));
+            QVERIFY(day.open(QIODevice::WriteOnly));
+            day.write(QJsonDocument(QJsonObject{{QStringLiteral("currentViewState"), 100},
+                                                {QStringLiteral("tasksArray"),
+                                                 QJsonArray::fromStringList(dayPlan)}})
+                          .toJson());
+        }
+        run.process.start(program(), arguments);
+        QVERIFY(run.process.waitForStarted(10000));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window painted after")), 0,
+                             nullptr, 60000),
+                 run.output.constData());
+    }
+
+    // Selects the task through a link handed over by a second start; the row's place on the
+    // screen comes with it.
+    static void selectTask(Run &run, const QString &uid, QRegularExpressionMatch *row)
+    {
+        const qsizetype mark = run.output.size();
+        QProcess other;
+        other.setProcessEnvironment(run.env);
+        other.setProcessChannelMode(QProcess::MergedChannels);
+        other.start(program(), {QStringLiteral("jorvane3://task?identifier=") + uid});
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects ") +
+                                                QRegularExpression::escape(uid) +
+                                                QStringLiteral(" \\(row at (\\d+),(\\d+)\\)")),
+                             mark, row),
+                 run.output.constData());
+    }
+
+    static void terminate(Run &run)
+    {
+        QFile lock(run.path("runtime") + QStringLiteral("/jorvane/instance.lock"));
+        QVERIFY(lock.open(QIODevice::ReadOnly));
+        const qint64 pid = lock.readLine().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), SIGTERM), 0);
+        QVERIFY(run.process.waitForFinished(60000));
+        run.output += run.process.readAll();
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(run.process.exitCode() == 0, run.output.constData());
+    }
+
+    static QByteArray lemons(const QByteArray &notes)
+    {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//todoman//NONSGML v4.1.0//EN\r\n"
+               "BEGIN:VTODO\r\nUID:5f1c2a11-lemons\r\nSUMMARY:Six lemons for the tart\r\n"
+               "DESCRIPTION:" +
+               notes +
+               "\r\nSTATUS:NEEDS-ACTION\r\nDTSTAMP:20261201T090000Z\r\n"
+               "CREATED:20261201T090000Z\r\nLAST-MODIFIED:20261201T090000Z\r\n"
+               "END:VTODO\r\nEND:VCALENDAR\r\n";
+    }
+
+    // Written as a sync tool writes: a whole new file put in place of the old one.
+    static bool writeFile(const QString &path, const QByteArray &content)
+    {
+        QSaveFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() &&
+               file.commit();
+    }
+
+    // The value of the first line of property `name` in the file's text (after its
+    // parameters).
+    static QString valueIn(const QString &text, const QString &name)
+    {
+        const QString unfolded = QString(text).replace(QStringLiteral("\r\n "), QString());
+        for (const QString &line : unfolded.split(QRegularExpression(QStringLiteral("\r?\n")))) {
+            if (line.startsWith(name + QLatin1Char(':')) ||
+                line.startsWith(name + QLatin1Char(';')))
+                return line.mid(line.indexOf(QLatin1Char(':')) + 1);
+        }
+        return {};
+    }
+
+    static QString descriptionOf(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return valueIn(QString::fromUtf8(file.readAll()), QStringLiteral("DESCRIPTION"));
+    }
+
+    // The files of the vdir whose title starts with `prefix`, by title.
+    static QMap<QString, QString> filesTitled(const QString &root, const QString &prefix)
+    {
+        QMap<QString, QString> found;
+        QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            const QString title = valueIn(text, QStringLiteral("SUMMARY"));
+            if (title.startsWith(prefix))
+                found.insert(title, text);
+        }
+        return found;
+    }
+
+private slots:
+    void init() { QVERIFY(QFile::exists(program())); }
+
+    // Notes "A"; the question is opened; the file is rewritten with notes "B" (or deleted) and
+    // the program has published that; "x" and Run: the notes are "B x" (nothing is written
+    // back for the deleted task, and the user is told).
+    void theQuestionsRunTakesTheTaskAsItIsThen_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("list menu, changed") << "list menu" << false;
+        QTest::newRow("detail strip, changed") << "detail strip" << false;
+        QTest::newRow("list menu, deleted") << "list menu" << true;
+    }
+
+    void theQuestionsRunTakesTheTaskAsItIsThen()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, deleted);
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString file = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        QVERIFY(writeFile(file, lemons("A")));
+        Run run;
+        start(run, vdir.root());
+        if (QTest::currentTestFailed())
+            return;
+        QRegularExpressionMatch row;
+        selectTask(run, QStringLiteral("5f1c2a11-lemons"), &row);
+        if (QTest::currentTestFailed())
+            return;
+
+        qsizetype mark = run.output.size();
+        QRegularExpressionMatch at;
+        if (place == QLatin1String("list menu")) {
+            QVERIFY(run.click(row, 3));
+            QVERIFY2(run.waitFor(QRegularExpression(
+                                     QStringLiteral("menu item \"Log[^\"]*\" at (\\d+),(\\d+)")),
+                                 mark, &at),
+                     run.output.constData());
+        } else {
+            // A double click opens the task's detail with its strip of quick actions.
+            QVERIFY(run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                 row.captured(1), row.captured(2), QStringLiteral("click"),
+                                 QStringLiteral("--repeat"), QStringLiteral("2"),
+                                 QStringLiteral("1")}));
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                     "quick action button \"Log\" at (\\d+),(\\d+)")),
+                                 mark, &at),
+                     run.output.constData());
+        }
+        mark = run.output.size();
+        QVERIFY(run.click(at, 1));
+        QRegularExpressionMatch box;
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "dialog \"quickActionPrompt\" shown in window (\\d+)")),
+                             mark, &box),
+                 run.output.constData());
+
+        // Another program changes the task while the question is open, and the program
+        // publishes the change.
+        mark = run.output.size();
+        if (deleted)
+            QVERIFY(QFile::remove(file));
+        else
+            QVERIFY(writeFile(file, lemons("B")));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("tasks published")), mark),
+                 run.output.constData());
+
+        mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
+                             box.captured(1), QStringLiteral("type"), QStringLiteral("x")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+        if (deleted) {
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                     "dialog \"quickActionMessage\" shown")),
+                                 mark),
+                     run.output.constData());
+            QVERIFY(run.output.mid(mark).contains("another program deleted the task"));
+            terminate(run);
+            // Nothing brought the task back.
+            QVERIFY(!QFile::exists(file));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(descriptionOf(file), QStringLiteral("B x"), 30000);
+        terminate(run);
+        QCOMPARE(descriptionOf(file), QStringLiteral("B x"));
+    }
+
+    // Task > Templates > Morning with the mouse, then Ctrl+Q at once, long before the second
+    // task's turn: all three tasks are on disk, and the one due "30" minutes after the add is
+    // due then (not 30 minutes after midnight).
+    void aTemplatesTasksAreWrittenWhenTheProgramEndsAtOnce()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root());
+        if (QTest::currentTestFailed())
+            return;
+        qsizetype mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Jorvane$"), QStringLiteral("windowfocus"),
+                             QStringLiteral("--sync")}));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("alt+t")}));
+        QRegularExpressionMatch at;
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "menu item \"Templates\" at (\\d+),(\\d+)")),
+                             mark, &at),
+                 run.output.constData());
+        mark = run.output.size();
+        QVERIFY(run.click(at, 1));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "menu item \"Morning\" at (\\d+),(\\d+)")),
+                             mark, &at),
+                 run.output.constData());
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        QVERIFY(run.click(at, 1));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+q")}));
+        QVERIFY2(run.process.waitForFinished(60000), run.output.constData());
+        const QDateTime after = QDateTime::currentDateTimeUtc();
+        run.output += run.process.readAll();
+        QCOMPARE(run.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process.exitCode(), 0);
+
+        const QMap<QString, QString> files = filesTitled(vdir.root(), QStringLiteral("Template "));
+        QCOMPARE(files.keys(), (QStringList{QStringLiteral("Template one"),
+                                            QStringLiteral("Template three"),
+                                            QStringLiteral("Template two")}));
+        // DUE in local time or UTC, to the minute.
+        const QString due =
+            valueIn(files.value(QStringLiteral("Template one")), QStringLiteral("DUE"));
+        QDateTime dueAt = QDateTime::fromString(due.left(15), QStringLiteral("yyyyMMdd'T'HHmmss"));
+        QVERIFY2(dueAt.isValid(), qPrintable(due));
+        if (due.endsWith(QLatin1Char('Z')))
+            dueAt.setTimeZone(QTimeZone::utc());
+        const QDateTime earliest = before.addSecs(29 * 60);
+        const QDateTime latest = after.addSecs(31 * 60);
+        QVERIFY2(dueAt >= earliest && dueAt <= latest,
+                 qPrintable(dueAt.toString(Qt::ISODate) + QStringLiteral(" not 30 minutes after ") +
+                            before.toLocalTime().toString(Qt::ISODate)));
+    }
+
+    // Ctrl+N, a title typed, the "..." menu (Ctrl+O) and its "Due today" clicked, then Add
+    // (Ctrl+Return): one task of that title, due today.
+    void theNewTaskMenusQuickActionKeepsTheTypedTitle()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        start(run, vdir.root());
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Jorvane$"), QStringLiteral("windowfocus"),
+                             QStringLiteral("--sync"), QStringLiteral("key"),
+                             QStringLiteral("ctrl+n")}));
+        // Keys typed before the new-task window has the keyboard would go to the list.
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^New Task$"), QStringLiteral("windowfocus"),
+                             QStringLiteral("--sync")}));
+        QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
+                             QStringLiteral("30"), QStringLiteral("Water the ferns")}));
+        const qsizetype mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+o")}));
+        QRegularExpressionMatch at;
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "menu item \"Due today\" at (\\d+),(\\d+)")),
+                             mark, &at),
+                 run.output.constData());
+        QVERIFY(run.click(at, 1));
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^New Task$"), QStringLiteral("windowfocus"),
+                             QStringLiteral("--sync"), QStringLiteral("key"),
+                             QStringLiteral("ctrl+Return")}));
+        const auto added = [&vdir] {
+            return filesTitled(vdir.root(), QStringLiteral("Water the ferns"));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(added().size(), 1, 30000);
+        QCOMPARE(added().firstKey(), QStringLiteral("Water the ferns"));
+        const QString due = valueIn(added().first(), QStringLiteral("DUE"));
+        QVERIFY2(due.startsWith(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))),
+                 qPrintable(due));
+        terminate(run);
+        QCOMPARE(added().size(), 1);
+    }
+
+    // Started with "jorvane3://opentoday" on a planned day: the third card dragged above the
+    // first with the mouse (press, moves in steps, release) comes first on the page and in the
+    // day file; its menu's Edit selects the task in the main window, opened in this process.
+    void theTodayPagesCardsReorderByDragAndEditSelects()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        Run run;
+        const QStringList plan{QStringLiteral("5f1c2a11-lemons"), QStringLiteral("5f1c2a10-oat"),
+                               QStringLiteral("7a0b9c22-report")};
+        start(run, vdir.root(), plan, {QStringLiteral("jorvane3://opentoday")});
+        if (QTest::currentTestFailed())
+            return;
+        const QRegularExpression card(
+            QStringLiteral("today card \"([^\"]*)\" at (\\d+),(\\d+) \\(height (\\d+), "
+                           "more at (\\d+),(\\d+)\\)"));
+        // The cards as last logged, in the order shown.
+        const auto cards = [&run, &card] {
+            QList<QRegularExpressionMatch> shown;
+            QRegularExpressionMatchIterator it = card.globalMatch(QString::fromUtf8(run.output));
+            while (it.hasNext())
+                shown << it.next();
+            return shown.mid(std::max<qsizetype>(0, shown.size() - 3));
+        };
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "today card \"Draft the quarterly report\"")),
+                             0),
+                 run.output.constData());
+        QList<QRegularExpressionMatch> shown = cards();
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown.at(0).captured(1), QStringLiteral("Six lemons for the tart"));
+        QCOMPARE(shown.at(2).captured(1), QStringLiteral("Draft the quarterly report"));
+        // The page's window above the main one.
+        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                             QStringLiteral("^Today"), QStringLiteral("windowraise")}));
+
+        const int x = shown.at(2).captured(2).toInt();
+        const int from = shown.at(2).captured(3).toInt();
+        // Above the middle of the first card: the drop lands before it.
+        const int to = shown.at(0).captured(3).toInt() - shown.at(0).captured(4).toInt() / 4;
+        qsizetype mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                             QString::number(x), QString::number(from),
+                             QStringLiteral("mousedown"), QStringLiteral("1")}));
+        for (int step = 1; step <= 12; ++step)
+            QVERIFY(run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                 QString::number(x),
+                                 QString::number(from + (to - from) * step / 12)}));
+        QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        // The page shows the new order.
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "today card \"Draft the quarterly report\"[^\\n]*\\n[^\\n]*"
+                                 "today card \"Six lemons for the tart\"[^\\n]*\\n[^\\n]*"
+                                 "today card \"Buy oat milk\"")),
+                             mark),
+                 run.output.constData());
+        shown = cards();
+        QCOMPARE(shown.at(0).captured(1), QStringLiteral("Draft the quarterly report"));
+        QCOMPARE(shown.at(1).captured(1), QStringLiteral("Six lemons for the tart"));
+        QCOMPARE(shown.at(2).captured(1), QStringLiteral("Buy oat milk"));
+
+        // The first card's menu, then Edit.
+        mark = run.output.size();
+        QRegularExpressionMatch more;
+        more = QRegularExpression(QStringLiteral("(\\d+),(\\d+)"))
+                   .match(shown.at(0).captured(5) + QLatin1Char(',') + shown.at(0).captured(6));
+        QVERIFY(run.click(more, 1));
+        QRegularExpressionMatch edit;
+        QVERIFY2(run.waitFor(QRegularExpression(
+                                 QStringLiteral("menu item \"Edit\" at (\\d+),(\\d+)")),
+                             mark, &edit),
+                 run.output.constData());
+        QVERIFY(run.click(edit, 1));
+        QVERIFY2(run.waitFor(QRegularExpression(
+                                 QStringLiteral("list selects 7a0b9c22-report")),
+                             mark),
+                 run.output.constData());
+        QVERIFY2(!run.output.mid(mark).contains("xdg-open"), run.output.constData());
+
+        terminate(run);
+        QFile day(run.path("data") + QStringLiteral("/jorvane/Documents/Today/") +
+                  QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) +
+                  QStringLiteral(".json"));
+        QVERIFY(day.open(QIODevice::ReadOnly));
+        QCOMPARE(QJsonDocument::fromJson(day.readAll())
+                     .object()
+                     .value(QStringLiteral("tasksArray"))
+                     .toVariant()
+                     .toStringList(),
+                 (QStringList{QStringLiteral("7a0b9c22-report"), QStringLiteral("5f1c2a11-lemons"),
+                              QStringLiteral("5f1c2a10-oat")}));
+    }
+};
+
+JV_TEST_MAIN(TestE2eWorkflows)
+#include "tst_e2e_workflows.moc"
