@@ -6,6 +6,7 @@
 // reports each call of a settings or notification function whose key or name is a string
 // literal, by file and line.
 
+#include "SourceText.h"
 #include "testmain/TestMain.h"
 
 #include <QDir>
@@ -18,7 +19,8 @@ namespace {
 // What starts a string literal as an argument: a bare literal or one wrapped the usual ways.
 const QString kLiteral = QStringLiteral(
     R"((?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QStringView|QString::fromLatin1|)"
-    R"(QString::fromUtf8|QString)\s*\(\s*)?(?:u8|u|L)?")");
+    R"(QString::fromUtf8|QString)\s*\(\s*)?(?:u8|u|L)?)"
+    "\"");
 
 // Receivers of the settings facade's shorthands, whose names are too common to look for on
 // any object.
@@ -73,59 +75,6 @@ const QList<Checked> &checkedFunctions()
     return table;
 }
 
-// The text with comments and the contents of string and character literals blanked out (line
-// breaks kept, so offsets keep their line; the quotes stay, so a literal argument still shows).
-QString codeOnly(const QString &text)
-{
-    QString out = text;
-    const qsizetype size = text.size();
-    const auto blank = [&out](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to; ++k) {
-            if (out.at(k) != QLatin1Char('\n'))
-                out[k] = QLatin1Char(' ');
-        }
-    };
-    qsizetype i = 0;
-    while (i < size) {
-        const QChar c = text.at(i);
-        const QChar next = i + 1 < size ? text.at(i + 1) : QChar();
-        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-            qsizetype end = text.indexOf(QLatin1Char('\n'), i);
-            end = end < 0 ? size : end;
-            blank(i, end);
-            i = end;
-        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            end = end < 0 ? size : end + 2;
-            blank(i, end);
-            i = end;
-        } else if (c == QLatin1Char('R') && next == QLatin1Char('"') &&
-                   (i == 0 ||
-                    !(text.at(i - 1).isLetterOrNumber() || text.at(i - 1) == QLatin1Char('_')))) {
-            // A raw string runs to `)delimiter"`.
-            const qsizetype open = text.indexOf(QLatin1Char('('), i + 2);
-            if (open < 0)
-                break;
-            const QString closing =
-                QLatin1Char(')') + text.mid(i + 2, open - i - 2) + QLatin1Char('"');
-            qsizetype end = text.indexOf(closing, open + 1);
-            end = end < 0 ? size : end;
-            blank(i + 2, end);
-            i = end + closing.size();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            qsizetype k = i + 1;
-            while (k < size && text.at(k) != c && text.at(k) != QLatin1Char('\n'))
-                k += text.at(k) == QLatin1Char('\\') ? 2 : 1;
-            k = std::min(k, size);
-            blank(i + 1, k);
-            i = k + 1;
-        } else {
-            ++i;
-        }
-    }
-    return out;
-}
-
 struct Hit
 {
     QString file;
@@ -149,7 +98,7 @@ QList<Hit> scan(const QString &file, const QString &text)
         }
         return list;
     }();
-    const QString code = codeOnly(text);
+    const QString code = jvtest::codeOnly(text);
     const QStringList lines = text.split(QLatin1Char('\n'));
     QList<Hit> hits;
     QList<int> seenLines;
