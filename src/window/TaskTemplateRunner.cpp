@@ -8,6 +8,7 @@
 #include "model/JVUser.h"
 #include "model/List.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
@@ -74,8 +75,8 @@ void TaskTemplateRunner::saveNext()
         TemplateRecords::addTemplateTask(task.toMap(), m_calendar, m_day, false);
     JVDB::shared().refreshData();
     const bool last = m_next >= m_tasks.size();
-    PerformScheduler::shared().perform(this, QStringLiteral("saveNextTemplateTask"),
-                                       last ? 0.0 : 1.0, [this] { saveNext(); });
+    PerformScheduler::shared().perform(this, PerformNames::saveNextTemplateTask, last ? 0.0 : 1.0,
+                                       [this] { saveNext(); });
 }
 
 } // namespace jv
