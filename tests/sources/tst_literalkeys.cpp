@@ -380,8 +380,8 @@ private slots:
         }
         QVERIFY2(files > 0, "no source files found");
         QVERIFY2(report.isEmpty(),
-                 qPrintable(QStringLiteral("a settings key or notification name spelt at the "
-                                           "call instead of its constant:\n") +
+                 qPrintable(QStringLiteral("a settings key, notification name or perform name "
+                                           "spelt at the call instead of its constant:\n") +
                             report.join(QLatin1Char('\n'))));
     }
 };
