@@ -218,6 +218,12 @@ void AppDelegate::applyLauncherIcon()
 
 void AppDelegate::handleOpenRequest(const QStringList &arguments)
 {
+    // The notifier heard answers to notices it showed: they are handled here, and a click
+    // brings the windows forward itself.
+    if (arguments == QStringList{QStringLiteral("--notice-answers")}) {
+        NotificationServices::shared().takeNoticeAnswers();
+        return;
+    }
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         if (argument == QLatin1String("--add-text") && i + 1 < arguments.size()) {

@@ -35,6 +35,10 @@ public:
     // answers given while the program did not run are handled once after the first fetch. A
     // click on a day notice calls `openTodayPage`.
     virtual void startNotifications(std::function<void()> openTodayPage) { (void)openTodayPage; }
+    // Takes the answers the notifier kept while this program runs (it showed those notices,
+    // so only it heard the answers) and handles them like the launch's: now, or an answer
+    // about a task after a fetch that holds tasks.
+    virtual void takeNoticeAnswers() {}
 };
 
 class DefaultNotificationServices : public NotificationServices

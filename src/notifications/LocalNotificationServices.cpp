@@ -155,7 +155,14 @@ void LocalNotificationServices::startNotifications(std::function<void()> openTod
     ensure();
     m_openTodayPage = std::move(openTodayPage);
     // Taken once: a second program started at the same moment finds none.
-    m_manager->setLaunchAnswers(NoticeAnswers::take(Paths::appGroupFolder()));
+    m_manager->addLaunchAnswers(NoticeAnswers::take(Paths::appGroupFolder()));
+}
+
+void LocalNotificationServices::takeNoticeAnswers()
+{
+    ensure();
+    m_manager->addLaunchAnswers(NoticeAnswers::take(Paths::appGroupFolder()));
+    m_manager->answerLaunchNotices();
 }
 
 void LocalNotificationServices::startDueDateTimer(const QDateTime &date)

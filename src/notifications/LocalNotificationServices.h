@@ -38,6 +38,7 @@ public:
     void startDueDateTimer(const QDateTime &date) override;
     void soundEffect(int effect) override;
     void startNotifications(std::function<void()> openTodayPage) override;
+    void takeNoticeAnswers() override;
 
     NotiManager &manager();
     LocalNotices &notices();

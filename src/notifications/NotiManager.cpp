@@ -59,7 +59,9 @@ void NotiManager::scheduleNotifications(bool clearDelivered)
         scheduleTodayNotifications();
         return;
     }
-    removeScheduledNotifications(clearDelivered);
+    // The regions are replaced once, with the plan's: emptied on the way, the region monitor
+    // would forget which side of each region the user is on, and miss the next arrival.
+    removeScheduled(clearDelivered, false);
     registerCategories();
 
     std::optional<QList<JVItem>> smartTasks;
@@ -87,7 +89,12 @@ void NotiManager::scheduleNotifications(bool clearDelivered)
 
 void NotiManager::removeScheduledNotifications(bool clearDelivered)
 {
-    if (!m_regions.isEmpty()) {
+    removeScheduled(clearDelivered, true);
+}
+
+void NotiManager::removeScheduled(bool clearDelivered, bool clearRegions)
+{
+    if (clearRegions && !m_regions.isEmpty()) {
         m_regions.clear();
         emit regionsChanged(m_regions);
     }

@@ -42,6 +42,8 @@ public:
     // `answerLaunchNotices` (after each fetch), which handles each of them once: an answer
     // about a task after the first fetch that holds tasks, any other at once.
     void setLaunchAnswers(const QList<NoticeAnswer> &answers) { m_launchAnswers = answers; }
+    // Adds answers the notifier kept while the program ran; handled the same way.
+    void addLaunchAnswers(const QList<NoticeAnswer> &answers) { m_launchAnswers += answers; }
     void answerLaunchNotices();
     // The user crossed the region of a location alarm: the task's notice now.
     void handleRegionEvent(const QString &regionIdentifier);
@@ -62,6 +64,7 @@ signals:
 
 private:
     std::optional<JVItem> taskForIdentifier(const QString &identifier) const;
+    void removeScheduled(bool clearDelivered, bool clearRegions);
     void complete(const JVItem &task);
     void snooze(const JVItem &task, const QString &actionIdentifier);
 

@@ -7,7 +7,10 @@
 #include "platform/notices/LocalNotices.h"
 #include "platform/notices/NoticeAnswers.h"
 
+#include <QCborArray>
+#include <QCborValue>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -70,12 +73,16 @@ void NotifierService::check()
 
 void NotifierService::answer(const NoticeRequest &request, const QString &actionIdentifier)
 {
-    // The running application took these notices over when it read the folder and answers
-    // them itself.
-    if (m_running())
-        return;
+    // The server tells only us of an answer to a notice we showed, also when the application
+    // has started since: the answer is kept for whichever of the two runs.
     if (!NoticeAnswers::add(m_folder, {request, actionIdentifier, Clock::currentDateTime()})) {
         qCWarning(lcNotifier) << "the answer to" << request.identifier << "could not be kept";
+        return;
+    }
+    if (m_running()) {
+        if (!m_handOver())
+            qCWarning(lcNotifier) << "jorvane did not take the answer now; it waits for its "
+                                     "next start";
         return;
     }
     if (!m_launch())
@@ -89,6 +96,26 @@ bool NotifierService::applicationRuns()
     const bool connected = socket.waitForConnected(500);
     socket.abort();
     return connected;
+}
+
+bool NotifierService::handAnswersToApplication()
+{
+    QLocalSocket socket;
+    socket.connectToServer(instanceSocket());
+    if (!socket.waitForConnected(1000))
+        return false;
+    // The instance socket's message: a 32-bit length, then a CBOR array of the arguments; the
+    // application answers one byte when it took them.
+    QCborArray arguments;
+    arguments.append(QStringLiteral("--notice-answers"));
+    const QByteArray payload = arguments.toCborValue().toCbor();
+    QByteArray message;
+    QDataStream(&message, QIODevice::WriteOnly) << qint32(payload.size());
+    message += payload;
+    socket.write(message);
+    if (!socket.waitForBytesWritten(2000) || !socket.waitForReadyRead(5000))
+        return false;
+    return socket.read(1) == QByteArray(1, 'A');
 }
 
 bool NotifierService::startApplication()

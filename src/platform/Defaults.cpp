@@ -443,8 +443,10 @@ bool Defaults::setValue(const QString &key, const QVariant &value)
             }
         }
     }
-    if (changed)
+    if (changed) {
         emit valueChanged(key);
+        emit storedValueChanged(key);
+    }
     return written;
 }
 
@@ -488,8 +490,10 @@ bool Defaults::setValues(const QList<std::pair<QString, QVariant>> &values)
             }
         }
     }
-    for (const QString &key : std::as_const(changed))
+    for (const QString &key : std::as_const(changed)) {
         emit valueChanged(key);
+        emit storedValueChanged(key);
+    }
     return written;
 }
 
@@ -609,8 +613,10 @@ void Defaults::checkForOutsideChanges()
     if (reopened && m_watcher && !m_watcher->files().isEmpty())
         m_watcher->removePaths(m_watcher->files());
     watchFiles();
-    for (const QString &key : std::as_const(changed))
+    for (const QString &key : std::as_const(changed)) {
         emit valueChanged(key);
+        emit storedValueChanged(key);
+    }
 }
 
 } // namespace jv

@@ -109,7 +109,12 @@ public:
                                     std::function<void()> callback);
 
 signals:
+    // The value of key changed, whatever changed it (a write, another process's write, a
+    // registered value).
     void valueChanged(const QString &key);
+    // A stored value changed: written by this process or read from another process's write.
+    // Never for a registered value, which is no one's change.
+    void storedValueChanged(const QString &key);
 
 private:
     struct Deferred

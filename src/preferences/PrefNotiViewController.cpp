@@ -9,6 +9,7 @@
 #include "itemstore/JVDB.h"
 #include "lists/SelectListsViewController.h"
 #include "model/JVUser.h"
+#include "platform/position/LocationServiceAlert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -396,13 +397,8 @@ void PrefNotiViewController::locationButtonAction()
     if (!services.locationServicesAvailable()) {
         JVUser::shared().setValue(SettingsKey::notificationsLocation, false);
         setOnOff(m_location, false);
-        auto *alert = new QMessageBox(QMessageBox::Warning, tr("Location Service Disabled"),
-                                      tr("Please turn on the location service of the desktop "
-                                         "for 'Jorvane' in the system settings."),
-                                      QMessageBox::Ok, this);
-        alert->setAttribute(Qt::WA_DeleteOnClose);
-        alert->setWindowModality(Qt::WindowModal);
-        alert->open();
+        // The program's one alert for a location service it may not use.
+        LocationServiceAlert::show(this);
         return;
     }
     JVUser::shared().setValue(SettingsKey::notificationsLocation, true);

@@ -18,7 +18,9 @@
 #include "model/NotificationNames.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
+#include "sync/JVCloudSync.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QStyle>
 #include <QTabBar>
@@ -57,6 +59,7 @@ PrefTabViewController::PrefTabViewController(QWidget *parent)
             continue;
         QWidget *pane = tab.make();
         m_labels.append(tab.label);
+        m_makers.append(tab.make);
         m_tabs->addTab(pane, tr(tab.label.toUtf8().constData()));
     }
     // The first tab is selected before the window shows: its size is recorded, the window keeps
@@ -69,6 +72,29 @@ PrefTabViewController::PrefTabViewController(QWidget *parent)
         willSelect(index);
         didSelect(index);
     });
+    // Settings that arrive from another computer show in the open panes at once.
+    connect(&JVCloudSync::shared(), &JVCloudSync::applied, this, [this](const QString &category) {
+        if (category != QLatin1String("_tasks"))
+            rebuildPanes();
+    });
+}
+
+void PrefTabViewController::rebuildPanes()
+{
+    // A sheet or alert open on the current pane keeps that pane; the others are made anew.
+    const bool keepCurrent = QApplication::activeModalWidget() != nullptr;
+    const int current = m_tabs->currentIndex();
+    const QSignalBlocker blocker(m_tabs);
+    for (int index = 0; index < m_tabs->count() && index < m_makers.size(); ++index) {
+        if (keepCurrent && index == current)
+            continue;
+        QWidget *old = m_tabs->widget(index);
+        const QString text = m_tabs->tabText(index);
+        m_tabs->removeTab(index);
+        m_tabs->insertTab(index, m_makers.at(index)(), text);
+        old->deleteLater();
+    }
+    m_tabs->setCurrentIndex(current);
 }
 
 QWidget *PrefTabViewController::pane(const QString &label) const

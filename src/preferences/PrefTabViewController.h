@@ -19,7 +19,8 @@ namespace jv {
 // and selecting it again sizes the window to it with the top edge kept. A pane under "Sort",
 // "New Task" or "Lists" that has an invokable `refreshForTab()` is refreshed before its tab
 // shows. Closing the window hands the edits to the rest of the program: pending quick actions
-// saved, the shown dates back to today, the main window redrawn, a refetch.
+// saved, the shown dates back to today, the main window redrawn, a refetch. A settings file
+// applied from another computer makes the panes anew, so they show the values it brought.
 class PrefTabViewController : public QWidget
 {
     Q_OBJECT
@@ -54,11 +55,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Makes every pane anew from the stored values (after a fetched settings file).
+    void rebuildPanes();
     void willSelect(int index);
     void didSelect(int index);
 
     QTabWidget *m_tabs;
     QStringList m_labels;
+    QList<std::function<QWidget *()>> m_makers;
     QHash<QString, QSize> m_originalSizes;
     QSize m_chrome; // the window's size less the shown page's
 

@@ -28,6 +28,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <QTimeZone>
+
+#include <algorithm>
 
 #include <utility>
 
@@ -39,6 +42,93 @@ constexpr int kTasksRetryMs = 3000;
 constexpr int kTempRetryMs = 3000;
 constexpr int kTempMaxTries = 10;
 constexpr qint64 kCleanInterval = 864000;
+
+// Bounds of what a fetched file may set: a text (a name, a title, a note) of a few thousand
+// characters, lists and dictionaries by their count, the lists' archive and the per-item data
+// by what real use of them comes to.
+constexpr qsizetype kMaxTextLength = 4000;
+constexpr qsizetype kMaxEntries = 10000;
+constexpr qsizetype kMaxDataBytes = 4 * 1024 * 1024;
+constexpr qsizetype kMaxItemEntries = 50000;
+
+// Beside "device" and "date": when each key of a category file was last changed (integer
+// milliseconds since 1970, UTC), and the file's "date" to the millisecond. Readers that know
+// neither take the file's keys as before.
+const QString kKeyDates = QStringLiteral("keyDates");
+const QString kPreciseDate = QStringLiteral("preciseDate");
+// This computer's dates of the keys (the same milliseconds), in the device defaults.
+const QString kLocalKeyDates = QStringLiteral("syncKeyDates");
+// The name a sync engine gives its copy of a file that two computers changed at once.
+const QString kConflictMark = QStringLiteral(".sync-conflict-");
+
+qint64 nowMs()
+{
+    return Clock::currentDateTime().toMSecsSinceEpoch();
+}
+
+// The file's date in milliseconds; -1 when it has none.
+qint64 fileDateMs(const QVariantMap &file)
+{
+    const QVariant precise = file.value(kPreciseDate);
+    if (precise.typeId() == QMetaType::LongLong && precise.toLongLong() > 0)
+        return precise.toLongLong();
+    const QVariant date = file.value(SyncCategories::kDate);
+    if (date.typeId() == QMetaType::QDateTime && date.toDateTime().isValid())
+        return date.toDateTime().toMSecsSinceEpoch();
+    return -1;
+}
+
+// When the file says the key was changed: its own date, else the file's. A file without any
+// date is taken as written now, which is how such a file was always applied.
+qint64 keyDateIn(const QVariantMap &file, const QString &name)
+{
+    const QVariant dates = file.value(kKeyDates);
+    if (dates.typeId() == QMetaType::QVariantMap) {
+        const QVariant date = dates.toMap().value(name);
+        if (date.typeId() == QMetaType::LongLong && date.toLongLong() >= 0)
+            return date.toLongLong();
+    }
+    const qint64 date = fileDateMs(file);
+    return date >= 0 ? date : nowMs();
+}
+
+// Why the value is larger than any record of ours can need; empty when it is not.
+QString oversize(const QVariant &value, int depth = 0)
+{
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        if (value.toString().size() > kMaxTextLength)
+            return QStringLiteral("a text of %1 characters").arg(value.toString().size());
+        return {};
+    case QMetaType::QByteArray:
+        if (value.toByteArray().size() > kMaxDataBytes)
+            return QStringLiteral("data of %1 bytes").arg(value.toByteArray().size());
+        return {};
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        if (list.size() > kMaxEntries)
+            return QStringLiteral("a list of %1 entries").arg(list.size());
+        for (const QVariant &element : list)
+            if (QString why = oversize(element, depth + 1); !why.isEmpty())
+                return why;
+        return {};
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        if (map.size() > kMaxEntries)
+            return QStringLiteral("a dictionary of %1 entries").arg(map.size());
+        for (auto it = map.cbegin(); it != map.cend(); ++it) {
+            if (it.key().size() > kMaxTextLength)
+                return QStringLiteral("a key of %1 characters").arg(it.key().size());
+            if (QString why = oversize(it.value(), depth + 1); !why.isEmpty())
+                return why;
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
+}
 
 QString key(SettingsKey settingsKey)
 {
@@ -62,7 +152,9 @@ JVCloudSync::Hooks storeHooks()
     hooks.loadQuickActions = [] { JVDB::shared().loadQuickActions(); };
     hooks.clearCalendarCaches = [] { JVDB::shared().clearCalendarCaches(); };
     hooks.clearCompletedTasksCache = [] { JVDB::shared().clearCompletedTasksCache(); };
-    hooks.markListsRefresh = [] {};
+    // The sidebar and the list pickers redraw from the lists just loaded, also when the refetch
+    // that follows finds no task changed.
+    hooks.markListsRefresh = [] { JVDB::shared().postListsRefreshed(); };
     hooks.refetchStore = [] {
         JVDB::shared().scheduleEventStoreRefresh();
         JVDB::shared().refreshData();
@@ -139,9 +231,11 @@ JVCloudSync::JVCloudSync(Defaults &shared, Defaults &device, QObject *parent)
     // What this computer held when the sync began counts as uploaded: what changes from here on
     // is this computer's edit and outlives the merge of a fetched file.
     m_lastUploadedTasks = localItemData();
-    connect(&m_shared, &Defaults::valueChanged, this,
+    // Only stored values: a registered default is no one's change and must not make this
+    // computer's copy of a category newer than another computer's.
+    connect(&m_shared, &Defaults::storedValueChanged, this,
             [this](const QString &name) { noteChanged(name, false); });
-    connect(&m_device, &Defaults::valueChanged, this,
+    connect(&m_device, &Defaults::storedValueChanged, this,
             [this](const QString &name) { noteChanged(name, true); });
 }
 
@@ -170,7 +264,10 @@ void JVCloudSync::noteChanged(const QString &name, bool deviceStore)
         return map;
     }();
     const QString category = (deviceStore ? deviceKeys : sharedKeys).value(name);
-    if (category.isEmpty() || !m_shared.boolForKey(key(SettingsKey::v3AutoSync)))
+    if (category.isEmpty())
+        return;
+    setLocalKeyDates({{name, qlonglong(nowMs())}});
+    if (!m_shared.boolForKey(key(SettingsKey::v3AutoSync)))
         return;
     if (!m_pending.contains(category))
         qCDebug(lcSync, "%s changed here: uploaded when the program is left", qPrintable(category));
@@ -178,6 +275,22 @@ void JVCloudSync::noteChanged(const QString &name, bool deviceStore)
 }
 
 JVCloudSync::~JVCloudSync() = default;
+
+qint64 JVCloudSync::localKeyDate(const QString &name) const
+{
+    const QVariant date = m_device.dictionaryForKey(kLocalKeyDates).value(name);
+    return date.typeId() == QMetaType::LongLong ? date.toLongLong() : -1;
+}
+
+void JVCloudSync::setLocalKeyDates(const QVariantMap &dates)
+{
+    if (dates.isEmpty())
+        return;
+    QVariantMap all = m_device.dictionaryForKey(kLocalKeyDates);
+    for (auto it = dates.cbegin(); it != dates.cend(); ++it)
+        all.insert(it.key(), it.value());
+    m_device.setValue(kLocalKeyDates, all);
+}
 
 void JVCloudSync::setHooks(Hooks hooks)
 {
@@ -206,7 +319,8 @@ bool JVCloudSync::writeCategoryFile(const QString &category, QVariantMap content
     if (!path)
         return false;
     content.insert(SyncCategories::kDevice, deviceName());
-    content.insert(SyncCategories::kDate, date);
+    content.insert(SyncCategories::kDate, wholeSeconds(date));
+    content.insert(kPreciseDate, qlonglong(date.toMSecsSinceEpoch()));
     const QByteArray data = PropertyListXml::write(content);
     if (data.isEmpty()) {
         qCWarning(lcSync, "The %s settings cannot be written as a property list",
@@ -228,7 +342,7 @@ bool JVCloudSync::writeCategoryFile(const QString &category, QVariantMap content
     return true;
 }
 
-bool JVCloudSync::upload(const QString &category)
+bool JVCloudSync::upload(const QString &category, bool replace)
 {
     if (category == SyncCategories::kTasks) {
         uploadTasks();
@@ -244,10 +358,35 @@ bool JVCloudSync::upload(const QString &category)
     m_pending.remove(category);
     if (!m_device.boolForKey(entry->switchKey) || !isUsable())
         return false;
-    const QDateTime date = wholeSeconds(Clock::currentDateTime());
-    const QVariantMap content = SyncCategories::collect(*entry, m_shared, m_device);
+    // What the folder holds that is newer than here (another computer's file, a sync engine's
+    // conflict copy) is taken in first: the file written now carries both computers' changes.
+    if (!replace)
+        fetch(category, true, false);
+    m_pending.remove(category);
+    const QDateTime date = QDateTime::fromMSecsSinceEpoch(nowMs(), QTimeZone::utc());
+    QVariantMap content = SyncCategories::collect(*entry, m_shared, m_device);
+    const std::optional<QString> path = SyncFolder::settingsFile(category);
+    if (!replace && path && QFileInfo(*path).isFile()) {
+        const QVariantMap current = readSettingsFile(*path);
+        bool same = !current.isEmpty();
+        for (const SyncCategories::Key &settingsKey : entry->keys)
+            if (same && current.value(settingsKey.name) != content.value(settingsKey.name))
+                same = false;
+        // The file already says what this computer holds: rewriting it would only make it
+        // newer than another computer's change.
+        if (same)
+            return false;
+    }
+    // Replacing, every key is this computer's as of now: the other computers take them all.
+    QVariantMap dates;
+    for (auto it = content.cbegin(); it != content.cend(); ++it)
+        dates.insert(it.key(), qlonglong(replace ? date.toMSecsSinceEpoch()
+                                                 : std::max<qint64>(localKeyDate(it.key()), 0)));
+    content.insert(kKeyDates, dates);
     if (!writeCategoryFile(category, content, date))
         return false;
+    if (replace)
+        setLocalKeyDates(dates);
     // Only now: a stamp of a file that never reached the disk would let the next fetch take the
     // older file over this computer's change.
     m_device.setValue(entry->stampKey, date);
@@ -289,7 +428,16 @@ void JVCloudSync::uploadTasks()
             entries = localItemData();
         }
     }
-    const QDateTime date = wholeSeconds(Clock::currentDateTime());
+    if (const std::optional<QString> path = SyncFolder::settingsFile(SyncCategories::kTasks);
+        path && QFileInfo(*path).isFile()) {
+        const QVariantMap current = readSettingsFile(*path);
+        if (!current.isEmpty() && PerItemMerge::fileEntries(current) == entries) {
+            // The file holds these entries already.
+            m_lastUploadedTasks = entries;
+            return;
+        }
+    }
+    const QDateTime date = QDateTime::fromMSecsSinceEpoch(nowMs(), QTimeZone::utc());
     if (!writeCategoryFile(SyncCategories::kTasks, entries, date))
         return;
     m_device.setValue(key(SettingsKey::syncTasksDate), date);
@@ -311,7 +459,7 @@ void JVCloudSync::uploadBeforeQuit()
 void JVCloudSync::uploadAll()
 {
     for (const SyncCategories::Category &category : SyncCategories::all())
-        upload(category.name);
+        upload(category.name, true);
 }
 
 void JVCloudSync::uploadPendingCategories()
@@ -391,26 +539,47 @@ bool JVCloudSync::acceptValue(const QString &name, const QVariant &value) const
     return true;
 }
 
-void JVCloudSync::applyKeys(const QString &category, const QVariantMap &file)
+bool JVCloudSync::applyKeys(const QString &category, const QVariantMap &file, const QString &path,
+                            bool force)
 {
     const SyncCategories::Category *entry = SyncCategories::find(category);
     if (!entry)
-        return;
+        return false;
     QList<std::pair<QString, QVariant>> shared;
     QList<std::pair<QString, QVariant>> device;
+    QVariantMap dates;
+    bool newerHere = false;
     for (const SyncCategories::Key &settingsKey : entry->keys) {
+        const qint64 here = localKeyDate(settingsKey.name);
         const auto found = file.constFind(settingsKey.name);
-        if (found == file.cend())
+        if (found == file.cend()) {
+            newerHere = newerHere || here >= 0;
             continue;
+        }
+        const qint64 there = keyDateIn(file, settingsKey.name);
+        // Each key as new as its last change on either computer: a key changed here after
+        // the other computer's change stays, and goes out with the next upload.
+        if (!force && here >= there) {
+            newerHere = newerHere || here > there;
+            continue;
+        }
         if (!SyncCategories::hasKind(*found, settingsKey.kind)) {
             qCWarning(lcSync, "The fetched %s has a value of another kind: not applied",
                       qPrintable(settingsKey.name));
+            continue;
+        }
+        if (const QString why = oversize(*found); !why.isEmpty()) {
+            qCWarning(lcSync,
+                      "The fetched %s in %s is larger than any setting can be (%s): not "
+                      "applied",
+                      qPrintable(settingsKey.name), qPrintable(path), qPrintable(why));
             continue;
         }
         if (!acceptValue(settingsKey.name, *found))
             continue;
         (settingsKey.store == SyncCategories::Store::Device ? device : shared)
             .append({settingsKey.name, *found});
+        dates.insert(settingsKey.name, qlonglong(there));
     }
     const bool wasApplying = std::exchange(m_applying, true);
     if (!shared.isEmpty())
@@ -418,6 +587,63 @@ void JVCloudSync::applyKeys(const QString &category, const QVariantMap &file)
     if (!device.isEmpty())
         m_device.setValues(device);
     m_applying = wasApplying;
+    setLocalKeyDates(dates);
+    return newerHere;
+}
+
+void JVCloudSync::noteNewerHere(const QString &category)
+{
+    if (!m_shared.boolForKey(key(SettingsKey::v3AutoSync)) || m_pending.contains(category))
+        return;
+    qCDebug(lcSync,
+            "%s holds changes made here after the fetched file: uploaded when the "
+            "program is left",
+            qPrintable(category));
+    m_pending.insert(category);
+}
+
+bool JVCloudSync::mergeConflictCopies(const QString &category, const QString &path)
+{
+    const QFileInfo main(path);
+    const QString prefix = category + kConflictMark;
+    QDir folder = main.dir();
+    const QStringList copies = folder.entryList({prefix + QStringLiteral("*.plist")},
+                                                QDir::Files | QDir::Hidden, QDir::Name);
+    bool merged = false;
+    for (const QString &name : copies) {
+        const QString copyPath = folder.filePath(name);
+        const QVariantMap copy = readSettingsFile(copyPath);
+        if (copy.isEmpty())
+            continue;
+        if (category == SyncCategories::kTasks) {
+            if (PerItemMerge::fileEntries(copy).size() > kMaxItemEntries) {
+                qCWarning(lcSync,
+                          "%s holds more per-item entries than any list of tasks: not "
+                          "merged",
+                          qPrintable(copyPath));
+                continue;
+            }
+            const QVariantMap entries = PerItemMerge::merge(
+                localItemData(), PerItemMerge::fileEntries(copy), m_lastUploadedTasks);
+            const bool wasApplying = std::exchange(m_applying, true);
+            m_shared.setValue(key(SettingsKey::jorvaneData), entries);
+            m_applying = wasApplying;
+            // Whatever the copy added goes out with the next upload.
+            m_pending.insert(SyncCategories::kTasks);
+        } else if (category != SyncCategories::kLists ||
+                   copy.contains(QStringLiteral("jvConnectedLists"))) {
+            applyKeys(category, copy, copyPath, false);
+            // The main file may lack what the copy held: the next upload carries it.
+            noteNewerHere(category);
+        }
+        merged = true;
+        if (QFile::remove(copyPath))
+            qCInfo(lcSync, "Merged and removed the conflict copy %s", qPrintable(copyPath));
+        else
+            qCWarning(lcSync, "Merged the conflict copy %s but cannot remove it",
+                      qPrintable(copyPath));
+    }
+    return merged;
 }
 
 bool JVCloudSync::fetch(const QString &category, bool refresh, bool force)
@@ -431,28 +657,51 @@ bool JVCloudSync::fetch(const QString &category, bool refresh, bool force)
     if (isLists && m_hooks.listMigrationPending && m_hooks.listMigrationPending())
         return true;
     const std::optional<QString> path = SyncFolder::settingsFile(category);
-    // No computer wrote the category yet: nothing to take over.
-    if (!path || !QFileInfo::exists(*path))
+    if (!path)
         return true;
+    // A sync engine's copies of a file two computers changed at once: their newer keys are
+    // taken in, and the copies go.
+    const bool mergedCopies = mergeConflictCopies(category, *path);
+    // No computer wrote the category yet: nothing to take over.
+    if (!QFileInfo::exists(*path))
+        return !mergedCopies;
     const QVariantMap file = readSettingsFile(*path);
+    // Unreadable: nothing is applied and the stamp stays.
+    if (file.isEmpty())
+        return !mergedCopies;
+    if (category == SyncCategories::kTasks &&
+        PerItemMerge::fileEntries(file).size() > kMaxItemEntries) {
+        qCWarning(lcSync, "%s holds more per-item entries than any list of tasks: not applied",
+                  qPrintable(*path));
+        return true;
+    }
     if (isLists && force && m_hooks.clearCompletedTasksCache)
         m_hooks.clearCompletedTasksCache();
 
     const QVariant stamp = m_device.objectForKey(entry->stampKey);
     const QVariant fileDate = file.value(SyncCategories::kDate);
+    const QVariant precise = file.value(kPreciseDate);
+    const bool isPrecise = precise.typeId() == QMetaType::LongLong && precise.toLongLong() > 0;
     const bool firstFetch = stamp.typeId() != QMetaType::QDateTime;
     if (!force) {
-        bool changed =
-            firstFetch || fileDate.typeId() != QMetaType::QDateTime ||
-            stamp.toDateTime().toSecsSinceEpoch() != fileDate.toDateTime().toSecsSinceEpoch();
+        // Files that carry their date to the millisecond are told apart by it (two uploads in
+        // one second differ); others, as ever, by whole seconds.
+        bool changed = firstFetch ||
+                       (isPrecise ? stamp.toDateTime().toMSecsSinceEpoch() != precise.toLongLong()
+                                  : fileDate.typeId() != QMetaType::QDateTime ||
+                                        stamp.toDateTime().toSecsSinceEpoch() !=
+                                            fileDate.toDateTime().toSecsSinceEpoch());
         if (!changed && category == SyncCategories::kTasks) {
             const QVariant local = m_shared.objectForKey(key(SettingsKey::jorvaneData));
             changed = local.typeId() == QMetaType::QVariantMap && local.toMap().isEmpty();
         }
         if (!changed)
-            return true;
+            return !mergedCopies;
     }
-    if (fileDate.typeId() == QMetaType::QDateTime)
+    if (isPrecise)
+        m_device.setValue(entry->stampKey,
+                          QDateTime::fromMSecsSinceEpoch(precise.toLongLong(), QTimeZone::utc()));
+    else if (fileDate.typeId() == QMetaType::QDateTime)
         m_device.setValue(entry->stampKey, fileDate);
     else
         m_device.removeObjectForKey(entry->stampKey);
@@ -483,8 +732,8 @@ bool JVCloudSync::fetch(const QString &category, bool refresh, bool force)
     if (isLists) {
         // A file of the current format; an older one never overwrites the lists kept here.
         const bool wrote = file.contains(QStringLiteral("jvConnectedLists"));
-        if (wrote)
-            applyKeys(category, file);
+        if (wrote && applyKeys(category, file, *path, force))
+            noteNewerHere(category);
         emit applied(category);
         if (refresh || (firstFetch && !force)) {
             if (wrote && m_hooks.loadLists)
@@ -504,14 +753,18 @@ bool JVCloudSync::fetch(const QString &category, bool refresh, bool force)
                         m_hooks.refetchStore();
                 });
             }
-            post(NotificationNames::RefreshLists);
+            if (wrote && m_hooks.markListsRefresh)
+                m_hooks.markListsRefresh();
+            else
+                post(NotificationNames::RefreshLists);
             if (m_hooks.refetchStore)
                 m_hooks.refetchStore();
         }
         return false;
     }
 
-    applyKeys(category, file);
+    if (applyKeys(category, file, *path, force))
+        noteNewerHere(category);
     if (category == SyncCategories::kQuickActions && m_hooks.loadQuickActions)
         m_hooks.loadQuickActions();
     emit applied(category);
@@ -749,7 +1002,9 @@ void JVCloudSync::importChangedFiles(const QStringList &relativePaths)
         const QString name = path.mid(settingsPrefix.size());
         if (!name.endsWith(QLatin1String(".plist")) || name.contains(QLatin1Char('/')))
             continue;
-        const QString category = name.chopped(6);
+        // A conflict copy is merged by the fetch of its category.
+        const qsizetype conflict = name.indexOf(kConflictMark);
+        const QString category = conflict > 0 ? name.left(conflict) : name.chopped(6);
         if (category == SyncCategories::kBadge || category == SyncCategories::kQuickActions)
             fetch(category, false, false);
         else if (SyncCategories::find(category))

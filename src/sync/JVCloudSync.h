@@ -24,9 +24,15 @@ class Defaults;
 // of the sync folder and applies the files that other computers wrote.
 //
 // An upload writes its whole category file through a temporary file and a rename, and stores
-// the file's "date" in the category's device stamp ("syncListsDate", ...) only once the file
-// is on disk. A fetch applies a file when its "date" differs from the stamp in whole seconds
-// (or when forced): only the keys its category lists, each of its kind; quick actions,
+// the file's date in the category's device stamp ("syncListsDate", ...) only once the file
+// is on disk; it first takes in what the folder holds that is newer, and writes nothing when
+// the file already holds this computer's values. A key counts as changed here only when a
+// stored value changed (never a registered default or an applied file); its date goes into
+// the file. A fetch applies a file when its date differs from the stamp (to the millisecond,
+// or in whole seconds for files that carry no more), or when forced: of each key changed
+// there after it was changed here, only the keys its category lists, each of its kind and
+// within the bounds of any record; a sync engine's conflict copies are merged the same way
+// and removed. Quick actions,
 // templates, smart-add rules and widget themes must also pass the checks of an import, and the
 // lists' archive must read as our own list records. A file can set nothing else.
 //
@@ -43,6 +49,7 @@ public:
         std::function<void()> loadQuickActions;
         std::function<void()> clearCalendarCaches;
         std::function<void()> clearCompletedTasksCache;
+        // Tells the views that show lists to redraw them now.
         std::function<void()> markListsRefresh;
         std::function<void()> refetchStore;
         std::function<void()> moveToToday;
@@ -73,7 +80,9 @@ public:
 
     // --- uploads
     // Writes the category's file; true when it was written.
-    bool upload(const QString &category);
+    // `replace`: this computer's values replace the folder's (the Sync tab's upload): nothing
+    // is taken in first, and every key is dated now.
+    bool upload(const QString &category, bool replace = false);
     void uploadTasks();
     void uploadLists() { upload(QStringLiteral("lists")); }
     void uploadBadge() { upload(QStringLiteral("badge")); }
@@ -81,7 +90,7 @@ public:
     void uploadThemes() { upload(QStringLiteral("themes")); }
     void uploadQuickActions() { upload(QStringLiteral("quickactions2")); }
     void uploadOthers() { upload(QStringLiteral("others")); }
-    // The seven uploads in the order of the categories.
+    // The seven uploads in the order of the categories, replacing what the folder holds.
     void uploadAll();
     // The uploads that the gate held back, and the categories whose keys changed since their
     // last upload (with "v3AutoSync" on; the per-item data always), whoever changed them.
@@ -130,7 +139,17 @@ signals:
 
 private:
     bool writeCategoryFile(const QString &category, QVariantMap content, const QDateTime &date);
-    void applyKeys(const QString &category, const QVariantMap &file);
+    // Takes each key of the file that was changed there after it was here (every key when
+    // forced); true when this computer holds a key changed after the file's.
+    bool applyKeys(const QString &category, const QVariantMap &file, const QString &path,
+                   bool force);
+    void noteNewerHere(const QString &category);
+    // Merges the sync engine's conflict copies of the category and removes them; true when
+    // one was merged.
+    bool mergeConflictCopies(const QString &category, const QString &path);
+    // When this computer last changed or took over the key (ms since 1970); -1 when never.
+    qint64 localKeyDate(const QString &name) const;
+    void setLocalKeyDates(const QVariantMap &dates);
     bool acceptValue(const QString &key, const QVariant &value) const;
     QVariantMap localItemData() const;
     void noteChanged(const QString &name, bool deviceStore);

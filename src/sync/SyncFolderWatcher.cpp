@@ -59,6 +59,15 @@ bool SyncFolderWatcher::isArrivingName(const QString &name)
     return false;
 }
 
+bool SyncFolderWatcher::isStillArriving(const QString &path, qint64 modifiedMs)
+{
+    if (!isArrivingName(QFileInfo(path).fileName()))
+        return false;
+    // A sync tool leaves the partial file of a failed pull behind for hours: one no one wrote
+    // to for a while is no file on its way and holds nothing back.
+    return QDateTime::currentMSecsSinceEpoch() - modifiedMs < kStaleArrivingMs;
+}
+
 void SyncFolderWatcher::start(const QString &root)
 {
     if (m_running && root == m_root)
@@ -82,7 +91,7 @@ void SyncFolderWatcher::start(const QString &root)
     m_settling.clear();
     m_pending.clear();
     for (auto it = m_last.cbegin(); it != m_last.cend(); ++it)
-        if (isArrivingName(QFileInfo(it.key()).fileName()))
+        if (isStillArriving(it.key(), it.value().modifiedMs))
             m_pending.insert(it.key());
     m_scanned = true;
     rewatch(m_last);
@@ -184,7 +193,8 @@ void SyncFolderWatcher::rescan()
         const QString &path = it.key();
         const Entry &entry = it.value();
         if (isArrivingName(QFileInfo(path).fileName())) {
-            m_pending.insert(path);
+            if (isStillArriving(path, entry.modifiedMs))
+                m_pending.insert(path);
             continue;
         }
         const auto before = m_last.constFind(path);

@@ -58,6 +58,8 @@ public:
     static bool isArrivingName(const QString &name);
     // True for the program's own temporary files.
     static bool isOwnTemporaryName(const QString &name);
+    // A file of an arriving name unchanged for this long is a leftover, not on its way.
+    static constexpr qint64 kStaleArrivingMs = 5 * 60 * 1000;
 
 signals:
     // Files (relative to the root, such as "Documents/Settings/lists.plist") that were added or
@@ -76,6 +78,7 @@ private:
     };
     using Snapshot = QHash<QString, Entry>;
 
+    static bool isStillArriving(const QString &path, qint64 modifiedMs);
     Snapshot scanTree() const;
     void scanFolder(const QString &relative, int depth, Snapshot &snapshot) const;
     void rescan();

@@ -7,10 +7,12 @@
 #include "platform/notices/NoticeAnswers.h"
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -25,7 +27,7 @@ namespace {
 
 // The desktop's notification server on a bus of the test's own: it shows nothing and records
 // what it was asked to show.
-class NotificationServer : public QObject
+class NotificationServer : public QObject, protected QDBusContext
 {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
@@ -33,15 +35,23 @@ class NotificationServer : public QObject
 public:
     QList<uint> shown;
     QStringList summaries;
+    // The bus name of the program that showed each notice: like common servers, this one
+    // tells only that program of an answer.
+    QStringList senders;
 
 public slots:
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    // Announces body markup, as common servers do: the summary is plain text even so.
+    QStringList GetCapabilities()
+    {
+        return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
+    }
     uint Notify(const QString &, uint replaces, const QString &, const QString &summary,
                 const QString &, const QStringList &, const QVariantMap &, int)
     {
         const uint id = replaces != 0 ? replaces : uint(200 + shown.size());
         shown.append(id);
         summaries.append(summary);
+        senders.append(message().service());
         return id;
     }
     void CloseNotification(uint) {}
@@ -75,8 +85,10 @@ QString lineOf(const QString &path, const QString &name)
 
 } // namespace
 
-// `jorvane-notifier` while `jorvane` does not run: it shows a due notice through the desktop's
-// notification server, and a press of "Completed" starts `jorvane`, which completes the task.
+// `jorvane-notifier` shows a due notice through the desktop's notification server while
+// `jorvane` does not run; a press of "Completed", which the server tells only the notifier,
+// completes the task: the notifier starts `jorvane`, or hands the answer to the `jorvane`
+// that started since the notice was shown.
 class TestE2eNotifier : public QObject
 {
     Q_OBJECT
@@ -88,8 +100,18 @@ private:
     }
 
 private slots:
-    void anAnswerToTheNotifierCompletesTheTaskInTheStartedProgram()
+    void anAnswerToTheNotifierCompletesTheTask_data()
     {
+        QTest::addColumn<bool>("programStartsFirst");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the notifier starts the program") << false << QStringLiteral("Buy lemons");
+        QTest::newRow("the program started since") << true << QStringLiteral("Milk & eggs");
+    }
+
+    void anAnswerToTheNotifierCompletesTheTask()
+    {
+        QFETCH(bool, programStartsFirst);
+        QFETCH(QString, title);
         QVERIFY(QFile::exists(binary("jorvane")));
         QVERIFY(QFile::exists(binary("jorvane-notifier")));
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
@@ -135,7 +157,7 @@ private slots:
                   {{QStringLiteral("completeAction"), QStringLiteral("Completed")}}}});
             NoticeRequest request;
             request.identifier = QStringLiteral("5f1c2a11-lemons");
-            request.title = QStringLiteral("Buy lemons");
+            request.title = title;
             request.categoryIdentifier = QStringLiteral("taskCategory");
             request.userInfo.insert(QStringLiteral("uuid"), QStringLiteral("5f1c2a11-lemons"));
             request.trigger = NoticeTrigger::once(QDateTime::currentDateTime().addSecs(2));
@@ -159,9 +181,21 @@ private slots:
         QVERIFY(notifier.waitForStarted(10000));
 
         QTRY_VERIFY_WITH_TIMEOUT(!server.shown.isEmpty(), 30000);
-        QCOMPARE(server.summaries.first(), QStringLiteral("Buy lemons"));
-        QDBusMessage pressed = QDBusMessage::createSignal(
-            QStringLiteral("/org/freedesktop/Notifications"),
+        QCOMPARE(server.summaries.first(), title);
+
+        QProcess running;
+        if (programStartsFirst) {
+            running.setProcessEnvironment(env);
+            running.setStandardOutputFile(QProcess::nullDevice());
+            running.setStandardErrorFile(QProcess::nullDevice());
+            running.start(binary("jorvane"), {});
+            QVERIFY(running.waitForStarted(10000));
+            // Running once it listens on its instance socket.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                QFileInfo(runtime + QStringLiteral("/jorvane/instance.socket")).exists(), 60000);
+        }
+        QDBusMessage pressed = QDBusMessage::createTargetedSignal(
+            server.senders.first(), QStringLiteral("/org/freedesktop/Notifications"),
             QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("ActionInvoked"));
         pressed.setArguments({server.shown.first(), QStringLiteral("completeAction")});
         QVERIFY(connection.send(pressed));
@@ -178,7 +212,10 @@ private slots:
         const pid_t program = pid_t(lock.readLine().trimmed().toLongLong());
         QVERIFY(program > 0);
         QCOMPARE(::kill(program, SIGTERM), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(::kill(program, 0) != 0, 60000);
+        if (programStartsFirst)
+            QVERIFY(running.waitForFinished(60000));
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(::kill(program, 0) != 0, 60000);
         started.lockFile.clear();
         QCOMPARE(lineOf(lemons, QStringLiteral("STATUS")), QStringLiteral("STATUS:COMPLETED"));
         notifier.terminate();

@@ -186,6 +186,24 @@ private:
         }
     }
 
+    // The bytes and modification time of every file of the sync folder.
+    QStringList syncFolderState() const
+    {
+        QStringList state;
+        QDirIterator it(m_sync.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            state << path + QLatin1Char(' ') +
+                         QString::number(QFileInfo(path).lastModified().toMSecsSinceEpoch()) +
+                         QLatin1Char(' ') + QString::fromLatin1(file.readAll().toBase64());
+        }
+        state.sort();
+        return state;
+    }
+
     QString othersFile() const
     {
         return m_sync.path() + QStringLiteral("/Documents/Settings/others.plist");
@@ -220,6 +238,43 @@ private slots:
             if (!m_xserver.waitForFinished(10000))
                 m_xserver.kill();
         }
+    }
+
+    void sessionsThatChangeNothingWriteNothing()
+    {
+        Session a;
+        Session b;
+        start(a);
+        start(b);
+        // B turns a setting on and is left: its file is the newest word on it.
+        focus(b);
+        {
+            jv::Defaults suite(b.suiteFile());
+            QVERIFY(suite.setBool(QStringLiteral("v3Next7Days"), true));
+        }
+        QVERIFY2(b.waitFor(QRegularExpression(QStringLiteral("others changed here")), 20000),
+                 b.output.constData());
+        focus(a);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(othersFile()), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(a.suiteFile(), QStringLiteral("v3Next7Days")),
+                                  QVariant(true), 20000);
+        waitForQuietSyncFolder();
+        const QStringList before = syncFolderState();
+        QVERIFY(!before.isEmpty());
+
+        // A ends, starts again, is focused and left; B too: nothing changed, nothing is written.
+        ::kill(pid_t(a.process.processId()), SIGTERM);
+        QVERIFY(a.process.waitForFinished(30000));
+        a.output.clear();
+        a.window.clear();
+        start(a);
+        focus(a);
+        focus(b);
+        focus(a);
+        waitForQuietSyncFolder();
+        const QStringList after = syncFolderState();
+        QVERIFY2(after == before, qPrintable(QString::fromUtf8(a.output)));
+        QCOMPARE(valueOf(b.suiteFile(), QStringLiteral("v3Next7Days")), QVariant(true));
     }
 
     void aSettingTravelsFromAToB()

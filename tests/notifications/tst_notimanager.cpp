@@ -8,6 +8,7 @@
 #include "model/SettingsKeys.h"
 #include "notifications/LocalNotificationServices.h"
 #include "notifications/NotiManager.h"
+#include "notifications/RegionMonitor.h"
 #include "notifier/NotifierService.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
@@ -75,6 +76,7 @@ private slots:
     {
         JVUser::shared().remove(SettingsKey::todayNotificationsStart);
         JVUser::shared().remove(SettingsKey::notifications);
+        JVUser::shared().remove(SettingsKey::notificationsLocation);
     }
 
     void rebuildSchedulesTheStoresTasks()
@@ -252,6 +254,40 @@ private slots:
         s.advance(4.0);
         QCOMPARE(s.inboxFile("UID:task-plants"), before);
         QCOMPARE(s.store->commits, 0);
+    }
+
+    // A rebuild after a store change keeps which side of each region the user is on: the
+    // arrival that follows it gives the task's notice.
+    void anArrivalAfterARebuildIsNotMissed()
+    {
+        ActionSession s(sundayMorning(), QStringLiteral("location"));
+        JVUser::shared().setValue(SettingsKey::notifications, true);
+        JVUser::shared().setValue(SettingsKey::notificationsLocation, true);
+        Notices n(s);
+        QTemporaryDir regionsFolder;
+        RegionMonitor regions(regionsFolder.path());
+        QObject::connect(n.manager.get(), &NotiManager::regionsChanged, &regions,
+                         &RegionMonitor::setRegions);
+        QObject::connect(&regions, &RegionMonitor::regionEntered, n.manager.get(),
+                         &NotiManager::handleRegionEvent);
+        n.manager->setRegionsUsable(true);
+        n.manager->scheduleNotifications(false);
+        QCOMPARE(n.manager->monitoredRegions().size(), 1);
+
+        // A fix 2 km away, a change to another task and the rebuild after it, then a fix at the
+        // place.
+        regions.updatePosition(52.538, 13.405, 20);
+        const JVItem milk = s.task(QStringLiteral("Buy milk"));
+        JVItem changed = milk;
+        s.engine().changeAlertDate(changed, s.clock().now().addSecs(3600), true);
+        s.advance(4.0);
+        s.refresh();
+        n.manager->scheduleNotifications(false);
+        QCOMPARE(n.manager->monitoredRegions().size(), 1);
+        QVERIFY(n.delivery.shown.isEmpty());
+        regions.updatePosition(52.52, 13.405, 20);
+        QCOMPARE(n.delivery.shown.size(), 1);
+        QCOMPARE(n.delivery.shown.first().request.title, QStringLiteral("Water the garden"));
     }
 
     void regionEventShowsTheTaskAtOnce()

@@ -58,10 +58,16 @@ struct Notifier
                   ++starts;
                   return true;
               })
-    {}
+    {
+        service.setHandOver([this] {
+            ++handOvers;
+            return true;
+        });
+    }
 
     bool running = false;
     int starts = 0;
+    int handOvers = 0;
     FakeDelivery delivery;
     NotifierService service;
 };
@@ -135,11 +141,19 @@ private slots:
         QCOMPARE(answers.first().date, at(10, 5));
         QVERIFY(NoticeAnswers::take(folder.path()).isEmpty());
 
-        // While the application runs, it answers the notice itself.
+        QCOMPARE(n.handOvers, 0);
+
+        // Once the application runs, the server still tells only the notifier: the answer is
+        // kept and the running application told to take it.
         n.running = true;
+        clock.set(at(10, 6));
         n.delivery.press(id, QStringLiteral("default"));
         QCOMPARE(n.starts, 1);
-        QVERIFY(NoticeAnswers::take(folder.path()).isEmpty());
+        QCOMPARE(n.handOvers, 1);
+        const QList<NoticeAnswer> handed = NoticeAnswers::take(folder.path());
+        QCOMPARE(handed.size(), 1);
+        QCOMPARE(handed.first().actionIdentifier, QStringLiteral("default"));
+        QCOMPARE(handed.first().date, at(10, 6));
     }
 
     void answersAreKeptInOrder()

@@ -373,6 +373,7 @@ private slots:
     {
         Defaults defaults(m_path);
         QSignalSpy spy(&defaults, &Defaults::valueChanged);
+        QSignalSpy stored(&defaults, &Defaults::storedValueChanged);
         defaults.setInteger(QStringLiteral("quickActionRows"), 3);
         QCOMPARE(spy.size(), 1);
         QCOMPARE(spy.takeFirst().at(0).toString(), QStringLiteral("quickActionRows"));
@@ -385,8 +386,15 @@ private slots:
         QCOMPARE(spy.size(), 2);
         defaults.removeObjectForKey(QStringLiteral("quickActionRows"));
         QCOMPARE(spy.size(), 2);
+        QCOMPARE(stored.size(), 3);
+        // A registered value changes what is read, but nothing was stored.
         defaults.registerDefaults({{QStringLiteral("quickActionRows"), 3}});
         QCOMPARE(spy.size(), 3);
+        QCOMPARE(stored.size(), 3);
+        defaults.setValues({{QStringLiteral("quickActionRows"), 4}});
+        QCOMPARE(stored.size(), 4);
+        defaults.removeObjectForKey(QStringLiteral("quickActionRows"));
+        QCOMPARE(spy.size(), 5);
 
         int calls = 0;
         auto context = std::make_unique<QObject>();
@@ -405,11 +413,14 @@ private slots:
         watcher.setString(QStringLiteral("gone"), QStringLiteral("soon"));
         watcher.setInteger(QStringLiteral("kept"), 11);
         QSignalSpy spy(&watcher, &Defaults::valueChanged);
+        QSignalSpy stored(&watcher, &Defaults::storedValueChanged);
         Defaults writer(m_path);
         writer.setInteger(QStringLiteral("v3StartWeek"), 2);
         writer.removeObjectForKey(QStringLiteral("gone"));
         writer.setInteger(QStringLiteral("kept"), 11);
         QTRY_COMPARE(spy.size(), 2);
+        // Another program's write is a stored change too.
+        QCOMPARE(stored.size(), 2);
         QCOMPARE(watcher.integerForKey(QStringLiteral("v3StartWeek")), 2);
         QVERIFY(!watcher.objectForKey(QStringLiteral("gone")).isValid());
         QStringList keys;

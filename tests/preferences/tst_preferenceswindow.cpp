@@ -14,17 +14,22 @@
 #include "preferences/PrefShortcutViewController.h"
 #include "preferences/PrefTabViewController.h"
 
+#include "model/DeviceDefaults.h"
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
+#include "sync/JVCloudSync.h"
 #include "testmain/TestMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 using namespace jv;
 using namespace jv::test;
@@ -178,6 +183,44 @@ private slots:
         next7->click();
         QCOMPARE(next7->text(), QStringLiteral("On"));
         QCOMPARE(PreferencesFixture::storedValue(SettingsKey::v3Next7Days), QVariant(true));
+    }
+
+    // A settings file applied from another computer shows in the open window at once; the
+    // selected tab stays.
+    void aFetchedSettingsFileShowsInTheOpenPanes()
+    {
+        PreferencesFixture fixture;
+        DeviceDefaults::registerLocalDefaults();
+        QTemporaryDir folder;
+        qputenv("JORVANE_SYNC_DIR", folder.path().toUtf8());
+        PrefTabViewController window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.selectTab(QStringLiteral("General"));
+        const auto next7 = [&window] {
+            auto *pane = qobject_cast<PrefGeneralViewController *>(window.pane("General"));
+            return pane ? controlOf<QCheckBox>(pane->form(), "nextSevenDaysButton") : nullptr;
+        };
+        QVERIFY(next7());
+        QCOMPARE(next7()->text(), QStringLiteral("Off"));
+
+        QVERIFY(QDir().mkpath(folder.filePath(QStringLiteral("Documents/Settings"))));
+        QFile file(folder.filePath(QStringLiteral("Documents/Settings/others.plist")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                   "<key>device</key><string>other-computer</string>"
+                   "<key>date</key><date>2030-01-01T00:00:00Z</date>"
+                   "<key>v3Next7Days</key><true/>"
+                   "</dict></plist>\n");
+        file.close();
+        QVERIFY(!JVCloudSync::shared().fetch(QStringLiteral("others"), false, false));
+        QCOMPARE(PreferencesFixture::storedValue(SettingsKey::v3Next7Days), QVariant(true));
+        QVERIFY(next7());
+        QCOMPARE(next7()->text(), QStringLiteral("On"));
+        QVERIFY(next7()->isChecked());
+        QCOMPARE(window.tabWidget()->tabText(window.tabWidget()->currentIndex()),
+                 QStringLiteral("General"));
+        qunsetenv("JORVANE_SYNC_DIR");
     }
 
     // Done without a change writes nothing; the board sheet still asks the board to redraw,

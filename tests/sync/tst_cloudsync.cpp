@@ -20,13 +20,16 @@
 #include "sync/JVCloudSync.h"
 #include "sync/PerItemMerge.h"
 #include "sync/PropertyListXml.h"
+#include "sync/SyncCategories.h"
 #include "sync/SyncFolder.h"
 #include "window/MainWindowServices.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -64,6 +67,53 @@ void writeCategory(const QString &category, QVariantMap content, const QDateTime
 QVariantMap entry(qint64 sort)
 {
     return {{QStringLiteral("Sort"), qlonglong(sort)}};
+}
+
+// One computer of two sharing the sync folder: its own shared suite and device defaults, and
+// its own sync service, made before the defaults are registered as the program does at launch.
+struct Computer
+{
+    QTemporaryDir home;
+    Defaults shared;
+    Defaults device;
+    JVCloudSync sync;
+
+    explicit Computer(const QString &name)
+        : shared(home.filePath(QStringLiteral("suite.sqlite")))
+        , device(home.filePath(QStringLiteral("device.sqlite")))
+        , sync(shared, device)
+    {
+        sync.setDeviceName(name);
+        sync.setHooks({});
+        QVariantMap switches;
+        for (const char *switchKey : {"syncLists", "syncAppIconBadge", "syncAppearance",
+                                      "syncThemes", "syncQuickActions", "syncOthers"})
+            switches.insert(QString::fromLatin1(switchKey), true);
+        device.registerDefaults(switches);
+        shared.registerDefaults({{QStringLiteral("v3AutoSync"), true},
+                                 {QStringLiteral("v3Next7Days"), true},
+                                 {QStringLiteral("next5Weeks"), true},
+                                 {QStringLiteral("showListIcon"), true},
+                                 {QStringLiteral("todayName"), QStringLiteral("Today")}});
+    }
+};
+
+// The bytes and modification time of every file below the folder.
+QStringList folderState(const QString &root)
+{
+    QStringList state;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        state << path + QLatin1Char(' ') +
+                     QString::number(QFileInfo(path).lastModified().toMSecsSinceEpoch()) +
+                     QLatin1Char(' ') + QString::fromLatin1(file.readAll().toBase64());
+    }
+    state.sort();
+    return state;
 }
 
 } // namespace
@@ -282,6 +332,172 @@ private slots:
             QCOMPARE(shared().objectForKey(key), before);
     }
 
+    void registeredDefaultsAndFetchesAreNoChange()
+    {
+        Computer a(QStringLiteral("A"));
+        Computer b(QStringLiteral("B"));
+        QVERIFY(!a.sync.isPending(QStringLiteral("others")));
+        b.shared.setBool(QStringLiteral("v3Next7Days"), false);
+        b.sync.uploadPendingCategories();
+        QVERIFY(QFileInfo::exists(settingsFile(QStringLiteral("others"))));
+        const QStringList before = folderState(m_root.path());
+        // A session on A that changes nothing: fetched, left, and asked to upload what a pane
+        // would upload after showing its values.
+        m_clock->advance(60);
+        a.sync.fetchAll(false);
+        QCOMPARE(a.shared.boolForKey(QStringLiteral("v3Next7Days")), false);
+        for (const SyncCategories::Category &category : SyncCategories::all())
+            QVERIFY2(!a.sync.isPending(category.name), qPrintable(category.name));
+        a.sync.uploadPendingCategories();
+        a.sync.uploadOthers();
+        b.sync.fetchAll(false);
+        b.sync.uploadPendingCategories();
+        QCOMPARE(folderState(m_root.path()), before);
+        // A change is uploaded, and only the category it belongs to.
+        a.shared.setBool(QStringLiteral("showListIcon"), false);
+        QVERIFY(a.sync.isPending(QStringLiteral("appearance")));
+        QVERIFY(!a.sync.isPending(QStringLiteral("others")));
+    }
+
+    void bothComputersKeepTheirChangesToOneCategory_data()
+    {
+        QTest::addColumn<bool>("asConflictCopy");
+        QTest::newRow("B's file in the folder") << false;
+        QTest::newRow("B's file as the sync engine's conflict copy") << true;
+    }
+
+    void bothComputersKeepTheirChangesToOneCategory()
+    {
+        QFETCH(bool, asConflictCopy);
+        Computer a(QStringLiteral("A"));
+        Computer b(QStringLiteral("B"));
+        const QString others = settingsFile(QStringLiteral("others"));
+        const QString copy = QFileInfo(others).absolutePath() +
+                             QStringLiteral("/others.sync-conflict-20260329-013000-BBBBBBB.plist");
+        // A changes Y first, B changes X later; each has seen nothing of the other's.
+        a.shared.setBool(QStringLiteral("next5Weeks"), false);
+        m_clock->advance(5);
+        b.shared.setBool(QStringLiteral("v3Next7Days"), false);
+        b.sync.uploadPendingCategories();
+        // As a sync engine does: B's file is still on its way while A writes its own, and then
+        // lands as the engine's conflict copy.
+        const QString arriving = m_root.filePath(QStringLiteral("arriving"));
+        if (asConflictCopy)
+            QVERIFY(QFile::rename(others, arriving));
+        m_clock->advance(5);
+        a.sync.uploadPendingCategories();
+        if (asConflictCopy) {
+            QVERIFY(QFile::rename(arriving, copy));
+            // The engine kept A's file and B's as its copy; A reads the folder again.
+            QVERIFY(JVCloudSync::readSettingsFile(others)
+                        .value(QStringLiteral("v3Next7Days"))
+                        .toBool());
+            a.sync.importChangedFiles(
+                {QStringLiteral("Documents/Settings/") + QFileInfo(copy).fileName()});
+            QVERIFY(!QFileInfo::exists(copy));
+            a.sync.uploadPendingCategories();
+        }
+        m_clock->advance(5);
+        b.sync.fetchAll(false);
+        b.sync.uploadPendingCategories();
+        a.sync.fetchAll(false);
+        for (Computer *computer : {&a, &b}) {
+            QCOMPARE(computer->shared.boolForKey(QStringLiteral("v3Next7Days")), false);
+            QCOMPARE(computer->shared.boolForKey(QStringLiteral("next5Weeks")), false);
+        }
+        const QVariantMap file = JVCloudSync::readSettingsFile(others);
+        QCOMPARE(file.value(QStringLiteral("v3Next7Days")), QVariant(false));
+        QCOMPARE(file.value(QStringLiteral("next5Weeks")), QVariant(false));
+        QVERIFY(!QFileInfo::exists(copy));
+        // A later change on one computer still wins over the other's older one.
+        m_clock->advance(5);
+        b.shared.setBool(QStringLiteral("next5Weeks"), true);
+        b.sync.uploadPendingCategories();
+        a.sync.fetchAll(false);
+        QCOMPARE(a.shared.boolForKey(QStringLiteral("next5Weeks")), true);
+        QCOMPARE(a.shared.boolForKey(QStringLiteral("v3Next7Days")), false);
+    }
+
+    void theSyncTabsUploadReplacesTheFoldersSettings()
+    {
+        Computer a(QStringLiteral("A"));
+        Computer b(QStringLiteral("B"));
+        b.shared.setBool(QStringLiteral("v3Next7Days"), false);
+        b.sync.uploadPendingCategories();
+        m_clock->advance(5);
+        // A's user chose to use this computer's settings: they go out as they are here.
+        a.sync.uploadAll();
+        QCOMPARE(a.shared.boolForKey(QStringLiteral("v3Next7Days")), true);
+        QCOMPARE(JVCloudSync::readSettingsFile(settingsFile(QStringLiteral("others")))
+                     .value(QStringLiteral("v3Next7Days")),
+                 QVariant(true));
+        b.sync.fetchAll(false);
+        QCOMPARE(b.shared.boolForKey(QStringLiteral("v3Next7Days")), true);
+    }
+
+    void twoUploadsInOneSecondDiffer()
+    {
+        Computer a(QStringLiteral("A"));
+        Computer b(QStringLiteral("B"));
+        m_clock->set(kNow.addMSecs(100));
+        a.shared.setString(QStringLiteral("todayName"), QStringLiteral("My day"));
+        a.sync.uploadPendingCategories();
+        m_clock->set(kNow.addMSecs(600));
+        b.shared.setBool(QStringLiteral("v3Next7Days"), false);
+        b.sync.uploadPendingCategories();
+        m_clock->set(kNow.addMSecs(900));
+        QVERIFY(!a.sync.fetch(QStringLiteral("others"), false, false));
+        QCOMPARE(a.shared.boolForKey(QStringLiteral("v3Next7Days")), false);
+        QCOMPARE(b.shared.stringForKey(QStringLiteral("todayName")), QStringLiteral("My day"));
+        // The file still carries its date in whole seconds for readers that know no more.
+        QCOMPARE(JVCloudSync::readSettingsFile(settingsFile(QStringLiteral("others")))
+                     .value(QStringLiteral("date"))
+                     .toDateTime(),
+                 kNow);
+    }
+
+    void oversizedValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("31 MB name")
+            << QStringLiteral("todayName") << QVariant(QString(31 * 1024 * 1024, QLatin1Char('x')));
+        QTest::newRow("a text in a list")
+            << QStringLiteral("v3Tags")
+            << QVariant(QVariantList{QStringLiteral("a"), QString(5000, QLatin1Char('x'))});
+        QVariantList many;
+        for (int i = 0; i < 20000; ++i)
+            many.append(QString::number(i));
+        QTest::newRow("a list of 20000") << QStringLiteral("v3Tags") << QVariant(many);
+    }
+
+    void oversizedValuesAreRefused()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        const QVariant before = shared().objectForKey(key);
+        writeCategory(QStringLiteral("others"),
+                      {{key, value}, {QStringLiteral("v3TagOnNotes"), false}});
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("%1 in .*others\\.plist").arg(key)));
+        m_sync->fetch(QStringLiteral("others"), false, false);
+        QCOMPARE(shared().objectForKey(key), before);
+        // The rest of the file is applied.
+        QCOMPARE(shared().boolForKey(QStringLiteral("v3TagOnNotes")), false);
+    }
+
+    void tooManyItemEntriesAreRefused()
+    {
+        QVariantMap entries;
+        for (int i = 0; i < 60000; ++i)
+            entries.insert(QStringLiteral("id-%1").arg(i), entry(i));
+        writeCategory(QStringLiteral("_tasks"), entries);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("_tasks\\.plist holds more")));
+        QVERIFY(m_sync->fetch(QStringLiteral("_tasks"), false, false));
+        QVERIFY(shared().objectForKey(QStringLiteral("jorvaneData")).toMap().size() < 60000);
+    }
+
     void tasksMerge()
     {
         const QVariantMap local{{QStringLiteral("B"), entry(2)}, {QStringLiteral("C"), entry(3)}};
@@ -322,6 +538,25 @@ private slots:
                  (QVariantMap{{QStringLiteral("A"), entry(10)},
                               {QStringLiteral("B"), entry(5)},
                               {QStringLiteral("C"), entry(30)}}));
+    }
+
+    void aConflictCopyOfThePerItemDataIsMergedAndRemoved()
+    {
+        shared().setValue(QStringLiteral("jorvaneData"),
+                          QVariantMap{{QStringLiteral("A"), entry(1)}});
+        writeCategory(QStringLiteral("_tasks"), {{QStringLiteral("A"), entry(1)}});
+        const QString copy = QFileInfo(settingsFile(QStringLiteral("_tasks"))).absolutePath() +
+                             QStringLiteral("/_tasks.sync-conflict-20260329-013000-BBBBBBB.plist");
+        writeFileOf(copy, PropertyListXml::write(QVariantMap{
+                              {QStringLiteral("B"), entry(2)},
+                              {QStringLiteral("device"), QStringLiteral("other-computer")},
+                              {QStringLiteral("date"), kNow}}));
+        QVERIFY(!m_sync->fetch(QStringLiteral("_tasks"), false, false));
+        QCOMPARE(shared().objectForKey(QStringLiteral("jorvaneData")).toMap(),
+                 (QVariantMap{{QStringLiteral("A"), entry(1)}, {QStringLiteral("B"), entry(2)}}));
+        QVERIFY(!QFileInfo::exists(copy));
+        // The merged entries go out with the next upload.
+        QVERIFY(m_sync->isPending(QStringLiteral("_tasks")));
     }
 
     void attachmentPaths_data()
@@ -428,6 +663,32 @@ private slots:
         shared().setValue(QStringLiteral("v3AutoSync"), false);
         shared().setValue(QStringLiteral("showListIcon"), false);
         QVERIFY(!m_sync->isPending(QStringLiteral("appearance")));
+    }
+
+    void listsFromAnotherComputerAreShownAtOnce()
+    {
+        int loads = 0;
+        int redraws = 0;
+        JVCloudSync::Hooks hooks;
+        hooks.refetchStore = [this] { ++m_refetches; };
+        hooks.loadLists = [&loads] { ++loads; };
+        hooks.markListsRefresh = [&loads, &redraws] {
+            // After the lists were loaded: the redraw shows the new ones.
+            QVERIFY(loads > 0);
+            ++redraws;
+        };
+        m_sync->setHooks(hooks);
+        shared().setValue(QStringLiteral("v3AutoSync"), true);
+        device().setValue(QStringLiteral("syncListsDate"), kNow.addSecs(-60));
+        writeCategory(QStringLiteral("lists"),
+                      {{QStringLiteral("jvConnectedLists"), QVariantMap{}},
+                       {QStringLiteral("jvListOrder"), QStringList{QStringLiteral("smart-1")}}});
+        m_sync->importChangedFiles({QStringLiteral("Documents/Settings/lists.plist")});
+        QCOMPARE(shared().objectForKey(QStringLiteral("jvListOrder")).toStringList(),
+                 QStringList{QStringLiteral("smart-1")});
+        QCOMPARE(loads, 1);
+        QCOMPARE(redraws, 1);
+        QCOMPARE(m_refetches, 1);
     }
 
     void anotherComputersTriggerFetches()

@@ -117,6 +117,35 @@ private slots:
         QVERIFY(changed.isEmpty());
     }
 
+    void aLeftoverPartialFileHoldsTheGateOnlyWhileFresh_data()
+    {
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("written just now") << 0 << true;
+        QTest::newRow("untouched for a minute") << -60 << true;
+        QTest::newRow("left from a failed pull an hour ago") << -3600 << false;
+    }
+
+    void aLeftoverPartialFileHoldsTheGateOnlyWhileFresh()
+    {
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, holds);
+        const QString leftover = settings() + QStringLiteral("/.syncthing.lists.plist.tmp");
+        writeFileOf(leftover, "<?xml");
+        shiftTime(leftover, ageSeconds);
+        SyncFolderWatcher watcher;
+        watcher.setBatchInterval(60000);
+        watcher.start(m_root.path());
+        QCOMPARE(!watcher.downloadedAllCloudFiles(), holds);
+        // Seen again by a rescan, it holds the same; it is never reported as a file.
+        QSignalSpy changed(&watcher, &SyncFolderWatcher::filesChanged);
+        writeFileOf(settings() + QStringLiteral("/.syncthing.badge.plist.tmp"), "<?xml");
+        shiftTime(settings() + QStringLiteral("/.syncthing.badge.plist.tmp"), ageSeconds);
+        watcher.scanNow();
+        QCOMPARE(!watcher.downloadedAllCloudFiles(), holds);
+        QVERIFY(changed.isEmpty());
+    }
+
     void aGrowingFileWaitsUntilItStopsGrowing()
     {
         SyncFolderWatcher watcher;

@@ -51,11 +51,11 @@ quint32 FreedesktopNotices::show(const NoticeRequest &request, const QList<Notic
     QString body = request.body;
     if (!request.subtitle.isEmpty())
         body = body.isEmpty() ? request.subtitle : request.subtitle + u'\n' + body;
+    // The summary is plain text on every server; only the body may be read as markup, and
+    // then only where the server says so.
     QString summary = request.title;
-    if (serverReadsMarkup()) {
-        summary = escapeNoticeMarkup(summary);
+    if (serverReadsMarkup())
         body = escapeNoticeMarkup(body);
-    }
     if (summary.isEmpty())
         summary = QString(kAppName);
     QVariantMap hints{

@@ -37,9 +37,15 @@ QGeoPositionInfoSource *LocationManager::prepareManager()
             alertDisabled();
             return nullptr;
         }
+        // A region of 100 m needs the best fix the service has: a source asked for no method
+        // in particular (GeoClue's accuracy level "none") gives city-wide positions or none.
+        m_source->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
         connect(m_source, &QGeoPositionInfoSource::errorOccurred, this,
                 [this](QGeoPositionInfoSource::Error error) {
-                    if (error != QGeoPositionInfoSource::AccessError)
+                    // Refused, or no service to ask (no system bus, no position daemon): the
+                    // alarms cannot work either way, and the user is told so.
+                    if (error != QGeoPositionInfoSource::AccessError &&
+                        error != QGeoPositionInfoSource::UnknownSourceError)
                         return;
                     m_refused = true;
                     emit refused();

@@ -21,13 +21,13 @@ const QLatin1StringView kObjectName{"locationServiceAlert"};
 
 } // namespace
 
-QString LocationServiceAlert::informativeText(const QString &desktop)
+QString LocationServiceAlert::text()
 {
-    // XDG_CURRENT_DESKTOP is a colon-separated list, most specific first.
-    const QStringList names = desktop.toUpper().split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (names.contains(QLatin1String("GNOME")) || names.isEmpty())
-        return tr("Please turn on Location Service for 'Jorvane' in Settings > Privacy > "
-                  "Location Services");
+    return tr("Location Service Disabled");
+}
+
+QString LocationServiceAlert::informativeText()
+{
     return tr("Please turn on Location Service for 'Jorvane' in your desktop's privacy "
               "settings (Location Services)");
 }
@@ -46,8 +46,8 @@ QMessageBox *LocationServiceAlert::make(QWidget *parent)
     // The path of the setting reads on one or two lines, not four.
     box->setStyleSheet(QStringLiteral("QLabel#qt_msgbox_informativelabel { min-width: 340px; }"));
     box->setWindowTitle(QStringLiteral("Jorvane"));
-    box->setText(tr("Location Service Disabled"));
-    box->setInformativeText(informativeText(qEnvironmentVariable("XDG_CURRENT_DESKTOP")));
+    box->setText(text());
+    box->setInformativeText(informativeText());
     QPushButton *ok = box->addButton(tr("OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);

@@ -9,13 +9,15 @@ class QWidget;
 
 namespace jv {
 
-// The alert that tells the user that the location service may not be used and where to allow
-// it: "Location Service Disabled", the desktop's location setting on the second line, one "OK".
+// The alert that tells the user that the location service may not be used (refused, or no
+// service at all) and where to allow it: "Location Service Disabled", where to turn it on on
+// the second line, one "OK". The program says it in these words wherever it says it.
 class LocationServiceAlert
 {
 public:
-    // The second line: the location setting of the desktop the program runs on.
-    static QString informativeText(const QString &desktop);
+    // The first line and the second.
+    static QString text();
+    static QString informativeText();
     // Builds the alert (not shown) on `parent`.
     static QMessageBox *make(QWidget *parent);
     // Shows the alert modally for `parent` (the active window when null), without waiting; an

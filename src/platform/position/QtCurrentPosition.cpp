@@ -92,9 +92,8 @@ void QtCurrentPosition::request(QObject *context, Answer answer)
     QObject::connect(source, &QGeoPositionInfoSource::errorOccurred, holder,
                      [finish](QGeoPositionInfoSource::Error error) {
                          if (error == QGeoPositionInfoSource::AccessError)
-                             finish(failure(tr("Location Service Disabled. Allow Jorvane to use "
-                                               "your location in the system's privacy "
-                                               "settings.")));
+                             finish(failure(LocationServiceAlert::text() + QStringLiteral(". ") +
+                                            LocationServiceAlert::informativeText()));
                          else if (error != QGeoPositionInfoSource::NoError)
                              finish(failure(tr("The current location is not known: the "
                                                "location service gave no fix.")));

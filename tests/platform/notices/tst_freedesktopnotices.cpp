@@ -129,17 +129,30 @@ private slots:
         QCOMPARE(m_server->calls().last().replaces, id);
     }
 
-    void markupServerGetsEscapedTexts()
+    void theSummaryIsPlainAndTheBodyEscapedOnlyForMarkupServers_data()
     {
-        m_server->capabilities.append(QStringLiteral("body-markup"));
+        QTest::addColumn<bool>("readsMarkup");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("server that reads markup")
+            << true << QStringLiteral("&lt;b&gt;x&lt;/b&gt; &amp; y");
+        QTest::newRow("plain-text server") << false << QStringLiteral("<b>x</b> & y");
+    }
+
+    void theSummaryIsPlainAndTheBodyEscapedOnlyForMarkupServers()
+    {
+        QFETCH(bool, readsMarkup);
+        QFETCH(QString, body);
+        if (readsMarkup)
+            m_server->capabilities.append(QStringLiteral("body-markup"));
         FreedesktopNotices notices;
         NoticeRequest request;
-        request.title = QStringLiteral("Tom & <Jerry>");
-        request.body = QStringLiteral("<b>x</b>");
+        request.title = QStringLiteral("Milk & <eggs>");
+        request.body = QStringLiteral("<b>x</b> & y");
         notices.show(request, {}, 0);
         m_server->capabilities.removeAll(QStringLiteral("body-markup"));
-        QCOMPARE(m_server->calls().last().summary, QStringLiteral("Tom &amp; &lt;Jerry&gt;"));
-        QCOMPARE(m_server->calls().last().body, QStringLiteral("&lt;b&gt;x&lt;/b&gt;"));
+        // Notification servers show the summary as plain text: it arrives as written.
+        QCOMPARE(m_server->calls().last().summary, QStringLiteral("Milk & <eggs>"));
+        QCOMPARE(m_server->calls().last().body, body);
     }
 
     void onlyTheServerAnswersForOurNotices()

@@ -12,6 +12,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 
+#include <memory>
+
 using namespace jv;
 
 namespace {
@@ -33,9 +35,10 @@ public:
     void startUpdates() override { ++starts; }
     void stopUpdates() override {}
     void requestUpdate(int) override {}
-    void refuse()
+    void refuse() { fail(AccessError); }
+    void fail(Error error)
     {
-        m_error = AccessError;
+        m_error = error;
         emit errorOccurred(m_error);
     }
     int starts = 0;
@@ -109,26 +112,54 @@ private slots:
         QCOMPARE(told, 1);
     }
 
-    void theAlertNamesTheDesktopsSetting_data()
+    void theAlertSaysTheSameOnEveryDesktop_data()
     {
-        QTest::addColumn<QString>("desktop");
-        QTest::addColumn<QString>("setting");
-        QTest::newRow("GNOME") << "GNOME"
-                               << "Settings > Privacy > Location Services";
-        QTest::newRow("Ubuntu's GNOME") << "ubuntu:GNOME"
-                                        << "Settings > Privacy > Location Services";
-        QTest::newRow("unknown") << ""
-                                 << "Settings > Privacy > Location Services";
-        QTest::newRow("another desktop") << "XFCE"
-                                         << "your desktop's privacy settings";
+        QTest::addColumn<QByteArray>("desktop");
+        QTest::newRow("GNOME") << QByteArray("GNOME");
+        QTest::newRow("Ubuntu's GNOME") << QByteArray("ubuntu:GNOME");
+        QTest::newRow("unknown") << QByteArray();
+        QTest::newRow("another desktop") << QByteArray("XFCE");
     }
 
-    void theAlertNamesTheDesktopsSetting()
+    void theAlertSaysTheSameOnEveryDesktop()
     {
-        QFETCH(QString, desktop);
-        QFETCH(QString, setting);
-        QVERIFY(LocationServiceAlert::informativeText(desktop).contains(setting));
-        QVERIFY(LocationServiceAlert::informativeText(desktop).contains("'Jorvane'"));
+        QFETCH(QByteArray, desktop);
+        const QByteArray before = qgetenv("XDG_CURRENT_DESKTOP");
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+        std::unique_ptr<QMessageBox> box(LocationServiceAlert::make(nullptr));
+        qputenv("XDG_CURRENT_DESKTOP", before);
+        QCOMPARE(box->text(), QStringLiteral("Location Service Disabled"));
+        QCOMPARE(box->informativeText(),
+                 QStringLiteral("Please turn on Location Service for 'Jorvane' in your desktop's "
+                                "privacy settings (Location Services)"));
+    }
+
+    void theSourceIsAskedForTheBestFixAndAMissingServiceIsTold_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("refused") << int(QGeoPositionInfoSource::AccessError) << true;
+        QTest::newRow("no service on the bus")
+            << int(QGeoPositionInfoSource::UnknownSourceError) << true;
+        QTest::newRow("no fix in time") << int(QGeoPositionInfoSource::UpdateTimeoutError) << false;
+    }
+
+    void theSourceIsAskedForTheBestFixAndAMissingServiceIsTold()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, told);
+        int alerts = 0;
+        ScriptedSource *made = nullptr;
+        LocationManager manager(
+            [&made](QObject *parent) { return made = new ScriptedSource(parent); },
+            [&alerts] { ++alerts; });
+        manager.prepareManager();
+        QVERIFY(made);
+        QCOMPARE(made->preferredPositioningMethods(),
+                 QGeoPositionInfoSource::AllPositioningMethods);
+        made->fail(QGeoPositionInfoSource::Error(error));
+        QCOMPARE(alerts, told ? 1 : 0);
+        QCOMPARE(manager.checkAvailability() == LocationManager::Availability::Refused, told);
     }
 
     void theAlertIsShownOnce()
