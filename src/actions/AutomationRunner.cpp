@@ -14,6 +14,7 @@
 #include "model/JVGlobal.h"
 #include "model/JVUserValues.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
@@ -71,7 +72,7 @@ AutomationRunner::~AutomationRunner() = default;
 void AutomationRunner::reset()
 {
     PerformScheduler &scheduler = PerformScheduler::shared();
-    scheduler.cancel(this, QStringLiteral("checkAutomation"));
+    scheduler.cancel(this, PerformNames::checkAutomation);
     m_isBannerShown = false;
     m_targetTasksCount = 0;
     m_finishBannerCount = 0;
@@ -95,8 +96,8 @@ void AutomationRunner::checkAutomation()
         return;
     }
     PerformScheduler &scheduler = PerformScheduler::shared();
-    scheduler.cancel(this, QStringLiteral("checkAutomation"));
-    scheduler.perform(this, QStringLiteral("checkAutomation"), kRetryDelay,
+    scheduler.cancel(this, PerformNames::checkAutomation);
+    scheduler.perform(this, PerformNames::checkAutomation, kRetryDelay,
                       [this] { checkAutomation(); });
 }
 
@@ -204,7 +205,8 @@ void AutomationRunner::runAutomations()
             const QString title = task.title;
             JVQuickAction::runActions(
                 run.quickAction, std::make_shared<JVItem>(task), QString(), context, [this, title] {
-                    const QString name = QStringLiteral("finishBanner%1").arg(++m_reportNumber);
+                    const QString name =
+                        QString(PerformNames::finishBanner) + QString::number(++m_reportNumber);
                     PerformScheduler::shared().perform(this, name, kReportDelay,
                                                        [this, title] { finishBanner(title); });
                 });
@@ -354,13 +356,14 @@ void AutomationRunner::addNextTemplateTask(std::shared_ptr<QVariantList> tasks, 
                 const bool succeeded = !written.identifier.isEmpty();
                 const QString title = written.title;
                 PerformScheduler::shared().perform(
-                    this, QStringLiteral("finishBanner%1").arg(++m_reportNumber), kReportDelay,
-                    [this, title, succeeded] { finishBanner(title, succeeded); });
+                    this, QString(PerformNames::finishBanner) + QString::number(++m_reportNumber),
+                    kReportDelay, [this, title, succeeded] { finishBanner(title, succeeded); });
             }
             if (index + 1 < tasks->size())
                 PerformScheduler::shared().perform(
-                    this, QStringLiteral("addTemplateTask%1").arg(++m_reportNumber), m_spacing,
-                    [this, tasks, index, calendar] {
+                    this,
+                    QString(PerformNames::addTemplateTask) + QString::number(++m_reportNumber),
+                    m_spacing, [this, tasks, index, calendar] {
                         addNextTemplateTask(tasks, index + 1, calendar);
                     });
         });
@@ -394,13 +397,11 @@ void AutomationRunner::finishBanner(const QString &title, bool succeeded)
     PerformScheduler &scheduler = PerformScheduler::shared();
     const double shownFor = double(m_bannerStartedTime.msecsTo(Clock::currentDateTime())) / 1000.0;
     if (!m_bannerStartedTime.isValid() || shownFor < 1.0) {
-        scheduler.perform(this, QStringLiteral("finishAction"), 0.5, [this] { finishAction(); });
-        scheduler.perform(this, QStringLiteral("finalizeBanner"), 1.3,
-                          [this] { finalizeBanner(); });
+        scheduler.perform(this, PerformNames::finishAction, 0.5, [this] { finishAction(); });
+        scheduler.perform(this, PerformNames::finalizeBanner, 1.3, [this] { finalizeBanner(); });
     } else {
         finishAction();
-        scheduler.perform(this, QStringLiteral("finalizeBanner"), 0.3,
-                          [this] { finalizeBanner(); });
+        scheduler.perform(this, PerformNames::finalizeBanner, 0.3, [this] { finalizeBanner(); });
     }
 }
 
@@ -416,7 +417,7 @@ void AutomationRunner::finalizeBanner()
     if (!m_isBannerShown || !m_banner)
         return;
     m_banner->finish(m_bannerTitle, m_bannerString);
-    PerformScheduler::shared().perform(this, QStringLiteral("hideBanner"), 2.0,
+    PerformScheduler::shared().perform(this, PerformNames::hideBanner, 2.0,
                                        [this] { hideBanner(); });
 }
 

@@ -15,6 +15,7 @@
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
@@ -203,7 +204,7 @@ void JVAction::cancel(const QString &action, const QString &key)
 
 void JVAction::async(std::function<void()> work)
 {
-    PerformScheduler::shared().perform(this, QStringLiteral("mainQueue"), 0, std::move(work));
+    PerformScheduler::shared().perform(this, PerformNames::mainQueue, 0, std::move(work));
 }
 
 void JVAction::setActionItems(const ActionItemQueue &items)
@@ -277,7 +278,7 @@ void JVAction::addActionItem(const ActionItemPtr &snapshot, QueueRun run)
 
     if (run == QueueRun::Now) {
         runActionForce(false);
-        perform(QStringLiteral("delayRefreshData"), {}, 0.1, [this] { delayRefreshData(); });
+        perform(PerformNames::delayRefreshData, {}, 0.1, [this] { delayRefreshData(); });
     } else if (run == QueueRun::AfterPause) {
         // The pause starts again for this item only: edits of other items, fetches and the
         // cycle's own runs never postpone its write.
@@ -344,13 +345,13 @@ void JVAction::scheduleRun()
     }
     if (next == m_runAt)
         return;
-    cancel(QStringLiteral("runActionAction:"));
+    cancel(PerformNames::runActionAction);
     m_runAt = next;
     if (!next)
         return;
     const qint64 milliseconds =
         std::clamp<qint64>(now.msecsTo(*next), 0, qint64(kWritePause * 1000));
-    perform(QStringLiteral("runActionAction:"), {}, double(milliseconds) / 1000.0, [this] {
+    perform(PerformNames::runActionAction, {}, double(milliseconds) / 1000.0, [this] {
         m_runAt.reset();
         m_keepAliveAt.reset();
         m_retryAt.reset();
@@ -360,7 +361,7 @@ void JVAction::scheduleRun()
 
 void JVAction::cancelRun()
 {
-    cancel(QStringLiteral("runActionAction:"));
+    cancel(PerformNames::runActionAction);
     m_runAt.reset();
     m_keepAliveAt.reset();
     m_retryAt.reset();
@@ -390,12 +391,12 @@ void JVAction::runForcedQueue(bool force)
     storeQueue();
     const QList<ItemPtr> pending = m_pendingCompleteItems;
     for (const ItemPtr &task : pending) {
-        cancel(QStringLiteral("completeTaskCommitAction:"), task->identifier);
+        cancel(PerformNames::completeTaskCommitAction, task->identifier);
         completeTaskCommitAction(task, false);
     }
     const QList<ItemPtr> recurring = m_pendingRecurrenceCompleteItems;
     for (const ItemPtr &task : recurring) {
-        cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
+        cancel(PerformNames::completeRecurrenceTaskAction, task->identifier);
         completeRecurrenceTaskAction(task, false);
     }
     runActionAction(force);
@@ -536,12 +537,12 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
     }
     if (written.isEmpty()) {
         if (!m_actionItems.isEmpty())
-            perform(QStringLiteral("runAction"), {}, 1.0, [this] { runAction(); });
+            perform(PerformNames::runAction, {}, 1.0, [this] { runAction(); });
         scheduleRun();
         return;
     }
     m_actionRunning = false;
-    perform(QStringLiteral("runAction"), {}, 3.0, [this] { runAction(); });
+    perform(PerformNames::runAction, {}, 3.0, [this] { runAction(); });
     scheduleRun();
     if (m_build == Build::WidgetExtension)
         EditNeighbourServices::shared().refreshWidgetData();
@@ -653,7 +654,7 @@ void JVAction::scheduleLeftActionItemsWrite()
         return;
     m_recordWriteScheduled = true;
     // Once per pass of the event loop, however many snapshots a command queued.
-    perform(QStringLiteral("storeLeftActionItems"), {}, 0, [this] {
+    perform(PerformNames::storeLeftActionItems, {}, 0, [this] {
         if (m_recordWriteScheduled)
             writeLeftActionItems();
     });
@@ -774,8 +775,8 @@ void JVAction::commitQueuedEdits()
     // Ticks still waiting for their pending mark are completed (or un-completed) now.
     const QList<std::shared_ptr<PendingCheck>> checks = std::exchange(m_pendingChecks, {});
     for (const std::shared_ptr<PendingCheck> &check : checks) {
-        cancel(check->completed ? QStringLiteral("pendingCompleteAfterAction:")
-                                : QStringLiteral("pendingCompleteAfterActionFalse:"),
+        cancel(check->completed ? PerformNames::pendingCompleteAfterAction
+                                : PerformNames::pendingCompleteAfterActionFalse,
                check->task->identifier);
         if (!check->marked)
             markCheck(*check);
@@ -784,12 +785,12 @@ void JVAction::commitQueuedEdits()
     // Completions waiting for the completion delay are committed now.
     const QList<ItemPtr> pending = m_pendingCompleteItems;
     for (const ItemPtr &task : pending) {
-        cancel(QStringLiteral("completeTaskCommitAction:"), task->identifier);
+        cancel(PerformNames::completeTaskCommitAction, task->identifier);
         commitCompletion(task, false);
     }
     const QList<ItemPtr> recurring = m_pendingRecurrenceCompleteItems;
     for (const ItemPtr &task : recurring) {
-        cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
+        cancel(PerformNames::completeRecurrenceTaskAction, task->identifier);
         completeRecurrenceNow(task, false);
     }
     m_writeDue.clear();
@@ -814,12 +815,11 @@ void JVAction::drainStep(bool first)
     // One pass of the event loop at once after the first step, so work already on its way to
     // the main thread is seen; only unfinished writes wait in steps.
     if (first) {
-        perform(QStringLiteral("finishPendingWrites"), {}, 0.0, [this] { drainStep(false); });
+        perform(PerformNames::finishPendingWrites, {}, 0.0, [this] { drainStep(false); });
         return;
     }
     if (hasUnfinishedWrites() && m_drainStepsLeft-- > 0) {
-        perform(QStringLiteral("finishPendingWrites"), {}, kDrainStep,
-                [this] { drainStep(false); });
+        perform(PerformNames::finishPendingWrites, {}, kDrainStep, [this] { drainStep(false); });
         return;
     }
     if (hasUnfinishedWrites())

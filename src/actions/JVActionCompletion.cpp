@@ -11,6 +11,7 @@
 #include "model/ChecklistNotes.h"
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
@@ -71,8 +72,8 @@ void JVAction::checkTask(const ItemPtr &task, bool completed)
         if (!m_pendingChecks.contains(check))
             return; // completed already
         markCheck(*check);
-        perform(check->completed ? QStringLiteral("pendingCompleteAfterAction:")
-                                 : QStringLiteral("pendingCompleteAfterActionFalse:"),
+        perform(check->completed ? PerformNames::pendingCompleteAfterAction
+                                 : PerformNames::pendingCompleteAfterActionFalse,
                 check->task->identifier, 0.3, [this, check] {
                     if (!m_pendingChecks.removeOne(check))
                         return;
@@ -139,7 +140,7 @@ void JVAction::markPendingComplete(const ItemPtr &task, bool complete, bool dela
         }
         addActionItem(snapshot, QueueRun::None);
         m_pendingCompleteItems.append(task);
-        perform(QStringLiteral("completeTaskCommitAction:"), task->identifier,
+        perform(PerformNames::completeTaskCommitAction, task->identifier,
                 delay ? completionDelay() : 0.0,
                 [this, task] { completeTaskCommitAction(task, true); });
         if (m_build == Build::Application)
@@ -152,7 +153,7 @@ void JVAction::markPendingComplete(const ItemPtr &task, bool complete, bool dela
     }
     addActionItem(snapshot, QueueRun::None);
     m_pendingRecurrenceCompleteItems.append(task);
-    perform(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier, completionDelay(),
+    perform(PerformNames::completeRecurrenceTaskAction, task->identifier, completionDelay(),
             [this, task] { completeRecurrenceTaskAction(task, true); });
 }
 
@@ -160,7 +161,7 @@ void JVAction::uncomplete(const ItemPtr &task)
 {
     if (!task->hasRecurrenceRules) {
         removeTask(m_pendingCompleteItems, task);
-        cancel(QStringLiteral("completeTaskCommitAction:"), task->identifier);
+        cancel(PerformNames::completeTaskCommitAction, task->identifier);
         task->isCompleted = false;
         auto snapshot = std::make_shared<JVActionItem>(task->identifier);
         if (setting(SettingsKey::v3SubtasksIncompleteSubtasks))
@@ -173,7 +174,7 @@ void JVAction::uncomplete(const ItemPtr &task)
         return;
     }
     removeTask(m_pendingRecurrenceCompleteItems, task);
-    cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
+    cancel(PerformNames::completeRecurrenceTaskAction, task->identifier);
     if (task->isCompleted) {
         task->isCompleted = false;
         task->pendingComplete = false;

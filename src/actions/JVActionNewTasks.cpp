@@ -13,6 +13,7 @@
 #include "itemstore/JVData.h"
 #include "model/ItemIdentity.h"
 #include "model/JVUser.h"
+#include "model/PerformNames.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/NotificationCenter.h"
@@ -49,8 +50,7 @@ QString JVAction::addNewTask(JVItem &item, const QString &title)
         m_closedTemporaryIdentifiers.insert(item.identifier);
         if (takeQueued(item.identifier))
             storeQueue();
-        perform(QStringLiteral("removeAllUndoActions"), {}, 0.01,
-                [this] { removeAllUndoActions(); });
+        perform(PerformNames::removeAllUndoActions, {}, 0.01, [this] { removeAllUndoActions(); });
         return {};
     }
     // A retry works on the queued pending item when that is the object given.
@@ -72,7 +72,7 @@ void JVAction::reRunFinalizeAddingWithDelay(const ItemPtr &pending, const QStrin
 {
     const QString temporary = pending->identifier;
     ++m_creationRetries;
-    perform(QStringLiteral("reRunFinalizeAddingWithDelay:"), {}, 1.0,
+    perform(PerformNames::reRunFinalizeAddingWithDelay, {}, 1.0,
             [this, pending, title, attempt, temporary] {
                 --m_creationRetries;
                 if (m_build != Build::Application)
@@ -236,7 +236,7 @@ QString JVAction::createTask(JVItem &item, const QString &title, const ItemPtr &
              {QStringLiteral("newItemExternalIdentifier"), identifier}});
     }
 
-    perform(QStringLiteral("removeAllUndoActions"), {}, 0.01, [this] { removeAllUndoActions(); });
+    perform(PerformNames::removeAllUndoActions, {}, 0.01, [this] { removeAllUndoActions(); });
     return identifier;
 }
 

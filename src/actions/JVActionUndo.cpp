@@ -13,6 +13,7 @@
 #include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "storewriter/JVEventKitEdit.h"
 
@@ -98,7 +99,7 @@ void JVAction::undoAction(const ActionItemPtr &snapshot)
     m_undoManager->registerUndo(this, [this, redoCopy] { addActionItemForce(redoCopy); });
     m_undoManager->setActionName(tr("Action"));
     runActionForce(false);
-    perform(QStringLiteral("delayRefreshData"), {}, 0.1, [this] { delayRefreshData(); });
+    perform(PerformNames::delayRefreshData, {}, 0.1, [this] { delayRefreshData(); });
 }
 
 void JVAction::undoComplete(const ActionItemPtr &snapshot)
@@ -119,7 +120,7 @@ void JVAction::undoComplete(const ActionItemPtr &snapshot)
                                                  m_pendingRecurrenceCompleteItems.end(), sameTask);
                pending != m_pendingRecurrenceCompleteItems.end()) {
         m_pendingRecurrenceCompleteItems.erase(pending);
-        cancel(QStringLiteral("completeRecurrenceTaskAction:"), task->identifier);
+        cancel(PerformNames::completeRecurrenceTaskAction, task->identifier);
         task->pendingComplete = false;
         updatePublished(task->identifier, [](JVItem &shown) { shown.pendingComplete = false; });
         takeQueued(task->identifier);
@@ -176,8 +177,8 @@ void JVAction::undoComplete(const ActionItemPtr &snapshot)
         runActionForce(false);
     }
 
-    perform(QStringLiteral("removeAllUndoActions"), {}, 0.01, [this] { removeAllUndoActions(); });
-    perform(QStringLiteral("delayRefreshData"), {}, 0.1, [this] { delayRefreshData(); });
+    perform(PerformNames::removeAllUndoActions, {}, 0.01, [this] { removeAllUndoActions(); });
+    perform(PerformNames::delayRefreshData, {}, 0.1, [this] { delayRefreshData(); });
 }
 
 namespace {
@@ -261,7 +262,7 @@ void JVAction::undoDelete(const JVItem &item)
         if (m_tempBoxForAdditionalData.contains(key) && m_tempBoxForAdditionalData[key].event) {
             const calstore::Event event = *m_tempBoxForAdditionalData.take(key).event;
             JVEventKitEdit::shared().duplicateEvent(event);
-            perform(QStringLiteral("removeAllUndoActions"), {}, 0.01,
+            perform(PerformNames::removeAllUndoActions, {}, 0.01,
                     [this] { removeAllUndoActions(); });
         }
     } else if (restoreDeletedTask(item)) {
@@ -275,8 +276,7 @@ void JVAction::undoDelete(const JVItem &item)
         }
         m_tempBoxForAdditionalData.remove(key);
         EditNeighbourServices::shared().renameAttachmentsFolder(key, key);
-        perform(QStringLiteral("removeAllUndoActions"), {}, 0.01,
-                [this] { removeAllUndoActions(); });
+        perform(PerformNames::removeAllUndoActions, {}, 0.01, [this] { removeAllUndoActions(); });
     } else {
         const ItemPtr restored = duplicateTask(item, false);
         const QVariant data = JVUser::shared().object(SettingsKey::jorvaneData);
@@ -290,7 +290,7 @@ void JVAction::undoDelete(const JVItem &item)
         EditNeighbourServices::shared().renameAttachmentsFolder(key, restored->externalIdentifier);
         addNewTask(*restored, restored->title);
     }
-    perform(QStringLiteral("delayRefreshData"), {}, 0.2, [this] { delayRefreshData(); });
+    perform(PerformNames::delayRefreshData, {}, 0.2, [this] { delayRefreshData(); });
 }
 
 bool JVAction::restoreDeletedTask(const JVItem &item)

@@ -24,8 +24,8 @@
 #include "ServicesProvider.h"
 #include "DebugTrace.h"
 #include "SessionWatcher.h"
-#include "ShownWindowLog.h"
 #include "SettingsMigration.h"
+#include "ShownWindowLog.h"
 #include "SingleInstance.h"
 #include "StoreAccess.h"
 #include "StoreRoot.h"
@@ -39,11 +39,12 @@
 #include "itemstore/CalendarColorCache.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/EKBridgeNotification.h"
-#include "itemstore/NotificationServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/NotificationServices.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
+#include "model/PerformNames.h"
 #include "platform/Defaults.h"
 #include "platform/DelayedPerform.h"
 #include "platform/LocalZone.h"
@@ -356,7 +357,7 @@ void AppDelegate::receiveDisplaySleep()
 
 void AppDelegate::receiveDisplayWake()
 {
-    DelayedPerform::perform(this, QStringLiteral("receiveWakeNotiAction"), {}, 0.01,
+    DelayedPerform::perform(this, PerformNames::receiveWakeNotiAction, {}, 0.01,
                             [this] { resumeAfterWake(); });
 }
 
@@ -496,7 +497,7 @@ void AppDelegate::reloadMainWindow()
     delete m_mainWindow.data();
     openMainWindow();
     if (wasMinimized)
-        DelayedPerform::perform(this, QStringLiteral("miniaturizeMainWindow"), {}, 0.0,
+        DelayedPerform::perform(this, PerformNames::miniaturizeMainWindow, {}, 0.0,
                                 [this] { miniaturizeMainWindow(); });
 }
 

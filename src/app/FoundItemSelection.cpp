@@ -24,7 +24,7 @@ namespace jv {
 
 namespace {
 
-const QString kShowCompleted = QStringLiteral("showCompleted");
+const QString kShowCompleted = settingsKeyName(SettingsKey::showCompleted);
 
 void post(const QString &name, const QVariantMap &userInfo = {})
 {

@@ -5,6 +5,7 @@
 #include "Appearance.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/PerformScheduler.h"
+#include "model/PerformNames.h"
 #include "storewriter/JVEventKitEdit.h"
 #include "storewriter/ReminderMigrations.h"
 
@@ -59,7 +60,7 @@ LoadingSheet::LoadingSheet(int type, bool isFromSettings, QWidget *parent)
     m_label->setText(textForType(m_type));
     m_indicator->setRange(0, 0);
     applyAppearance();
-    PerformScheduler::shared().perform(this, QStringLiteral("startConverting"), 0.2,
+    PerformScheduler::shared().perform(this, PerformNames::startConverting, 0.2,
                                        [this] { startConverting(); });
 }
 
@@ -102,7 +103,7 @@ void LoadingSheet::startConverting()
     case ResetCalendarConnection:
         JVDB::shared().resetCalendarConnection();
         JVDB::shared().refreshData();
-        PerformScheduler::shared().perform(this, QStringLiteral("closeView"), 1.0,
+        PerformScheduler::shared().perform(this, PerformNames::closeView, 1.0,
                                            [this] { closeView(); });
         break;
     case MoveURLField:

@@ -7,6 +7,7 @@
 #include "Appearance.h"
 #include "itemstore/JVDB.h"
 #include "model/JVUser.h"
+#include "model/JVUserValues.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -18,23 +19,10 @@ namespace jv {
 
 namespace {
 
-bool isInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void takeInteger(const QVariantMap &data, const char *key, int &field)
 {
     const QVariant value = data.value(QString::fromLatin1(key));
-    if (isInteger(value))
+    if (SettingsValue::isInteger(value))
         field = int(value.toLongLong());
 }
 

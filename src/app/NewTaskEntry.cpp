@@ -145,7 +145,7 @@ NewTaskWindow *currentWindow()
 void NewTaskEntryOpener::openNewTaskWindow()
 {
     Defaults &standard = Defaults::standard();
-    const QString key = QStringLiteral("URLOpenAddDict");
+    const QString key = settingsKeyName(SettingsKey::URLOpenAddDict);
     const QVariant stored = standard.objectForKey(key);
     if (stored.typeId() != QMetaType::QVariantMap) {
         NewTaskEntry::openNewTaskWindow();

@@ -74,6 +74,26 @@ QString AttachmentFolders::folderFor(const QString &identifier) const
     return m_root + QLatin1Char('/') + folderName(identifier);
 }
 
+QStringList AttachmentFolders::previewPaths(const QString &identifier,
+                                            const QStringList &stored) const
+{
+    QStringList folders = {folderFor(identifier)};
+    if (const std::optional<QString> container = SyncFolder::containerAttachments())
+        folders << *container + QLatin1Char('/') + folderName(identifier);
+    QStringList paths;
+    for (const QString &entry : stored) {
+        for (const QString &folder : folders) {
+            const QString path =
+                QFileInfo(entry).isAbsolute() ? entry : folder + QLatin1Char('/') + entry;
+            if (liesInside(folder, path)) {
+                paths << path;
+                break;
+            }
+        }
+    }
+    return paths;
+}
+
 QString AttachmentFolders::heldFolderFor(const QString &identifier) const
 {
     return m_holdRoot + QLatin1Char('/') + folderName(identifier);

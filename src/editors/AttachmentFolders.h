@@ -38,6 +38,11 @@ public:
 
     // The item's files, by name, as absolute paths; empty when there is no folder.
     QStringList files(const QString &identifier) const;
+    // The files a preview of the item may show, from its stored attachment names (or absolute
+    // paths) in their order: each taken from the item's folder here, else from its folder in the
+    // sync folder's attachments while the sync folder is usable; a name that resolves to no file
+    // inside either folder is left out.
+    QStringList previewPaths(const QString &identifier, const QStringList &stored) const;
 
     // Copies `source` into the item's folder (a free name when one is taken); the new path,
     // or none with `error` set.

@@ -34,6 +34,7 @@
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
 #include "model/PerItemData.h"
+#include "model/PerformNames.h"
 #include "model/RecurrenceConversions.h"
 #include "model/RecurrenceTexts.h"
 #include "model/SettingsKeys.h"
@@ -163,8 +164,8 @@ DetailEditor::~DetailEditor()
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
     for (const auto id : std::as_const(m_observers))
         NotificationCenter::defaultCenter().removeObserver(id);
-    PerformScheduler::shared().cancel(this, QStringLiteral("subtaskCompleteStatusChangeFinal:"));
-    PerformScheduler::shared().cancel(this, QStringLiteral("openFav:"));
+    PerformScheduler::shared().cancel(this, PerformNames::subtaskCompleteStatusChangeFinal);
+    PerformScheduler::shared().cancel(this, PerformNames::openFavWithList);
 }
 
 // --- building
@@ -1370,7 +1371,7 @@ void DetailEditor::toggleSubtaskCompletion(int row)
     // its own line only.
     m_subtasksBase = ChecklistNotes::writtenNotes(ChecklistNotes::realNotes(base), list);
     PerformScheduler::shared().perform(
-        this, QStringLiteral("subtaskCompleteStatusChangeFinal:"), 0.3,
+        this, PerformNames::subtaskCompleteStatusChangeFinal, 0.3,
         [this, task, base, list] { subtaskCompleteStatusChangeFinal(task, base, list); });
 }
 
@@ -1586,7 +1587,7 @@ void DetailEditor::moreCommand(int command)
     case Command::TaskToList: {
         const QString list = JVEventKitEdit::shared().makeListFromSubtasks(item);
         if (!list.isEmpty()) {
-            PerformScheduler::shared().perform(this, QStringLiteral("openFav:"), 2.0, [list] {
+            PerformScheduler::shared().perform(this, PerformNames::openFavWithList, 2.0, [list] {
                 post(WindowNotifications::FavSelected,
                      {{QStringLiteral("identifier"), list}, {QStringLiteral("view"), 0}});
             });

@@ -2,28 +2,11 @@
 
 #include "DetailLayout.h"
 
+#include "model/JVUserValues.h"
+
 #include <QMetaType>
 
 namespace jv {
-
-namespace {
-
-bool isInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 QList<int> DetailLayout::sectionOrder(const QVariant &stored)
 {
@@ -34,7 +17,7 @@ QList<int> DetailLayout::sectionOrder(const QVariant &stored)
         return defaultOrder();
     QList<int> order;
     for (const QVariant &entry : entries) {
-        if (!isInteger(entry))
+        if (!SettingsValue::isInteger(entry))
             return defaultOrder();
         order << entry.toInt();
     }

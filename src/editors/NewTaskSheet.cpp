@@ -53,7 +53,7 @@ namespace jv {
 
 namespace {
 
-const QString kURLOpenAddDict = QStringLiteral("URLOpenAddDict");
+const QString kURLOpenAddDict = settingsKeyName(SettingsKey::URLOpenAddDict);
 
 JVAction &edits()
 {

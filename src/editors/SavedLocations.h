@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "itemstore/SavedLocation.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,20 +12,6 @@
 #include <optional>
 
 namespace jv {
-
-// One saved location as the location-alarm editor uses it.
-struct SavedLocation
-{
-    QString title;
-    double latitude = 0;
-    double longitude = 0;
-    double radius = 0; // metres; 0 reads as 100 where an alarm is made
-    int proximity = 1; // 1 arriving, 2 leaving
-
-    QVariantMap toMap() const;
-    // All five keys with the right kinds of value; none otherwise.
-    static std::optional<SavedLocation> fromValue(const QVariant &value);
-};
 
 // The saved locations, "v3Locations" in the shared settings: at most 30 entries, titles made
 // unique by appending " 2" until no entry has them, kept in the user's order. Entries this

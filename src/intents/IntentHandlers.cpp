@@ -10,6 +10,7 @@
 #include "itemstore/TaskDetailServices.h"
 #include "model/JVUser.h"
 #include "model/OutsideText.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "storewriter/JVEventKitEdit.h"
 #include "storewriter/SiriCreateTask.h"
@@ -117,7 +118,7 @@ void IntentHandler::followUpAfterChange(bool runQueuedEdits)
     if (runQueuedEdits)
         JVAction::shared().runActionForce(false);
     JVDB *store = &JVDB::shared();
-    PerformScheduler::shared().perform(store, QStringLiteral("finalizeOtherJobsAction"), 0.0,
+    PerformScheduler::shared().perform(store, PerformNames::finalizeOtherJobsAction, 0.0,
                                        [store] { store->finalizeOtherJobsAction(); });
 }
 

@@ -10,6 +10,7 @@
 #include "model/ColorUtils.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/BackgroundRelease.h"
 #include "platform/Clock.h"
@@ -669,7 +670,7 @@ void EKBridge::partFetched(Part part)
         m_delta.everything = true;
         store.finishRefresh(true);
         store.resetEventStore();
-        PerformScheduler::shared().perform(&store, QStringLiteral("refreshData"), 3.0,
+        PerformScheduler::shared().perform(&store, PerformNames::refreshData, 3.0,
                                            [] { JVDB::shared().refreshData(); });
         return;
     }

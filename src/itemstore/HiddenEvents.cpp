@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/HiddenEvents.h"
+#include "model/SettingsKeys.h"
 #include "model/VariantLists.h"
 
 #include "itemstore/ItemConversion.h"
@@ -13,8 +14,8 @@ namespace jv::HiddenEvents {
 
 namespace {
 
-const QString kIdentifiers = QStringLiteral("hiddenCalendarEventIdentifiers");
-const QString kEndDates = QStringLiteral("hiddenCalendarEventEndDates");
+const QString kIdentifiers = settingsKeyName(SettingsKey::hiddenCalendarEventIdentifiers);
+const QString kEndDates = settingsKeyName(SettingsKey::hiddenCalendarEventEndDates);
 
 using SettingsValue::integerList;
 

@@ -14,6 +14,7 @@
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
@@ -188,8 +189,8 @@ void JVDB::setup()
             suite.observe(settingsKeyName(key), this, [this] {
                 if (!JVUser::shared().boolValue(SettingsKey::focusFilterActive))
                     return;
-                PerformScheduler::shared().cancel(this, QStringLiteral("focusFilterActiveChanged"));
-                PerformScheduler::shared().perform(this, QStringLiteral("focusFilterActiveChanged"),
+                PerformScheduler::shared().cancel(this, PerformNames::focusFilterActiveChanged);
+                PerformScheduler::shared().perform(this, PerformNames::focusFilterActiveChanged,
                                                    0.0, [this] { focusFilterActiveChanged(); });
             });
     }

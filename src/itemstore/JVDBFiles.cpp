@@ -19,6 +19,7 @@
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/AtomicFile.h"
 #include "platform/DateConversion.h"
@@ -312,7 +313,7 @@ bool JVDB::saveFiles()
 
 void JVDB::scheduleContainerFileWrite()
 {
-    PerformScheduler::shared().perform(this, QStringLiteral("writeContainerFiles"),
+    PerformScheduler::shared().perform(this, PerformNames::writeContainerFiles,
                                        kContainerWriteDelaySeconds, [this] {
                                            if (writeContainerFiles())
                                                m_filesWrittenSinceSave = true;
@@ -379,8 +380,8 @@ void JVDB::containerFilesWritten()
 #ifndef JV_WIDGET_BUILD
     // Whoever made the change (this window, another program, an intent), the widgets follow
     // the files as soon as they are on disk; a burst of writes asks once.
-    PerformScheduler::shared().perform(this, QStringLiteral("reloadWidgets"),
-                                       kWidgetReloadDelaySeconds, [this] { reloadWidgets(); });
+    PerformScheduler::shared().perform(this, PerformNames::reloadWidgets, kWidgetReloadDelaySeconds,
+                                       [this] { reloadWidgets(); });
 #endif
 }
 

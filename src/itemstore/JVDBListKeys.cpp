@@ -9,21 +9,22 @@
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "model/ListDictionary.h"
+#include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 
 namespace jv {
 
 namespace {
 
-const QString kListsData = QStringLiteral("jvListsData");
-const QString kListOrder = QStringLiteral("jvListOrder");
-const QString kExcludedLists = QStringLiteral("jvExcludedLists");
-const QString kExcludedCalendars = QStringLiteral("jvExcludedCalendars");
+const QString kListsData = settingsKeyName(SettingsKey::jvListsData);
+const QString kListOrder = settingsKeyName(SettingsKey::jvListOrder);
+const QString kExcludedLists = settingsKeyName(SettingsKey::jvExcludedLists);
+const QString kExcludedCalendars = settingsKeyName(SettingsKey::jvExcludedCalendars);
 const QString kConnectedLists = QStringLiteral("jvConnectedLists");
 const QString kConnectedCalendars = QStringLiteral("jvConnectedCalendars");
-const QString kCalendarIdentifiers = QStringLiteral("jvCalendarIdentifiersLocal");
-const QString kListDict = QStringLiteral("jvListDict");
-const QString kCalendarDict = QStringLiteral("jvCalendarDict");
+const QString kCalendarIdentifiers = settingsKeyName(SettingsKey::jvCalendarIdentifiersLocal);
+const QString kListDict = settingsKeyName(SettingsKey::jvListDict);
+const QString kCalendarDict = settingsKeyName(SettingsKey::jvCalendarDict);
 
 } // namespace
 

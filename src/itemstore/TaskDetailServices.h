@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "itemstore/SavedLocation.h"
 #include "platform/calstore/CalendarTypes.h"
 
 #include <QString>
@@ -9,16 +10,6 @@
 #include <optional>
 
 namespace jv {
-
-// A location the user saved in the location-alarm editor ("v3Locations").
-struct SavedLocation
-{
-    QString title;
-    double latitude = 0;
-    double longitude = 0;
-    double radius = 0; // metres; 0 means the default radius
-    int proximity = 0; // 1 an alarm on arriving, any other value on leaving
-};
 
 // What the store writers read of the task detail editor: its saved locations.
 namespace TaskDetailServices {

@@ -26,11 +26,9 @@
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Paths.h"
 #include "window/SymbolIcons.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -866,21 +864,7 @@ void NextPage::showAttachmentsOfCard(int row)
     if (found == JVData::shared().attachmentsData().cend())
         return;
     // Only files inside the task's attachment folders are ever previewed.
-    const QString name = AttachmentFolders::folderName(item.externalIdentifier);
-    const QStringList folders = {AttachmentFolders().folderFor(item.externalIdentifier),
-                                 Paths::syncFolder() + QStringLiteral("/Documents/Attachments/") +
-                                     name};
-    QStringList paths;
-    for (const QString &stored : *found) {
-        for (const QString &folder : folders) {
-            const QString path =
-                QFileInfo(stored).isAbsolute() ? stored : folder + QLatin1Char('/') + stored;
-            if (AttachmentFolders::liesInside(folder, path)) {
-                paths << path;
-                break;
-            }
-        }
-    }
+    const QStringList paths = AttachmentFolders().previewPaths(item.externalIdentifier, *found);
     if (paths.isEmpty())
         return;
     NotificationCenter::defaultCenter().post(

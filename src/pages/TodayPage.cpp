@@ -26,7 +26,6 @@
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Paths.h"
 #include "platform/WorkQueue.h"
 #include "storewriter/JVEventKitEdit.h"
 #include "window/JVMac.h"
@@ -1394,21 +1393,7 @@ void TodayPage::showAttachmentsOfCard(int row)
     if (entry == JVData::shared().attachmentsData().cend())
         return;
     // Only files inside the task's attachment folders are ever previewed.
-    const QString name = AttachmentFolders::folderName(item->externalIdentifier);
-    const QStringList folders = {AttachmentFolders().folderFor(item->externalIdentifier),
-                                 Paths::syncFolder() + QStringLiteral("/Documents/Attachments/") +
-                                     name};
-    QStringList paths;
-    for (const QString &stored : *entry) {
-        for (const QString &folder : folders) {
-            const QString path =
-                QFileInfo(stored).isAbsolute() ? stored : folder + QLatin1Char('/') + stored;
-            if (AttachmentFolders::liesInside(folder, path)) {
-                paths << path;
-                break;
-            }
-        }
-    }
+    const QStringList paths = AttachmentFolders().previewPaths(item->externalIdentifier, *entry);
     if (paths.isEmpty())
         return;
     NotificationCenter::defaultCenter().post(

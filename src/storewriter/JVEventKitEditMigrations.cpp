@@ -4,12 +4,13 @@
 // the URL field. Each saves the rewritten reminders without a commit and commits once.
 
 #include "itemstore/JVDB.h"
-#include "storewriter/JVEventKitEdit.h"
-#include "storewriter/JVEventKitEditSupport.h"
 #include "itemstore/PerformScheduler.h"
-#include "storewriter/ReminderMigrations.h"
 #include "itemstore/SyncWriterServices.h"
 #include "model/LegacyNotesBlock.h"
+#include "model/PerformNames.h"
+#include "storewriter/JVEventKitEdit.h"
+#include "storewriter/JVEventKitEditSupport.h"
+#include "storewriter/ReminderMigrations.h"
 
 #include <QPointer>
 
@@ -85,7 +86,7 @@ void JVEventKitEdit::closeWindowLater(const std::shared_ptr<MigrationWindow> &wi
     QObject *target = window->windowObject();
     QPointer<QObject> alive(target);
     std::weak_ptr<MigrationWindow> weak = window;
-    PerformScheduler::shared().perform(target, QStringLiteral("closeView"), 2.0, [alive, weak] {
+    PerformScheduler::shared().perform(target, PerformNames::closeView, 2.0, [alive, weak] {
         const std::shared_ptr<MigrationWindow> shown = weak.lock();
         if (alive && shown)
             shown->closeView();

@@ -9,6 +9,7 @@
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/DateFormatter.h"
 #include "storewriter/StoreWriterLog.h"
@@ -307,7 +308,7 @@ void UrlSchemeTaskRun::saveNext()
         // Other programs see each reminder before the next; the pause keeps the pace of a
         // person adding tasks without holding the main thread.
         QPointer<UrlSchemeTaskRun> self(this);
-        PerformScheduler::shared().perform(this, QStringLiteral("saveNext"), 1.0, [self] {
+        PerformScheduler::shared().perform(this, PerformNames::saveNext, 1.0, [self] {
             if (self)
                 self->saveNext();
         });

@@ -14,6 +14,7 @@
 
 #include "actions/EditNeighbourServices.h"
 #include "actions/JVAction.h"
+#include "actions/TaskCheckAnimation.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
@@ -25,6 +26,7 @@
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
 #include "model/PerItemData.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "model/ViewKind.h"
 #include "platform/Clock.h"
@@ -39,7 +41,6 @@
 #include "window/SectionHeaderDelegate.h"
 #include "window/ShareServices.h"
 #include "window/SidebarDropRules.h"
-#include "actions/TaskCheckAnimation.h"
 #include "window/TaskListDelegate.h"
 #include "window/TaskMenuServices.h"
 #include "window/TaskRowDelegate.h"
@@ -672,7 +673,7 @@ void BoardColumnView::askOrApply(const char *optionKey, const QString &first, co
 {
     const qint64 option = Defaults::standard().integerForKey(QString::fromLatin1(optionKey));
     if (option == 1 || option == 2) {
-        PerformScheduler::shared().perform(this, QStringLiteral("rememberedDropChoice"), 0.5,
+        PerformScheduler::shared().perform(this, PerformNames::rememberedDropChoice, 0.5,
                                            option == 1 ? copy : move);
         return;
     }
@@ -906,7 +907,7 @@ void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
 
 void BoardColumnView::refreshItemDelay(double seconds)
 {
-    PerformScheduler::shared().perform(this, QStringLiteral("refreshItemDelay"), seconds, [] {
+    PerformScheduler::shared().perform(this, PerformNames::refreshItemDelay, seconds, [] {
         post(NotificationNames::FetchFinished);
         post(NotificationNames::CurrentSelectedItemChanged);
     });
@@ -929,7 +930,7 @@ bool BoardColumnView::moveSelectedUp()
         return false;
     moveItem(move->rows, move->position);
     refreshItemDelay(0.3);
-    PerformScheduler::shared().perform(this, QStringLiteral("scrollToSelected"), 1.0,
+    PerformScheduler::shared().perform(this, PerformNames::scrollToSelected, 1.0,
                                        [this] { scrollToSelected(); });
     return true;
 }
@@ -951,7 +952,7 @@ bool BoardColumnView::moveSelectedDown()
         return false;
     moveItem(move->rows, move->position);
     refreshItemDelay(0.3);
-    PerformScheduler::shared().perform(this, QStringLiteral("scrollToSelected"), 1.0,
+    PerformScheduler::shared().perform(this, PerformNames::scrollToSelected, 1.0,
                                        [this] { scrollToSelected(); });
     return true;
 }
@@ -1153,7 +1154,7 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
         if (!identifier.isEmpty()) {
             const QVariantMap favourite{{QStringLiteral("identifier"), identifier},
                                         {QStringLiteral("view"), 0}};
-            PerformScheduler::shared().perform(this, QStringLiteral("openFav"), 2.0, [favourite] {
+            PerformScheduler::shared().perform(this, PerformNames::openFav, 2.0, [favourite] {
                 NotificationCenter::defaultCenter().post(QString(WindowNotifications::FavSelected),
                                                          nullptr, favourite);
             });

@@ -5,6 +5,7 @@
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "model/ViewKind.h"
 #include "platform/NotificationCenter.h"
 #include "storewriter/JVEventKitEdit.h"
@@ -88,7 +89,7 @@ void BoardPasteRunner::saveNext()
     JVEventKitEdit::shared().addTaskInCurrentList(m_lines.at(m_next++), data.currentList(),
                                                   viewCode(data.currentView()), data.currentDate());
     const bool last = m_next >= m_lines.size();
-    PerformScheduler::shared().perform(this, QStringLiteral("savePastedLine"), last ? 0.0 : 1.0,
+    PerformScheduler::shared().perform(this, PerformNames::savePastedLine, last ? 0.0 : 1.0,
                                        [this] { saveNext(); });
 }
 

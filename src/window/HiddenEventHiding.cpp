@@ -17,8 +17,8 @@ namespace jv::HiddenEventHiding {
 
 namespace {
 
-const QString kIdentifiers = QStringLiteral("hiddenCalendarEventIdentifiers");
-const QString kEndDates = QStringLiteral("hiddenCalendarEventEndDates");
+const QString kIdentifiers = settingsKeyName(SettingsKey::hiddenCalendarEventIdentifiers);
+const QString kEndDates = settingsKeyName(SettingsKey::hiddenCalendarEventEndDates);
 
 using SettingsValue::integerList;
 

@@ -23,6 +23,7 @@
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
@@ -48,11 +49,11 @@ namespace jv {
 namespace {
 
 const QString kGeometryKey = QStringLiteral("WindowAutosave");
-const QString kCurrentView = QStringLiteral("currentView");
-const QString kPreviousView = QStringLiteral("previousView");
-const QString kKeepInFront = QStringLiteral("keepWindowInFront");
-const QString kShowCompleted = QStringLiteral("showCompleted");
-const QString kCompactMode = QStringLiteral("isCompactMode");
+const QString kCurrentView = settingsKeyName(SettingsKey::currentView);
+const QString kPreviousView = settingsKeyName(SettingsKey::previousView);
+const QString kKeepInFront = settingsKeyName(SettingsKey::keepWindowInFront);
+const QString kShowCompleted = settingsKeyName(SettingsKey::showCompleted);
+const QString kCompactMode = settingsKeyName(SettingsKey::isCompactMode);
 
 constexpr int kHideSound = 9;
 constexpr int kRevealSound = 6;
@@ -92,10 +93,9 @@ void post(QLatin1StringView name, const QVariantMap &userInfo = {})
     NotificationCenter::defaultCenter().post(name, nullptr, userInfo);
 }
 
-void perform(QObject *target, const char *name, double seconds, std::function<void()> action)
+void perform(QObject *target, QLatin1StringView name, double seconds, std::function<void()> action)
 {
-    PerformScheduler::shared().perform(target, QString::fromLatin1(name), seconds,
-                                       std::move(action));
+    PerformScheduler::shared().perform(target, QString(name), seconds, std::move(action));
 }
 
 bool isTextEditor(const QWidget *widget)
@@ -145,7 +145,8 @@ MainWindow::MainWindow(JVData &viewState, MainWindowPanes panes, QWidget *parent
 
     if (standard().boolForKey(settingsKeyName(SettingsKey::showUpdate))) {
         standard().setBool(settingsKeyName(SettingsKey::showUpdate), false);
-        perform(this, "openUpdate", 1.0, [] { MainWindowServices::shared().openUpdateWindow(); });
+        perform(this, PerformNames::openUpdate, 1.0,
+                [] { MainWindowServices::shared().openUpdateWindow(); });
     }
     JVAction::shared().removeAllUndoActions();
 }
@@ -402,7 +403,7 @@ void MainWindow::setUpStartView()
         m_split->toggleMidTab();
     setCurrentView(m_viewState, view);
     refreshModeControl();
-    perform(this, "sendModeChangedWithoutAnimation", 0.0,
+    perform(this, PerformNames::sendModeChangedWithoutAnimation, 0.0,
             [this] { m_split->changeCurrentView(false); });
 }
 
@@ -472,13 +473,13 @@ void MainWindow::applicationBecameActive()
     m_split->refreshTodayPageButton();
     services.syncOnActivation();
     services.startContainerWatch();
-    perform(this, "checkIfRefreshNeeded", 0.5, [this] { checkIfRefreshNeeded(); });
+    perform(this, PerformNames::checkIfRefreshNeeded, 0.5, [this] { checkIfRefreshNeeded(); });
     services.checkFirstUpcomingDate();
     services.countActivation();
     // A second activation while the check waits adds none: due automations run once.
     if (!m_automationCheckPending) {
         m_automationCheckPending = true;
-        perform(this, "checkAutomation", 1.0, [this] { checkAutomation(); });
+        perform(this, PerformNames::checkAutomation, 1.0, [this] { checkAutomation(); });
     }
 }
 
@@ -514,7 +515,7 @@ void MainWindow::applicationBecameInactive()
     engine.runActionForce(true);
     m_split->saveRestorationState();
     MainWindowServices::shared().scheduleTodayNotifications();
-    perform(this, "saveFileAndDoNextJobs", 0.01, [this] { saveFileAndDoNextJobs(); });
+    perform(this, PerformNames::saveFileAndDoNextJobs, 0.01, [this] { saveFileAndDoNextJobs(); });
 }
 
 void MainWindow::saveFileAndDoNextJobs()
@@ -522,7 +523,7 @@ void MainWindow::saveFileAndDoNextJobs()
     saveCalendarColorCache();
     const bool wrote = JVDB::shared().saveFiles();
     if (wrote || m_viewState.viewState().widgetStatusChanged) {
-        perform(this, "refreshWidget", 1.0, [this] {
+        perform(this, PerformNames::refreshWidget, 1.0, [this] {
             m_viewState.setWidgetStatusChanged(false);
             AppLifecycleServices::shared().reloadWidgetTimelines();
         });

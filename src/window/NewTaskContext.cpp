@@ -16,7 +16,7 @@ namespace jv::NewTaskContext {
 
 namespace {
 
-const QString kContext = QStringLiteral("URLOpenAddDict");
+const QString kContext = settingsKeyName(SettingsKey::URLOpenAddDict);
 
 QString sectionWord(const char *text)
 {

@@ -2,24 +2,9 @@
 
 #include "window/SidebarRestoration.h"
 
+#include "model/JVUserValues.h"
+
 namespace jv::SidebarRestoration {
-
-namespace {
-
-bool isInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
 
 QVariantMap saved(const QVariant &stored, int row, int view)
 {
@@ -49,7 +34,7 @@ Restore restored(const QVariant &stored)
         return restore;
     const QVariantMap values = mac.toMap();
     for (const QVariant &value : values) {
-        if (!isInteger(value))
+        if (!SettingsValue::isInteger(value))
             return restore;
     }
     if (values.contains(QStringLiteral("row")))

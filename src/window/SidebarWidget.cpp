@@ -11,6 +11,7 @@
 #include "model/Favourites.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
@@ -50,7 +51,7 @@ namespace jv {
 namespace {
 
 const QString kGroupHiddenStatus = QStringLiteral("groupHiddenStatus");
-const QString kShowCompleted = QStringLiteral("showCompleted");
+const QString kShowCompleted = settingsKeyName(SettingsKey::showCompleted);
 
 bool autoSync()
 {
@@ -614,7 +615,7 @@ void SidebarWidget::selectListFromDictionary(const QVariantMap &dictionary)
         restoreToTarget(*target.row, -1);
     if (target.openTaskIdentifier) {
         const QString identifier = *target.openTaskIdentifier;
-        PerformScheduler::shared().perform(this, QStringLiteral("openTask"), 0.3,
+        PerformScheduler::shared().perform(this, PerformNames::openTask, 0.3,
                                            [this, identifier] { openTask(identifier); });
     }
 }
@@ -1089,7 +1090,7 @@ bool SidebarWidget::acceptDrop(const QMimeData &data, SidebarView::DropPlace pla
         const QList<List> lists = SidebarDropRules::reordered(m_model->lists(), dragged, place.row);
         storeLists(lists);
         JVDB::shared().updateListOrder(false);
-        PerformScheduler::shared().perform(this, QStringLiteral("delayRefreshListOrder"), 0.5, [] {
+        PerformScheduler::shared().perform(this, PerformNames::delayRefreshListOrder, 0.5, [] {
             post(SidebarNotifications::RefreshItems, {{QStringLiteral("identifier"), QString()}});
         });
         refreshList();
@@ -1170,7 +1171,7 @@ void SidebarWidget::dropSubtasksOnList(int row, const QStringList &titles,
     const qint64 option = Defaults::standard().integerForKey(
         settingsKeyName(SettingsKey::dndSubtaskToTasksListOption));
     if (option == 1 || option == 2) {
-        PerformScheduler::shared().perform(this, QStringLiteral("dropSubtasks"), 0.5,
+        PerformScheduler::shared().perform(this, PerformNames::dropSubtasks, 0.5,
                                            [this, row, titles, option, parentIdentifier] {
                                                if (option == 2)
                                                    moveSubtasksToList(row, titles,

@@ -21,6 +21,7 @@
 #include "itemstore/PerformScheduler.h"
 #include "itemstore/SyncWriterServices.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
@@ -196,7 +197,7 @@ static void runPrompt(TaskViewController *page, QPointer<QWidget> &slot, const c
     const int stored = dropOption(option);
     if (stored != 0) {
         auto action = stored == 1 ? answer.copy : answer.move;
-        PerformScheduler::shared().perform(page, QStringLiteral("dropAction"), 0.5,
+        PerformScheduler::shared().perform(page, PerformNames::dropAction, 0.5,
                                            [action] { action(); });
         return;
     }

@@ -14,6 +14,7 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
+#include "model/PerformNames.h"
 
 namespace jv {
 
@@ -153,9 +154,9 @@ void TaskViewController::moveCurrentItemUp()
             items.prepend(*item);
     }
     moveItemsToRow(items, target);
-    PerformScheduler::shared().perform(this, QStringLiteral("refreshItemDelay"), 0.3,
+    PerformScheduler::shared().perform(this, PerformNames::refreshItemDelay, 0.3,
                                        [this] { refreshItemDelay(); });
-    PerformScheduler::shared().perform(this, QStringLiteral("scrollToSelected"), 0.3,
+    PerformScheduler::shared().perform(this, PerformNames::scrollToSelected, 0.3,
                                        [this] { scrollToSelected(); });
 }
 
@@ -173,15 +174,15 @@ void TaskViewController::moveCurrentItemDown()
             items.append(*item);
     }
     moveItemsToRow(items, target);
-    PerformScheduler::shared().perform(this, QStringLiteral("refreshItemDelay"), 0.3,
+    PerformScheduler::shared().perform(this, PerformNames::refreshItemDelay, 0.3,
                                        [this] { refreshItemDelay(); });
-    PerformScheduler::shared().perform(this, QStringLiteral("scrollToSelected"), 0.3,
+    PerformScheduler::shared().perform(this, PerformNames::scrollToSelected, 0.3,
                                        [this] { scrollToSelected(); });
 }
 
 void TaskViewController::refreshSoon(double seconds)
 {
-    PerformScheduler::shared().perform(this, QStringLiteral("refreshItems"), seconds,
+    PerformScheduler::shared().perform(this, PerformNames::refreshItems, seconds,
                                        [this] { refreshItems(); });
 }
 

@@ -22,6 +22,7 @@
 #include "itemstore/SyncWriterServices.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
@@ -99,7 +100,7 @@ QList<calstore::Calendar> orderedReminderLists()
 
 void refreshShortly(TaskViewController *page)
 {
-    PerformScheduler::shared().perform(page, QStringLiteral("refreshItemDelay"), 0.1,
+    PerformScheduler::shared().perform(page, PerformNames::refreshItemDelay, 0.1,
                                        [page] { page->refreshItemDelay(); });
 }
 
@@ -330,7 +331,7 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
         const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
         if (identifier.isEmpty() || !self)
             return;
-        PerformScheduler::shared().perform(self, QStringLiteral("openFav"), 2.0, [identifier] {
+        PerformScheduler::shared().perform(self, PerformNames::openFav, 2.0, [identifier] {
             NotificationCenter::defaultCenter().post(
                 NotificationNames::FavSelected, nullptr,
                 {{QStringLiteral("identifier"), identifier}, {QStringLiteral("view"), 0}});

@@ -6,6 +6,7 @@
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "model/ViewKind.h"
 #include "platform/NotificationCenter.h"
 #include "storewriter/JVEventKitEdit.h"
@@ -58,7 +59,7 @@ void TaskPasteRunner::addNext()
     JVEventKitEdit::shared().addTaskInCurrentList(title, data.currentList(),
                                                   viewCode(data.currentView()), day);
     const bool last = m_next >= m_lines.size();
-    PerformScheduler::shared().perform(this, QStringLiteral("addNextPastedTask"), last ? 0.0 : 1.0,
+    PerformScheduler::shared().perform(this, PerformNames::addNextPastedTask, last ? 0.0 : 1.0,
                                        [this] { addNext(); });
 }
 

@@ -8,6 +8,7 @@
 #include "model/JVUser.h"
 #include "model/List.h"
 #include "model/NotificationNames.h"
+#include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
@@ -16,8 +17,6 @@
 namespace jv {
 
 namespace {
-
-const QString kSaveNext = QStringLiteral("saveNextTemplateTask");
 
 // The runs under way, so that the program's end can finish them.
 QList<TaskTemplateRunner *> &runs()
@@ -86,7 +85,7 @@ TaskTemplateRunner::~TaskTemplateRunner()
 void TaskTemplateRunner::finishAll()
 {
     for (TaskTemplateRunner *runner : QList<TaskTemplateRunner *>(runs())) {
-        PerformScheduler::shared().cancel(runner, kSaveNext);
+        PerformScheduler::shared().cancel(runner, PerformNames::saveNextTemplateTask);
         while (runner->saveOne()) {
         }
         runner->end();
@@ -122,7 +121,8 @@ void TaskTemplateRunner::saveNext()
     }
     JVDB::shared().refreshData();
     const bool last = m_next >= m_tasks.size();
-    PerformScheduler::shared().perform(this, kSaveNext, last ? 0.0 : 1.0, [this] { saveNext(); });
+    PerformScheduler::shared().perform(this, PerformNames::saveNextTemplateTask, last ? 0.0 : 1.0,
+                                       [this] { saveNext(); });
 }
 
 } // namespace jv

@@ -13,6 +13,7 @@
 #include "itemstore/JVData.h"
 #include "model/Favourites.h"
 #include "model/NotificationNames.h"
+#include "model/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
 #include "window/SymbolIcons.h"
 
@@ -23,7 +24,7 @@
 
 namespace jv {
 
-const QString WindowBar::kShownKey = QStringLiteral("showWindowBar");
+const QString WindowBar::kShownKey = settingsKeyName(SettingsKey::showWindowBar);
 
 namespace {
 

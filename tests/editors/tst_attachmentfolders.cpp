@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 using namespace jv;
@@ -144,6 +145,54 @@ private slots:
             QVERIFY(!folders.removeAll(identifier));
             QCOMPARE(filesBelow(sandbox.path()), expected);
         }
+    }
+
+    // A preview shows the stored names that are files inside the item's folder, here or in the
+    // sync folder's attachments, in their stored order; nothing outside them.
+    void previewPaths_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // "#" is the sandbox
+        QTest::addColumn<QStringList>("shown");  // "@" the item's folder, "%" its synced folder
+        QTest::newRow("a name in the item's folder")
+            << QStringList{"photo.png"} << QStringList{"@/photo.png"};
+        QTest::newRow("a name only in the synced folder")
+            << QStringList{"synced.pdf"} << QStringList{"%/synced.pdf"};
+        QTest::newRow("an absolute path inside")
+            << QStringList{"#/Attachments/task-1/photo.png"} << QStringList{"@/photo.png"};
+        QTest::newRow("climbing out with ..") << QStringList{"../task-2/keep.txt"} << QStringList{};
+        QTest::newRow("an absolute path outside") << QStringList{"#/outside.txt"} << QStringList{};
+        QTest::newRow("a link out of the folder") << QStringList{"link.txt"} << QStringList{};
+        QTest::newRow("a missing file") << QStringList{"gone.png"} << QStringList{};
+        QTest::newRow("order kept, the bad ones left out")
+            << QStringList{"synced.pdf", "../task-2/keep.txt", "photo.png", "gone.png"}
+            << QStringList{"%/synced.pdf", "@/photo.png"};
+    }
+    void previewPaths()
+    {
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, shown);
+        QTemporaryDir sandbox;
+        const QString root = sandbox.path() + QStringLiteral("/Attachments");
+        const QString sync = sandbox.path() + QStringLiteral("/sync");
+        const QByteArray previousSync = qgetenv("JORVANE_SYNC_DIR");
+        qputenv("JORVANE_SYNC_DIR", sync.toUtf8());
+        const auto restore = qScopeGuard([&] { qputenv("JORVANE_SYNC_DIR", previousSync); });
+        const QString synced = sync + QStringLiteral("/Documents/Attachments/task-1");
+        QVERIFY(writeFile(root + QStringLiteral("/task-1/photo.png"), "png"));
+        QVERIFY(writeFile(root + QStringLiteral("/task-2/keep.txt"), "keep"));
+        QVERIFY(writeFile(synced + QStringLiteral("/synced.pdf"), "pdf"));
+        QVERIFY(writeFile(sandbox.path() + QStringLiteral("/outside.txt"), "outside"));
+        QVERIFY(QFile::link(sandbox.path() + QStringLiteral("/outside.txt"),
+                            root + QStringLiteral("/task-1/link.txt")));
+        AttachmentFolders folders(root, sandbox.path() + QStringLiteral("/held"));
+
+        for (QString &entry : stored)
+            entry.replace(QLatin1Char('#'), sandbox.path());
+        for (QString &path : shown) {
+            path.replace(QLatin1Char('@'), folders.folderFor(QStringLiteral("task-1")));
+            path.replace(QLatin1Char('%'), synced);
+        }
+        QCOMPARE(folders.previewPaths(QStringLiteral("task-1"), stored), shown);
     }
 
     // The strip refuses a listed path outside the item's folder, even as the only one.

@@ -7,6 +7,7 @@
 #include "model/AppConstants.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVUser.h"
+#include "model/JVUserValues.h"
 #include "platform/Defaults.h"
 
 #include <QCborValue>
@@ -539,6 +540,48 @@ private slots:
         user.defaults().registerDefaults({{settingsKeyName(key), QVariantList()}});
         QCOMPARE(user.array(key).size(), 22); // now stored, no longer the registered value
         user.registerDefaults();
+    }
+
+    // The one strict integer read every reader of stored values uses: any integer kind counts,
+    // as does an integer written to the settings suite and read back; a number of another kind,
+    // a truth value or a text of digits does not.
+    void strictIntegerKinds_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("integer");
+
+        QTest::newRow("int") << QVariant(int(-7)) << true;
+        QTest::newRow("unsigned int") << QVariant(uint(7)) << true;
+        QTest::newRow("long long") << QVariant(qint64(1) << 40) << true;
+        QTest::newRow("unsigned long long") << QVariant(quint64(1) << 41) << true;
+        QTest::newRow("long") << QVariant::fromValue(long(-3)) << true;
+        QTest::newRow("unsigned long") << QVariant::fromValue(ulong(3)) << true;
+        QTest::newRow("short") << QVariant::fromValue(short(-2)) << true;
+        QTest::newRow("unsigned short") << QVariant::fromValue(ushort(2)) << true;
+        QTest::newRow("double") << QVariant(2.0) << false;
+        QTest::newRow("float") << QVariant(2.0F) << false;
+        QTest::newRow("bool") << QVariant(true) << false;
+        QTest::newRow("text of digits") << QVariant(QStringLiteral("12")) << false;
+        QTest::newRow("bytes") << QVariant(QByteArray("12")) << false;
+        QTest::newRow("none") << QVariant() << false;
+    }
+
+    void strictIntegerKinds()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, integer);
+        QCOMPARE(SettingsValue::isInteger(value), integer);
+        QCOMPARE(SettingsValue::integer(value).has_value(), integer);
+        if (!value.isValid())
+            return;
+        // Stored and read back from the settings suite (where it is a property list), the kind
+        // may change but not the verdict.
+        Defaults &defaults = JVUser::shared().defaults();
+        const QString key = QStringLiteral("strictIntegerProbe");
+        if (!defaults.setValue(key, value))
+            return;
+        QCOMPARE(SettingsValue::isInteger(defaults.objectForKey(key)), integer);
+        QVERIFY(defaults.removeObjectForKey(key));
     }
 
     void fixedIdentifiers()

@@ -1,24 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Settings keys and notification names are named by their constants (`SettingsKey`,
-// `NotificationNames`), never spelled at the call: a misspelt text compiles and then reads the
-// wrong setting or reaches no observer. This test reads every source file under src/ and
-// reports each call of a settings or notification function whose key or name is a string
-// literal, by file and line.
+// Settings keys, notification names and perform names are named by their constants
+// (`SettingsKey`, `NotificationNames`, `PerformNames`), never spelled at the call: a misspelt text
+// compiles and then reads the wrong setting, reaches no observer or cancels nothing. This test
+// reads every source file under src/ and reports each call of a settings, notification or
+// perform function whose key or name is a string literal, by file and line.
 
+#include "SourceText.h"
 #include "testmain/TestMain.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
 // What starts a string literal as an argument: a bare literal or one wrapped the usual ways.
 const QString kLiteral = QStringLiteral(
     R"((?:(?:QStringLiteral|QLatin1String|QLatin1StringView|QStringView|QString::fromLatin1|)"
-    R"(QString::fromUtf8|QString)\s*\(\s*)?(?:u8|u|L)?")");
+    R"(QString::fromUtf8|QString)\s*\(\s*)?(?:u8|u|L)?)"
+    "\"");
 
 // Receivers of the settings facade's shorthands, whose names are too common to look for on
 // any object.
@@ -33,6 +36,8 @@ struct Checked
     QString receiver;
     // The literal is the second argument (the first is the observer's context).
     bool secondArgument = false;
+    // The argument is a settings key.
+    bool settings = true;
 };
 
 // The functions whose key or name must come from a constant.
@@ -66,64 +71,17 @@ const QList<Checked> &checkedFunctions()
         {"removeObjectForKey", kAnyReceiver},
         {"observe", kAnyReceiver},
         // `NotificationCenter`, and the posting helpers files keep beside it.
-        {"post", kAnyReceiver},
-        {"addObserver", kAnyReceiver},
-        {"removeObservers", kAnyReceiver, true},
+        {"post", kAnyReceiver, false, false},
+        {"addObserver", kAnyReceiver, false, false},
+        {"removeObservers", kAnyReceiver, true, false},
+        // Delayed performs: `JVAction`'s own take the name first, `PerformScheduler`'s and
+        // `DelayedPerform`'s after the target.
+        {"perform", kAnyReceiver, false, false},
+        {"perform", kAnyReceiver, true, false},
+        {"cancel", kAnyReceiver, false, false},
+        {"cancel", kAnyReceiver, true, false},
     };
     return table;
-}
-
-// The text with comments and the contents of string and character literals blanked out (line
-// breaks kept, so offsets keep their line; the quotes stay, so a literal argument still shows).
-QString codeOnly(const QString &text)
-{
-    QString out = text;
-    const qsizetype size = text.size();
-    const auto blank = [&out](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to; ++k) {
-            if (out.at(k) != QLatin1Char('\n'))
-                out[k] = QLatin1Char(' ');
-        }
-    };
-    qsizetype i = 0;
-    while (i < size) {
-        const QChar c = text.at(i);
-        const QChar next = i + 1 < size ? text.at(i + 1) : QChar();
-        if (c == QLatin1Char('/') && next == QLatin1Char('/')) {
-            qsizetype end = text.indexOf(QLatin1Char('\n'), i);
-            end = end < 0 ? size : end;
-            blank(i, end);
-            i = end;
-        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            qsizetype end = text.indexOf(QStringLiteral("*/"), i + 2);
-            end = end < 0 ? size : end + 2;
-            blank(i, end);
-            i = end;
-        } else if (c == QLatin1Char('R') && next == QLatin1Char('"') &&
-                   (i == 0 ||
-                    !(text.at(i - 1).isLetterOrNumber() || text.at(i - 1) == QLatin1Char('_')))) {
-            // A raw string runs to `)delimiter"`.
-            const qsizetype open = text.indexOf(QLatin1Char('('), i + 2);
-            if (open < 0)
-                break;
-            const QString closing =
-                QLatin1Char(')') + text.mid(i + 2, open - i - 2) + QLatin1Char('"');
-            qsizetype end = text.indexOf(closing, open + 1);
-            end = end < 0 ? size : end;
-            blank(i + 2, end);
-            i = end + closing.size();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            qsizetype k = i + 1;
-            while (k < size && text.at(k) != c && text.at(k) != QLatin1Char('\n'))
-                k += text.at(k) == QLatin1Char('\\') ? 2 : 1;
-            k = std::min(k, size);
-            blank(i + 1, k);
-            i = k + 1;
-        } else {
-            ++i;
-        }
-    }
-    return out;
 }
 
 struct Hit
@@ -143,13 +101,15 @@ QList<Hit> scan(const QString &file, const QString &text)
                                          : checked.receiver + QStringLiteral(R"(\s*(?:\.|->)\s*)");
             const QString otherArguments =
                 checked.secondArgument ? QStringLiteral(R"([^,()]*,\s*)") : QString();
+            // The argument may choose between two literals (`done ? "a:" : "b:"`).
+            const QString choice = QStringLiteral(R"((?:[^,();?]*\?\s*)?)");
             list.append(QRegularExpression(receiver + QLatin1String(checked.function) +
-                                           QStringLiteral(R"(\s*\(\s*)") + otherArguments +
+                                           QStringLiteral(R"(\s*\(\s*)") + otherArguments + choice +
                                            kLiteral));
         }
         return list;
     }();
-    const QString code = codeOnly(text);
+    const QString code = jvtest::codeOnly(text);
     const QStringList lines = text.split(QLatin1Char('\n'));
     QList<Hit> hits;
     QList<int> seenLines;
@@ -166,6 +126,67 @@ QList<Hit> scan(const QString &file, const QString &text)
         }
     }
     std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.line < b.line; });
+    return hits;
+}
+
+// The keys registered in the settings registry (`X(name)` in model/SettingsKeys.h).
+QSet<QString> registeredKeys(const QString &registryText)
+{
+    static const QRegularExpression entry(QStringLiteral(R"(^\s*X\((\w+)\))"),
+                                          QRegularExpression::MultilineOption);
+    QSet<QString> keys;
+    QRegularExpressionMatchIterator it = entry.globalMatch(registryText);
+    while (it.hasNext())
+        keys.insert(it.next().captured(1));
+    return keys;
+}
+
+// The constants of `text` that spell a registered settings key and are handed to a settings
+// function in the same file: `const QString kShown = QStringLiteral("showCompleted");` and then
+// `boolForKey(kShown)`. A constant of the same text used only as a dictionary's key is not one.
+QList<Hit> keyConstants(const QString &file, const QString &text, const QSet<QString> &keys)
+{
+    static const QRegularExpression definition(
+        QStringLiteral(R"(\b(\w+)\s*(?:\[\s*\])?\s*(?:=\s*|\{\s*))") + kLiteral);
+    const QString code = jvtest::codeOnly(text);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QList<Hit> hits;
+    QRegularExpressionMatchIterator it = definition.globalMatch(code);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        // The literal's text, from the source (the code has it blanked out).
+        const qsizetype open = match.capturedEnd() - 1;
+        const qsizetype close = text.indexOf(QLatin1Char('"'), open + 1);
+        if (close < 0 || !keys.contains(text.mid(open + 1, close - open - 1)))
+            continue;
+        qsizetype statement = match.capturedStart();
+        while (statement > 0 && !QStringView(u";{}").contains(code.at(statement - 1)))
+            --statement;
+        static const QRegularExpression constant(QStringLiteral(R"(\bconst(?:expr)?\b)"));
+        if (!constant.match(code.mid(statement, match.capturedStart() - statement)).hasMatch())
+            continue;
+        const QString name = match.captured(1);
+        bool handed = false;
+        for (const Checked &checked : checkedFunctions()) {
+            if (!checked.settings)
+                continue;
+            const QString receiver = checked.receiver.isEmpty()
+                                         ? QStringLiteral(R"(\b)")
+                                         : checked.receiver + QStringLiteral(R"(\s*(?:\.|->)\s*)");
+            const QRegularExpression use(
+                receiver + QLatin1String(checked.function) +
+                QStringLiteral(R"(\s*\(\s*(?:[^,();?]*\?\s*)?(?:QString\s*\(\s*)?)") +
+                QRegularExpression::escape(name) + QStringLiteral(R"(\b)"));
+            if (use.match(code).hasMatch()) {
+                handed = true;
+                break;
+            }
+        }
+        if (!handed)
+            continue;
+        const int line = int(code.left(match.capturedStart()).count(QLatin1Char('\n'))) + 1;
+        hits.append({file, line, lines.value(line - 1).trimmed()});
+    }
     return hits;
 }
 
@@ -216,6 +237,22 @@ private slots:
             << QStringLiteral(
                    "center.removeObservers(this, QStringLiteral(\"DateSelectedNotification\"));")
             << QList<int>{1};
+        QTest::newRow("delayed performs and their cancels")
+            << QStringLiteral(
+                   "perform(QStringLiteral(\"runAction\"), {}, 1.0, f);\n"
+                   "PerformScheduler::shared().cancel(this, "
+                   "QStringLiteral(\"openFav:\"));\n"
+                   "DelayedPerform::perform(this, QStringLiteral(\"x\"), {}, 0.1, f);\n"
+                   "cancel(done ? QStringLiteral(\"a:\")\n"
+                   "            : QStringLiteral(\"b:\"), identifier);\n"
+                   "scheduler.perform(\n    this, QStringLiteral(\"n%1\").arg(1), 2, f);")
+            << QList<int>{1, 2, 3, 4, 7};
+        QTest::newRow("performs by their constants")
+            << QStringLiteral("cancel(PerformNames::completeTaskCommitAction, identifier);\n"
+                              "scheduler.perform(this, PerformNames::hideBanner, 2.0, f);\n"
+                              "cancel(done ? PerformNames::a : PerformNames::b, identifier);\n"
+                              "perform(name, {}, 0.1, [] { post(NotificationNames::X); });")
+            << QList<int>{};
         QTest::newRow("constants")
             << QStringLiteral(
                    "JVUser::shared().boolValue(SettingsKey::v3AutoSync);\n"
@@ -245,6 +282,84 @@ private slots:
         QCOMPARE(found, lines);
     }
 
+    // A constant spelling a registered key and handed to a settings function is found; one of
+    // the same text used as a dictionary's key, one of another text, one taken from the
+    // registry and a variable are not.
+    void keyConstantsFound_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("lines");
+
+        QTest::newRow("store read")
+            << QStringLiteral(
+                   "namespace {\nconst QString kShown = QStringLiteral(\"showCompleted\");\n}\n"
+                   "bool f() { return standard().boolForKey(kShown); }")
+            << QList<int>{2};
+        QTest::newRow("facade and store write, other spellings")
+            << QStringLiteral("constexpr char kSorts[] = \"v3Sorts\";\n"
+                              "static const QLatin1StringView kLocations{\"v3Locations\"};\n"
+                              "void f()\n{\n    JVUser::shared().object(QString(kSorts));\n"
+                              "    suite.setValue(kLocations, QVariant());\n}")
+            << QList<int>{1, 2};
+        QTest::newRow("a dictionary's key")
+            << QStringLiteral("const QString kCurrentView = QStringLiteral(\"currentView\");\n"
+                              "int f(const QVariantMap &widget) { return "
+                              "widget.value(kCurrentView).toInt(); }")
+            << QList<int>{};
+        QTest::newRow("not a registered key, from the registry, not constant")
+            << QStringLiteral(
+                   "const QString kOther = QStringLiteral(\"notAKeyOfOurs\");\n"
+                   "const QString kFromRegistry = settingsKeyName(SettingsKey::v3Sorts);\n"
+                   "QString name = QStringLiteral(\"v3Sorts\");\n"
+                   "void f() { standard().boolForKey(kOther); standard().boolForKey(kFromRegistry);"
+                   " standard().boolForKey(name); }")
+            << QList<int>{};
+    }
+
+    void keyConstantsFound()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<int>, lines);
+        const QSet<QString> keys{QStringLiteral("showCompleted"), QStringLiteral("v3Sorts"),
+                                 QStringLiteral("v3Locations"), QStringLiteral("currentView")};
+        QList<int> found;
+        for (const Hit &hit : keyConstants(QStringLiteral("sample.cpp"), text, keys))
+            found.append(hit.line);
+        QCOMPARE(found, lines);
+    }
+
+    // Every registered key is spelled once, in the registry: a file's own constant of the same
+    // text would go on reading the old key after a rename. The platform layer lies below the
+    // registry and keeps its own names.
+    void sourcesKeepNoOwnConstantOfARegisteredKey()
+    {
+        const QDir root(QStringLiteral(JV_SOURCE_DIR));
+        QFile registry(root.filePath(QStringLiteral("model/SettingsKeys.h")));
+        QVERIFY2(registry.open(QIODevice::ReadOnly), qPrintable(registry.fileName()));
+        const QSet<QString> keys = registeredKeys(QString::fromUtf8(registry.readAll()));
+        QVERIFY2(keys.size() > 100, "the registry's keys were not found");
+        QStringList report;
+        QDirIterator it(root.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString name = root.relativeFilePath(path);
+            if (name.startsWith(QLatin1String("platform/")) ||
+                name.startsWith(QLatin1String("model/SettingsKeys.")))
+                continue;
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            for (const Hit &hit : keyConstants(name, QString::fromUtf8(file.readAll()), keys))
+                report.append(
+                    QStringLiteral("src/%1:%2: %3").arg(hit.file).arg(hit.line).arg(hit.text));
+        }
+        QVERIFY2(
+            report.isEmpty(),
+            qPrintable(QStringLiteral("a registered settings key spelt as a file's own "
+                                      "constant instead of settingsKeyName(SettingsKey::...):\n") +
+                       report.join(QLatin1Char('\n'))));
+    }
+
     void sourcesNameNoKeyOrNotificationAsLiteral()
     {
         const QDir root(QStringLiteral(JV_SOURCE_DIR));
@@ -265,8 +380,8 @@ private slots:
         }
         QVERIFY2(files > 0, "no source files found");
         QVERIFY2(report.isEmpty(),
-                 qPrintable(QStringLiteral("a settings key or notification name spelt at the "
-                                           "call instead of its constant:\n") +
+                 qPrintable(QStringLiteral("a settings key, notification name or perform name "
+                                           "spelt at the call instead of its constant:\n") +
                             report.join(QLatin1Char('\n'))));
     }
 };

@@ -62,7 +62,7 @@ std::optional<QString> subtaskCount(const JVItem &item, const TodayRowOptions &o
     return QString::number(progress.completed) + QLatin1Char('/') + QString::number(progress.total);
 }
 
-void completedDateLine(const JVItem &item, const TodayRowOptions &options, TodayRow &row)
+void completedDateLine(const JVItem &item, const TodayRowOptions &options, TodayWidgetRow &row)
 {
     QString date = dayTimeText(fromReferenceSeconds(item.completionDateInt));
     if (const auto count = subtaskCount(item, options))
@@ -71,7 +71,7 @@ void completedDateLine(const JVItem &item, const TodayRowOptions &options, Today
     row.dateShown = !date.isEmpty();
 }
 
-void openDateLine(const JVItem &item, const TodayRowOptions &options, TodayRow &row)
+void openDateLine(const JVItem &item, const TodayRowOptions &options, TodayWidgetRow &row)
 {
     QString date;
     bool open = false;
@@ -112,7 +112,7 @@ void openDateLine(const JVItem &item, const TodayRowOptions &options, TodayRow &
 }
 
 void eventDateLine(const JVItem &item, const TodayRowOptions &options, const QDateTime &start,
-                   const QDateTime &last, TodayRow &row)
+                   const QDateTime &last, TodayWidgetRow &row)
 {
     const QString s1 = dayText(start);
     const QString s2 = dayText(last);
@@ -133,7 +133,7 @@ void eventDateLine(const JVItem &item, const TodayRowOptions &options, const QDa
     row.dateShown = true;
 }
 
-void configureTask(const JVItem &item, const TodayRowOptions &options, TodayRow &row)
+void configureTask(const JVItem &item, const TodayRowOptions &options, TodayWidgetRow &row)
 {
     if (isExchange(item)) {
         if (item.priority != 0 && item.priority < 5)
@@ -182,7 +182,7 @@ void configureTask(const JVItem &item, const TodayRowOptions &options, TodayRow 
     row.detail = item.calendarTitle;
 }
 
-void configureEvent(const JVItem &item, const TodayRowOptions &options, TodayRow &row)
+void configureEvent(const JVItem &item, const TodayRowOptions &options, TodayWidgetRow &row)
 {
     if (item.tentative)
         row.marker = QStringLiteral("? ");
@@ -276,9 +276,9 @@ TodayRowOptions TodayRowOptions::fromSettings(int currentView)
     return options;
 }
 
-TodayRow configureTodayRow(const JVItem &item, const TodayRowOptions &options)
+TodayWidgetRow configureTodayRow(const JVItem &item, const TodayRowOptions &options)
 {
-    TodayRow row;
+    TodayWidgetRow row;
     row.calendarColor = widgetListColor(calendarColor(item), options.listColorDarkness);
     const qint64 title = option(options, "title", 2);
     row.titleMaxLines = (title == 0 || title == 1) ? 1 : 0;

@@ -26,7 +26,7 @@ enum class TodayColor { Label, Secondary, Red, Orange, List, HighlightRed };
 
 // What one row of the Today widget shows, decided once from the item, the settings and the
 // moment (`configureTodayRow`); the row is replaced, never updated, when the items change.
-struct TodayRow
+struct TodayWidgetRow
 {
     QString marker; // "!!! ", "!! ", "! " or "? "; empty for none
     TodayColor markerColor = TodayColor::Red;
@@ -78,7 +78,7 @@ struct TodayRowOptions
     static TodayRowOptions fromSettings(int currentView);
 };
 
-TodayRow configureTodayRow(const JVItem &item, const TodayRowOptions &options);
+TodayWidgetRow configureTodayRow(const JVItem &item, const TodayRowOptions &options);
 
 // The check image names "taskIcon" chooses (1 "Thick", 2 "Box", any other value plain).
 QString todayCheckOnImage(qint64 taskIcon);

@@ -29,7 +29,7 @@ bool isDark(const QPalette &palette)
 
 // The check image's name with the state the row shows now (a ticked row shows the other
 // state while its animation runs and until the rows are replaced).
-QString shownCheck(const TodayRow &row, std::optional<bool> shownCompleted)
+QString shownCheck(const TodayWidgetRow &row, std::optional<bool> shownCompleted)
 {
     if (!shownCompleted || row.checkImage.startsWith(QLatin1String("CalEvent")))
         return row.checkImage;
@@ -54,7 +54,8 @@ void TodayRowDelegate::setFonts(const QFont &title, const QFont &detail)
     m_heights.clear();
 }
 
-QColor TodayRowDelegate::resolve(TodayColor color, const TodayRow &row, const QPalette &palette)
+QColor TodayRowDelegate::resolve(TodayColor color, const TodayWidgetRow &row,
+                                 const QPalette &palette)
 {
     switch (color) {
     case TodayColor::Label:
@@ -77,7 +78,7 @@ QColor TodayRowDelegate::resolve(TodayColor color, const TodayRow &row, const QP
     return palette.color(QPalette::Text);
 }
 
-QString TodayRowDelegate::iconText(const TodayRow &row)
+QString TodayRowDelegate::iconText(const TodayWidgetRow &row)
 {
     QString icons;
     const auto add = [&icons](bool shown, char16_t glyph) {
@@ -98,7 +99,7 @@ QString TodayRowDelegate::iconText(const TodayRow &row)
     return icons;
 }
 
-TodayRowDelegate::Lines TodayRowDelegate::linesOf(const TodayRow &row, int width) const
+TodayRowDelegate::Lines TodayRowDelegate::linesOf(const TodayWidgetRow &row, int width) const
 {
     Lines lines;
     if (row.titleMaxLines == 1) {
@@ -140,7 +141,7 @@ int TodayRowDelegate::oneLineRowHeight() const
 
 QSize TodayRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const TodayRow *row = m_model.row(index.row());
+    const TodayWidgetRow *row = m_model.row(index.row());
     if (!row)
         return {};
     const int width = option.rect.width() > 0 ? option.rect.width() : 320;
@@ -163,7 +164,7 @@ QRect TodayRowDelegate::checkRect(const QRect &rowRect) const
 void TodayRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                              const QModelIndex &index) const
 {
-    const TodayRow *row = m_model.row(index.row());
+    const TodayWidgetRow *row = m_model.row(index.row());
     if (!row)
         return;
     painter->save();

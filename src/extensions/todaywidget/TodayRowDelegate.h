@@ -39,7 +39,7 @@ public:
     int oneLineRowHeight() const;
 
     // A row colour against the palette (the highlight red is lighter on a dark one).
-    static QColor resolve(TodayColor color, const TodayRow &row, const QPalette &palette);
+    static QColor resolve(TodayColor color, const TodayWidgetRow &row, const QPalette &palette);
 
 private:
     struct Lines
@@ -49,9 +49,9 @@ private:
         bool date = false;
         bool detail = false;
     };
-    Lines linesOf(const TodayRow &row, int width) const;
+    Lines linesOf(const TodayWidgetRow &row, int width) const;
     int heightOf(const Lines &lines) const;
-    static QString iconText(const TodayRow &row);
+    static QString iconText(const TodayWidgetRow &row);
 
     const TodayWidgetModel &m_model;
     const TaskCheckAnimation &m_checks;

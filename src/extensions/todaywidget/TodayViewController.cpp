@@ -111,7 +111,7 @@ QUrl TodayViewController::openUrl(const QString &identifier)
 
 void TodayViewController::completeTaskWithAnimation(int row)
 {
-    const TodayRow *shown = m_model.row(row);
+    const TodayWidgetRow *shown = m_model.row(row);
     const JVItem *item = m_model.item(row);
     if (!shown || !item || shown->currentIdentifier.isEmpty())
         return;
@@ -141,7 +141,7 @@ void TodayViewController::handOverTicks()
 
 void TodayViewController::openTaskInApp(int row)
 {
-    const TodayRow *shown = m_model.row(row);
+    const TodayWidgetRow *shown = m_model.row(row);
     if (!shown || shown->currentIdentifier.isEmpty())
         return;
     m_opener(openUrl(shown->currentIdentifier));

@@ -8,7 +8,7 @@ namespace jv {
 
 void TodayWidgetModel::setItems(const QList<JVItem> &items, const TodayRowOptions &options)
 {
-    QList<TodayRow> rows;
+    QList<TodayWidgetRow> rows;
     rows.reserve(items.size());
     for (const JVItem &item : items)
         rows.append(configureTodayRow(item, options));
@@ -25,7 +25,7 @@ int TodayWidgetModel::rowCount(const QModelIndex &parent) const
 
 QVariant TodayWidgetModel::data(const QModelIndex &index, int role) const
 {
-    const TodayRow *shown = row(index.row());
+    const TodayWidgetRow *shown = row(index.row());
     if (!index.isValid() || !shown)
         return {};
     switch (role) {
@@ -44,7 +44,7 @@ const JVItem *TodayWidgetModel::item(int row) const
     return row >= 0 && row < m_items.size() ? &m_items.at(row) : nullptr;
 }
 
-const TodayRow *TodayWidgetModel::row(int row) const
+const TodayWidgetRow *TodayWidgetModel::row(int row) const
 {
     return row >= 0 && row < m_rows.size() ? &m_rows.at(row) : nullptr;
 }
@@ -55,7 +55,7 @@ QStringList TodayWidgetModel::printedLines() const
         return {QCoreApplication::translate("TodayWidget", "No Items")};
     QStringList lines;
     const QString indent = QStringLiteral("    ");
-    for (const TodayRow &row : m_rows) {
+    for (const TodayWidgetRow &row : m_rows) {
         const QString check =
             row.checkImage.startsWith(QLatin1String("CalEvent"))  ? QStringLiteral("[~]")
             : row.checkImage.startsWith(QLatin1String("CheckOn")) ? QStringLiteral("[x]")

@@ -28,7 +28,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
     const JVItem *item(int row) const;
-    const TodayRow *row(int row) const;
+    const TodayWidgetRow *row(int row) const;
 
     // The rows as text, one block per row: the check ("[ ]" open, "[x]" ticked, "[~]" an
     // event), the marker and the title, then each shown line indented; "No Items" for none.
@@ -36,7 +36,7 @@ public:
 
 private:
     QList<JVItem> m_items;
-    QList<TodayRow> m_rows;
+    QList<TodayWidgetRow> m_rows;
 };
 
 } // namespace jv

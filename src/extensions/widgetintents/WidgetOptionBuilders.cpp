@@ -3,6 +3,7 @@
 #include "extensions/widgetintents/WidgetOptionBuilders.h"
 
 #include "extensions/widgetintents/WidgetIntentDefinitions.h"
+#include "model/JVUserValues.h"
 #include "model/ListDictionary.h"
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
@@ -33,19 +34,6 @@ QVariant stored(const Defaults *suite, SettingsKey key)
 bool isText(const QVariant &value)
 {
     return value.typeId() == QMetaType::QString;
-}
-
-bool isInteger(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return true;
-    default:
-        return false;
-    }
 }
 
 std::optional<QList<List>> storedLists(const Defaults *suite)
@@ -154,7 +142,7 @@ QList<WidgetOption> nextListOptions(const Defaults *suite)
         const QVariantMap entry = entries->at(position).toMap();
         const QVariant identifier = entry.value(QStringLiteral("identifier"));
         const QVariant view = entry.value(QStringLiteral("view"));
-        if (!isText(identifier) || !isInteger(view))
+        if (!isText(identifier) || !SettingsValue::isInteger(view))
             continue;
         const qint64 state = view.toLongLong();
         const QString viewText = state == 1   ? localized(QStringLiteral("Day"))

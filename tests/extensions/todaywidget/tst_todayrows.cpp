@@ -157,7 +157,7 @@ private slots:
         QFETCH(bool, highlight);
         TodayRowOptions shown = options(view);
         shown.highlightOverdueTitle = highlight;
-        const TodayRow row = configureTodayRow(item, shown);
+        const TodayWidgetRow row = configureTodayRow(item, shown);
         QTEST(row.date, "date");
         QCOMPARE(row.dateShown, !row.date.isEmpty());
         QTEST(row.dateColor, "dateColor");
@@ -212,7 +212,7 @@ private slots:
         item.completionDateInt = seconds(10, 8);
         TodayRowOptions shown = options();
         shown.taskIcon = taskIcon;
-        const TodayRow row = configureTodayRow(item, shown);
+        const TodayWidgetRow row = configureTodayRow(item, shown);
         QTEST(row.marker, "marker");
         QTEST(row.markerColor, "markerColor");
         QTEST(row.checkImage, "check");
@@ -255,7 +255,7 @@ private slots:
         event.isAllDay = allDay;
         event.tentative = true;
         event.locationTitle = QStringLiteral("Room 4\nSecond floor");
-        const TodayRow row = configureTodayRow(event, options());
+        const TodayWidgetRow row = configureTodayRow(event, options());
         QTEST(row.date, "date");
         QTEST(row.titleColor, "titleColor");
         QCOMPARE(row.marker, QStringLiteral("? "));
@@ -289,7 +289,7 @@ private slots:
         item.realNotes = QStringLiteral("first\r\nsecond");
         TodayRowOptions shown = options();
         shown.appearance = appearance;
-        const TodayRow row = configureTodayRow(item, shown);
+        const TodayWidgetRow row = configureTodayRow(item, shown);
         QTEST(row.notesShown, "lineShown");
         if (row.notesShown)
             QTEST(row.notes, "notes");
