@@ -4,6 +4,7 @@
 
 #include "platform/MemoryTuning.h"
 #include "platform/Paths.h"
+#include "platform/WorkerThreads.h"
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/IcsDocument_p.h"
 #include "platform/calstore/TimeZoneResolver.h"
@@ -888,8 +889,7 @@ QThreadPool *decodePool()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        p->setExpiryTimeout(10000);
+        WorkerThreads::bound(*p);
         return p;
     }();
     return pool;
