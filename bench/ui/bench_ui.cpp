@@ -10,6 +10,8 @@
 //                         middle pane painted
 //   switch to all lists   a click on All Lists in the sidebar while another list is shown ->
 //                         the last pixel of the middle pane painted
+//   month view            the Month command (Ctrl+4) on All Lists shown as a list -> the last
+//                         pixel of the middle pane painted (List, Ctrl+1, between runs)
 //   search, per key       in the search panel (as Ctrl+F opens it, beside the window), one key
 //                         of "order printer" typed after the other -> the last pixel of the
 //                         panel painted; the field is emptied between runs
@@ -36,6 +38,7 @@
 #include "platform/Clock.h"
 #include "platform/LocalZone.h"
 #include "platform/MemoryTuning.h"
+#include "views/MonthView.h"
 #include "window/MainWindow.h"
 #include "window/MiddlePane.h"
 #include "window/SearchPanel.h"
@@ -47,6 +50,7 @@
 #include "window/TaskRowDelegate.h"
 #include "window/TaskViewController.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -63,6 +67,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -310,6 +315,42 @@ int main(int argc, char *argv[])
     window->toggleMidViewAction()->trigger();
     lastPaintAfter(app, nowMs());
 
+    // --- month view: the View menu's Month command from the list view of All Lists.
+    QList<double> months;
+    {
+        const auto commandOf = [&](int key) -> QAction * {
+            for (QAction *action : window->findChildren<QAction *>()) {
+                if (action->shortcut() == QKeySequence(Qt::CTRL | key))
+                    return action;
+            }
+            return nullptr;
+        };
+        QAction *month = commandOf(Qt::Key_4);
+        QAction *list = commandOf(Qt::Key_1);
+        if (!month || !list) {
+            err << "bench_ui: no Month or List command\n";
+            return 1;
+        }
+        showList(allRow);
+        for (int i = 0; i < run.runs + 1; ++i) {
+            list->trigger();
+            lastPaintAfter(app, nowMs());
+            const double start = nowMs();
+            month->trigger();
+            const std::optional<double> painted = lastPaintAfter(app, start);
+            const auto shown = window->findChildren<MonthView *>();
+            if (std::none_of(shown.cbegin(), shown.cend(),
+                             [](const MonthView *view) { return view->isVisible(); })) {
+                err << "bench_ui: the Month command showed no month\n";
+                return 1;
+            }
+            if (painted && i > 0) // the first opening lays out the month's cells
+                months << *painted;
+        }
+        list->trigger();
+        lastPaintAfter(app, nowMs());
+    }
+
     // --- search, per key: the panel shown beside the window (its own run until it closes is
     // the program's modal presentation, which a benchmark cannot step through).
     QList<double> searchKeys;
@@ -407,6 +448,7 @@ int main(int argc, char *argv[])
     bench::BenchRun::printFigures(out, "board of all lists", boards);
     bench::BenchRun::printFigure(out, "board of all lists, first opening", firstBoard);
     bench::BenchRun::printFigures(out, "switch to all lists", switches);
+    bench::BenchRun::printFigures(out, "month view", months);
     bench::BenchRun::printFigures(out, "search, per key", searchKeys);
     bench::BenchRun::printFigures(out, "complete to file", completions);
     out << "rows of all lists: " << allRows << '\n';
