@@ -4,9 +4,12 @@
 # a warm cache (each command runs once before the timing), and prints the ratio. Builds nothing.
 #
 #   compare_todoman.sh --calstore BUILD/tools/calstore/calstore --vdir DIR [--runs R]
+#                      [--after-change]
 #   compare_todoman.sh --calstore BIN --bench-calstore BUILD/bench/calstore/bench_calstore \
-#                      [--reminders N] [--events M] [--runs R]
+#                      [--reminders N] [--events M] [--runs R] [--after-change]
 #       (the second form generates a vdir of N reminders and M events in a temporary folder)
+#   --after-change: before every run one reminder's file (another one each time) is replaced
+#       by a copy with a changed title, as a sync program writes it: the listing after a change.
 #
 # Timed with hyperfine when it is installed, else with a loop over `date +%s%N`; the figures
 # are medians. todoman runs with a configuration of its own in a temporary XDG_CONFIG_HOME (and
@@ -19,9 +22,10 @@ bench=""
 reminders=10000
 events=2000
 runs=10
+after_change=0
 
 usage() {
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2
     exit 2
 }
 
@@ -33,6 +37,7 @@ while [ $# -gt 0 ]; do
         --reminders) reminders="${2:-}"; shift 2 ;;
         --events) events="${2:-}"; shift 2 ;;
         --runs) runs="${2:-}"; shift 2 ;;
+        --after-change) after_change=1; shift ;;
         -h|--help) usage ;;
         *) echo "compare_todoman.sh: unknown argument $1" >&2; usage ;;
     esac
@@ -79,10 +84,33 @@ their_count=$("${theirs[@]}" | python3 -c 'import json, sys; print(len(json.load
 echo "vdir: $vdir"
 echo "reminders listed: calstore $our_count, todoman $their_count"
 
+prepare=()
+if [ "$after_change" = 1 ]; then
+    # The files to change, and a counter of the changes made, for the helper run before each run.
+    grep -rl --include='*.ics' 'BEGIN:VTODO' "$vdir" | sort >"$work/reminder-files"
+    [ -s "$work/reminder-files" ] || { echo "compare_todoman.sh: no reminder files" >&2; exit 2; }
+    echo 0 >"$work/changes"
+    cat >"$work/change-one.sh" <<'EOF'
+#!/usr/bin/env bash
+set -euo pipefail
+work="$1"
+n=$(($(cat "$work/changes") + 1))
+echo "$n" >"$work/changes"
+file=$(sed -n "$((1 + n % $(wc -l <"$work/reminder-files")))p" "$work/reminder-files")
+sed "s/^SUMMARY:/SUMMARY:changed $n /" "$file" >"$file.new"
+mv "$file.new" "$file"
+EOF
+    chmod +x "$work/change-one.sh"
+    prepare=("$work/change-one.sh" "$work")
+fi
+
 # shellcheck source=common/compare_times.sh
 source "$(dirname "$0")/common/compare_times.sh"
 compare_times todoman
 
-echo "calstore reminders --all: $our_ms ms (median of $runs, $timer)"
-echo "todoman --porcelain list --status ANY: $their_ms ms (median of $runs, $timer)"
+state="unchanged store"
+[ "$after_change" = 1 ] && state="one file changed before each run"
+echo "$state; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "calstore reminders --all: $our_ms ms (median of $runs, range $our_range, $timer)"
+echo "todoman --porcelain list --status ANY: $their_ms ms (median of $runs, range $their_range, $timer)"
 awk -v a="$our_ms" -v b="$their_ms" 'BEGIN { if (a > 0) printf "ratio (todoman time / calstore time): %.1f\n", b / a; else print "ratio: n/a" }'

@@ -7,7 +7,8 @@
 // - a first start: no settings, no caches, no container files, no index of the store;
 //   it stays 10 s, long enough to write what the next start finds, then gets SIGTERM;
 // - an everyday start right after, with what the first one left; 5 s after its start the
-//   resident memory is read from /proc/PID/status (VmRSS), then it gets SIGTERM;
+//   resident memory and the threads alive are read from /proc/PID/status (VmRSS, Threads),
+//   then it gets SIGTERM;
 // - another everyday start in which, 2 s after the tasks are painted, another program rewrites
 //   one task's file; 1 s later (the program has fetched the change and not yet written the
 //   container files) it gets SIGTERM.
@@ -22,6 +23,7 @@
 //   everyday start to tasks painted: X ms
 //   first start to tasks painted: X ms
 //   RSS after start: X MB
+//   threads 5 s after start: X
 //   quit: X ms
 //   quit after a change: X ms
 
@@ -49,22 +51,30 @@ struct Run
 {
     std::optional<double> painted; // ms from the start
     std::optional<double> rssMb;
+    std::optional<double> threads;
     std::optional<double> quitMs;
 };
 
-std::optional<double> residentMegabytes(qint64 pid)
+// The number of the line of /proc/PID/status that starts with `field` ("VmRSS:", "Threads:").
+std::optional<double> statusNumber(qint64 pid, const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return std::nullopt;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (!line.startsWith("VmRSS:"))
+        if (!line.startsWith(field))
             continue;
         const QList<QByteArray> parts = line.simplified().split(' ');
         if (parts.size() >= 2)
-            return parts.at(1).toDouble() / 1024.0;
+            return parts.at(1).toDouble();
     }
     return std::nullopt;
+}
+
+std::optional<double> residentMegabytes(qint64 pid)
+{
+    const auto kilobytes = statusNumber(pid, "VmRSS:");
+    return kilobytes ? std::optional<double>(*kilobytes / 1024.0) : std::nullopt;
 }
 
 QProcessEnvironment environment(const QTemporaryDir &home)
@@ -151,8 +161,10 @@ Run startOnce(const QTemporaryDir &home, const Stay &stay, QTextStream &err)
         stayMs = wall.elapsed() + stay.quitAfterChangeMs;
     }
     waitUntil(stayMs);
-    if (stay.readMemory)
+    if (stay.readMemory) {
         run.rssMb = residentMegabytes(process.processId());
+        run.threads = statusNumber(process.processId(), "Threads:");
+    }
     QElapsedTimer quit;
     quit.start();
     ::kill(pid_t(process.processId()), SIGTERM);
@@ -217,6 +229,7 @@ int main(int argc, char *argv[])
     QList<double> everyday;
     QList<double> first;
     QList<double> memory;
+    QList<double> threads;
     QList<double> quits;
     QList<double> quitsAfterChange;
     for (int round = 0; round < options.runs; ++round) {
@@ -233,6 +246,8 @@ int main(int argc, char *argv[])
             everyday << *warm.painted;
         if (warm.rssMb)
             memory << *warm.rssMb;
+        if (warm.threads)
+            threads << *warm.threads;
         if (warm.quitMs)
             quits << *warm.quitMs;
         stay = Stay();
@@ -247,6 +262,7 @@ int main(int argc, char *argv[])
     BenchRun::printFigures(out, "everyday start to tasks painted", everyday);
     BenchRun::printFigures(out, "first start to tasks painted", first);
     BenchRun::printFigures(out, "RSS after start", memory, "MB");
+    BenchRun::printFigures(out, "threads 5 s after start", threads, "");
     BenchRun::printFigures(out, "quit", quits);
     BenchRun::printFigures(out, "quit after a change", quitsAfterChange);
     return everyday.isEmpty() || first.isEmpty() ? 1 : 0;

@@ -10,13 +10,18 @@
 //                         middle pane painted
 //   switch to all lists   a click on All Lists in the sidebar while another list is shown ->
 //                         the last pixel of the middle pane painted
+//   month view            the Month command (Ctrl+4) on All Lists shown as a list -> the last
+//                         pixel of the middle pane painted (List, Ctrl+1, between runs)
+//   search, per key       in the search panel (as Ctrl+F opens it, beside the window), one key
+//                         of "order printer" typed after the other -> the last pixel of the
+//                         panel painted; the field is emptied between runs
 //   complete to file      a click on a task's completion circle -> the task's .ics replaced on
 //                         disk (seen from a thread of its own), less the waits the program
 //                         keeps on purpose (the check's 0.3 s and "v3DelayTimeAfterCompletion")
 //
 // "The last pixel painted" is the end of the last paint of a widget of the middle pane before
-// the pane stays unpainted for 300 ms. Each figure is the median of the runs (at least 5);
-// the first opening of the board is printed on its own line.
+// the pane stays unpainted for 300 ms. Each figure is the median of the runs (at least 5) with
+// its range; the first opening of the board is printed on its own line.
 
 #include "BenchRun.h"
 #include "VdirGenerator.h"
@@ -33,8 +38,10 @@
 #include "platform/Clock.h"
 #include "platform/LocalZone.h"
 #include "platform/MemoryTuning.h"
+#include "views/MonthView.h"
 #include "window/MainWindow.h"
 #include "window/MiddlePane.h"
+#include "window/SearchPanel.h"
 #include "window/SidebarModel.h"
 #include "window/SidebarView.h"
 #include "window/SidebarWidget.h"
@@ -43,13 +50,16 @@
 #include "window/TaskRowDelegate.h"
 #include "window/TaskViewController.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLineEdit>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
@@ -57,6 +67,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -118,6 +129,16 @@ std::optional<double> lastPaintAfter(PaintClockApplication &app, double since, d
     if (app.lastPaint <= since)
         return std::nullopt;
     return app.lastPaint - since;
+}
+
+// The first three fields of /proc/loadavg.
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("n/a");
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    return QString::fromLatin1(fields.mid(0, 3).join(' '));
 }
 
 void settle(PaintClockApplication &app, int ms)
@@ -294,6 +315,68 @@ int main(int argc, char *argv[])
     window->toggleMidViewAction()->trigger();
     lastPaintAfter(app, nowMs());
 
+    // --- month view: the View menu's Month command from the list view of All Lists.
+    QList<double> months;
+    {
+        const auto commandOf = [&](int key) -> QAction * {
+            for (QAction *action : window->findChildren<QAction *>()) {
+                if (action->shortcut() == QKeySequence(Qt::CTRL | key))
+                    return action;
+            }
+            return nullptr;
+        };
+        QAction *month = commandOf(Qt::Key_4);
+        QAction *list = commandOf(Qt::Key_1);
+        if (!month || !list) {
+            err << "bench_ui: no Month or List command\n";
+            return 1;
+        }
+        showList(allRow);
+        for (int i = 0; i < run.runs + 1; ++i) {
+            list->trigger();
+            lastPaintAfter(app, nowMs());
+            const double start = nowMs();
+            month->trigger();
+            const std::optional<double> painted = lastPaintAfter(app, start);
+            const auto shown = window->findChildren<MonthView *>();
+            if (std::none_of(shown.cbegin(), shown.cend(),
+                             [](const MonthView *view) { return view->isVisible(); })) {
+                err << "bench_ui: the Month command showed no month\n";
+                return 1;
+            }
+            if (painted && i > 0) // the first opening lays out the month's cells
+                months << *painted;
+        }
+        list->trigger();
+        lastPaintAfter(app, nowMs());
+    }
+
+    // --- search, per key: the panel shown beside the window (its own run until it closes is
+    // the program's modal presentation, which a benchmark cannot step through).
+    QList<double> searchKeys;
+    {
+        SearchPanel panel(window);
+        panel.show();
+        lastPaintAfter(app, nowMs());
+        app.watched = &panel;
+        QLineEdit *field = panel.searchField();
+        const QString query = QStringLiteral("order printer");
+        for (int i = 0; i < run.runs + 1; ++i) {
+            field->clear();
+            lastPaintAfter(app, nowMs());
+            for (const QChar key : query) {
+                const double start = nowMs();
+                QTest::keyClicks(field, QString(key));
+                const std::optional<double> painted = lastPaintAfter(app, start);
+                if (painted && i > 0) // the first query fills the panel's sources
+                    searchKeys << *painted;
+            }
+        }
+        panel.close();
+        app.watched = window->splitView()->middlePane();
+        lastPaintAfter(app, nowMs());
+    }
+
     // --- complete to file: open tasks of All Lists that do not repeat.
     const double waits =
         300.0 + 1000.0 * double(std::max<qint64>(0, JVUser::shared().integer(SettingsKey::v3DelayTimeAfterCompletion)));
@@ -361,10 +444,13 @@ int main(int argc, char *argv[])
         settle(app, 500);
     }
 
-    bench::BenchRun::printFigure(out, "board of all lists", bench::BenchRun::median(boards));
+    out << "load: " << loadAverage() << '\n';
+    bench::BenchRun::printFigures(out, "board of all lists", boards);
     bench::BenchRun::printFigure(out, "board of all lists, first opening", firstBoard);
-    bench::BenchRun::printFigure(out, "switch to all lists", bench::BenchRun::median(switches));
-    bench::BenchRun::printFigure(out, "complete to file", bench::BenchRun::median(completions));
+    bench::BenchRun::printFigures(out, "switch to all lists", switches);
+    bench::BenchRun::printFigures(out, "month view", months);
+    bench::BenchRun::printFigures(out, "search, per key", searchKeys);
+    bench::BenchRun::printFigures(out, "complete to file", completions);
     out << "rows of all lists: " << allRows << '\n';
     window->close();
     const int status = boards.isEmpty() || switches.isEmpty() || completions.isEmpty() ? 1 : 0;

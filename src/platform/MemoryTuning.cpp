@@ -2,6 +2,10 @@
 
 #include "MemoryTuning.h"
 
+#include "platform/WorkerThreads.h"
+
+#include <QThreadPool>
+
 #include <atomic>
 #include <cstdio>
 
@@ -17,6 +21,9 @@ void applyForLargeArrays()
     // Setting the limit explicitly also turns off the C library's raising of it.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
+    // Every thread that allocates keeps a heap of its own: the shared pool's threads are few
+    // and go when idle, as those of the pools of our own (WorkerThreads).
+    WorkerThreads::bound(*QThreadPool::globalInstance());
 }
 
 void releaseFreeMemory()

@@ -11,7 +11,9 @@ namespace MemoryTuning {
 // Large blocks (from 256 KiB) are given their own mappings and handed back to the system when
 // freed. By default the C library raises that limit each time such a block is freed, after
 // which every replaced item array lands in the heap of whichever thread freed it, and those
-// heaps keep the memory: at 10,000 reminders a session held a third more than it used.
+// heaps keep the memory: at 10,000 reminders a session held a third more than it used. For the
+// same reason the shared thread pool is bounded as WorkerThreads bounds a pool (few threads,
+// each gone when idle): each of its threads would keep a heap of its own.
 void applyForLargeArrays();
 
 // Hands the free memory of every thread's heap back to the system, after a large piece of

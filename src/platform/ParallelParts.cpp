@@ -2,6 +2,8 @@
 
 #include "ParallelParts.h"
 
+#include "platform/WorkerThreads.h"
+
 #include <QSemaphore>
 #include <QThread>
 #include <QThreadPool>
@@ -17,8 +19,8 @@ QThreadPool &pool()
     // Left to the process's end on purpose: a part may still run while statics go away.
     static QThreadPool *const made = [] {
         auto *threads = new QThreadPool;
-        threads->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
-        threads->setExpiryTimeout(10000);
+        // The calling thread runs a part too.
+        WorkerThreads::bound(*threads, WorkerThreads::perPool() - 1);
         threads->setObjectName(QStringLiteral("JV.Parts"));
         return threads;
     }();

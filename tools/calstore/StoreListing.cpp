@@ -597,9 +597,23 @@ void StoreListing::saveIndex() const
 {
     if (!m_indexOutdated)
         return;
-    // The records read for the listing are not whole: the unchanged files' records come from a
-    // whole reading of the index. A file it no longer records as it was is left out (and parsed
-    // by the next reading).
+    // The records read for the listing are not whole: the unchanged files' records are taken
+    // from the index on disk as they are stored, and only the files read now are encoded. A
+    // file it no longer records as it was is left out (and parsed by the next reading).
+    QList<IndexFile::Update> updates;
+    updates.reserve(m_reading->jobs.size());
+    for (const FileJob &job : std::as_const(m_reading->jobs)) {
+        if (!job.file)
+            continue;
+        if (job.recorded)
+            updates.append({job.path, nullptr, *job.stamp});
+        else
+            updates.append({job.path, job.file, {}});
+    }
+    if (IndexFile::update(m_root, updates))
+        return;
+    // No index on disk that can be taken as it is stored (none, damaged, or read under another
+    // reading key): the unchanged files' records come from a whole reading of it, if any.
     const auto saved = IndexFile::load(m_root, true);
     QHash<QString, IndexFile::Entry> whole;
     for (const IndexFile::Entry &entry : saved.value_or(QList<IndexFile::Entry>()))

@@ -4,6 +4,7 @@
 
 #include "platform/MemoryTuning.h"
 #include "platform/Paths.h"
+#include "platform/WorkerThreads.h"
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/IcsDocument_p.h"
 #include "platform/calstore/TimeZoneResolver.h"
@@ -111,6 +112,11 @@ QByteArray zoneDataVersion()
     }
     return stamps.isEmpty() ? QByteArrayLiteral("unknown") : stamps;
 }
+
+// File times have the granularity of the kernel's clock tick: a file changed in place within the
+// tick it was read in keeps its stamp. Records of files changed shortly before the index was
+// written are therefore not trusted; those files are parsed again.
+constexpr qint64 kRacyWindowNs = 2'000'000'000;
 
 // --- writing ---
 
@@ -823,12 +829,13 @@ public:
         return true;
     }
 
-private:
     void skip(qint64 size)
     {
         if (need(size))
             m_at += size;
     }
+
+private:
     bool need(qint64 size)
     {
         if (m_ok && m_end - m_at >= size)
@@ -882,8 +889,7 @@ QThreadPool *decodePool()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        p->setExpiryTimeout(10000);
+        WorkerThreads::bound(*p);
         return p;
     }();
     return pool;
@@ -1015,53 +1021,207 @@ QHash<QString, QList<qsizetype>> IndexFile::byFolder(const QList<Entry> &entries
     return folders;
 }
 
+namespace {
+
+// The magic, the version and the header up to the number of files.
+void writeHeader(QByteArray &data, Writer &out, const QString &root, const ReadOptions &options)
+{
+    data += kMagic;
+    const quint32 version = qToBigEndian(IndexFile::kVersion);
+    data.append(reinterpret_cast<const char *>(&version), sizeof version);
+    out.string(root);
+    out.bytes(IndexFile::readingKey(options));
+}
+
+void writeEntry(Writer &out, const IndexFile::Entry &entry)
+{
+    const IndexedFile &file = *entry.file;
+    const FileStamp &s = file.stamp;
+    out.string(entry.path);
+    out.number(qint64(s.modifiedNs));
+    out.number(qint64(s.changedNs));
+    out.number(qint64(s.size));
+    out.number(quint64(s.inode));
+    out.number(quint64(s.device));
+    out.number(quint8((file.kinds.reminders ? kHoldsReminders : 0) |
+                      (file.kinds.events ? kHoldsEvents : 0)));
+    out.number(quint32(file.file->reminders.size()));
+    for (const Reminder &reminder : file.file->reminders)
+        out.reminder(reminder);
+    // An entry read without its events has none to write: it is written as left out.
+    if (entry.whole)
+        out.events(*file.file);
+    else
+        out.number(kEventsLeftOut);
+}
+
+// The table of checkpoints and the checksum after the records.
+void writeTrailer(QByteArray &data, Writer &out, const QList<quint64> &checkpoints)
+{
+    for (quint64 at : checkpoints)
+        out.number(at);
+    out.number(quint32(checkpoints.size()));
+    data += IndexFile::checksum(data);
+}
+
+bool writable(const IndexFile::Entry &entry)
+{
+    return entry.file && entry.file->file && entry.file->file->isValid();
+}
+
+// Where one file's record lies in an index file's data, and the stamp it records.
+struct StoredRecord
+{
+    const char *begin = nullptr;
+    const char *end = nullptr;
+    FileStamp stamp;
+};
+
+// The records of an index file's data by their paths' UTF-8 bytes (views into `data`), found
+// without decoding them; nullopt when the data is not an index of `root` under the reading key
+// of `options`, or is damaged.
+std::optional<QHash<QByteArrayView, StoredRecord>> storedRecords(const QByteArray &data,
+                                                                 const QString &root,
+                                                                 const ReadOptions &options)
+{
+    if (data.size() < kMagic.size() + 4 + IndexFile::kChecksumSize || !data.startsWith(kMagic))
+        return std::nullopt;
+    const qsizetype payload = data.size() - IndexFile::kChecksumSize;
+    if (IndexFile::checksum(QByteArrayView(data.constData(), payload)) != data.mid(payload))
+        return std::nullopt;
+    quint32 version = 0;
+    std::memcpy(&version, data.constData() + kMagic.size(), sizeof version);
+    if (qFromBigEndian(version) != IndexFile::kVersion)
+        return std::nullopt;
+    Reader in(data.constData() + kMagic.size() + 4, data.constData() + payload);
+    if (in.string() != root || in.bytes() != IndexFile::readingKey(options))
+        return std::nullopt;
+    const quint32 count = in.count(40);
+    const quint32 parts = (count + kCheckpointFiles - 1) / kCheckpointFiles;
+    const qsizetype tableSize = 8 * qsizetype(parts) + 4;
+    if (!in.ok() || data.constData() + payload - in.position() < tableSize)
+        return std::nullopt;
+    Reader records(in.position(), data.constData() + payload - tableSize);
+    QHash<QByteArrayView, StoredRecord> stored;
+    stored.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        StoredRecord record;
+        record.begin = records.position();
+        const auto path = records.view();
+        FileStamp &s = record.stamp;
+        s.modifiedNs = records.number<qint64>();
+        s.changedNs = records.number<qint64>();
+        s.size = records.number<qint64>();
+        s.inode = records.number<quint64>();
+        s.device = records.number<quint64>();
+        records.number<quint8>(); // kinds
+        const quint32 reminders = records.count(4);
+        for (quint32 r = 0; records.ok() && r < reminders; ++r)
+            records.skip(records.count(1));
+        const quint8 events = records.number<quint8>();
+        if (events == kEventsRecorded)
+            records.skip(records.count(1));
+        else if (events != kNoEvents && events != kEventsLeftOut)
+            records.fail();
+        if (!records.ok() || !path)
+            return std::nullopt;
+        record.end = records.position();
+        stored.insert(*path, record);
+    }
+    if (!records.atEnd())
+        return std::nullopt;
+    return stored;
+}
+
+bool sameStamp(const FileStamp &a, const FileStamp &b)
+{
+    return a.modifiedNs == b.modifiedNs && a.changedNs == b.changedNs && a.size == b.size &&
+           a.inode == b.inode && a.device == b.device;
+}
+
+} // namespace
+
 QByteArray IndexFile::serialize(const QString &root, const QList<Entry> &entries,
                                 const ReadOptions &options)
 {
     QList<const Entry *> recorded;
     recorded.reserve(entries.size());
     for (const Entry &entry : entries) {
-        if (entry.file && entry.file->file && entry.file->file->isValid())
+        if (writable(entry))
             recorded.append(&entry);
     }
     QByteArray data;
     data.reserve(4096 + recorded.size() * 512);
-    data += kMagic;
-    const quint32 version = qToBigEndian(kVersion);
-    data.append(reinterpret_cast<const char *>(&version), sizeof version);
     Writer out(data);
-    out.string(root);
-    out.bytes(readingKey(options));
+    writeHeader(data, out, root, options);
     out.number(quint32(recorded.size()));
     QList<quint64> checkpoints;
     checkpoints.reserve(recorded.size() / kCheckpointFiles + 1);
     for (qsizetype i = 0; i < recorded.size(); ++i) {
         if (i % kCheckpointFiles == 0)
             checkpoints.append(quint64(data.size()));
-        const Entry *entry = recorded[i];
-        const IndexedFile &file = *entry->file;
-        const FileStamp &s = file.stamp;
-        out.string(entry->path);
-        out.number(qint64(s.modifiedNs));
-        out.number(qint64(s.changedNs));
-        out.number(qint64(s.size));
-        out.number(quint64(s.inode));
-        out.number(quint64(s.device));
-        out.number(quint8((file.kinds.reminders ? kHoldsReminders : 0) |
-                          (file.kinds.events ? kHoldsEvents : 0)));
-        out.number(quint32(file.file->reminders.size()));
-        for (const Reminder &reminder : file.file->reminders)
-            out.reminder(reminder);
-        // An entry read without its events has none to write: it is written as left out.
-        if (entry->whole)
-            out.events(*file.file);
-        else
-            out.number(kEventsLeftOut);
+        writeEntry(out, *recorded[i]);
     }
-    for (quint64 at : std::as_const(checkpoints))
-        out.number(at);
-    out.number(quint32(checkpoints.size()));
-    data += checksum(data);
+    writeTrailer(data, out, checkpoints);
+    return data;
+}
+
+std::optional<QByteArray> IndexFile::serializeOver(const QByteArray &stored, const QString &root,
+                                                   const QList<Update> &files,
+                                                   qint64 trustedBefore,
+                                                   const ReadOptions &options)
+{
+    const auto records = storedRecords(stored, root, options);
+    if (!records)
+        return std::nullopt;
+    // What goes in, in order: a record encoded now, or the span of a stored one.
+    struct Part
+    {
+        const Entry *fresh = nullptr;
+        const StoredRecord *kept = nullptr;
+    };
+    QList<Entry> freshEntries;
+    freshEntries.reserve(files.size());
+    for (const Update &update : files) {
+        if (update.file)
+            freshEntries.append({update.path, update.file});
+    }
+    QList<Part> parts;
+    parts.reserve(files.size());
+    qsizetype keptBytes = 0;
+    qsizetype nextFresh = 0;
+    for (const Update &update : files) {
+        if (update.file) {
+            const Entry &entry = freshEntries[nextFresh++];
+            if (writable(entry))
+                parts.append({&entry, nullptr});
+            continue;
+        }
+        const QByteArray path = update.path.toUtf8();
+        const auto record = records->constFind(QByteArrayView(path));
+        if (record == records->cend() || !sameStamp(record->stamp, update.stamp) ||
+            record->stamp.modifiedNs >= trustedBefore)
+            continue;
+        parts.append({nullptr, &*record});
+        keptBytes += record->end - record->begin;
+    }
+    QByteArray data;
+    data.reserve(4096 + keptBytes + (parts.size() / kCheckpointFiles + 1) * 8 +
+                 freshEntries.size() * 512);
+    Writer out(data);
+    writeHeader(data, out, root, options);
+    out.number(quint32(parts.size()));
+    QList<quint64> checkpoints;
+    checkpoints.reserve(parts.size() / kCheckpointFiles + 1);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i % kCheckpointFiles == 0)
+            checkpoints.append(quint64(data.size()));
+        if (parts[i].fresh)
+            writeEntry(out, *parts[i].fresh);
+        else
+            data.append(parts[i].kept->begin, parts[i].kept->end - parts[i].kept->begin);
+    }
+    writeTrailer(data, out, checkpoints);
     return data;
 }
 
@@ -1164,10 +1324,6 @@ std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root, bool
                   qPrintable(path), qPrintable(why));
         return entries;
     }
-    // File times have the granularity of the kernel's clock tick: a file changed in place within
-    // the tick it was read in keeps its stamp. Records of files changed shortly before the index
-    // was written are therefore not trusted; those files are parsed again.
-    constexpr qint64 kRacyWindowNs = 2'000'000'000;
     const qint64 trustedBefore = content->stamp.modifiedNs - kRacyWindowNs;
     entries->removeIf([trustedBefore, withPartialFiles](const Entry &entry) {
         return entry.file->stamp.modifiedNs >= trustedBefore || (!withPartialFiles && !entry.whole);
@@ -1187,6 +1343,23 @@ void IndexFile::save(const QString &root, const QList<Entry> &entries, const Rea
     if (!replaceCacheFile(path, serialize(root, entries, options), &error))
         qCWarning(lcCalstore, "calstore: cannot write the index “%s”: %s", qPrintable(path),
                   qPrintable(error));
+}
+
+bool IndexFile::update(const QString &root, const QList<Update> &files, const ReadOptions &options)
+{
+    const QString path = pathFor(root);
+    const auto content = AtomicFile::read(path);
+    if (!content)
+        return false;
+    const auto data =
+        serializeOver(content->data, root, files, content->stamp.modifiedNs - kRacyWindowNs, options);
+    if (!data)
+        return false;
+    QString error;
+    if (!replaceCacheFile(path, *data, &error))
+        qCWarning(lcCalstore, "calstore: cannot write the index “%s”: %s", qPrintable(path),
+                  qPrintable(error));
+    return true;
 }
 
 bool IndexFile::replaceCacheFile(const QString &path, const QByteArray &data, QString *error)

@@ -70,6 +70,26 @@ public:
                                              QString *why, Detail detail = Detail::Whole,
                                              const ReadOptions &options = {});
 
+    // One file of an index written over a stored one: a record read now (`file`), or, with a
+    // null `file`, the record the stored index holds of `path` with `stamp`, taken as it is
+    // stored (a reader that decoded only part of it has no whole record to write).
+    struct Update
+    {
+        QString path;
+        IndexedFilePtr file;
+        FileStamp stamp;
+    };
+    // The index of `files` in their order, made from the `stored` one by copying the kept
+    // records' bytes and encoding only the records read now: one changed file costs about what
+    // one file costs, not a decoding and encoding of every record. A kept record that `stored`
+    // does not hold with that stamp, or holds with a file time from `trustedBefore` on, is left
+    // out (a later reading parses its file). Nullopt when `stored` is not an index of `root`
+    // under the reading key of `options`, or is damaged.
+    static std::optional<QByteArray> serializeOver(const QByteArray &stored, const QString &root,
+                                                   const QList<Update> &files,
+                                                   qint64 trustedBefore,
+                                                   const ReadOptions &options = {});
+
     // What guards the file against damage (not a cryptographic hash: the file is our own
     // cache, and a start must not spend its time hashing), kChecksumSize bytes.
     static QByteArray checksum(QByteArrayView data);
@@ -84,6 +104,12 @@ public:
     static void save(const QString &root, const IndexState &state, const ReadOptions &options = {});
     static void save(const QString &root, const QList<Entry> &entries,
                      const ReadOptions &options = {});
+
+    // Writes the root's index over the one on disk (serializeOver; files changed within two
+    // seconds of its writing not kept). False, writing nothing, when there is no index on disk
+    // that can be taken: the caller then writes a whole one.
+    static bool update(const QString &root, const QList<Update> &files,
+                       const ReadOptions &options = {});
 
     // Puts `data` in place of the cache file at `path` (its folder made when missing) as one
     // whole version, or says why not in `error`.

@@ -3,6 +3,7 @@
 #include "platform/calstore/OccurrenceCache.h"
 
 #include "platform/MemoryTuning.h"
+#include "platform/WorkerThreads.h"
 #include "platform/calstore/IcsDocument_p.h"
 #include "platform/calstore/OccurrenceExpander.h"
 
@@ -84,10 +85,10 @@ Event occurrenceAt(const OccurrenceBlock &block, qsizetype index)
 
 OccurrenceCache::OccurrenceCache(int threads)
 {
-    const int count = threads > 0 ? threads : QThread::idealThreadCount();
+    const int count = threads > 0 ? threads : WorkerThreads::perPool();
     if (count > 1) {
         m_ownPool = std::make_unique<QThreadPool>();
-        m_ownPool->setMaxThreadCount(count - 1); // the caller expands too
+        WorkerThreads::bound(*m_ownPool, count - 1); // the caller expands too
         m_pool = m_ownPool.get();
     }
 }

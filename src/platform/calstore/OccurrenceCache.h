@@ -32,7 +32,8 @@ class OccurrenceCache
     struct Window;
 
 public:
-    // `threads` expand the series missing from the cache side by side (0: one per core).
+    // `threads` expand the series missing from the cache side by side (0: WorkerThreads'
+    // share of a pool).
     explicit OccurrenceCache(int threads = 0);
     // Expands on `pool` (not owned; it must outlive the cache), the caller's thread too.
     explicit OccurrenceCache(QThreadPool *pool);

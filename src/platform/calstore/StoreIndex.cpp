@@ -2,6 +2,7 @@
 
 #include "platform/calstore/StoreIndex.h"
 #include "platform/MemoryTuning.h"
+#include "platform/WorkerThreads.h"
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IndexFile.h"
@@ -28,8 +29,7 @@ QThreadPool *ioPool()
 {
     static QThreadPool *pool = [] {
         auto *p = new QThreadPool;
-        p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-        p->setExpiryTimeout(30000);
+        WorkerThreads::bound(*p);
         return p;
     }();
     return pool;

@@ -346,6 +346,8 @@ private slots:
         QTest::newRow("file changed in place, its times put back") << "in place" << true;
         QTest::newRow("file removed") << "remove" << true;
         QTest::newRow("file added") << "add" << true;
+        QTest::newRow("file renamed") << "rename" << true;
+        QTest::newRow("file renamed over another") << "rename over" << true;
         QTest::newRow("event calendar gains a task") << "kind" << true;
         QTest::newRow("event series changed in place, its times put back") << "series" << true;
         QTest::newRow("event file removed") << "remove event" << true;
@@ -401,6 +403,12 @@ private slots:
             QVERIFY(QFile::remove(m_root + "/other/meetings/x.ics"));
         } else if (change == "add") {
             writeFile(tasks() + "/0.ics", vtodo("dup", "Now first in path order"));
+        } else if (change == "rename") {
+            // The file keeps its inode and content: the record under its old path is not its own.
+            QVERIFY(QFile::rename(tasks() + "/c.ics", tasks() + "/z.ics"));
+        } else if (change == "rename over") {
+            QVERIFY(QFile::remove(tasks() + "/a.ics"));
+            QVERIFY(QFile::rename(tasks() + "/e.ics", tasks() + "/a.ics"));
         } else if (change == "kind") {
             writeFile(meetings() + "/y.ics", vtodo("y-1", "Task among meetings"));
         } else if (change == "new list") {
@@ -439,7 +447,9 @@ private slots:
         const Run events = calstore(QStringList({"events"}) + kWindow);
         QCOMPARE(events.exitCode, 0);
         QCOMPARE(events.out, expectedEvents());
-        // And again, from the index just written.
+        // And again, from the index just written (not from the kept outputs).
+        QFile::remove(imagePath("reminders"));
+        QFile::remove(imagePath("events"));
         compareListings();
     }
 

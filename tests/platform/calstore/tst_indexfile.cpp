@@ -11,6 +11,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <limits>
 
 using namespace jv;
 using namespace jv::calstore;
@@ -311,6 +312,114 @@ private slots:
                 QVERIFY(!listed.notes);
             }
         }
+    }
+
+    // An index written over a stored one holds what an index written whole would: the kept
+    // records copied, the fresh ones encoded, in the order given; a kept record the stored index
+    // does not hold as given, or holds as changed too recently, is left out.
+    void serializeOverMatchesAWholeWriting_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("taken"); // the stored index can be written over
+        QTest::newRow("nothing changed") << "" << true;
+        QTest::newRow("one file changed") << "changed" << true;
+        QTest::newRow("a file with events changed") << "events changed" << true;
+        QTest::newRow("a file added") << "added" << true;
+        QTest::newRow("a file removed") << "removed" << true;
+        QTest::newRow("a file renamed") << "renamed" << true;
+        QTest::newRow("a kept file of another stamp") << "other stamp" << true;
+        QTest::newRow("a kept file changed just before the stored writing") << "recent" << true;
+        QTest::newRow("a kept file the stored index lacks") << "unknown" << true;
+        QTest::newRow("stored under another reading key") << "reading key" << false;
+        QTest::newRow("stored index of another root") << "root" << false;
+        QTest::newRow("stored index damaged") << "damaged" << false;
+        QTest::newRow("stored index cut short") << "cut" << false;
+    }
+
+    void serializeOverMatchesAWholeWriting()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, taken);
+        // Several parts of records, one file with events among them.
+        QList<IndexFile::Entry> stored = makeEntries(300);
+        stored.insert(150, eventEntry(ics::ZoneRef::Kind::System));
+        QByteArray data = IndexFile::serialize(kRoot, stored);
+        QList<IndexFile::Update> updates;
+        for (const IndexFile::Entry &entry : std::as_const(stored))
+            updates.append({entry.path, nullptr, entry.file->stamp});
+        QList<IndexFile::Entry> expected = stored;
+        qint64 trustedBefore = std::numeric_limits<qint64>::max();
+        const auto fresh = [](const IndexFile::Entry &from, const QString &title,
+                              const QString &eventTitle = {}) {
+            auto file = std::make_shared<IndexedFile>(*from.file);
+            auto ics = std::make_shared<IcsFile>(*file->file);
+            file->stamp.modifiedNs += 5;
+            file->stamp.size += 3;
+            ics->reminders.append(richReminder(9999));
+            ics->reminders.last().title = title;
+            if (!eventTitle.isNull())
+                ics->events.first().title = eventTitle;
+            file->file = std::move(ics);
+            return IndexFile::Entry{from.path, file};
+        };
+        const auto replace = [&](qsizetype at, const IndexFile::Entry &entry) {
+            updates[at] = {entry.path, entry.file, {}};
+            expected[at] = entry;
+        };
+        ReadOptions options;
+        if (change == "changed") {
+            replace(70, fresh(stored[70], QStringLiteral("Changed")));
+        } else if (change == "events changed") {
+            replace(150, fresh(stored[150], QStringLiteral("Changed"),
+                               QStringLiteral("Renamed meeting")));
+        } else if (change == "added") {
+            IndexFile::Entry entry = fresh(stored[10], QStringLiteral("Added"));
+            entry.path = kRoot + QStringLiteral("/acc/list/000010a.ics");
+            updates.insert(11, {entry.path, entry.file, {}});
+            expected.insert(11, entry);
+        } else if (change == "removed") {
+            updates.removeAt(200);
+            expected.removeAt(200);
+        } else if (change == "renamed") {
+            IndexFile::Entry entry = stored[30];
+            entry.path = kRoot + QStringLiteral("/acc/list/zzz.ics");
+            updates.removeAt(30);
+            expected.removeAt(30);
+            updates.append({entry.path, entry.file, {}});
+            expected.append(entry);
+        } else if (change == "other stamp") {
+            updates[40].stamp.changedNs += 1;
+            expected.removeAt(40);
+        } else if (change == "recent") {
+            trustedBefore = stored.last().file->stamp.modifiedNs;
+            expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                          [&](const IndexFile::Entry &entry) {
+                                              return entry.file->stamp.modifiedNs >=
+                                                     trustedBefore;
+                                          }),
+                           expected.end());
+            QCOMPARE(expected.size(), stored.size() - 1);
+        } else if (change == "unknown") {
+            updates.insert(5, {kRoot + QStringLiteral("/acc/list/gone.ics"), nullptr,
+                               stored[5].file->stamp});
+        } else if (change == "reading key") {
+            options.currentUserAddresses = {QStringLiteral("someone@example.org")};
+        } else if (change == "root") {
+            data = IndexFile::serialize(kRoot + QStringLiteral("-other"), stored);
+        } else if (change == "damaged") {
+            data[data.size() / 2] = char(data[data.size() / 2] ^ 0x01);
+        } else if (change == "cut") {
+            data.chop(100);
+        }
+        const auto written = IndexFile::serializeOver(data, kRoot, updates, trustedBefore, options);
+        QCOMPARE(written.has_value(), taken);
+        if (!taken)
+            return;
+        QCOMPARE(*written, IndexFile::serialize(kRoot, expected));
+        QString why;
+        const auto read = IndexFile::parse(*written, kRoot, &why);
+        QVERIFY2(read, qPrintable(why));
+        QCOMPARE(read->size(), expected.size());
     }
 
     // A file's events come back with the series they expand from, but only when they were
