@@ -165,9 +165,11 @@ private:
         run.process.start(program(), {});
         QVERIFY(run.process.waitForStarted(10000));
         if (quiet) {
-            QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                                 QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                                 QStringLiteral("^Jorvane$")}));
+            // A window of the program, found without its output.
+            QVERIFY(run.desktop.run(QStringLiteral("xdotool"),
+                                    {QStringLiteral("search"), QStringLiteral("--sync"),
+                                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                     QString::number(run.process.processId())}));
             return;
         }
         expectWindow(run);
@@ -479,14 +481,18 @@ private slots:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(fetched(), 30000);
-        // A window found by its name (the quiet program names none in its output) is given the
+        // A window of the program found by its title (the quiet program names none in its
+        // output), whether or not the platform adds the program's name to it, is given the
         // keyboard through the window manager.
         const auto activate = [&run](const QString &name) {
             QByteArray found;
-            if (!run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                              QLatin1Char('^') + name + QLatin1Char('$')},
-                             &found))
+            if (!run.desktop.run(QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--sync"),
+                                  QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--pid"), QString::number(run.process.processId()),
+                                  QStringLiteral("--name"),
+                                  QLatin1Char('^') + name + QStringLiteral("( .+)?$")},
+                                 &found))
                 return false;
             const quint64 window = found.trimmed().split('\n').last().toULongLong();
             return window != 0 && run.desktop.activate(window);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "DesktopSession.h"
 #include "platform/Defaults.h"
 #include "preferences/QuickActionShare.h"
 #include "testmain/FixtureCopy.h"
@@ -28,19 +29,17 @@ private:
     struct Run
     {
         QTemporaryDir home;
-        QProcess xserver;
+        jv::test::DesktopSession desktop;
         QProcess process;
         QByteArray output;
         QProcessEnvironment env;
 
         ~Run()
         {
-            for (QProcess *child : {&process, &xserver}) {
-                if (child->state() == QProcess::NotRunning)
-                    continue;
-                child->terminate();
-                if (!child->waitForFinished(30000))
-                    child->kill();
+            if (process.state() != QProcess::NotRunning) {
+                process.terminate();
+                if (!process.waitForFinished(30000))
+                    process.kill();
             }
         }
         QString path(const char *folder) const
@@ -73,25 +72,10 @@ private:
 
     void start(Run &run, const QString &calendarRoot)
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: bash scripts/deps.sh installs it");
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
-                 "xdotool is missing: bash scripts/deps.sh installs it");
-        run.xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp")});
-        QVERIFY(run.xserver.waitForStarted(10000));
-        QByteArray number;
-        QElapsedTimer waited;
-        waited.start();
-        while (!number.contains('\n') && waited.elapsed() < 20000) {
-            run.xserver.waitForReadyRead(200);
-            number += run.xserver.readAllStandardOutput();
-        }
-        QVERIFY2(number.contains('\n'), "Xvfb did not start");
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A desktop of the test's own: an X server with a window manager.
+        QString error;
+        QVERIFY2(run.desktop.start(&error), qPrintable(error));
+        QProcessEnvironment env = run.desktop.environment(QProcessEnvironment::systemEnvironment());
         for (const char *folder : {"home", "data", "config/jorvane", "cache", "runtime"})
             QDir(run.home.path()).mkpath(QString::fromLatin1(folder));
         QFile::setPermissions(run.path("runtime"),
@@ -101,12 +85,10 @@ private:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.path("config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
-        // The program is quiet unless asked: the lines waited for are its informational ones.
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.info=true"));
-        env.insert(QStringLiteral("DISPLAY"),
-                   QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
+        // The program is quiet unless asked: the lines waited for are its informational ones,
+        // and the windows it shows are named in its debug lines ("window shown: ...").
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("JORVANE_CONFIG_DIR"));
         env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
         run.env = env;
@@ -173,12 +155,16 @@ private slots:
                              30000, mark),
                  run.output.constData());
         // Cancel is the default: the user turns to the confirmation and chooses Import.
-        QStringList keys{
-            QStringLiteral("search"),   QStringLiteral("--sync"),      QStringLiteral("--name"),
-            QStringLiteral("^Import$"), QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-            QStringLiteral("key"),      QStringLiteral("--delay"),     QStringLiteral("100")};
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window shown: importConfirmation ")),
+                             30000, mark),
+                 run.output.constData());
+        const quint64 confirmation = jv::test::DesktopSession::shownWindow(
+            run.output, QStringLiteral("importConfirmation"), mark);
+        QVERIFY(confirmation != 0);
+        QVERIFY(run.desktop.activate(confirmation));
+        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
         keys << QString::fromLatin1(JV_IMPORT_KEYS).split(QLatin1Char(' '));
-        QVERIFY(run.run(QStringLiteral("xdotool"), keys));
+        QVERIFY(run.desktop.run(QStringLiteral("xdotool"), keys));
         QVERIFY2(
             run.waitFor(QRegularExpression(QStringLiteral("imported a quick action")), 30000, mark),
             run.output.constData());

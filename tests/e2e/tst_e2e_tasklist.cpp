@@ -515,7 +515,7 @@ private slots:
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
         QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             QStringLiteral("^Task$")}));
+                             QStringLiteral("^Task( .+)?$")}));
         QTRY_VERIFY_WITH_TIMEOUT(run.activeWindowName().startsWith("Task"), 20000);
         // Beside the list, at the right edge of the screen, so that the click below hits the row.
         QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),

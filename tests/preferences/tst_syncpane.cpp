@@ -4,6 +4,7 @@
 
 #include "model/DeviceDefaults.h"
 #include "model/JVFormatter.h"
+#include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
 #include "preferences/PrefSyncViewController.h"
 #include "sync/JVCloudSync.h"
