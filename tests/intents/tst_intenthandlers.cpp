@@ -223,6 +223,8 @@ private slots:
         session.advance(0.5);
         const QByteArray ics = session.inboxFile(summary.toUtf8());
         QCOMPARE(itemLine(ics, "STATUS"), QStringLiteral("STATUS:COMPLETED"));
+    }
+
     // Texts beyond what the store reads back are refused with an answer saying so, and nothing
     // is written; control characters of shared text are left out.
     void textsFromOutsideAreBoundedAndPlain_data()
