@@ -282,7 +282,6 @@ Start startHost(const Home &home, bool measureReloads, QTextStream &err)
             host.waitForReadyRead(1000);
             drawings.read(host);
         } while (before != drawings.withRows);
-        qint64 serial = 1000;
         const auto reload = [&](bool replace) -> std::optional<double> {
             QHash<QString, int> wanted = drawings.withRows;
             if (replace) {
@@ -291,11 +290,20 @@ Start startHost(const Home &home, bool measureReloads, QTextStream &err)
                                     QString::fromLatin1(name));
             }
             const std::optional<double> cpuBefore = cpuMilliseconds(host.processId());
+            // One more than the last stamp's serial, whoever wrote it.
             QFile stamp(home.dataFolder() + QStringLiteral("/widgets-reload.json"));
+            double serial = 0;
+            if (stamp.open(QIODevice::ReadOnly)) {
+                serial = QJsonDocument::fromJson(stamp.readAll())
+                             .object()
+                             .value(QLatin1String("serial"))
+                             .toDouble();
+                stamp.close();
+            }
             if (!stamp.open(QIODevice::WriteOnly))
                 return std::nullopt;
-            stamp.write(QJsonDocument(QJsonObject{{QStringLiteral("serial"), double(++serial)}})
-                            .toJson());
+            stamp.write(
+                QJsonDocument(QJsonObject{{QStringLiteral("serial"), serial + 1}}).toJson());
             stamp.close();
             const bool drawn = waitUntil(
                 host, drawings,
