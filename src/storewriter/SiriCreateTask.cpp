@@ -36,8 +36,11 @@ calstore::Reminder reminderForRequest(const SiriCreateTaskRequest &request)
     if (request.notes && !request.notes->isEmpty())
         ChecklistNotes::replaceRealNotes(reminder, *request.notes);
 
-    if (request.due)
+    // A due date is also the start; a start date given as well replaces it.
+    if (request.due) {
+        reminder.startDateComponents = request.due;
         reminder.dueDateComponents = request.due;
+    }
     if (request.start) {
         reminder.startDateComponents = request.start;
         if (!reminder.dueDateComponents)

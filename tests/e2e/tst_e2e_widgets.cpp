@@ -213,7 +213,7 @@ private slots:
         }
         launch(session.host, session.env, binary("jorvane-widgets"));
         // The widget shows the user's tasks (the application's files, or the host's fetch).
-        QVERIFY2(session.host.waitFor(QRegularExpression(QStringLiteral("shows: .*Buy oat milk")),
+        QVERIFY2(session.host.waitFor(QRegularExpression(QStringLiteral("shows [^:]*: .*Buy oat milk")),
                                       60000),
                  session.host.output.constData());
         if (appRuns) {
@@ -246,7 +246,7 @@ private slots:
                      .isEmpty());
         QElapsedTimer taken;
         taken.start();
-        QVERIFY2(session.host.waitFor(QRegularExpression(QStringLiteral("shows: .*Fresh basil")),
+        QVERIFY2(session.host.waitFor(QRegularExpression(QStringLiteral("shows [^:]*: .*Fresh basil")),
                                       60000, mark),
                  session.host.output.mid(mark).constData());
         qInfo("the widget showed the new task %lld ms after todoman ended", taken.elapsed());

@@ -313,6 +313,8 @@ private slots:
         QCOMPARE(answers.last().task->identifier, handler.requestUid());
         const QByteArray ics = session.fixture().fileWith(QStringLiteral("home/work"), "SUMMARY:X");
         QCOMPARE(itemLine(ics, "DUE"), QStringLiteral("DUE;VALUE=DATE:20260502"));
+        // Only a due date given: the task starts on it too.
+        QCOMPARE(itemLine(ics, "DTSTART"), QStringLiteral("DTSTART;VALUE=DATE:20260502"));
         QCOMPARE(itemLine(ics, "UID"), QStringLiteral("UID:") + handler.requestUid());
         QVERIFY(!ics.contains("..jv3["));
     }

@@ -110,11 +110,11 @@ private slots:
         QCOMPARE(reminder.startDateComponents, request.start);
         QCOMPARE(reminder.dueDateComponents, request.start);
 
-        // A due date alone gets no start.
+        // A due date alone is the start as well.
         request.start.reset();
         request.due = dayAt(19);
         reminder = SiriCreateTask::reminderForRequest(request);
-        QVERIFY(!reminder.startDateComponents);
+        QCOMPARE(reminder.startDateComponents, request.due);
         QCOMPARE(reminder.dueDateComponents, request.due);
 
         request.start = dayAt(18, 8);

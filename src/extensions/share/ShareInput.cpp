@@ -2,6 +2,10 @@
 
 #include "ShareInput.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStringDecoder>
 #include <QUrl>
 
 namespace jv::ShareInputs {
@@ -85,6 +89,37 @@ ShareInput parse(const QStringList &arguments)
         input.text = input.text.isEmpty() ? texts.join(u'\n')
                                           : input.text + QLatin1Char('\n') + texts.join(u'\n');
     return input;
+}
+
+void readLocalTextFile(ShareInput &input)
+{
+    const QUrl url(input.url);
+    if (!url.isLocalFile())
+        return;
+    const QFileInfo info(url.toLocalFile());
+    // A device, a pipe or a folder is never read; nor a file too long for a task's notes.
+    if (!info.isFile() || info.size() > kMaxTextFileBytes)
+        return;
+    if (!QMimeDatabase().mimeTypeForFile(info).inherits(QStringLiteral("text/plain")))
+        return;
+    QFile file(info.filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.read(kMaxTextFileBytes + 1);
+    if (bytes.size() > kMaxTextFileBytes)
+        return;
+    QStringDecoder decode(QStringDecoder::Utf8);
+    QString text = decode(bytes);
+    if (decode.hasError())
+        return;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text = text.trimmed();
+    if (text.isEmpty())
+        return;
+    if (input.title.isEmpty())
+        input.title = text.section(u'\n', 0, 0).trimmed().left(200);
+    input.text = input.text.isEmpty() ? text : input.text + QLatin1Char('\n') + text;
+    input.url.clear();
 }
 
 } // namespace jv::ShareInputs

@@ -27,6 +27,12 @@ ShareInput parse(const QStringList &arguments);
 QString usage();
 // Whether a shared string is an address (an absolute URL with a scheme and no blanks).
 bool isAddress(const QString &text);
+// A shared address of a local text file ("Open with" on a file) shares the file's text: its
+// first line is the title (unless one was given), the whole text goes with the other text,
+// and the address is dropped. Only a regular file of a text type, at most `kMaxTextFileBytes`
+// long and valid UTF-8, is read; anything else stays the address it was.
+inline constexpr qint64 kMaxTextFileBytes = 1024 * 1024;
+void readLocalTextFile(ShareInput &input);
 
 } // namespace ShareInputs
 } // namespace jv

@@ -28,7 +28,8 @@ int main(int argc, char *argv[])
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const jv::ShareInput shared = jv::ShareInputs::parse(arguments);
+    jv::ShareInput shared = jv::ShareInputs::parse(arguments);
+    jv::ShareInputs::readLocalTextFile(shared);
     if (shared.help || !shared.error.isEmpty()) {
         QTextStream stream(shared.help ? stdout : stderr);
         if (!shared.error.isEmpty())

@@ -133,7 +133,8 @@ void WidgetWindow::showLayout(const QVariantMap &layout)
     if (lcWidgetShown().isDebugEnabled()) {
         QStringList titles;
         collectRowTitles(layout, titles);
-        qCDebug(lcWidgetShown, "widget %s shows: %s", qPrintable(m_config.id),
+        qCDebug(lcWidgetShown, "widget %s shows %s: %s", qPrintable(m_config.id),
+                qPrintable(layout.value(QStringLiteral("layout")).toString()),
                 qPrintable(titles.join(QLatin1String(" | "))));
     }
     if (QQuickItem *root = rootObject())

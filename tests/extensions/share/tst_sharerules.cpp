@@ -8,7 +8,10 @@
 #include "platform/Defaults.h"
 #include "testmain/TestMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 using namespace jv;
 
@@ -222,6 +225,65 @@ private slots:
         QCOMPARE(input.url, url);
         QCOMPARE(input.text, text);
         QCOMPARE(input.help, help);
+    }
+
+    // "Open with" on a file: a text file shares its text, with its first line as the title;
+    // any other file, or one that cannot be a task's text, stays the address it was.
+    void sharedFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a text file") << "list.txt" << QByteArray("\r\nCall Ana\r\nabout the 12th\r\n")
+                                     << "Call Ana"
+                                     << "Call Ana\nabout the 12th";
+        QTest::newRow("not UTF-8") << "latin.txt" << QByteArray("caf\xe9 au lait\n") << ""
+                                   << "";
+        QTest::newRow("an image") << "dot.png"
+                                  << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << ""
+                                  << "";
+        QTest::newRow("too long") << "long.txt"
+                                  << QByteArray(int(ShareInputs::kMaxTextFileBytes) + 1, 'a')
+                                  << ""
+                                  << "";
+        QTest::newRow("only blanks") << "blank.txt" << QByteArray(" \n\n ") << ""
+                                     << "";
+    }
+
+    void sharedFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(content), content.size());
+        file.close();
+        const QString address = QUrl::fromLocalFile(file.fileName()).toString(QUrl::FullyEncoded);
+        ShareInput input = ShareInputs::parse({"--", address});
+        QCOMPARE(input.url, address);
+        ShareInputs::readLocalTextFile(input);
+        QCOMPARE(input.title, title);
+        QCOMPARE(input.text, text);
+        QCOMPARE(input.url, text.isEmpty() ? address : QString());
+    }
+
+    // A folder named like a text file, and an address on the web, are never read.
+    void sharedAddressesThatAreNoTextFile()
+    {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("notes.txt")));
+        for (const QString &address :
+             {QUrl::fromLocalFile(folder.filePath(QStringLiteral("notes.txt"))).toString(),
+              QStringLiteral("https://e.x/notes.txt")}) {
+            ShareInput input = ShareInputs::parse({"--", address});
+            ShareInputs::readLocalTextFile(input);
+            QCOMPARE(input.url, QUrl(address).toString(QUrl::FullyEncoded));
+            QVERIFY(input.text.isEmpty());
+        }
     }
 
     void wrongCommandLines()

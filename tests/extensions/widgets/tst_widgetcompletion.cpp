@@ -6,6 +6,9 @@
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "extensions/widgets/data/WidgetAppIntents.h"
 #include "itemstore/ContainerFiles.h"
+#include "itemstore/EKBridge.h"
+
+#include <QSignalSpy>
 
 using namespace jv;
 using Outcome = WidgetAppIntents::CompleteOutcome;
@@ -110,6 +113,8 @@ private slots:
                              : line);
         }
         const QString path = m_vdir->path(QStringLiteral("home/inbox/milk.ics"));
+        // The tap comes once the store has had its notice of the other program's change.
+        QSignalSpy noticed(&EKBridge::shared(), &EKBridge::eventStoreChanged);
         QFile reopened(path + QStringLiteral(".reopening"));
         QVERIFY(reopened.open(QIODevice::WriteOnly));
         reopened.write(lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
@@ -117,6 +122,7 @@ private slots:
         QVERIFY(QFile::remove(path));
         QVERIFY(QFile::rename(reopened.fileName(), path));
         QVERIFY(!file("home/inbox/milk.ics").contains("STATUS:COMPLETED"));
+        QTRY_VERIFY_WITH_TIMEOUT(!noticed.isEmpty(), 30000);
 
         QCOMPARE(tap("task-milk"), Outcome::completed);
         QVERIFY(file("home/inbox/milk.ics").contains("STATUS:COMPLETED"));

@@ -123,6 +123,26 @@ private slots:
         QCOMPARE(manager.listsArray().at(2).count, 1);
     }
 
+    // Every open task ("tasks-w") is decoded only when a widget shows a holiday or special
+    // list's tasks; the lists' own tasks come from "tasksInList-w".
+    void theOpenTasksAreDecodedOnlyWhenAsked()
+    {
+        writeCaches(true, true);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        QVERIFY(manager.fileLoaded());
+        const int decoded = manager.cacheDecodeCount();
+        const WidgetListItems plain = JVWidgetDB::compute(
+            manager, {.listIdentifier = "L-a", .view = 0, .holiday = {}, .special = {}},
+            QDateTime::currentDateTime());
+        QCOMPARE(plain.title, QStringLiteral("Alpha"));
+        QCOMPARE(manager.cacheDecodeCount(), decoded);
+        QCOMPARE(manager.tasksArray().size(), 3);
+        QCOMPARE(manager.cacheDecodeCount(), decoded + 1);
+        QCOMPARE(manager.tasksArray().size(), 3);
+        QCOMPARE(manager.cacheDecodeCount(), decoded + 1);
+    }
+
     void countsComeFromTheCaches()
     {
         writeCaches(true, true);

@@ -114,7 +114,10 @@ void JVWidgetManager::runInitialSetup()
     if (m_setupRunning) {
         const bool replaced = std::any_of(
             kCacheNames.cbegin(), kCacheNames.cend(), [this](const QString &name) {
-                return m_cacheVersions.value(name) != cacheFileVersion(name);
+                const QByteArray seen = name == ContainerFiles::kTasksWidget
+                                            ? m_tasksSeenVersion
+                                            : m_cacheVersions.value(name);
+                return seen != cacheFileVersion(name);
             });
         if (!replaced)
             return;
@@ -173,14 +176,15 @@ bool JVWidgetManager::loadCacheFiles()
     if (!ContainerFiles::dataFolder())
         return false;
     // Each array is replaced whole when its file changed, else kept as it is.
-    const bool tasksRead =
-        readChanged(ContainerFiles::kTasksWidget, [this](const QByteArray &data) {
-            std::optional<QList<JVItem>> items = ContainerFiles::itemsFromArchive(data);
-            m_tasksArray = items ? std::move(*items) : QList<JVItem>();
-            return items.has_value();
-        });
-    if (!tasksRead)
+    // "tasks-w" only has to be there; it is decoded when a widget asks for it.
+    const QByteArray tasksVersion = cacheFileVersion(ContainerFiles::kTasksWidget);
+    const bool tasksRead = !tasksVersion.isEmpty();
+    m_tasksSeenVersion = tasksVersion;
+    if (!tasksRead || m_cacheVersions.value(ContainerFiles::kTasksWidget) != tasksVersion) {
+        m_cacheVersions.remove(ContainerFiles::kTasksWidget);
         m_tasksArray.clear();
+        m_tasksArrayDue = tasksRead;
+    }
     const bool byListRead =
         readChanged(ContainerFiles::kTasksInListWidget, [this](const QByteArray &data) {
             std::optional<ContainerFiles::ItemsByList> map =
@@ -213,6 +217,18 @@ bool JVWidgetManager::loadCacheFiles()
     }
     ContainerFiles::releaseFreeMemory();
     return tasksRead && byListRead && eventsRead;
+}
+
+const QList<JVItem> &JVWidgetManager::tasksArray() const
+{
+    if (std::exchange(m_tasksArrayDue, false))
+        const_cast<JVWidgetManager *>(this)->readChanged(
+            ContainerFiles::kTasksWidget, [this](const QByteArray &data) {
+                std::optional<QList<JVItem>> items = ContainerFiles::itemsFromArchive(data);
+                m_tasksArray = items ? std::move(*items) : QList<JVItem>();
+                return items.has_value();
+            });
+    return m_tasksArray;
 }
 
 WidgetTheme JVWidgetManager::themeDictionary(const QString &themeId, const QString &themeDarkId,
@@ -297,6 +313,8 @@ void JVWidgetManager::fetchFinished()
 void JVWidgetManager::reset()
 {
     m_tasksArray.clear();
+    m_tasksArrayDue = false;
+    m_tasksSeenVersion.clear();
     m_tasksInList.clear();
     m_eventsArray.clear();
     m_listsArray.clear();

@@ -43,7 +43,9 @@ public:
     void setTiming(const Timing &timing) { m_timing = timing; }
     const Timing &timing() const { return m_timing; }
 
-    const QList<JVItem> &tasksArray() const { return m_tasksArray; }
+    // "tasks-w" is decoded on first use after a setup found it replaced: only a widget that
+    // shows a holiday or special list's tasks needs every open task (main thread).
+    const QList<JVItem> &tasksArray() const;
     const ContainerFiles::ItemsByList &tasksInList() const { return m_tasksInList; }
     const QList<JVItem> &eventsArray() const { return m_eventsArray; }
     const QList<List> &listsArray() const { return m_listsArray; }
@@ -99,7 +101,9 @@ private:
     bool readChanged(const QString &name, const std::function<bool(const QByteArray &)> &decode);
 
     Timing m_timing;
-    QList<JVItem> m_tasksArray;
+    mutable QList<JVItem> m_tasksArray;
+    mutable bool m_tasksArrayDue = false;
+    QByteArray m_tasksSeenVersion; // of "tasks-w" at the last setup
     ContainerFiles::ItemsByList m_tasksInList;
     QList<JVItem> m_eventsArray;
     ContainerFiles::ItemsByList m_completedToday;
