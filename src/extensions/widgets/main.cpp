@@ -29,6 +29,8 @@ int main(int argc, char *argv[])
             "       jorvane-widgets --gallery\n"
             "Without options: shows the configured desktop widgets (one host per user).\n"))
         return *status;
+    // The widgets' settings and drawings are the user's alone, whatever the umask.
+    jv::Paths::keepNewFilesPrivate();
     jv::LocalZone::pin();
     {
         QStringList early;
