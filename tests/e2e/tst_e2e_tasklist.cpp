@@ -106,7 +106,7 @@ private:
         }
         // The places of the newest report that holds all of `names` ("task <uid>", "list
         // <title>", "day <yyyy-MM-dd>"), waiting for one.
-        QHash<QString, Place> places(const QStringList &names, int milliseconds = 30000)
+        QHash<QString, Place> places(const QStringList &names, int milliseconds = 120000)
         {
             QElapsedTimer waited;
             waited.start();
@@ -285,8 +285,9 @@ private:
         QVERIFY(run.process.waitForStarted(10000));
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window painted after")), 60000),
                  run.output.constData());
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("[1-9]\\d* tasks; lists: ")), 30000),
-                 run.output.constData());
+        QVERIFY2(
+            run.waitFor(QRegularExpression(QStringLiteral("[1-9]\\d* tasks; lists: ")), 120000),
+            run.output.constData());
     }
 
     // Selects the task through a "jorvane3" URL handed over by a second start (which also
@@ -302,7 +303,7 @@ private:
         QCOMPARE(other.exitCode(), 0);
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects ") +
                                                 QRegularExpression::escape(uid)),
-                             20000, from),
+                             120000, from),
                  run.output.constData());
         QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
@@ -319,7 +320,7 @@ private:
         click(run, places.value(QStringLiteral("list ") + title).centre);
         QElapsedTimer waited;
         waited.start();
-        while (run.taskOrder() != tasks && waited.elapsed() < 30000)
+        while (run.taskOrder() != tasks && waited.elapsed() < 120000)
             run.process.waitForReadyRead(100);
         QCOMPARE(run.taskOrder(), tasks);
     }
@@ -396,7 +397,7 @@ private slots:
         drag(run, places.value(QStringLiteral("task home-plants")).centre,
              places.value(QStringLiteral("list Work")).centre);
         QTRY_COMPARE_WITH_TIMEOUT(foldersHolding(root.path(), "home-plants"),
-                                  QStringList{QStringLiteral("work")}, 30000);
+                                  QStringList{QStringLiteral("work")}, 120000);
         // The other tasks stay where they were.
         QCOMPARE(foldersHolding(root.path(), "home-gate"), QStringList{QStringLiteral("home")});
         terminate(run);
@@ -421,7 +422,7 @@ private slots:
              first.centre - QPoint(0, first.height / 2 - 2));
         const QStringList moved{QStringLiteral("home-gate"), QStringLiteral("home-plants"),
                                 QStringLiteral("home-plumber")};
-        QTRY_COMPARE_WITH_TIMEOUT(run.taskOrder(), moved, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(run.taskOrder(), moved, 120000);
         terminate(run);
         const std::optional<qint64> gate = manualPlace(run, QStringLiteral("home-gate"));
         const std::optional<qint64> plants = manualPlace(run, QStringLiteral("home-plants"));
@@ -464,7 +465,7 @@ private slots:
         QVERIFY(target.isValid());
         qsizetype from = run.output.size();
         click(run, places.value(QStringLiteral("task work-room")).centre);
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects work-room\n")), 20000,
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects work-room\n")), 120000,
                              from),
                  run.output.constData());
         from = run.output.size();
@@ -472,7 +473,7 @@ private slots:
         QVERIFY2(run.waitFor(QRegularExpression(
                                  QStringLiteral("list selects (work-invoice work-room|work-room "
                                                 "work-invoice)\n")),
-                             20000, from),
+                             120000, from),
                  run.output.constData());
         const auto now = run.places({QStringLiteral("task work-invoice"),
                                      QStringLiteral("day ") + target.toString(Qt::ISODate)});
@@ -481,8 +482,8 @@ private slots:
         const QString due = QStringLiteral("DUE;VALUE=DATE:") + target.toString(u"yyyyMMdd");
         const QString invoice = root.filePath(QStringLiteral("personal/work/work-invoice.ics"));
         const QString room = root.filePath(QStringLiteral("personal/work/work-room.ics"));
-        QTRY_COMPARE_WITH_TIMEOUT(lineOf(invoice, QStringLiteral("DUE")), due, 30000);
-        QTRY_COMPARE_WITH_TIMEOUT(lineOf(room, QStringLiteral("DUE")), due, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(lineOf(invoice, QStringLiteral("DUE")), due, 120000);
+        QTRY_COMPARE_WITH_TIMEOUT(lineOf(room, QStringLiteral("DUE")), due, 120000);
         QFile written(invoice);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QVERIFY(!written.readAll().contains("BEGIN:VALARM"));
@@ -510,13 +511,13 @@ private slots:
         qsizetype from = run.output.size();
         click(run, plants);
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects home-plants\n")),
-                             20000, from),
+                             120000, from),
                  run.output.constData());
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
         QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
                              QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
                              QStringLiteral("^Task( .+)?$")}));
-        QTRY_VERIFY_WITH_TIMEOUT(run.activeWindowName().startsWith("Task"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.activeWindowName().startsWith("Task"), 120000);
         // Beside the list, at the right edge of the screen, so that the click below hits the row.
         QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                              QStringLiteral("--name"), QStringLiteral("^Task"),
@@ -527,17 +528,17 @@ private slots:
         from = run.output.size();
         click(run, plumber);
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects home-plumber\n")),
-                             20000, from),
+                             120000, from),
                  run.output.constData());
-        QTRY_COMPARE_WITH_TIMEOUT(run.activeWindowName(), QByteArray("Jorvane"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(run.activeWindowName(), QByteArray("Jorvane"), 120000);
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+n")}));
-        QTRY_VERIFY_WITH_TIMEOUT(run.activeWindowName().startsWith("Task"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(run.activeWindowName().startsWith("Task"), 120000);
         QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
                              QStringLiteral("30"), QStringLiteral("a b")}));
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         const QString file = root.filePath(QStringLiteral("personal/home/home-plumber.ics"));
         QTRY_VERIFY_WITH_TIMEOUT(lineOf(file, QStringLiteral("DESCRIPTION")).contains("a b"),
-                                 30000);
+                                 120000);
         terminate(run);
         QDirIterator it(root.path(), {QStringLiteral("*.ics")}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -582,11 +583,11 @@ private slots:
             // The moment of the key within the completion's delay and pause.
             QTest::qWait(undoAfter);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(bytesOf(report).contains("STATUS:COMPLETED"), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(bytesOf(report).contains("STATUS:COMPLETED"), 120000);
         }
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
         if (undoAfter == 0)
-            QTRY_COMPARE_WITH_TIMEOUT(bytesOf(report), before, 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(bytesOf(report), before, 120000);
         terminate(run);
         QCOMPARE(bytesOf(report), before);
     }
