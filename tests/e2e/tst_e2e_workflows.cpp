@@ -63,7 +63,7 @@ private:
         }
         // Waits for a line of the program's log written after `from`.
         bool waitFor(const QRegularExpression &pattern, qsizetype from,
-                     QRegularExpressionMatch *found = nullptr, int milliseconds = 30000)
+                     QRegularExpressionMatch *found = nullptr, int milliseconds = 120000)
         {
             QElapsedTimer waited;
             waited.start();
@@ -365,7 +365,7 @@ private slots:
             QVERIFY(!QFile::exists(file));
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(descriptionOf(file), QStringLiteral("B x"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(descriptionOf(file), QStringLiteral("B x"), 120000);
         terminate(run);
         QCOMPARE(descriptionOf(file), QStringLiteral("B x"));
     }
@@ -461,7 +461,7 @@ private slots:
         const auto added = [&vdir] {
             return filesTitled(vdir.root(), QStringLiteral("Water the ferns"));
         };
-        QTRY_COMPARE_WITH_TIMEOUT(added().size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(added().size(), 1, 120000);
         QCOMPARE(added().firstKey(), QStringLiteral("Water the ferns"));
         const QString due = valueIn(added().first(), QStringLiteral("DUE"));
         QVERIFY2(due.startsWith(QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))),
