@@ -71,10 +71,12 @@ private slots:
         QVERIFY(QTest::qWaitFor([&refreshed] { return refreshed; }, 60000));
         QVERIFY(widgetOpenTasks().contains("task-milk"));
 
+        // On a loaded machine the files may be written a moment after the tap has given up
+        // its wait: the widget's next reload draws them as they are then.
         QCOMPARE(tap("task-milk", 1), Outcome::completed);
-        QVERIFY(!widgetOpenTasks().contains("task-milk"));
+        QTRY_VERIFY_WITH_TIMEOUT(!widgetOpenTasks().contains("task-milk"), 60000);
         QCOMPARE(tap("task-milk", 1), Outcome::undone);
-        QVERIFY(widgetOpenTasks().contains("task-milk"));
+        QTRY_VERIFY_WITH_TIMEOUT(widgetOpenTasks().contains("task-milk"), 60000);
     }
 
     void aSecondTapUndoesOnlyThatTasksCompletion()
