@@ -465,14 +465,15 @@ private slots:
         QVERIFY(target.isValid());
         qsizetype from = run.output.size();
         click(run, places.value(QStringLiteral("task work-room")).centre);
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects work-room\n")), 120000,
-                             from),
+        QVERIFY2(run.waitFor(QRegularExpression(
+                                 QStringLiteral("list selects work-room( \\(row at [^)]*\\))?\n")),
+                             120000, from),
                  run.output.constData());
         from = run.output.size();
         click(run, places.value(QStringLiteral("task work-invoice")).centre, true);
         QVERIFY2(run.waitFor(QRegularExpression(
                                  QStringLiteral("list selects (work-invoice work-room|work-room "
-                                                "work-invoice)\n")),
+                                                "work-invoice)( \\(row at [^)]*\\))?\n")),
                              120000, from),
                  run.output.constData());
         const auto now = run.places({QStringLiteral("task work-invoice"),
@@ -510,7 +511,8 @@ private slots:
         const QPoint plumber = places.value(QStringLiteral("task home-plumber")).centre;
         qsizetype from = run.output.size();
         click(run, plants);
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects home-plants\n")),
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "list selects home-plants( \\(row at [^)]*\\))?\n")),
                              120000, from),
                  run.output.constData());
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
@@ -527,7 +529,8 @@ private slots:
         // shows that task.
         from = run.output.size();
         click(run, plumber);
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("list selects home-plumber\n")),
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                 "list selects home-plumber( \\(row at [^)]*\\))?\n")),
                              120000, from),
                  run.output.constData());
         QTRY_COMPARE_WITH_TIMEOUT(run.activeWindowName(), QByteArray("Jorvane"), 120000);
