@@ -49,7 +49,13 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
             for (QAction *action : menu->actions()) {
                 if (action->isSeparator() || action->text().isEmpty() || !action->isVisible())
                     continue;
-                lines << at(QStringLiteral("menu item"), action->text(),
+                // The text as the menu shows it: without the mnemonic's marker, which the menus
+                // add when they open ("&&" is a shown ampersand).
+                QString shown = action->text();
+                shown.replace(QStringLiteral("&&"), QStringLiteral("\u0001"));
+                shown.remove(QLatin1Char('&'));
+                shown.replace(QStringLiteral("\u0001"), QStringLiteral("&"));
+                lines << at(QStringLiteral("menu item"), shown,
                             menu->mapToGlobal(menu->actionGeometry(action).center()));
             }
             // A menu shown again logs its items again: the test waits for the newest.
