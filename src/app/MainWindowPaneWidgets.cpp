@@ -85,7 +85,8 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
     connect(this, &SidebarWidget::goalsRequested, this,
             [] { MainWindowServices::shared().openPage(2); });
     // The Next dot follows the running focus period, whoever starts or ends it.
-    connect(&viewState, &JVData::focusRunningChanged, this, &SidebarWidget::refreshNextDot);
+    connect(&viewState.viewState(), &ViewState::focusRunningChanged, this,
+            &SidebarWidget::refreshNextDot);
     connect(this, &SidebarWidget::newEventRequested, this,
             [] { MainWindowServices::shared().openNewEventSheet(); });
     connect(this, &SidebarWidget::listEditorRequested, this, &SidebarPaneWidget::openListEditor);
@@ -182,7 +183,7 @@ TaskListPaneWidget::TaskListPaneWidget(JVData &viewState, QWidget *parent)
         if (!lcApp().isDebugEnabled())
             return;
         QStringList identifiers;
-        for (const JVItem &item : JVData::shared().viewState().currentSelectedItems)
+        for (const JVItem &item : JVData::shared().viewState().currentSelectedItems())
             identifiers << item.identifier;
         const QAbstractItemView *table = tableView();
         const QRect row = table->visualRect(table->selectionModel()->selectedRows().value(0));

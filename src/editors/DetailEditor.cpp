@@ -397,7 +397,7 @@ void DetailEditor::connectSubtasks()
             &DetailEditor::deleteSelectedSubtasks);
     connect(m_subtaskTable, &SubtaskTableView::moveRequested, this, &DetailEditor::moveSubtasks);
     connect(m_subtaskTable, &SubtaskTableView::draggedOut, this,
-            [this] { viewData().setParentItemForDraggingSubtasks(m_item); });
+            [this] { viewData().viewState().setParentItemForDraggingSubtasks(m_item); });
     connect(m_subtaskTable, &SubtaskTableView::escapeWithoutSelection, this, [this] {
         if (inWindowTaskDetail())
             emit focusMidPaneRequested();
@@ -569,7 +569,7 @@ void DetailEditor::selectedItemChanged()
     m_strip->clearSelection();
     applyFonts();
 
-    const QList<JVItem> selection = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> selection = viewData().viewState().currentSelectedItems();
     if (selection.size() != 1) {
         // A title or notes being typed is saved for the item shown until now (or, when another
         // program deleted it, refused with a word) before the pane empties.

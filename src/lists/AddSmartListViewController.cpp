@@ -400,7 +400,7 @@ void AddSmartListViewController::doneButtonAction()
         }
         const std::optional<List> &current = JVData::shared().currentList();
         if (current && current->identifier == list.identifier) {
-            JVData::shared().showCurrentList(list);
+            JVData::shared().viewState().showCurrentList(list);
             JVAction::shared().undoManager().removeAllActions();
         }
         store.clearListCache();

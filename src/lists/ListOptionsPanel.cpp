@@ -53,7 +53,7 @@ QWidget *inRow(QWidget *parent, std::initializer_list<QWidget *> widgets)
 
 void markWidgetStatusChanged()
 {
-    JVData::shared().setWidgetStatusChanged(true);
+    JVData::shared().viewState().setWidgetStatusChanged(true);
 }
 
 } // namespace

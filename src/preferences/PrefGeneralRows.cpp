@@ -141,7 +141,7 @@ QList<PrefRow> rows()
         todayReset();
         moveToToday();
         PrefRows::uploadOthers();
-        JVData::shared().setWidgetStatusChanged(true);
+        JVData::shared().viewState().setWidgetStatusChanged(true);
     };
 
     const QString board = tr("Board") + QStringLiteral(" - ");

@@ -330,7 +330,7 @@ void PrefSortViewController::sortOptionButtonAction(int index)
         fetchAgain();
         PrefRows::uploadOthers();
     }
-    JVData::shared().setWidgetStatusChanged(true);
+    JVData::shared().viewState().setWidgetStatusChanged(true);
 }
 
 void PrefSortViewController::customSortOrderDidFinish(const QStringList &keys)

@@ -179,9 +179,9 @@ void PrefTabViewController::windowWillClose()
     TagOrder::refreshTagsArray();
     JVData &data = JVData::shared();
     const std::optional<QDateTime> today = data.today();
-    data.setSelectedDate(today);
+    data.viewState().setSelectedDate(today);
     data.setCurrentDate(today);
-    data.setCurrentListAllItems({});
+    data.viewState().setCurrentListAllItems({});
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.post(QString(NotificationNames::RefreshTopView));
     center.post(QString(NotificationNames::RefreshItems));

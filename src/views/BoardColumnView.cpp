@@ -395,14 +395,14 @@ void BoardColumnView::publishSelection()
     mac.setTitleString(m_column.title);
     mac.setFocusOn(JVMac::FocusOnType::mid);
     emit selectionPublished();
-    viewData().setCurrentSelectedItems(selected);
+    viewData().viewState().setCurrentSelectedItems(selected);
     if (selected.size() <= 1)
         post(WindowNotifications::RefreshUserActivity);
 }
 
 bool BoardColumnView::selectRowsOfCurrentSelection()
 {
-    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     QItemSelection selection;
     for (const JVItem &item : selected) {
         for (int row = 0; row < m_column.items.size(); ++row) {
@@ -917,7 +917,7 @@ bool BoardColumnView::moveSelectedUp()
 {
     const QList<int> tableRows = selectedItemRows();
     QList<int> cards;
-    for (const JVItem &item : viewData().viewState().currentSelectedItems) {
+    for (const JVItem &item : viewData().viewState().currentSelectedItems()) {
         for (int row = 0; row < m_column.items.size(); ++row) {
             if (m_column.items.at(row).identifier == item.identifier && !cards.contains(row)) {
                 cards << row;
@@ -939,7 +939,7 @@ bool BoardColumnView::moveSelectedDown()
 {
     const QList<int> tableRows = selectedItemRows();
     QList<int> cards;
-    for (const JVItem &item : viewData().viewState().currentSelectedItems) {
+    for (const JVItem &item : viewData().viewState().currentSelectedItems()) {
         for (int row = 0; row < m_column.items.size(); ++row) {
             if (m_column.items.at(row).identifier == item.identifier && !cards.contains(row)) {
                 cards << row;
@@ -1196,7 +1196,7 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
 
 void BoardColumnView::copySelection()
 {
-    const QList<JVItem> selected = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> selected = viewData().viewState().currentSelectedItems();
     if (selected.isEmpty())
         return;
     QList<BoardDropRules::DraggedTask> tasks;
@@ -1280,7 +1280,7 @@ void BoardColumnView::openAddMenu()
 
 void BoardColumnView::deleteSelection()
 {
-    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     if (selected.isEmpty())
         return;
     JVMac::shared().deleteItemsWithConfirmation(selected, window(), false, true);
@@ -1313,7 +1313,7 @@ void BoardColumnView::editListMemo()
         if (!shown || shown->memo == field->text())
             return;
         shown->memo = field->text();
-        data.setCurrentList(shown);
+        data.viewState().setCurrentList(shown);
         QList<List> lists = JVDB::shared().listsArray();
         for (List &stored : lists) {
             if (stored.identifier && *stored.identifier == identifier)

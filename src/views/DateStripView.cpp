@@ -108,7 +108,7 @@ void DateStripView::rebuildSections()
 {
     const JVData &data = viewData();
     m_sections =
-        CalendarSections(data.viewState().currentListAllItems, viewCode(data.currentView()));
+        CalendarSections(data.viewState().currentListAllItems(), viewCode(data.currentView()));
 }
 
 QRect DateStripView::bodyRect() const

@@ -192,7 +192,7 @@ private:
                 break;
             }
         }
-        QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+        QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems().size(), 1);
         Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), true);
         window()->splitView()->applyDetailPlacement();
         window()->splitView()->addDetailPane();

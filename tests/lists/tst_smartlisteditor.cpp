@@ -113,7 +113,7 @@ private slots:
         lists[at].memo = QStringLiteral("check weekly");
         JVDB::shared().setListsArray(lists);
         const List original = lists.at(at);
-        JVData::shared().setCurrentList(original);
+        JVData::shared().viewState().setCurrentList(original);
         NotificationLog log;
         QStringList items;
         const auto observer = NotificationCenter::defaultCenter().addObserver(

@@ -128,7 +128,7 @@ private slots:
         JVData &data = JVData::shared();
         const QDateTime today = QDate(2026, 3, 10).startOfDay();
         data.setToday(today);
-        data.setSelectedDate(today.addDays(5));
+        data.viewState().setSelectedDate(today.addDays(5));
         data.setCurrentDate(today.addDays(-9));
         PostRecorder recorder({NotificationNames::RefreshTopView, NotificationNames::RefreshItems,
                                NotificationNames::CurrentSelectedItemChanged});
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(recorder.takePosts(),
                  (QStringList{"RefreshTopViewNotification", "RefreshItemsNotification",
                               "CurrentSelectedItemChangedNotification"}));
-        QCOMPARE(data.viewState().selectedDate, std::optional<QDateTime>(today));
+        QCOMPARE(data.viewState().selectedDate(), std::optional<QDateTime>(today));
         QCOMPARE(data.currentDate(), std::optional<QDateTime>(today));
         // No quick action was edited: none is written.
         QVERIFY(!PreferencesFixture::storedValue(SettingsKey::jvQuickActions2).isValid());

@@ -247,10 +247,10 @@ private slots:
 
         board.focusBoard();
         QCOMPARE(board.selectedColumn(), 1);
-        QCOMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems().size(), 1);
         QTest::keyClick(board.column(1)->tableView(), Qt::Key_Right);
         QCOMPARE(board.selectedColumn(), 4);
-        QCOMPARE(JVData::shared().viewState().currentSelectedItems.first().priority, 9);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems().first().priority, 9);
         QTest::keyClick(board.column(4)->tableView(), Qt::Key_Right);
         QCOMPARE(board.selectedColumn(), 4);
 
@@ -264,7 +264,7 @@ private slots:
 
         // Escape empties the selection and every column's table.
         QTest::keyClick(board.column(1)->tableView(), Qt::Key_Escape);
-        QVERIFY(JVData::shared().viewState().currentSelectedItems.isEmpty());
+        QVERIFY(JVData::shared().viewState().currentSelectedItems().isEmpty());
         QCOMPARE(board.selectedColumn(), -1);
     }
 
