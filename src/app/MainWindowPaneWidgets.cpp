@@ -158,15 +158,16 @@ void SidebarPaneWidget::openListEditor(ListType kind, const QString &identifier)
         if (!existing)
             return; // the list went while the menu was open
     }
+    ViewState &state = viewData().viewState();
     if (kind == ListType::Single) {
         if (existing)
-            AddRemindersListMacViewController::openEditRemindersList(*existing, parent);
+            AddRemindersListMacViewController::openEditRemindersList(state, *existing, parent);
         else
-            AddRemindersListMacViewController::openNewRemindersList(parent);
+            AddRemindersListMacViewController::openNewRemindersList(state, parent);
     } else if (existing) {
-        AddSmartListViewController::openEditSmartList(*existing, parent);
+        AddSmartListViewController::openEditSmartList(state, *existing, parent);
     } else {
-        AddSmartListViewController::openNewSmartList(parent);
+        AddSmartListViewController::openNewSmartList(state, parent);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "PreferencesTestSupport.h"
 
 #include "itemstore/TagOrder.h"
+#include "itemstore/ViewState.h"
 #include "lists/AddSmartListViewController.h"
 #include "lists/ListEditorOptions.h"
 #include "lists/ListEditorSheets.h"
@@ -391,7 +392,8 @@ private slots:
     {
         PreferencesFixture fixture;
         PrefSortSheets::install();
-        AddSmartListViewController editor;
+        ViewState viewState;
+        AddSmartListViewController editor(viewState);
         QComboBox *sortOption = editor.options()->sortOptionButton();
         QCOMPARE(sortOption->itemText(5), QStringLiteral("Custom"));
         sortOption->setCurrentIndex(5);
