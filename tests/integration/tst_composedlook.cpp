@@ -344,7 +344,7 @@ private slots:
         };
         const int before = taskRowHeight();
         QVERIFY(before > 0);
-        PrefAppearanceViewController pane;
+        PrefAppearanceViewController pane(JVData::shared().viewState());
         auto *font =
             qobject_cast<QComboBox *>(pane.form()->control(QStringLiteral("fontSizeButton")));
         QVERIFY(font);
