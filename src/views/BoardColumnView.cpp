@@ -102,14 +102,10 @@ QSet<QString> storeTaskIdentifiers()
 
 JVData &BoardColumnView::viewData() const
 {
-    return m_viewState ? *m_viewState : JVData::shared();
+    return m_viewState;
 }
 
-BoardColumnView::BoardColumnView(const TaskListTheme &theme, QWidget *parent)
-    : BoardColumnView(nullptr, theme, parent)
-{}
-
-BoardColumnView::BoardColumnView(JVData *viewState, const TaskListTheme &theme, QWidget *parent)
+BoardColumnView::BoardColumnView(JVData &viewState, const TaskListTheme &theme, QWidget *parent)
     : QFrame(parent)
     , m_viewState(viewState)
     , m_theme(theme)
@@ -388,7 +384,7 @@ void BoardColumnView::publishSelection()
 {
     JVMac &mac = JVMac::shared();
     if (mac.focusOn() == JVMac::FocusOnType::right) {
-        post(NotificationNames::CurrentSelectedItemChanged);
+        viewData().viewState().announceSelectedItems();
         return;
     }
     const QList<JVItem> selected = selectedItems();
@@ -590,7 +586,7 @@ bool BoardColumnView::acceptDrop(const QMimeData &data, BoardDropRules::Place pl
         const std::optional<List> &list = viewData().currentList();
         if (list) {
             const BoardColumnValue value =
-                BoardColumnValue::current(currentViewCode(viewData()), m_column.title);
+                BoardColumnValue::current(viewData(), currentViewCode(viewData()), m_column.title);
             for (const QString &identifier : plan.identifiers) {
                 if (const JVItem *task = storeTask(identifier)) {
                     JVItem copy = *task;
@@ -656,7 +652,7 @@ bool BoardColumnView::acceptHeaderDrop(const QMimeData &data, bool fromThisProce
     const std::optional<List> &list = viewData().currentList();
     if (list) {
         const BoardColumnValue value =
-            BoardColumnValue::current(currentViewCode(viewData()), m_column.title);
+            BoardColumnValue::current(viewData(), currentViewCode(viewData()), m_column.title);
         for (const QString &identifier : dropped) {
             if (const JVItem *task = storeTask(identifier)) {
                 JVItem copy = *task;
@@ -745,7 +741,7 @@ void BoardColumnView::takeSubtasksFromParents(const QList<BoardDropRules::Dragge
         JVAction::shared().changeSubtasks(
             changed, SidebarDropRules::remainingSubtasks(changed.subtasks, it.value()));
     }
-    post(NotificationNames::CurrentSelectedItemChanged);
+    viewData().viewState().announceSelectedItems();
 }
 
 void BoardColumnView::addSubtasksToTask(const QString &target,
@@ -868,7 +864,7 @@ void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
 {
     JVData &data = viewData();
     const BoardColumnValue value =
-        BoardColumnValue::current(currentViewCode(viewData()), m_column.title);
+        BoardColumnValue::current(viewData(), currentViewCode(viewData()), m_column.title);
     for (const QString &title : titles) {
         const std::optional<List> &list = data.currentList();
         if (!list)
@@ -907,9 +903,9 @@ void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
 
 void BoardColumnView::refreshItemDelay(double seconds)
 {
-    PerformScheduler::shared().perform(this, PerformNames::refreshItemDelay, seconds, [] {
+    PerformScheduler::shared().perform(this, PerformNames::refreshItemDelay, seconds, [this] {
         post(NotificationNames::FetchFinished);
-        post(NotificationNames::CurrentSelectedItemChanged);
+        viewData().viewState().announceSelectedItems();
     });
 }
 
@@ -1235,7 +1231,7 @@ void BoardColumnView::paste()
     }
     if (!data->hasText())
         return;
-    BoardPasteRunner::paste(data->text(), window());
+    BoardPasteRunner::paste(viewData(), data->text(), window());
 }
 
 // --- add button

@@ -49,21 +49,14 @@ void post(QLatin1StringView name)
 
 } // namespace
 
-BoardViewController::BoardViewController(QWidget *parent)
-    : BoardViewController(nullptr, parent)
-{}
-
-BoardViewController::BoardViewController(JVData &viewState, QWidget *parent)
-    : BoardViewController(&viewState, parent)
-{}
-
 JVData &BoardViewController::viewData() const
 {
-    return m_viewState ? *m_viewState : JVData::shared();
+    return m_viewState;
 }
 
-BoardViewController::BoardViewController(JVData *viewState, QWidget *parent)
+BoardViewController::BoardViewController(JVData &viewState, QWidget *parent)
     : QWidget(parent)
+    , m_viewState(viewState)
     , m_theme(TaskListTheme::fromPalette(palette(), font()))
     , m_scrollArea(new QScrollArea(this))
     , m_strip(new QWidget)
@@ -71,7 +64,6 @@ BoardViewController::BoardViewController(JVData *viewState, QWidget *parent)
     , m_bottomView(new QWidget(this))
     , m_bottomLabel(new QLabel(m_bottomView))
 {
-    m_viewState = viewState;
     setObjectName(QStringLiteral("board"));
     m_showCompleted = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::showCompleted));
     const QVariantMap appearance = JVUser::shared().dictionary(SettingsKey::v3Appearance);
@@ -565,12 +557,12 @@ void BoardViewController::moveCurrentItemLeft()
     const std::optional<List> &list = viewData().currentList();
     if (!list)
         return;
-    const BoardColumnValue value =
-        BoardColumnValue::current(viewCode(viewData().currentView()), m_boards.at(i - 1).title);
+    const BoardColumnValue value = BoardColumnValue::current(
+        viewData(), viewCode(viewData().currentView()), m_boards.at(i - 1).title);
     for (JVItem item : viewData().viewState().currentSelectedItems())
         value.applyTo(item, list);
     post(NotificationNames::FetchFinished);
-    post(NotificationNames::CurrentSelectedItemChanged);
+    viewData().viewState().announceSelectedItems();
 }
 
 void BoardViewController::moveCurrentItemRight()
@@ -581,12 +573,12 @@ void BoardViewController::moveCurrentItemRight()
     const std::optional<List> &list = viewData().currentList();
     if (!list)
         return;
-    const BoardColumnValue value =
-        BoardColumnValue::current(viewCode(viewData().currentView()), m_boards.at(i + 1).title);
+    const BoardColumnValue value = BoardColumnValue::current(
+        viewData(), viewCode(viewData().currentView()), m_boards.at(i + 1).title);
     for (JVItem item : viewData().viewState().currentSelectedItems())
         value.applyTo(item, list);
     post(NotificationNames::FetchFinished);
-    post(NotificationNames::CurrentSelectedItemChanged);
+    viewData().viewState().announceSelectedItems();
 }
 
 void BoardViewController::moveCurrentItemUp()

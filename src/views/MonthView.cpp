@@ -24,7 +24,7 @@ constexpr int kCircleSize = 24;
 
 } // namespace
 
-MonthView::MonthView(JVData *viewState, QWidget *parent)
+MonthView::MonthView(JVData &viewState, QWidget *parent)
     : DateStripView(ViewKind::Month, viewState, parent)
 {
     setObjectName(QStringLiteral("monthView"));

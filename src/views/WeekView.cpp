@@ -25,7 +25,7 @@ constexpr int kDiscSize = 32;
 
 } // namespace
 
-WeekView::WeekView(JVData *viewState, QWidget *parent)
+WeekView::WeekView(JVData &viewState, QWidget *parent)
     : DateStripView(ViewKind::Week, viewState, parent)
 {
     setObjectName(QStringLiteral("weekView"));

@@ -98,7 +98,7 @@ private:
             qFatal("no list %s", qPrintable(listTitle));
         list->memo = memo;
         showList(*list, view);
-        m_board = std::make_unique<BoardViewController>();
+        m_board = std::make_unique<BoardViewController>(JVData::shared());
         m_board->resize(1200, 700);
         m_board->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_board.get());
@@ -160,7 +160,7 @@ private slots:
         TaskListTheme theme;
         theme.titleFont = QApplication::font();
         theme.detailFont = QApplication::font();
-        BoardColumnView column(theme);
+        BoardColumnView column(JVData::shared(), theme);
         // One width throughout: the scroll bar neither comes nor goes.
         column.tableView()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         column.resize(350, 600);

@@ -111,7 +111,7 @@ private:
         m_window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        m_strip = new DateStrip(m_window.get());
+        m_strip = new DateStrip(data, m_window.get());
         m_page = new TaskViewController(m_window.get());
         m_page->setFollowsStore(false);
         layout->addWidget(m_strip);
@@ -214,7 +214,7 @@ private slots:
         JVData &data = JVData::shared();
         const std::optional<QDateTime> today = data.today();
         data.setCurrentDate(std::nullopt);
-        DateStrip strip;
+        DateStrip strip(data);
         QVERIFY(strip.weekView()->days().isEmpty());
         QTest::qWait(250);
         QVERIFY(strip.weekView()->days().isEmpty());
