@@ -90,6 +90,7 @@ int PrefAppearanceRules::themeIndex(const QVariant &stored)
 
 PrefAppearanceViewController::PrefAppearanceViewController(ViewState &viewState, QWidget *parent)
     : QWidget(parent)
+    , m_viewState(viewState)
 {
     setObjectName(QStringLiteral("PrefAppearanceViewController"));
     setWindowTitle(tr("Appearance"));
@@ -260,7 +261,7 @@ void PrefAppearanceViewController::present(QWidget *sheet)
 
 void PrefAppearanceViewController::taskDisplayAction()
 {
-    present(new PrefTaskDisplayHeaderViewController(this));
+    present(new PrefTaskDisplayHeaderViewController(m_viewState, this));
 }
 
 void PrefAppearanceViewController::taskDetailAction()

@@ -36,6 +36,7 @@ public:
 private:
     void present(QWidget *sheet);
 
+    ViewState &m_viewState;
     PrefForm *m_form;
     QPointer<QWidget> m_sheet;
 };

@@ -3,6 +3,7 @@
 #include "PrefSyncViewController.h"
 
 #include "itemstore/JVDB.h"
+#include "itemstore/ViewState.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
@@ -57,8 +58,9 @@ QString onOff(bool on)
 
 } // namespace
 
-PrefSyncViewController::PrefSyncViewController(QWidget *parent)
+PrefSyncViewController::PrefSyncViewController(ViewState &viewState, QWidget *parent)
     : QWidget(parent)
+    , m_viewState(viewState)
 {
     setObjectName(QStringLiteral("PrefSyncViewController"));
     setWindowTitle(tr("Sync"));
@@ -252,7 +254,7 @@ void PrefSyncViewController::downloadButtonAction()
             JVCloudSync::shared().fetchAll(true);
             NotificationCenter &center = NotificationCenter::defaultCenter();
             center.post(QString(NotificationNames::RefreshLists));
-            center.post(QString(NotificationNames::RefreshItems));
+            m_viewState.announceItemsRefresh();
             if (QWidget *top = window()) {
                 top->raise();
                 top->activateWindow();

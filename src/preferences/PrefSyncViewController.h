@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace jv {
 
+class ViewState;
+
 // The "Sync" tab: the sync folder the settings travel through, automatic sync ("v3AutoSync"),
 // an upload and a download of every category by hand, one device switch per category
 // ("syncLists", ...) with a status line naming the computer that wrote the category's file
@@ -23,7 +25,8 @@ public:
     // The categories with a switch, in the order of the tab.
     static constexpr int kCategoryCount = 6;
 
-    explicit PrefSyncViewController(QWidget *parent = nullptr);
+    // `viewState`: asked to show the rows again after a download.
+    explicit PrefSyncViewController(ViewState &viewState, QWidget *parent = nullptr);
 
     QLabel *folderLabel() const { return m_folderLabel; }
     QPushButton *chooseFolderButton() const { return m_chooseFolder; }
@@ -47,6 +50,7 @@ public:
     void refreshSyncStatus();
 
 private:
+    ViewState &m_viewState;
     void startAutoSync();
     void ask(const QString &text, const QString &informative, const QStringList &buttons,
              std::function<void(int)> answered);

@@ -45,7 +45,8 @@ QList<PrefTabViewController::Tab> PrefTabViewController::tabs()
          [](JVData &data) { return new PrefAppearanceViewController(data.viewState()); }},
         {QStringLiteral("Quick Actions"),
          [](JVData &) { return new PrefQuickActionsViewController; }},
-        {QStringLiteral("Sync"), [](JVData &) { return new PrefSyncViewController; }},
+        {QStringLiteral("Sync"),
+         [](JVData &data) { return new PrefSyncViewController(data.viewState()); }},
         {QStringLiteral("Advanced"), [](JVData &) { return new PrefAdvancedViewController; }},
     };
 }

@@ -5,11 +5,10 @@
 #include "PrefAppServices.h"
 #include "PrefRows.h"
 
+#include "itemstore/ViewState.h"
 #include "lists/SegmentedControl.h"
 #include "model/JVUser.h"
-#include "model/NotificationNames.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,11 +85,6 @@ void writeUserOptions(const QList<QVariantMap> &options)
     for (const QVariantMap &option : options)
         list.append(option);
     JVUser::shared().setValue(SettingsKey::userTaskDisplayOptions, list);
-}
-
-void post(QLatin1StringView name)
-{
-    NotificationCenter::defaultCenter().post(QString(name));
 }
 
 } // namespace
@@ -368,8 +362,10 @@ void PrefTaskDisplayViewController::doneButtonAction()
 
 // --- the presets
 
-PrefTaskDisplayHeaderViewController::PrefTaskDisplayHeaderViewController(QWidget *parent)
+PrefTaskDisplayHeaderViewController::PrefTaskDisplayHeaderViewController(ViewState &viewState,
+                                                                         QWidget *parent)
     : QDialog(parent)
+    , m_viewState(viewState)
 {
     setObjectName(QStringLiteral("PrefTaskDisplayHeaderViewController"));
     setWindowTitle(tr("Task Display"));
@@ -435,13 +431,13 @@ void PrefTaskDisplayHeaderViewController::deleteSelected()
     reload();
     PrefUploads::uploadAppearance();
     m_segments->setSegmentEnabled(1, false);
-    post(NotificationNames::RefreshItems);
+    m_viewState.announceItemsRefresh();
 }
 
 void PrefTaskDisplayHeaderViewController::taskDisplayDidSave()
 {
     reload();
-    post(NotificationNames::RefreshItems);
+    m_viewState.announceItemsRefresh();
 }
 
 } // namespace jv

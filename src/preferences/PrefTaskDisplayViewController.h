@@ -13,6 +13,8 @@ class QListWidget;
 
 namespace jv {
 
+class ViewState;
+
 class SegmentedControl;
 
 // A task display option: integer switches that say how a task row is drawn. Index -1 is a new
@@ -71,7 +73,8 @@ class PrefTaskDisplayHeaderViewController : public QDialog
     Q_OBJECT
 
 public:
-    explicit PrefTaskDisplayHeaderViewController(QWidget *parent = nullptr);
+    // `viewState`: asked to show the rows again after every change.
+    explicit PrefTaskDisplayHeaderViewController(ViewState &viewState, QWidget *parent = nullptr);
 
     QListWidget *tableView() const { return m_table; }
     SegmentedControl *segmentedControl() const { return m_segments; }
@@ -83,6 +86,7 @@ public:
 private:
     void reload();
 
+    ViewState &m_viewState;
     QListWidget *m_table;
     SegmentedControl *m_segments;
     QPointer<PrefTaskDisplayViewController> m_editor;

@@ -336,7 +336,7 @@ private slots:
     void presetsAddEditAndDelete()
     {
         AppearanceFixture fixture;
-        PrefTaskDisplayHeaderViewController presets;
+        PrefTaskDisplayHeaderViewController presets(m_data.viewState());
         QCOMPARE(presets.tableView()->count(), 4);
         QCOMPARE(presets.tableView()->item(1)->text(), QStringLiteral("Default - Board"));
         QCOMPARE(presets.tableView()->item(2)->text(), QStringLiteral("Simple"));

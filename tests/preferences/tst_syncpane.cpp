@@ -2,6 +2,7 @@
 
 #include "preferences/PreferencesTestSupport.h"
 
+#include "itemstore/ViewState.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVFormatter.h"
 #include "platform/DateFormatter.h"
@@ -60,6 +61,10 @@ class TestSyncPane : public QObject
     Q_OBJECT
 
 private:
+    // The view state the pane is handed.
+    ViewState m_viewState;
+
+private:
     ProcessStateGuard m_state{Wiring::ItemStore};
     QTemporaryDir m_root;
 
@@ -77,7 +82,7 @@ private slots:
     {
         PreferencesFixture fixture;
         qputenv("JORVANE_SYNC_DIR", (m_root.path() + QStringLiteral("/missing")).toUtf8());
-        PrefSyncViewController pane;
+        PrefSyncViewController pane(m_viewState);
         QVERIFY(pane.folderLabel()->text().startsWith(QStringLiteral("No sync folder")));
         QVERIFY(!pane.uploadButton()->isEnabled());
         QVERIFY(!pane.downloadButton()->isEnabled());
@@ -92,7 +97,7 @@ private slots:
         writeCategory(m_root.path(), QStringLiteral("lists"), QStringLiteral("work-laptop"), kDate);
         writeCategory(m_root.path(), QStringLiteral("others"), QStringLiteral("desktop"),
                       QDateTime());
-        PrefSyncViewController pane;
+        PrefSyncViewController pane(m_viewState);
         QCOMPARE(pane.folderLabel()->text(), m_root.path());
         QCOMPARE(pane.statusLabel(0)->text(),
                  QStringLiteral("work-laptop. ") +
@@ -106,7 +111,7 @@ private slots:
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(false);
         writeCategory(m_root.path(), QStringLiteral("badge"), QStringLiteral("desktop"), kDate);
-        PrefSyncViewController pane;
+        PrefSyncViewController pane(m_viewState);
         QVERIFY(!pane.autoSyncPreferencesButton()->isChecked());
         pane.autoSyncPreferencesButton()->click();
         QVERIFY(JVUser::shared().boolValue(SettingsKey::v3AutoSync));
@@ -127,7 +132,7 @@ private slots:
     {
         PreferencesFixture fixture;
         writeCategory(m_root.path(), QStringLiteral("themes"), QStringLiteral("desktop"), kDate);
-        PrefSyncViewController pane;
+        PrefSyncViewController pane(m_viewState);
         pane.includeButton(3)->click();
         QCOMPARE(Defaults::standard().boolForKey(QStringLiteral("syncThemes")), false);
         pane.uploadButton()->click();
@@ -145,7 +150,7 @@ private slots:
     void theAttachmentsSwitchIsStored()
     {
         PreferencesFixture fixture;
-        PrefSyncViewController pane;
+        PrefSyncViewController pane(m_viewState);
         QVERIFY(pane.syncAttachmentsButton()->isChecked());
         pane.syncAttachmentsButton()->click();
         QCOMPARE(Defaults::standard().boolForKey(QStringLiteral("syncAttachments")), false);

@@ -42,7 +42,7 @@ bool renderDisplayPreferences(screenshots::Shooter &shooter)
         ok &= shooter.save(sheet, QStringLiteral("preferences-tag-order"));
     }
     {
-        jv::PrefTaskDisplayHeaderViewController sheet;
+        jv::PrefTaskDisplayHeaderViewController sheet(jv::JVData::shared().viewState());
         ok &= shooter.save(sheet, QStringLiteral("preferences-task-display-presets"));
     }
     {
