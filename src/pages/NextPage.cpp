@@ -3,17 +3,16 @@
 #include "NextPage.h"
 
 #include "NextSettingsSheet.h"
+#include "TaskCards.h"
 #include "TodayCardContent.h"
 #include "TodayGroups.h"
 
 #include "actions/JVAction.h"
 #include "actions/TaskCheckAnimation.h"
 #include "compute/JVDBCalculate.h"
-#include "editors/AttachmentFolders.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
-#include "itemstore/NotificationServices.h"
 #include "itemstore/PerformScheduler.h"
 #include "lists/ListIconImages.h"
 #include "model/ItemTags.h"
@@ -21,7 +20,6 @@
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "model/NotificationNames.h"
-#include "model/PerItemData.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
@@ -97,17 +95,6 @@ std::optional<QList<JVItem>> sectionedTasks(const QList<JVItem> &tasks, const Li
             ordered << *item;
     }
     return ordered;
-}
-
-QString linkTextOf(const JVItem &item)
-{
-    if (!item.urlString.isEmpty())
-        return item.urlString;
-    const QList<ItemLink> links = URLsCache(item);
-    if (links.isEmpty())
-        return {};
-    return (user().boolValue(SettingsKey::urlFromNotesLast) ? links.last() : links.first())
-        .url.toString();
 }
 
 QRect cardArea(const QRect &rect)
@@ -428,10 +415,8 @@ void NextPage::buildWidgets()
                     checkCard(row);
                     break;
                 case NextPageDelegate::Button::More:
-                    if (QMenu *menu = moreMenu(row)) {
-                        menu->setAttribute(Qt::WA_DeleteOnClose);
-                        menu->popup(m_list->viewport()->mapToGlobal(area.bottomLeft()));
-                    }
+                    if (QMenu *menu = moreMenu(row))
+                        TaskCards::popUp(menu, m_list, area);
                     break;
                 case NextPageDelegate::Button::Link:
                     openLinkOfCard(row);
@@ -555,20 +540,7 @@ NextRow NextPage::rowFor(const NextEntry &entry) const
         return row;
     const JVItem &item = *entry.item;
     row.empty = false;
-    TodayCardContent::Inputs inputs;
-    inputs.now = Clock::currentDateTime();
-    inputs.rangeStart = JVData::shared().rangeStartDate(JVData::shared().currentView());
-    inputs.useStartDate = user().boolValue(SettingsKey::v3UseStartDate);
-    inputs.highlightOverdueTitle = user().boolValue(SettingsKey::highlightOverdueTitle);
-    inputs.dateTypeSimple = user().boolValue(SettingsKey::dateTypeSimple);
-    inputs.exchange = isExchange(item);
-    inputs.hasAttachments = hasAttachments(item);
-    inputs.repeatsAfterCompletion = PerItemData::repeatAfter(item) == 1;
-    inputs.linkText = linkTextOf(item);
-    row.card.kind = TodayRow::Kind::Card;
-    row.card.identifier = item.externalIdentifier;
-    row.card.card = TodayCardContent::make(item, inputs);
-    row.card.listColour = calendarColor(item);
+    row.card = TaskCards::cardRow(item, JVData::shared());
     TodayCardContent &card = row.card.card;
     // A completed task keeps the open check; one completed here shows ticked.
     card.checked = item.pendingComplete;
@@ -687,23 +659,15 @@ void NextPage::recordAction(const QString &type, const JVItem &item, const QStri
 void NextPage::checkCard(int row)
 {
     const NextEntry *entry = entryOfRow(row);
-    if (!entry || !entry->item || !m_check->start(entry->item->externalIdentifier, true))
+    if (!entry || !entry->item)
         return;
-    QList<Subtask> subtasks = entry->item->subtasks;
-    bool ticked = false;
-    for (Subtask &subtask : subtasks) {
-        if (!subtask.completed) {
-            subtask.completed = true;
-            ticked = true;
-            break;
-        }
-    }
-    if (user().boolValue(SettingsKey::sound1))
-        NotificationServices::shared().soundEffect(3);
+    const std::optional<TaskCards::Tick> tick = TaskCards::startTick(*m_check, *entry->item);
+    if (!tick)
+        return;
     const QString identifier = entry->item->identifier;
     PerformScheduler::shared().perform(this, kFinishCheck, TaskCheckAnimation::durationMs / 1000.0,
-                                       [this, row, ticked, identifier, subtasks] {
-                                           finishCheck(row, ticked, identifier, subtasks);
+                                       [this, row, tick = *tick, identifier] {
+                                           finishCheck(row, tick.ticked, identifier, tick.subtasks);
                                        });
 }
 
@@ -765,36 +729,30 @@ QMenu *NextPage::moreMenu(int row)
     if (!entry || !entry->item)
         return nullptr;
     const JVItem &item = *entry->item;
-    auto *menu = new QMenu(QStringLiteral("More"), this);
-    menu->setObjectName(QStringLiteral("nextMoreMenu"));
+    QList<TaskCards::MenuEntry> entries;
     const int open = int(std::count_if(item.subtasks.cbegin(), item.subtasks.cend(),
                                        [](const Subtask &subtask) { return !subtask.completed; }));
     if (open >= 2) {
-        connect(menu->addAction(tr("Move Subtask to Next")), &QAction::triggered, this,
-                [this, row] { moveSubtask(row, false); });
-        connect(menu->addAction(tr("Move Subtask to Last")), &QAction::triggered, this,
-                [this, row] { moveSubtask(row, true); });
-        menu->addSeparator();
+        entries.append({tr("Move Subtask to Next"), [this, row] { moveSubtask(row, false); }});
+        entries.append({tr("Move Subtask to Last"), [this, row] { moveSubtask(row, true); }});
+        entries.append(TaskCards::separator());
     }
     const QDateTime now = Clock::currentDateTime();
     const std::optional<QDateTime> due =
         item.dueDateInt ? std::optional(fromReferenceSeconds(item.dueDateInt)) : std::nullopt;
     const QDateTime hour = NextEntries::nextHourTarget(now, due);
-    connect(
-        menu->addAction(tr("Set to %1").arg(JVFormatter::shared().timeFormatter().string(hour))),
-        &QAction::triggered, this, [this, row, hour] { setDueDate(row, hour); });
+    entries.append({tr("Set to %1").arg(JVFormatter::shared().timeFormatter().string(hour)),
+                    [this, row, hour] { setDueDate(row, hour); }});
     const QDateTime tomorrow = TodayGroups::tomorrowTarget(item, now);
-    connect(menu->addAction(tr("Move to Tomorrow")), &QAction::triggered, this,
-            [this, row, tomorrow] { setDueDate(row, tomorrow); });
+    entries.append({tr("Move to Tomorrow"), [this, row, tomorrow] { setDueDate(row, tomorrow); }});
     if (due)
-        connect(menu->addAction(tr("Clear Date")), &QAction::triggered, this,
-                [this, row] { setDueDate(row, std::nullopt); });
+        entries.append({tr("Clear Date"), [this, row] { setDueDate(row, std::nullopt); }});
     if (const auto step = NextEntries::priorityStep(item.priority, isExchange(item))) {
         const int target = step->target;
-        connect(menu->addAction(tr("Set Priority") + QStringLiteral(": ") + step->mark),
-                &QAction::triggered, this, [this, row, target] { setPriority(row, target); });
+        entries.append({tr("Set Priority") + QStringLiteral(": ") + step->mark,
+                        [this, row, target] { setPriority(row, target); }});
     }
-    return menu;
+    return TaskCards::moreMenu(this, QStringLiteral("nextMoreMenu"), entries);
 }
 
 void NextPage::setDueDate(int row, const std::optional<QDateTime> &date)
@@ -847,29 +805,15 @@ void NextPage::openLinkOfCard(int row)
     const NextEntry *entry = entryOfRow(row);
     if (!entry || !entry->item)
         return;
-    const QString text = linkTextOf(*entry->item);
-    if (text.isEmpty())
-        return;
-    if (const std::optional<ItemLink> link = TodayCardContent::linkToOpen(text))
+    if (const std::optional<ItemLink> link = TaskCards::linkToOpen(*entry->item))
         emit openLinkRequested(*link);
 }
 
 void NextPage::showAttachmentsOfCard(int row)
 {
     const NextEntry *entry = entryOfRow(row);
-    if (!entry || !entry->item || !hasAttachments(*entry->item))
-        return;
-    const JVItem &item = *entry->item;
-    const auto found = JVData::shared().attachmentsData().constFind(item.externalIdentifier);
-    if (found == JVData::shared().attachmentsData().cend())
-        return;
-    // Only files inside the task's attachment folders are ever previewed.
-    const QStringList paths = AttachmentFolders().previewPaths(item.externalIdentifier, *found);
-    if (paths.isEmpty())
-        return;
-    NotificationCenter::defaultCenter().post(
-        QString(NotificationNames::OpenQuickLook), nullptr,
-        {{QStringLiteral("index"), 0}, {QStringLiteral("paths"), paths}});
+    if (entry && entry->item)
+        TaskCards::previewAttachments(*entry->item, JVData::shared());
 }
 
 // --- focus periods

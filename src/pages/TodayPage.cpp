@@ -2,18 +2,18 @@
 
 #include "TodayPage.h"
 
+#include "TaskCards.h"
 #include "TodayCardContent.h"
 
 #include "TodaySettingsSheet.h"
 #include "TodayStages.h"
 
 #include "actions/JVAction.h"
+#include "actions/TaskCheckAnimation.h"
 #include "compute/EventConditions.h"
-#include "editors/AttachmentFolders.h"
 #include "editors/TextEditingSheet.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
-#include "itemstore/NotificationServices.h"
 #include "itemstore/PerformScheduler.h"
 #include "model/ItemTags.h"
 #include "model/JVFormatter.h"
@@ -21,7 +21,6 @@
 #include "model/JVUserValues.h"
 #include "model/List.h"
 #include "model/NotificationNames.h"
-#include "model/PerItemData.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
@@ -32,7 +31,6 @@
 #include "window/MainWindowServices.h"
 #include "window/RowTexts.h"
 #include "window/SymbolIcons.h"
-#include "actions/TaskCheckAnimation.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -348,10 +346,8 @@ void TodayPage::buildWidgets()
                     checkCard(row);
                     break;
                 case TodayPageDelegate::CardButton::More:
-                    if (QMenu *menu = moreMenu(row)) {
-                        menu->setAttribute(Qt::WA_DeleteOnClose);
-                        menu->popup(m_list->viewport()->mapToGlobal(area.bottomLeft()));
-                    }
+                    if (QMenu *menu = moreMenu(row))
+                        TaskCards::popUp(menu, m_list, area);
                     break;
                 case TodayPageDelegate::CardButton::Link:
                     openLinkOfCard(row);
@@ -1039,29 +1035,7 @@ TodayRow TodayPage::templateRow(const QVariantMap &record, bool selected) const
 
 TodayRow TodayPage::cardRow(const JVItem &item) const
 {
-    TodayCardContent::Inputs inputs;
-    inputs.now = Clock::currentDateTime();
-    inputs.rangeStart = JVData::shared().rangeStartDate(JVData::shared().currentView());
-    inputs.useStartDate = user().boolValue(SettingsKey::v3UseStartDate);
-    inputs.highlightOverdueTitle = user().boolValue(SettingsKey::highlightOverdueTitle);
-    inputs.dateTypeSimple = user().boolValue(SettingsKey::dateTypeSimple);
-    inputs.exchange = isExchange(item);
-    inputs.hasAttachments = hasAttachments(item);
-    inputs.repeatsAfterCompletion = PerItemData::repeatAfter(item) == 1;
-    inputs.linkText = item.urlString;
-    if (inputs.linkText.isEmpty()) {
-        const QList<ItemLink> links = URLsCache(item);
-        if (!links.isEmpty())
-            inputs.linkText =
-                (user().boolValue(SettingsKey::urlFromNotesLast) ? links.last() : links.first())
-                    .url.toString();
-    }
-    TodayRow row;
-    row.kind = TodayRow::Kind::Card;
-    row.identifier = item.externalIdentifier;
-    row.card = TodayCardContent::make(item, inputs);
-    row.listColour = calendarColor(item);
-    return row;
+    return TaskCards::cardRow(item, JVData::shared());
 }
 
 void TodayPage::reloadRows()
@@ -1224,23 +1198,15 @@ bool TodayPage::isCheckAnimating(const QString &identifier) const
 void TodayPage::checkCard(int row)
 {
     const JVItem *item = cardItem(row);
-    if (!item || !m_check->start(item->externalIdentifier, true))
+    if (!item)
         return;
-    QList<Subtask> subtasks = item->subtasks;
-    bool ticked = false;
-    for (Subtask &subtask : subtasks) {
-        if (!subtask.completed) {
-            subtask.completed = true;
-            ticked = true;
-            break;
-        }
-    }
-    if (user().boolValue(SettingsKey::sound1))
-        NotificationServices::shared().soundEffect(3);
+    const std::optional<TaskCards::Tick> tick = TaskCards::startTick(*m_check, *item);
+    if (!tick)
+        return;
     const QString identifier = item->externalIdentifier;
     PerformScheduler::shared().perform(
         this, kFinishCheck, TaskCheckAnimation::durationMs / 1000.0,
-        [this, ticked, identifier, subtasks] { finishCheck(ticked, identifier, subtasks); });
+        [this, tick = *tick, identifier] { finishCheck(tick.ticked, identifier, tick.subtasks); });
 }
 
 void TodayPage::finishCheck(bool ticked, const QString &identifier, const QList<Subtask> &subtasks)
@@ -1285,8 +1251,7 @@ void TodayPage::completeWithAnimation(const QString &identifier)
     if (!item)
         return;
     m_check->start(identifier, true);
-    if (user().boolValue(SettingsKey::sound1))
-        NotificationServices::shared().soundEffect(3);
+    TaskCards::playTickSound();
     PerformScheduler::shared().perform(this, kFinishCheck, TaskCheckAnimation::durationMs / 1000.0,
                                        [this, identifier] {
                                            if (JVItem *shown = dayItem(identifier)) {
@@ -1350,55 +1315,29 @@ QMenu *TodayPage::moreMenu(int row)
     if (!item)
         return nullptr;
     const QString identifier = item->externalIdentifier;
-    auto *menu = new QMenu(QStringLiteral("More"), this);
-    menu->setObjectName(QStringLiteral("todayMoreMenu"));
+    QList<TaskCards::MenuEntry> entries;
     if (hasIncompleteSubtasks(*item))
-        connect(menu->addAction(tr("Complete Task")), &QAction::triggered, this,
-                [this, identifier] { completeTask(identifier); });
-    connect(menu->addAction(tr("Move to Tomorrow")), &QAction::triggered, this,
-            [this, identifier] { moveToTomorrow(identifier); });
-    menu->addSeparator();
-    connect(menu->addAction(tr("Edit")), &QAction::triggered, this,
-            [this, identifier] { editTask(identifier); });
-    connect(menu->addAction(tr("Remove from List")), &QAction::triggered, this,
-            [this, identifier] { removeItemFromDay(identifier); });
-    return menu;
+        entries.append({tr("Complete Task"), [this, identifier] { completeTask(identifier); }});
+    entries.append({tr("Move to Tomorrow"), [this, identifier] { moveToTomorrow(identifier); }});
+    entries.append(TaskCards::separator());
+    entries.append({tr("Edit"), [this, identifier] { editTask(identifier); }});
+    entries.append({tr("Remove from List"), [this, identifier] { removeItemFromDay(identifier); }});
+    return TaskCards::moreMenu(this, QStringLiteral("todayMoreMenu"), entries);
 }
 
 void TodayPage::openLinkOfCard(int row)
 {
-    const TodayRow *shown = m_model->row(row);
     const JVItem *item = cardItem(row);
-    if (!item || !shown)
+    if (!item)
         return;
-    QString text = item->urlString;
-    if (text.isEmpty()) {
-        const QList<ItemLink> links = URLsCache(*item);
-        if (!links.isEmpty())
-            text = (user().boolValue(SettingsKey::urlFromNotesLast) ? links.last() : links.first())
-                       .url.toString();
-    }
-    if (text.isEmpty())
-        return;
-    if (const std::optional<ItemLink> link = TodayCardContent::linkToOpen(text))
+    if (const std::optional<ItemLink> link = TaskCards::linkToOpen(*item))
         emit openLinkRequested(*link);
 }
 
 void TodayPage::showAttachmentsOfCard(int row)
 {
-    const JVItem *item = cardItem(row);
-    if (!item || !hasAttachments(*item))
-        return;
-    const auto entry = JVData::shared().attachmentsData().constFind(item->externalIdentifier);
-    if (entry == JVData::shared().attachmentsData().cend())
-        return;
-    // Only files inside the task's attachment folders are ever previewed.
-    const QStringList paths = AttachmentFolders().previewPaths(item->externalIdentifier, *entry);
-    if (paths.isEmpty())
-        return;
-    NotificationCenter::defaultCenter().post(
-        QString(NotificationNames::OpenQuickLook), nullptr,
-        {{QStringLiteral("index"), 0}, {QStringLiteral("paths"), paths}});
+    if (const JVItem *item = cardItem(row))
+        TaskCards::previewAttachments(*item, JVData::shared());
 }
 
 // --- notes
