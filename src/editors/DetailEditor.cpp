@@ -218,77 +218,12 @@ void DetailEditor::buildUi()
     for (QWidget *section : m_sections)
         m_stack->addWidget(section);
 
-    auto *link = new DetailLinkSection(content);
-    m_linkRow = link;
-    m_linkIcon = link->icon;
-    m_linkButton = link->button;
-    m_linkMoreButton = link->moreButton;
-    connect(m_linkMoreButton->menu(), &QMenu::aboutToShow, this, &DetailEditor::linkMenu);
-    connect(m_linkButton, &QPushButton::clicked, this, &DetailEditor::openShownLink);
-    m_stack->addWidget(link);
+    m_stack->addWidget(buildLinkRow(content));
     m_stack->addStretch(1);
 
-    auto *bottom = new DetailBottomBar(this);
-    m_bottomBar = bottom;
-    m_focusButton = bottom->focusButton;
-    m_moreButton = bottom->moreButton;
-    connect(m_focusButton, &QPushButton::clicked, this, [this] {
-        post(WindowNotifications::BeforeAction);
-        setItemFocusMode(!m_focusMode);
-    });
-    connect(m_moreButton, &QPushButton::clicked, this, [this] {
-        post(WindowNotifications::BeforeAction);
-        QMenu *menu = buildMoreMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_moreButton->mapToGlobal(QPoint(0, 0)) - QPoint(0, menu->sizeHint().height()));
-    });
-    root->addWidget(bottom);
+    root->addWidget(buildBottomBar());
 
-    // Titles and notes save when their editing ends.
-    connect(m_title, &DetailTextField::userEdited, this, [this] { m_isEditingTitle = true; });
-    // Only the caret is kept in view while the notes are typed: the pane does not scroll to
-    // the top of the notes at each key.
-    connect(m_notes, &DetailTextField::userEdited, this, [this] { m_isEditingNotes = true; });
-    connect(m_title, &DetailTextField::editingEnded, this, &DetailEditor::titleEditingEnded);
-    connect(m_notes, &DetailTextField::editingEnded, this, &DetailEditor::notesEditingEnded);
-    connect(m_title, &DetailTextField::editingStarted, this, [this] {
-        if (inWindowTaskDetail()) {
-            JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
-            JVMac::shared().setIgnoreOnBoard(true);
-        }
-        m_scroll->verticalScrollBar()->setValue(0);
-    });
-    connect(m_notes, &DetailTextField::editingStarted, this, [this] {
-        if (inWindowTaskDetail()) {
-            JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
-            JVMac::shared().setIgnoreOnBoard(true);
-        }
-    });
-    connect(m_notes, &QTextEdit::cursorPositionChanged, this, [this] {
-        if (!m_notes->hasFocus())
-            return;
-        const QRect caret = m_notes->cursorRect();
-        const QPoint at = m_notes->viewport()->mapTo(m_scroll->widget(), caret.center());
-        m_scroll->ensureVisible(at.x(), at.y(), 0, 40);
-    });
-    connect(m_title, &DetailTextField::returnPressed, this, [this] {
-        endEditing();
-        emit focusMidPaneRequested();
-    });
-    connect(m_title, &DetailTextField::escapePressed, this, [this] {
-        endEditing();
-        if (inWindowTaskDetail())
-            emit focusMidPaneRequested();
-        else
-            emit closeWindowRequested();
-    });
-    connect(m_notes, &DetailTextField::escapePressed, this, [this] {
-        endEditing();
-        if (inWindowTaskDetail())
-            emit focusMidPaneRequested();
-    });
-    connect(m_notes, &DetailTextField::linkClicked, this,
-            [this](const QUrl &url) { emit openLinkRequested(EditorLinks::linkToOpen(url)); });
+    connectTitleAndNotes();
     connect(m_strip, &QuickActionStrip::quickActionClicked, this,
             [this](const QVariantMap &quickAction) {
                 exitTextFieldIfFocused();
@@ -580,55 +515,7 @@ void DetailEditor::selectedItemChanged()
     updateListButton();
     updateActionView();
 
-    const qint64 rows = integerSetting(SettingsKey::quickActionRows);
-    const bool f = m_focusMode;
-    m_locationMap->hide();
-    m_attachmentsHolder->hide();
-    for (QWidget *widget : std::initializer_list<QWidget *>{m_fields->form, m_repeatRow, m_alertRow,
-                                                            m_dateRow, m_generalTop})
-        widget->setHidden(f);
-    const bool stripShown = rows != 0 && !f;
-    for (int s = 0; s < 4; ++s)
-        m_sections[s]->setVisible(m_sections[s]->property("laidOut").toBool());
-    m_sections[DetailLayout::QuickActions]->setVisible(
-        stripShown && m_sections[DetailLayout::QuickActions]->property("laidOut").toBool());
-    m_sections[DetailLayout::General]->setVisible(
-        !f && m_sections[DetailLayout::General]->property("laidOut").toBool());
-
-    updateDateView();
-    updateAlertView();
-    updateRepeatView();
-    if (!f) {
-        updateLocationView();
-        m_attachmentsHolder->setVisible(m_attachmentsLayout->count() > 0 && next.isTask);
-    }
-
-    const DetailRows::Buttons buttons = DetailRows::buttonsFor(
-        next, boolSetting(SettingsKey::dateTypeSimple), boolSetting(SettingsKey::v3UseStartDate),
-        next.isTask && viewData().isExchangeCalendar(next.calendarJVIdentifier));
-    m_completedDateButton->setVisible(buttons.completedDate);
-    m_startDateButton->setVisible(buttons.startDate);
-    m_dueDateButton->setVisible(buttons.dueDate);
-    m_alertButton->setVisible(buttons.alert);
-    m_repeatButton->setVisible(buttons.repeat);
-    m_locationButton->setVisible(buttons.location);
-    m_attachmentsButton->setVisible(buttons.attachments);
-    for (QPushButton *button : m_priorityButtons)
-        button->setVisible(buttons.priority);
-    m_listButton->setVisible(buttons.list);
-    m_title->setReadOnly(!buttons.titleEditable);
-    m_notes->setReadOnly(!buttons.notesEditable);
-
-    if (!next.isTask) {
-        m_sections[DetailLayout::QuickActions]->hide();
-        m_sections[DetailLayout::Subtasks]->hide();
-        m_subtaskTable->hide();
-        m_newSubtask->hide();
-        m_subtasksActions->hide();
-    } else {
-        m_newSubtask->show();
-        m_subtasksActions->show();
-    }
+    showSectionsAndRowsFor(next);
 
     // Notes: the same rule for tasks and events; a pending edit goes to the item shown before.
     if (!(m_isEditingNotes && same)) {

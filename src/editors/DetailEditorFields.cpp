@@ -10,13 +10,16 @@
 #include "actions/JVAction.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/DatePickerPanel.h"
+#include "editors/DetailLayout.h"
 #include "editors/DetailLocationMap.h"
 #include "editors/DetailPanelResults.h"
 #include "editors/DetailRowButton.h"
 #include "editors/DetailRows.h"
 #include "editors/DetailSections.h"
+#include "editors/DetailTextField.h"
 #include "editors/ItemRepeat.h"
 #include "editors/RepeatPanel.h"
+#include "editors/SubtaskTableView.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/DateTexts.h"
@@ -27,8 +30,11 @@
 #include "platform/DateConversion.h"
 #include "storewriter/JVEventKitEdit.h"
 
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace jv {
 
@@ -51,6 +57,61 @@ QIcon dotIcon(const QColor &color)
 } // namespace
 
 // --- rows
+
+// Which sections, rows and buttons `next` shows: the focus mode keeps the general section and the
+// quick actions hidden, an event has neither quick actions nor subtasks.
+void DetailEditor::showSectionsAndRowsFor(const JVItem &next)
+{
+    const qint64 rows = integerSetting(SettingsKey::quickActionRows);
+    const bool f = m_focusMode;
+    m_locationMap->hide();
+    m_attachmentsHolder->hide();
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_fields->form, m_repeatRow, m_alertRow,
+                                                            m_dateRow, m_generalTop})
+        widget->setHidden(f);
+    const bool stripShown = rows != 0 && !f;
+    for (int s = 0; s < 4; ++s)
+        m_sections[s]->setVisible(m_sections[s]->property("laidOut").toBool());
+    m_sections[DetailLayout::QuickActions]->setVisible(
+        stripShown && m_sections[DetailLayout::QuickActions]->property("laidOut").toBool());
+    m_sections[DetailLayout::General]->setVisible(
+        !f && m_sections[DetailLayout::General]->property("laidOut").toBool());
+
+    updateDateView();
+    updateAlertView();
+    updateRepeatView();
+    if (!f) {
+        updateLocationView();
+        m_attachmentsHolder->setVisible(m_attachmentsLayout->count() > 0 && next.isTask);
+    }
+
+    const DetailRows::Buttons buttons = DetailRows::buttonsFor(
+        next, boolSetting(SettingsKey::dateTypeSimple), boolSetting(SettingsKey::v3UseStartDate),
+        next.isTask && viewData().isExchangeCalendar(next.calendarJVIdentifier));
+    m_completedDateButton->setVisible(buttons.completedDate);
+    m_startDateButton->setVisible(buttons.startDate);
+    m_dueDateButton->setVisible(buttons.dueDate);
+    m_alertButton->setVisible(buttons.alert);
+    m_repeatButton->setVisible(buttons.repeat);
+    m_locationButton->setVisible(buttons.location);
+    m_attachmentsButton->setVisible(buttons.attachments);
+    for (QPushButton *button : m_priorityButtons)
+        button->setVisible(buttons.priority);
+    m_listButton->setVisible(buttons.list);
+    m_title->setReadOnly(!buttons.titleEditable);
+    m_notes->setReadOnly(!buttons.notesEditable);
+
+    if (!next.isTask) {
+        m_sections[DetailLayout::QuickActions]->hide();
+        m_sections[DetailLayout::Subtasks]->hide();
+        m_subtaskTable->hide();
+        m_newSubtask->hide();
+        m_subtasksActions->hide();
+    } else {
+        m_newSubtask->show();
+        m_subtasksActions->show();
+    }
+}
 
 void DetailEditor::updateDateView()
 {

@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLayoutItem>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,6 +93,39 @@ void DetailEditor::linkMenu()
 }
 
 // --- More menu
+
+// The link row: the shown link and the menu of the others.
+QWidget *DetailEditor::buildLinkRow(QWidget *content)
+{
+    auto *link = new DetailLinkSection(content);
+    m_linkRow = link;
+    m_linkIcon = link->icon;
+    m_linkButton = link->button;
+    m_linkMoreButton = link->moreButton;
+    connect(m_linkMoreButton->menu(), &QMenu::aboutToShow, this, &DetailEditor::linkMenu);
+    connect(m_linkButton, &QPushButton::clicked, this, &DetailEditor::openShownLink);
+    return link;
+}
+
+// The bar under the sections: the focus mode switch and the More menu.
+QWidget *DetailEditor::buildBottomBar()
+{
+    auto *bottom = new DetailBottomBar(this);
+    m_bottomBar = bottom;
+    m_focusButton = bottom->focusButton;
+    m_moreButton = bottom->moreButton;
+    connect(m_focusButton, &QPushButton::clicked, this, [this] {
+        post(WindowNotifications::BeforeAction);
+        setItemFocusMode(!m_focusMode);
+    });
+    connect(m_moreButton, &QPushButton::clicked, this, [this] {
+        post(WindowNotifications::BeforeAction);
+        QMenu *menu = buildMoreMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_moreButton->mapToGlobal(QPoint(0, 0)) - QPoint(0, menu->sizeHint().height()));
+    });
+    return bottom;
+}
 
 QMenu *DetailEditor::buildMoreMenu()
 {

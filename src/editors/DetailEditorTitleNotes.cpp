@@ -17,6 +17,7 @@
 #include "itemstore/JVData.h"
 #include "model/NotificationNames.h"
 #include "storewriter/JVEventKitEdit.h"
+#include "window/JVMac.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +29,55 @@ namespace jv {
 using namespace detaileditor;
 
 // --- title and notes
+
+// Titles and notes save when their editing ends; their keys move the focus.
+void DetailEditor::connectTitleAndNotes()
+{
+    connect(m_title, &DetailTextField::userEdited, this, [this] { m_isEditingTitle = true; });
+    // Only the caret is kept in view while the notes are typed: the pane does not scroll to
+    // the top of the notes at each key.
+    connect(m_notes, &DetailTextField::userEdited, this, [this] { m_isEditingNotes = true; });
+    connect(m_title, &DetailTextField::editingEnded, this, &DetailEditor::titleEditingEnded);
+    connect(m_notes, &DetailTextField::editingEnded, this, &DetailEditor::notesEditingEnded);
+    connect(m_title, &DetailTextField::editingStarted, this, [this] {
+        if (inWindowTaskDetail()) {
+            JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
+            JVMac::shared().setIgnoreOnBoard(true);
+        }
+        m_scroll->verticalScrollBar()->setValue(0);
+    });
+    connect(m_notes, &DetailTextField::editingStarted, this, [this] {
+        if (inWindowTaskDetail()) {
+            JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
+            JVMac::shared().setIgnoreOnBoard(true);
+        }
+    });
+    connect(m_notes, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (!m_notes->hasFocus())
+            return;
+        const QRect caret = m_notes->cursorRect();
+        const QPoint at = m_notes->viewport()->mapTo(m_scroll->widget(), caret.center());
+        m_scroll->ensureVisible(at.x(), at.y(), 0, 40);
+    });
+    connect(m_title, &DetailTextField::returnPressed, this, [this] {
+        endEditing();
+        emit focusMidPaneRequested();
+    });
+    connect(m_title, &DetailTextField::escapePressed, this, [this] {
+        endEditing();
+        if (inWindowTaskDetail())
+            emit focusMidPaneRequested();
+        else
+            emit closeWindowRequested();
+    });
+    connect(m_notes, &DetailTextField::escapePressed, this, [this] {
+        endEditing();
+        if (inWindowTaskDetail())
+            emit focusMidPaneRequested();
+    });
+    connect(m_notes, &DetailTextField::linkClicked, this,
+            [this](const QUrl &url) { emit openLinkRequested(EditorLinks::linkToOpen(url)); });
+}
 
 void DetailEditor::saveTitleFor(JVItem &item, const QString &text)
 {

@@ -170,6 +170,24 @@ void NewTaskSheet::buildControls()
                            static_cast<QWidget *>(m_notes), static_cast<QWidget *>(m_subtaskLine)})
         field->installEventFilter(this);
 
+    connectControls();
+    // Buttons take no focus from a click, so that the field being edited stays the focused one
+    // when Add or Add More is clicked; Tab still reaches them.
+    for (QWidget *button :
+         {static_cast<QWidget *>(m_cancel), static_cast<QWidget *>(m_addMore),
+          static_cast<QWidget *>(m_done), static_cast<QWidget *>(m_noDue),
+          static_cast<QWidget *>(m_clearDue), static_cast<QWidget *>(m_alarm),
+          static_cast<QWidget *>(m_priority), static_cast<QWidget *>(m_quickAction)})
+        button->setFocusPolicy(Qt::TabFocus);
+    m_due->hasNoTimeFeature = true;
+    m_due->tmbDelegate = this;
+    setDueControlsVisible(false);
+    resize(initialWindowSize);
+}
+
+// The controls' clicks, edits and menus.
+void NewTaskSheet::connectControls()
+{
     connect(m_done, &QPushButton::clicked, this, &NewTaskSheet::doneButtonAction);
     connect(m_addMore, &QPushButton::clicked, this, &NewTaskSheet::addMoreButtonAction);
     connect(m_cancel, &QPushButton::clicked, this, &NewTaskSheet::closeWindow);
@@ -202,49 +220,7 @@ void NewTaskSheet::buildControls()
         refreshSubtasksTable();
     });
     connect(m_quickActionMenu, &QMenu::aboutToShow, this, &NewTaskSheet::menuNeedsUpdate);
-    connect(m_quickActionMenu, &QMenu::triggered, this, [this](QAction *action) {
-        const QString identifier = action->data().toString();
-        if (identifier.isEmpty() || !m_currentItem)
-            return;
-        const QString title = action->text();
-        // The quick action works on the task as composed so far: what was typed into the
-        // title, the notes and the subtasks is the task's before its steps change it.
-        m_currentItem->title = m_title->text().left(URLOpenAddPrefill::kMaxTitle);
-        storeNotes();
-        if (m_currentItem->subtasks != m_subtasks)
-            edits().changeSubtasks(*m_currentItem, m_subtasks);
-        QPointer<NewTaskSheet> self(this);
-        NewTaskQuickActions::shared().run(identifier, m_currentItem, window(), [self, title] {
-            if (!self || !self->m_currentItem)
-                return;
-            // The sheet shows what the quick action changed in the task it composes.
-            self->showNoti(title);
-            self->m_title->setText(self->m_currentItem->title);
-            self->m_notes->setPlainText(self->m_currentItem->realNotes);
-            self->m_subtasks = self->m_currentItem->subtasks;
-            self->refreshSubtasksTable();
-            self->setDueDate(
-                self->m_currentItem->dueDateInt != 0
-                    ? std::optional(fromReferenceSeconds(self->m_currentItem->dueDateInt))
-                    : std::nullopt,
-                false);
-            self->refreshPriorityButton();
-            self->refreshAlarmButton();
-            self->refreshIcons();
-        });
-    });
-    // Buttons take no focus from a click, so that the field being edited stays the focused one
-    // when Add or Add More is clicked; Tab still reaches them.
-    for (QWidget *button :
-         {static_cast<QWidget *>(m_cancel), static_cast<QWidget *>(m_addMore),
-          static_cast<QWidget *>(m_done), static_cast<QWidget *>(m_noDue),
-          static_cast<QWidget *>(m_clearDue), static_cast<QWidget *>(m_alarm),
-          static_cast<QWidget *>(m_priority), static_cast<QWidget *>(m_quickAction)})
-        button->setFocusPolicy(Qt::TabFocus);
-    m_due->hasNoTimeFeature = true;
-    m_due->tmbDelegate = this;
-    setDueControlsVisible(false);
-    resize(initialWindowSize);
+    connect(m_quickActionMenu, &QMenu::triggered, this, &NewTaskSheet::runQuickAction);
 }
 
 // --- set-up

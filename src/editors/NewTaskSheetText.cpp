@@ -187,6 +187,39 @@ void NewTaskSheet::quickActionButtonAction()
     m_quickActionMenu->popup(m_quickAction->mapToGlobal(QPoint(0, m_quickAction->height())));
 }
 
+// A quick action of the menu, run on the task as composed so far.
+void NewTaskSheet::runQuickAction(QAction *action)
+{
+    const QString identifier = action->data().toString();
+    if (identifier.isEmpty() || !m_currentItem)
+        return;
+    const QString title = action->text();
+    // The quick action works on the task as composed so far: what was typed into the
+    // title, the notes and the subtasks is the task's before its steps change it.
+    m_currentItem->title = m_title->text().left(URLOpenAddPrefill::kMaxTitle);
+    storeNotes();
+    if (m_currentItem->subtasks != m_subtasks)
+        edits().changeSubtasks(*m_currentItem, m_subtasks);
+    QPointer<NewTaskSheet> self(this);
+    NewTaskQuickActions::shared().run(identifier, m_currentItem, window(), [self, title] {
+        if (!self || !self->m_currentItem)
+            return;
+        // The sheet shows what the quick action changed in the task it composes.
+        self->showNoti(title);
+        self->m_title->setText(self->m_currentItem->title);
+        self->m_notes->setPlainText(self->m_currentItem->realNotes);
+        self->m_subtasks = self->m_currentItem->subtasks;
+        self->refreshSubtasksTable();
+        self->setDueDate(self->m_currentItem->dueDateInt != 0
+                             ? std::optional(fromReferenceSeconds(self->m_currentItem->dueDateInt))
+                             : std::nullopt,
+                         false);
+        self->refreshPriorityButton();
+        self->refreshAlarmButton();
+        self->refreshIcons();
+    });
+}
+
 bool NewTaskSheet::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut && watched == m_notes) {

@@ -336,7 +336,49 @@ void NextPage::buildWidgets()
     top->addWidget(m_settingsButton, 0, Qt::AlignVCenter);
     layout->addWidget(m_top);
 
-    // The focus panel: start time, counts, elapsed time and the stop button.
+    buildFocusPanel();
+    layout->addWidget(m_focusPanel);
+
+    m_model = new NextPageModel(this);
+    m_delegate = new NextPageDelegate(m_theme, *m_check, this);
+    m_list = new QListView(this);
+    m_list->setObjectName(QStringLiteral("nextList"));
+    m_list->setModel(m_model);
+    m_list->setItemDelegate(m_delegate);
+    m_list->setSelectionMode(QAbstractItemView::NoSelection);
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setUniformItemSizes(false);
+    connect(m_delegate, &NextPageDelegate::buttonClicked, this,
+            [this](int row, NextPageDelegate::Button button, const QRect &area) {
+                switch (button) {
+                case NextPageDelegate::Button::Focus:
+                    startFocus(entryIndexOfRow(row), true);
+                    break;
+                case NextPageDelegate::Button::Check:
+                    checkCard(row);
+                    break;
+                case NextPageDelegate::Button::More:
+                    if (QMenu *menu = moreMenu(row))
+                        TaskCards::popUp(menu, m_list, area);
+                    break;
+                case NextPageDelegate::Button::Link:
+                    openLinkOfCard(row);
+                    break;
+                case NextPageDelegate::Button::Attachments:
+                    showAttachmentsOfCard(row);
+                    break;
+                case NextPageDelegate::Button::None:
+                    break;
+                }
+            });
+    layout->addWidget(m_list, 1);
+}
+
+// The focus panel: start time, counts, elapsed time and the stop button; hidden until a focus
+// period starts.
+void NextPage::buildFocusPanel()
+{
     m_focusPanel = new QWidget(this);
     m_focusPanel->setObjectName(QStringLiteral("nextFocusPanel"));
     auto *panel = new QGridLayout(m_focusPanel);
@@ -393,42 +435,6 @@ void NextPage::buildWidgets()
     connect(m_stopButton, &QPushButton::clicked, this, &NextPage::stopFocus);
     panel->addWidget(m_stopButton, 5, 0, 1, 2);
     m_focusPanel->hide();
-    layout->addWidget(m_focusPanel);
-
-    m_model = new NextPageModel(this);
-    m_delegate = new NextPageDelegate(m_theme, *m_check, this);
-    m_list = new QListView(this);
-    m_list->setObjectName(QStringLiteral("nextList"));
-    m_list->setModel(m_model);
-    m_list->setItemDelegate(m_delegate);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setUniformItemSizes(false);
-    connect(m_delegate, &NextPageDelegate::buttonClicked, this,
-            [this](int row, NextPageDelegate::Button button, const QRect &area) {
-                switch (button) {
-                case NextPageDelegate::Button::Focus:
-                    startFocus(entryIndexOfRow(row), true);
-                    break;
-                case NextPageDelegate::Button::Check:
-                    checkCard(row);
-                    break;
-                case NextPageDelegate::Button::More:
-                    if (QMenu *menu = moreMenu(row))
-                        TaskCards::popUp(menu, m_list, area);
-                    break;
-                case NextPageDelegate::Button::Link:
-                    openLinkOfCard(row);
-                    break;
-                case NextPageDelegate::Button::Attachments:
-                    showAttachmentsOfCard(row);
-                    break;
-                case NextPageDelegate::Button::None:
-                    break;
-                }
-            });
-    layout->addWidget(m_list, 1);
 }
 
 void NextPage::applyAppearance(bool dark)

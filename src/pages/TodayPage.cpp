@@ -148,6 +148,46 @@ void TodayPage::buildWidgets()
     top->addWidget(m_settingsButton, 0, Qt::AlignTop);
     layout->addLayout(top);
 
+    buildGreeting();
+    layout->addWidget(m_greeting, 1);
+
+    buildList();
+    layout->addWidget(m_list, 1);
+
+    m_loading = new QLabel(tr("Preparing.."), this);
+    m_loading->setObjectName(QStringLiteral("todayLoading"));
+    m_loading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_loading, 1);
+
+    m_bottom = new QWidget(this);
+    m_bottom->setObjectName(QStringLiteral("todayBottom"));
+    m_bottom->setFixedHeight(70);
+    auto *bottom = new QHBoxLayout(m_bottom);
+    bottom->setContentsMargins(16, 12, 16, 16);
+    bottom->setSpacing(12);
+    const auto makeButton = [this](const char *name) {
+        auto *button = new QPushButton(m_bottom);
+        button->setObjectName(QLatin1String(name));
+        button->setFlat(true);
+        button->setMinimumHeight(40);
+        button->setCursor(Qt::PointingHandCursor);
+        return button;
+    };
+    m_leftButton = makeButton("todayLeftButton");
+    m_mainButton = makeButton("todayMainButton");
+    m_rightButton = makeButton("todayRightButton");
+    bottom->addWidget(m_leftButton, 1);
+    bottom->addWidget(m_mainButton, 1);
+    bottom->addWidget(m_rightButton, 1);
+    connect(m_mainButton, &QPushButton::clicked, this, &TodayPage::actionButton);
+    connect(m_leftButton, &QPushButton::clicked, this, &TodayPage::actionLeftButton);
+    connect(m_rightButton, &QPushButton::clicked, this, &TodayPage::actionRightButton);
+    layout->addWidget(m_bottom);
+}
+
+// The greeting: the line of the day and the user's name.
+void TodayPage::buildGreeting()
+{
     m_greeting = new QWidget(this);
     m_greeting->setObjectName(QStringLiteral("todayGreeting"));
     m_greeting->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -169,8 +209,11 @@ void TodayPage::buildWidgets()
     greeting->addWidget(m_greetingLine);
     greeting->addWidget(m_nameLine);
     greeting->addStretch(3);
-    layout->addWidget(m_greeting, 1);
+}
 
+// The rows of the stages, their clicks and the cards' buttons.
+void TodayPage::buildList()
+{
     m_model = new TodayPageModel(this);
     m_delegate = new TodayPageDelegate(m_theme, *m_check, this);
     m_list = new TodayListView(*this, this);
@@ -204,37 +247,6 @@ void TodayPage::buildWidgets()
                     break;
                 }
             });
-    layout->addWidget(m_list, 1);
-
-    m_loading = new QLabel(tr("Preparing.."), this);
-    m_loading->setObjectName(QStringLiteral("todayLoading"));
-    m_loading->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_loading, 1);
-
-    m_bottom = new QWidget(this);
-    m_bottom->setObjectName(QStringLiteral("todayBottom"));
-    m_bottom->setFixedHeight(70);
-    auto *bottom = new QHBoxLayout(m_bottom);
-    bottom->setContentsMargins(16, 12, 16, 16);
-    bottom->setSpacing(12);
-    const auto makeButton = [this](const char *name) {
-        auto *button = new QPushButton(m_bottom);
-        button->setObjectName(QLatin1String(name));
-        button->setFlat(true);
-        button->setMinimumHeight(40);
-        button->setCursor(Qt::PointingHandCursor);
-        return button;
-    };
-    m_leftButton = makeButton("todayLeftButton");
-    m_mainButton = makeButton("todayMainButton");
-    m_rightButton = makeButton("todayRightButton");
-    bottom->addWidget(m_leftButton, 1);
-    bottom->addWidget(m_mainButton, 1);
-    bottom->addWidget(m_rightButton, 1);
-    connect(m_mainButton, &QPushButton::clicked, this, &TodayPage::actionButton);
-    connect(m_leftButton, &QPushButton::clicked, this, &TodayPage::actionLeftButton);
-    connect(m_rightButton, &QPushButton::clicked, this, &TodayPage::actionRightButton);
-    layout->addWidget(m_bottom);
 }
 
 void TodayPage::applyAppearance(bool dark)
