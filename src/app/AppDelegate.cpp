@@ -322,7 +322,7 @@ void AppDelegate::prepareForTermination()
     NotificationServices::shared().finishScheduling();
     saveCalendarColorCache();
     const bool wrote = JVDB::shared().saveFiles();
-    if (wrote || JVData::shared().viewState().widgetStatusChanged)
+    if (wrote || JVData::shared().viewState().widgetStatusChanged())
         AppLifecycleServices::shared().reloadWidgetTimelines();
     LuAnalytics::shared().saveData();
     if (!m_quitTimer.isValid())

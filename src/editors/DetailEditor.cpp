@@ -303,7 +303,7 @@ void DetailEditor::connectSubtasks()
             &DetailEditor::deleteSelectedSubtasks);
     connect(m_subtaskTable, &SubtaskTableView::moveRequested, this, &DetailEditor::moveSubtasks);
     connect(m_subtaskTable, &SubtaskTableView::draggedOut, this,
-            [this] { viewData().setParentItemForDraggingSubtasks(m_item); });
+            [this] { viewData().viewState().setParentItemForDraggingSubtasks(m_item); });
     connect(m_subtaskTable, &SubtaskTableView::escapeWithoutSelection, this, [this] {
         if (inWindowTaskDetail())
             emit focusMidPaneRequested();
@@ -475,7 +475,7 @@ void DetailEditor::selectedItemChanged()
     m_strip->clearSelection();
     applyFonts();
 
-    const QList<JVItem> selection = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> selection = viewData().viewState().currentSelectedItems();
     if (selection.size() != 1) {
         // A title or notes being typed is saved for the item shown until now (or, when another
         // program deleted it, refused with a word) before the pane empties.

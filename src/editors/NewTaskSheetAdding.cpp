@@ -148,7 +148,7 @@ void NewTaskSheet::followUp(const std::shared_ptr<JVItem> &item, const QString &
     if (identifier.isEmpty())
         return; // not created (yet): the edit transactions try again on their own
     JVDB::shared().upsertItem(*item);
-    JVData::shared().setCurrentSelectedItems({*item});
+    JVData::shared().viewState().setCurrentSelectedItems({*item});
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.post(QString(NotificationNames::RemindersSelected), nullptr,
                 {{QStringLiteral("item"), QVariant::fromValue(*item)}});

@@ -131,7 +131,7 @@ void NextPage::endFocusPeriod()
 
 void NextPage::resumeFocusPeriod()
 {
-    if (!JVData::shared().viewState().isFocusRunning)
+    if (!JVData::shared().viewState().isFocusRunning())
         return;
     m_focus.takeCountsFromRecord();
     const QVariantMap record = JVData::shared().currentFocusData();

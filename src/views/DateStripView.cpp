@@ -24,10 +24,10 @@ namespace jv {
 
 JVData &DateStripView::viewData() const
 {
-    return m_viewState ? *m_viewState : JVData::shared();
+    return m_viewState;
 }
 
-DateStripView::DateStripView(ViewKind kind, JVData *viewState, QWidget *parent)
+DateStripView::DateStripView(ViewKind kind, JVData &viewState, QWidget *parent)
     : QWidget(parent)
     , m_kind(kind)
     , m_viewState(viewState)
@@ -108,7 +108,7 @@ void DateStripView::rebuildSections()
 {
     const JVData &data = viewData();
     m_sections =
-        CalendarSections(data.viewState().currentListAllItems, viewCode(data.currentView()));
+        CalendarSections(data.viewState().currentListAllItems(), viewCode(data.currentView()));
 }
 
 QRect DateStripView::bodyRect() const
