@@ -100,6 +100,10 @@ void DateStripView::setTheme(const CalendarTheme &theme)
 bool DateStripView::refreshView()
 {
     const bool drawn = redraw();
+    // The sections (copies of the list's items by day) serve the redraw alone: what is painted
+    // was taken from them. Kept, they would hold every item of the last list shown as a date
+    // view for as long as the program runs.
+    m_sections = CalendarSections();
     update();
     return drawn;
 }

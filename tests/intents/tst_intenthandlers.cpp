@@ -319,6 +319,35 @@ private slots:
         QVERIFY(!ics.contains("..jv3["));
     }
 
+    // Each request to create gets an identifier of its own, also from a handler that answered
+    // a create before and for a task like the one before: two requests, two tasks.
+    void eachCreateGetsAnIdentifierOfItsOwn()
+    {
+        ActionSession session(sundayMorning());
+        CreateTaskIntentHandler handler;
+        QStringList identifiers;
+        for (int i = 0; i < 2; ++i) {
+            Answers answers;
+            handler.handle({{"title", "Twice"}, {"list", session.listIdentifier(kWork)}},
+                           answers.completion());
+            QVERIFY(answers.one());
+            QCOMPARE(answers.last().code, IntentResponseCode::Success);
+            QCOMPARE(answers.last().task->identifier, handler.requestUid());
+            identifiers << answers.last().task->identifier;
+        }
+        QCOMPARE(identifiers.size(), 2);
+        QVERIFY2(identifiers.at(0) != identifiers.at(1), qPrintable(identifiers.join(u' ')));
+        QStringList uids;
+        for (const QString &identifier : std::as_const(identifiers)) {
+            const QByteArray ics = session.fixture().fileWith(
+                QStringLiteral("home/work"), QByteArray("UID:") + identifier.toUtf8());
+            QVERIFY2(ics.contains("SUMMARY:Twice"), qPrintable(identifier));
+            uids << itemLine(ics, "UID");
+        }
+        QCOMPARE(uids, QStringList({QStringLiteral("UID:") + identifiers.at(0),
+                                    QStringLiteral("UID:") + identifiers.at(1)}));
+    }
+
     // A retried request keeps its UID: when its first write went through after all, the retry
     // answers with that task instead of writing a second one.
     void aRetriedCreateNeverWritesTwice()

@@ -31,21 +31,26 @@ Rectangle {
         onClicked: if (root.layout.link) root.openUrl(root.layout.link)
     }
 
+    // A row's check, event glyph or colour bar; the check and the glyph stand centred on the
+    // row's first line, whatever its font makes of its height.
     component Marker: Item {
         property var m: ({})
+        property real lineHeight: 14
         width: 13
         height: parent ? parent.height : 0
         Image {
+            objectName: "markerImage"
             visible: m.kind === "image"
             x: -3
-            y: m.top || 0
+            y: Math.round((lineHeight - height) / 2)
             width: 14; height: 14
             sourceSize: Qt.size(28, 28)
             source: m.kind === "image" ? root.icon(m.image, m.color) : ""
         }
         Rectangle {
+            objectName: "markerPlain"
             visible: m.kind === "plain"
-            x: 0; y: m.top || 0
+            x: 0; y: Math.round((lineHeight - height) / 2)
             width: 8; height: 8
             radius: m.box ? 2 : 4
             color: "transparent"
@@ -68,14 +73,21 @@ Rectangle {
         }
     }
 
+    // A row is drawn only when it ends inside its area (`limit`, in its column's coordinates):
+    // never cut in half at the band's edge, never over the footer. The rows after it stand
+    // lower still, so they stay hidden too.
     component ItemRow: Item {
         id: rowItem
         property var row: ({})
         property real rowWidth: 100
+        property real limit: Infinity
+        readonly property bool fits: y + height <= limit + 0.5
         objectName: "row_" + (row.identifier || "")
         width: rowWidth
         height: texts.implicitHeight + 5
-        Marker { m: row.marker || ({}); y: 3; height: texts.implicitHeight }
+        opacity: fits ? 1 : 0
+        enabled: fits
+        Marker { m: row.marker || ({}); y: 3; height: texts.implicitHeight; lineHeight: titleLine.height }
         MouseArea {
             objectName: "rowClick"
             anchors.fill: parent
@@ -88,6 +100,8 @@ Rectangle {
             width: rowItem.width - x - (webLink.visible ? 16 : 0)
             spacing: 2
             Row {
+                id: titleLine
+                objectName: "titleLine"
                 spacing: 2
                 width: parent.width
                 Image {
@@ -166,11 +180,12 @@ Rectangle {
 
     component RowsColumn: Column {
         property var column: ({})
+        property real limit: Infinity
         width: column.width || 0
         spacing: 0
         Repeater {
             model: column.rows || []
-            ItemRow { row: modelData; rowWidth: column.width || 0 }
+            ItemRow { row: modelData; rowWidth: column.width || 0; limit: parent ? parent.limit : Infinity }
         }
     }
 
@@ -413,9 +428,16 @@ Rectangle {
                 color: root.textColor
                 font.family: root.fontFamily; font.pixelSize: 14; font.bold: true
             }
-            RowsColumn { column: (root.layout.columns || [])[0] || ({}) }
+            // Down to the dots and the refresh button when they show, else to the padding.
+            RowsColumn {
+                objectName: "smallRows"
+                column: (root.layout.columns || [])[0] || ({})
+                limit: (smallMore.visible ? smallMore.y : content.height + root.pad / 2) - y
+            }
         }
         MoreItems {
+            id: smallMore
+            objectName: "smallMore"
             visible: !content.wide && !!root.layout.more
             more: root.layout.more || ({})
             showRefresh: true
@@ -436,6 +458,8 @@ Rectangle {
 
         // The medium and large widgets: the rows band, then the footer.
         Row {
+            id: band
+            objectName: "rowsBand"
             visible: content.wide && root.layout.layout !== "empty"
             x: -4
             y: 6
@@ -446,7 +470,7 @@ Rectangle {
             spacing: 1
             Repeater {
                 model: root.layout.columns || []
-                RowsColumn { column: modelData }
+                RowsColumn { column: modelData; limit: band.height }
             }
             Column {
                 visible: !!root.layout.side
@@ -470,11 +494,16 @@ Rectangle {
                 }
                 Repeater {
                     model: (root.layout.side || {}).rows || []
-                    ItemRow { row: modelData; rowWidth: (root.layout.side || {}).width || 0 }
+                    ItemRow {
+                        row: modelData
+                        rowWidth: (root.layout.side || {}).width || 0
+                        limit: band.height
+                    }
                 }
             }
         }
         Footer {
+            objectName: "footer"
             visible: content.wide && !!root.layout.footer
             footer: root.layout.footer || ({})
             width: parent.width

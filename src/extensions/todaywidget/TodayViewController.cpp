@@ -6,12 +6,12 @@
 #include "extensions/todaywidget/TodayRowDelegate.h"
 #include "extensions/todaywidget/TodayWidgetItems.h"
 #include "extensions/todaywidget/TodayWidgetSettings.h"
+#include "extensions/links/ExtensionLinks.h"
 #include "itemstore/JVDB.h"
 #include "model/AppLinks.h"
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -22,7 +22,7 @@ namespace jv {
 
 TodayViewController::TodayViewController(QWidget *parent)
     : QWidget(parent)
-    , m_opener([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , m_opener([](const QUrl &url) { ExtensionLinks::open(url); })
 {
     setWindowTitle(tr("Jorvane Today"));
     m_list = new QListView(this);

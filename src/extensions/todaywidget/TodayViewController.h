@@ -25,7 +25,8 @@ class TodayRowDelegate;
 //
 // A tick on a task's check pops the check (0.3 s) and then completes the task through the edit
 // transactions, or reopens a completed one; a click elsewhere on a task's row opens
-// "jorvane3://open?uuid=…" through the desktop. An event's row does neither.
+// "jorvane3://open?uuid=…" in the application (`ExtensionLinks::open`). An event's row does
+// neither.
 class TodayViewController : public QWidget
 {
     Q_OBJECT
@@ -42,7 +43,7 @@ public:
     // Shows these items instead (the screenshots).
     void showItems(const QList<JVItem> &items);
 
-    // Where links go; the desktop's handler unless replaced (tests).
+    // Where links go; `ExtensionLinks::open` unless replaced (tests).
     void setUrlOpener(UrlOpener opener) { m_opener = std::move(opener); }
 
     // The actions of a row, as its check and its body run them.

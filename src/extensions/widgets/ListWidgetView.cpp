@@ -372,8 +372,10 @@ void smallLayout(const Context &c, QVariantMap &map)
         map.insert(QStringLiteral("dayHeader"), dayHeader(c));
     else
         map.insert(QStringLiteral("titleHeader"), entry.listTitle);
-    const qreal reserve = entry.showCalendar ? 40 : 10;
-    const qreal available = h - reserve - 24 - 2 * ListWidgetView::kPadding + 12;
+    // The rows run from below the day header (40) or the list's title (a 14-point line and 3
+    // below it) down to the dots and the refresh button, which reach 8 below the padding.
+    const qreal reserve = entry.showCalendar ? 40 : 20;
+    const qreal available = h - reserve - 2 * ListWidgetView::kPadding + 8 - 24;
     const WidgetRowFit fit =
         WidgetRowFitting::fitSmallWidgetRows(entry.itemsArray, c.fitting(), available);
     map.insert(QStringLiteral("columns"),
@@ -396,8 +398,9 @@ void mediumLayout(const Context &c, QVariantMap &map)
 {
     const ListWidgetEntry &entry = c.input.entry;
     const qreal half = c.input.widgetSize.width() * 0.5 - ListWidgetView::kPadding;
+    // The rows band ends where the footer begins: rows are fitted into it, not past it.
     const qreal rowsHeight = c.input.widgetSize.height() - 24 - 2 * ListWidgetView::kPadding;
-    const qreal fitting = rowsHeight + 14;
+    const qreal fitting = rowsHeight;
     map.insert(QStringLiteral("rowsHeight"), rowsHeight);
     const QString date = WidgetFormatter::widgetHeaderDateText(c.theme, entry.date);
     if (entry.showCalendar && entry.calendarType == 0) {

@@ -2,6 +2,7 @@
 
 #include "extensions/widgets/WidgetHost.h"
 
+#include "extensions/links/ExtensionLinks.h"
 #include "extensions/widgets/BoardWidgetProvider.h"
 #include "extensions/widgets/BoardWidgetView.h"
 #include "extensions/widgets/FavoritesWidgetView.h"
@@ -22,7 +23,6 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,7 +64,7 @@ std::optional<Stamp> readStamp()
 WidgetHost::WidgetHost(WidgetOptionSource source, QObject *parent)
     : QObject(parent)
     , m_source(std::move(source))
-    , m_openUrl([](const QUrl &url) { QDesktopServices::openUrl(url); })
+    , m_openUrl([](const QUrl &url) { ExtensionLinks::open(url); })
 {
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &WidgetHost::checkStamp);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &WidgetHost::checkStamp);

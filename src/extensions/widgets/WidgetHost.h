@@ -53,7 +53,8 @@ public:
     WidgetColorScheme colorScheme() const;
     // How long an entry waits for the caches before it shows the empty state.
     void setCacheWaitMs(int milliseconds) { m_cacheWaitMs = milliseconds; }
-    // How a widget's link is opened (the desktop's handler of "jorvane3", by default).
+    // How a widget's link is opened (by default `ExtensionLinks::open`: the application's own
+    // links to `jorvane`, the others to the desktop).
     void setUrlOpener(std::function<void(const QUrl &)> opener) { m_openUrl = std::move(opener); }
     // A list widget's timeline as the host holds it, sorted by date.
     const Timeline<ListWidgetEntry> *timeline(const QString &id) const;

@@ -25,8 +25,10 @@ PortalColorScheme::PortalColorScheme(QObject *parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
+    // The notice is taken as a message: a slot with a variant among its parameters is not
+    // connected by this Qt (the connect fails without a word), so no change would ever come.
     bus.connect(kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("SettingChanged"),
-                this, SLOT(settingChanged(QString, QString, QDBusVariant)));
+                this, SLOT(settingChanged(QDBusMessage)));
     QDBusMessage message = QDBusMessage::createMethodCall(
         kPortalService, kPortalPath, kSettingsInterface, QStringLiteral("Read"));
     message << kAppearanceNamespace << kColorScheme;
@@ -49,11 +51,15 @@ uint PortalColorScheme::fromVariant(QVariant value)
     return ok ? scheme : NoPreference;
 }
 
-void PortalColorScheme::settingChanged(const QString &nameSpace, const QString &key,
-                                       const QDBusVariant &value)
+void PortalColorScheme::settingChanged(const QDBusMessage &message)
 {
-    if (nameSpace == kAppearanceNamespace && key == kColorScheme)
-        setValue(fromVariant(QVariant::fromValue(value)));
+    // (namespace, key, value); anything else is not the portal's notice.
+    const QList<QVariant> arguments = message.arguments();
+    if (message.signature() != QLatin1String("ssv") || arguments.size() != 3)
+        return;
+    if (arguments.at(0).toString() == kAppearanceNamespace &&
+        arguments.at(1).toString() == kColorScheme)
+        setValue(fromVariant(arguments.at(2)));
 }
 
 void PortalColorScheme::setValue(uint value)

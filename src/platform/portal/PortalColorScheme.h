@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QObject>
 #include <QVariant>
@@ -27,7 +28,7 @@ signals:
     void changed();
 
 private slots:
-    void settingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
+    void settingChanged(const QDBusMessage &message);
 
 private:
     void setValue(uint value);

@@ -110,6 +110,33 @@ private slots:
         QVERIFY(ics.contains("DESCRIPTION:sel\\n\\nhttps://e.x\r\n"));
     }
 
+    // The same page shared twice makes two reminders, each with an identifier of its own.
+    void eachShareGetsAnIdentifierOfItsOwn()
+    {
+        test::FixtureCopy vdir(QStringLiteral("actions/basic"));
+        const auto before = icsFiles(vdir.root());
+        calstore::CalendarStore store(optionsFor(vdir.root()));
+        for (int i = 0; i < 2; ++i) {
+            ShareSheet sheet(sharedPage(), store, *m_suite);
+            sheet.show();
+            QTest::mouseClick(sheet.addButton(), Qt::LeftButton);
+            QCOMPARE(sheet.outcome(), ShareSheet::Added);
+        }
+        const auto after = icsFiles(vdir.root());
+        const QStringList written = added(before, after);
+        QCOMPARE(written.size(), 2);
+        QSet<QByteArray> uids;
+        for (const QString &path : written) {
+            const QByteArray ics = after.value(path);
+            QVERIFY(ics.contains("SUMMARY:T\r\n"));
+            for (const QByteArray &line : ics.split('\n')) {
+                if (line.startsWith("UID:"))
+                    uids.insert(line.trimmed());
+            }
+        }
+        QCOMPARE(uids.size(), 2);
+    }
+
     // The list chosen in the pop-up, and an emptied title.
     void theChosenListAndNoTitle()
     {

@@ -5,6 +5,7 @@
 
 #include "extensions/widgets/data/JVWidgetDB.h"
 #include "extensions/widgets/data/JVWidgetManager.h"
+#include "extensions/widgets/data/WidgetListFile.h"
 #include "itemstore/ContainerFiles.h"
 #include "model/JVUser.h"
 #include "model/ListDictionary.h"
@@ -12,6 +13,7 @@
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 
+#include <QCborStreamWriter>
 #include <QSignalSpy>
 
 using namespace jv;
@@ -157,6 +159,147 @@ private slots:
         QCOMPARE(manager.tasksArray().size(), 3);
     }
 
+    // Only the lists the widgets show are decoded, each once for every widget that shows it,
+    // and the events only for a list that shows its calendars.
+    void onlyTheShownListsAndEventsAreDecoded()
+    {
+        writeCaches(true, true);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        QVERIFY(manager.fileLoaded());
+        const int decoded = manager.cacheDecodeCount();
+        QCOMPARE(manager.listDecodeCount(), 0);
+        const auto ask = [&manager](const char *identifier) {
+            return JVWidgetDB::compute(manager,
+                                       {.listIdentifier = QString::fromLatin1(identifier),
+                                        .view = 0,
+                                        .holiday = {},
+                                        .special = {}},
+                                       QDateTime::currentDateTime());
+        };
+        QCOMPARE(ask("L-a").title, QStringLiteral("Alpha"));
+        QCOMPARE(manager.listDecodeCount(), 1);
+        QCOMPARE(manager.tasksInList(QStringLiteral("L-a")).size(), 3);
+        ask("L-a");
+        QCOMPARE(manager.listDecodeCount(), 1);
+        QCOMPARE(manager.tasksInList(QStringLiteral("L-b")).size(), 1);
+        QCOMPARE(manager.listDecodeCount(), 2);
+        QVERIFY(manager.tasksInList(QStringLiteral("L-none")).isEmpty());
+        QCOMPARE(manager.listDecodeCount(), 2);
+        // Neither "tasks-w" nor "events" was decoded for that.
+        QCOMPARE(manager.cacheDecodeCount(), decoded);
+
+        // A list that shows its calendars takes the events.
+        List calendars = list("L-c", "Gamma");
+        calendars.showCalendars = true;
+        JVUser::shared().defaults().setValue(
+            QStringLiteral("jvListsData"), listDictionary({list("L-a", "Alpha"), calendars}));
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.setupRunning(), 10000);
+        manager.runInitialSetup();
+        QCOMPARE(ask("L-c").title, QStringLiteral("Gamma"));
+        QCOMPARE(manager.cacheDecodeCount(), decoded + 1);
+        ask("L-c");
+        QCOMPARE(manager.cacheDecodeCount(), decoded + 1);
+    }
+
+    // A list asked for after the file was replaced comes from the new file.
+    void aListAskedAfterAReplacementIsTheNewOne()
+    {
+        writeCaches(true, true);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        const QString folder = Paths::containerDataFolder();
+        const QByteArray more = ContainerFiles::archiveItemsByList(
+            {{QStringLiteral("L-a"), {task("t9", "L-a")}},
+             {QStringLiteral("L-b"), {task("t3", "L-b"), task("t4", "L-b")}}});
+        QFile next(folder + QStringLiteral("/tasksInList-w.next"));
+        QVERIFY(next.open(QIODevice::WriteOnly));
+        QCOMPARE(next.write(more), more.size());
+        next.close();
+        QVERIFY(QFile::remove(folder + QStringLiteral("/tasksInList-w")));
+        QVERIFY(QFile::rename(next.fileName(), folder + QStringLiteral("/tasksInList-w")));
+        const QList<JVItem> b = manager.tasksInList(QStringLiteral("L-b"));
+        QCOMPARE(b.size(), 2);
+        QCOMPARE(b.at(1).identifier, QStringLiteral("t4"));
+        QCOMPARE(manager.tasksInList(QStringLiteral("L-a")).first().identifier,
+                 QStringLiteral("t9"));
+    }
+
+    // The walk over the per-list file finds each list as the whole file's reader reads it.
+    void theListIndexMatchesTheFile()
+    {
+        const QList<JVItem> a{task("t1", "L-a"), task("t2", "L-a"), task("e1", "L-a", false)};
+        const QList<JVItem> b{task("t3", "L-b")};
+        const QByteArray data = ContainerFiles::archiveItemsByList(
+            {{QStringLiteral("L-a"), a}, {QStringLiteral("L-b"), b}, {QStringLiteral("L-0"), {}}});
+        const std::optional<WidgetListFile::Index> index = WidgetListFile::index(data);
+        QVERIFY(index);
+        QCOMPARE(index->size(), 3);
+        QCOMPARE(index->value(QStringLiteral("L-a")).taskCount, 2);
+        QCOMPARE(index->value(QStringLiteral("L-b")).taskCount, 1);
+        QCOMPARE(index->value(QStringLiteral("L-0")).taskCount, 0);
+        const std::optional<ContainerFiles::ItemsByList> whole =
+            ContainerFiles::itemsByListFromArchive(data);
+        QVERIFY(whole);
+        for (auto it = whole->cbegin(); it != whole->cend(); ++it) {
+            const std::optional<QList<JVItem>> items =
+                WidgetListFile::items(WidgetListFile::recordBytes(data, index->value(it.key())));
+            QVERIFY(items);
+            QCOMPARE(*items, it.value());
+        }
+        QVERIFY(WidgetListFile::index(ContainerFiles::archiveItemsByList({}))->isEmpty());
+    }
+
+    void aHostileListFileIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray good = ContainerFiles::archiveItemsByList(
+            {{QStringLiteral("L-a"), {task("t1", "L-a"), task("t2", "L-a")}}});
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated") << good.left(good.size() - 3);
+        QTest::newRow("trailing bytes") << good + QByteArray(1, '\0');
+        // An array claiming more entries than there are bytes.
+        QTest::newRow("count beyond the data") << QByteArray::fromHex("9b00ffffffffffffff");
+        QTest::newRow("not an array") << QByteArray::fromHex("a0");
+        QTest::newRow("reserved head") << QByteArray::fromHex("81dc");
+        QTest::newRow("tag on a tag") << QByteArray::fromHex("81d81bd81b80");
+        QTest::newRow("string longer than the data") << QByteArray::fromHex("817a00000100");
+        QTest::newRow("break outside a container") << QByteArray::fromHex("81ff");
+        const auto record = [](const char *className, bool withIdentifier) {
+            QByteArray data;
+            QCborStreamWriter writer(&data);
+            writer.startArray(1);
+            writer.append(QCborTag(27));
+            writer.startArray(2);
+            writer.append(QLatin1String(className));
+            writer.startMap(withIdentifier ? 2 : 1);
+            if (withIdentifier) {
+                writer.append(QLatin1String("identifier"));
+                writer.append(QLatin1String("L-a"));
+            }
+            writer.append(QLatin1String("items"));
+            writer.startArray(0);
+            writer.endArray();
+            writer.endMap();
+            writer.endArray();
+            writer.endArray();
+            return data;
+        };
+        QTest::newRow("another class") << record("JVItem", true);
+        QTest::newRow("no identifier") << record("ListItems", false);
+        QByteArray deep = QByteArray::fromHex("81d81b8269") + "ListItems" +
+                          QByteArray::fromHex("a2") + QByteArray::fromHex("6a") + "identifier" +
+                          QByteArray::fromHex("63") + "L-a" + QByteArray::fromHex("65") + "items";
+        deep += QByteArray(40, char(0x81)) + QByteArray::fromHex("00");
+        QTest::newRow("too deep") << deep;
+        QVERIFY(WidgetListFile::index(record("ListItems", true)));
+    }
+    void aHostileListFileIsRefused()
+    {
+        QFETCH(QByteArray, data);
+        QVERIFY(!WidgetListFile::index(data));
+    }
+
     void missingEventsLeaveTheHolderNotReady()
     {
         writeCaches(false, false);
@@ -164,7 +307,7 @@ private slots:
         manager.runInitialSetup();
         QVERIFY(!manager.fileLoaded());
         QCOMPARE(manager.tasksArray().size(), 3);
-        QCOMPARE(manager.tasksInList().size(), 2);
+        QCOMPARE(manager.cachedLists().size(), 2);
     }
 
     void listChoice_data()

@@ -4,9 +4,14 @@
 
 #include "extensions/widgets/WidgetBundle.h"
 #include "extensions/widgets/WidgetConfig.h"
+#include "extensions/widgets/ListWidgetProvider.h"
+#include "extensions/widgets/ListWidgetView.h"
 #include "extensions/widgets/WidgetConfigureDialog.h"
 #include "extensions/widgets/WidgetHost.h"
+#include "extensions/widgets/WidgetRender.h"
 #include "extensions/widgets/WidgetWindow.h"
+#include "extensions/widgets/data/WidgetTimeline.h"
+#include "platform/DateConversion.h"
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "platform/Paths.h"
 #include "platform/WidgetReloadStamp.h"
@@ -51,6 +56,78 @@ class TestWidgetWindow : public QObject
             return WidgetOption{QStringLiteral("b"), QStringLiteral("Second")};
         };
         return source;
+    }
+
+
+    static QList<QQuickItem *> named(QQuickItem *from, const QString &prefix)
+    {
+        QList<QQuickItem *> found;
+        for (QQuickItem *child : from->childItems()) {
+            if (child->objectName().startsWith(prefix))
+                found.append(child);
+            found += named(child, prefix);
+        }
+        return found;
+    }
+    static QQuickItem *first(QQuickItem *from, const QString &name)
+    {
+        const QList<QQuickItem *> found = named(from, name);
+        for (QQuickItem *item : found) {
+            if (item->objectName() == name)
+                return item;
+        }
+        return nullptr;
+    }
+    static QRectF sceneRect(QQuickItem *item)
+    {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    // The rows a widget draws: those shown, with their places.
+    static QList<QQuickItem *> drawnRows(QQuickItem *root)
+    {
+        QList<QQuickItem *> rows;
+        for (QQuickItem *row : named(root, QStringLiteral("row_"))) {
+            if (row->isVisible() && row->opacity() > 0 && row->width() > 0)
+                rows.append(row);
+        }
+        return rows;
+    }
+    // A list widget of that kind with `count` tasks, each with a date line (or none), drawn
+    // offscreen from its layout; `tiny` fits the rows with measures far smaller than any
+    // font's, as a font smaller than the drawn one would.
+    static std::unique_ptr<WidgetWindow> drawList(const QString &kind, WidgetFamily family,
+                                                  const QJsonObject &intent, int count,
+                                                  bool dated, bool tiny)
+    {
+        WidgetConfig config;
+        config.id = QStringLiteral("geometry");
+        config.kind = kind;
+        config.family = family;
+        config.intent = intent;
+        const QDateTime now(QDate(2026, 3, 16), QTime(9, 0));
+        ListWidgetEntry entry =
+            ListWidgetTimeline::baseEntry(ListWidgetProvider::decode(config), now);
+        entry.listTitle = QStringLiteral("Inbox");
+        for (int i = 0; i < count; ++i) {
+            JVItem item;
+            item.identifier = QStringLiteral("t%1").arg(i);
+            item.title = QStringLiteral("Task %1").arg(i);
+            item.isTask = true;
+            item.calendarJVIdentifier = QStringLiteral("L-inbox");
+            if (dated)
+                item.dueDateInt = toReferenceSeconds(now.addDays(2 + i));
+            entry.itemsArray.append(item);
+        }
+        ListWidgetView::Input input = WidgetRender::input(config, entry, WidgetColorScheme::light);
+        if (tiny) {
+            input.metrics.titleHeight = [](const QString &) { return 4.0; };
+            input.metrics.lineHeight = 2;
+        }
+        auto window = std::make_unique<WidgetWindow>(config);
+        window->showLayout(ListWidgetView::layout(input));
+        window->show();
+        window->render();
+        return window;
     }
 
 private slots:
@@ -160,6 +237,88 @@ private slots:
         for (const WidgetConfig &old : WidgetConfigs::loadAll())
             WidgetConfigs::remove(old.id);
         JVWidgetManager::shared().reset();
+    }
+
+    void rowsStayInsideTheirArea_data()
+    {
+        QTest::addColumn<bool>("tiny");
+        QTest::newRow("measured as drawn") << false;
+        QTest::newRow("measured smaller than drawn") << true;
+    }
+    // The small widget's last row ends above its dots and refresh button; the medium day
+    // layout draws each row of both columns whole inside the band above the footer.
+    void rowsStayInsideTheirArea()
+    {
+        QFETCH(bool, tiny);
+        {
+            const auto small = drawList(QStringLiteral("com.lumbrook.jorvane.JVWidget"),
+                                        WidgetFamily::small,
+                                        QJsonObject{{QStringLiteral("showCalendar"), false}},
+                                        30, true, tiny);
+            QQuickItem *root = small->rootObject();
+            QQuickItem *more = first(root, QStringLiteral("smallMore"));
+            QVERIFY(more && more->isVisible());
+            const QList<QQuickItem *> rows = drawnRows(root);
+            QVERIFY(!rows.isEmpty());
+            const QRectF dots = sceneRect(more);
+            for (QQuickItem *row : rows)
+                QVERIFY2(!sceneRect(row).intersects(dots),
+                         qPrintable(row->objectName() + QStringLiteral(" reaches the dots")));
+        }
+        const auto medium = drawList(
+            QStringLiteral("com.lumbrook.jorvane.JVWidget.medium"), WidgetFamily::medium,
+            QJsonObject{{QStringLiteral("calendarType"),
+                         QJsonObject{{QStringLiteral("identifier"), QStringLiteral("a")}}}},
+            30, true, tiny);
+        QQuickItem *root = medium->rootObject();
+        QCOMPARE(root->property("layout").toMap().value(QStringLiteral("layout")).toString(),
+                 QStringLiteral("day"));
+        QQuickItem *band = first(root, QStringLiteral("rowsBand"));
+        QQuickItem *footer = first(root, QStringLiteral("footer"));
+        QVERIFY(band && footer);
+        const QRectF area = sceneRect(band);
+        const QList<QQuickItem *> rows = drawnRows(root);
+        QVERIFY(!rows.isEmpty());
+        bool secondColumn = false;
+        for (QQuickItem *row : rows) {
+            const QRectF drawn = sceneRect(row);
+            QVERIFY2(drawn.top() >= area.top() - 0.5 && drawn.bottom() <= area.bottom() + 0.5,
+                     qPrintable(row->objectName() + QStringLiteral(" is cut")));
+            QVERIFY2(!drawn.intersects(sceneRect(footer)),
+                     qPrintable(row->objectName() + QStringLiteral(" reaches the footer")));
+            secondColumn = secondColumn || drawn.left() > area.center().x();
+        }
+        QVERIFY(secondColumn);
+    }
+
+    void theCheckStandsOnTheFirstLine_data()
+    {
+        QTest::addColumn<bool>("dated");
+        QTest::newRow("one line") << false;
+        QTest::newRow("with a date line") << true;
+    }
+    // A row's check is centred on its title line, one line or more.
+    void theCheckStandsOnTheFirstLine()
+    {
+        QFETCH(bool, dated);
+        const auto window = drawList(QStringLiteral("com.lumbrook.jorvane.JVWidget.medium"),
+                                     WidgetFamily::medium,
+                                     QJsonObject{{QStringLiteral("showCalendar"), false},
+                                                 {QStringLiteral("oneColumn"), true}},
+                                     2, dated, false);
+        const QList<QQuickItem *> rows = drawnRows(window->rootObject());
+        QVERIFY(!rows.isEmpty());
+        for (QQuickItem *row : rows) {
+            QQuickItem *line = first(row, QStringLiteral("titleLine"));
+            QQuickItem *check = first(row, QStringLiteral("markerImage"));
+            QVERIFY(line && check && check->isVisible());
+            const QRectF title = sceneRect(line);
+            const QRectF mark = sceneRect(check);
+            QVERIFY2(qAbs(mark.center().y() - title.center().y()) <= 1.0,
+                     qPrintable(QStringLiteral("check at %1, line at %2")
+                                    .arg(mark.center().y())
+                                    .arg(title.center().y())));
+        }
     }
 
     // Until its data is in, a new widget says it is loading and shows no sample rows that

@@ -4,6 +4,11 @@
 
 #include "platform/DateConversion.h"
 
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+
 namespace jv::BoardWidgetTimeline {
 
 int boardViewFromRaw(qint64 raw)
@@ -39,6 +44,18 @@ Timeline<BoardWidgetEntry> build(const BoardWidgetEntry &first, const QDateTime 
     const QDate today = now.toLocalTime().date();
     const qint64 start = toReferenceSeconds(now);
     const qint64 end = toReferenceSeconds(today.startOfDay()) + 86400;
+    // Entries that leave out the same events share one copy of the columns' items (the same
+    // number of ended events is the same events): a board of thousands of tasks due today
+    // would otherwise hold a copy of them per due time.
+    QList<qint64> eventEnds;
+    for (const BoardWidgetColumn &column : first.columns) {
+        for (const JVItem &item : column.items) {
+            if (!item.isTask)
+                eventEnds.append(item.dueDateInt);
+        }
+    }
+    std::sort(eventEnds.begin(), eventEnds.end());
+    QHash<qsizetype, std::array<QList<JVItem>, 3>> keptByEnded;
     for (const BoardWidgetColumn &column : first.columns) {
         for (const JVItem &item : column.items) {
             const qint64 t = item.dueDateInt;
@@ -46,13 +63,22 @@ Timeline<BoardWidgetEntry> build(const BoardWidgetEntry &first, const QDateTime 
                 continue;
             BoardWidgetEntry change = first;
             change.date = fromReferenceSeconds(t).toLocalTime();
-            for (qsizetype c = 0; c < 3; ++c) {
-                QList<JVItem> kept;
-                for (const JVItem &shown : first.columns[c].items) {
-                    if (shown.isTask || shown.dueDateInt > t)
-                        kept.append(shown);
+            const qsizetype ended =
+                std::upper_bound(eventEnds.cbegin(), eventEnds.cend(), t) - eventEnds.cbegin();
+            if (ended > 0) {
+                auto found = keptByEnded.constFind(ended);
+                if (found == keptByEnded.cend()) {
+                    std::array<QList<JVItem>, 3> kept;
+                    for (qsizetype c = 0; c < 3; ++c) {
+                        for (const JVItem &shown : first.columns[c].items) {
+                            if (shown.isTask || shown.dueDateInt > t)
+                                kept[size_t(c)].append(shown);
+                        }
+                    }
+                    found = keptByEnded.insert(ended, kept);
                 }
-                change.columns[c].items = kept;
+                for (qsizetype c = 0; c < 3; ++c)
+                    change.columns[c].items = (*found)[size_t(c)];
             }
             timeline.entries.append(change);
         }

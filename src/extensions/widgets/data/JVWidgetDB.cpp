@@ -135,7 +135,9 @@ WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager,
                                                        : data.today();
     if (!range)
         return answer;
-    const QList<JVItem> tasks = manager.tasksInList().value(key);
+    if (chosen->showCalendars.value_or(false))
+        manager.adoptEvents();
+    const QList<JVItem> tasks = manager.tasksInList(key);
     const ViewSections sections =
         JVDBCalculate::shared().sectionsForCurrentView(tasks, *chosen,
                                                        {.view = view,
@@ -171,7 +173,9 @@ WidgetBoardItems JVWidgetDB::boardItems(const JVWidgetManager &manager,
     answer.icon = chosen->icon.value_or(0);
     if (chosen->color)
         answer.color = *chosen->color;
-    const QList<JVItem> tasks = manager.tasksInList().value(key);
+    if (chosen->showCalendars.value_or(false))
+        manager.adoptEvents();
+    const QList<JVItem> tasks = manager.tasksInList(key);
     answer.count = int(tasks.size());
     answer.columns = BoardColumns::boardColumns(tasks, *chosen, boardView, false);
     return answer;

@@ -76,15 +76,7 @@ void JVWidgetManager::runInitialSetupOnMainQueue()
 QByteArray JVWidgetManager::cacheFileVersion(const QString &name)
 {
     const std::optional<QString> path = ContainerFiles::filePath(name);
-    struct stat info = {};
-    if (!path || ::stat(QFile::encodeName(*path).constData(), &info) != 0)
-        return {};
-    // The writers replace a file by renaming a new one over it: a new inode each time.
-    return QByteArray::number(qulonglong(info.st_dev)) + ':' +
-           QByteArray::number(qulonglong(info.st_ino)) + ':' +
-           QByteArray::number(qlonglong(info.st_size)) + ':' +
-           QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
+    return path ? WidgetListFile::fileVersion(*path) : QByteArray();
 }
 
 bool JVWidgetManager::readChanged(const QString &name,
@@ -115,7 +107,11 @@ void JVWidgetManager::runInitialSetup()
         const bool replaced = std::any_of(
             kCacheNames.cbegin(), kCacheNames.cend(), [this](const QString &name) {
                 const QByteArray seen = name == ContainerFiles::kTasksWidget
-                                            ? m_tasksSeenVersion
+                                            ? m_tasksFile.seenVersion
+                                        : name == ContainerFiles::kEvents
+                                            ? m_eventsFile.seenVersion
+                                        : name == ContainerFiles::kTasksInListWidget
+                                            ? m_listVersion
                                             : m_cacheVersions.value(name);
                 return seen != cacheFileVersion(name);
             });
@@ -139,7 +135,6 @@ void JVWidgetManager::runInitialSetup()
     const QDateTime today = StoreDates::startOfDay(Clock::currentDateTime());
     JVData::shared().setToday(today);
     JVData::shared().setCurrentDate(today);
-    JVDB::shared().adoptCachedEvents(ItemArray(m_eventsArray));
     if (loaded)
         m_fileLoaded.store(true);
     emit setupFinished();
@@ -171,29 +166,60 @@ void JVWidgetManager::loadCalendarCache()
     });
 }
 
+bool JVWidgetManager::noteLazyFile(const QString &name, LazyFile &file,
+                                   const std::function<void()> &clear)
+{
+    const QByteArray version = cacheFileVersion(name);
+    file.seenVersion = version;
+    if (version.isEmpty() || m_cacheVersions.value(name) != version) {
+        m_cacheVersions.remove(name);
+        clear();
+        file.due = !version.isEmpty();
+    }
+    return !version.isEmpty();
+}
+
+void JVWidgetManager::decodeLazyFile(const QString &name, LazyFile &file,
+                                     const std::function<bool(const QByteArray &)> &decode)
+{
+    if (std::exchange(file.due, false))
+        readChanged(name, decode);
+}
+
+bool JVWidgetManager::indexLists(const QByteArray &data)
+{
+    std::optional<WidgetListFile::Index> index = WidgetListFile::index(data);
+    m_listIndex = index ? std::move(*index) : WidgetListFile::Index();
+    m_decodedLists.clear();
+    return index.has_value();
+}
+
 bool JVWidgetManager::loadCacheFiles()
 {
     if (!ContainerFiles::dataFolder())
         return false;
     // Each array is replaced whole when its file changed, else kept as it is.
-    // "tasks-w" only has to be there; it is decoded when a widget asks for it.
-    const QByteArray tasksVersion = cacheFileVersion(ContainerFiles::kTasksWidget);
-    const bool tasksRead = !tasksVersion.isEmpty();
-    m_tasksSeenVersion = tasksVersion;
-    if (!tasksRead || m_cacheVersions.value(ContainerFiles::kTasksWidget) != tasksVersion) {
-        m_cacheVersions.remove(ContainerFiles::kTasksWidget);
-        m_tasksArray.clear();
-        m_tasksArrayDue = tasksRead;
+    // "tasks-w" and "events" only have to be there; each is decoded when a widget asks for it.
+    const bool tasksRead =
+        noteLazyFile(ContainerFiles::kTasksWidget, m_tasksFile, [this] { m_tasksArray.clear(); });
+    const bool eventsRead =
+        noteLazyFile(ContainerFiles::kEvents, m_eventsFile, [this] { m_eventsArray.clear(); });
+    // "tasksInList-w" is walked once per version for where each list lies; a list's tasks are
+    // decoded when a widget shows that list.
+    const QByteArray listVersion = cacheFileVersion(ContainerFiles::kTasksInListWidget);
+    bool byListRead = !listVersion.isEmpty() && listVersion == m_listVersion;
+    if (!byListRead) {
+        m_listVersion.clear();
+        if (const std::optional<QByteArray> data = readCache(ContainerFiles::kTasksInListWidget)) {
+            ++m_cacheDecodeCount;
+            byListRead = indexLists(*data);
+            // Read before the version was taken: a file replaced meanwhile is walked again.
+            if (byListRead && listVersion == cacheFileVersion(ContainerFiles::kTasksInListWidget))
+                m_listVersion = listVersion;
+        }
+        if (!byListRead)
+            indexLists({});
     }
-    const bool byListRead =
-        readChanged(ContainerFiles::kTasksInListWidget, [this](const QByteArray &data) {
-            std::optional<ContainerFiles::ItemsByList> map =
-                ContainerFiles::itemsByListFromArchive(data);
-            m_tasksInList = map ? std::move(*map) : ContainerFiles::ItemsByList();
-            return map.has_value();
-        });
-    if (!byListRead)
-        m_tasksInList.clear();
     const bool completedRead =
         readChanged(ContainerFiles::kTasksInListWidgetCompleted, [this](const QByteArray &data) {
             std::optional<ContainerFiles::ItemsByList> map =
@@ -203,16 +229,10 @@ bool JVWidgetManager::loadCacheFiles()
         });
     if (!completedRead)
         m_completedToday.clear();
-    const bool eventsRead =
-        readChanged(ContainerFiles::kEvents, [this](const QByteArray &data) {
-            std::optional<QList<JVItem>> items = ContainerFiles::itemsFromArchive(data);
-            m_eventsArray = items ? std::move(*items) : QList<JVItem>();
-            return items.has_value();
-        });
-    if (!eventsRead)
-        m_eventsArray.clear();
     for (List &list : m_listsArray) {
-        list.count = byListRead ? taskCount(m_tasksInList, list.identifier) : 0;
+        const auto entry = list.identifier ? m_listIndex.constFind(*list.identifier)
+                                           : m_listIndex.cend();
+        list.count = entry != m_listIndex.cend() ? entry->taskCount : 0;
         list.completedCount = completedRead ? taskCount(m_completedToday, list.identifier) : 0;
     }
     ContainerFiles::releaseFreeMemory();
@@ -221,14 +241,79 @@ bool JVWidgetManager::loadCacheFiles()
 
 const QList<JVItem> &JVWidgetManager::tasksArray() const
 {
-    if (std::exchange(m_tasksArrayDue, false))
-        const_cast<JVWidgetManager *>(this)->readChanged(
-            ContainerFiles::kTasksWidget, [this](const QByteArray &data) {
-                std::optional<QList<JVItem>> items = ContainerFiles::itemsFromArchive(data);
-                m_tasksArray = items ? std::move(*items) : QList<JVItem>();
-                return items.has_value();
-            });
+    auto *self = const_cast<JVWidgetManager *>(this);
+    self->decodeLazyFile(ContainerFiles::kTasksWidget, self->m_tasksFile,
+                         [this](const QByteArray &data) {
+                             std::optional<QList<JVItem>> items =
+                                 ContainerFiles::itemsFromArchive(data);
+                             m_tasksArray = items ? std::move(*items) : QList<JVItem>();
+                             return items.has_value();
+                         });
     return m_tasksArray;
+}
+
+const QList<JVItem> &JVWidgetManager::eventsArray() const
+{
+    auto *self = const_cast<JVWidgetManager *>(this);
+    self->decodeLazyFile(ContainerFiles::kEvents, self->m_eventsFile,
+                         [this](const QByteArray &data) {
+                             std::optional<QList<JVItem>> items =
+                                 ContainerFiles::itemsFromArchive(data);
+                             m_eventsArray = items ? std::move(*items) : QList<JVItem>();
+                             m_eventsAdopted = false;
+                             return items.has_value();
+                         });
+    return m_eventsArray;
+}
+
+void JVWidgetManager::adoptEvents() const
+{
+    const QList<JVItem> &events = eventsArray();
+    if (std::exchange(m_eventsAdopted, true))
+        return;
+    JVDB::shared().adoptCachedEvents(ItemArray(events));
+}
+
+QList<JVItem> JVWidgetManager::tasksInList(const QString &identifier) const
+{
+    const auto decoded = m_decodedLists.constFind(identifier);
+    if (decoded != m_decodedLists.cend())
+        return *decoded;
+    if (!m_listIndex.contains(identifier))
+        return {};
+    auto *self = const_cast<JVWidgetManager *>(this);
+    // Only the list's record is read from the file, while it is still the one the setup
+    // walked. When it was replaced since, the new one is read whole and walked first.
+    const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kTasksInListWidget);
+    if (!path)
+        return {};
+    std::optional<QByteArray> record;
+    if (const auto entry = m_listIndex.constFind(identifier); entry != m_listIndex.cend())
+        record = WidgetListFile::readRecordBytes(*path, *entry, m_listVersion);
+    if (!record) {
+        const QByteArray before = cacheFileVersion(ContainerFiles::kTasksInListWidget);
+        const std::optional<QByteArray> data = readCache(ContainerFiles::kTasksInListWidget);
+        if (!data)
+            return {};
+        self->m_listVersion.clear();
+        if (!self->indexLists(*data))
+            return {};
+        if (before == cacheFileVersion(ContainerFiles::kTasksInListWidget))
+            self->m_listVersion = before;
+        const auto entry = m_listIndex.constFind(identifier);
+        if (entry == m_listIndex.cend())
+            return {};
+        record = WidgetListFile::recordBytes(*data, *entry);
+    }
+    ++m_listDecodeCount;
+    std::optional<QList<JVItem>> items = WidgetListFile::items(*record);
+    if (!items)
+        qCWarning(lcWidgetData, "the tasks of list %s in %s cannot be read",
+                  qPrintable(identifier), qPrintable(ContainerFiles::kTasksInListWidget));
+    const QList<JVItem> kept =
+        *self->m_decodedLists.insert(identifier, items ? std::move(*items) : QList<JVItem>());
+    ContainerFiles::releaseFreeMemory();
+    return kept;
 }
 
 WidgetTheme JVWidgetManager::themeDictionary(const QString &themeId, const QString &themeDarkId,
@@ -313,10 +398,14 @@ void JVWidgetManager::fetchFinished()
 void JVWidgetManager::reset()
 {
     m_tasksArray.clear();
-    m_tasksArrayDue = false;
-    m_tasksSeenVersion.clear();
-    m_tasksInList.clear();
+    m_tasksFile = {};
     m_eventsArray.clear();
+    m_eventsFile = {};
+    m_eventsAdopted = false;
+    m_listIndex.clear();
+    m_listVersion.clear();
+    m_decodedLists.clear();
+    m_listDecodeCount = 0;
     m_listsArray.clear();
     m_widgetThemes.clear();
     m_themesLoaded = false;

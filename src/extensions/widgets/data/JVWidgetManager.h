@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "extensions/widgets/data/WidgetListFile.h"
 #include "extensions/widgets/data/WidgetThemes.h"
 #include "itemstore/ContainerFiles.h"
 #include "model/JVItem.h"
@@ -46,8 +47,18 @@ public:
     // "tasks-w" is decoded on first use after a setup found it replaced: only a widget that
     // shows a holiday or special list's tasks needs every open task (main thread).
     const QList<JVItem> &tasksArray() const;
-    const ContainerFiles::ItemsByList &tasksInList() const { return m_tasksInList; }
-    const QList<JVItem> &eventsArray() const { return m_eventsArray; }
+    // One list's open tasks from "tasksInList-w", decoded on first use after a setup found the
+    // file replaced: only the lists the widgets show are decoded, each once for all of them
+    // (main thread). Empty for a list the file does not hold.
+    QList<JVItem> tasksInList(const QString &identifier) const;
+    // The lists "tasksInList-w" holds, as the last setup found them.
+    QStringList cachedLists() const { return m_listIndex.keys(); }
+    // "events", decoded on first use after a setup found it replaced: only a widget that shows
+    // a list with calendars, a holiday or a special list needs the events (main thread).
+    const QList<JVItem> &eventsArray() const;
+    // Hands the events to the item store's computations (decoding them first when due): what
+    // a list that shows its calendars computes from.
+    void adoptEvents() const;
     const QList<List> &listsArray() const { return m_listsArray; }
     const QList<WidgetTheme> &widgetThemes() const { return m_widgetThemes; }
     bool setupRunning() const { return m_setupRunning; }
@@ -55,6 +66,8 @@ public:
     // How many setups ran in this process, and how many cache files they decoded.
     int setupCount() const { return m_setupCount; }
     int cacheDecodeCount() const { return m_cacheDecodeCount; }
+    // How many lists of "tasksInList-w" were decoded in this process.
+    int listDecodeCount() const { return m_listDecodeCount; }
 
     // Queues a setup on the main thread; any thread.
     void runInitialSetupOnMainQueue();
@@ -100,12 +113,34 @@ private:
     // on a changed file's content and says whether it could be read.
     bool readChanged(const QString &name, const std::function<bool(const QByteArray &)> &decode);
 
+    // A cache file decoded on first use: its version as the last setup saw it, whether it is
+    // still to be decoded.
+    struct LazyFile
+    {
+        QByteArray seenVersion;
+        bool due = false;
+    };
+    // Marks a lazily decoded file for decoding when the setup finds it replaced; whether it is
+    // there.
+    bool noteLazyFile(const QString &name, LazyFile &file, const std::function<void()> &clear);
+    // The file decoded now when due, by `decode`.
+    void decodeLazyFile(const QString &name, LazyFile &file,
+                        const std::function<bool(const QByteArray &)> &decode);
+    // The list index built anew from the content of "tasksInList-w".
+    bool indexLists(const QByteArray &data);
+
     Timing m_timing;
     mutable QList<JVItem> m_tasksArray;
-    mutable bool m_tasksArrayDue = false;
-    QByteArray m_tasksSeenVersion; // of "tasks-w" at the last setup
-    ContainerFiles::ItemsByList m_tasksInList;
-    QList<JVItem> m_eventsArray;
+    LazyFile m_tasksFile; // "tasks-w"
+    mutable QList<JVItem> m_eventsArray;
+    LazyFile m_eventsFile; // "events"
+    mutable bool m_eventsAdopted = false;
+    // "tasksInList-w": where each list lies in the file, the version it was read from, the
+    // lists decoded from that version.
+    WidgetListFile::Index m_listIndex;
+    QByteArray m_listVersion;
+    mutable QHash<QString, QList<JVItem>> m_decodedLists;
+    mutable int m_listDecodeCount = 0;
     ContainerFiles::ItemsByList m_completedToday;
     QList<List> m_listsArray;
     QList<WidgetTheme> m_widgetThemes;

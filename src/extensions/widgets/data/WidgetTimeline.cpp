@@ -4,6 +4,10 @@
 
 #include "platform/DateConversion.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace jv {
 
 namespace ListWidgetTimeline {
@@ -36,15 +40,35 @@ Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &n
     const QDate today = now.toLocalTime().date();
     const qint64 n = toReferenceSeconds(now);
     const qint64 e = toReferenceSeconds(today.startOfDay()) + 86400;
+    // Entries that leave out the same events share one copy of their items: a list of
+    // thousands of tasks due today would otherwise hold a copy of them per due time.
+    QHash<qsizetype, QList<JVItem>> keptByEnded;
+    QList<qint64> eventEnds;
+    for (const JVItem &item : first.itemsArray) {
+        if (!item.isTask)
+            eventEnds.append(item.dueDateInt);
+    }
+    std::sort(eventEnds.begin(), eventEnds.end());
     for (const JVItem &item : first.itemsArray) {
         if (item.dueDateInt <= n || item.dueDateInt >= e)
             continue;
         ListWidgetEntry change = first;
         change.date = fromReferenceSeconds(item.dueDateInt).toLocalTime();
-        change.itemsArray.clear();
-        for (const JVItem &kept : first.itemsArray) {
-            if (kept.isTask || kept.dueDateInt > item.dueDateInt)
-                change.itemsArray.append(kept);
+        // The events that ended by then; the same number is the same events.
+        const qsizetype ended =
+            std::upper_bound(eventEnds.cbegin(), eventEnds.cend(), item.dueDateInt) -
+            eventEnds.cbegin();
+        if (ended > 0) {
+            auto found = keptByEnded.constFind(ended);
+            if (found == keptByEnded.cend()) {
+                QList<JVItem> kept;
+                for (const JVItem &candidate : first.itemsArray) {
+                    if (candidate.isTask || candidate.dueDateInt > item.dueDateInt)
+                        kept.append(candidate);
+                }
+                found = keptByEnded.insert(ended, kept);
+            }
+            change.itemsArray = *found;
         }
         timeline.entries.append(change);
     }

@@ -1,0 +1,426 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "extensions/widgets/data/WidgetListFile.h"
+
+#include "itemstore/ContainerFiles.h"
+#include "platform/KeyedArchive.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace jv::WidgetListFile {
+
+namespace {
+
+const QString kListItemsClass = QStringLiteral("ListItems");
+// As deep as the archive reader lets records nest.
+constexpr int kMaxDepth = 32;
+constexpr quint8 kBreak = 0xff;
+constexpr quint8 kTrue = 0xf5;
+constexpr quint64 kRecordTag = 27;
+
+// A plain walker over CBOR bytes: every read checks the bounds, nothing is built.
+class Walker
+{
+public:
+    explicit Walker(const QByteArray &data)
+        : m_data(reinterpret_cast<const quint8 *>(data.constData()))
+        , m_size(quint64(data.size()))
+    {}
+
+    struct Head
+    {
+        int major = 0;
+        int info = 0;
+        quint64 value = 0;
+        bool indefinite = false;
+    };
+
+    quint64 position() const { return m_pos; }
+    void seek(quint64 position) { m_pos = position; }
+    bool atEnd() const { return m_pos == m_size; }
+    bool atBreak() const { return m_pos < m_size && m_data[m_pos] == kBreak; }
+    bool takeBreak()
+    {
+        if (!atBreak())
+            return false;
+        ++m_pos;
+        return true;
+    }
+
+    // The next item's head; the position is then after it.
+    std::optional<Head> head()
+    {
+        if (m_pos >= m_size)
+            return std::nullopt;
+        const quint8 first = m_data[m_pos++];
+        Head h;
+        h.major = first >> 5;
+        h.info = first & 0x1f;
+        if (h.info < 24) {
+            h.value = quint64(h.info);
+        } else if (h.info <= 27) {
+            const quint64 bytes = quint64(1) << (h.info - 24);
+            if (m_size - m_pos < bytes)
+                return std::nullopt;
+            for (quint64 i = 0; i < bytes; ++i)
+                h.value = (h.value << 8) | m_data[m_pos++];
+        } else if (h.info == 31) {
+            // Indefinite lengths exist for strings, arrays and maps only; 7/31 is a break,
+            // which only the container it ends reads.
+            if (h.major < 2 || h.major > 5)
+                return std::nullopt;
+            h.indefinite = true;
+        } else {
+            return std::nullopt;
+        }
+        return h;
+    }
+
+    // A definite text string's bytes.
+    std::optional<QByteArrayView> text()
+    {
+        const std::optional<Head> h = head();
+        if (!h || h->major != 3 || h->indefinite || m_size - m_pos < h->value)
+            return std::nullopt;
+        const QByteArrayView view(reinterpret_cast<const char *>(m_data + m_pos),
+                                  qsizetype(h->value));
+        m_pos += h->value;
+        return view;
+    }
+
+    // Skips one whole item; false when it is malformed or nests too deep.
+    bool skip(int depth = 0)
+    {
+        const std::optional<Head> h = head();
+        return h && skipAfterHead(*h, depth);
+    }
+
+    bool skipAfterHead(const Head &h, int depth)
+    {
+        switch (h.major) {
+        case 0:
+        case 1:
+            return true;
+        case 2:
+        case 3:
+            if (!h.indefinite)
+                return advance(h.value);
+            // Chunks of the same major type, each definite, up to the break.
+            while (!takeBreak()) {
+                const std::optional<Head> chunk = head();
+                if (!chunk || chunk->major != h.major || chunk->indefinite ||
+                    !advance(chunk->value))
+                    return false;
+            }
+            return true;
+        case 4:
+        case 5: {
+            if (depth + 1 > kMaxDepth)
+                return false;
+            const quint64 perEntry = h.major == 5 ? 2 : 1;
+            if (h.indefinite) {
+                while (!takeBreak()) {
+                    for (quint64 i = 0; i < perEntry; ++i) {
+                        if (atBreak() || !skip(depth + 1))
+                            return false;
+                    }
+                }
+                return true;
+            }
+            // Every entry takes a byte at least: a count beyond the data is refused at once.
+            if (h.value > m_size - m_pos || h.value * perEntry > m_size - m_pos)
+                return false;
+            for (quint64 i = 0; i < h.value * perEntry; ++i) {
+                if (!skip(depth + 1))
+                    return false;
+            }
+            return true;
+        }
+        case 6:
+            // No tag on a tag, as the archive reader wants it.
+            if (m_pos < m_size && (m_data[m_pos] >> 5) == 6)
+                return false;
+            return skip(depth);
+        default:
+            // Simple values and floats: the head held them. 7/24 takes one byte more.
+            if (h.info == 24)
+                return h.value >= 32;
+            return true;
+        }
+    }
+
+    // One list's item: true when it is a record whose "isTask" is true. Skipped whole either
+    // way; false in `ok` when it is malformed.
+    bool skipItemIsTask(int depth, bool *ok)
+    {
+        const quint64 start = m_pos;
+        bool isTask = false;
+        const std::optional<Head> tag = head();
+        if (tag && tag->major == 6 && tag->value == kRecordTag) {
+            const std::optional<Head> array = head();
+            if (array && array->major == 4 && !array->indefinite && array->value == 2 &&
+                depth + 2 <= kMaxDepth && text()) {
+                const std::optional<Head> map = head();
+                if (map && map->major == 5 && !map->indefinite && map->value <= m_size - m_pos) {
+                    bool seen = false;
+                    for (quint64 i = 0; i < map->value; ++i) {
+                        const quint64 keyAt = m_pos;
+                        const std::optional<QByteArrayView> key = text();
+                        if (!key) {
+                            seek(keyAt);
+                            if (!skip(depth + 2)) {
+                                *ok = false;
+                                return false;
+                            }
+                        } else if (*key == "isTask" && !seen) {
+                            seen = true;
+                            isTask = m_pos < m_size && m_data[m_pos] == kTrue;
+                        }
+                        if (!skip(depth + 2)) {
+                            *ok = false;
+                            return false;
+                        }
+                    }
+                    *ok = true;
+                    return isTask;
+                }
+            }
+        }
+        // Not the usual shape: walked as any item, and the list's own reading judges it.
+        m_pos = start;
+        *ok = skip(depth);
+        return false;
+    }
+
+private:
+    bool advance(quint64 bytes)
+    {
+        if (m_size - m_pos < bytes)
+            return false;
+        m_pos += bytes;
+        return true;
+    }
+
+    const quint8 *m_data;
+    quint64 m_size;
+    quint64 m_pos = 0;
+};
+
+// One "ListItems" record: its identifier and the tasks among its items; none when it is
+// malformed or no such record.
+std::optional<std::pair<QString, int>> readRecord(Walker &walker)
+{
+    const std::optional<Walker::Head> tag = walker.head();
+    if (!tag || tag->major != 6 || tag->value != kRecordTag)
+        return std::nullopt;
+    const std::optional<Walker::Head> array = walker.head();
+    if (!array || array->major != 4 || array->indefinite || array->value != 2)
+        return std::nullopt;
+    const std::optional<QByteArrayView> className = walker.text();
+    if (!className || QString::fromUtf8(*className) != kListItemsClass)
+        return std::nullopt;
+    const std::optional<Walker::Head> map = walker.head();
+    if (!map || map->major != 5)
+        return std::nullopt;
+    std::optional<QString> identifier;
+    std::optional<int> tasks;
+    quint64 pairs = 0;
+    for (;;) {
+        if (map->indefinite ? walker.takeBreak() : pairs == map->value)
+            break;
+        ++pairs;
+        const quint64 keyAt = walker.position();
+        const std::optional<QByteArrayView> key = walker.text();
+        if (!key) {
+            // A key of another kind: the reader ignores it and its value; the walk checks both.
+            walker.seek(keyAt);
+            if (!walker.skip(2) || !walker.skip(2))
+                return std::nullopt;
+            continue;
+        }
+        // The first of two equal keys counts.
+        if (*key == "identifier" && !identifier) {
+            const std::optional<QByteArrayView> value = walker.text();
+            if (!value)
+                return std::nullopt;
+            identifier = QString::fromUtf8(*value);
+        } else if (*key == "items" && !tasks) {
+            const std::optional<Walker::Head> items = walker.head();
+            if (!items || items->major != 4)
+                return std::nullopt;
+            int count = 0;
+            for (quint64 i = 0;; ++i) {
+                if (items->indefinite ? walker.takeBreak() : i == items->value)
+                    break;
+                bool ok = false;
+                if (walker.skipItemIsTask(3, &ok))
+                    ++count;
+                if (!ok)
+                    return std::nullopt;
+            }
+            tasks = count;
+        } else if (!walker.skip(2)) {
+            return std::nullopt;
+        }
+    }
+    if (!identifier || !tasks)
+        return std::nullopt;
+    return std::pair{*identifier, *tasks};
+}
+
+QByteArray versionOf(const struct stat &info)
+{
+    return QByteArray::number(qulonglong(info.st_dev)) + ':' +
+           QByteArray::number(qulonglong(info.st_ino)) + ':' +
+           QByteArray::number(qlonglong(info.st_size)) + ':' +
+           QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
+}
+
+} // namespace
+
+std::optional<Index> index(const QByteArray &data)
+{
+    if (data.size() > ContainerFiles::kMaxFileSize)
+        return std::nullopt;
+    Walker walker(data);
+    const std::optional<Walker::Head> top = walker.head();
+    if (!top || top->major != 4)
+        return std::nullopt;
+    Index found;
+    for (quint64 i = 0;; ++i) {
+        if (top->indefinite ? walker.takeBreak() : i == top->value)
+            break;
+        Entry entry;
+        entry.begin = qsizetype(walker.position());
+        const std::optional<std::pair<QString, int>> record = readRecord(walker);
+        if (!record)
+            return std::nullopt;
+        entry.end = qsizetype(walker.position());
+        entry.taskCount = record->second;
+        found.insert(record->first, entry);
+    }
+    if (!walker.atEnd())
+        return std::nullopt;
+    return found;
+}
+
+QByteArray recordBytes(const QByteArray &data, const Entry &entry)
+{
+    if (entry.begin < 0 || entry.end > data.size() || entry.begin >= entry.end)
+        return {};
+    return data.mid(entry.begin, entry.end - entry.begin);
+}
+
+std::optional<QByteArray> readRecordBytes(const QString &path, const Entry &entry,
+                                          const QByteArray &version)
+{
+    if (entry.begin < 0 || entry.begin >= entry.end || version.isEmpty())
+        return std::nullopt;
+    // As the whole file's reader opens it: no link followed, never waiting on a FIFO.
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat info = {};
+    std::optional<QByteArray> bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && versionOf(info) == version &&
+        entry.end <= info.st_size) {
+        QByteArray data(entry.end - entry.begin, Qt::Uninitialized);
+        qsizetype filled = 0;
+        while (filled < data.size()) {
+            const ssize_t got = ::pread(fd, data.data() + filled, size_t(data.size() - filled),
+                                        off_t(entry.begin + filled));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            filled += got;
+        }
+        if (filled == data.size())
+            bytes = std::move(data);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+QByteArray fileVersion(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return versionOf(info);
+}
+
+std::optional<QList<JVItem>> items(const QByteArray &record)
+{
+    // The record is walked again for where each item lies; each item is then read on its own,
+    // so that the values of one item, not of thousands, are alive at a time.
+    Walker walker(record);
+    const std::optional<Walker::Head> tag = walker.head();
+    if (!tag || tag->major != 6 || tag->value != kRecordTag)
+        return std::nullopt;
+    const std::optional<Walker::Head> array = walker.head();
+    if (!array || array->major != 4 || array->indefinite || array->value != 2)
+        return std::nullopt;
+    const std::optional<QByteArrayView> className = walker.text();
+    if (!className || QString::fromUtf8(*className) != kListItemsClass)
+        return std::nullopt;
+    const std::optional<Walker::Head> map = walker.head();
+    if (!map || map->major != 5)
+        return std::nullopt;
+    KeyedArchiveLimits limits;
+    limits.maxBytes = ContainerFiles::kMaxFileSize;
+    limits.maxDepth = kMaxDepth - 3;
+    quint64 pairs = 0;
+    for (;;) {
+        if (map->indefinite ? walker.takeBreak() : pairs == map->value)
+            break;
+        ++pairs;
+        const quint64 keyAt = walker.position();
+        const std::optional<QByteArrayView> key = walker.text();
+        if (!key) {
+            walker.seek(keyAt);
+            if (!walker.skip(2) || !walker.skip(2))
+                return std::nullopt;
+            continue;
+        }
+        if (*key != "items") {
+            if (!walker.skip(2))
+                return std::nullopt;
+            continue;
+        }
+        const std::optional<Walker::Head> items = walker.head();
+        if (!items || items->major != 4)
+            return std::nullopt;
+        QList<JVItem> result;
+        if (!items->indefinite)
+            result.reserve(qsizetype(std::min<quint64>(items->value, quint64(record.size()))));
+        for (quint64 i = 0;; ++i) {
+            if (items->indefinite ? walker.takeBreak() : i == items->value)
+                break;
+            const quint64 begin = walker.position();
+            if (!walker.skip(3))
+                return std::nullopt;
+            std::optional<JVItem> item = KeyedUnarchiver::unarchive<JVItem>(
+                QByteArray::fromRawData(record.constData() + begin,
+                                        qsizetype(walker.position() - begin)),
+                limits);
+            if (!item)
+                return std::nullopt;
+            result.append(std::move(*item));
+        }
+        // The first "items" counts, as the record reader takes it.
+        return result;
+    }
+    return std::nullopt;
+}
+
+} // namespace jv::WidgetListFile

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "model/JVItem.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace jv {
+
+// A per-list archive ("tasksInList-w": an archived array of "ListItems" records, each with its
+// "identifier" and its "items") read one list at a time. One walk over the bytes, which builds
+// nothing, finds where each list's record lies and how many tasks it holds; a list's items are
+// decoded only when a widget shows that list. Decoding every list of the file at once costs
+// several times the file's size in memory, for lists no widget shows.
+//
+// The file comes from another process: the walk checks the whole file is well-formed CBOR
+// (lengths inside the data, nesting no deeper than the archives allow, nothing after the
+// array) and a list record is decoded by the archive reader with its own checks.
+namespace WidgetListFile {
+
+struct Entry
+{
+    qsizetype begin = 0; // where the list's record starts in the file
+    qsizetype end = 0;   // and where it ends
+    int taskCount = 0;   // its items that are tasks (not events)
+};
+using Index = QHash<QString, Entry>;
+
+// Where each list lies; none when the data is no such archive. Of two records of one list the
+// last counts, as the whole file's reader takes it.
+std::optional<Index> index(const QByteArray &data);
+
+// The bytes of one list's record: `entry`'s part of the file's content.
+QByteArray recordBytes(const QByteArray &data, const Entry &entry);
+// The same read from the file at `path`, only while it is still the version `version`
+// (`fileVersion`) and a regular file; none otherwise.
+std::optional<QByteArray> readRecordBytes(const QString &path, const Entry &entry,
+                                          const QByteArray &version);
+// What tells a version of a file from another: device, inode, size and time of change (the
+// writers replace a file by renaming a new one over it: a new inode each time). Empty when
+// there is no such file.
+QByteArray fileVersion(const QString &path);
+
+// The items of one list's record, decoded one by one; none when the record or one of its
+// items cannot be read.
+std::optional<QList<JVItem>> items(const QByteArray &record);
+
+} // namespace WidgetListFile
+} // namespace jv

@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "WidgetHostDriver.h"
+#include "testmain/TestMain.h"
+
+#include "extensions/widgets/data/WidgetThemes.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace jv;
+
+// The host follows the desktop's colour scheme while it runs: a portal of the test's own, on a
+// session bus of the test's own (nothing else on it, nothing started on demand), says the
+// appearance changed, and every widget is drawn again in that scheme.
+class TestWidgetColorScheme : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QProcess m_bus;
+    QString m_address;
+    test::WidgetHostDriver m_driver;
+
+    // The portal's notice of a new "color-scheme" (1 dark, 2 light), sent from the connection
+    // that owns the portal's name.
+    void announce(uint scheme)
+    {
+        QDBusConnection portal = QDBusConnection(QStringLiteral("fake-portal"));
+        QDBusMessage notice = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+        notice << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
+               << QVariant::fromValue(QDBusVariant(QVariant::fromValue(scheme)));
+        QVERIFY(portal.send(notice));
+    }
+
+    static QColor background(WidgetWindow *window)
+    {
+        return QColor(window->rootObject()
+                          ->property("layout")
+                          .toMap()
+                          .value(QStringLiteral("backgroundColor"))
+                          .toString());
+    }
+
+    static QColor expected(WidgetColorScheme scheme)
+    {
+        return WidgetThemes::backgroundColor(
+            JVWidgetManager::shared().themeDictionary(QStringLiteral("z"), QStringLiteral("z"),
+                                                      scheme),
+            scheme);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        // A bus with no service folders: no real portal can be started on it.
+        const QString config = m_home.filePath(QStringLiteral("bus.conf"));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+                   "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                   "<busconfig><type>session</type><listen>unix:tmpdir=" +
+                   QFile::encodeName(m_home.path()) +
+                   "</listen><policy context=\"default\"><allow send_destination=\"*\"/>"
+                   "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
+        file.close();
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
+                     QStringLiteral("--print-address=1")});
+        QVERIFY(m_bus.waitForStarted(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_bus.canReadLine() || m_bus.waitForReadyRead(100), 20000);
+        m_address = QString::fromUtf8(m_bus.readLine().trimmed());
+        QVERIFY(!m_address.isEmpty());
+        // Before anything in this process asks for the session bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_address.toUtf8());
+        QDBusConnection portal =
+            QDBusConnection::connectToBus(m_address, QStringLiteral("fake-portal"));
+        QVERIFY(portal.isConnected());
+        QVERIFY(portal.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+        // The process's session bus is this one: the portal's name is the fake's.
+        QCOMPARE(QDBusConnection::sessionBus()
+                     .interface()
+                     ->serviceOwner(QStringLiteral("org.freedesktop.portal.Desktop"))
+                     .value(),
+                 portal.baseService());
+        QVERIFY(m_driver.prepare(m_home.path()));
+    }
+
+    void cleanupTestCase()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
+        m_bus.terminate();
+        m_bus.waitForFinished(10000);
+    }
+
+    void aLiveChangeOfTheSchemeRedrawsEveryWidget()
+    {
+        QVERIFY(expected(WidgetColorScheme::dark) != expected(WidgetColorScheme::light));
+        for (const WidgetConfig &old : WidgetConfigs::loadAll())
+            WidgetConfigs::remove(old.id);
+        WidgetConfig config;
+        config.id = QStringLiteral("medium-1");
+        config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.medium");
+        config.family = WidgetFamily::medium;
+        config.intent = QJsonObject{{QStringLiteral("showCalendar"), false}};
+        QVERIFY(WidgetConfigs::save(config));
+        WidgetHost host({});
+        host.setUrlOpener([](const QUrl &) {});
+        host.start();
+        WidgetWindow *window = host.window(config.id);
+        QVERIFY(window);
+        QQuickItem *root = window->rootObject();
+        QTRY_VERIFY_WITH_TIMEOUT(m_driver.item(root, QStringLiteral("row_task-milk")), 30000);
+        QCOMPARE(host.colorScheme(), WidgetColorScheme::light);
+        QCOMPARE(background(window), expected(WidgetColorScheme::light));
+
+        announce(1);
+        QTRY_COMPARE_WITH_TIMEOUT(host.colorScheme(), WidgetColorScheme::dark, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(background(window), expected(WidgetColorScheme::dark), 20000);
+        // Drawn again with the user's rows, not an empty state.
+        QTRY_VERIFY_WITH_TIMEOUT(m_driver.item(root, QStringLiteral("row_task-milk")), 30000);
+
+        // Another setting of the portal changes nothing.
+        QDBusMessage other = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/portal/desktop"),
+            QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("SettingChanged"));
+        other << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("accent-color")
+              << QVariant::fromValue(QDBusVariant(QVariant::fromValue(uint(2))));
+        QVERIFY(QDBusConnection(QStringLiteral("fake-portal")).send(other));
+        announce(2);
+        QTRY_COMPARE_WITH_TIMEOUT(background(window), expected(WidgetColorScheme::light), 20000);
+        QCOMPARE(host.colorScheme(), WidgetColorScheme::light);
+        window->close();
+        JVWidgetManager::shared().reset();
+    }
+};
+
+JV_TEST_MAIN(TestWidgetColorScheme)
+#include "tst_widgetcolorscheme.moc"
