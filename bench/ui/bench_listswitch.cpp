@@ -131,8 +131,8 @@ int main(int argc, char *argv[])
     };
     QList<double> cpuSamples;
     const auto show = [&](const List &list) {
-        data.setCurrentList(list);
-        data.setCurrentView(ViewKind::List);
+        data.viewState().setCurrentList(list);
+        data.viewState().setCurrentView(ViewKind::List);
         QElapsedTimer timer;
         const double cpuStart = threadMs();
         timer.start();

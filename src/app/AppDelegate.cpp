@@ -156,8 +156,9 @@ void AppDelegate::finishLaunching()
 
     // The opt-out is read before the client records anything: it records only while the
     // preferences' switch shows on, that is neither opt-out key is set.
-    AnalyticsClient::shared().start(!standard.boolForKey(AppKeys::AnalyticsOptOut) &&
-                                    !standard.boolForKey(AppKeys::AnalyticsOptOutD));
+    AnalyticsClient::shared().start(
+        !standard.boolForKey(settingsKeyName(SettingsKey::analyticsOptOut)) &&
+        !standard.boolForKey(settingsKeyName(SettingsKey::analyticsOptOutD)));
     launchStep("launch 3: usage analytics started");
 
     SettingsMigration::run(standard);
@@ -225,7 +226,8 @@ void AppDelegate::finishLaunching()
 
 void AppDelegate::applyLauncherIcon()
 {
-    const qint64 number = Defaults::standard().integerForKey(AppKeys::DockIcon);
+    const qint64 number =
+        Defaults::standard().integerForKey(settingsKeyName(SettingsKey::dockIcon));
     // Position n of the dock icon sheet is "AltIcon" n; a missing alternate, like none, shows
     // the standard icon.
     const QString resource = PrefDockIcons::resource(int(std::clamp<qint64>(number, 0, 1000)));
@@ -320,7 +322,7 @@ void AppDelegate::prepareForTermination()
     NotificationServices::shared().finishScheduling();
     saveCalendarColorCache();
     const bool wrote = JVDB::shared().saveFiles();
-    if (wrote || JVData::shared().viewState().widgetStatusChanged)
+    if (wrote || JVData::shared().viewState().widgetStatusChanged())
         AppLifecycleServices::shared().reloadWidgetTimelines();
     LuAnalytics::shared().saveData();
     if (!m_quitTimer.isValid())

@@ -67,7 +67,7 @@ QList<calstore::Calendar> orderedLists()
 QList<JVItem> selectedTasks()
 {
     QList<JVItem> tasks;
-    for (const JVItem &item : JVData::shared().viewState().currentSelectedItems)
+    for (const JVItem &item : JVData::shared().viewState().currentSelectedItems())
         if (item.isTask)
             tasks.append(item);
     return tasks;
@@ -379,8 +379,8 @@ void AppMenus::applyGeneralRule(QMenu *menu) const
 
 void AppMenus::validate()
 {
-    const bool enabled =
-        AppMenuRules::needsTaskSelectionEnabled(JVData::shared().viewState().currentSelectedItems);
+    const bool enabled = AppMenuRules::needsTaskSelectionEnabled(
+        JVData::shared().viewState().currentSelectedItems());
     m_lists->menuAction()->setEnabled(enabled);
     m_quickActions->menuAction()->setEnabled(enabled);
     m_quickActions->menuAction()->setVisible(AppMenuServices::shared().runsQuickActions());
@@ -393,7 +393,7 @@ void AppMenus::validate()
 void AppMenus::copyLinkTask()
 {
     const std::optional<QString> link =
-        AppMenuRules::taskLink(JVData::shared().viewState().currentSelectedItems);
+        AppMenuRules::taskLink(JVData::shared().viewState().currentSelectedItems());
     if (!link)
         return;
     if (QClipboard *clipboard = QGuiApplication::clipboard())

@@ -187,7 +187,7 @@ void Appearance::setup()
     m_titleFont = systemFont(user.integer(SettingsKey::v3TitleFontSizeMac));
     m_detailFont = systemFont(user.integer(SettingsKey::v3DetailFontSizeMac));
     m_menuFont = systemFont(user.integer(SettingsKey::v3MenuFontSizeMac));
-    applySetting(int(Defaults::standard().integerForKey(AppKeys::ThemeMac)));
+    applySetting(int(Defaults::standard().integerForKey(settingsKeyName(SettingsKey::themeMac))));
     applyColours();
 }
 
@@ -333,7 +333,7 @@ void Appearance::applyColours()
 void Appearance::setTheme(int value)
 {
     applySetting(value);
-    Defaults::standard().setInteger(AppKeys::ThemeMac, value);
+    Defaults::standard().setInteger(settingsKeyName(SettingsKey::themeMac), value);
     applyColours();
     if (AppDelegate *app = AppDelegate::instance())
         app->reapplyAppearance();

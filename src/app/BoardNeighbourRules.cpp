@@ -2,6 +2,7 @@
 
 #include "BoardNeighbourRules.h"
 
+#include "itemstore/JVData.h"
 #include "views/BoardColumnValue.h"
 #include "window/TaskDropRules.h"
 
@@ -35,7 +36,7 @@ bool BoardNeighbourRules::dropItemByTag(const List &list, JVItem &item, const JV
 void ApplicationEditServices::dropItemOnBoardColumn(JVItem &item, const QString &columnTitle,
                                                     int view, const List &list)
 {
-    BoardColumnValue::current(view, columnTitle).applyTo(item, list);
+    BoardColumnValue::current(JVData::shared(), view, columnTitle).applyTo(item, list);
 }
 
 } // namespace jv

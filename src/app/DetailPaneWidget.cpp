@@ -50,7 +50,7 @@ void DetailPaneWidget::runQuickAction(const QVariantMap &quickAction)
 {
     // The shown tasks; the strip's highlight goes 0.2 s later, also after Cancel.
     const QList<JVItem> targets =
-        QuickActionRuns::tasksOnly(JVData::shared().viewState().currentSelectedItems);
+        QuickActionRuns::tasksOnly(JVData::shared().viewState().currentSelectedItems());
     const std::optional<JVItem> &shown = currentItem();
     QPointer<DetailPaneWidget> self(this);
     // A quick action marked "deselect" empties the selection after its run.
@@ -60,7 +60,8 @@ void DetailPaneWidget::runQuickAction(const QVariantMap &quickAction)
     QuickActionRuns::runQuickAction(quickAction, targets, this, shown ? &*shown : nullptr,
                                     [self, deselect](bool ran) {
                                         if (ran && deselect)
-                                            JVData::shared().setCurrentSelectedItems({});
+                                            JVData::shared().viewState().setCurrentSelectedItems(
+                                                {});
                                         if (ran)
                                             QuickActionRuns::postAfterMenuRun();
                                         QTimer::singleShot(200, self, [self] {

@@ -235,7 +235,7 @@ void install(QMainWindow *window)
         action->setShortcutContext(Qt::WidgetShortcut);
         QObject::connect(action, &QAction::triggered, action, [owner, command] {
             run(command, QApplication::focusWidget(),
-                JVData::shared().viewState().currentSelectedItems, owner);
+                JVData::shared().viewState().currentSelectedItems(), owner);
         });
         commands.append({action, command});
         return action;
@@ -250,7 +250,7 @@ void install(QMainWindow *window)
 
     // The menu opens over the window: the focus is still where the user was typing.
     QObject::connect(edit, &QMenu::aboutToShow, edit, [owner, commands] {
-        const QList<JVItem> &selection = JVData::shared().viewState().currentSelectedItems;
+        const QList<JVItem> &selection = JVData::shared().viewState().currentSelectedItems();
         for (const auto &[action, command] : commands)
             action->setEnabled(isEnabled(command, QApplication::focusWidget(), selection, owner));
     });

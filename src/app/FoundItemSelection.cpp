@@ -62,12 +62,12 @@ FoundItemSelection *FoundItemSelection::install(MainWindow *window)
 FoundItemRules::Context FoundItemSelection::context(const JVItem &item) const
 {
     const JVData &data = JVData::shared();
-    const JVData::ViewState &state = data.viewState();
+    const ViewState &state = data.viewState();
     FoundItemRules::Context context;
     context.item = item;
-    context.currentView = viewCode(state.currentView);
-    context.currentList = state.currentList;
-    context.currentListItems = state.currentListItems;
+    context.currentView = viewCode(state.currentView());
+    context.currentList = state.currentList();
+    context.currentListItems = state.currentListItems();
     context.lists = JVDB::shared().listsArray();
     context.searchedListIndex = data.searchedListIndex();
     context.hasModeControl = m_window && m_window->modeControl();
@@ -112,9 +112,9 @@ void FoundItemSelection::carryOut(const FoundItemRules::Plan &plan, const JVItem
         post(NotificationNames::SelectCertainList, {{plan.selectListKey, plan.selectListValue}});
 
     if (plan.viewSwitch == ViewSwitch::ByNotice) {
-        data.announceCurrentView(viewKindFromCode(plan.newView));
+        data.viewState().announceCurrentView(viewKindFromCode(plan.newView));
     } else if (plan.viewSwitch != ViewSwitch::None) {
-        data.setCurrentView(viewKindFromCode(plan.newView));
+        data.viewState().setCurrentView(viewKindFromCode(plan.newView));
     }
     if (plan.viewSwitch == ViewSwitch::ByModeControl && m_window) {
         Defaults::standard().setInteger(settingsKeyName(SettingsKey::currentView), plan.newView);

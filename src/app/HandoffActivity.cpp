@@ -92,7 +92,7 @@ void HandoffAdvertiser::setupUserActivity()
 {
     const JVData &data = JVData::shared();
     const std::optional<HandoffRecord> made = HandoffActivity::record(
-        data.currentList(), data.viewState().currentSelectedItems, int(data.currentView()));
+        data.currentList(), data.viewState().currentSelectedItems(), int(data.currentView()));
     if (!made)
         return;
     m_current = made;
@@ -103,7 +103,7 @@ void HandoffAdvertiser::refreshUserActivity()
 {
     const JVData &data = JVData::shared();
     const std::optional<QVariantMap> userInfo = HandoffActivity::refreshedUserInfo(
-        data.currentList(), data.viewState().currentSelectedItems, int(data.currentView()));
+        data.currentList(), data.viewState().currentSelectedItems(), int(data.currentView()));
     if (userInfo && *userInfo == m_dictionary)
         return;
     m_current.reset();

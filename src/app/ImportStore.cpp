@@ -158,7 +158,7 @@ QString importWidgetTheme(const QVariantMap &payload)
     theme.insert(QStringLiteral("uuid"), newIdentifier());
     themes->append(theme);
     JVUser::shared().setValue(key, *themes);
-    JVData::shared().setWidgetStatusChanged(true);
+    JVData::shared().viewState().setWidgetStatusChanged(true);
     qCInfo(lcApp, "imported a widget theme");
     return {};
 }

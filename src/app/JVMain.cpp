@@ -74,7 +74,7 @@ void JVMain::startup()
 
     LaunchNeighbours::shared().syncAttachments();
     JVDB::shared().refreshData();
-    if (Defaults::standard().boolForKey(AppKeys::CloudTriggerOn))
+    if (Defaults::standard().boolForKey(settingsKeyName(SettingsKey::CloudTriggerOn)))
         LaunchNeighbours::shared().startCloudTrigger();
 
     // The launcher forgot the badge when the program last ended: show the last count again

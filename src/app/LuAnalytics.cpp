@@ -69,7 +69,7 @@ void LuAnalytics::saveData()
                                   {QStringLiteral("reportsCount"), qint64(m_reportsCount)},
                                   {QStringLiteral("todayPageCount"), qint64(m_todayPageCount)},
                                   {QStringLiteral("nextPageCount"), qint64(m_nextPageCount)}});
-    if (!standard.boolForKey(AppKeys::AnalyticsOptOutD))
+    if (!standard.boolForKey(settingsKeyName(SettingsKey::analyticsOptOutD)))
         sendSettings();
 }
 
@@ -79,8 +79,8 @@ void LuAnalytics::logDailyEvent()
     if (!AnalyticsClient::shared().isStarted())
         return;
     Defaults &standard = Defaults::standard();
-    if (standard.boolForKey(AppKeys::AnalyticsOptOutD) ||
-        standard.boolForKey(AppKeys::AnalyticsOptOut))
+    if (standard.boolForKey(settingsKeyName(SettingsKey::analyticsOptOutD)) ||
+        standard.boolForKey(settingsKeyName(SettingsKey::analyticsOptOut)))
         return;
     const QDateTime now = Clock::currentDateTime();
     if (!m_standardDate || m_standardDate->toLocalTime().date() == now.toLocalTime().date())
@@ -123,7 +123,8 @@ void LuAnalytics::sendSettings()
     const bool todayOff =
         todayStart.typeId() == QMetaType::QString && todayStart.toString().isEmpty();
     const qint64 pullTo = user.integer(SettingsKey::pullTo);
-    const qint64 themeOption = standard.integerForKey(AppKeys::ThemeAutoSwitch);
+    const qint64 themeOption =
+        standard.integerForKey(settingsKeyName(SettingsKey::themeAutoSwitch));
     const JVDB &store = JVDB::shared();
     const JVDB::CalendarMaps &maps = store.calendarMaps();
 
@@ -158,9 +159,10 @@ void LuAnalytics::sendSettings()
                                          : themeOption == 1 ? QStringLiteral("Time")
                                          : themeOption == 2 ? QStringLiteral("Screen")
                                                             : QStringLiteral("Default")},
-         {QStringLiteral("analyticsOptOut"), standard.boolForKey(AppKeys::AnalyticsOptOut)
-                                                 ? QStringLiteral("Out")
-                                                 : QStringLiteral("In")}});
+         {QStringLiteral("analyticsOptOut"),
+          standard.boolForKey(settingsKeyName(SettingsKey::analyticsOptOut))
+              ? QStringLiteral("Out")
+              : QStringLiteral("In")}});
 }
 
 } // namespace jv

@@ -85,7 +85,8 @@ SidebarPaneWidget::SidebarPaneWidget(JVData &viewState, QWidget *parent)
     connect(this, &SidebarWidget::goalsRequested, this,
             [] { MainWindowServices::shared().openPage(2); });
     // The Next dot follows the running focus period, whoever starts or ends it.
-    connect(&viewState, &JVData::focusRunningChanged, this, &SidebarWidget::refreshNextDot);
+    connect(&viewState.viewState(), &ViewState::focusRunningChanged, this,
+            &SidebarWidget::refreshNextDot);
     connect(this, &SidebarWidget::newEventRequested, this,
             [] { MainWindowServices::shared().openNewEventSheet(); });
     connect(this, &SidebarWidget::listEditorRequested, this, &SidebarPaneWidget::openListEditor);
@@ -157,15 +158,16 @@ void SidebarPaneWidget::openListEditor(ListType kind, const QString &identifier)
         if (!existing)
             return; // the list went while the menu was open
     }
+    ViewState &state = viewData().viewState();
     if (kind == ListType::Single) {
         if (existing)
-            AddRemindersListMacViewController::openEditRemindersList(*existing, parent);
+            AddRemindersListMacViewController::openEditRemindersList(state, *existing, parent);
         else
-            AddRemindersListMacViewController::openNewRemindersList(parent);
+            AddRemindersListMacViewController::openNewRemindersList(state, parent);
     } else if (existing) {
-        AddSmartListViewController::openEditSmartList(*existing, parent);
+        AddSmartListViewController::openEditSmartList(state, *existing, parent);
     } else {
-        AddSmartListViewController::openNewSmartList(parent);
+        AddSmartListViewController::openNewSmartList(state, parent);
     }
 }
 
@@ -182,7 +184,7 @@ TaskListPaneWidget::TaskListPaneWidget(JVData &viewState, QWidget *parent)
         if (!lcApp().isDebugEnabled())
             return;
         QStringList identifiers;
-        for (const JVItem &item : JVData::shared().viewState().currentSelectedItems)
+        for (const JVItem &item : JVData::shared().viewState().currentSelectedItems())
             identifiers << item.identifier;
         const QAbstractItemView *table = tableView();
         const QRect row = table->visualRect(table->selectionModel()->selectedRows().value(0));

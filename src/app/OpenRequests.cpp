@@ -110,7 +110,7 @@ void OpenRequests::openSpecificList(const List &list, bool retry)
         return;
     }
     bringForward();
-    JVData::shared().showCurrentList(list);
+    JVData::shared().viewState().showCurrentList(list);
     JVAction::shared().removeAllUndoActions();
     if (list.identifier)
         NotificationCenter::defaultCenter().post(
@@ -366,7 +366,7 @@ void OpenRequests::search(const QString &keyword, const QString &listTitle)
         // refresh that follows are not worth a run.
         JVDB::shared().setDoNotRunIfFromSearch(true);
         shown = textFilterList(keyword, base);
-        JVData::shared().setSearching(true);
+        JVData::shared().viewState().setSearching(true);
     }
     openSpecificList(*shown);
 }
@@ -382,7 +382,7 @@ void OpenRequests::openListDescription(const QVariantMap &description)
 
 std::optional<UrlGrammar::SelectedTask> OpenRequests::selectedTask() const
 {
-    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems();
     if (selected.isEmpty())
         return std::nullopt;
     return UrlGrammar::SelectedTask{selected.first().title, selected.first().identifier};

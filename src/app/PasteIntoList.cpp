@@ -28,7 +28,7 @@ void install(QMainWindow *window)
     // From the menu, a focused text field takes the paste; the list gets it otherwise.
     const auto paste = [owner] {
         EditCommands::run(EditCommands::Command::Paste, QApplication::focusWidget(),
-                          JVData::shared().viewState().currentSelectedItems, owner);
+                          JVData::shared().viewState().currentSelectedItems(), owner);
     };
     // Text fields take the key first, so the window gets it only when the list has focus.
     QAction *pasteAction = edit->addAction(QObject::tr("Paste"));

@@ -41,7 +41,7 @@ namespace {
 QuickActionContext currentContext()
 {
     const JVData &data = JVData::shared();
-    return {viewCode(data.currentView()), data.currentDate(), data.viewState().selectedDate};
+    return {viewCode(data.currentView()), data.currentDate(), data.viewState().selectedDate()};
 }
 
 QWidget *windowOr(QWidget *window)
@@ -233,7 +233,7 @@ bool NewTaskQuickActionEntries::run(const QString &identifier, const std::shared
             JVQuickAction::runActions(
                 JVQuickAction::applyPromptSelection(expanded, outcome.selection), item,
                 outcome.answer,
-                {viewCode(data.currentView()), data.currentDate(), data.viewState().selectedDate},
+                {viewCode(data.currentView()), data.currentDate(), data.viewState().selectedDate()},
                 ran);
         });
     return true;

@@ -100,7 +100,7 @@ void SettingsMigration::runStep(int step)
         break;
     case 8:
         requestEventsAccessAndRefetch();
-        standard.setBool(AppKeys::ShowUpdate, true);
+        standard.setBool(settingsKeyName(SettingsKey::showUpdate), true);
         break;
     default:
         break;

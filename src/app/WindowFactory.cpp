@@ -64,7 +64,7 @@ QWidget *WindowFactory::make(const QString &identifier)
     if (identifier == kPreferencesWindow) {
         PreferencesWindowServices::installOnce();
         ApplicationPrefServices::installOnce();
-        return new PrefTabViewController;
+        return new PrefTabViewController(JVData::shared());
     }
     if (identifier == kTodayPageWindow)
         return TodayPageWindow::make();

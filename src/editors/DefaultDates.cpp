@@ -58,7 +58,7 @@ DefaultDatesInput DefaultDatesInput::read()
     input.view = data.currentView();
     input.today = data.today();
     input.currentDate = data.currentDate();
-    input.selectedDate = data.viewState().selectedDate;
+    input.selectedDate = data.viewState().selectedDate();
     input.startingDateThisWeek = data.startingDateThisWeek();
     input.startingDateThisMonth = data.startingDateThisMonth();
     if (input.selectedDate) {

@@ -175,6 +175,9 @@ private:
 
     JVData *m_viewState = nullptr;
     void buildUi();
+    void connectTitleAndNotes();
+    QWidget *buildLinkRow(QWidget *content);
+    QWidget *buildBottomBar();
     void connectFields();
     void connectSubtasks();
     void observe();
@@ -187,6 +190,7 @@ private:
     void updateLocationView();
     // The form's labels by the item's kind, the controls beside the values, rows shown or hidden.
     void refreshForm();
+    void showSectionsAndRowsFor(const JVItem &next);
     void applyLinkColour();
     void updatePriorityButtons();
     void updateListButton();

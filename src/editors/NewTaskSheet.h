@@ -166,6 +166,9 @@ protected:
 
 private:
     void buildControls();
+    void connectControls();
+    // A quick action of the menu, run on the task as composed so far.
+    void runQuickAction(QAction *action);
     void createCurrentItem();
     void reloadListPopUp();
     void selectList(const calstore::Calendar &calendar);

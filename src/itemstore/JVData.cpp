@@ -45,7 +45,7 @@ JVData::~JVData() = default;
 
 void JVData::setup()
 {
-    m_view.isAvailable = true;
+    m_viewState.setAvailable(true);
     const QVariant stored = JVUser::shared().object(SettingsKey::attachmentsData);
     if (SettingsValue::isMap(stored)) {
         QMap<QString, QStringList> attachments;
@@ -61,7 +61,7 @@ void JVData::setup()
             m_attachmentsData = attachments;
     }
     setToday(startOfDay(Clock::currentDateTime()));
-    m_view.selectedDate = m_today;
+    m_viewState.setSelectedDate(m_today);
     setCurrentDate(m_today);
     setupNotificationSortDescriptors();
     JVDB::shared().setup();

@@ -4,6 +4,7 @@
 
 #include "itemstore/LookupCache.h"
 #include "itemstore/SortDescriptors.h"
+#include "itemstore/ViewState.h"
 #include "model/JVItem.h"
 #include "model/List.h"
 #include "model/ViewKind.h"
@@ -30,11 +31,11 @@ namespace calstore {
 struct Reminder;
 }
 
-// The application-wide view state: which day is today, which date, view and list the main
-// window shows, what is selected, the week and month windows derived from today and the shown
-// date, and caches several screens share. One object per process (`shared()`), used on the
-// main thread; only the tag caches are also touched by the item store's worker and guard
-// themselves.
+// The application-wide state beside the view state: which day is today and which date the main
+// window shows, the week and month windows derived from them, the view state (`ViewState`:
+// view, list, selection) it holds, and caches several screens share. One object per process
+// (`shared()`), used on the main thread; only the tag caches are also touched by the item store's
+// worker and guard themselves.
 //
 // All calendar arithmetic is in the local time zone; weekdays are 1 Sunday .. 7 Saturday.
 class JVData : public QObject
@@ -80,70 +81,11 @@ public:
     }
 
     // --- view state (main thread): what the main window shows and how
-    struct ViewState
-    {
-        ViewKind currentView = ViewKind::List;
-        std::optional<QDateTime> selectedDate;
-        QList<JVItem> currentSelectedItems;
-        std::optional<List> currentList;
-        QList<JVItem> currentListItems;
-        QList<JVItem> currentListAllItems;
-        bool isAvailable = false;
-        bool isSearching = false;
-        bool isFocusRunning = false;
-        bool widgetStatusChanged = false;
-        bool blockRefresh = false;
-        bool isManuallyChangingLayout = false;
-        QMap<QString, QMap<QString, double>> savedBoardTableOffsetY;
-        std::optional<JVItem> parentItemForDraggingSubtasks;
-    };
-    const ViewState &viewState() const { return m_view; }
-    ViewKind currentView() const { return m_view.currentView; }
-    const std::optional<List> &currentList() const { return m_view.currentList; }
-    const QList<JVItem> &currentListItems() const { return m_view.currentListItems; }
-
-    // The view state changes only through these setters. Each emits its signal when the value
-    // differs from the one held. The three that announce a change to the panes post their
-    // notification on every call, changed or not, since a post there also asks the panes to
-    // read the state again:
-    // - `setCurrentSelectedItems` posts "CurrentSelectedItemChangedNotification";
-    // - `announceCurrentView` posts "CurrentViewChangedNotification" (the main window's own
-    //   view switches use the silent `setCurrentView`, being the one that observes it);
-    // - `showCurrentList` posts "RefreshItemsNotification" (`setCurrentList` posts nothing).
-    void setCurrentView(ViewKind view);
-    void announceCurrentView(ViewKind view);
-    void setCurrentList(const std::optional<List> &list);
-    void showCurrentList(const std::optional<List> &list);
-
-    // Held while a new list is shown and its view announced right after: the window's shown
-    // page is then rebuilt once, for the view, and not for the list first. A page whose
-    // rebuild was left for the view's announcement and that no announcement rebuilt is
-    // rebuilt when the last scope ends (`listAndViewShown`).
-    class ListAndViewScope
-    {
-    public:
-        explicit ListAndViewScope(JVData &data);
-        ~ListAndViewScope();
-        ListAndViewScope(const ListAndViewScope &) = delete;
-        ListAndViewScope &operator=(const ListAndViewScope &) = delete;
-
-    private:
-        JVData &m_data;
-    };
-    bool showingListAndView() const { return m_listAndViewScopes > 0; }
-    void setCurrentSelectedItems(const QList<JVItem> &items);
-    void setSelectedDate(const std::optional<QDateTime> &date);
-    void setCurrentListItems(const QList<JVItem> &items);
-    void setCurrentListAllItems(const QList<JVItem> &items);
-    void setSearching(bool searching);
-    void setWidgetStatusChanged(bool changed);
-    void setBlockRefresh(bool block);
-    void setManuallyChangingLayout(bool changing);
-    // Saves the board columns' scroll positions (by column title) of the list `listIdentifier`
-    // over those saved before.
-    void saveBoardTableOffsetY(const QString &listIdentifier, const QMap<QString, double> &offsets);
-    void clearSavedBoardTableOffsetY();
-    void setParentItemForDraggingSubtasks(const std::optional<JVItem> &item);
+    ViewState &viewState() { return m_viewState; }
+    const ViewState &viewState() const { return m_viewState; }
+    ViewKind currentView() const { return m_viewState.currentView(); }
+    const std::optional<List> &currentList() const { return m_viewState.currentList(); }
+    const QList<JVItem> &currentListItems() const { return m_viewState.currentListItems(); }
     // Where the last saved search was found among the lists; -1 for none.
     int searchedListIndex() const { return m_searchedListIndex; }
     void setSearchedListIndex(int index) { m_searchedListIndex = index; }
@@ -172,8 +114,6 @@ public:
     // The running focus period; empty when none runs.
     const QVariantMap &currentFocusData() const { return m_currentFocusData; }
     void setCurrentFocusData(const QVariantMap &data) { m_currentFocusData = data; }
-    // A focus period starts or ends on the Next page.
-    void setFocusRunningFromPage(bool running) { setFocusRunning(running); }
     // The Today page's data of `todayDataDay()`; setting it marks it for the next save.
     const QVariantMap &currentTodayData() const { return m_currentTodayData; }
     bool currentTodayDataNeedSave() const { return m_currentTodayDataNeedSave; }
@@ -289,21 +229,6 @@ public:
     void setupNotificationSortDescriptors();
 
 signals:
-    void currentViewChanged(jv::ViewKind view);
-    void currentListChanged();
-    void selectedItemsChanged();
-    void selectedDateChanged();
-    void currentListItemsChanged();
-    void currentListAllItemsChanged();
-    void searchingChanged(bool searching);
-    void focusRunningChanged(bool running);
-    void widgetStatusChangedChanged(bool changed);
-    void blockRefreshChanged(bool block);
-    void manuallyChangingLayoutChanged(bool changing);
-    void savedBoardTableOffsetYChanged();
-    // The last `ListAndViewScope` ended.
-    void listAndViewShown();
-    void parentItemForDraggingSubtasksChanged();
     // Beside "CurrentTodayChangedNotification": the Today page's data was replaced by a newer
     // synced copy.
     void currentTodayChanged();
@@ -317,7 +242,6 @@ private:
         std::optional<QDateTime> monthNextConsidered;
     };
     Windows windowsFor(const QDateTime &date) const;
-    void setFocusRunning(bool running);
 
     std::optional<QDateTime> m_startingDateThisWeek;
     std::optional<QDateTime> m_startingDateThisMonth;
@@ -329,8 +253,7 @@ private:
     std::optional<QDateTime> m_currentDate;
     std::optional<QDate> m_todayDataDay;
 
-    ViewState m_view;
-    int m_listAndViewScopes = 0;
+    ViewState m_viewState;
     int m_searchedListIndex = -1;
     bool m_blockListScrollingOnMac = false;
     QList<SortDescriptor> m_notiSortDescriptors;

@@ -169,7 +169,7 @@ bool isIdle(const QVariantMap &period, qint64 start)
 void JVData::loadActiveFocus()
 {
     m_currentFocusData.clear();
-    setFocusRunning(false);
+    m_viewState.setFocusRunning(false);
     const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kActiveFocus);
     if (!path)
         return;
@@ -195,13 +195,13 @@ void JVData::loadActiveFocus()
     }
     if (!SettingsValue::integer(active->first.value(QStringLiteral("endTime"))).has_value()) {
         m_currentFocusData = active->first;
-        setFocusRunning(true);
+        m_viewState.setFocusRunning(true);
     }
 }
 
 void JVData::saveActiveFocus()
 {
-    if (!m_view.isFocusRunning)
+    if (!m_viewState.isFocusRunning())
         return;
     const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kActiveFocus);
     if (!path)
@@ -215,7 +215,7 @@ void JVData::saveActiveFocus()
         SettingsValue::integer(m_currentFocusData.value(QStringLiteral("startTime")));
     if (start && FocusPeriodFiles::wasClosedElsewhere(*start)) {
         m_currentFocusData.clear();
-        setFocusRunning(false);
+        m_viewState.setFocusRunning(false);
         return;
     }
     report(JsonFiles::writeObject(*path, m_currentFocusData));

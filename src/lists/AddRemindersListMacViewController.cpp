@@ -7,10 +7,9 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/ListOptions.h"
 #include "itemstore/TagOrder.h"
+#include "itemstore/ViewState.h"
 #include "model/JVUser.h"
-#include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
-#include "platform/NotificationCenter.h"
 #include "storewriter/JVEventKitEdit.h"
 
 #include <QComboBox>
@@ -70,8 +69,9 @@ ListOptions listOptions(const ListOptionsState &state)
 } // namespace
 
 AddRemindersListMacViewController::AddRemindersListMacViewController(
-    const std::optional<List> &editingList, QWidget *parent)
+    ViewState &viewState, const std::optional<List> &editingList, QWidget *parent)
     : QDialog(parent)
+    , m_viewState(viewState)
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(editingList ? tr("Edit List") : tr("New List"));
@@ -89,24 +89,26 @@ AddRemindersListMacViewController::AddRemindersListMacViewController(
         m_currentSource = JVDB::shared().defaultSourceForNewList();
         m_currentColor = AppLifecycleServices::shared().appColor();
     }
-    m_options = new ListOptionsPanel(initialOptions(editingList, m_currentColor), this);
+    m_options =
+        new ListOptionsPanel(viewState, initialOptions(editingList, m_currentColor), this);
     buildControls();
     setupSources();
 }
 
 AddRemindersListMacViewController *
-AddRemindersListMacViewController::openNewRemindersList(QWidget *parent)
+AddRemindersListMacViewController::openNewRemindersList(ViewState &viewState, QWidget *parent)
 {
-    auto *sheet = new AddRemindersListMacViewController(std::nullopt, parent);
+    auto *sheet = new AddRemindersListMacViewController(viewState, std::nullopt, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;
 }
 
 AddRemindersListMacViewController *
-AddRemindersListMacViewController::openEditRemindersList(const List &list, QWidget *parent)
+AddRemindersListMacViewController::openEditRemindersList(ViewState &viewState, const List &list,
+                                                         QWidget *parent)
 {
-    auto *sheet = new AddRemindersListMacViewController(list, parent);
+    auto *sheet = new AddRemindersListMacViewController(viewState, list, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;
@@ -211,7 +213,7 @@ void AddRemindersListMacViewController::doneButtonAction()
     if (m_isEditingList) {
         if (m_editingCalendar) {
             JVEventKitEdit::shared().updateList(*m_editingCalendar, title, color, options);
-            NotificationCenter::defaultCenter().post(NotificationNames::RefreshItems);
+            m_viewState.announceItemsRefresh();
         }
     } else if (m_currentSource) {
         JVEventKitEdit::shared().addList(title, color, *m_currentSource, options);

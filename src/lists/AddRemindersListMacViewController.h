@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace jv {
 
+class ViewState;
+
 // The sheet that creates a reminders list in a chosen account, or edits one: the calendar's
 // title and colour (its folder's "displayname" and "color") and the List's own options. "Done"
 // writes both through the store writer; a refused write shows the store-failure alert and the
@@ -28,13 +30,16 @@ class AddRemindersListMacViewController : public QDialog
 
 public:
     // A new list, or the reminders list `editingList` (a list of type single).
+    // `viewState`: the view state of the window the sheet is on.
     explicit AddRemindersListMacViewController(
-        const std::optional<List> &editingList = std::nullopt, QWidget *parent = nullptr);
+        ViewState &viewState, const std::optional<List> &editingList = std::nullopt,
+        QWidget *parent = nullptr);
 
     // The openers the lists sidebar calls: a window-modal sheet on `parent`, deleted on close.
-    static AddRemindersListMacViewController *openNewRemindersList(QWidget *parent);
-    static AddRemindersListMacViewController *openEditRemindersList(const List &list,
-                                                                    QWidget *parent);
+    static AddRemindersListMacViewController *openNewRemindersList(ViewState &viewState,
+                                                                   QWidget *parent);
+    static AddRemindersListMacViewController *
+    openEditRemindersList(ViewState &viewState, const List &list, QWidget *parent);
 
     bool isEditingList() const { return m_isEditingList; }
     const std::optional<calstore::Calendar> &editingCalendar() const { return m_editingCalendar; }
@@ -69,6 +74,7 @@ private:
     std::optional<calstore::Source> m_currentSource;
     bool m_showSources = false;
 
+    ViewState &m_viewState;
     ListOptionsPanel *m_options = nullptr;
     QLineEdit *m_titleField = nullptr;
     QLabel *m_sourcesLabel = nullptr;

@@ -14,14 +14,12 @@
 #include "actions/JVAction.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVDB.h"
-#include "itemstore/JVData.h"
+#include "itemstore/ViewState.h"
 #include "itemstore/SyncWriterServices.h"
 #include "itemstore/TagOrder.h"
 #include "model/JVUser.h"
 #include "model/ListDictionary.h"
-#include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
-#include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 
 #include <QComboBox>
@@ -69,15 +67,17 @@ ListOptionsState initialOptions(const std::optional<List> &list)
 
 } // namespace
 
-AddSmartListViewController::AddSmartListViewController(const std::optional<List> &editingList,
+AddSmartListViewController::AddSmartListViewController(ViewState &viewState,
+                                                       const std::optional<List> &editingList,
                                                        QWidget *parent)
     : QDialog(parent)
+    , m_viewState(viewState)
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(editingList ? tr("Edit Smart List") : tr("New Smart List"));
     if (editingList)
         loadEditingList(*editingList);
-    m_options = new ListOptionsPanel(initialOptions(editingList), this);
+    m_options = new ListOptionsPanel(viewState, initialOptions(editingList), this);
     buildControls();
     if (m_editingList) {
         m_titleField->setText(m_currentTitle);
@@ -88,18 +88,20 @@ AddSmartListViewController::AddSmartListViewController(const std::optional<List>
     reloadRules();
 }
 
-AddSmartListViewController *AddSmartListViewController::openNewSmartList(QWidget *parent)
+AddSmartListViewController *AddSmartListViewController::openNewSmartList(ViewState &viewState,
+                                                                         QWidget *parent)
 {
-    auto *sheet = new AddSmartListViewController(std::nullopt, parent);
+    auto *sheet = new AddSmartListViewController(viewState, std::nullopt, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;
 }
 
-AddSmartListViewController *AddSmartListViewController::openEditSmartList(const List &list,
+AddSmartListViewController *AddSmartListViewController::openEditSmartList(ViewState &viewState,
+                                                                          const List &list,
                                                                           QWidget *parent)
 {
-    auto *sheet = new AddSmartListViewController(list, parent);
+    auto *sheet = new AddSmartListViewController(viewState, list, parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
     return sheet;
@@ -386,7 +388,6 @@ void AddSmartListViewController::doneButtonAction()
 
     JVDB &store = JVDB::shared();
     QList<List> lists = store.listsArray();
-    NotificationCenter &center = NotificationCenter::defaultCenter();
     if (!m_editingList) {
         const std::optional<qsizetype> index =
             indexAfterFolder(QCoreApplication::translate("Jorvane", "Smart Lists"), lists);
@@ -398,9 +399,9 @@ void AddSmartListViewController::doneButtonAction()
                 break;
             }
         }
-        const std::optional<List> &current = JVData::shared().currentList();
+        const std::optional<List> &current = m_viewState.currentList();
         if (current && current->identifier == list.identifier) {
-            JVData::shared().showCurrentList(list);
+            m_viewState.showCurrentList(list);
             JVAction::shared().undoManager().removeAllActions();
         }
         store.clearListCache();
@@ -408,7 +409,7 @@ void AddSmartListViewController::doneButtonAction()
     store.setListsArray(lists);
 
     store.postListsRefreshed();
-    center.post(NotificationNames::RefreshItems);
+    m_viewState.announceItemsRefresh();
     // The lists are written at once, so an edit survives a crash; only the upload waits for
     // the user's choice of automatic sync.
     store.saveLists();

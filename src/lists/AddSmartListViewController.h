@@ -17,6 +17,8 @@ class QToolButton;
 
 namespace jv {
 
+class ViewState;
+
 class FilterRulesModel;
 class SegmentedControl;
 class SelectTypeViewController;
@@ -32,12 +34,16 @@ class AddSmartListViewController : public QDialog
 
 public:
     // A new smart list, or `editingList` edited (older list kinds become rules).
-    explicit AddSmartListViewController(const std::optional<List> &editingList = std::nullopt,
+    // `viewState`: the view state of the window the sheet is on; a shown list edited is shown
+    // again.
+    explicit AddSmartListViewController(ViewState &viewState,
+                                        const std::optional<List> &editingList = std::nullopt,
                                         QWidget *parent = nullptr);
 
     // The openers the lists sidebar calls: a window-modal sheet on `parent`, deleted on close.
-    static AddSmartListViewController *openNewSmartList(QWidget *parent);
-    static AddSmartListViewController *openEditSmartList(const List &list, QWidget *parent);
+    static AddSmartListViewController *openNewSmartList(ViewState &viewState, QWidget *parent);
+    static AddSmartListViewController *openEditSmartList(ViewState &viewState, const List &list,
+                                                         QWidget *parent);
 
     bool isEditingList() const { return m_editingList.has_value(); }
     const QList<QVariantMap> &currentFilters() const { return m_currentFilters; }
@@ -93,6 +99,7 @@ private:
     bool m_isEditingCalFilter = false;
     int m_currentEditingFilterIndex = -1;
 
+    ViewState &m_viewState;
     ListOptionsPanel *m_options = nullptr;
     QLineEdit *m_titleField = nullptr;
     QComboBox *m_listsPopUp = nullptr;

@@ -10,7 +10,7 @@
 #include "SelectCalendarsViewController.h"
 #include "SelectIconViewController.h"
 #include "itemstore/JVDB.h"
-#include "itemstore/JVData.h"
+#include "itemstore/ViewState.h"
 #include "model/ColorStrings.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
@@ -51,15 +51,17 @@ QWidget *inRow(QWidget *parent, std::initializer_list<QWidget *> widgets)
     return container;
 }
 
-void markWidgetStatusChanged()
+void markWidgetStatusChanged(ViewState &viewState)
 {
-    JVData::shared().setWidgetStatusChanged(true);
+    viewState.setWidgetStatusChanged(true);
 }
 
 } // namespace
 
-ListOptionsPanel::ListOptionsPanel(const ListOptionsState &state, QWidget *parent)
+ListOptionsPanel::ListOptionsPanel(ViewState &viewState, const ListOptionsState &state,
+                                   QWidget *parent)
     : QWidget(parent)
+    , m_viewState(viewState)
     , m_state(state)
     , m_wellColor(state.currentColor.value_or(QColor()))
 {
@@ -406,7 +408,7 @@ void ListOptionsPanel::sortOptionButtonAction(int index)
         }
         refreshSortOptionDescription();
     }
-    markWidgetStatusChanged();
+    markWidgetStatusChanged(m_viewState);
 }
 
 void ListOptionsPanel::customSortOrderAnswered(const std::optional<QStringList> &keys)

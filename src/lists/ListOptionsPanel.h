@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace jv {
 
+class ViewState;
+
 // What both list editors hold besides title, lists and rules, saved into the List on Done.
 struct ListOptionsState
 {
@@ -42,7 +44,9 @@ class ListOptionsPanel : public QWidget
     Q_OBJECT
 
 public:
-    ListOptionsPanel(const ListOptionsState &state, QWidget *parent = nullptr);
+    // `viewState`: told when an option that the widgets show changed.
+    ListOptionsPanel(ViewState &viewState, const ListOptionsState &state,
+                     QWidget *parent = nullptr);
 
     const ListOptionsState &state() const { return m_state; }
     ListOptionsState &state() { return m_state; }
@@ -90,6 +94,7 @@ private:
     void taskDisplayChanged(QComboBox *popUp, QString &field);
     void customSortOrderAnswered(const std::optional<QStringList> &keys);
 
+    ViewState &m_viewState;
     ListOptionsState m_state;
     QColor m_wellColor;
     QFormLayout *m_form = nullptr;

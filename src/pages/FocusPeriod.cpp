@@ -36,7 +36,7 @@ void FocusPeriod::begin(const QVariantMap &entry, const QList<List> &lists, cons
 {
     m_onFocus = true;
     JVData &data = JVData::shared();
-    data.setFocusRunningFromPage(true);
+    data.viewState().setFocusRunning(true);
     if (isRunningRecord(data.currentFocusData()))
         return;
     const QVariant identifier = entry.value(QStringLiteral("identifier"));
@@ -60,7 +60,7 @@ FocusPeriod::Ending FocusPeriod::end(const QDateTime &now)
 {
     m_onFocus = false;
     JVData &data = JVData::shared();
-    data.setFocusRunningFromPage(false);
+    data.viewState().setFocusRunning(false);
     QVariantMap record = data.currentFocusData();
     const std::optional<qint64> start = SettingsValue::integer(record.value(kStartTime));
     const qint64 nowSeconds = toReferenceSeconds(now);

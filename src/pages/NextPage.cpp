@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "NextPage.h"
+#include "NextPageParts.h"
 
 #include "NextSettingsSheet.h"
+#include "TaskCards.h"
 #include "TodayCardContent.h"
-#include "TodayGroups.h"
 
 #include "actions/JVAction.h"
 #include "actions/TaskCheckAnimation.h"
 #include "compute/JVDBCalculate.h"
-#include "editors/AttachmentFolders.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
-#include "itemstore/NotificationServices.h"
 #include "itemstore/PerformScheduler.h"
 #include "lists/ListIconImages.h"
 #include "model/ItemTags.h"
@@ -21,7 +20,6 @@
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "model/NotificationNames.h"
-#include "model/PerItemData.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
@@ -29,7 +27,6 @@
 #include "window/SymbolIcons.h"
 
 #include <QApplication>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -43,19 +40,14 @@
 
 namespace jv {
 
-namespace {
-
-const QString kTick = QStringLiteral("nextRefreshElapsedTime");
-const QString kWidgetReload = QStringLiteral("nextRefreshWidget");
-const QString kClearCompleted = QStringLiteral("nextClearCompletedIdentifiers");
-const QString kRemoveTemp = QStringLiteral("nextRemoveCompletedIdentifierTemp:");
-const QString kRefreshTable = QStringLiteral("nextRefreshTableViewAnimation");
-const QString kFinishCheck = QStringLiteral("nextFinishCheck");
-
-JVUser &user()
+JVUser &nextpage::user()
 {
     return JVUser::shared();
 }
+
+using namespace nextpage;
+
+namespace {
 
 const List *listNamed(const QString &identifier)
 {
@@ -97,17 +89,6 @@ std::optional<QList<JVItem>> sectionedTasks(const QList<JVItem> &tasks, const Li
             ordered << *item;
     }
     return ordered;
-}
-
-QString linkTextOf(const JVItem &item)
-{
-    if (!item.urlString.isEmpty())
-        return item.urlString;
-    const QList<ItemLink> links = URLsCache(item);
-    if (links.isEmpty())
-        return {};
-    return (user().boolValue(SettingsKey::urlFromNotesLast) ? links.last() : links.first())
-        .url.toString();
 }
 
 QRect cardArea(const QRect &rect)
@@ -349,63 +330,7 @@ void NextPage::buildWidgets()
     top->addWidget(m_settingsButton, 0, Qt::AlignVCenter);
     layout->addWidget(m_top);
 
-    // The focus panel: start time, counts, elapsed time and the stop button.
-    m_focusPanel = new QWidget(this);
-    m_focusPanel->setObjectName(QStringLiteral("nextFocusPanel"));
-    auto *panel = new QGridLayout(m_focusPanel);
-    panel->setContentsMargins(24, 12, 24, 12);
-    panel->setVerticalSpacing(6);
-    const auto caption = [this](const QString &text) {
-        auto *label = new QLabel(text, m_focusPanel);
-        label->setProperty("focusCaption", true);
-        return label;
-    };
-    const auto detail = [this](const char *name) {
-        auto *label = new QLabel(m_focusPanel);
-        label->setObjectName(QLatin1String(name));
-        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return label;
-    };
-    m_startTimeDetail = detail("nextStartTime");
-    panel->addWidget(caption(tr("Start Time")), 0, 0);
-    panel->addWidget(m_startTimeDetail, 0, 1);
-    m_taskStack = new QWidget(m_focusPanel);
-    auto *tasks = new QHBoxLayout(m_taskStack);
-    tasks->setContentsMargins(0, 0, 0, 0);
-    m_taskDetail = detail("nextTaskCount");
-    tasks->addWidget(caption(tr("Tasks")));
-    tasks->addStretch(1);
-    tasks->addWidget(m_taskDetail);
-    panel->addWidget(m_taskStack, 1, 0, 1, 2);
-    m_subtaskStack = new QWidget(m_focusPanel);
-    auto *subtasks = new QHBoxLayout(m_subtaskStack);
-    subtasks->setContentsMargins(0, 0, 0, 0);
-    m_subtaskDetail = detail("nextSubtaskCount");
-    subtasks->addWidget(caption(tr("Subtasks")));
-    subtasks->addStretch(1);
-    subtasks->addWidget(m_subtaskDetail);
-    panel->addWidget(m_subtaskStack, 2, 0, 1, 2);
-    panel->addWidget(caption(tr("Elapsed")), 3, 0, Qt::AlignTop);
-    auto *elapsed = new QHBoxLayout;
-    elapsed->addStretch(1);
-    m_elapsedDetail = detail("nextElapsedTime");
-    QFont clock = m_elapsedDetail->font();
-    clock.setPixelSize(44);
-    clock.setBold(true);
-    m_elapsedDetail->setFont(clock);
-    m_elapsedSeconds = detail("nextElapsedSeconds");
-    QFont seconds = clock;
-    seconds.setPixelSize(20);
-    m_elapsedSeconds->setFont(seconds);
-    m_elapsedSeconds->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    elapsed->addWidget(m_elapsedDetail);
-    elapsed->addWidget(m_elapsedSeconds, 0, Qt::AlignBottom);
-    panel->addLayout(elapsed, 4, 0, 1, 2);
-    m_stopButton = new QPushButton(tr("Stop"), m_focusPanel);
-    m_stopButton->setObjectName(QStringLiteral("nextStopButton"));
-    connect(m_stopButton, &QPushButton::clicked, this, &NextPage::stopFocus);
-    panel->addWidget(m_stopButton, 5, 0, 1, 2);
-    m_focusPanel->hide();
+    buildFocusPanel();
     layout->addWidget(m_focusPanel);
 
     m_model = new NextPageModel(this);
@@ -428,10 +353,8 @@ void NextPage::buildWidgets()
                     checkCard(row);
                     break;
                 case NextPageDelegate::Button::More:
-                    if (QMenu *menu = moreMenu(row)) {
-                        menu->setAttribute(Qt::WA_DeleteOnClose);
-                        menu->popup(m_list->viewport()->mapToGlobal(area.bottomLeft()));
-                    }
+                    if (QMenu *menu = moreMenu(row))
+                        TaskCards::popUp(menu, m_list, area);
                     break;
                 case NextPageDelegate::Button::Link:
                     openLinkOfCard(row);
@@ -555,20 +478,7 @@ NextRow NextPage::rowFor(const NextEntry &entry) const
         return row;
     const JVItem &item = *entry.item;
     row.empty = false;
-    TodayCardContent::Inputs inputs;
-    inputs.now = Clock::currentDateTime();
-    inputs.rangeStart = JVData::shared().rangeStartDate(JVData::shared().currentView());
-    inputs.useStartDate = user().boolValue(SettingsKey::v3UseStartDate);
-    inputs.highlightOverdueTitle = user().boolValue(SettingsKey::highlightOverdueTitle);
-    inputs.dateTypeSimple = user().boolValue(SettingsKey::dateTypeSimple);
-    inputs.exchange = isExchange(item);
-    inputs.hasAttachments = hasAttachments(item);
-    inputs.repeatsAfterCompletion = PerItemData::repeatAfter(item) == 1;
-    inputs.linkText = linkTextOf(item);
-    row.card.kind = TodayRow::Kind::Card;
-    row.card.identifier = item.externalIdentifier;
-    row.card.card = TodayCardContent::make(item, inputs);
-    row.card.listColour = calendarColor(item);
+    row.card = TaskCards::cardRow(item, JVData::shared());
     TodayCardContent &card = row.card.card;
     // A completed task keeps the open check; one completed here shows ticked.
     card.checked = item.pendingComplete;
@@ -673,296 +583,7 @@ void NextPage::scheduleWidgetReload()
     });
 }
 
-// --- the card's commands
-
-void NextPage::recordAction(const QString &type, const JVItem &item, const QString &subtaskTitle)
-{
-    if (!isOnFocus())
-        return;
-    m_focus.addAction(
-        NextEntries::actionRecord(type, item, Clock::currentDateTime(), subtaskTitle));
-    JVData::shared().saveActiveFocus();
-}
-
-void NextPage::checkCard(int row)
-{
-    const NextEntry *entry = entryOfRow(row);
-    if (!entry || !entry->item || !m_check->start(entry->item->externalIdentifier, true))
-        return;
-    QList<Subtask> subtasks = entry->item->subtasks;
-    bool ticked = false;
-    for (Subtask &subtask : subtasks) {
-        if (!subtask.completed) {
-            subtask.completed = true;
-            ticked = true;
-            break;
-        }
-    }
-    if (user().boolValue(SettingsKey::sound1))
-        NotificationServices::shared().soundEffect(3);
-    const QString identifier = entry->item->identifier;
-    PerformScheduler::shared().perform(this, kFinishCheck, TaskCheckAnimation::durationMs / 1000.0,
-                                       [this, row, ticked, identifier, subtasks] {
-                                           finishCheck(row, ticked, identifier, subtasks);
-                                       });
-}
-
-void NextPage::finishCheck(int row, bool ticked, const QString &identifier,
-                           const QList<Subtask> &subtasks)
-{
-    NextEntry *entry = mutableEntryOfRow(row);
-    if (!entry || !entry->item || entry->item->identifier != identifier)
-        return;
-    const int index = entryIndexOfRow(row);
-    JVItem item = *entry->item;
-    JVAction &action = JVAction::shared();
-    const auto complete = [&] {
-        action.pendingCompleteAfterAction(std::make_shared<JVItem>(item), true, false);
-        item.pendingComplete = true;
-    };
-    if (ticked) {
-        QString tickedTitle;
-        for (int i = 0; i < subtasks.size() && i < item.subtasks.size(); ++i) {
-            if (subtasks.at(i).completed != item.subtasks.at(i).completed) {
-                tickedTitle = subtasks.at(i).title;
-                break;
-            }
-        }
-        action.changeSubtasks(item, subtasks);
-        item.subtasks = subtasks;
-        const bool allDone = std::all_of(subtasks.cbegin(), subtasks.cend(),
-                                         [](const Subtask &subtask) { return subtask.completed; });
-        if (allDone && user().boolValue(SettingsKey::v3SubtasksCompleteTask)) {
-            complete();
-            recordAction(QStringLiteral("complete"), item, tickedTitle);
-            recordAction(QStringLiteral("complete"), item);
-            m_focus.countSubtask();
-            m_focus.countTask();
-            if (item.hasRecurrenceRules)
-                addCompletedIdentifierTemp(identifier);
-            else
-                addCompletedIdentifier(identifier);
-            updateItem(index, item);
-        } else {
-            recordAction(QStringLiteral("complete"), item, tickedTitle);
-            m_focus.countSubtask();
-            updateItemDeferred(index, item);
-        }
-    } else {
-        complete();
-        recordAction(QStringLiteral("complete"), item);
-        addCompletedIdentifier(identifier);
-        m_focus.countTask();
-        updateItem(index, item);
-    }
-    JVData::shared().saveActiveFocus();
-    updateFocusSummary();
-}
-
-QMenu *NextPage::moreMenu(int row)
-{
-    const NextEntry *entry = entryOfRow(row);
-    if (!entry || !entry->item)
-        return nullptr;
-    const JVItem &item = *entry->item;
-    auto *menu = new QMenu(QStringLiteral("More"), this);
-    menu->setObjectName(QStringLiteral("nextMoreMenu"));
-    const int open = int(std::count_if(item.subtasks.cbegin(), item.subtasks.cend(),
-                                       [](const Subtask &subtask) { return !subtask.completed; }));
-    if (open >= 2) {
-        connect(menu->addAction(tr("Move Subtask to Next")), &QAction::triggered, this,
-                [this, row] { moveSubtask(row, false); });
-        connect(menu->addAction(tr("Move Subtask to Last")), &QAction::triggered, this,
-                [this, row] { moveSubtask(row, true); });
-        menu->addSeparator();
-    }
-    const QDateTime now = Clock::currentDateTime();
-    const std::optional<QDateTime> due =
-        item.dueDateInt ? std::optional(fromReferenceSeconds(item.dueDateInt)) : std::nullopt;
-    const QDateTime hour = NextEntries::nextHourTarget(now, due);
-    connect(
-        menu->addAction(tr("Set to %1").arg(JVFormatter::shared().timeFormatter().string(hour))),
-        &QAction::triggered, this, [this, row, hour] { setDueDate(row, hour); });
-    const QDateTime tomorrow = TodayGroups::tomorrowTarget(item, now);
-    connect(menu->addAction(tr("Move to Tomorrow")), &QAction::triggered, this,
-            [this, row, tomorrow] { setDueDate(row, tomorrow); });
-    if (due)
-        connect(menu->addAction(tr("Clear Date")), &QAction::triggered, this,
-                [this, row] { setDueDate(row, std::nullopt); });
-    if (const auto step = NextEntries::priorityStep(item.priority, isExchange(item))) {
-        const int target = step->target;
-        connect(menu->addAction(tr("Set Priority") + QStringLiteral(": ") + step->mark),
-                &QAction::triggered, this, [this, row, target] { setPriority(row, target); });
-    }
-    return menu;
-}
-
-void NextPage::setDueDate(int row, const std::optional<QDateTime> &date)
-{
-    NextEntry *entry = mutableEntryOfRow(row);
-    if (!entry || !entry->item)
-        return;
-    JVItem item = *entry->item;
-    JVAction &action = JVAction::shared();
-    action.changeDueDate(item, date, true, true);
-    action.runActionForce(false);
-    recordAction(QStringLiteral("defer"), item);
-    updateItem(entryIndexOfRow(row), item);
-}
-
-void NextPage::setPriority(int row, int priority)
-{
-    NextEntry *entry = mutableEntryOfRow(row);
-    if (!entry || !entry->item || priority < 0)
-        return;
-    JVItem item = *entry->item;
-    JVAction &action = JVAction::shared();
-    action.changePriority(item, priority);
-    action.runActionForce(false);
-    recordAction(QStringLiteral("defer"), item);
-    updateItem(entryIndexOfRow(row), item);
-}
-
-void NextPage::moveSubtask(int row, bool toLast)
-{
-    NextEntry *entry = mutableEntryOfRow(row);
-    if (!entry || !entry->item)
-        return;
-    JVItem item = *entry->item;
-    QString moved;
-    const auto subtasks = toLast ? NextEntries::moveSubtaskToLast(item.subtasks, &moved)
-                                 : NextEntries::moveSubtaskToNext(item.subtasks, &moved);
-    if (!subtasks)
-        return;
-    JVAction &action = JVAction::shared();
-    action.changeSubtasks(item, *subtasks);
-    item.subtasks = *subtasks;
-    action.runActionForce(false);
-    recordAction(QStringLiteral("defer"), item, moved);
-    updateItem(entryIndexOfRow(row), item);
-}
-
-void NextPage::openLinkOfCard(int row)
-{
-    const NextEntry *entry = entryOfRow(row);
-    if (!entry || !entry->item)
-        return;
-    const QString text = linkTextOf(*entry->item);
-    if (text.isEmpty())
-        return;
-    if (const std::optional<ItemLink> link = TodayCardContent::linkToOpen(text))
-        emit openLinkRequested(*link);
-}
-
-void NextPage::showAttachmentsOfCard(int row)
-{
-    const NextEntry *entry = entryOfRow(row);
-    if (!entry || !entry->item || !hasAttachments(*entry->item))
-        return;
-    const JVItem &item = *entry->item;
-    const auto found = JVData::shared().attachmentsData().constFind(item.externalIdentifier);
-    if (found == JVData::shared().attachmentsData().cend())
-        return;
-    // Only files inside the task's attachment folders are ever previewed.
-    const QStringList paths = AttachmentFolders().previewPaths(item.externalIdentifier, *found);
-    if (paths.isEmpty())
-        return;
-    NotificationCenter::defaultCenter().post(
-        QString(NotificationNames::OpenQuickLook), nullptr,
-        {{QStringLiteral("index"), 0}, {QStringLiteral("paths"), paths}});
-}
-
 // --- focus periods
-
-void NextPage::startFocus(int index, bool animated)
-{
-    Q_UNUSED(animated) // the panel appears at once
-    if (index < 0 || index >= m_entries.size())
-        return;
-    m_completedIdentifiers.clear();
-    m_focusListIndex = index;
-    m_focusList = m_entries.at(index);
-    beginFocusPeriod();
-    reloadRows();
-    showFocusPanel(true);
-    scheduleWidgetReload();
-}
-
-void NextPage::beginFocusPeriod()
-{
-    m_focus.begin(m_focusList.entry, JVDB::shared().listsArray(), Clock::currentDateTime());
-    JVData::shared().saveActiveFocus();
-    updateFocusSummary();
-    updateElapsedTime();
-    emit focusRunningChanged(true);
-}
-
-void NextPage::stopFocus()
-{
-    endFocusPeriod();
-    reloadRows();
-    showFocusPanel(false);
-    scheduleWidgetReload();
-}
-
-void NextPage::endFocusPeriod()
-{
-    PerformScheduler::shared().cancel(this, kTick);
-    m_focus.end(Clock::currentDateTime());
-    emit focusRunningChanged(false);
-}
-
-void NextPage::resumeFocusPeriod()
-{
-    if (!JVData::shared().viewState().isFocusRunning)
-        return;
-    m_focus.takeCountsFromRecord();
-    const QVariantMap record = JVData::shared().currentFocusData();
-    const QVariant identifier = record.value(QStringLiteral("identifier"));
-    const auto view = SettingsValue::integer(record.value(QStringLiteral("view")));
-    for (int index = 0; index < m_entries.size(); ++index) {
-        const NextEntry &entry = m_entries.at(index);
-        if (!SettingsValue::isText(identifier) || entry.identifier() != identifier.toString() ||
-            !view || entry.view() != int(*view))
-            continue;
-        if (entry.item)
-            startFocus(index, false);
-        else
-            endFocusPeriod();
-    }
-}
-
-void NextPage::showFocusPanel(bool shown)
-{
-    m_focusPanel->setVisible(shown);
-    m_header->setVisible(!shown);
-    m_settingsButton->setVisible(!shown);
-    m_top->setVisible(!shown);
-}
-
-void NextPage::updateFocusSummary()
-{
-    if (const auto start = m_focus.startTime())
-        m_startTimeDetail->setText(
-            JVFormatter::shared().timeFormatter().string(fromReferenceSeconds(*start)));
-    m_taskStack->setVisible(m_focus.taskCount() != 0);
-    m_subtaskStack->setVisible(m_focus.subtaskCount() != 0);
-    m_taskDetail->setText(QString::number(m_focus.taskCount()));
-    m_subtaskDetail->setText(QString::number(m_focus.subtaskCount()));
-}
-
-void NextPage::updateElapsedTime()
-{
-    const std::optional<qint64> seconds = m_focus.elapsedSeconds(Clock::currentDateTime());
-    if (!seconds || !isOnFocus())
-        return;
-    const auto [clock, rest] = FocusPeriod::elapsedTimeStrings(*seconds);
-    m_elapsedDetail->setText(clock);
-    m_elapsedSeconds->setText(rest);
-    PerformScheduler &scheduler = PerformScheduler::shared();
-    scheduler.cancel(this, kTick);
-    scheduler.perform(this, kTick, 1.0, [this] { updateElapsedTime(); });
-}
 
 void NextPage::openSettings()
 {

@@ -159,6 +159,7 @@ signals:
 
 private:
     void buildWidgets();
+    void buildFocusPanel();
     void prepareNextLists();
     void resumeFocusPeriod();
     void reloadRows();

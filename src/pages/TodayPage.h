@@ -160,6 +160,8 @@ signals:
 
 private:
     void buildWidgets();
+    void buildGreeting();
+    void buildList();
     void loadItemGroups();
     void pickRandomTargetItems();
     void buildAvailableStates();

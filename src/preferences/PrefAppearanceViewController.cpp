@@ -9,7 +9,7 @@
 #include "PrefTaskDisplayViewController.h"
 
 #include "itemstore/JVDB.h"
-#include "itemstore/JVData.h"
+#include "itemstore/ViewState.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
 #include "platform/Defaults.h"
@@ -34,9 +34,9 @@ void post(QLatin1StringView name)
     NotificationCenter::defaultCenter().post(QString(name));
 }
 
-QString currentListIdentifier()
+QString currentListIdentifier(const ViewState &viewState)
 {
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewState.currentList();
     return list ? list->identifier.value_or(QString()) : QString();
 }
 
@@ -88,7 +88,7 @@ int PrefAppearanceRules::themeIndex(const QVariant &stored)
     return value == 0 || value == 1 || value == 3 ? int(value) : 2;
 }
 
-PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
+PrefAppearanceViewController::PrefAppearanceViewController(ViewState &viewState, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("PrefAppearanceViewController"));
@@ -98,14 +98,14 @@ PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
         PrefAppServices::shared().reloadMainWindowKeepingList(window());
         PrefUploads::uploadAppearance();
     };
-    const auto rowPath = [] {
+    const auto rowPath = [&viewState] {
         synchronise();
-        post(NotificationNames::RefreshItems);
+        viewState.announceItemsRefresh();
         PrefUploads::uploadAppearance();
     };
-    const auto widgetPath = [] {
+    const auto widgetPath = [&viewState] {
         synchronise();
-        post(NotificationNames::RefreshItems);
+        viewState.announceItemsRefresh();
         PrefUploads::uploadAppearance();
         WidgetReloadStamp::request({});
     };
@@ -120,8 +120,8 @@ PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
     theme.show = [](const QVariantList &stored) {
         return PrefAppearanceRules::themeIndex(stored.value(0));
     };
-    theme.afterWrite = [this] {
-        const QString list = currentListIdentifier();
+    theme.afterWrite = [this, &viewState] {
+        const QString list = currentListIdentifier(viewState);
         PrefAppServices::shared().setTheme(
             int(PrefRows::read({SettingsKey::themeMac, {}}).toLongLong()));
         window()->raise();
@@ -145,13 +145,13 @@ PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
     font.show = [](const QVariantList &stored) {
         return PrefAppearanceRules::fontIndex(stored.value(0).toLongLong());
     };
-    font.afterWrite = [] {
+    font.afterWrite = [&viewState] {
         const JVUser &user = JVUser::shared();
         PrefAppServices::shared().setFonts(int(user.integer(SettingsKey::v3TitleFontSizeMac)),
                                            int(user.integer(SettingsKey::v3DetailFontSizeMac)),
                                            int(user.integer(SettingsKey::v3MenuFontSizeMac)));
         post(NotificationNames::RefreshLists);
-        post(NotificationNames::RefreshItems);
+        viewState.announceItemsRefresh();
         // The widgets draw with the same sizes.
         WidgetReloadStamp::request({});
     };
@@ -205,9 +205,9 @@ PrefAppearanceViewController::PrefAppearanceViewController(QWidget *parent)
                              SettingsKey::hideTaskIcon);
     hideIcon.afterWrite = widgetPath;
     PrefRow compact = check("compactModeButton", tr("Compact"), SettingsKey::isCompactMode);
-    compact.afterWrite = [] {
+    compact.afterWrite = [&viewState] {
         JVMac::shared().setCompact(PrefRows::read({SettingsKey::isCompactMode, {}}).toBool());
-        post(NotificationNames::RefreshItems);
+        viewState.announceItemsRefresh();
     };
 
     auto *layout = new QVBoxLayout(this);

@@ -8,6 +8,7 @@
 namespace jv {
 
 class PrefForm;
+class ViewState;
 
 // The "Appearance" tab: theme ("themeMac" on this device), the three font sizes, what the
 // sidebar shows beside each list, the highlights, the row icons, compact rows, and the buttons
@@ -18,7 +19,8 @@ class PrefAppearanceViewController : public QWidget
     Q_OBJECT
 
 public:
-    explicit PrefAppearanceViewController(QWidget *parent = nullptr);
+    // `viewState`: asked to show the rows again after a change of how they look.
+    explicit PrefAppearanceViewController(ViewState &viewState, QWidget *parent = nullptr);
 
     PrefForm *form() const { return m_form; }
     QWidget *openSheet() const { return m_sheet; }

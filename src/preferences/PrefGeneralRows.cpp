@@ -39,9 +39,9 @@ void moveToToday()
 }
 
 // Today again: the start dates of this week and this month follow the new settings.
-void todayReset()
+void todayReset(JVData &data)
 {
-    JVData::shared().setToday(Clock::currentDateTime().toLocalTime().date().startOfDay());
+    data.setToday(Clock::currentDateTime().toLocalTime().date().startOfDay());
 }
 
 void refreshData()
@@ -80,7 +80,7 @@ QString caption2(const QString &first, const QString &second)
 
 } // namespace
 
-QList<PrefRow> rows()
+QList<PrefRow> rows(JVData &data)
 {
     PrefRow dateType;
     dateType.name = QStringLiteral("dateTypePopUpButton");
@@ -106,8 +106,8 @@ QList<PrefRow> rows()
                               {tr("Sunday"), tr("Monday"), tr("Tuesday"), tr("Wednesday"),
                                tr("Thursday"), tr("Friday"), tr("Saturday")},
                               SettingsKey::v3StartWeek, {1, 2, 3, 4, 5, 6, 7});
-    startWeek.afterWrite = [] {
-        todayReset();
+    startWeek.afterWrite = [&data] {
+        todayReset(data);
         moveToToday();
         PrefRows::uploadOthers();
     };
@@ -122,26 +122,26 @@ QList<PrefRow> rows()
         const qint64 value = stored.value(0).toLongLong();
         return value < 1 || value > 6 ? 0 : int(value);
     };
-    future.afterWrite = [] {
-        post(NotificationNames::CurrentSelectedItemChanged);
+    future.afterWrite = [&data] {
+        data.viewState().announceSelectedItems();
         refreshData();
         PrefRows::uploadOthers();
     };
 
     PrefRow next7 = onOff("nextSevenDaysButton", caption2(tr("Week View"), tr("Next 7 Days")),
                           SettingsKey::v3Next7Days);
-    next7.afterWrite = [] {
-        todayReset();
+    next7.afterWrite = [&data] {
+        todayReset(data);
         moveToToday();
         PrefRows::uploadOthers();
     };
     PrefRow next5 = onOff("nextFiveWeeksButton", caption2(tr("Month View"), tr("Next 5 Weeks")),
                           SettingsKey::next5Weeks);
-    next5.afterWrite = [] {
-        todayReset();
+    next5.afterWrite = [&data] {
+        todayReset(data);
         moveToToday();
         PrefRows::uploadOthers();
-        JVData::shared().setWidgetStatusChanged(true);
+        data.viewState().setWidgetStatusChanged(true);
     };
 
     const QString board = tr("Board") + QStringLiteral(" - ");

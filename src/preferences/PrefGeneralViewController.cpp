@@ -48,20 +48,20 @@ void addBeside(PrefForm *form, const QString &name, const QList<QWidget *> &besi
 
 } // namespace
 
-PrefGeneralViewController::PrefGeneralViewController(QWidget *parent)
+PrefGeneralViewController::PrefGeneralViewController(JVData &data, QWidget *parent)
     : QWidget(parent)
+    , m_data(data)
 {
     setObjectName(QStringLiteral("PrefGeneralViewController"));
     setWindowTitle(tr("General"));
     // The calendars' colours and lookups are read again for what the pane changes.
-    JVData &data = JVData::shared();
     data.cachedExchangeBool().clear();
     data.cachedURLs().clear();
     data.readOnlyCachedCalendarColor().clear();
     data.clearCalendarColors();
 
     auto *layout = new QVBoxLayout(this);
-    m_form = new PrefForm(PrefGeneralRows::rows(), PrefForm::Writes::Immediately, this);
+    m_form = new PrefForm(PrefGeneralRows::rows(data), PrefForm::Writes::Immediately, this);
     layout->addWidget(m_form);
 
     m_dateTypeDescription = new QLabel(this);
@@ -158,12 +158,12 @@ void PrefGeneralViewController::openTodayWidget()
 
 void PrefGeneralViewController::openListView()
 {
-    present(new PrefSheet(PrefSheets::listView(), this));
+    present(new PrefSheet(PrefSheets::listView(m_data.viewState()), this));
 }
 
 void PrefGeneralViewController::openBoardView()
 {
-    present(new PrefSheet(PrefSheets::boardView(), this));
+    present(new PrefSheet(PrefSheets::boardView(m_data.viewState()), this));
 }
 
 void PrefGeneralViewController::openRecurringTasks()

@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace jv {
 
+class JVData;
 class PrefForm;
 
 // The "General" tab: the rows of PrefGeneralRows, written at once, and the buttons that open
@@ -20,7 +21,8 @@ class PrefGeneralViewController : public QWidget
     Q_OBJECT
 
 public:
-    explicit PrefGeneralViewController(QWidget *parent = nullptr);
+    // `data`: the caches the pane clears and the dates and view state its rows set again.
+    explicit PrefGeneralViewController(JVData &data, QWidget *parent = nullptr);
 
     PrefForm *form() const { return m_form; }
     QLabel *widgetDescription() const { return m_widgetDescription; }
@@ -44,6 +46,7 @@ public:
 private:
     void present(QWidget *sheet);
 
+    JVData &m_data;
     PrefForm *m_form;
     QLabel *m_widgetDescription = nullptr;
     QLabel *m_dateTypeDescription = nullptr;

@@ -4,6 +4,7 @@
 
 #include "PrefRows.h"
 
+#include "itemstore/ViewState.h"
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
 
@@ -23,10 +24,10 @@ void post(QLatin1StringView name)
     NotificationCenter::defaultCenter().post(QString(name));
 }
 
-void postRedraw()
+void postRedraw(ViewState &viewState)
 {
     post(NotificationNames::FetchFinished);
-    post(NotificationNames::CurrentSelectedItemChanged);
+    viewState.announceSelectedItems();
 }
 
 // A check box whose box is on while the key is true, titled with its own text.
@@ -56,7 +57,7 @@ QString showTitle(const QString &what)
 
 } // namespace
 
-PrefSheetDefinition boardView()
+PrefSheetDefinition boardView(ViewState &viewState)
 {
     PrefSheetDefinition definition;
     definition.name = QStringLiteral("PrefBoardViewController");
@@ -110,11 +111,11 @@ PrefSheetDefinition boardView()
 
     definition.rows = {memo, days, dateEmpty, order, priorityEmpty, listEmpty, noTags, tagEmpty};
     // The board settings belong to no settings-sync category.
-    definition.done = [](bool) { postRedraw(); };
+    definition.done = [&viewState](bool) { postRedraw(viewState); };
     return definition;
 }
 
-PrefSheetDefinition listView()
+PrefSheetDefinition listView(ViewState &viewState)
 {
     PrefSheetDefinition definition;
     definition.name = QStringLiteral("PrefListViewController");
@@ -130,11 +131,11 @@ PrefSheetDefinition listView()
                        showBox("showRelativeDateButton", showTitle(tr("Relative Date")),
                                SettingsKey::listViewHideRelativeDate),
                        add};
-    definition.done = [](bool changed) {
+    definition.done = [&viewState](bool changed) {
         if (!changed)
             return;
         PrefRows::uploadOthers();
-        postRedraw();
+        postRedraw(viewState);
     };
     return definition;
 }

@@ -8,16 +8,18 @@
 
 namespace jv {
 
+class ViewState;
+
 // The option sheets the General pane opens, as rows and what follows Done. Each definition is plain
 // data (its value maps are tested without widgets); `PrefSheet` shows it.
 namespace PrefSheets {
 
 // "Board View": the board settings; Done posts "FetchFinishedNotification" and
 // "CurrentSelectedItemChangedNotification" changed or not; never uploaded.
-PrefSheetDefinition boardView();
+PrefSheetDefinition boardView(ViewState &viewState);
 // "List View": three options of the task list; with a change, uploads "others" and posts the
 // same two notifications.
-PrefSheetDefinition listView();
+PrefSheetDefinition listView(ViewState &viewState);
 // "Recurring Tasks" and "Subtasks": check boxes; a change uploads "others".
 PrefSheetDefinition recurringTasks();
 PrefSheetDefinition subtasks();

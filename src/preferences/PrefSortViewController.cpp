@@ -7,8 +7,8 @@
 #include "PrefSortSheets.h"
 
 #include "itemstore/JVDB.h"
-#include "itemstore/JVData.h"
 #include "itemstore/TagOrder.h"
+#include "itemstore/ViewState.h"
 #include "lists/ListEditorOptions.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
@@ -218,8 +218,9 @@ int PrefSortRules::sectionOrderIndex(int count, qint64 stored)
 
 // --- the pane
 
-PrefSortViewController::PrefSortViewController(QWidget *parent)
+PrefSortViewController::PrefSortViewController(ViewState &viewState, QWidget *parent)
     : QWidget(parent)
+    , m_viewState(viewState)
 {
     setObjectName(QStringLiteral("PrefSortViewController"));
     setWindowTitle(tr("Sort"));
@@ -330,7 +331,7 @@ void PrefSortViewController::sortOptionButtonAction(int index)
         fetchAgain();
         PrefRows::uploadOthers();
     }
-    JVData::shared().setWidgetStatusChanged(true);
+    m_viewState.setWidgetStatusChanged(true);
 }
 
 void PrefSortViewController::customSortOrderDidFinish(const QStringList &keys)

@@ -12,6 +12,7 @@ class QPushButton;
 namespace jv {
 
 class PrefForm;
+class ViewState;
 
 // The "Sort" tab: the global sort order "v3Sorts" (four presets, "Custom" through the custom
 // sort order sheet, the previous custom orders "prevSortOptions"), the section order
@@ -23,7 +24,8 @@ class PrefSortViewController : public QWidget
     Q_OBJECT
 
 public:
-    explicit PrefSortViewController(QWidget *parent = nullptr);
+    // `viewState`: told that the widgets' order changed.
+    explicit PrefSortViewController(ViewState &viewState, QWidget *parent = nullptr);
 
     QComboBox *sortOptionButton() const { return m_sortOption; }
     QLabel *sortOptionDescription() const { return m_description; }
@@ -50,6 +52,7 @@ public:
     static constexpr int kFirstPrevious = 6;
 
 private:
+    ViewState &m_viewState;
     QComboBox *m_sortOption;
     QLabel *m_description;
     QComboBox *m_sortOrder;

@@ -34,20 +34,25 @@ namespace jv {
 QList<PrefTabViewController::Tab> PrefTabViewController::tabs()
 {
     return {
-        {QStringLiteral("General"), [] { return new PrefGeneralViewController; }},
-        {QStringLiteral("Notifications"), [] { return new PrefNotiViewController; }},
-        {QStringLiteral("New Task"), [] { return new PrefNewTaskViewController; }},
-        {QStringLiteral("Sort"), [] { return new PrefSortViewController; }},
-        {QStringLiteral("Lists"), [] { return new PrefListsViewController; }},
-        {QStringLiteral("Appearance"), [] { return new PrefAppearanceViewController; }},
-        {QStringLiteral("Quick Actions"), [] { return new PrefQuickActionsViewController; }},
-        {QStringLiteral("Sync"), [] { return new PrefSyncViewController; }},
-        {QStringLiteral("Advanced"), [] { return new PrefAdvancedViewController; }},
+        {QStringLiteral("General"),
+         [](JVData &data) { return new PrefGeneralViewController(data); }},
+        {QStringLiteral("Notifications"), [](JVData &) { return new PrefNotiViewController; }},
+        {QStringLiteral("New Task"), [](JVData &) { return new PrefNewTaskViewController; }},
+        {QStringLiteral("Sort"),
+         [](JVData &data) { return new PrefSortViewController(data.viewState()); }},
+        {QStringLiteral("Lists"), [](JVData &) { return new PrefListsViewController; }},
+        {QStringLiteral("Appearance"),
+         [](JVData &data) { return new PrefAppearanceViewController(data.viewState()); }},
+        {QStringLiteral("Quick Actions"),
+         [](JVData &) { return new PrefQuickActionsViewController; }},
+        {QStringLiteral("Sync"), [](JVData &) { return new PrefSyncViewController; }},
+        {QStringLiteral("Advanced"), [](JVData &) { return new PrefAdvancedViewController; }},
     };
 }
 
-PrefTabViewController::PrefTabViewController(QWidget *parent)
+PrefTabViewController::PrefTabViewController(JVData &data, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_data(data)
 {
     setObjectName(QStringLiteral("PrefTabViewController"));
     auto *layout = new QVBoxLayout(this);
@@ -57,7 +62,7 @@ PrefTabViewController::PrefTabViewController(QWidget *parent)
     for (const Tab &tab : tabs()) {
         if (!tab.make)
             continue;
-        QWidget *pane = tab.make();
+        QWidget *pane = tab.make(data);
         m_labels.append(tab.label);
         m_makers.append(tab.make);
         m_tabs->addTab(pane, tr(tab.label.toUtf8().constData()));
@@ -91,7 +96,7 @@ void PrefTabViewController::rebuildPanes()
         QWidget *old = m_tabs->widget(index);
         const QString text = m_tabs->tabText(index);
         m_tabs->removeTab(index);
-        m_tabs->insertTab(index, m_makers.at(index)(), text);
+        m_tabs->insertTab(index, m_makers.at(index)(m_data), text);
         old->deleteLater();
     }
     m_tabs->setCurrentIndex(current);
@@ -177,15 +182,14 @@ void PrefTabViewController::windowWillClose()
         store.setNeedSaveQuickActions(false);
     }
     TagOrder::refreshTagsArray();
-    JVData &data = JVData::shared();
-    const std::optional<QDateTime> today = data.today();
-    data.setSelectedDate(today);
-    data.setCurrentDate(today);
-    data.setCurrentListAllItems({});
+    const std::optional<QDateTime> today = m_data.today();
+    m_data.viewState().setSelectedDate(today);
+    m_data.setCurrentDate(today);
+    m_data.viewState().setCurrentListAllItems({});
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.post(QString(NotificationNames::RefreshTopView));
-    center.post(QString(NotificationNames::RefreshItems));
-    center.post(QString(NotificationNames::CurrentSelectedItemChanged));
+    m_data.viewState().announceItemsRefresh();
+    m_data.viewState().announceSelectedItems();
     store.scheduleEventStoreRefresh();
     store.refreshData();
 }

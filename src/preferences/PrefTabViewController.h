@@ -12,6 +12,8 @@ class QTabWidget;
 
 namespace jv {
 
+class JVData;
+
 // The preferences window: one tab per pane, in a fixed order ("General", "Notifications",
 // "New Task", "Sort", "Lists", "Appearance", "Quick Actions", "Sync", "Advanced"); a tab whose
 // pane this build has no maker for is left out. The window cannot be resized by the user and
@@ -31,12 +33,13 @@ public:
     struct Tab
     {
         QString label;                   // the English label, also the key of the recorded size
-        std::function<QWidget *()> make; // none: not in this build
+        std::function<QWidget *(JVData &)> make; // none: not in this build
     };
     // The nine tabs in order, with the makers this build has.
     static QList<Tab> tabs();
 
-    explicit PrefTabViewController(QWidget *parent = nullptr);
+    // `data`: the dates and view state the panes and the close sequence set.
+    explicit PrefTabViewController(JVData &data, QWidget *parent = nullptr);
 
     QTabWidget *tabWidget() const { return m_tabs; }
     // The size of each opening: 630 x 545, wider when the tab labels need more room, so that
@@ -48,7 +51,7 @@ public:
     const QHash<QString, QSize> &originalSizes() const { return m_originalSizes; }
 
     // The close sequence (run by closing the window).
-    static void windowWillClose();
+    void windowWillClose();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -60,9 +63,10 @@ private:
     void willSelect(int index);
     void didSelect(int index);
 
+    JVData &m_data;
     QTabWidget *m_tabs;
     QStringList m_labels;
-    QList<std::function<QWidget *()>> m_makers;
+    QList<std::function<QWidget *(JVData &)>> m_makers;
     QHash<QString, QSize> m_originalSizes;
     QSize m_chrome; // the window's size less the shown page's
 

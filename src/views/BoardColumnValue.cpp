@@ -86,10 +86,9 @@ BoardColumnValue BoardColumnValue::of(int view, const QString &title,
     return value;
 }
 
-BoardColumnValue BoardColumnValue::current(int view, const QString &title)
+BoardColumnValue BoardColumnValue::current(const JVData &data, int view, const QString &title)
 {
-    return of(view, title, JVData::shared().today(),
-              JVUser::shared().integer(SettingsKey::boardDateDays));
+    return of(view, title, data.today(), JVUser::shared().integer(SettingsKey::boardDateDays));
 }
 
 void BoardColumnValue::applyTo(JVItem &item, const std::optional<List> &list) const

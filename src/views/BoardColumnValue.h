@@ -13,6 +13,8 @@
 
 namespace jv {
 
+class JVData;
+
 // What a board column stands for, read from its title: the day of a date board's column, the
 // priority of a priority column, the list of a list column, the tags of a tag column. Tasks
 // dropped or moved into a column, and tasks made there, take that value through the edit
@@ -33,7 +35,7 @@ public:
     static BoardColumnValue of(int view, const QString &title,
                                const std::optional<QDateTime> &today, qint64 boardDateDays);
     // The same with today and "boardDateDays" from the view state and the settings.
-    static BoardColumnValue current(int view, const QString &title);
+    static BoardColumnValue current(const JVData &data, int view, const QString &title);
 
     // The column's day on the date board (the add menu's day); none for any other column.
     static std::optional<QDateTime>

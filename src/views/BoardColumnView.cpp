@@ -102,14 +102,10 @@ QSet<QString> storeTaskIdentifiers()
 
 JVData &BoardColumnView::viewData() const
 {
-    return m_viewState ? *m_viewState : JVData::shared();
+    return m_viewState;
 }
 
-BoardColumnView::BoardColumnView(const TaskListTheme &theme, QWidget *parent)
-    : BoardColumnView(nullptr, theme, parent)
-{}
-
-BoardColumnView::BoardColumnView(JVData *viewState, const TaskListTheme &theme, QWidget *parent)
+BoardColumnView::BoardColumnView(JVData &viewState, const TaskListTheme &theme, QWidget *parent)
     : QFrame(parent)
     , m_viewState(viewState)
     , m_theme(theme)
@@ -388,21 +384,21 @@ void BoardColumnView::publishSelection()
 {
     JVMac &mac = JVMac::shared();
     if (mac.focusOn() == JVMac::FocusOnType::right) {
-        post(NotificationNames::CurrentSelectedItemChanged);
+        viewData().viewState().announceSelectedItems();
         return;
     }
     const QList<JVItem> selected = selectedItems();
     mac.setTitleString(m_column.title);
     mac.setFocusOn(JVMac::FocusOnType::mid);
     emit selectionPublished();
-    viewData().setCurrentSelectedItems(selected);
+    viewData().viewState().setCurrentSelectedItems(selected);
     if (selected.size() <= 1)
         post(WindowNotifications::RefreshUserActivity);
 }
 
 bool BoardColumnView::selectRowsOfCurrentSelection()
 {
-    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     QItemSelection selection;
     for (const JVItem &item : selected) {
         for (int row = 0; row < m_column.items.size(); ++row) {
@@ -590,7 +586,7 @@ bool BoardColumnView::acceptDrop(const QMimeData &data, BoardDropRules::Place pl
         const std::optional<List> &list = viewData().currentList();
         if (list) {
             const BoardColumnValue value =
-                BoardColumnValue::current(currentViewCode(viewData()), m_column.title);
+                BoardColumnValue::current(viewData(), currentViewCode(viewData()), m_column.title);
             for (const QString &identifier : plan.identifiers) {
                 if (const JVItem *task = storeTask(identifier)) {
                     JVItem copy = *task;
@@ -656,7 +652,7 @@ bool BoardColumnView::acceptHeaderDrop(const QMimeData &data, bool fromThisProce
     const std::optional<List> &list = viewData().currentList();
     if (list) {
         const BoardColumnValue value =
-            BoardColumnValue::current(currentViewCode(viewData()), m_column.title);
+            BoardColumnValue::current(viewData(), currentViewCode(viewData()), m_column.title);
         for (const QString &identifier : dropped) {
             if (const JVItem *task = storeTask(identifier)) {
                 JVItem copy = *task;
@@ -745,7 +741,7 @@ void BoardColumnView::takeSubtasksFromParents(const QList<BoardDropRules::Dragge
         JVAction::shared().changeSubtasks(
             changed, SidebarDropRules::remainingSubtasks(changed.subtasks, it.value()));
     }
-    post(NotificationNames::CurrentSelectedItemChanged);
+    viewData().viewState().announceSelectedItems();
 }
 
 void BoardColumnView::addSubtasksToTask(const QString &target,
@@ -868,7 +864,7 @@ void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
 {
     JVData &data = viewData();
     const BoardColumnValue value =
-        BoardColumnValue::current(currentViewCode(viewData()), m_column.title);
+        BoardColumnValue::current(viewData(), currentViewCode(viewData()), m_column.title);
     for (const QString &title : titles) {
         const std::optional<List> &list = data.currentList();
         if (!list)
@@ -907,9 +903,9 @@ void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
 
 void BoardColumnView::refreshItemDelay(double seconds)
 {
-    PerformScheduler::shared().perform(this, PerformNames::refreshItemDelay, seconds, [] {
+    PerformScheduler::shared().perform(this, PerformNames::refreshItemDelay, seconds, [this] {
         post(NotificationNames::FetchFinished);
-        post(NotificationNames::CurrentSelectedItemChanged);
+        viewData().viewState().announceSelectedItems();
     });
 }
 
@@ -917,7 +913,7 @@ bool BoardColumnView::moveSelectedUp()
 {
     const QList<int> tableRows = selectedItemRows();
     QList<int> cards;
-    for (const JVItem &item : viewData().viewState().currentSelectedItems) {
+    for (const JVItem &item : viewData().viewState().currentSelectedItems()) {
         for (int row = 0; row < m_column.items.size(); ++row) {
             if (m_column.items.at(row).identifier == item.identifier && !cards.contains(row)) {
                 cards << row;
@@ -939,7 +935,7 @@ bool BoardColumnView::moveSelectedDown()
 {
     const QList<int> tableRows = selectedItemRows();
     QList<int> cards;
-    for (const JVItem &item : viewData().viewState().currentSelectedItems) {
+    for (const JVItem &item : viewData().viewState().currentSelectedItems()) {
         for (int row = 0; row < m_column.items.size(); ++row) {
             if (m_column.items.at(row).identifier == item.identifier && !cards.contains(row)) {
                 cards << row;
@@ -1196,7 +1192,7 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
 
 void BoardColumnView::copySelection()
 {
-    const QList<JVItem> selected = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> selected = viewData().viewState().currentSelectedItems();
     if (selected.isEmpty())
         return;
     QList<BoardDropRules::DraggedTask> tasks;
@@ -1235,7 +1231,7 @@ void BoardColumnView::paste()
     }
     if (!data->hasText())
         return;
-    BoardPasteRunner::paste(data->text(), window());
+    BoardPasteRunner::paste(viewData(), data->text(), window());
 }
 
 // --- add button
@@ -1280,7 +1276,7 @@ void BoardColumnView::openAddMenu()
 
 void BoardColumnView::deleteSelection()
 {
-    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     if (selected.isEmpty())
         return;
     JVMac::shared().deleteItemsWithConfirmation(selected, window(), false, true);
@@ -1313,7 +1309,7 @@ void BoardColumnView::editListMemo()
         if (!shown || shown->memo == field->text())
             return;
         shown->memo = field->text();
-        data.setCurrentList(shown);
+        data.viewState().setCurrentList(shown);
         QList<List> lists = JVDB::shared().listsArray();
         for (List &stored : lists) {
             if (stored.identifier && *stored.identifier == identifier)

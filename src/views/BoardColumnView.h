@@ -37,7 +37,7 @@ class TaskSimpleCellDelegate;
 // One column of the board: a header with its title and item count, a table of task and event
 // rows drawn by the task list's delegates, and an add button at its foot; or the memo column,
 // whose one row is the list's memo. The column publishes its table's selection to
-// `JVData.currentSelectedItems`, drags its rows out and takes drops of this process's tasks and
+// `ViewState::currentSelectedItems`, drags its rows out and takes drops of this process's tasks and
 // subtasks, offers the row menu, copies and pastes. It changes tasks only through the edit
 // transactions and the calendar store writer. Main thread.
 class BoardColumnView : public QFrame
@@ -45,10 +45,8 @@ class BoardColumnView : public QFrame
     Q_OBJECT
 
 public:
-    // `viewState` is the board's view state; null, or left out: the process's own, at each
-    // use, as the tests do.
-    BoardColumnView(const TaskListTheme &theme, QWidget *parent = nullptr);
-    BoardColumnView(JVData *viewState, const TaskListTheme &theme, QWidget *parent = nullptr);
+    // `viewState` is the board's view state.
+    BoardColumnView(JVData &viewState, const TaskListTheme &theme, QWidget *parent = nullptr);
     ~BoardColumnView() override;
 
     void setUpColumn(const BoardColumnData &column, const TaskListModel::RowSettings &settings);
@@ -75,7 +73,7 @@ public:
     QList<JVItem> selectedItems() const;
 
     // --- selection
-    // Shows `JVData.currentSelectedItems` in the table without publishing it; true when the
+    // Shows `ViewState::currentSelectedItems` in the table without publishing it; true when the
     // board should bring the column into view.
     bool selectRowsOfCurrentSelection();
     // Selects (and publishes) the first row when none is selected and the column has items.
@@ -159,7 +157,7 @@ private:
     void openAddMenu();
     void fillListsMenu(QMenu *menu);
 
-    JVData *m_viewState = nullptr;
+    JVData &m_viewState;
     const TaskListTheme &m_theme;
     BoardColumnData m_column;
     TaskListModel::RowSettings m_settings;

@@ -38,13 +38,13 @@ QStringList BoardPasteRunner::taskLines(const QString &text)
     return lines;
 }
 
-void BoardPasteRunner::paste(const QString &text, QWidget *window)
+void BoardPasteRunner::paste(JVData &data, const QString &text, QWidget *window)
 {
     const QStringList lines = taskLines(text);
     if (lines.isEmpty())
         return;
     if (lines.size() <= kAskAbove) {
-        start(lines);
+        start(data, lines);
         return;
     }
     auto *ask =
@@ -55,25 +55,26 @@ void BoardPasteRunner::paste(const QString &text, QWidget *window)
     ask->setDefaultButton(QMessageBox::Cancel);
     ask->setWindowModality(Qt::WindowModal);
     ask->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(ask, &QMessageBox::finished, ask, [lines](int result) {
+    QObject::connect(ask, &QMessageBox::finished, ask, [&data, lines](int result) {
         if (result == QMessageBox::Ok)
-            start(lines);
+            start(data, lines);
     });
     ask->open();
 }
 
-bool BoardPasteRunner::start(const QStringList &lines)
+bool BoardPasteRunner::start(JVData &data, const QStringList &lines)
 {
     if (lines.isEmpty())
         return false;
     postSyncIndicator();
-    auto *run = new BoardPasteRunner(lines);
+    auto *run = new BoardPasteRunner(data, lines);
     run->saveNext();
     return true;
 }
 
-BoardPasteRunner::BoardPasteRunner(QStringList lines)
-    : m_lines(std::move(lines))
+BoardPasteRunner::BoardPasteRunner(JVData &data, QStringList lines)
+    : m_data(data)
+    , m_lines(std::move(lines))
 {}
 
 void BoardPasteRunner::saveNext()
@@ -85,7 +86,7 @@ void BoardPasteRunner::saveNext()
         return;
     }
     // The list, view and day are read afresh for each line.
-    const JVData &data = JVData::shared();
+    const JVData &data = m_data;
     JVEventKitEdit::shared().addTaskInCurrentList(m_lines.at(m_next++), data.currentList(),
                                                   viewCode(data.currentView()), data.currentDate());
     const bool last = m_next >= m_lines.size();

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace jv {
 
+class JVData;
+
 // Lines of pasted text become tasks of the current list: each line is trimmed (empty ones are
 // left out), saved without a commit 1.0 s after the one before, and the store is committed
 // once after the last. "SyncIndicatorNotification" {"boolValue": true} is posted before the
@@ -23,14 +25,16 @@ public:
     // The lines that become tasks, in order.
     static QStringList taskLines(const QString &text);
     // Pastes the text's lines; asks first (a sheet on `window`) above `kAskAbove` lines.
-    static void paste(const QString &text, QWidget *window);
+    // `data`: the view state whose list, view and date each line is added with.
+    static void paste(JVData &data, const QString &text, QWidget *window);
     // Starts the run at once; false when no line is left.
-    static bool start(const QStringList &lines);
+    static bool start(JVData &data, const QStringList &lines);
 
 private:
-    explicit BoardPasteRunner(QStringList lines);
+    BoardPasteRunner(JVData &data, QStringList lines);
     void saveNext();
 
+    JVData &m_data;
     QStringList m_lines;
     qsizetype m_next = 0;
 };

@@ -49,21 +49,14 @@ void post(QLatin1StringView name)
 
 } // namespace
 
-BoardViewController::BoardViewController(QWidget *parent)
-    : BoardViewController(nullptr, parent)
-{}
-
-BoardViewController::BoardViewController(JVData &viewState, QWidget *parent)
-    : BoardViewController(&viewState, parent)
-{}
-
 JVData &BoardViewController::viewData() const
 {
-    return m_viewState ? *m_viewState : JVData::shared();
+    return m_viewState;
 }
 
-BoardViewController::BoardViewController(JVData *viewState, QWidget *parent)
+BoardViewController::BoardViewController(JVData &viewState, QWidget *parent)
     : QWidget(parent)
+    , m_viewState(viewState)
     , m_theme(TaskListTheme::fromPalette(palette(), font()))
     , m_scrollArea(new QScrollArea(this))
     , m_strip(new QWidget)
@@ -71,7 +64,6 @@ BoardViewController::BoardViewController(JVData *viewState, QWidget *parent)
     , m_bottomView(new QWidget(this))
     , m_bottomLabel(new QLabel(m_bottomView))
 {
-    m_viewState = viewState;
     setObjectName(QStringLiteral("board"));
     m_showCompleted = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::showCompleted));
     const QVariantMap appearance = JVUser::shared().dictionary(SettingsKey::v3Appearance);
@@ -177,7 +169,7 @@ void BoardViewController::refreshItems()
     const qsizetype listCount =
         std::count_if(m_itemsArray.cbegin(), m_itemsArray.cend(), isListItem);
     if (listCount == m_itemsArray.size()) {
-        data.setCurrentListItems(m_itemsArray);
+        data.viewState().setCurrentListItems(m_itemsArray);
     } else {
         QList<JVItem> listItems;
         listItems.reserve(listCount);
@@ -185,21 +177,21 @@ void BoardViewController::refreshItems()
             if (isListItem(item))
                 listItems.append(item);
         }
-        data.setCurrentListItems(listItems);
+        data.viewState().setCurrentListItems(listItems);
     }
-    data.setCurrentListAllItems(m_itemsArray);
+    data.viewState().setCurrentListAllItems(m_itemsArray);
 
     updateBottomLabel();
     rebuildColumns();
 
-    const QList<JVItem> &selected = data.viewState().currentSelectedItems;
+    const QList<JVItem> &selected = data.viewState().currentSelectedItems();
     if (!selected.isEmpty()) {
         const QString first = selected.first().identifier;
         const bool stored =
             std::any_of(store.tasksArray().cbegin(), store.tasksArray().cend(),
                         [&first](const JVItem &task) { return task.identifier == first; });
         if (!stored)
-            data.setCurrentSelectedItems({});
+            data.viewState().setCurrentSelectedItems({});
     }
 }
 
@@ -248,8 +240,9 @@ void BoardViewController::rebuildColumns()
     settings.currentView = viewCode(viewData().currentView());
     settings.compact = JVMac::shared().isCompact();
     const QMap<QString, double> offsets =
-        list && list->identifier ? data.viewState().savedBoardTableOffsetY.value(*list->identifier)
-                                 : QMap<QString, double>();
+        list && list->identifier
+            ? data.viewState().savedBoardTableOffsetY().value(*list->identifier)
+            : QMap<QString, double>();
     for (int i = 0; i < m_boards.size(); ++i) {
         BoardColumnView *column = m_columns.at(i);
         column->setUpColumn(m_boards.at(i), settings);
@@ -272,12 +265,12 @@ void BoardViewController::saveScrollOffsets()
     QMap<QString, double> offsets;
     for (BoardColumnView *column : std::as_const(m_columns))
         offsets.insert(column->titleString(), column->scrollOffset());
-    data.saveBoardTableOffsetY(*list->identifier, offsets);
+    data.viewState().saveBoardTableOffsetY(*list->identifier, offsets);
 }
 
 void BoardViewController::currentListChanged()
 {
-    viewData().clearSavedBoardTableOffsetY();
+    viewData().viewState().clearSavedBoardTableOffsetY();
     // The old list's offsets must not be saved under the new list by the refresh.
     for (BoardColumnView *column : std::as_const(m_columns))
         column->scrollToTop();
@@ -409,12 +402,12 @@ bool BoardViewController::keyDown(QKeyEvent *event)
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        mac.deleteItemsWithConfirmation(viewData().viewState().currentSelectedItems, window(),
+        mac.deleteItemsWithConfirmation(viewData().viewState().currentSelectedItems(), window(),
                                         control, true);
         return true;
     case Qt::Key_Space:
         if (selected >= 0)
-            mac.toggleCompletionOfSelectedRows(viewData().viewState().currentSelectedItems);
+            mac.toggleCompletionOfSelectedRows(viewData().viewState().currentSelectedItems());
         return true;
     case Qt::Key_Left:
         focusPreviousColumn();
@@ -445,8 +438,8 @@ bool BoardViewController::keyDown(QKeyEvent *event)
         return true;
     case Qt::Key_Escape: {
         JVData &data = viewData();
-        if (!data.viewState().currentSelectedItems.isEmpty())
-            data.setCurrentSelectedItems({});
+        if (!data.viewState().currentSelectedItems().isEmpty())
+            data.viewState().setCurrentSelectedItems({});
         return true;
     }
     default:
@@ -547,7 +540,7 @@ void BoardViewController::scrollToFirstColumn()
 {
     columnScrollBar()->setValue(hasMemoColumn() ? BoardKeyNavigation::kPitch : 0);
     JVMac::shared().setFocusOn(JVMac::FocusOnType::notDetermined);
-    if (viewData().viewState().currentSelectedItems.isEmpty())
+    if (viewData().viewState().currentSelectedItems().isEmpty())
         return;
     const int index = hasMemoColumn() ? 1 : 0;
     if (BoardColumnView *column = m_columns.value(index); column && !column->itemsArray().isEmpty())
@@ -564,12 +557,12 @@ void BoardViewController::moveCurrentItemLeft()
     const std::optional<List> &list = viewData().currentList();
     if (!list)
         return;
-    const BoardColumnValue value =
-        BoardColumnValue::current(viewCode(viewData().currentView()), m_boards.at(i - 1).title);
-    for (JVItem item : viewData().viewState().currentSelectedItems)
+    const BoardColumnValue value = BoardColumnValue::current(
+        viewData(), viewCode(viewData().currentView()), m_boards.at(i - 1).title);
+    for (JVItem item : viewData().viewState().currentSelectedItems())
         value.applyTo(item, list);
     post(NotificationNames::FetchFinished);
-    post(NotificationNames::CurrentSelectedItemChanged);
+    viewData().viewState().announceSelectedItems();
 }
 
 void BoardViewController::moveCurrentItemRight()
@@ -580,12 +573,12 @@ void BoardViewController::moveCurrentItemRight()
     const std::optional<List> &list = viewData().currentList();
     if (!list)
         return;
-    const BoardColumnValue value =
-        BoardColumnValue::current(viewCode(viewData().currentView()), m_boards.at(i + 1).title);
-    for (JVItem item : viewData().viewState().currentSelectedItems)
+    const BoardColumnValue value = BoardColumnValue::current(
+        viewData(), viewCode(viewData().currentView()), m_boards.at(i + 1).title);
+    for (JVItem item : viewData().viewState().currentSelectedItems())
         value.applyTo(item, list);
     post(NotificationNames::FetchFinished);
-    post(NotificationNames::CurrentSelectedItemChanged);
+    viewData().viewState().announceSelectedItems();
 }
 
 void BoardViewController::moveCurrentItemUp()
@@ -604,7 +597,7 @@ void BoardViewController::moveCurrentItemDown()
 
 void BoardViewController::completeSubtask()
 {
-    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     if (selected.size() != 1)
         return;
     JVItem item = selected.first();

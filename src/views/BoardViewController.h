@@ -38,9 +38,7 @@ class BoardViewController : public QWidget
     Q_OBJECT
 
 public:
-    // The view state it shows and changes is handed in by whoever makes it; without one it
-    // uses the process's own (`JVData::shared()`, at each use), as the tests do.
-    explicit BoardViewController(QWidget *parent = nullptr);
+    // The view state it shows and changes is handed in by whoever makes it.
     explicit BoardViewController(JVData &viewState, QWidget *parent = nullptr);
     ~BoardViewController() override;
 
@@ -109,13 +107,11 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The view state handed in, else the process's own.
+    // The view state handed in.
     JVData &viewData() const;
 
 private:
-    BoardViewController(JVData *viewState, QWidget *parent);
-
-    JVData *m_viewState = nullptr;
+    JVData &m_viewState;
     void focusColumn(int index);
     QList<int> itemCounts() const;
     void rebuildColumns();

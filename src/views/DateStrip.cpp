@@ -13,20 +13,12 @@
 
 namespace jv {
 
-DateStrip::DateStrip(QWidget *parent)
-    : DateStrip(nullptr, parent)
-{}
-
-DateStrip::DateStrip(JVData &viewState, QWidget *parent)
-    : DateStrip(&viewState, parent)
-{}
-
 JVData &DateStrip::viewData() const
 {
-    return m_viewState ? *m_viewState : JVData::shared();
+    return m_viewState;
 }
 
-DateStrip::DateStrip(JVData *viewState, QWidget *parent)
+DateStrip::DateStrip(JVData &viewState, QWidget *parent)
     : QStackedWidget(parent)
     , m_viewState(viewState)
     , m_day(new DayView(viewState, this))

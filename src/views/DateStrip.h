@@ -26,9 +26,7 @@ class DateStrip : public QStackedWidget
     Q_OBJECT
 
 public:
-    // The view state it shows and changes is handed in by whoever makes it; without one it
-    // uses the process's own (`JVData::shared()`, at each use), as the tests do.
-    explicit DateStrip(QWidget *parent = nullptr);
+    // The view state it shows and changes is handed in by whoever makes it.
     explicit DateStrip(JVData &viewState, QWidget *parent = nullptr);
 
     DayView *dayView() const { return m_day; }
@@ -49,10 +47,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    DateStrip(JVData *viewState, QWidget *parent);
     JVData &viewData() const;
 
-    JVData *m_viewState = nullptr;
+    JVData &m_viewState;
     DayView *m_day;
     WeekView *m_week;
     MonthView *m_month;

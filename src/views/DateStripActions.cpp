@@ -91,7 +91,7 @@ void DateStripActions::selectDay(JVData &data, ViewKind view, QDate day)
     if (!day.isValid())
         return;
     const QDateTime moment = day.startOfDay();
-    data.setSelectedDate(moment);
+    data.viewState().setSelectedDate(moment);
     if (view != ViewKind::Month || !JVUser::shared().boolValue(SettingsKey::next5Weeks))
         data.setCurrentDate(moment);
 }

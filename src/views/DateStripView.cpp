@@ -24,10 +24,10 @@ namespace jv {
 
 JVData &DateStripView::viewData() const
 {
-    return m_viewState ? *m_viewState : JVData::shared();
+    return m_viewState;
 }
 
-DateStripView::DateStripView(ViewKind kind, JVData *viewState, QWidget *parent)
+DateStripView::DateStripView(ViewKind kind, JVData &viewState, QWidget *parent)
     : QWidget(parent)
     , m_kind(kind)
     , m_viewState(viewState)
@@ -100,6 +100,10 @@ void DateStripView::setTheme(const CalendarTheme &theme)
 bool DateStripView::refreshView()
 {
     const bool drawn = redraw();
+    // The sections (copies of the list's items by day) serve the redraw alone: what is painted
+    // was taken from them. Kept, they would hold every item of the last list shown as a date
+    // view for as long as the program runs.
+    m_sections = CalendarSections();
     update();
     return drawn;
 }
@@ -108,7 +112,7 @@ void DateStripView::rebuildSections()
 {
     const JVData &data = viewData();
     m_sections =
-        CalendarSections(data.viewState().currentListAllItems, viewCode(data.currentView()));
+        CalendarSections(data.viewState().currentListAllItems(), viewCode(data.currentView()));
 }
 
 QRect DateStripView::bodyRect() const

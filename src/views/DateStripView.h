@@ -31,14 +31,14 @@ class JVData;
 // view paints its cells itself below the header and says which cell lies under a point.
 //
 // A view draws only while the view state is its own; `refreshView` rebuilds everything from the
-// view state and the current list's items (`JVData.currentListAllItems`).
+// view state and the current list's items (`ViewState::currentListAllItems`).
 class DateStripView : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `viewState`: the strip's view state; null: the process's own, at each use.
-    DateStripView(ViewKind kind, JVData *viewState, QWidget *parent = nullptr);
+    // `viewState`: the strip's view state.
+    DateStripView(ViewKind kind, JVData &viewState, QWidget *parent = nullptr);
 
     ViewKind kind() const { return m_kind; }
     void setTheme(const CalendarTheme &theme);
@@ -88,7 +88,7 @@ protected:
     // The cell a drop at `position` goes to; -1 for none.
     virtual int dropCellAt(const QPoint &position) const { return cellAt(position); }
 
-    // The view state handed in, else the process's own.
+    // The view state handed in.
     JVData &viewData() const;
     // The area below the header.
     QRect bodyRect() const;
@@ -111,7 +111,7 @@ private:
     void setDragCell(int cell);
 
     ViewKind m_kind;
-    JVData *m_viewState = nullptr;
+    JVData &m_viewState;
     CalendarTheme m_theme;
     CalendarSections m_sections;
     QWidget *m_header;

@@ -39,7 +39,7 @@ QString colouredText(const QString &text, const QColor &color)
 
 } // namespace
 
-DayView::DayView(JVData *viewState, QWidget *parent)
+DayView::DayView(JVData &viewState, QWidget *parent)
     : DateStripView(ViewKind::Day, viewState, parent)
 {
     setObjectName(QStringLiteral("dayView"));

@@ -29,8 +29,8 @@ public:
         QColor color;
     };
 
-    // `viewState`: the strip's view state; null: the process's own, at each use.
-    explicit DayView(JVData *viewState, QWidget *parent = nullptr);
+    // `viewState`: the strip's view state.
+    explicit DayView(JVData &viewState, QWidget *parent = nullptr);
 
     const HourBars::Hours &hours() const { return m_hours; }
     int barHeight() const { return m_barHeight; }

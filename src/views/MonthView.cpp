@@ -24,7 +24,7 @@ constexpr int kCircleSize = 24;
 
 } // namespace
 
-MonthView::MonthView(JVData *viewState, QWidget *parent)
+MonthView::MonthView(JVData &viewState, QWidget *parent)
     : DateStripView(ViewKind::Month, viewState, parent)
 {
     setObjectName(QStringLiteral("monthView"));
@@ -61,7 +61,7 @@ bool MonthView::redraw()
     const bool highlightWeekend = user.boolValue(SettingsKey::highlightWeekend);
     // Null dates when there is no today or no selection: they equal no cell's day.
     const QDate today = data.today() ? data.today()->toLocalTime().date() : QDate();
-    const std::optional<QDateTime> &selected = data.viewState().selectedDate;
+    const std::optional<QDateTime> &selected = data.viewState().selectedDate();
     const QDate selectedDay = selected ? selected->toLocalTime().date() : QDate();
     const CalendarTheme &colors = theme();
 

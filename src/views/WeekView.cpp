@@ -25,7 +25,7 @@ constexpr int kDiscSize = 32;
 
 } // namespace
 
-WeekView::WeekView(JVData *viewState, QWidget *parent)
+WeekView::WeekView(JVData &viewState, QWidget *parent)
     : DateStripView(ViewKind::Week, viewState, parent)
 {
     setObjectName(QStringLiteral("weekView"));
@@ -52,7 +52,7 @@ bool WeekView::redraw()
     const bool highlightWeekend = JVUser::shared().boolValue(SettingsKey::highlightWeekend);
     // Null dates when there is no today or no selection: they equal no cell's day.
     const QDate today = data.today() ? data.today()->toLocalTime().date() : QDate();
-    const std::optional<QDateTime> &selected = data.viewState().selectedDate;
+    const std::optional<QDateTime> &selected = data.viewState().selectedDate();
     const QDate selectedDay = selected ? selected->toLocalTime().date() : QDate();
     const CalendarTheme &colors = theme();
 

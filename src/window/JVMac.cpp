@@ -197,7 +197,7 @@ void JVMac::finishDeletion(bool clearSelection)
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     if (clearSelection) {
-        JVData::shared().setCurrentSelectedItems({});
+        JVData::shared().viewState().setCurrentSelectedItems({});
     }
     center.post(NotificationNames::RefreshLists);
     center.post(NotificationNames::FetchFinished);

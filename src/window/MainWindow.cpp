@@ -75,17 +75,17 @@ int currentView(const JVData &data)
 
 void setCurrentView(JVData &data, int view)
 {
-    data.setCurrentView(viewKindFromCode(view));
+    data.viewState().setCurrentView(viewKindFromCode(view));
 }
 
 const std::optional<QDateTime> &selectedDate(const JVData &data)
 {
-    return data.viewState().selectedDate;
+    return data.viewState().selectedDate();
 }
 
 void setSelectedDate(JVData &data, const std::optional<QDateTime> &date)
 {
-    data.setSelectedDate(date);
+    data.viewState().setSelectedDate(date);
 }
 
 void post(QLatin1StringView name, const QVariantMap &userInfo = {})
@@ -522,9 +522,9 @@ void MainWindow::saveFileAndDoNextJobs()
 {
     saveCalendarColorCache();
     const bool wrote = JVDB::shared().saveFiles();
-    if (wrote || m_viewState.viewState().widgetStatusChanged) {
+    if (wrote || m_viewState.viewState().widgetStatusChanged()) {
         perform(this, PerformNames::refreshWidget, 1.0, [this] {
-            m_viewState.setWidgetStatusChanged(false);
+            m_viewState.viewState().setWidgetStatusChanged(false);
             AppLifecycleServices::shared().reloadWidgetTimelines();
         });
     }
@@ -624,7 +624,7 @@ void MainWindow::toggleListAndBoard()
     post(WindowNotifications::RefreshUserActivity);
 
     // Leaving a title being typed for the board: the focus goes to the board.
-    const QList<JVItem> &selection = m_viewState.viewState().currentSelectedItems;
+    const QList<JVItem> &selection = m_viewState.viewState().currentSelectedItems();
     if (ViewModes::isBoard(currentView(m_viewState)) && selection.size() == 1) {
         const QWidget *focus = QApplication::focusWidget();
         const auto *line = qobject_cast<const QLineEdit *>(focus);
@@ -689,7 +689,7 @@ void MainWindow::moveDatesToToday(bool clearListItems)
     setSelectedDate(m_viewState, data.today());
     data.setCurrentDate(data.today());
     if (clearListItems)
-        data.setCurrentListAllItems({});
+        data.viewState().setCurrentListAllItems({});
 }
 
 void MainWindow::openToday()
@@ -709,7 +709,7 @@ void MainWindow::openToday()
 
 void MainWindow::toggleSidebar()
 {
-    m_viewState.setManuallyChangingLayout(true);
+    m_viewState.viewState().setManuallyChangingLayout(true);
     QList<int> sizes = m_split->sizes();
     if (sizes.size() < 2)
         return;
@@ -722,7 +722,8 @@ void MainWindow::toggleSidebar()
     }
     m_split->setSizes(sizes);
     m_split->saveLayout();
-    QTimer::singleShot(1000, this, [this] { m_viewState.setManuallyChangingLayout(false); });
+    QTimer::singleShot(1000, this,
+                       [this] { m_viewState.viewState().setManuallyChangingLayout(false); });
 }
 
 void MainWindow::selectListWithIdentifier(const QString &identifier)
@@ -899,8 +900,8 @@ void MainWindow::refreshToolbarButtons()
 
 void MainWindow::deleteSelectedItems(bool skipConfirmation)
 {
-    JVMac::shared().deleteItemsWithConfirmation(m_viewState.viewState().currentSelectedItems, this,
-                                                skipConfirmation, true);
+    JVMac::shared().deleteItemsWithConfirmation(m_viewState.viewState().currentSelectedItems(),
+                                                this, skipConfirmation, true);
 }
 
 // --- closing

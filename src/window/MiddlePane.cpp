@@ -31,7 +31,8 @@ MiddlePane::MiddlePane(JVData &viewState, QWidget *taskList, QWidget *board, QWi
     // the week and month starts follow them at once, and the shown page is refreshed.
     center.addObserver(NotificationNames::MoveToToday, this,
                        [](const Notification &) { PeriodStepping::moveToToday(); });
-    connect(&m_viewState, &JVData::listAndViewShown, this, &MiddlePane::rebuildOwedPage);
+    connect(&m_viewState.viewState(), &ViewState::listAndViewShown, this,
+            &MiddlePane::rebuildOwedPage);
 }
 
 TaskListPane *MiddlePane::taskList() const
@@ -63,7 +64,7 @@ void MiddlePane::currentListChanged()
 {
     // A list shown together with its view: the view's announcement rebuilds the shown page
     // (`shownPageRebuilt`), or the end of the announcement does (`rebuildOwedPage`).
-    const bool announced = m_viewState.showingListAndView() && !m_shownPageCurrent;
+    const bool announced = m_viewState.viewState().showingListAndView() && !m_shownPageCurrent;
     setUpPages(!m_shownPageCurrent && !announced);
     if (!announced)
         return;
@@ -71,7 +72,7 @@ void MiddlePane::currentListChanged()
     // The board of a new list starts at the top of its columns: the rebuild that follows
     // keeps the columns' offsets, which are now at the top.
     if (currentIndex() != 0) {
-        m_viewState.clearSavedBoardTableOffsetY();
+        m_viewState.viewState().clearSavedBoardTableOffsetY();
         if (BoardPane *pane = board())
             pane->scrollColumnsToTop();
     }
@@ -105,7 +106,7 @@ void MiddlePane::setUpPages(bool rebuildShown)
         pane->setDefaultAppearance(SettingsLookups::taskDisplayOptions(*list, true));
     if (listShown || !rebuildShown)
         return;
-    m_viewState.clearSavedBoardTableOffsetY();
+    m_viewState.viewState().clearSavedBoardTableOffsetY();
     if (pane) {
         pane->refreshItems();
         pane->scrollColumnsToTop();

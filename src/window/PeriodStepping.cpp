@@ -43,7 +43,7 @@ bool PeriodStepping::step(int direction)
     JVData &data = JVData::shared();
     const ViewKind view = data.currentView();
     if (view == ViewKind::Day) {
-        data.setSelectedDate(date);
+        data.viewState().setSelectedDate(date);
         data.setCurrentDate(date);
     } else {
         data.setCurrentDate(date);
@@ -53,7 +53,7 @@ bool PeriodStepping::step(int direction)
         if (thisPeriod && *thisPeriod == *date)
             data.setCurrentDate(data.today());
     }
-    data.setCurrentListAllItems({});
+    data.viewState().setCurrentListAllItems({});
     return true;
 }
 
@@ -61,9 +61,9 @@ bool PeriodStepping::moveToToday()
 {
     JVData &data = JVData::shared();
     const std::optional<QDateTime> today = data.today();
-    data.setSelectedDate(today);
+    data.viewState().setSelectedDate(today);
     data.setCurrentDate(today);
-    data.setCurrentListAllItems({});
+    data.viewState().setCurrentListAllItems({});
     JVDB &store = JVDB::shared();
     const bool fetch = store.standardEventsDate() != today;
     if (fetch) {

@@ -255,9 +255,9 @@ void SearchPanel::openSelectedResult()
     if (const JVItem *found = m_model->itemAt(row)) {
         const JVItem item = *found;
         saveRecentSearch();
-        const JVData::ViewState &state = JVData::shared().viewState();
-        const bool shown = item.isTask ? state.currentListItems.contains(item)
-                                       : state.currentListAllItems.contains(item);
+        const ViewState &state = JVData::shared().viewState();
+        const bool shown = item.isTask ? state.currentListItems().contains(item)
+                                       : state.currentListAllItems().contains(item);
         center.post(QString(shown ? SidebarNotifications::RemindersSelected
                                   : SidebarNotifications::RemindersSelectedFromSearch),
                     nullptr, {{QStringLiteral("item"), QVariant::fromValue(item)}});

@@ -358,7 +358,7 @@ void SidebarWidget::refreshTodayPageButton()
 
 void SidebarWidget::refreshNextDot()
 {
-    m_nextDot->setVisible(viewData().viewState().isFocusRunning);
+    m_nextDot->setVisible(viewData().viewState().isFocusRunning());
 }
 
 void SidebarWidget::applyAppearance()
@@ -451,9 +451,9 @@ void SidebarWidget::refreshList()
     const int selected = selectedRow();
     const std::optional<int> keep =
         selected >= 0 ? SidebarRows::rowToKeepSelected(lists, selected) : std::nullopt;
-    viewData().setBlockRefresh(true);
+    viewData().viewState().setBlockRefresh(true);
     m_model->setLists(lists);
-    viewData().setBlockRefresh(false);
+    viewData().viewState().setBlockRefresh(false);
     applyGroupHiddenStatus();
     if (keep) {
         const int row = keep.value_or(0);
@@ -529,13 +529,13 @@ void SidebarWidget::scrollToRow(int row)
 void SidebarWidget::selectionChanged()
 {
     JVData &data = viewData();
-    if (data.viewState().blockRefresh)
+    if (data.viewState().blockRefresh())
         return;
     const int row = selectedRow();
     if (row < 0)
         return;
-    if (data.viewState().isSearching) {
-        data.setSearching(false);
+    if (data.viewState().isSearching()) {
+        data.viewState().setSearching(false);
         return;
     }
     const List *list = m_model->list(row);
@@ -545,8 +545,8 @@ void SidebarWidget::selectionChanged()
         return;
     const List chosen = *list;
     // The view is announced below in any case, and its announcement rebuilds the page shown.
-    const JVData::ListAndViewScope once(data);
-    data.showCurrentList(chosen);
+    const ViewState::ListAndViewScope once(data.viewState());
+    data.viewState().showCurrentList(chosen);
     JVAction::shared().removeAllUndoActions();
     applyCompletedRule(chosen);
 
@@ -556,7 +556,8 @@ void SidebarWidget::selectionChanged()
     if (choice.previousView)
         Defaults::standard().setInteger(settingsKeyName(SettingsKey::previousView), *choice.previousView);
     // Announced even when the list keeps the view.
-    data.announceCurrentView(choice.view ? viewKindFromCode(*choice.view) : data.currentView());
+    data.viewState().announceCurrentView(choice.view ? viewKindFromCode(*choice.view)
+                                                     : data.currentView());
     if (isBoardView(data.currentView()) && m_view->hasFocus())
         JVMac::shared().setFocusOn(JVMac::FocusOnType::left);
 }
@@ -594,7 +595,7 @@ void SidebarWidget::restoreToTarget(int row, int view)
     } else if (selectedRow() == row) {
         if (!viewData().currentList()) {
             const List chosen = lists.at(row);
-            viewData().showCurrentList(chosen);
+            viewData().viewState().showCurrentList(chosen);
             JVAction::shared().removeAllUndoActions();
         }
         scrollToRow(row);
@@ -603,7 +604,7 @@ void SidebarWidget::restoreToTarget(int row, int view)
         scrollToRow(row);
     }
     if (view >= 0 && view != viewCode(viewData().currentView())) {
-        viewData().announceCurrentView(viewKindFromCode(view));
+        viewData().viewState().announceCurrentView(viewKindFromCode(view));
     }
 }
 
@@ -637,9 +638,9 @@ void SidebarWidget::openTask(const QString &identifier)
     if (!found)
         return;
     // Events count among the current list's items too.
-    const JVData::ViewState &state = viewData().viewState();
+    const ViewState &state = viewData().viewState();
     const bool shown =
-        state.currentListItems.contains(*found) || state.currentListAllItems.contains(*found);
+        state.currentListItems().contains(*found) || state.currentListAllItems().contains(*found);
     post(shown ? SidebarNotifications::RemindersSelected
                : SidebarNotifications::RemindersSelectedFromSearch,
          {{QStringLiteral("item"), QVariant::fromValue(*found)}});
@@ -655,7 +656,7 @@ void SidebarWidget::selectItemFromSearch(const JVItem &item)
     if (!row)
         return;
     restoreToTarget(*row, -1);
-    viewData().setCurrentSelectedItems({item});
+    viewData().viewState().setCurrentSelectedItems({item});
     post(SidebarNotifications::RemindersSelected,
          {{QStringLiteral("item"), QVariant::fromValue(item)}});
 }
@@ -855,7 +856,7 @@ void SidebarWidget::editMemo(int row)
                 if (current && current->identifier == identifier) {
                     std::optional<List> shown = current;
                     shown->memo = text;
-                    viewData().showCurrentList(shown);
+                    viewData().viewState().showCurrentList(shown);
                 }
                 saveListsWhenAutoSync();
                 return;

@@ -226,7 +226,7 @@ void SplitView::focusMidPane()
         return;
     }
     pane->focusTable();
-    if (m_viewState.viewState().currentSelectedItems.isEmpty())
+    if (m_viewState.viewState().currentSelectedItems().isEmpty())
         pane->selectFirstRowIfNoneSelected();
     else
         pane->scrollSelectedRowToVisible();
@@ -261,7 +261,7 @@ bool SplitView::boardShown() const
 
 bool SplitView::hasSelection() const
 {
-    return !m_viewState.viewState().currentSelectedItems.isEmpty();
+    return !m_viewState.viewState().currentSelectedItems().isEmpty();
 }
 
 void SplitView::changeCurrentView(bool animated)
@@ -374,7 +374,7 @@ void SplitView::completeSelectedTasks()
             JVMac::shared().toggleCompletionOfSelectedRows(pane->firstColumnSelection());
         return;
     }
-    JVMac::shared().toggleCompletionOfSelectedRows(m_viewState.viewState().currentSelectedItems);
+    JVMac::shared().toggleCompletionOfSelectedRows(m_viewState.viewState().currentSelectedItems());
 }
 
 void SplitView::editSelectedTaskTitle()

@@ -157,7 +157,7 @@ bool canPaste()
 
 bool TaskViewController::canCopy() const
 {
-    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems();
     return selected.size() >= 2 || (selected.size() == 1 && selected.first().isTask);
 }
 
@@ -170,7 +170,7 @@ void TaskViewController::copy()
 {
     if (!canCopy())
         return;
-    TaskClipboard::copyItems(JVData::shared().viewState().currentSelectedItems);
+    TaskClipboard::copyItems(JVData::shared().viewState().currentSelectedItems());
 }
 
 void TaskViewController::paste()

@@ -22,7 +22,7 @@ namespace jv {
 
 void TaskViewController::toggleCompletionByKey()
 {
-    const QList<JVItem> selection = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> selection = viewData().viewState().currentSelectedItems();
     // As in the completion toggle: one task flips, several are completed while any is open.
     const bool completing =
         std::any_of(selection.cbegin(), selection.cend(),
@@ -111,16 +111,16 @@ void TaskViewController::focusNextPane()
 
 void TaskViewController::deleteSelection(bool skipConfirmation)
 {
-    JVMac::shared().deleteItemsWithConfirmation(viewData().viewState().currentSelectedItems,
+    JVMac::shared().deleteItemsWithConfirmation(viewData().viewState().currentSelectedItems(),
                                                 window(), skipConfirmation, true);
 }
 
 void TaskViewController::clearSelection()
 {
     JVData &data = viewData();
-    if (data.viewState().currentSelectedItems.isEmpty())
+    if (data.viewState().currentSelectedItems().isEmpty())
         return;
-    data.setCurrentSelectedItems({});
+    data.viewState().setCurrentSelectedItems({});
     m_updatingSelection = true;
     m_table->selectionModel()->clearSelection();
     m_updatingSelection = false;
@@ -128,7 +128,7 @@ void TaskViewController::clearSelection()
 
 void TaskViewController::completeSubtask()
 {
-    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     if (selected.size() != 1)
         return;
     JVItem task = selected.first();

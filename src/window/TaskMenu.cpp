@@ -501,7 +501,7 @@ void TaskViewController::editListMemo()
         std::optional<List> shown = data.currentList();
         if (shown && shown->identifier == identifier) {
             shown->memo = memo;
-            data.setCurrentList(shown);
+            data.viewState().setCurrentList(shown);
             m_hasListMemo = !memo.isEmpty();
         }
         refreshItems();

@@ -54,7 +54,7 @@ void TaskPasteRunner::addNext()
     }
     const QString title = m_lines.at(m_next++);
     const JVData &data = JVData::shared();
-    const std::optional<QDateTime> &selected = data.viewState().selectedDate;
+    const std::optional<QDateTime> &selected = data.viewState().selectedDate();
     const std::optional<QDateTime> day = selected ? selected : data.currentDate();
     JVEventKitEdit::shared().addTaskInCurrentList(title, data.currentList(),
                                                   viewCode(data.currentView()), day);

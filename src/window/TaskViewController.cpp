@@ -253,16 +253,16 @@ void TaskViewController::refreshItems()
     const auto counted = [](const JVItem &item) { return item.isTask && !item.isFutureRecurring; };
     if (std::all_of(m_itemsArray.cbegin(), m_itemsArray.cend(), counted)) {
         // A list of tasks alone shares its array rather than copying every item.
-        data.setCurrentListItems(m_itemsArray);
+        data.viewState().setCurrentListItems(m_itemsArray);
     } else {
         QList<JVItem> listItems;
         for (const JVItem &item : std::as_const(m_itemsArray)) {
             if (counted(item))
                 listItems.append(item);
         }
-        data.setCurrentListItems(listItems);
+        data.viewState().setCurrentListItems(listItems);
     }
-    data.setCurrentListAllItems(allItems);
+    data.viewState().setCurrentListAllItems(allItems);
 
     TaskListModel::Contents contents;
     contents.loaded = true;
@@ -291,7 +291,7 @@ void TaskViewController::currentListChanged()
 {
     refreshItems();
     const JVData &data = viewData();
-    const QList<JVItem> &selected = data.viewState().currentSelectedItems;
+    const QList<JVItem> &selected = data.viewState().currentSelectedItems();
     if (selected.isEmpty() || !data.currentListItems().contains(selected.first())) {
         scrollToTop();
         return;
@@ -318,7 +318,7 @@ void TaskViewController::applyPending()
 
 void TaskViewController::reloadKeepingSelection(bool keepScroll)
 {
-    const QList<JVItem> selected = viewData().viewState().currentSelectedItems;
+    const QList<JVItem> selected = viewData().viewState().currentSelectedItems();
     const int scroll = m_table->verticalScrollBar()->value();
     const QList<int> before = selectedRows();
     m_updatingSelection = true;
@@ -370,7 +370,7 @@ void TaskViewController::reloadKeepingSelection(bool keepScroll)
             }
         }
         if (!stored) {
-            viewData().setCurrentSelectedItems({});
+            viewData().viewState().setCurrentSelectedItems({});
             return;
         }
         // The task only left the shown period or list: the selection keeps it, as it is now.
@@ -460,13 +460,13 @@ void TaskViewController::followPublishedItems(const QList<JVItem> &selected)
     published = JVAction::shared().overlayActionItems(published);
     if (published == selected)
         return;
-    viewData().setCurrentSelectedItems(published);
+    viewData().viewState().setCurrentSelectedItems(published);
 }
 
 void TaskViewController::writeSelection(const QList<int> &rows)
 {
     const QList<JVItem> items = itemsOfRows(rows);
-    viewData().setCurrentSelectedItems(items);
+    viewData().viewState().setCurrentSelectedItems(items);
     if (items.size() <= 1)
         post(NotificationNames::RefreshUserActivity);
 }
@@ -721,13 +721,13 @@ void TaskViewController::remindersSelectedFromSearch(const Notification &notific
     JVData &data = viewData();
     if (isBoardSideCode(viewCode(data.currentView()))) {
         JVMac::shared().setIgnoreOnBoard(true);
-        data.setCurrentSelectedItems({item});
+        data.viewState().setCurrentSelectedItems({item});
         JVMac::shared().setIgnoreOnBoard(false);
         return;
     }
     if (!m_itemsArray.contains(item))
         return;
-    data.setCurrentSelectedItems({item});
+    data.viewState().setCurrentSelectedItems({item});
     reloadKeepingSelection(false);
 }
 

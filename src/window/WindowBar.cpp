@@ -81,7 +81,7 @@ QString favouriteTitle(const QVariantMap &favourite)
 
 QList<JVItem> selection(const JVData &data)
 {
-    return data.viewState().currentSelectedItems;
+    return data.viewState().currentSelectedItems();
 }
 
 } // namespace

@@ -93,7 +93,7 @@ private slots:
         m_desktop.dark = desktopDark;
 
         // Read at set-up from the stored setting ...
-        Defaults::standard().setInteger(AppKeys::ThemeMac, setting);
+        Defaults::standard().setInteger(settingsKeyName(SettingsKey::themeMac), setting);
         Appearance &setUp = Appearance::sharedInstance();
         QCOMPARE(setUp.currentTheme(), theme);
         QCOMPARE(setUp.vibrancy(), vibrancy);
@@ -104,10 +104,12 @@ private slots:
 
         // ... and chosen from the preferences, which stores it and tells the views.
         Appearance::reset();
-        Defaults::standard().setInteger(AppKeys::ThemeMac, setting == 0 ? 1 : 0);
+        Defaults::standard().setInteger(settingsKeyName(SettingsKey::themeMac),
+                                        setting == 0 ? 1 : 0);
         Appearance &chosen = Appearance::sharedInstance();
         chosen.setTheme(setting);
-        QCOMPARE(Defaults::standard().integerForKey(AppKeys::ThemeMac), setting);
+        QCOMPARE(Defaults::standard().integerForKey(settingsKeyName(SettingsKey::themeMac)),
+                 setting);
         QCOMPARE(chosen.currentTheme(), theme);
         QCOMPARE(chosen.vibrancy(), vibrancy);
         QCOMPARE(chosen.isFollowingSystem(), follows);
@@ -244,7 +246,7 @@ private slots:
     void followsTheDesktopUntilAnotherSettingIsChosen()
     {
         m_desktop.dark = true;
-        Defaults::standard().setInteger(AppKeys::ThemeMac, 3);
+        Defaults::standard().setInteger(settingsKeyName(SettingsKey::themeMac), 3);
         Appearance &appearance = Appearance::sharedInstance();
         QCOMPARE(appearance.backgroundColor(), QColor(30, 30, 30));
 

@@ -5,6 +5,7 @@
 // and the list editors open the preferences' sort sheets once the services are installed.
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "itemstore/JVData.h"
 #include "testmain/TestMain.h"
 
 #include "app/Appearance.h"
@@ -70,7 +71,7 @@ private slots:
         Defaults::standard().setInteger(QStringLiteral("themeMac"), 0);
         Appearance::sharedInstance();
         QVERIFY(!Appearance::isDarkPalette(QApplication::palette()));
-        PrefAppearanceViewController pane;
+        PrefAppearanceViewController pane(JVData::shared().viewState());
         auto *theme =
             qobject_cast<QComboBox *>(pane.form()->control(QStringLiteral("themeButton")));
         choose(theme, 1);
@@ -82,7 +83,7 @@ private slots:
 
     void aFontSizeReachesTheThemesFonts()
     {
-        PrefAppearanceViewController pane;
+        PrefAppearanceViewController pane(JVData::shared().viewState());
         auto *font =
             qobject_cast<QComboBox *>(pane.form()->control(QStringLiteral("fontSizeButton")));
         choose(font, 3);

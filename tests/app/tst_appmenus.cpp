@@ -217,7 +217,7 @@ private slots:
         emit menus->quickActionsMenu()->aboutToShow();
         QCOMPARE(before, 3);
 
-        JVData::shared().setCurrentSelectedItems({item(false, "E1")});
+        JVData::shared().viewState().setCurrentSelectedItems({item(false, "E1")});
         menus->validate();
         QVERIFY(!menus->copyLinkAction()->isEnabled());
         QVERIFY(!menus->listsMenu()->menuAction()->isEnabled());
@@ -225,7 +225,7 @@ private slots:
         menus->copyLinkTask();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 
-        JVData::shared().setCurrentSelectedItems({item(true, "T9")});
+        JVData::shared().viewState().setCurrentSelectedItems({item(true, "T9")});
         menus->validate();
         QVERIFY(menus->copyLinkAction()->isEnabled());
         menus->copyLinkTask();
@@ -259,7 +259,7 @@ private slots:
         JVUser::shared().setValue(
             SettingsKey::jvFavs,
             QVariantList{QVariantMap{{"title", "Inbox"}, {"type", 0}, {"favID", "F1"}}});
-        JVData::shared().setCurrentSelectedItems({item(true, "T1")});
+        JVData::shared().viewState().setCurrentSelectedItems({item(true, "T1")});
         QMainWindow window;
         window.menuBar()->addMenu(QStringLiteral("&Task"));
         AppMenus *menus = AppMenus::install(&window);

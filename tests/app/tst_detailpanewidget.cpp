@@ -207,7 +207,7 @@ private slots:
         advance(0.1);
 
         // The selection and the pane show the task as it is now.
-        const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems;
+        const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems();
         if (change == QLatin1String("deletion")) {
             QVERIFY(selected.isEmpty());
             QVERIFY(pane->descriptionLabel()->isVisibleTo(pane));
@@ -298,7 +298,7 @@ private slots:
             quickAction.insert(QStringLiteral("deselect"), deselect);
         emit pane->quickActionRequested(quickAction);
         advance(0.1);
-        QCOMPARE(JVData::shared().viewState().currentSelectedItems.isEmpty(), emptied);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems().isEmpty(), emptied);
         // The run happened either way.
         advance(4.0);
         QVERIFY2(file(kPlants).contains("#Home"), file(kPlants).constData());
@@ -316,7 +316,7 @@ private slots:
         advance(0.1);
         const std::optional<JVItem> plants = publishedTask(QStringLiteral("3c9e1f40-plants"));
         QVERIFY(plants);
-        JVData::shared().setCurrentSelectedItems({*plants});
+        JVData::shared().viewState().setCurrentSelectedItems({*plants});
         window->splitView()->showDetailWindow();
         QWidget *own = window->splitView()->detailWindow();
         QVERIFY(own);

@@ -112,8 +112,8 @@ private slots:
         post(QStringLiteral("RemindersSelectedFromSearchNotification"),
              {{QStringLiteral("item"), QVariant::fromValue(*lemons)}});
         QCOMPARE(currentListTitle(), QStringLiteral("Groceries"));
-        QVERIFY(!JVData::shared().viewState().currentSelectedItems.contains(*lemons));
-        QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems, QList<JVItem>{*lemons});
+        QVERIFY(!JVData::shared().viewState().currentSelectedItems().contains(*lemons));
+        QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems(), QList<JVItem>{*lemons});
         QCOMPARE(viewCode(JVData::shared().currentView()), 0);
 
         // The list page shows it as its selected row.

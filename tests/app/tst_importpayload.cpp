@@ -299,7 +299,7 @@ private slots:
         const QString second = themes.at(1).toMap().value(QStringLiteral("uuid")).toString();
         QVERIFY(first != QLatin1String("THEIRS"));
         QVERIFY(first != second);
-        QVERIFY(JVData::shared().viewState().widgetStatusChanged);
+        QVERIFY(JVData::shared().viewState().widgetStatusChanged());
         const QList<List> &lists = JVDB::shared().listsArray();
         QCOMPARE(lists.last().title, std::optional<QString>(QStringLiteral("Due at work")));
     }

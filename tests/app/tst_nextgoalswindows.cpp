@@ -182,12 +182,12 @@ private slots:
         QPointer<QWidget> closed = next;
         next->close();
         QTRY_VERIFY(closed.isNull());
-        QVERIFY(JVData::shared().viewState().isFocusRunning);
+        QVERIFY(JVData::shared().viewState().isFocusRunning());
         // Opened again on a list without an open task: the period ends.
         auto *again = qobject_cast<PageWindow *>(NextPageWindow::open());
         QVERIFY(again);
         QVERIFY(!qobject_cast<NextPage *>(again->page())->isOnFocus());
-        QVERIFY(!JVData::shared().viewState().isFocusRunning);
+        QVERIFY(!JVData::shared().viewState().isFocusRunning());
         QVERIFY(!sidebar->nextDot()->isVisibleTo(sidebar));
     }
 

@@ -169,7 +169,7 @@ private slots:
         OpenRequests requests;
         requests.search(QStringLiteral("milk"), QString());
         QVERIFY(store.refreshFlags().doNotRunIfFromSearch);
-        QVERIFY(JVData::shared().viewState().isSearching);
+        QVERIFY(JVData::shared().viewState().isSearching());
 
         store.refreshAllListCounts({});
         QVERIFY(!store.refreshFlags().doNotRunIfFromSearch);

@@ -83,8 +83,8 @@ private:
         JVData &data = JVData::shared();
         for (const List &list : JVDB::shared().listsArray())
             if (list.type == ListType::All)
-                data.setCurrentList(list);
-        data.setCurrentView(ViewKind::List);
+                data.viewState().setCurrentList(list);
+        data.viewState().setCurrentView(ViewKind::List);
         data.setCurrentDate(data.today());
     }
 

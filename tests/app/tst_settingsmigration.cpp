@@ -82,7 +82,7 @@ private slots:
         Defaults &standard = Defaults::standard();
         standard.setInteger(AppKeys::CurrentVersion, 388);
         standard.setBool(AppKeys::HasReviewed, true);
-        standard.setBool(AppKeys::ShowUpdate, false);
+        standard.setBool(settingsKeyName(SettingsKey::showUpdate), false);
         standard.setInteger(QStringLiteral("boardDateDays"), 9);
         user.setValue(SettingsKey::v3Locations,
                       QVariantList{QVariantMap{{QStringLiteral("title"), QStringLiteral("Home")}}});
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(user.integer(SettingsKey::boardDateDays), 9);
         QCOMPARE(user.boolValue(SettingsKey::v3NewTaskContextualListSmart), true);
         QCOMPARE(standard.boolForKey(AppKeys::HasReviewed), false);
-        QCOMPARE(standard.boolForKey(AppKeys::ShowUpdate), true);
+        QCOMPARE(standard.boolForKey(settingsKeyName(SettingsKey::showUpdate)), true);
         QCOMPARE(standard.integerForKey(AppKeys::CurrentVersion), 764);
         QStringList words;
         for (const QVariant &rule : user.array(SettingsKey::v3SmartAddRules))

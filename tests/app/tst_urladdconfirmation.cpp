@@ -133,7 +133,7 @@ private slots:
             if (item.title == QLatin1String("Water the plants"))
                 plants = item;
         QVERIFY(plants);
-        JVData::shared().setCurrentSelectedItems({*plants});
+        JVData::shared().viewState().setCurrentSelectedItems({*plants});
         NotificationCenter::defaultCenter().post(
             QString(NotificationNames::CurrentSelectedItemChanged));
         editor.titleField()->setFocus(Qt::MouseFocusReason);

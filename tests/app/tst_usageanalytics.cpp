@@ -48,8 +48,10 @@ private slots:
         JVUser::shared().registerDefaults();
         DeviceDefaults::registerLocalDefaults();
         Defaults &standard = Defaults::standard();
-        for (QLatin1StringView key : {AppKeys::AnalyticsOptOut, AppKeys::AnalyticsOptOutD,
-                                      AppKeys::AnalyticsData, AppKeys::AnalyticsNumber})
+        for (const QString &key :
+             {settingsKeyName(SettingsKey::analyticsOptOut),
+              settingsKeyName(SettingsKey::analyticsOptOutD), QString(AppKeys::AnalyticsData),
+              QString(AppKeys::AnalyticsNumber)})
             standard.removeObjectForKey(key);
         QFile::remove(AnalyticsClient::logFilePath());
         AnalyticsClient::shared() = AnalyticsClient();
@@ -76,9 +78,9 @@ private slots:
         QFETCH(bool, sendsOwnEvents);
         ScopedManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
         Defaults &standard = Defaults::standard();
-        standard.setBool(AppKeys::AnalyticsOptOut, optedOut);
+        standard.setBool(settingsKeyName(SettingsKey::analyticsOptOut), optedOut);
         if (sendsOwnEvents)
-            standard.setBool(AppKeys::AnalyticsOptOutD, false);
+            standard.setBool(settingsKeyName(SettingsKey::analyticsOptOutD), false);
         if (started)
             AnalyticsClient::shared().start(!optedOut);
 
@@ -101,7 +103,7 @@ private slots:
     void dailyAndSettingsEventsWhenOptedIn()
     {
         ScopedManualClock clock(QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
-        Defaults::standard().setBool(AppKeys::AnalyticsOptOutD, false);
+        Defaults::standard().setBool(settingsKeyName(SettingsKey::analyticsOptOutD), false);
         AnalyticsClient::shared().start(true);
         LuAnalytics &analytics = LuAnalytics::shared();
         analytics.setSessionCount(3);

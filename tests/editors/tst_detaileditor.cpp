@@ -73,7 +73,7 @@ std::optional<JVItem> itemTitled(const QString &title)
 
 void select(const QList<JVItem> &items)
 {
-    JVData::shared().setCurrentSelectedItems(items);
+    JVData::shared().viewState().setCurrentSelectedItems(items);
     NotificationCenter::defaultCenter().post(
         QString(NotificationNames::CurrentSelectedItemChanged));
 }

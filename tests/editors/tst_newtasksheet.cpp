@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(starting(lines, QStringLiteral("DUE")),
                  QStringList{QStringLiteral("DUE;TZID=Europe/Berlin:20270114T163000")});
         QCOMPARE(starting(lines, QStringLiteral("BEGIN:VALARM")).size(), 1);
-        const QList<JVItem> selected = JVData::shared().viewState().currentSelectedItems;
+        const QList<JVItem> selected = JVData::shared().viewState().currentSelectedItems();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().title, QStringLiteral("Buy oat milk"));
         runEdits();

@@ -402,7 +402,7 @@ private:
         if (name == QLatin1String("date"))
             return QString(
                 data.currentDate().value_or(QDateTime()).toString(Qt::ISODate) +
-                data.viewState().selectedDate.value_or(QDateTime()).toString(Qt::ISODate));
+                data.viewState().selectedDate().value_or(QDateTime()).toString(Qt::ISODate));
         if (name == QLatin1String("list"))
             return data.currentList() ? data.currentList()->identifier.value_or(QString())
                                       : QString();
@@ -426,7 +426,7 @@ private:
         if (name == QLatin1String("clipboard"))
             return QGuiApplication::clipboard()->text();
         if (name == QLatin1String("selection"))
-            return data.viewState().currentSelectedItems.size();
+            return data.viewState().currentSelectedItems().size();
         if (name == QLatin1String("edits"))
             return QString(QString::number(JVAction::shared().actionItems().size()) +
                            QString::fromLatin1(filesHash()));
@@ -734,7 +734,7 @@ private:
         page->tableView()->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
         page->tableView()->setCurrentIndex(at);
-        QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+        QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems().size(), 1);
     }
 
     void prepare(Setup chosen)
@@ -823,8 +823,8 @@ private:
             page->tableView()->selectionModel()->select(model->index(found, 0),
                                                         QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
-            QTRY_VERIFY(JVData::shared().viewState().currentSelectedItems.size() == 1 &&
-                        JVData::shared().viewState().currentSelectedItems.first().title == title);
+            QTRY_VERIFY(JVData::shared().viewState().currentSelectedItems().size() == 1 &&
+                        JVData::shared().viewState().currentSelectedItems().first().title == title);
             return;
         }
         case Setup::AfterEdit:
@@ -1090,7 +1090,7 @@ private slots:
         if (!found.exists || !found.visible || !found.enabled) {
             expectPending();
             QString state;
-            for (const JVItem &item : JVData::shared().viewState().currentSelectedItems)
+            for (const JVItem &item : JVData::shared().viewState().currentSelectedItems())
                 state += QStringLiteral(" [%1 completed=%2 pending=%3 repeats=%4]")
                              .arg(item.title)
                              .arg(item.isCompleted)
@@ -1200,8 +1200,8 @@ private slots:
         page->tableView()->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
         page->tableView()->setCurrentIndex(at);
-        QTRY_VERIFY(JVData::shared().viewState().currentSelectedItems.size() == 1 &&
-                    JVData::shared().viewState().currentSelectedItems.first().title ==
+        QTRY_VERIFY(JVData::shared().viewState().currentSelectedItems().size() == 1 &&
+                    JVData::shared().viewState().currentSelectedItems().first().title ==
                         QStringLiteral("Repot the basil"));
         Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), true);
         window()->splitView()->applyDetailPlacement();
@@ -1227,9 +1227,10 @@ private slots:
         }
         QVERIFY(row >= 0);
         // Other rows' edits may still be reaching other files: wait for the selected task's own.
-        QVERIFY(!JVData::shared().viewState().currentSelectedItems.isEmpty());
+        QVERIFY(!JVData::shared().viewState().currentSelectedItems().isEmpty());
         const QByteArray uid =
-            "UID:" + JVData::shared().viewState().currentSelectedItems.first().identifier.toUtf8();
+            "UID:" +
+            JVData::shared().viewState().currentSelectedItems().first().identifier.toUtf8();
         const auto selectedFile = [this, &uid] {
             QDirIterator it(m_fixture->root(), {QStringLiteral("*.ics")}, QDir::Files,
                             QDirIterator::Subdirectories);

@@ -192,7 +192,7 @@ private:
                 break;
             }
         }
-        QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+        QTRY_COMPARE(JVData::shared().viewState().currentSelectedItems().size(), 1);
         Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), true);
         window()->splitView()->applyDetailPlacement();
         window()->splitView()->addDetailPane();
@@ -344,7 +344,7 @@ private slots:
         };
         const int before = taskRowHeight();
         QVERIFY(before > 0);
-        PrefAppearanceViewController pane;
+        PrefAppearanceViewController pane(JVData::shared().viewState());
         auto *font =
             qobject_cast<QComboBox *>(pane.form()->control(QStringLiteral("fontSizeButton")));
         QVERIFY(font);

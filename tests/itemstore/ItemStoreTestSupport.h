@@ -81,7 +81,6 @@ public:
     explicit JVDataTestAccess(JVData &data = JVData::shared())
         : m_data(data)
     {}
-    JVData::ViewState &view() { return m_data.m_view; }
     int &searchedListIndex() { return m_data.m_searchedListIndex; }
     QStringList &widgetCompletionItems() { return m_data.m_widgetCompletionItems; }
     QMap<QString, QStringList> &attachmentsData() { return m_data.m_attachmentsData; }

@@ -106,9 +106,9 @@ private slots:
         QDir().mkpath(Paths::syncFolder());
 
         JVData data;
-        JVDataTestAccess(data).view().isFocusRunning = !running;
+        data.viewState().setFocusRunning(!running);
         data.loadActiveFocus();
-        QCOMPARE(data.viewState().isFocusRunning, running);
+        QCOMPARE(data.viewState().isFocusRunning(), running);
         QCOMPARE(data.currentFocusData().isEmpty(), !running);
         if (running)
             QCOMPARE(data.currentFocusData().value("identifier").toString(), "LIST-1");
@@ -177,7 +177,7 @@ private slots:
         writeActive(text);
         JVData data;
         data.loadActiveFocus();
-        QCOMPARE(data.viewState().isFocusRunning, running);
+        QCOMPARE(data.viewState().isFocusRunning(), running);
         QVERIFY(QFileInfo::exists(activeFile()));
     }
 
@@ -192,7 +192,7 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray(R"({"startTime":5})"));
         file.close();
 
-        JVDataTestAccess(data).view().isFocusRunning = true;
+        data.viewState().setFocusRunning(true);
         JVDataTestAccess(data).currentFocusData() = {{"startTime", 7}, {"identifier", "LIST-2"}};
         data.saveActiveFocus();
         QVERIFY(file.open(QIODevice::ReadOnly));

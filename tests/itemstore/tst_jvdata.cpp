@@ -4,125 +4,9 @@
 
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
-#include "model/NotificationNames.h"
-#include "platform/NotificationCenter.h"
-
-#include <QScopeGuard>
-
-#include <functional>
 
 using namespace jv;
 using namespace jv::test;
-
-// One setter of the view state: how to call it, how to watch its signal, the notification it
-// may post and how to read back what it stored.
-struct ViewStateSetter
-{
-    std::function<void(JVData &)> set;
-    std::function<QMetaObject::Connection(JVData &, std::function<void()>)> watch;
-    QLatin1StringView notification;
-    std::function<bool(const JVData &)> stored;
-};
-
-template<typename... Args>
-std::function<QMetaObject::Connection(JVData &, std::function<void()>)>
-watching(void (JVData::*signal)(Args...))
-{
-    return [signal](JVData &data, std::function<void()> count) {
-        return QObject::connect(&data, signal, &data, [count](Args...) { count(); });
-    };
-}
-
-JVItem taskTitled(const QString &title)
-{
-    JVItem item;
-    item.identifier = title;
-    item.title = title;
-    item.isTask = true;
-    return item;
-}
-
-List listTitled(const QString &title)
-{
-    List list;
-    list.identifier = title;
-    list.title = title;
-    return list;
-}
-
-ViewStateSetter viewStateSetter(const QString &name)
-{
-    using namespace NotificationNames;
-    const JVItem task = taskTitled(QStringLiteral("Water the plants"));
-    const List list = listTitled(QStringLiteral("Home"));
-    const QDateTime day = localTime(2026, 3, 11);
-    const QHash<QString, ViewStateSetter> setters{
-        {QStringLiteral("setCurrentView"),
-         {[](JVData &d) { d.setCurrentView(ViewKind::Week); },
-          watching(&JVData::currentViewChanged), CurrentViewChanged,
-          [](const JVData &d) { return d.currentView() == ViewKind::Week; }}},
-        {QStringLiteral("announceCurrentView"),
-         {[](JVData &d) { d.announceCurrentView(ViewKind::BoardByTag); },
-          watching(&JVData::currentViewChanged), CurrentViewChanged,
-          [](const JVData &d) { return d.currentView() == ViewKind::BoardByTag; }}},
-        {QStringLiteral("setCurrentList"),
-         {[list](JVData &d) { d.setCurrentList(list); }, watching(&JVData::currentListChanged),
-          RefreshItems, [list](const JVData &d) { return d.currentList() == list; }}},
-        {QStringLiteral("showCurrentList"),
-         {[list](JVData &d) { d.showCurrentList(list); }, watching(&JVData::currentListChanged),
-          RefreshItems, [list](const JVData &d) { return d.currentList() == list; }}},
-        {QStringLiteral("setCurrentSelectedItems"),
-         {[task](JVData &d) { d.setCurrentSelectedItems({task}); },
-          watching(&JVData::selectedItemsChanged), CurrentSelectedItemChanged,
-          [task](const JVData &d) {
-              return d.viewState().currentSelectedItems == QList<JVItem>{task};
-          }}},
-        {QStringLiteral("setSelectedDate"),
-         {[day](JVData &d) { d.setSelectedDate(day); }, watching(&JVData::selectedDateChanged),
-          CurrentSelectedItemChanged,
-          [day](const JVData &d) { return d.viewState().selectedDate == std::optional(day); }}},
-        {QStringLiteral("setCurrentListItems"),
-         {[task](JVData &d) { d.setCurrentListItems({task}); },
-          watching(&JVData::currentListItemsChanged), RefreshItems,
-          [task](const JVData &d) { return d.currentListItems() == QList<JVItem>{task}; }}},
-        {QStringLiteral("setCurrentListAllItems"),
-         {[task](JVData &d) { d.setCurrentListAllItems({task}); },
-          watching(&JVData::currentListAllItemsChanged), RefreshItems,
-          [task](const JVData &d) {
-              return d.viewState().currentListAllItems == QList<JVItem>{task};
-          }}},
-        {QStringLiteral("setSearching"),
-         {[](JVData &d) { d.setSearching(true); }, watching(&JVData::searchingChanged),
-          RefreshItems, [](const JVData &d) { return d.viewState().isSearching; }}},
-        {QStringLiteral("setWidgetStatusChanged"),
-         {[](JVData &d) { d.setWidgetStatusChanged(true); },
-          watching(&JVData::widgetStatusChangedChanged), RefreshItems,
-          [](const JVData &d) { return d.viewState().widgetStatusChanged; }}},
-        {QStringLiteral("setBlockRefresh"),
-         {[](JVData &d) { d.setBlockRefresh(true); }, watching(&JVData::blockRefreshChanged),
-          RefreshItems, [](const JVData &d) { return d.viewState().blockRefresh; }}},
-        {QStringLiteral("setManuallyChangingLayout"),
-         {[](JVData &d) { d.setManuallyChangingLayout(true); },
-          watching(&JVData::manuallyChangingLayoutChanged), RefreshItems,
-          [](const JVData &d) { return d.viewState().isManuallyChangingLayout; }}},
-        {QStringLiteral("saveBoardTableOffsetY"),
-         {[](JVData &d) {
-              d.saveBoardTableOffsetY(QStringLiteral("Home"), {{QStringLiteral("Today"), 40.0}});
-          },
-          watching(&JVData::savedBoardTableOffsetYChanged), RefreshItems,
-          [](const JVData &d) {
-              return d.viewState().savedBoardTableOffsetY.value(QStringLiteral("Home")) ==
-                     QMap<QString, double>{{QStringLiteral("Today"), 40.0}};
-          }}},
-        {QStringLiteral("setParentItemForDraggingSubtasks"),
-         {[task](JVData &d) { d.setParentItemForDraggingSubtasks(task); },
-          watching(&JVData::parentItemForDraggingSubtasksChanged), RefreshItems,
-          [task](const JVData &d) {
-              return d.viewState().parentItemForDraggingSubtasks == std::optional(task);
-          }}},
-    };
-    return setters.value(name);
-}
 
 class TestJVData : public QObject
 {
@@ -336,9 +220,9 @@ private slots:
         QVariantMap attachments{{QStringLiteral("ext-1"), QStringList{QStringLiteral("a.pdf")}}};
         JVUser::shared().setValue(SettingsKey::attachmentsData, attachments);
         data().setup();
-        QVERIFY(data().viewState().isAvailable);
+        QVERIFY(data().viewState().isAvailable());
         QCOMPARE(data().today(), std::optional(localTime(2026, 3, 11)));
-        QCOMPARE(data().viewState().selectedDate, std::optional(localTime(2026, 3, 11)));
+        QCOMPARE(data().viewState().selectedDate(), std::optional(localTime(2026, 3, 11)));
         QCOMPARE(data().currentDate(), std::optional(localTime(2026, 3, 11)));
         QCOMPARE(data().startingDateThisWeek(), std::optional(localTime(2026, 3, 8)));
         QCOMPARE(data().attachmentsData().value(QStringLiteral("ext-1")),
@@ -360,97 +244,6 @@ private slots:
         data().addSeenTags({QStringLiteral("#errand")});
         QVERIFY(data().currentTagsArray().isEmpty());
         QVERIFY(data().cachedTagsStringsSet().contains(QStringLiteral("#errand")));
-    }
-
-    // Each setter stores its value and emits its signal once; the same value again emits
-    // nothing. Those that announce the change post their notification on every call.
-    void viewStateSetters_data()
-    {
-        QTest::addColumn<QString>("setter");
-        QTest::addColumn<int>("postsFirst");
-        QTest::addColumn<int>("postsAgain");
-        QTest::newRow("view, silent") << QStringLiteral("setCurrentView") << 0 << 0;
-        QTest::newRow("view, announced") << QStringLiteral("announceCurrentView") << 1 << 1;
-        QTest::newRow("list, silent") << QStringLiteral("setCurrentList") << 0 << 0;
-        QTest::newRow("list, shown") << QStringLiteral("showCurrentList") << 1 << 1;
-        QTest::newRow("selection") << QStringLiteral("setCurrentSelectedItems") << 1 << 1;
-        QTest::newRow("selected date") << QStringLiteral("setSelectedDate") << 0 << 0;
-        QTest::newRow("list items") << QStringLiteral("setCurrentListItems") << 0 << 0;
-        QTest::newRow("all list items") << QStringLiteral("setCurrentListAllItems") << 0 << 0;
-        QTest::newRow("searching") << QStringLiteral("setSearching") << 0 << 0;
-        QTest::newRow("widget status") << QStringLiteral("setWidgetStatusChanged") << 0 << 0;
-        QTest::newRow("refresh blocked") << QStringLiteral("setBlockRefresh") << 0 << 0;
-        QTest::newRow("layout change") << QStringLiteral("setManuallyChangingLayout") << 0 << 0;
-        QTest::newRow("board offsets") << QStringLiteral("saveBoardTableOffsetY") << 0 << 0;
-        QTest::newRow("dragged subtasks' parent")
-            << QStringLiteral("setParentItemForDraggingSubtasks") << 0 << 0;
-    }
-
-    void viewStateSetters()
-    {
-        QFETCH(QString, setter);
-        QFETCH(int, postsFirst);
-        QFETCH(int, postsAgain);
-        const ViewStateSetter s = viewStateSetter(setter);
-        QVERIFY(s.set);
-        int emitted = 0;
-        int posts = 0;
-        QObject context;
-        const QMetaObject::Connection watched = s.watch(data(), [&emitted] { ++emitted; });
-        const auto unwatch = qScopeGuard([&watched] { QObject::disconnect(watched); });
-        NotificationCenter::defaultCenter().addObserver(
-            QString(s.notification), &context, [&posts](const Notification &) { ++posts; });
-
-        s.set(data());
-        QVERIFY(s.stored(data()));
-        QCOMPARE(emitted, 1);
-        QCOMPARE(posts, postsFirst);
-
-        s.set(data());
-        QVERIFY(s.stored(data()));
-        QCOMPARE(emitted, 1);
-        QCOMPARE(posts, postsFirst + postsAgain);
-    }
-
-    // Items compare equal without their tags: an array equal to the one held still replaces it,
-    // so the list's items carry the new tags, and no change is announced.
-    void equalListItemsStillTakeTheNewArray()
-    {
-        JVItem before;
-        before.identifier = QStringLiteral("T");
-        before.isTask = true;
-        JVItem tagged = before;
-        tagged.remindersTags = {QStringLiteral("home")};
-        QVERIFY(before == tagged);
-        data().setCurrentListItems({before});
-        data().setCurrentListAllItems({before});
-        int emitted = 0;
-        QObject context;
-        connect(&data(), &JVData::currentListItemsChanged, &context, [&emitted] { ++emitted; });
-        connect(&data(), &JVData::currentListAllItemsChanged, &context, [&emitted] { ++emitted; });
-        data().setCurrentListItems({tagged});
-        data().setCurrentListAllItems({tagged});
-        QCOMPARE(emitted, 0);
-        QCOMPARE(data().currentListItems().value(0).remindersTags, tagged.remindersTags);
-        QCOMPARE(data().viewState().currentListAllItems.value(0).remindersTags,
-                 tagged.remindersTags);
-    }
-
-    void clearingBoardOffsets()
-    {
-        int emitted = 0;
-        QObject context;
-        connect(&data(), &JVData::savedBoardTableOffsetYChanged, &context,
-                [&emitted] { ++emitted; });
-        data().clearSavedBoardTableOffsetY();
-        QCOMPARE(emitted, 0);
-        data().saveBoardTableOffsetY(QStringLiteral("Home"), {{QStringLiteral("Today"), 40.0}});
-        data().saveBoardTableOffsetY(QStringLiteral("Home"), {{QStringLiteral("Later"), 10.0}});
-        QCOMPARE(data().viewState().savedBoardTableOffsetY.value(QStringLiteral("Home")).size(), 2);
-        QCOMPARE(emitted, 2);
-        data().clearSavedBoardTableOffsetY();
-        QVERIFY(data().viewState().savedBoardTableOffsetY.isEmpty());
-        QCOMPARE(emitted, 3);
     }
 };
 

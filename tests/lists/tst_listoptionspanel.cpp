@@ -6,6 +6,7 @@
 #include "lists/ListEditorOptions.h"
 #include "lists/ListEditorSheets.h"
 #include "lists/ListOptionsPanel.h"
+#include "itemstore/ViewState.h"
 #include "model/ColorStrings.h"
 #include "model/JVUser.h"
 #include "testmain/ProcessState.h"
@@ -23,6 +24,10 @@ using namespace jv::test;
 class TestListOptionsPanel : public QObject
 {
     Q_OBJECT
+
+private:
+    // The view state the sheets are handed.
+    ViewState m_viewState;
 
 private slots:
     void init()
@@ -46,7 +51,7 @@ private slots:
             ListEditorOptions::recordPreviousColor(c);
         ListOptionsState state;
         state.currentColor = QColor(10, 10, 10);
-        ListOptionsPanel panel(state);
+        ListOptionsPanel panel(m_viewState, state);
         panel.show();
         QVERIFY(panel.previouslyUsedColors()->isVisible());
         QVERIFY(panel.previousColor(3)->isVisible());
@@ -59,7 +64,7 @@ private slots:
 
     void noPreviousColoursHidesTheRow()
     {
-        ListOptionsPanel panel(ListOptionsState{});
+        ListOptionsPanel panel(m_viewState, ListOptionsState{});
         panel.show();
         QVERIFY(!panel.previouslyUsedColors()->isVisible());
     }
@@ -69,7 +74,7 @@ private slots:
         ListOptionsState state;
         state.showCalendars = true;
         state.currentHideUndatedTasks = QList<int>{1, 2};
-        ListOptionsPanel panel(state);
+        ListOptionsPanel panel(m_viewState, state);
         panel.show();
         QCOMPARE(panel.undatedTasksPopUpButton()->currentIndex(), 2);
         QCOMPARE(panel.undatedTasksStatus()->text(), QStringLiteral("Month, List"));
@@ -91,7 +96,7 @@ private slots:
         ListOptionsState state;
         state.currentDefaultView = 21;
         state.currentSorts = QStringList{"tag", "dateA", "priority", "sort", "createdTimeA"};
-        ListOptionsPanel panel(state);
+        ListOptionsPanel panel(m_viewState, state);
         QCOMPARE(panel.defaultViewPopUpButton()->currentIndex(), 6);
         QCOMPARE(panel.sortOptionButton()->currentIndex(), 4);
         QCOMPARE(panel.sortOptionDescription()->text(),
@@ -117,7 +122,7 @@ private slots:
         });
         // Without an order of its own the sheet starts from the general one.
         JVUser::shared().setValue(SettingsKey::v3Sorts, QVariantList{"alphabetA", "tag"});
-        ListOptionsPanel panel(ListOptionsState{});
+        ListOptionsPanel panel(m_viewState, ListOptionsState{});
         panel.sortOptionButton()->setCurrentIndex(5);
         panel.sortOptionButtonAction(5);
         QCOMPARE(started, std::optional<QStringList>(QStringList{"alphabetA", "tag"}));

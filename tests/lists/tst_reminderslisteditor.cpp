@@ -9,6 +9,7 @@
 
 #include "lists/AddRemindersListMacViewController.h"
 #include "lists/ListEditorOptions.h"
+#include "itemstore/ViewState.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -58,12 +59,16 @@ class TestRemindersListEditor : public QObject
 {
     Q_OBJECT
 
+private:
+    // The view state the sheets are handed.
+    ViewState m_viewState;
+
 private slots:
     void aNewListIsACollectionFolder()
     {
         ListsSession session;
         AlertLog alerts;
-        AddRemindersListMacViewController sheet;
+        AddRemindersListMacViewController sheet(m_viewState);
         QVERIFY(!sheet.deleteCompletedButton()->isVisibleTo(&sheet));
         QCOMPARE(sheet.doneButton()->text(), QStringLiteral("Add"));
         // One account, the account of the list for new tasks: no account row.
@@ -109,7 +114,7 @@ private slots:
     {
         ListsSession session;
         const QString hostile = QStringLiteral("../../escape");
-        AddRemindersListMacViewController sheet;
+        AddRemindersListMacViewController sheet(m_viewState);
         sheet.titleTextField()->setText(hostile);
         sheet.doneButtonAction();
         session.advance();
@@ -129,7 +134,7 @@ private slots:
         const QString folder = session.vdir().path("personal/inbox");
         const QMap<QString, QByteArray> tasks = icsFiles(folder);
 
-        AddRemindersListMacViewController sheet(*inbox);
+        AddRemindersListMacViewController sheet(m_viewState, *inbox);
         QCOMPARE(sheet.titleTextField()->text(), QStringLiteral("Inbox"));
         QCOMPARE(sheet.options()->wellColor(), QColor(0x1e, 0x88, 0xe5));
         QVERIFY(sheet.deleteCompletedButton()->isVisibleTo(&sheet));
@@ -160,7 +165,7 @@ private slots:
         ReadOnlyFolder readOnly(folder);
         if (!readOnly.isReadOnly())
             QSKIP("this file system cannot make a folder read-only");
-        AddRemindersListMacViewController sheet(*errands);
+        AddRemindersListMacViewController sheet(m_viewState, *errands);
         sheet.titleTextField()->setText("Chores");
         sheet.options()->setWellColor(Qt::black);
         sheet.doneButtonAction();
@@ -176,7 +181,7 @@ private slots:
     {
         ListsSession session;
         const QList<List> before = JVDB::shared().listsArray();
-        AddRemindersListMacViewController sheet;
+        AddRemindersListMacViewController sheet(m_viewState);
         sheet.titleTextField()->clear();
         sheet.doneButtonAction();
         session.advance();
@@ -193,7 +198,7 @@ private slots:
         QVERIFY(errands);
         const QString done = session.vdir().path("personal/errands/lists-done.ics");
         {
-            AddRemindersListMacViewController sheet(*errands);
+            AddRemindersListMacViewController sheet(m_viewState, *errands);
             sheet.show();
             sheet.deleteCompletedButtonAction();
             QMessageBox *ask = openAlert(&sheet);
@@ -223,7 +228,7 @@ private slots:
     {
         ListsSession session;
         JVUser::shared().setValue(SettingsKey::v3DeleteNoPopUp, true);
-        AddRemindersListMacViewController sheet(*listTitled("Errands"));
+        AddRemindersListMacViewController sheet(m_viewState, *listTitled("Errands"));
         sheet.show();
         sheet.deleteCompletedButtonAction();
         QVERIFY(!openAlert(&sheet));
@@ -236,7 +241,7 @@ private slots:
     void noAccountForANewList()
     {
         ListsSession session(QStringLiteral("lists/empty"), QStringLiteral("calendars"));
-        AddRemindersListMacViewController sheet;
+        AddRemindersListMacViewController sheet(m_viewState);
         sheet.show();
         QTRY_VERIFY(sheet.sourcesAlert() && sheet.sourcesAlert()->isVisible());
         QVERIFY(sheet.sourcesAlert()->informativeText().startsWith(

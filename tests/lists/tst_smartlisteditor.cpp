@@ -13,6 +13,7 @@
 #include "lists/SelectListsViewController.h"
 #include "lists/SelectTypeViewController.h"
 #include "lists/SmartListPresets.h"
+#include "itemstore/ViewState.h"
 #include "platform/UndoManager.h"
 
 #include <QComboBox>
@@ -28,6 +29,10 @@ class TestSmartListEditor : public QObject
 {
     Q_OBJECT
 
+private:
+    // The view state the sheets are handed.
+    ViewState m_viewState;
+
 private slots:
     void aPresetBecomesASmartListAfterTheSmartListsGroup()
     {
@@ -37,7 +42,7 @@ private slots:
         const QList<List> before = JVDB::shared().listsArray();
         const qsizetype listsFolder = *indexOfTitle(before, QStringLiteral("Lists"));
 
-        AddSmartListViewController sheet;
+        AddSmartListViewController sheet(m_viewState);
         QVERIFY(sheet.recommendationButton()->isVisibleTo(&sheet));
         sheet.applyPreset(4);
         QCOMPARE(sheet.titleTextField()->text(), QStringLiteral("Today + Tomorrow"));
@@ -83,7 +88,7 @@ private slots:
         QList<List> lists = JVDB::shared().listsArray();
         lists.removeFirst(); // the "Smart Lists" folder
         JVDB::shared().setListsArray(lists);
-        AddSmartListViewController sheet;
+        AddSmartListViewController sheet(m_viewState);
         sheet.titleTextField()->setText("Errands soon");
         sheet.doneButtonAction();
         QCOMPARE(JVDB::shared().listsArray().constLast().title.value_or(QString()),
@@ -94,7 +99,7 @@ private slots:
     {
         ListsSession session;
         const QList<List> before = JVDB::shared().listsArray();
-        AddSmartListViewController sheet;
+        AddSmartListViewController sheet(m_viewState);
         sheet.applyPreset(0);
         sheet.titleTextField()->clear();
         sheet.doneButtonAction();
@@ -113,13 +118,13 @@ private slots:
         lists[at].memo = QStringLiteral("check weekly");
         JVDB::shared().setListsArray(lists);
         const List original = lists.at(at);
-        JVData::shared().setCurrentList(original);
+        m_viewState.setCurrentList(original);
         NotificationLog log;
         QStringList items;
         const auto observer = NotificationCenter::defaultCenter().addObserver(
             "RefreshItemsNotification", nullptr, [&](const Notification &) { items << "items"; });
 
-        AddSmartListViewController sheet(original);
+        AddSmartListViewController sheet(m_viewState, original);
         QVERIFY(!sheet.recommendationButton()->isVisibleTo(&sheet));
         QCOMPARE(sheet.titleTextField()->text(), QStringLiteral("Overdue"));
         QCOMPARE(sheet.doneButton()->text(), QStringLiteral("Done"));
@@ -132,7 +137,7 @@ private slots:
         QCOMPARE(saved.title.value_or(QString()), QStringLiteral("Late"));
         QCOMPARE(saved.memo, QStringLiteral("check weekly"));
         QCOMPARE(saved.filters, original.filters);
-        QCOMPARE(JVData::shared().currentList()->title.value_or(QString()), QStringLiteral("Late"));
+        QCOMPARE(m_viewState.currentList()->title.value_or(QString()), QStringLiteral("Late"));
         QCOMPARE(items.size(), 2);
         QVERIFY(!JVAction::shared().undoManager().canUndo());
         QCOMPARE(indexOfTitle(storedLists(), "Late"), std::optional<qsizetype>(at));
@@ -153,7 +158,7 @@ private slots:
                                  .isOr = true});
         lists.append(older);
         JVDB::shared().setListsArray(lists);
-        AddSmartListViewController sheet(older);
+        AddSmartListViewController sheet(m_viewState, older);
         QCOMPARE(sheet.filterTableView()->model()->rowCount(), 2);
         sheet.doneButtonAction();
         const List saved = JVDB::shared().listsArray().constLast();
@@ -168,7 +173,7 @@ private slots:
     void rulesAreAddedAndRemoved()
     {
         ListsSession session;
-        AddSmartListViewController sheet;
+        AddSmartListViewController sheet(m_viewState);
         sheet.show();
         sheet.applyPreset(4); // two rules
         QAbstractItemModel *rows = sheet.filterTableView()->model();
@@ -243,7 +248,7 @@ private slots:
     void listsChoice()
     {
         ListsSession session;
-        AddSmartListViewController sheet;
+        AddSmartListViewController sheet(m_viewState);
         sheet.show();
         sheet.listsPopUpButtonAction(1);
         QVERIFY(sheet.currentExcludeLists());

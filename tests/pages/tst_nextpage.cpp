@@ -168,7 +168,7 @@ private slots:
         QVERIFY(!page.settingsButton()->isVisible());
         QCOMPARE(page.model()->rowCount(), 1);
         QVERIFY(!page.model()->row(0)->focusButton);
-        QVERIFY(JVData::shared().viewState().isFocusRunning);
+        QVERIFY(JVData::shared().viewState().isFocusRunning());
         QCOMPARE(
             QJsonDocument::fromJson(readFile(activeFile())).object().value("startTime").toInteger(),
             toReferenceSeconds(kStart));
@@ -181,7 +181,7 @@ private slots:
         advance(19.7);
         QCOMPARE(page.elapsedTimeDetailSeconds()->text(), QStringLiteral("20"));
         page.stopFocus();
-        QVERIFY(!JVData::shared().viewState().isFocusRunning);
+        QVERIFY(!JVData::shared().viewState().isFocusRunning());
         QVERIFY(!QFileInfo::exists(activeFile()));
         QCOMPARE(records(), QStringList{QStringLiteral("20260301_090507.json")});
         const QJsonObject record =
@@ -251,7 +251,7 @@ private slots:
             advance(0.3);
         }
         m_page.reset();
-        QVERIFY(JVData::shared().viewState().isFocusRunning);
+        QVERIFY(JVData::shared().viewState().isFocusRunning());
         advance(5);
         NextPage &again = openPage();
         QVERIFY(again.isOnFocus());

@@ -5,6 +5,7 @@
 // presets, and the task-detail order.
 
 #include "PreferencesTestSupport.h"
+#include "itemstore/JVData.h"
 
 #include "lists/SegmentedControl.h"
 #include "platform/Defaults.h"
@@ -92,6 +93,10 @@ class TestAppearancePane : public QObject
 {
     Q_OBJECT
 
+private:
+    // The dates and view state the panes are handed.
+    JVData m_data;
+
 private slots:
     void themeItems_data()
     {
@@ -117,7 +122,7 @@ private slots:
         PreferencesFixture::setAutoSync(true);
         // A size no item stands for shows none; any choice rewrites all three.
         JVUser::shared().setValue(SettingsKey::v3TitleFontSizeMac, qint64(14));
-        PrefAppearanceViewController pane;
+        PrefAppearanceViewController pane(m_data.viewState());
         QComboBox *font = popUp(pane.form(), "fontSizeButton");
         QCOMPARE(font->currentIndex(), -1);
         QFile::remove(WidgetReloadStamp::path());
@@ -136,7 +141,7 @@ private slots:
     {
         AppearanceFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefAppearanceViewController pane;
+        PrefAppearanceViewController pane(m_data.viewState());
         QComboBox *theme = popUp(pane.form(), "themeButton");
         QCOMPARE(theme->currentIndex(), 3);
         choose(theme, 1);
@@ -149,7 +154,7 @@ private slots:
     {
         AppearanceFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefAppearanceViewController pane;
+        PrefAppearanceViewController pane(m_data.viewState());
         QWidget *completed = pane.form()->control(QStringLiteral("listsShowCompletedCountButton"));
         auto *count =
             qobject_cast<QCheckBox *>(pane.form()->control(QStringLiteral("listsShowCountButton")));
@@ -171,7 +176,7 @@ private slots:
     {
         AppearanceFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefAppearanceViewController pane;
+        PrefAppearanceViewController pane(m_data.viewState());
         qobject_cast<QCheckBox *>(pane.form()->control(QStringLiteral("compactModeButton")))
             ->click();
         QVERIFY(Defaults::standard().boolForKey(QStringLiteral("isCompactMode")));
@@ -386,7 +391,7 @@ private slots:
     void theSheetsOpenFromThePane()
     {
         AppearanceFixture fixture;
-        PrefAppearanceViewController pane;
+        PrefAppearanceViewController pane(m_data.viewState());
         for (const char *name :
              {"taskDisplayButton", "taskDetailButton", "dockIconButton", "bottomBarButton"}) {
             pane.findChild<QPushButton *>(QLatin1String(name))->click();

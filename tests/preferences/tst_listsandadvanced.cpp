@@ -6,6 +6,7 @@
 // analytics switch, the local cache files, and the time-zone sheet.
 
 #include "PreferencesTestSupport.h"
+#include "itemstore/JVData.h"
 #include "storewriter/tst_eventkitedit_support.h"
 
 #include "lists/ListEditorOptions.h"
@@ -139,6 +140,10 @@ class TestListsAndAdvanced : public QObject
 {
     Q_OBJECT
 
+private:
+    // The dates and view state the panes are handed.
+    JVData m_data;
+
 private slots:
     // --- the Lists tab
 
@@ -181,7 +186,7 @@ private slots:
         // A list hidden on another computer: its id has no calendar here.
         JVDB::shared().setExcludedLists({QStringLiteral("L-other-computer")});
         JVDB::shared().saveLists();
-        PrefTabViewController window;
+        PrefTabViewController window(m_data);
         window.selectTab(QStringLiteral("Lists"));
         auto *pane = qobject_cast<PrefListsViewController *>(window.pane(QStringLiteral("Lists")));
         QVERIFY(pane);

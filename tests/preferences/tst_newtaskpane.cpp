@@ -5,6 +5,7 @@
 // sheets' writes, and the Text Snippets sheet and snippet editor.
 
 #include "PreferencesTestSupport.h"
+#include "itemstore/JVData.h"
 
 #include "actions/SmartAddSnippets.h"
 #include "editors/RelativeDateTimeSheet.h"
@@ -57,11 +58,15 @@ class TestNewTaskPane : public QObject
 {
     Q_OBJECT
 
+private:
+    // The dates and view state the panes are handed.
+    JVData m_data;
+
 private slots:
     void freshPaneShowsTheDefaults()
     {
         PreferencesFixture fixture;
-        PrefTabViewController window;
+        PrefTabViewController window(m_data);
         auto *pane =
             qobject_cast<PrefNewTaskViewController *>(window.pane(QStringLiteral("New Task")));
         QVERIFY(pane);

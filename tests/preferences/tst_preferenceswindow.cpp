@@ -5,6 +5,7 @@
 // Notifications tab's controls and the shortcut recorders, and the close sequence.
 
 #include "PreferencesTestSupport.h"
+#include "itemstore/JVData.h"
 
 #include "preferences/PrefForm.h"
 #include "preferences/PrefGeneralViewController.h"
@@ -71,6 +72,10 @@ class TestPreferencesWindow : public QObject
 {
     Q_OBJECT
 
+private:
+    // The dates and view state the panes are handed.
+    JVData m_data;
+
 private slots:
     // Each opening starts at 630 × 545 (wider when the tab labels need it); a tab's second
     // selection restores the size of its first, whatever was selected in between, and the top edge
@@ -79,7 +84,7 @@ private slots:
     {
         PreferencesFixture fixture;
         for (int opening = 0; opening < 2; ++opening) {
-            PrefTabViewController window;
+            PrefTabViewController window(m_data);
             window.move(40, 60);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -125,28 +130,28 @@ private slots:
     void closeSequence()
     {
         PreferencesFixture fixture;
-        JVData &data = JVData::shared();
+        JVData &data = m_data;
         const QDateTime today = QDate(2026, 3, 10).startOfDay();
         data.setToday(today);
-        data.setSelectedDate(today.addDays(5));
+        data.viewState().setSelectedDate(today.addDays(5));
         data.setCurrentDate(today.addDays(-9));
         PostRecorder recorder({NotificationNames::RefreshTopView, NotificationNames::RefreshItems,
                                NotificationNames::CurrentSelectedItemChanged});
-        PrefTabViewController window;
+        PrefTabViewController window(m_data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.close();
         QCOMPARE(recorder.takePosts(),
                  (QStringList{"RefreshTopViewNotification", "RefreshItemsNotification",
                               "CurrentSelectedItemChangedNotification"}));
-        QCOMPARE(data.viewState().selectedDate, std::optional<QDateTime>(today));
+        QCOMPARE(data.viewState().selectedDate(), std::optional<QDateTime>(today));
         QCOMPARE(data.currentDate(), std::optional<QDateTime>(today));
         // No quick action was edited: none is written.
         QVERIFY(!PreferencesFixture::storedValue(SettingsKey::jvQuickActions2).isValid());
 
         // Edited ones are saved once, on closing.
         JVDB::shared().setNeedSaveQuickActions(true);
-        PrefTabViewController edited;
+        PrefTabViewController edited(m_data);
         edited.show();
         QVERIFY(QTest::qWaitForWindowExposed(&edited));
         edited.close();
@@ -167,7 +172,7 @@ private slots:
         QFETCH(bool, autoSync);
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(autoSync);
-        PrefGeneralViewController pane;
+        PrefGeneralViewController pane(m_data);
         auto *dateType = controlOf<QComboBox>(pane.form(), "dateTypePopUpButton");
         QCOMPARE(dateType->currentText(), QStringLiteral("General"));
         dateType->setCurrentIndex(0);
@@ -193,7 +198,7 @@ private slots:
         DeviceDefaults::registerLocalDefaults();
         QTemporaryDir folder;
         qputenv("JORVANE_SYNC_DIR", folder.path().toUtf8());
-        PrefTabViewController window;
+        PrefTabViewController window(m_data);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.selectTab(QStringLiteral("General"));
@@ -233,19 +238,19 @@ private slots:
             {NotificationNames::FetchFinished, NotificationNames::CurrentSelectedItemChanged});
         const QStringList before = PreferencesFixture::storedKeys();
 
-        PrefSheet board(PrefSheets::boardView());
+        PrefSheet board(PrefSheets::boardView(m_data.viewState()));
         board.doneButtonAction();
         QCOMPARE(PreferencesFixture::storedKeys(), before);
         QCOMPARE(recorder.takePosts(), (QStringList{"FetchFinishedNotification",
                                                     "CurrentSelectedItemChangedNotification"}));
 
-        PrefSheet list(PrefSheets::listView());
+        PrefSheet list(PrefSheets::listView(m_data.viewState()));
         list.doneButtonAction();
         QCOMPARE(PreferencesFixture::storedKeys(), before);
         QVERIFY(recorder.takePosts().isEmpty());
         QVERIFY(fixture.sync->calls.isEmpty());
 
-        PrefSheet cancelled(PrefSheets::boardView());
+        PrefSheet cancelled(PrefSheets::boardView(m_data.viewState()));
         controlOf<QComboBox>(cancelled.form(), "dateDaysButton")->setCurrentIndex(9);
         controlOf<QCheckBox>(cancelled.form(), "tagEmptyBoardCheck")->setChecked(false);
         cancelled.cancelButton()->click();
@@ -260,7 +265,7 @@ private slots:
         PreferencesFixture::setAutoSync(true);
         PostRecorder recorder(
             {NotificationNames::FetchFinished, NotificationNames::CurrentSelectedItemChanged});
-        PrefSheet sheet(PrefSheets::listView());
+        PrefSheet sheet(PrefSheets::listView(m_data.viewState()));
         auto *add = controlOf<QComboBox>(sheet.form(), "addButtonButton");
         QCOMPARE(add->currentText(), QStringLiteral("Off"));
         QVERIFY(!controlOf<QCheckBox>(sheet.form(), "showEmptySectionsButton")->isChecked());
@@ -281,7 +286,7 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(false);
-        PrefGeneralViewController pane;
+        PrefGeneralViewController pane(m_data);
         auto *sounds = controlOf<QCheckBox>(pane.form(), "soundEffectsButton");
         QVERIFY(sounds->isChecked());
         pane.openSoundEffects();

@@ -5,6 +5,7 @@
 // what the user changed.
 
 #include "PreferencesTestSupport.h"
+#include "itemstore/JVData.h"
 
 #include "preferences/BadgeSettings.h"
 #include "preferences/PrefGeneralRows.h"
@@ -41,6 +42,10 @@ List makeList(const char *identifier, const char *title, ListType type)
 class TestPrefRows : public QObject
 {
     Q_OBJECT
+
+private:
+    // The dates and view state the panes are handed.
+    JVData m_data;
 
 private slots:
     // Choosing an item of the General pane stores these values and nothing else of the row.
@@ -107,7 +112,7 @@ private slots:
         QFETCH(Writes, after);
         PreferencesFixture fixture;
         store(before);
-        const QList<PrefRow> rows = PrefGeneralRows::rows();
+        const QList<PrefRow> rows = PrefGeneralRows::rows(m_data);
         QVERIFY(PrefRows::write(rowNamed(rows, row), index));
         for (const auto &[key, value] : after)
             QVERIFY2(PrefRows::sameValue(PreferencesFixture::storedValue(key), value),
@@ -172,7 +177,7 @@ private slots:
         QFETCH(int, index);
         PreferencesFixture fixture;
         store(stored);
-        QCOMPARE(PrefRows::shownIndex(rowNamed(PrefGeneralRows::rows(), row)), index);
+        QCOMPARE(PrefRows::shownIndex(rowNamed(PrefGeneralRows::rows(m_data), row)), index);
     }
 
     // A change of the General pane uploads "others" once with "v3AutoSync", never without.
@@ -181,7 +186,7 @@ private slots:
         for (const bool autoSync : {true, false}) {
             PreferencesFixture fixture;
             PreferencesFixture::setAutoSync(autoSync);
-            const PrefRow row = rowNamed(PrefGeneralRows::rows(), u"defaultViewButton"_qs);
+            const PrefRow row = rowNamed(PrefGeneralRows::rows(m_data), u"defaultViewButton"_qs);
             PrefRows::write(row, 3);
             row.afterWrite();
             QCOMPARE(fixture.sync->calls,
@@ -311,7 +316,7 @@ private slots:
     void boardSheet()
     {
         PreferencesFixture fixture;
-        const QList<PrefRow> rows = PrefSheets::boardView().rows;
+        const QList<PrefRow> rows = PrefSheets::boardView(m_data.viewState()).rows;
         const PrefRow &days = rowNamed(rows, u"dateDaysButton"_qs);
         QCOMPARE(PrefRows::shownIndex(days), 1);
         QCOMPARE(PrefRows::shownIndex(rowNamed(rows, u"priorityOrderButton"_qs)), 0);

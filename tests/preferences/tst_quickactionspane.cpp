@@ -5,6 +5,7 @@
 // the order after a drag, the steps Done hands back, and the favourites Close stores.
 
 #include "PreferencesTestSupport.h"
+#include "itemstore/JVData.h"
 #include "lists/ListsTestSupport.h"
 
 #include "itemstore/JVDB.h"
@@ -105,6 +106,10 @@ class TestQuickActionsPane : public QObject
 {
     Q_OBJECT
 
+private:
+    // The dates and view state the panes are handed.
+    JVData m_data;
+
 private slots:
     void addingAStepIsWrittenOnceWhenTheWindowCloses()
     {
@@ -112,12 +117,12 @@ private slots:
         WriteCounter writes(SettingsKey::jvQuickActions2);
         const qsizetype before = JVDB::shared().quickActions().size();
         {
-            PrefTabViewController window;
+            PrefTabViewController window(m_data);
             window.close();
         }
         QCOMPARE(writes.count, 0);
 
-        PrefTabViewController window;
+        PrefTabViewController window(m_data);
         auto *pane = qobject_cast<PrefQuickActionsViewController *>(
             window.pane(QStringLiteral("Quick Actions")));
         QVERIFY(pane);

@@ -6,8 +6,10 @@
 // and "prevSortOptions"). The list editors' "Custom" opens the custom sort sheet.
 
 #include "PreferencesTestSupport.h"
+#include "itemstore/JVData.h"
 
 #include "itemstore/TagOrder.h"
+#include "itemstore/ViewState.h"
 #include "lists/AddSmartListViewController.h"
 #include "lists/ListEditorOptions.h"
 #include "lists/ListEditorSheets.h"
@@ -61,6 +63,10 @@ QStringList rowTexts(const QListWidget *list)
 class TestSortPane : public QObject
 {
     Q_OBJECT
+
+private:
+    // The dates and view state the panes are handed.
+    JVData m_data;
 
 private slots:
     // --- the reorder rule
@@ -235,7 +241,7 @@ private slots:
                                                                      QStringLiteral("dateA")});
         JVUser::shared().setValue(SettingsKey::v3SortOrder, qint64(13));
         const QStringList keysBefore = fixture.storedKeys();
-        PrefTabViewController window;
+        PrefTabViewController window(m_data);
         window.selectTab(QStringLiteral("Sort"));
         auto *pane = qobject_cast<PrefSortViewController *>(window.pane(QStringLiteral("Sort")));
         QVERIFY(pane);
@@ -252,7 +258,7 @@ private slots:
     void aFreshPaneShowsTheDefaults()
     {
         PreferencesFixture fixture;
-        PrefSortViewController pane;
+        PrefSortViewController pane(m_data.viewState());
         QCOMPARE(pane.sortOptionButton()->currentIndex(), 0);
         QCOMPARE(pane.sortOptionButton()->count(), 5);
         QCOMPARE(pane.sortOptionDescription()->text(),
@@ -274,7 +280,7 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefSortViewController pane;
+        PrefSortViewController pane(m_data.viewState());
         auto *taskOnTask =
             qobject_cast<QComboBox *>(pane.dndForm()->control(QStringLiteral("dnd1Button")));
         const auto choose = [taskOnTask](int index) {
@@ -291,7 +297,7 @@ private slots:
         QCOMPARE(device.integerForKey(QStringLiteral("dndTaskToTaskOption")), 1);
         QVERIFY(!device.boolForKey(QStringLiteral("dndTaskToTaskOff")));
         device.setValue(QStringLiteral("dndTaskToTaskOff"), true);
-        PrefSortViewController again;
+        PrefSortViewController again(m_data.viewState());
         QCOMPARE(qobject_cast<QComboBox *>(again.dndForm()->control(QStringLiteral("dnd1Button")))
                      ->currentIndex(),
                  3);
@@ -303,7 +309,7 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefSortViewController pane;
+        PrefSortViewController pane(m_data.viewState());
         pane.sortOrderButton()->setCurrentIndex(4);
         emit pane.sortOrderButton()->activated(4);
         QCOMPARE(PreferencesFixture::storedValue(SettingsKey::v3SortOrder).toLongLong(), 14);
@@ -320,7 +326,7 @@ private slots:
     {
         PreferencesFixture fixture;
         PreferencesFixture::setAutoSync(true);
-        PrefSortViewController pane;
+        PrefSortViewController pane(m_data.viewState());
         pane.sortOptionButtonAction(4);
         auto *sheet = qobject_cast<PrefCustomSortOrderViewController *>(pane.openSheet());
         QVERIFY(sheet);
@@ -352,7 +358,7 @@ private slots:
     void theTagOrderSheetHandsBackItsOrder()
     {
         PreferencesFixture fixture;
-        PrefSortViewController pane;
+        PrefSortViewController pane(m_data.viewState());
         pane.editTagsButtonAction();
         auto *sheet = qobject_cast<PrefSortTagsViewController *>(pane.openSheet());
         QVERIFY(sheet);
@@ -391,7 +397,8 @@ private slots:
     {
         PreferencesFixture fixture;
         PrefSortSheets::install();
-        AddSmartListViewController editor;
+        ViewState viewState;
+        AddSmartListViewController editor(viewState);
         QComboBox *sortOption = editor.options()->sortOptionButton();
         QCOMPARE(sortOption->itemText(5), QStringLiteral("Custom"));
         sortOption->setCurrentIndex(5);

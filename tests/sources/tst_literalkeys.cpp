@@ -142,13 +142,18 @@ QSet<QString> registeredKeys(const QString &registryText)
 }
 
 // The constants of `text` that spell a registered settings key and are handed to a settings
-// function in the same file: `const QString kShown = QStringLiteral("showCompleted");` and then
-// `boolForKey(kShown)`. A constant of the same text used only as a dictionary's key is not one.
-QList<Hit> keyConstants(const QString &file, const QString &text, const QSet<QString> &keys)
+// function: `const QString kShown = QStringLiteral("showCompleted");` and then
+// `boolForKey(kShown)`. A source file's constant is looked for in that file; a header's, shared by
+// every file that includes it, also in `otherCodes` (the other files, comments and texts blanked
+// out), by its name or a qualified one (`AppKeys::Shown`). A constant of the same text used only
+// as a dictionary's key is not one.
+QList<Hit> keyConstants(const QString &file, const QString &text, const QSet<QString> &keys,
+                        const QStringList &otherCodes = {})
 {
     static const QRegularExpression definition(
         QStringLiteral(R"(\b(\w+)\s*(?:\[\s*\])?\s*(?:=\s*|\{\s*))") + kLiteral);
     const QString code = jvtest::codeOnly(text);
+    const bool header = file.endsWith(QLatin1String(".h"));
     const QStringList lines = text.split(QLatin1Char('\n'));
     QList<Hit> hits;
     QRegularExpressionMatchIterator it = definition.globalMatch(code);
@@ -176,11 +181,15 @@ QList<Hit> keyConstants(const QString &file, const QString &text, const QSet<QSt
             const QRegularExpression use(
                 receiver + QLatin1String(checked.function) +
                 QStringLiteral(R"(\s*\(\s*(?:[^,();?]*\?\s*)?(?:QString\s*\(\s*)?)") +
-                QRegularExpression::escape(name) + QStringLiteral(R"(\b)"));
-            if (use.match(code).hasMatch()) {
-                handed = true;
-                break;
+                QStringLiteral(R"((?:\w+\s*::\s*)*)") + QRegularExpression::escape(name) +
+                QStringLiteral(R"(\b)"));
+            handed = use.match(code).hasMatch();
+            if (header) {
+                for (qsizetype k = 0; !handed && k < otherCodes.size(); ++k)
+                    handed = use.match(otherCodes.at(k)).hasMatch();
             }
+            if (handed)
+                break;
         }
         if (!handed)
             continue;
@@ -282,48 +291,78 @@ private slots:
         QCOMPARE(found, lines);
     }
 
-    // A constant spelling a registered key and handed to a settings function is found; one of
-    // the same text used as a dictionary's key, one of another text, one taken from the
-    // registry and a variable are not.
+    // A constant spelling a registered key and handed to a settings function is found, a
+    // header's also where another file hands it on; one of the same text used as a dictionary's
+    // key, one of another text, one taken from the registry, a variable and a source file's
+    // constant named alike in another file are not.
     void keyConstantsFound_data()
     {
+        QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("elsewhere");
         QTest::addColumn<QList<int>>("lines");
 
         QTest::newRow("store read")
+            << QStringLiteral("sample.cpp")
             << QStringLiteral(
                    "namespace {\nconst QString kShown = QStringLiteral(\"showCompleted\");\n}\n"
                    "bool f() { return standard().boolForKey(kShown); }")
-            << QList<int>{2};
+            << QString() << QList<int>{2};
         QTest::newRow("facade and store write, other spellings")
+            << QStringLiteral("sample.cpp")
             << QStringLiteral("constexpr char kSorts[] = \"v3Sorts\";\n"
                               "static const QLatin1StringView kLocations{\"v3Locations\"};\n"
                               "void f()\n{\n    JVUser::shared().object(QString(kSorts));\n"
                               "    suite.setValue(kLocations, QVariant());\n}")
-            << QList<int>{1, 2};
+            << QString() << QList<int>{1, 2};
         QTest::newRow("a dictionary's key")
+            << QStringLiteral("sample.cpp")
             << QStringLiteral("const QString kCurrentView = QStringLiteral(\"currentView\");\n"
                               "int f(const QVariantMap &widget) { return "
                               "widget.value(kCurrentView).toInt(); }")
-            << QList<int>{};
+            << QString() << QList<int>{};
         QTest::newRow("not a registered key, from the registry, not constant")
+            << QStringLiteral("sample.cpp")
             << QStringLiteral(
                    "const QString kOther = QStringLiteral(\"notAKeyOfOurs\");\n"
                    "const QString kFromRegistry = settingsKeyName(SettingsKey::v3Sorts);\n"
                    "QString name = QStringLiteral(\"v3Sorts\");\n"
                    "void f() { standard().boolForKey(kOther); standard().boolForKey(kFromRegistry);"
                    " standard().boolForKey(name); }")
+            << QString() << QList<int>{};
+        QTest::newRow("a shared header's constant handed on by another file")
+            << QStringLiteral("Keys.h")
+            << QStringLiteral("namespace jv::Keys {\n"
+                              "inline constexpr QLatin1StringView Shown{\"showCompleted\"};\n"
+                              "inline constexpr QLatin1StringView Other{\"notAKeyOfOurs\"};\n}")
+            << QStringLiteral("bool f() { return Defaults::standard().boolForKey(Keys::Shown)"
+                              " && standard().boolForKey(jv::Keys::Other); }")
+            << QList<int>{2};
+        QTest::newRow("a shared header's constant only a dictionary's key elsewhere")
+            << QStringLiteral("Keys.h")
+            << QStringLiteral("inline const QString kCurrentView = "
+                              "QStringLiteral(\"currentView\");")
+            << QStringLiteral("int f(const QVariantMap &m) { return "
+                              "m.value(Keys::kCurrentView).toInt(); }")
             << QList<int>{};
+        QTest::newRow("a source file's constant, a name alike handed on elsewhere")
+            << QStringLiteral("sample.cpp")
+            << QStringLiteral("const QString kShown = QStringLiteral(\"showCompleted\");")
+            << QStringLiteral("bool f() { return standard().boolForKey(kShown); }") << QList<int>{};
     }
 
     void keyConstantsFound()
     {
+        QFETCH(QString, file);
         QFETCH(QString, text);
+        QFETCH(QString, elsewhere);
         QFETCH(QList<int>, lines);
         const QSet<QString> keys{QStringLiteral("showCompleted"), QStringLiteral("v3Sorts"),
                                  QStringLiteral("v3Locations"), QStringLiteral("currentView")};
         QList<int> found;
-        for (const Hit &hit : keyConstants(QStringLiteral("sample.cpp"), text, keys))
+        const QStringList otherCodes =
+            elsewhere.isEmpty() ? QStringList() : QStringList{jvtest::codeOnly(elsewhere)};
+        for (const Hit &hit : keyConstants(file, text, keys, otherCodes))
             found.append(hit.line);
         QCOMPARE(found, lines);
     }
@@ -338,18 +377,27 @@ private slots:
         QVERIFY2(registry.open(QIODevice::ReadOnly), qPrintable(registry.fileName()));
         const QSet<QString> keys = registeredKeys(QString::fromUtf8(registry.readAll()));
         QVERIFY2(keys.size() > 100, "the registry's keys were not found");
-        QStringList report;
+        // Every file first: a header's constant is handed on in the files that include it.
+        QStringList names;
+        QStringList texts;
+        QStringList codes;
         QDirIterator it(root.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            const QString name = root.relativeFilePath(path);
+            QFile file(path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            names.append(root.relativeFilePath(path));
+            texts.append(QString::fromUtf8(file.readAll()));
+            codes.append(jvtest::codeOnly(texts.constLast()));
+        }
+        QStringList report;
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            const QString &name = names.at(k);
             if (name.startsWith(QLatin1String("platform/")) ||
                 name.startsWith(QLatin1String("model/SettingsKeys.")))
                 continue;
-            QFile file(path);
-            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
-            for (const Hit &hit : keyConstants(name, QString::fromUtf8(file.readAll()), keys))
+            for (const Hit &hit : keyConstants(name, texts.at(k), keys, codes))
                 report.append(
                     QStringLiteral("src/%1:%2: %3").arg(hit.file).arg(hit.line).arg(hit.text));
         }

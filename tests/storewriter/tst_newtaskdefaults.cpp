@@ -202,7 +202,7 @@ private slots:
         JVUser::shared().setValue(SettingsKey::v3NewTaskContextualTime, contextualTime);
         m_session->session().clock().set(now);
         JVData &view = JVData::shared();
-        JVDataTestAccess(view).view().currentView = ViewKind::Day;
+        view.viewState().setCurrentView(ViewKind::Day);
         view.setCurrentDate(day.startOfDay());
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Dropped"), QString(), false);
         const QByteArray ics = task(QStringLiteral("Dropped"));
@@ -232,9 +232,9 @@ private slots:
         QFETCH(QList<QVariantMap>, filters);
         QFETCH(QStringList, due);
         JVData &view = JVData::shared();
-        JVDataTestAccess(view).view().currentView = ViewKind::List;
+        view.viewState().setCurrentView(ViewKind::List);
         view.setCurrentDate(localTime(2026, 3, 15));
-        JVDataTestAccess(view).view().currentList = smartList(filters);
+        view.viewState().setCurrentList(smartList(filters));
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Smart"), QString(), false);
         QCOMPARE(linesNamed(icsWith(folder(kInbox), "SUMMARY:Smart"), "DUE"), due);
     }
@@ -321,7 +321,7 @@ private slots:
             });
         setDefaults(defaults(-100, QString(), -100, QString(), QStringLiteral("DEFAULT-LIST")));
         JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, false);
-        JVDataTestAccess().view().currentList = singleList(QStringLiteral("GHOST"));
+        JVData::shared().viewState().setCurrentList(singleList(QStringLiteral("GHOST")));
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Elsewhere"), QString(), true);
         QCOMPARE(selected, QStringList{"DEFAULT-LIST"});
 
@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(selected.size(), 1);
 
         JVUser::shared().setValue(SettingsKey::v3NewTaskContextualList, false);
-        JVDataTestAccess().view().currentList = singleList(m_session->listIdentifier(kWork));
+        JVData::shared().viewState().setCurrentList(singleList(m_session->listIdentifier(kWork)));
         JVEventKitEdit::shared().addTaskFromText(QStringLiteral("Here"), QString(), true);
         QCOMPARE(selected.size(), 1);
         NotificationCenter::defaultCenter().removeObserver(observer);

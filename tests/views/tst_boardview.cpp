@@ -98,7 +98,7 @@ private:
             qFatal("no list %s", qPrintable(listTitle));
         list->memo = memo;
         showList(*list, view);
-        m_board = std::make_unique<BoardViewController>();
+        m_board = std::make_unique<BoardViewController>(JVData::shared());
         m_board->resize(1200, 700);
         m_board->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_board.get());
@@ -160,7 +160,7 @@ private slots:
         TaskListTheme theme;
         theme.titleFont = QApplication::font();
         theme.detailFont = QApplication::font();
-        BoardColumnView column(theme);
+        BoardColumnView column(JVData::shared(), theme);
         // One width throughout: the scroll bar neither comes nor goes.
         column.tableView()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         column.resize(350, 600);
@@ -247,10 +247,10 @@ private slots:
 
         board.focusBoard();
         QCOMPARE(board.selectedColumn(), 1);
-        QCOMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems().size(), 1);
         QTest::keyClick(board.column(1)->tableView(), Qt::Key_Right);
         QCOMPARE(board.selectedColumn(), 4);
-        QCOMPARE(JVData::shared().viewState().currentSelectedItems.first().priority, 9);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems().first().priority, 9);
         QTest::keyClick(board.column(4)->tableView(), Qt::Key_Right);
         QCOMPARE(board.selectedColumn(), 4);
 
@@ -264,7 +264,7 @@ private slots:
 
         // Escape empties the selection and every column's table.
         QTest::keyClick(board.column(1)->tableView(), Qt::Key_Escape);
-        QVERIFY(JVData::shared().viewState().currentSelectedItems.isEmpty());
+        QVERIFY(JVData::shared().viewState().currentSelectedItems().isEmpty());
         QCOMPARE(board.selectedColumn(), -1);
     }
 

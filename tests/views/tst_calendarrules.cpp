@@ -337,7 +337,7 @@ private slots:
         JVUser::shared().defaults().setBool(QStringLiteral("next5Weeks"), next5Weeks);
         JVData &data = JVData::shared();
         data.setToday(local(12, 17));
-        data.setCurrentView(viewKindFromCode(view));
+        data.viewState().setCurrentView(viewKindFromCode(view));
         data.setCurrentDate(data.today());
         const QDateTime fiveWeeksStart = *data.startingDateMonthViewNextConsidered();
         QVERIFY(DateStripActions::shiftPeriod(1));

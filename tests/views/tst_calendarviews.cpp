@@ -103,15 +103,15 @@ private:
         JVData &data = JVData::shared();
         for (const List &list : JVDB::shared().listsArray()) {
             if (list.type == ListType::All)
-                data.setCurrentList(list);
+                data.viewState().setCurrentList(list);
         }
-        data.setCurrentView(view);
-        data.setSelectedDate(data.today());
+        data.viewState().setCurrentView(view);
+        data.viewState().setSelectedDate(data.today());
         data.setCurrentDate(data.today());
         m_window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
-        m_strip = new DateStrip(m_window.get());
+        m_strip = new DateStrip(data, m_window.get());
         m_page = new TaskViewController(m_window.get());
         m_page->setFollowsStore(false);
         layout->addWidget(m_strip);
@@ -214,7 +214,7 @@ private slots:
         JVData &data = JVData::shared();
         const std::optional<QDateTime> today = data.today();
         data.setCurrentDate(std::nullopt);
-        DateStrip strip;
+        DateStrip strip(data);
         QVERIFY(strip.weekView()->days().isEmpty());
         QTest::qWait(250);
         QVERIFY(strip.weekView()->days().isEmpty());
@@ -239,7 +239,7 @@ private slots:
         QCOMPARE(week->days().first().date, QDate(2026, 12, 7));
         QTest::mouseClick(week->todayButton(), Qt::LeftButton);
         QCOMPARE(*data.currentDate(), *data.today());
-        QCOMPARE(*data.viewState().selectedDate, *data.today());
+        QCOMPARE(*data.viewState().selectedDate(), *data.today());
         QVERIFY(week->days().at(3).disc);
     }
 
@@ -364,20 +364,20 @@ private slots:
         QCOMPARE(selected, QList<QDateTime>{thursday});
         QVERIFY(week->days().at(3).disc);
         QTest::mouseClick(week, Qt::LeftButton, {}, week->cellRect(5).center());
-        QCOMPARE(*JVData::shared().viewState().selectedDate, QDate(2026, 12, 19).startOfDay());
+        QCOMPARE(*JVData::shared().viewState().selectedDate(), QDate(2026, 12, 19).startOfDay());
         QCOMPARE(*JVData::shared().currentDate(), QDate(2026, 12, 19).startOfDay());
         QVERIFY(week->days().at(5).disc && !week->days().at(3).disc);
 
         JVUser::shared().defaults().setBool(QStringLiteral("next5Weeks"), true);
         JVData::shared().setCurrentDate(JVData::shared().today());
-        JVData::shared().setCurrentView(ViewKind::Month);
+        JVData::shared().viewState().setCurrentView(ViewKind::Month);
         m_page->refreshItems();
         QCoreApplication::processEvents();
         MonthView *month = m_strip->monthView();
         QCOMPARE(m_strip->currentWidget(), month);
         QCOMPARE(month->grid()->shownRows(), 5);
         QTest::mouseClick(month, Qt::LeftButton, {}, month->cellRect(10).center());
-        QCOMPARE(*JVData::shared().viewState().selectedDate, QDate(2026, 12, 24).startOfDay());
+        QCOMPARE(*JVData::shared().viewState().selectedDate(), QDate(2026, 12, 24).startOfDay());
         QCOMPARE(*JVData::shared().currentDate(), QDate(2026, 12, 17).startOfDay());
         NotificationCenter::defaultCenter().removeObserver(id);
         QCOMPARE(selected.size(), 3);
@@ -409,7 +409,7 @@ private slots:
         m_strip->refreshView();
         QVERIFY(!week->days().at(5).weekend);
 
-        JVData::shared().setCurrentView(ViewKind::Day);
+        JVData::shared().viewState().setCurrentView(ViewKind::Day);
         m_page->refreshItems();
         QCoreApplication::processEvents();
         DayView *day = m_strip->dayView();

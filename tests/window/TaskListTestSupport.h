@@ -23,9 +23,9 @@ inline List listOfType(ListType type)
 inline void showList(const List &list, ViewKind view)
 {
     JVData &data = JVData::shared();
-    data.setCurrentList(list);
-    data.setCurrentView(view);
-    data.setCurrentSelectedItems({});
+    data.viewState().setCurrentList(list);
+    data.viewState().setCurrentView(view);
+    data.viewState().setCurrentSelectedItems({});
     data.setCurrentDate(data.today());
 }
 

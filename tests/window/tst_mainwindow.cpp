@@ -421,12 +421,12 @@ private slots:
         QCOMPARE(panes.board->calls, QStringList{"refreshItems"});
         QVERIFY(panes.taskList->calls.isEmpty());
 
-        JVData::shared().saveBoardTableOffsetY(QStringLiteral("list"),
-                                               {{QStringLiteral("a"), 40.0}});
+        JVData::shared().viewState().saveBoardTableOffsetY(QStringLiteral("list"),
+                                                           {{QStringLiteral("a"), 40.0}});
         panes.board->calls.clear();
         NotificationCenter::defaultCenter().post(WindowNotifications::RefreshItems);
         QCOMPARE(panes.board->calls, (QStringList{"refreshItems", "scrollColumnsToTop"}));
-        QVERIFY(JVData::shared().viewState().savedBoardTableOffsetY.isEmpty());
+        QVERIFY(JVData::shared().viewState().savedBoardTableOffsetY().isEmpty());
         QVERIFY(panes.taskList->calls.isEmpty());
     }
 
@@ -496,22 +496,23 @@ private slots:
         RecordingPanes panes;
         MainWindow window(panes.panes());
         JVData &data = JVData::shared();
-        data.saveBoardTableOffsetY(QStringLiteral("list"), {{QStringLiteral("a"), 40.0}});
+        data.viewState().saveBoardTableOffsetY(QStringLiteral("list"),
+                                               {{QStringLiteral("a"), 40.0}});
         panes.board->calls.clear();
         panes.taskList->calls.clear();
         List other;
         other.identifier = QStringLiteral("another list");
         other.title = QStringLiteral("Another list");
         {
-            const JVData::ListAndViewScope once(data);
-            data.showCurrentList(other);
+            const ViewState::ListAndViewScope once(data.viewState());
+            data.viewState().showCurrentList(other);
             if (announce)
-                data.announceCurrentView(data.currentView());
+                data.viewState().announceCurrentView(data.currentView());
         }
         QCOMPARE(panes.taskList->calls, listCalls);
         QCOMPARE(panes.board->calls, boardCalls);
         if (view >= 10)
-            QVERIFY(data.viewState().savedBoardTableOffsetY.isEmpty());
+            QVERIFY(data.viewState().savedBoardTableOffsetY().isEmpty());
     }
 
     // Previous and next date: a column of the board at a time; the task list steps its period.
@@ -558,7 +559,7 @@ private slots:
                                QStringLiteral("Work"), QStringLiteral("Errands")};
         List list;
         list.identifier = current;
-        JVData::shared().setCurrentList(list);
+        JVData::shared().viewState().setCurrentList(list);
         if (direction > 0)
             window.splitView()->openNextList();
         else

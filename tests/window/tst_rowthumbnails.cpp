@@ -89,9 +89,9 @@ private:
     TaskViewController &openPage()
     {
         JVData &data = JVData::shared();
-        data.setCurrentList(listOfType(ListType::All));
-        data.setCurrentView(ViewKind::List);
-        data.setCurrentSelectedItems({});
+        data.viewState().setCurrentList(listOfType(ListType::All));
+        data.viewState().setCurrentView(ViewKind::List);
+        data.viewState().setCurrentSelectedItems({});
         m_page = std::make_unique<TaskViewController>();
         m_page->resize(480, 900);
         m_page->show();

@@ -530,10 +530,10 @@ private slots:
         QVERIFY(!dentist.identifier.isEmpty());
         PostLog selected(SidebarNotifications::RemindersSelected);
         PostLog fromSearch(SidebarNotifications::RemindersSelectedFromSearch);
-        JVDataTestAccess().view().currentListAllItems = {dentist};
+        JVData::shared().viewState().setCurrentListAllItems({dentist});
         sidebar->openTask(dentist.identifier);
         QCOMPARE(selected.count, 1);
-        JVDataTestAccess().view().currentListAllItems.clear();
+        JVData::shared().viewState().setCurrentListAllItems({});
         sidebar->openTask(dentist.identifier);
         QCOMPARE(fromSearch.count, 1);
         sidebar->openTask(QStringLiteral("no-such-item"));

@@ -269,8 +269,8 @@ private slots:
         QVERIFY(row >= 0);
         QTest::mouseClick(page.tableView()->viewport(), Qt::LeftButton, {},
                           rowRect(row).center() + QPoint(60, 0));
-        QCOMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
-        QCOMPARE(JVData::shared().viewState().currentSelectedItems.first().identifier,
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems().size(), 1);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems().first().identifier,
                  page.model().item(row)->identifier);
         const QString identifier = page.model().item(row)->identifier;
 
@@ -288,7 +288,8 @@ private slots:
         const QModelIndexList selected = page.tableView()->selectionModel()->selectedRows();
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().row(), moved);
-        QCOMPARE(JVData::shared().viewState().currentSelectedItems.first().identifier, identifier);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems().first().identifier,
+                 identifier);
     }
 
     // Selecting rows writes the shared selection; one item (or none) also renews the activity.
@@ -310,12 +311,12 @@ private slots:
         }
         page.tableView()->selectionModel()->select(three, QItemSelectionModel::ClearAndSelect);
         QCOMPARE(posted, QStringList{"CurrentSelectedItemChangedNotification"});
-        QCOMPARE(JVData::shared().viewState().currentSelectedItems.size(), 3);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems().size(), 3);
         posted.clear();
         page.tableView()->selectionModel()->clearSelection();
         QCOMPARE(posted, (QStringList{"CurrentSelectedItemChangedNotification",
                                       "RefreshUserActivityNotification"}));
-        QVERIFY(JVData::shared().viewState().currentSelectedItems.isEmpty());
+        QVERIFY(JVData::shared().viewState().currentSelectedItems().isEmpty());
         for (const auto id : std::as_const(ids))
             NotificationCenter::defaultCenter().removeObserver(id);
     }

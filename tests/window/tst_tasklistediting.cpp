@@ -508,7 +508,7 @@ private slots:
         QVERIFY(readFile(inbox() + QStringLiteral("/rent.ics")).contains("STATUS:COMPLETED"));
         const auto selected = [] {
             QStringList identifiers;
-            for (const JVItem &item : JVData::shared().viewState().currentSelectedItems)
+            for (const JVItem &item : JVData::shared().viewState().currentSelectedItems())
                 identifiers << item.identifier;
             return identifiers;
         };
@@ -600,7 +600,7 @@ private slots:
     {
         TaskViewController &page = openPage();
         select({row(QStringLiteral("Pay rent"))});
-        QCOMPARE(JVData::shared().viewState().currentSelectedItems.size(), 1);
+        QCOMPARE(JVData::shared().viewState().currentSelectedItems().size(), 1);
         int posted = 0;
         const auto id = NotificationCenter::defaultCenter().addObserver(
             QStringLiteral("CurrentSelectedItemChangedNotification"), nullptr,
@@ -608,7 +608,7 @@ private slots:
         page.tableView()->setFocus();
         QTest::keyClick(page.tableView(), Qt::Key_Escape);
         QCOMPARE(posted, 1);
-        QVERIFY(JVData::shared().viewState().currentSelectedItems.isEmpty());
+        QVERIFY(JVData::shared().viewState().currentSelectedItems().isEmpty());
         QTest::keyClick(page.tableView(), Qt::Key_Escape);
         QCOMPARE(posted, 1);
         NotificationCenter::defaultCenter().removeObserver(id);

@@ -24,8 +24,8 @@ QDateTime day(int month, int dayOfMonth)
 void showView(ViewKind view)
 {
     JVData &data = JVData::shared();
-    data.setCurrentView(view);
-    data.setCurrentListAllItems({JVItem()});
+    data.viewState().setCurrentView(view);
+    data.viewState().setCurrentListAllItems({JVItem()});
     data.setCurrentDate(data.today());
 }
 
@@ -68,9 +68,9 @@ private slots:
         for (const QDateTime &expected : forward) {
             QVERIFY(PeriodStepping::step(1));
             QCOMPARE(*data.currentDate(), expected);
-            QCOMPARE(*data.viewState().selectedDate, expected);
+            QCOMPARE(*data.viewState().selectedDate(), expected);
             QCOMPARE(data.currentDate()->time(), QTime(0, 0));
-            QVERIFY(data.viewState().currentListAllItems.isEmpty());
+            QVERIFY(data.viewState().currentListAllItems().isEmpty());
         }
         for (int i = 0; i < 3; ++i)
             QVERIFY(PeriodStepping::step(-1));
@@ -130,10 +130,10 @@ private slots:
         QVERIFY(!PeriodStepping::moveToToday());
         const JVData &data = JVData::shared();
         QCOMPARE(*data.currentDate(), day(3, 28));
-        QCOMPARE(*data.viewState().selectedDate, day(3, 28));
+        QCOMPARE(*data.viewState().selectedDate(), day(3, 28));
         QCOMPARE(*data.startingDateWeekView(), day(3, 23));
         QCOMPARE(*data.startingDateMonthView(), day(3, 1));
-        QVERIFY(data.viewState().currentListAllItems.isEmpty());
+        QVERIFY(data.viewState().currentListAllItems().isEmpty());
         QCOMPARE(posted, (QStringList{"RefreshTopViewNotification", "RefreshItemsNotification",
                                       "CurrentSelectedItemChangedNotification"}));
         for (const auto id : std::as_const(ids))
@@ -146,7 +146,7 @@ private slots:
             showView(view);
             QVERIFY(!PeriodStepping::step(1));
             QCOMPARE(*JVData::shared().currentDate(), day(3, 28));
-            QCOMPARE(JVData::shared().viewState().currentListAllItems.size(), 1);
+            QCOMPARE(JVData::shared().viewState().currentListAllItems().size(), 1);
         }
     }
 };

@@ -89,8 +89,8 @@ private slots:
         QFETCH(int, narrow);
         QFETCH(int, wide);
         JVData &data = JVData::shared();
-        data.setCurrentList(listOfType(ListType::All));
-        data.setCurrentView(ViewKind::List);
+        data.viewState().setCurrentList(listOfType(ListType::All));
+        data.viewState().setCurrentView(ViewKind::List);
         TaskViewController page;
         page.resize(wide, 700);
         page.show();
@@ -234,8 +234,8 @@ private slots:
         }
         m_session->refresh();
         JVData &data = JVData::shared();
-        data.setCurrentList(listOfType(ListType::All));
-        data.setCurrentView(ViewKind::List);
+        data.viewState().setCurrentList(listOfType(ListType::All));
+        data.viewState().setCurrentView(ViewKind::List);
         TaskViewController page;
         page.resize(500, 700);
         page.show();

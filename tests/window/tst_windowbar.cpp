@@ -54,7 +54,7 @@ public:
 
 void select(const QList<JVItem> &items)
 {
-    JVData::shared().setCurrentSelectedItems(items);
+    JVData::shared().viewState().setCurrentSelectedItems(items);
     NotificationCenter::defaultCenter().post(NotificationNames::CurrentSelectedItemChanged);
 }
 

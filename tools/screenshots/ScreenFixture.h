@@ -66,21 +66,53 @@ inline void fetch()
 
 namespace jv::screens {
 
-// Puts a whole view state in place through the store's setters, as a screen set-up and its
-// restoring afterwards need; fields without a setter stay as they are.
-inline void applyViewState(jv::JVData &data, const jv::JVData::ViewState &state)
+// A whole view state as values, to set up a screen and to restore what it changed.
+struct ViewStateValues
 {
-    data.setCurrentView(state.currentView);
-    data.setSelectedDate(state.selectedDate);
-    data.setCurrentList(state.currentList);
-    data.setCurrentListItems(state.currentListItems);
-    data.setCurrentListAllItems(state.currentListAllItems);
-    data.setCurrentSelectedItems(state.currentSelectedItems);
-    data.setSearching(state.isSearching);
-    data.setWidgetStatusChanged(state.widgetStatusChanged);
-    data.setBlockRefresh(state.blockRefresh);
-    data.setManuallyChangingLayout(state.isManuallyChangingLayout);
-    data.setParentItemForDraggingSubtasks(state.parentItemForDraggingSubtasks);
+    jv::ViewKind currentView = jv::ViewKind::List;
+    std::optional<QDateTime> selectedDate;
+    QList<jv::JVItem> currentSelectedItems;
+    std::optional<jv::List> currentList;
+    QList<jv::JVItem> currentListItems;
+    QList<jv::JVItem> currentListAllItems;
+    bool isSearching = false;
+    bool widgetStatusChanged = false;
+    bool blockRefresh = false;
+    bool isManuallyChangingLayout = false;
+    std::optional<jv::JVItem> parentItemForDraggingSubtasks;
+};
+
+inline ViewStateValues snapshot(const jv::ViewState &state)
+{
+    return {state.currentView(),
+            state.selectedDate(),
+            state.currentSelectedItems(),
+            state.currentList(),
+            state.currentListItems(),
+            state.currentListAllItems(),
+            state.isSearching(),
+            state.widgetStatusChanged(),
+            state.blockRefresh(),
+            state.isManuallyChangingLayout(),
+            state.parentItemForDraggingSubtasks()};
+}
+
+// Puts a whole view state in place through the store's setters, as a screen set-up and its
+// restoring afterwards need.
+inline void applyViewState(jv::JVData &data, const ViewStateValues &state)
+{
+    jv::ViewState &view = data.viewState();
+    view.setCurrentView(state.currentView);
+    view.setSelectedDate(state.selectedDate);
+    view.setCurrentList(state.currentList);
+    view.setCurrentListItems(state.currentListItems);
+    view.setCurrentListAllItems(state.currentListAllItems);
+    view.setCurrentSelectedItems(state.currentSelectedItems);
+    view.setSearching(state.isSearching);
+    view.setWidgetStatusChanged(state.widgetStatusChanged);
+    view.setBlockRefresh(state.blockRefresh);
+    view.setManuallyChangingLayout(state.isManuallyChangingLayout);
+    view.setParentItemForDraggingSubtasks(state.parentItemForDraggingSubtasks);
 }
 
 } // namespace jv::screens

@@ -81,7 +81,7 @@ bool shoot(screenshots::Shooter &shooter, jv::ViewKind view, int theme, const QS
 {
     shooter.setTheme(theme);
     jv::JVData &data = jv::JVData::shared();
-    jv::JVData::ViewState state = data.viewState();
+    jv::screens::ViewStateValues state = jv::screens::snapshot(data.viewState());
     state.currentView = view;
     jv::screens::applyViewState(data, state);
     jv::BoardPaneWidget board(jv::JVData::shared());
@@ -98,8 +98,8 @@ bool boardScreens(screenshots::Shooter &shooter)
         return false;
     fetch();
     jv::JVData &data = jv::JVData::shared();
-    const jv::JVData::ViewState saved = data.viewState();
-    jv::JVData::ViewState state = saved;
+    const jv::screens::ViewStateValues saved = jv::screens::snapshot(data.viewState());
+    jv::screens::ViewStateValues state = saved;
     for (const jv::List &list : jv::JVDB::shared().listsArray()) {
         if (list.type == jv::ListType::All)
             state.currentList = list;

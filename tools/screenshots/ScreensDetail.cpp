@@ -95,7 +95,7 @@ bool shoot(screenshots::Shooter &shooter, const QString &title, int theme, const
     if (!item)
         return false;
     shooter.setTheme(theme);
-    jv::JVData::ViewState state = jv::JVData::shared().viewState();
+    jv::screens::ViewStateValues state = jv::screens::snapshot(jv::JVData::shared().viewState());
     state.currentSelectedItems = {*item};
     jv::screens::applyViewState(jv::JVData::shared(), state);
     jv::DetailPaneWidget editor(jv::JVData::shared());
@@ -112,7 +112,7 @@ bool detailScreens(screenshots::Shooter &shooter)
         return false;
     fetch();
     jv::JVData &data = jv::JVData::shared();
-    const jv::JVData::ViewState saved = data.viewState();
+    const jv::screens::ViewStateValues saved = jv::screens::snapshot(data.viewState());
     bool ok = true;
     ok &= shoot(shooter, QStringLiteral("Water the plants on the balcony"), 0,
                 QStringLiteral("detail-task"));

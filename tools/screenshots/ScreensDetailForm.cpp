@@ -91,7 +91,7 @@ std::optional<jv::JVItem> itemTitled(const QString &title)
 
 void select(const jv::JVItem &item)
 {
-    jv::JVData::ViewState state = jv::JVData::shared().viewState();
+    jv::screens::ViewStateValues state = jv::screens::snapshot(jv::JVData::shared().viewState());
     state.currentSelectedItems = {item};
     jv::screens::applyViewState(jv::JVData::shared(), state);
     jv::NotificationCenter::defaultCenter().post(
@@ -175,7 +175,7 @@ bool detailFormScreens(screenshots::Shooter &shooter)
     jv::screens::fetch();
     jv::MainWindowServices::install(std::make_shared<jv::AppWindowServices>());
     jv::JVData &data = jv::JVData::shared();
-    const jv::JVData::ViewState saved = data.viewState();
+    const jv::screens::ViewStateValues saved = jv::screens::snapshot(data.viewState());
     bool ok = true;
     const std::optional<jv::JVItem> task = itemTitled(kTask);
     const std::optional<jv::JVItem> event = itemTitled(kEvent);

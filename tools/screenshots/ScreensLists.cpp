@@ -5,6 +5,7 @@
 
 #include "ScreenSet.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "lists/AddRemindersListMacViewController.h"
 #include "lists/AddSmartListViewController.h"
 #include "lists/ListEditorOptions.h"
@@ -22,7 +23,7 @@ bool renderListEditors(screenshots::Shooter &shooter)
     for (const QColor &color : {QColor(230, 103, 89), QColor(67, 160, 71), QColor(30, 136, 229)})
         jv::ListEditorOptions::recordPreviousColor(color);
     {
-        jv::AddSmartListViewController sheet;
+        jv::AddSmartListViewController sheet(jv::JVData::shared().viewState());
         sheet.applyPreset(6);
         sheet.filterTableView()->setCurrentIndex(sheet.filterTableView()->model()->index(1, 0));
         ok &= shooter.save(sheet, QStringLiteral("smart-list-editor"));
@@ -73,13 +74,13 @@ bool renderListEditors(screenshots::Shooter &shooter)
         ok &= shooter.save(picker, QStringLiteral("list-icon-picker"));
     }
     {
-        jv::AddRemindersListMacViewController sheet;
+        jv::AddRemindersListMacViewController sheet(jv::JVData::shared().viewState());
         ok &= shooter.save(sheet, QStringLiteral("reminders-list-editor-new"));
     }
     for (const jv::List &list : jv::JVDB::shared().listsArray()) {
         if (list.type != jv::ListType::Single)
             continue;
-        jv::AddRemindersListMacViewController sheet(list);
+        jv::AddRemindersListMacViewController sheet(jv::JVData::shared().viewState(), list);
         ok &= shooter.save(sheet, QStringLiteral("reminders-list-editor"));
         break;
     }

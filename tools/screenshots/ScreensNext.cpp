@@ -97,7 +97,7 @@ bool nextScreens(screenshots::Shooter &shooter)
     jv::JVData &data = jv::JVData::shared();
     const QVariant savedNext = user.object(jv::SettingsKey::jvNext);
     const QVariantMap savedFocus = data.currentFocusData();
-    const bool savedRunning = data.viewState().isFocusRunning;
+    const bool savedRunning = data.viewState().isFocusRunning();
     user.setValue(
         jv::SettingsKey::jvNext,
         QVariantList{QVariantMap{{QStringLiteral("identifier"), listIdentifier("Work")},
@@ -124,7 +124,7 @@ bool nextScreens(screenshots::Shooter &shooter)
         next.page->startFocus(0, false);
         ok &= shooter.save(next.window, QStringLiteral("next-focus"));
         // Left unsaved: the screen's period is no work of the user's.
-        data.setFocusRunningFromPage(false);
+        data.viewState().setFocusRunning(false);
         data.setCurrentFocusData({});
         jv::FocusPeriodFiles::removeActiveFocusFile();
     }
@@ -145,7 +145,7 @@ bool nextScreens(screenshots::Shooter &shooter)
     }
 
     data.setCurrentFocusData(savedFocus);
-    data.setFocusRunningFromPage(savedRunning);
+    data.viewState().setFocusRunning(savedRunning);
     if (savedNext.isValid())
         user.setValue(jv::SettingsKey::jvNext, savedNext);
     else

@@ -5,6 +5,7 @@
 #include "ScreenSet.h"
 #include "editors/RelativeDateTimeSheet.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "preferences/PrefNewTaskSheets.h"
 #include "preferences/PrefSheet.h"
 #include "preferences/PrefSheets.h"
@@ -18,7 +19,7 @@ bool renderPreferences(screenshots::Shooter &shooter)
 {
     bool ok = true;
     {
-        jv::PrefTabViewController window;
+        jv::PrefTabViewController window(jv::JVData::shared());
         ok &= shooter.save(window, QStringLiteral("preferences-general"));
         window.selectTab(QStringLiteral("Notifications"));
         ok &= shooter.save(window, QStringLiteral("preferences-notifications"));
@@ -26,8 +27,10 @@ bool renderPreferences(screenshots::Shooter &shooter)
         ok &= shooter.save(window, QStringLiteral("preferences-new-task"));
     }
     const std::pair<QString, jv::PrefSheetDefinition> sheets[] = {
-        {QStringLiteral("preferences-board-view"), jv::PrefSheets::boardView()},
-        {QStringLiteral("preferences-list-view"), jv::PrefSheets::listView()},
+        {QStringLiteral("preferences-board-view"),
+         jv::PrefSheets::boardView(jv::JVData::shared().viewState())},
+        {QStringLiteral("preferences-list-view"),
+         jv::PrefSheets::listView(jv::JVData::shared().viewState())},
         {QStringLiteral("preferences-recurring-tasks"), jv::PrefSheets::recurringTasks()},
         {QStringLiteral("preferences-subtasks"), jv::PrefSheets::subtasks()},
         {QStringLiteral("preferences-sound-effects"), jv::PrefSheets::soundEffects()},

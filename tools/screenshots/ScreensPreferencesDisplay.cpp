@@ -4,6 +4,7 @@
 // time-zone sheet.
 
 #include "ScreenSet.h"
+#include "itemstore/JVData.h"
 #include "preferences/PrefAdvancedViewController.h"
 #include "preferences/PrefAppearanceSheets.h"
 #include "preferences/PrefListsViewController.h"
@@ -20,7 +21,7 @@ bool renderDisplayPreferences(screenshots::Shooter &shooter)
 {
     bool ok = true;
     {
-        jv::PrefTabViewController window;
+        jv::PrefTabViewController window(jv::JVData::shared());
         for (const auto &[tab, name] :
              {std::pair{"Sort", "preferences-sort"}, std::pair{"Lists", "preferences-lists"},
               std::pair{"Appearance", "preferences-appearance"},

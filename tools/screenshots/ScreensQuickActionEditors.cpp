@@ -5,6 +5,7 @@
 
 #include "ScreenSet.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "preferences/MacEditFavViewController.h"
 #include "preferences/PrefEditActionViewController.h"
 #include "preferences/PrefEditQuickActionViewController.h"
@@ -40,7 +41,7 @@ bool renderQuickActionEditors(screenshots::Shooter &shooter)
     shown.append(quickAction);
     store.setQuickActions(shown);
     {
-        jv::PrefTabViewController window;
+        jv::PrefTabViewController window(jv::JVData::shared());
         window.selectTab(QStringLiteral("Quick Actions"));
         ok &= shooter.save(window, QStringLiteral("preferences-quick-actions"));
     }

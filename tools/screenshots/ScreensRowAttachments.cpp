@@ -140,8 +140,8 @@ bool rowAttachmentScreens(screenshots::Shooter &shooter)
         data.setAttachments(identifiers.last(), attached.at(i));
     }
 
-    const jv::JVData::ViewState saved = data.viewState();
-    jv::JVData::ViewState state = saved;
+    const jv::screens::ViewStateValues saved = jv::screens::snapshot(data.viewState());
+    jv::screens::ViewStateValues state = saved;
     for (const jv::List &list : jv::JVDB::shared().listsArray()) {
         if (list.type == jv::ListType::Single && list.title == QLatin1String("Trip"))
             state.currentList = list;

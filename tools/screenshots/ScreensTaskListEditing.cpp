@@ -24,8 +24,8 @@ bool taskListEditingScreens(screenshots::Shooter &shooter)
     ok &= shooter.save(sheet, QStringLiteral("print-options"));
 
     jv::JVData &data = jv::JVData::shared();
-    const jv::JVData::ViewState saved = data.viewState();
-    jv::JVData::ViewState state = saved;
+    const jv::screens::ViewStateValues saved = jv::screens::snapshot(data.viewState());
+    jv::screens::ViewStateValues state = saved;
     for (const jv::List &list : jv::JVDB::shared().listsArray()) {
         if (list.type == jv::ListType::All)
             state.currentList = list;

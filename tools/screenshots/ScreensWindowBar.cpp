@@ -22,7 +22,7 @@ namespace {
 
 void select(const QList<jv::JVItem> &items)
 {
-    jv::JVData::ViewState state = jv::JVData::shared().viewState();
+    jv::screens::ViewStateValues state = jv::screens::snapshot(jv::JVData::shared().viewState());
     state.currentSelectedItems = items;
     jv::screens::applyViewState(jv::JVData::shared(), state);
     jv::NotificationCenter::defaultCenter().post(jv::NotificationNames::CurrentSelectedItemChanged);

@@ -73,7 +73,8 @@ void start(std::function<void(const QString &error)> accessDenied)
     JVUser::shared().registerDefaults();
     JVData::shared().setup();
     TodayWidgetSettings::shared().load(JVDB::shared().listsArray());
-    JVData::shared().setCurrentView(viewKindFromCode(TodayWidgetSettings::shared().currentView()));
+    JVData::shared().viewState().setCurrentView(
+        viewKindFromCode(TodayWidgetSettings::shared().currentView()));
 
     Defaults &suite = JVUser::shared().defaults();
     for (const SettingsKey key :
@@ -94,7 +95,8 @@ void start(std::function<void(const QString &error)> accessDenied)
 void reloadSettings()
 {
     TodayWidgetSettings::shared().load(JVDB::shared().listsArray());
-    JVData::shared().setCurrentView(viewKindFromCode(TodayWidgetSettings::shared().currentView()));
+    JVData::shared().viewState().setCurrentView(
+        viewKindFromCode(TodayWidgetSettings::shared().currentView()));
     fetchChosenList();
 }
 

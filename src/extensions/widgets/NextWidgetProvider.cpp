@@ -15,7 +15,7 @@ NextWidgetSource source(const WidgetConfig &config)
     JVData &data = JVData::shared();
     data.loadActiveFocus();
     return NextWidgetTimeline::chooseSource(
-        data.viewState().isFocusRunning, data.currentFocusData(),
+        data.viewState().isFocusRunning(), data.currentFocusData(),
         config.identifier(QStringLiteral("list")), JVUser::shared().object(SettingsKey::jvNext));
 }
 

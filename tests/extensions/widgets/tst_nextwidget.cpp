@@ -580,17 +580,17 @@ private slots:
         writeActive(record);
         JVData application;
         application.setCurrentFocusData(record);
-        application.setFocusRunningFromPage(true);
+        application.viewState().setFocusRunning(true);
 
         JVData host;
         host.loadActiveFocus();
-        QVERIFY(!host.viewState().isFocusRunning);
+        QVERIFY(!host.viewState().isFocusRunning());
         QVERIFY(!QFileInfo::exists(activeFile()));
         QCOMPARE(records().size(), 1);
 
         application.saveActiveFocus();
         QVERIFY(!QFileInfo::exists(activeFile()));
-        QVERIFY(!application.viewState().isFocusRunning);
+        QVERIFY(!application.viewState().isFocusRunning());
         QVERIFY(FocusPeriodFiles::endFocusPeriod(record));
         QCOMPARE(records().size(), 1);
     }
