@@ -7,7 +7,6 @@
 #include "extensions/widgets/WidgetCommandLine.h"
 #include "extensions/widgets/WidgetHost.h"
 #include "platform/LocalZone.h"
-#include "platform/MemoryTuning.h"
 #include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
 
@@ -32,9 +31,6 @@ int main(int argc, char *argv[])
         return *status;
     // The widgets' settings and drawings are the user's alone, whatever the umask.
     jv::Paths::keepNewFilesPrivate();
-    // The host replaces item arrays of thousands of items on each reload, as the application
-    // does: large blocks go back to the system when freed.
-    jv::MemoryTuning::applyForLargeArrays();
     jv::LocalZone::pin();
     {
         QStringList early;
