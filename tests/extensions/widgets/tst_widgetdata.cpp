@@ -225,6 +225,35 @@ private slots:
                  QStringLiteral("t9"));
     }
 
+    // The application rewrites the whole file after any change: a list whose tasks are the
+    // same is not decoded again, a changed one is.
+    void anUnchangedListIsNotDecodedAgain()
+    {
+        writeCaches(true, true);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        QCOMPARE(manager.tasksInList(QStringLiteral("L-a")).size(), 3);
+        QCOMPARE(manager.tasksInList(QStringLiteral("L-b")).size(), 1);
+        QCOMPARE(manager.listDecodeCount(), 2);
+        const QString folder = Paths::containerDataFolder();
+        const QByteArray next = ContainerFiles::archiveItemsByList(
+            {{QStringLiteral("L-a"),
+              {task("t1", "L-a"), task("t2", "L-a"), task("e1", "L-a", false)}},
+             {QStringLiteral("L-b"), {task("t3", "L-b"), task("t4", "L-b")}}});
+        QFile file(folder + QStringLiteral("/tasksInList-w.next"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(next), next.size());
+        file.close();
+        QVERIFY(QFile::remove(folder + QStringLiteral("/tasksInList-w")));
+        QVERIFY(QFile::rename(file.fileName(), folder + QStringLiteral("/tasksInList-w")));
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.setupRunning(), 10000);
+        manager.runInitialSetup();
+        QCOMPARE(manager.tasksInList(QStringLiteral("L-a")).size(), 3);
+        QCOMPARE(manager.listDecodeCount(), 2);
+        QCOMPARE(manager.tasksInList(QStringLiteral("L-b")).size(), 2);
+        QCOMPARE(manager.listDecodeCount(), 3);
+    }
+
     // The walk over the per-list file finds each list as the whole file's reader reads it.
     void theListIndexMatchesTheFile()
     {

@@ -13,6 +13,7 @@
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -190,7 +191,8 @@ bool JVWidgetManager::indexLists(const QByteArray &data)
 {
     std::optional<WidgetListFile::Index> index = WidgetListFile::index(data);
     m_listIndex = index ? std::move(*index) : WidgetListFile::Index();
-    m_decodedLists.clear();
+    // What was decoded from the file before serves a list whose record is unchanged.
+    m_previousLists = std::exchange(m_decodedLists, {});
     return index.has_value();
 }
 
@@ -278,13 +280,14 @@ QList<JVItem> JVWidgetManager::tasksInList(const QString &identifier) const
 {
     const auto decoded = m_decodedLists.constFind(identifier);
     if (decoded != m_decodedLists.cend())
-        return *decoded;
+        return decoded->items;
     if (!m_listIndex.contains(identifier))
         return {};
     auto *self = const_cast<JVWidgetManager *>(this);
     // Only the list's record is read from the file, while it is still the one the setup
     // walked. When it was replaced since, the new one is read whole and walked first.
-    const std::optional<QString> path = ContainerFiles::filePath(ContainerFiles::kTasksInListWidget);
+    const std::optional<QString> path =
+        ContainerFiles::filePath(ContainerFiles::kTasksInListWidget);
     if (!path)
         return {};
     std::optional<QByteArray> record;
@@ -305,13 +308,25 @@ QList<JVItem> JVWidgetManager::tasksInList(const QString &identifier) const
             return {};
         record = WidgetListFile::recordBytes(*data, *entry);
     }
-    ++m_listDecodeCount;
-    std::optional<QList<JVItem>> items = WidgetListFile::items(*record);
-    if (!items)
-        qCWarning(lcWidgetData, "the tasks of list %s in %s cannot be read",
-                  qPrintable(identifier), qPrintable(ContainerFiles::kTasksInListWidget));
-    const QList<JVItem> kept =
-        *self->m_decodedLists.insert(identifier, items ? std::move(*items) : QList<JVItem>());
+    // The application rewrites the file whole after any change: a list whose record is the
+    // same bytes as before keeps what was decoded from it.
+    DecodedList list;
+    list.digest = QCryptographicHash::hash(*record, QCryptographicHash::Sha256);
+    const auto previous = self->m_previousLists.constFind(identifier);
+    if (previous != self->m_previousLists.cend() && previous->digest == list.digest) {
+        list.items = previous->items;
+    } else {
+        ++m_listDecodeCount;
+        std::optional<QList<JVItem>> items = WidgetListFile::items(*record);
+        if (!items) {
+            qCWarning(lcWidgetData, "the tasks of list %s in %s cannot be read",
+                      qPrintable(identifier), qPrintable(ContainerFiles::kTasksInListWidget));
+            list.digest.clear();
+        }
+        list.items = items ? std::move(*items) : QList<JVItem>();
+    }
+    self->m_previousLists.remove(identifier);
+    const QList<JVItem> kept = self->m_decodedLists.insert(identifier, list)->items;
     ContainerFiles::releaseFreeMemory();
     return kept;
 }
@@ -405,6 +420,7 @@ void JVWidgetManager::reset()
     m_listIndex.clear();
     m_listVersion.clear();
     m_decodedLists.clear();
+    m_previousLists.clear();
     m_listDecodeCount = 0;
     m_listsArray.clear();
     m_widgetThemes.clear();

@@ -139,7 +139,14 @@ private:
     // lists decoded from that version.
     WidgetListFile::Index m_listIndex;
     QByteArray m_listVersion;
-    mutable QHash<QString, QList<JVItem>> m_decodedLists;
+    struct DecodedList
+    {
+        QByteArray digest; // of the record's bytes; empty when it could not be read
+        QList<JVItem> items;
+    };
+    mutable QHash<QString, DecodedList> m_decodedLists;
+    // Those decoded from the file's version before, until their list is asked for again.
+    mutable QHash<QString, DecodedList> m_previousLists;
     mutable int m_listDecodeCount = 0;
     ContainerFiles::ItemsByList m_completedToday;
     QList<List> m_listsArray;

@@ -325,8 +325,8 @@ std::optional<QByteArray> readRecordBytes(const QString &path, const Entry &entr
     if (entry.begin < 0 || entry.begin >= entry.end || version.isEmpty())
         return std::nullopt;
     // As the whole file's reader opens it: no link followed, never waiting on a FIFO.
-    const int fd = ::open(QFile::encodeName(path).constData(),
-                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     struct stat info = {};
