@@ -470,7 +470,10 @@ private slots:
                              120000, from),
                  run.output.constData());
         from = run.output.size();
-        click(run, places.value(QStringLiteral("task work-invoice")).centre, true);
+        // The Ctrl+click lands away from where the drag will press: two presses at one spot within
+        // the double-click time are a double-click, which opens the task's window and leaves
+        // only that task selected (a loaded machine can bring the two that close together).
+        click(run, places.value(QStringLiteral("task work-invoice")).centre - QPoint(40, 0), true);
         QVERIFY2(run.waitFor(QRegularExpression(
                                  QStringLiteral("list selects (work-invoice work-room|work-room "
                                                 "work-invoice)( \\(row at [^)]*\\))?\n")),
