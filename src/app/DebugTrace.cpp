@@ -8,12 +8,16 @@
 #include "pages/TodayPage.h"
 #include "pages/TodayPageDelegate.h"
 #include "pages/TodayPageModel.h"
+#include "views/BoardColumnTable.h"
+#include "window/TaskListModel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 
 namespace jv {
 
@@ -22,6 +26,20 @@ namespace {
 QString at(const QString &what, const QString &text, const QPoint &global)
 {
     return QStringLiteral("%1 \"%2\" at %3,%4").arg(what, text).arg(global.x()).arg(global.y());
+}
+
+// As `at`, with the place also within the native window that shows it: that place holds
+// wherever the window manager puts the window, also when it moves the window after the
+// widget was drawn.
+QString atInWindow(const QString &what, const QString &text, const QWidget *widget,
+                   const QPoint &local)
+{
+    const QWidget *window = widget->window();
+    const QPoint inWindow = widget->mapTo(window, local);
+    return at(what, text, widget->mapToGlobal(local)) + QStringLiteral(" (in window %1 at %2,%3)")
+                                                            .arg(qulonglong(window->winId()))
+                                                            .arg(inWindow.x())
+                                                            .arg(inWindow.y());
 }
 
 } // namespace
@@ -33,16 +51,22 @@ void DebugTrace::installOnce()
         return;
     installed = true;
     qApp->installEventFilter(new DebugTrace(qApp));
-    QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, qApp,
-                     [] { qCDebug(lcApp, "tasks published"); });
+    QObject::connect(&JVDB::shared(), &JVDB::tasksPublished, qApp, [] {
+        qCDebug(lcApp, "tasks published (%lld, %s)", qlonglong(JVDB::shared().tasksArray().size()),
+                JVDB::shared().hasPublishedTasks() ? "fetched" : "kept");
+    });
 }
 
 bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Show) {
+        // The Today page opened before the store's first fetch waits with its loading text.
+        if (auto *label = qobject_cast<QLabel *>(watched);
+            label && label->objectName() == QLatin1String("todayLoading"))
+            qCDebug(lcApp, "today page loading: \"%s\"", qPrintable(label->text()));
         if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isWindow()) {
-            qCDebug(lcApp, "dialog \"%s\" shown in window %llu",
-                    qPrintable(dialog->objectName()), qulonglong(dialog->winId()));
+            qCDebug(lcApp, "dialog \"%s\" shown in window %llu", qPrintable(dialog->objectName()),
+                    qulonglong(dialog->winId()));
         }
         if (auto *menu = qobject_cast<QMenu *>(watched)) {
             QStringList lines;
@@ -73,12 +97,21 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
             QStringList lines;
             for (int index = 0; index < model->rowCount(); ++index) {
                 const TodayRow *row = model->row(index);
-                if (!row || row->kind != TodayRow::Kind::Card)
+                if (!row)
                     continue;
                 const QRect rect = today->visualRect(model->index(index));
+                // The rows a stage offers to choose, with whether each is chosen.
+                if (row->kind == TodayRow::Kind::Selection) {
+                    lines << atInWindow(QStringLiteral("today row"), row->title, today->viewport(),
+                                        rect.center()) +
+                                 (row->selected ? QStringLiteral(" (chosen)")
+                                                : QStringLiteral(" (not chosen)"));
+                    continue;
+                }
+                if (row->kind != TodayRow::Kind::Card)
+                    continue;
                 const QPoint more = today->viewport()->mapToGlobal(
-                    delegate->buttonRect(rect, *row, TodayPageDelegate::CardButton::More)
-                        .center());
+                    delegate->buttonRect(rect, *row, TodayPageDelegate::CardButton::More).center());
                 lines << at(QStringLiteral("today card"), row->card.title,
                             today->viewport()->mapToGlobal(rect.center())) +
                              QStringLiteral(" (height %1, more at %2,%3)")
@@ -87,6 +120,32 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
                                  .arg(more.y());
             }
             logChanged(today, lines);
+        }
+        // The Today page's stage buttons, drawn once they are shown and laid out.
+        if (auto *button = qobject_cast<QPushButton *>(watched);
+            button && button->objectName().startsWith(QLatin1String("today")) &&
+            button->isVisible()) {
+            logChanged(button, {atInWindow(QStringLiteral("today button"), button->text(), button,
+                                           button->rect().center())});
+        }
+        // A board column's cards by their tasks' identifiers.
+        if (auto *board = qobject_cast<BoardColumnTable *>(watched->parent());
+            board && watched == board->viewport()) {
+            QStringList lines;
+            for (QModelIndex index = board->indexAt(QPoint(1, 1)); index.isValid();
+                 index = board->indexBelow(index)) {
+                const QRect rect = board->visualRect(index);
+                if (rect.top() > board->viewport()->height())
+                    break;
+                const QString identifier = index.data(TaskListModel::IdentifierRole).toString();
+                const QPoint centre = board->viewport()->mapToGlobal(rect.center());
+                if (!identifier.isEmpty() && rect.height() > 0)
+                    lines << QStringLiteral("board card %1 at %2,%3")
+                                 .arg(identifier)
+                                 .arg(centre.x())
+                                 .arg(centre.y());
+            }
+            logChanged(board, lines);
         }
         // The strip's buttons are laid out by the time its viewport is painted.
         auto *strip = qobject_cast<QuickActionStrip *>(watched->parent());

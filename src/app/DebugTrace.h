@@ -9,10 +9,11 @@
 namespace jv {
 
 // For the end-to-end tests and bug reports (debug level of "jv.app"): where on the screen the
-// items of every menu shown, the buttons of the detail pane's quick-action strip and the Today
-// page's cards are, so
-// that a test can point at them with the mouse as a user does; which dialog opened, by its
-// name and window; and when the store published what it fetched. Logs nothing, and watches
+// items of every menu shown, the buttons of the detail pane's quick-action strip, the board's
+// cards and the Today page's cards, rows to choose and stage buttons are, so that a test can
+// point at them with the mouse as a user does; when the Today page waits with its loading
+// text; which dialog opened, by its name and window; and when the store published what it
+// fetched. Logs nothing, and watches
 // nothing, while that level is off. Main thread.
 class DebugTrace : public QObject
 {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "DesktopSession.h"
 #include "platform/Defaults.h"
 #include "testmain/TestMain.h"
 
@@ -13,15 +14,15 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 
-// The task list of the real `jorvane` as a person uses it, in an X server of the test's own with
-// a window manager, driven by real mouse and key events (xdotool) and checked in the files:
-// rows dragged onto another list, to another place of the list and onto a day of the week strip.
+// The task list of the real `jorvane` as a person uses it, on a desktop of the test's own (an X
+// server with a window manager), driven by real mouse and key events (xdotool) and checked in the
+// files: rows dragged onto another list, to another place of the list and onto a day of the week
+// strip.
 class TestE2eTaskList : public QObject
 {
     Q_OBJECT
@@ -39,8 +40,7 @@ private:
     struct Run
     {
         QTemporaryDir home;
-        QProcess xserver;
-        QProcess windowManager;
+        jv::test::DesktopSession desktop;
         QProcess process;
         QByteArray output;
         QProcessEnvironment env;
@@ -52,13 +52,6 @@ private:
                 if (!process.waitForFinished(30000))
                     process.kill();
             }
-            for (QProcess *child : {&windowManager, &xserver}) {
-                if (child->state() == QProcess::NotRunning)
-                    continue;
-                child->terminate();
-                if (!child->waitForFinished(10000))
-                    child->kill();
-            }
         }
         QString path(const char *folder) const
         {
@@ -66,22 +59,32 @@ private:
         }
         bool xdotool(const QStringList &arguments, QByteArray *printed = nullptr)
         {
-            QProcess tool;
-            tool.setProcessEnvironment(env);
-            tool.start(QStringLiteral("xdotool"), arguments);
-            const bool ok = tool.waitForFinished(20000) &&
-                            tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+            const bool ok = desktop.run(QStringLiteral("xdotool"), arguments, printed);
             if (printed)
-                *printed = tool.readAllStandardOutput().trimmed();
+                *printed = printed->trimmed();
             return ok;
         }
-        // The title of the window that has the keyboard (the task's window: "Task", followed
-        // by the program's name).
-        QByteArray activeWindowName()
+        // The native identifier of the window that has the keyboard, 0 when none has it.
+        quint64 activeWindow()
         {
-            QByteArray name;
-            xdotool({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")}, &name);
-            return name;
+            QByteArray window;
+            return xdotool({QStringLiteral("getactivewindow")}, &window) ? window.toULongLong() : 0;
+        }
+        // The native identifier of the window NAME the program last showed ("window shown: NAME
+        // ID"), waiting for it to be shown after `from` bytes of the output; 0 when it is not.
+        quint64 shownWindow(const QString &name, qsizetype from = 0)
+        {
+            if (!waitFor(QRegularExpression(QStringLiteral("window shown: ") +
+                                            QRegularExpression::escape(name) + QLatin1Char(' ')),
+                         120000, from))
+                return 0;
+            return jv::test::DesktopSession::shownWindow(output, name, from);
+        }
+        // The window NAME the program showed last, 0 when it showed none.
+        quint64 lastShown(const QString &name)
+        {
+            output += process.readAll();
+            return jv::test::DesktopSession::shownWindow(output, name);
         }
         // Waits for a line of the program's output that matches, looking only at what came
         // after `from`.
@@ -236,27 +239,10 @@ private:
 
     void start(Run &run, const QString &calendarRoot)
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: bash scripts/deps.sh installs it");
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
-                 "xdotool is missing: bash scripts/deps.sh installs it");
-        const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-        QVERIFY2(!openbox.isEmpty(), "openbox is missing: bash scripts/deps.sh installs it");
-        run.xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp")});
-        QVERIFY(run.xserver.waitForStarted(10000));
-        QByteArray number;
-        QElapsedTimer waited;
-        waited.start();
-        while (!number.contains('\n') && waited.elapsed() < 20000) {
-            run.xserver.waitForReadyRead(200);
-            number += run.xserver.readAllStandardOutput();
-        }
-        QVERIFY2(number.contains('\n'), "Xvfb did not start");
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // A desktop of the test's own: an X server with a window manager.
+        QString error;
+        QVERIFY2(run.desktop.start(&error), qPrintable(error));
+        QProcessEnvironment env = run.desktop.environment(QProcessEnvironment::systemEnvironment());
         for (const char *folder : {"home", "data", "config", "cache", "runtime"})
             QDir(run.home.path()).mkpath(QString::fromLatin1(folder));
         QFile::setPermissions(run.path("runtime"),
@@ -267,17 +253,11 @@ private:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"),
-                   QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
-        // The program says which tasks its list selects and where its rows are.
+        // The program says which tasks its list selects, where its rows are and which windows
+        // it shows.
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
         run.env = env;
-
-        run.windowManager.setProcessEnvironment(env);
-        run.windowManager.start(openbox, {QStringLiteral("--sm-disable")});
-        QVERIFY(run.windowManager.waitForStarted(10000));
 
         run.process.setProcessEnvironment(env);
         run.process.setProcessChannelMode(QProcess::MergedChannels);
@@ -305,10 +285,9 @@ private:
                                                 QRegularExpression::escape(uid)),
                              120000, from),
                  run.output.constData());
-        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             QStringLiteral("^Jorvane$"), QStringLiteral("windowactivate"),
-                             QStringLiteral("--sync")}));
+        const quint64 main = run.shownWindow(QStringLiteral("mainWindow"));
+        QVERIFY2(main != 0, run.output.constData());
+        QVERIFY(run.desktop.activate(main));
     }
 
     // Clicks the list in the sidebar and waits until the task list shows just `tasks`, in
@@ -518,16 +497,16 @@ private slots:
                                  "list selects home-plants( \\(row at [^)]*\\))?\n")),
                              120000, from),
                  run.output.constData());
+        const quint64 main = run.shownWindow(QStringLiteral("mainWindow"));
+        QVERIFY2(main != 0, run.output.constData());
+        from = run.output.size();
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+e")}));
-        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             QStringLiteral("^Task( .+)?$")}));
-        QTRY_VERIFY_WITH_TIMEOUT(run.activeWindowName().startsWith("Task"), 120000);
+        const quint64 task = run.shownWindow(QStringLiteral("detailWindow"), from);
+        QVERIFY2(task != 0, run.output.constData());
+        QTRY_COMPARE_WITH_TIMEOUT(run.activeWindow(), task, 120000);
         // Beside the list, at the right edge of the screen, so that the click below hits the row.
-        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                             QStringLiteral("--name"), QStringLiteral("^Task"),
-                             QStringLiteral("windowmove"), QStringLiteral("--sync"),
-                             QStringLiteral("960"), QStringLiteral("60")}));
+        QVERIFY(run.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"),
+                             QString::number(task), QStringLiteral("960"), QStringLiteral("60")}));
         // A click on another task of the list: the main window has the keyboard, the window
         // shows that task.
         from = run.output.size();
@@ -536,9 +515,11 @@ private slots:
                                  "list selects home-plumber( \\(row at [^)]*\\))?\n")),
                              120000, from),
                  run.output.constData());
-        QTRY_COMPARE_WITH_TIMEOUT(run.activeWindowName(), QByteArray("Jorvane"), 120000);
+        QTRY_COMPARE_WITH_TIMEOUT(run.activeWindow(), main, 120000);
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+shift+n")}));
-        QTRY_VERIFY_WITH_TIMEOUT(run.activeWindowName().startsWith("Task"), 120000);
+        // The task's window, shown again or anew.
+        QTRY_COMPARE_WITH_TIMEOUT(run.activeWindow(), run.lastShown(QStringLiteral("detailWindow")),
+                                  120000);
         QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
                              QStringLiteral("30"), QStringLiteral("a b")}));
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));

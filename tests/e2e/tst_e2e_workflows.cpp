@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "DesktopSession.h"
 #include "platform/Defaults.h"
 #include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
@@ -17,18 +18,18 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
 #include <csignal>
 
-// The real `jorvane` in an X server of the test's own, driven with the mouse and keys as a user
-// drives it: a quick action's question answered after another program changed or deleted the
-// task's file works on the task as it is then; a template's tasks, added one a second, are all
-// on disk when the program is ended at once; the new-task window's quick actions keep the typed
-// title; the Today page's cards reorder by a drag and their Edit selects the task.
+// The real `jorvane` on a desktop of the test's own (an X server with a window manager), driven
+// with the mouse and keys as a user drives it: a quick action's question answered after another
+// program changed or deleted the task's file works on the task as it is then; a template's tasks,
+// added one a second, are all on disk when the program is ended at once; the new-task window's
+// quick actions keep the typed title; the Today page's cards reorder by a drag and their Edit
+// selects the task.
 class TestE2eWorkflows : public QObject
 {
     Q_OBJECT
@@ -39,7 +40,7 @@ private:
     struct Run
     {
         QTemporaryDir home;
-        QProcess xserver;
+        jv::test::DesktopSession desktop;
         QProcess process;
         QByteArray output;
         QProcessEnvironment env;
@@ -50,11 +51,6 @@ private:
                 process.terminate();
                 if (!process.waitForFinished(30000))
                     process.kill();
-            }
-            if (xserver.state() != QProcess::NotRunning) {
-                xserver.terminate();
-                if (!xserver.waitForFinished(10000))
-                    xserver.kill();
             }
         }
         QString path(const char *folder) const
@@ -83,12 +79,19 @@ private:
         }
         bool xdotool(const QStringList &arguments)
         {
-            QProcess tool;
-            tool.setProcessEnvironment(env);
-            tool.setProcessChannelMode(QProcess::MergedChannels);
-            tool.start(QStringLiteral("xdotool"), arguments);
-            return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit &&
-                   tool.exitCode() == 0;
+            return desktop.run(QStringLiteral("xdotool"), arguments);
+        }
+        // Waits for the program to show the window NAME after `from` bytes of its output
+        // ("window shown: NAME ID") and gives it the keyboard through the window manager; its
+        // native identifier, or 0.
+        quint64 activateShown(const QString &name, qsizetype from = 0)
+        {
+            if (!waitFor(QRegularExpression(QStringLiteral("window shown: ") +
+                                            QRegularExpression::escape(name) + QLatin1Char(' ')),
+                         from))
+                return 0;
+            const quint64 window = jv::test::DesktopSession::shownWindow(output, name, from);
+            return window != 0 && desktop.activate(window) ? window : 0;
         }
         bool click(const QRegularExpressionMatch &at, int button)
         {
@@ -102,27 +105,11 @@ private:
     static void start(Run &run, const QString &calendarRoot, const QStringList &dayPlan = {},
                       const QStringList &arguments = {})
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        QVERIFY2(!xvfb.isEmpty(), "Xvfb is missing: bash scripts/deps.sh installs it");
-        QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty(),
-                 "xdotool is missing: bash scripts/deps.sh installs it");
-        run.xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                 QStringLiteral("-screen"), QStringLiteral("0"),
-                                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                                 QStringLiteral("tcp")});
-        QVERIFY(run.xserver.waitForStarted(10000));
-        QByteArray number;
-        QElapsedTimer waited;
-        waited.start();
-        while (!number.contains('\n') && waited.elapsed() < 20000) {
-            run.xserver.waitForReadyRead(200);
-            number += run.xserver.readAllStandardOutput();
-        }
-        QVERIFY2(number.contains('\n'), "Xvfb did not start");
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *folder : {"home", "data/jorvane/group", "config/jorvane", "cache",
-                                   "runtime"})
+        QString error;
+        QVERIFY2(run.desktop.start(&error), qPrintable(error));
+        QProcessEnvironment env = run.desktop.environment(QProcessEnvironment::systemEnvironment());
+        for (const char *folder :
+             {"home", "data/jorvane/group", "config/jorvane", "cache", "runtime"})
             QDir(run.home.path()).mkpath(QString::fromLatin1(folder));
         QFile::setPermissions(run.path("runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -131,30 +118,32 @@ private:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), run.path("config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), run.path("cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), run.path("runtime"));
-        env.insert(QStringLiteral("DISPLAY"),
-                   QLatin1Char(':') + QString::fromLatin1(number.trimmed()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("JORVANE_CONFIG_DIR"));
         env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), calendarRoot);
-        // The program tells where its rows, menu items and buttons are, and which dialog opened.
+        // The program tells where its rows, menu items and buttons are, which dialog opened and
+        // which windows it showed.
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
         run.env = env;
 
-        // One quick action: its question asks for a text, which is added to the notes.
-        const QVariantMap log{
-            {QStringLiteral("identifier"), QStringLiteral("LOG-QA")},
-            {QStringLiteral("title"), QStringLiteral("Log")},
-            {QStringLiteral("actions"), QVariantList{QVariantMap{
-                                            {QStringLiteral("type"), 24},
-                                            {QStringLiteral("detailType"), 1}}}}};
+        // Two quick actions whose questions ask for a text, which is added to the notes or to
+        // the title.
+        const QVariantMap retitle{{QStringLiteral("identifier"), QStringLiteral("RETITLE-QA")},
+                                  {QStringLiteral("title"), QStringLiteral("Retitle")},
+                                  {QStringLiteral("actions"),
+                                   QVariantList{QVariantMap{{QStringLiteral("type"), 24},
+                                                            {QStringLiteral("detailType"), 0}}}}};
+        const QVariantMap log{{QStringLiteral("identifier"), QStringLiteral("LOG-QA")},
+                              {QStringLiteral("title"), QStringLiteral("Log")},
+                              {QStringLiteral("actions"),
+                               QVariantList{QVariantMap{{QStringLiteral("type"), 24},
+                                                        {QStringLiteral("detailType"), 1}}}}};
         // A quick action without a question: due today.
-        const QVariantMap today{
-            {QStringLiteral("identifier"), QStringLiteral("TODAY-QA")},
-            {QStringLiteral("title"), QStringLiteral("Due today")},
-            {QStringLiteral("actions"), QVariantList{QVariantMap{
-                                            {QStringLiteral("type"), 21},
-                                            {QStringLiteral("detailType"), 0}}}}};
+        const QVariantMap today{{QStringLiteral("identifier"), QStringLiteral("TODAY-QA")},
+                                {QStringLiteral("title"), QStringLiteral("Due today")},
+                                {QStringLiteral("actions"),
+                                 QVariantList{QVariantMap{{QStringLiteral("type"), 21},
+                                                          {QStringLiteral("detailType"), 0}}}}};
         // One template of three tasks, the first due 30 minutes after it is added.
         const QVariantList tasks{
             QVariantMap{{QStringLiteral("taskTitle"), QStringLiteral("Template one")},
@@ -167,7 +156,8 @@ private:
             jv::Defaults suite(run.path("data") +
                                QStringLiteral("/jorvane/group/K7R2M9Q4XT.group.lumbrook."
                                               "jorvane3.sqlite"));
-            QVERIFY(suite.setValue(QStringLiteral("jvQuickActions2"), QVariantList{log, today}));
+            QVERIFY(suite.setValue(QStringLiteral("jvQuickActions2"),
+                                   QVariantList{log, retitle, today}));
             QVERIFY(suite.setValue(QStringLiteral("templates"), QVariantList{morning}));
             suite.synchronize();
         }
@@ -188,8 +178,8 @@ private:
         }
         run.process.start(program(), arguments);
         QVERIFY(run.process.waitForStarted(10000));
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window painted after")), 0,
-                             nullptr, 60000),
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window painted after")), 0, nullptr,
+                             60000),
                  run.output.constData());
     }
 
@@ -224,15 +214,16 @@ private:
         QVERIFY2(run.process.exitCode() == 0, run.output.constData());
     }
 
-    static QByteArray lemons(const QByteArray &notes)
+    // `extra`: more lines of the task, each ending in CRLF.
+    static QByteArray lemons(const QByteArray &title, const QByteArray &notes,
+                             const QByteArray &extra = {})
     {
         return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//todoman//NONSGML v4.1.0//EN\r\n"
-               "BEGIN:VTODO\r\nUID:5f1c2a11-lemons\r\nSUMMARY:Six lemons for the tart\r\n"
-               "DESCRIPTION:" +
-               notes +
+               "BEGIN:VTODO\r\nUID:5f1c2a11-lemons\r\nSUMMARY:" +
+               title + "\r\nDESCRIPTION:" + notes +
                "\r\nSTATUS:NEEDS-ACTION\r\nDTSTAMP:20261201T090000Z\r\n"
-               "CREATED:20261201T090000Z\r\nLAST-MODIFIED:20261201T090000Z\r\n"
-               "END:VTODO\r\nEND:VCALENDAR\r\n";
+               "CREATED:20261201T090000Z\r\nLAST-MODIFIED:20261201T090000Z\r\n" +
+               extra + "END:VTODO\r\nEND:VCALENDAR\r\n";
     }
 
     // Written as a sync tool writes: a whole new file put in place of the old one.
@@ -256,20 +247,19 @@ private:
         return {};
     }
 
-    static QString descriptionOf(const QString &path)
+    static QString valueOf(const QString &path, const QString &name)
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
-        return valueIn(QString::fromUtf8(file.readAll()), QStringLiteral("DESCRIPTION"));
+        return valueIn(QString::fromUtf8(file.readAll()), name);
     }
 
     // The files of the vdir whose title starts with `prefix`, by title.
     static QMap<QString, QString> filesTitled(const QString &root, const QString &prefix)
     {
         QMap<QString, QString> found;
-        QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(root, {QStringLiteral("*.ics")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             if (!file.open(QIODevice::ReadOnly))
@@ -285,25 +275,47 @@ private:
 private slots:
     void init() { QVERIFY(QFile::exists(program())); }
 
-    // Notes "A"; the question is opened; the file is rewritten with notes "B" (or deleted) and
-    // the program has published that; "x" and Run: the notes are "B x" (nothing is written
-    // back for the deleted task, and the user is told).
+    // Notes (or title) "A"; the question of the quick action that adds to them is opened (from
+    // the list's row menu, a board card's menu or the detail's strip); the file is rewritten
+    // with "B" there (or deleted) and the program has published that; "x" and Run: the file
+    // holds "B x" (nothing is written back for the deleted task, and the user is told). The
+    // notes are also merged as the file has them when written; the title is written whole, so
+    // a run on the task as it was before the question would put "A x" back.
     void theQuestionsRunTakesTheTaskAsItIsThen_data()
     {
         QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("deleted");
-        QTest::newRow("list menu, changed") << "list menu" << false;
-        QTest::newRow("detail strip, changed") << "detail strip" << false;
-        QTest::newRow("list menu, deleted") << "list menu" << true;
+        for (const char *place : {"list menu", "board menu", "detail strip"}) {
+            for (const char *field : {"notes", "title"})
+                QTest::addRow("%s, %s changed", place, field)
+                    << QString::fromLatin1(place) << QString::fromLatin1(field) << false;
+        }
+        QTest::newRow("list menu, deleted") << "list menu"
+                                            << "notes" << true;
     }
 
     void theQuestionsRunTakesTheTaskAsItIsThen()
     {
         QFETCH(QString, place);
+        QFETCH(QString, field);
         QFETCH(bool, deleted);
+        const bool notes = field == QLatin1String("notes");
+        const QString property = notes ? QStringLiteral("DESCRIPTION") : QStringLiteral("SUMMARY");
+        const QString quickAction = notes ? QStringLiteral("Log") : QStringLiteral("Retitle");
+        // The task with "A" (later "B") as its notes or its title.
+        const auto task = [notes](const QByteArray &value, const QByteArray &extra) -> QByteArray {
+            return notes ? lemons("Six lemons for the tart", value, extra)
+                         : lemons(value, "For the tart", extra);
+        };
         jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
         const QString file = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
-        QVERIFY(writeFile(file, lemons("A")));
+        // On the board (by date) the task is a card of the first column, today's.
+        const QByteArray due =
+            place == QLatin1String("board menu")
+                ? "DUE;VALUE=DATE:" + QDate::currentDate().toString(u"yyyyMMdd").toLatin1() + "\r\n"
+                : QByteArray();
+        QVERIFY(writeFile(file, task("A", due)));
         Run run;
         start(run, vdir.root());
         if (QTest::currentTestFailed())
@@ -317,20 +329,36 @@ private slots:
         QRegularExpressionMatch at;
         if (place == QLatin1String("list menu")) {
             QVERIFY(run.click(row, 3));
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("menu item \"") + quickAction +
+                                                    QStringLiteral("[^\"]*\" at (\\d+),(\\d+)")),
+                                 mark, &at),
+                     run.output.constData());
+        } else if (place == QLatin1String("board menu")) {
+            // The list as a board (Ctrl+0), then the task's card's menu.
+            QVERIFY2(run.activateShown(QStringLiteral("mainWindow")) != 0, run.output.constData());
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
+            QRegularExpressionMatch card;
             QVERIFY2(run.waitFor(QRegularExpression(
-                                     QStringLiteral("menu item \"Log[^\"]*\" at (\\d+),(\\d+)")),
+                                     QStringLiteral("board card 5f1c2a11-lemons at (\\d+),(\\d+)")),
+                                 mark, &card),
+                     run.output.constData());
+            mark = run.output.size();
+            QVERIFY(run.click(card, 3));
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("menu item \"") + quickAction +
+                                                    QStringLiteral("[^\"]*\" at (\\d+),(\\d+)")),
                                  mark, &at),
                      run.output.constData());
         } else {
             // A double click opens the task's detail with its strip of quick actions.
-            QVERIFY(run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                 row.captured(1), row.captured(2), QStringLiteral("click"),
-                                 QStringLiteral("--repeat"), QStringLiteral("2"),
-                                 QStringLiteral("1")}));
-            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
-                                     "quick action button \"Log\" at (\\d+),(\\d+)")),
-                                 mark, &at),
-                     run.output.constData());
+            QVERIFY(
+                run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), row.captured(1),
+                             row.captured(2), QStringLiteral("click"), QStringLiteral("--repeat"),
+                             QStringLiteral("2"), QStringLiteral("1")}));
+            QVERIFY2(
+                run.waitFor(QRegularExpression(QStringLiteral("quick action button \"") +
+                                               quickAction + QStringLiteral("\" at (\\d+),(\\d+)")),
+                            mark, &at),
+                run.output.constData());
         }
         mark = run.output.size();
         QVERIFY(run.click(at, 1));
@@ -346,18 +374,18 @@ private slots:
         if (deleted)
             QVERIFY(QFile::remove(file));
         else
-            QVERIFY(writeFile(file, lemons("B")));
+            QVERIFY(writeFile(file, task("B", due)));
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("tasks published")), mark),
                  run.output.constData());
 
         mark = run.output.size();
-        QVERIFY(run.xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"),
-                             box.captured(1), QStringLiteral("type"), QStringLiteral("x")}));
+        QVERIFY(run.desktop.activate(box.captured(1).toULongLong()));
+        QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("x")}));
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
         if (deleted) {
-            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
-                                     "dialog \"quickActionMessage\" shown")),
-                                 mark),
+            QVERIFY2(run.waitFor(
+                         QRegularExpression(QStringLiteral("dialog \"quickActionMessage\" shown")),
+                         mark),
                      run.output.constData());
             QVERIFY(run.output.mid(mark).contains("another program deleted the task"));
             terminate(run);
@@ -365,9 +393,13 @@ private slots:
             QVERIFY(!QFile::exists(file));
             return;
         }
-        QTRY_COMPARE_WITH_TIMEOUT(descriptionOf(file), QStringLiteral("B x"), 120000);
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(file, property), QStringLiteral("B x"), 120000);
         terminate(run);
-        QCOMPARE(descriptionOf(file), QStringLiteral("B x"));
+        QCOMPARE(valueOf(file, property), QStringLiteral("B x"));
+        // The other of the two is as the other program left it.
+        QCOMPARE(valueOf(file, notes ? QStringLiteral("SUMMARY") : QStringLiteral("DESCRIPTION")),
+                 notes ? QStringLiteral("Six lemons for the tart")
+                       : QStringLiteral("For the tart"));
     }
 
     // Task > Templates > Morning with the mouse, then Ctrl+Q at once, long before the second
@@ -381,21 +413,18 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         qsizetype mark = run.output.size();
-        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             QStringLiteral("^Jorvane$"), QStringLiteral("windowfocus"),
-                             QStringLiteral("--sync")}));
+        QVERIFY2(run.activateShown(QStringLiteral("mainWindow")) != 0, run.output.constData());
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("alt+t")}));
         QRegularExpressionMatch at;
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
-                                 "menu item \"Templates\" at (\\d+),(\\d+)")),
-                             mark, &at),
+        QVERIFY2(run.waitFor(
+                     QRegularExpression(QStringLiteral("menu item \"Templates\" at (\\d+),(\\d+)")),
+                     mark, &at),
                  run.output.constData());
         mark = run.output.size();
         QVERIFY(run.click(at, 1));
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
-                                 "menu item \"Morning\" at (\\d+),(\\d+)")),
-                             mark, &at),
+        QVERIFY2(run.waitFor(
+                     QRegularExpression(QStringLiteral("menu item \"Morning\" at (\\d+),(\\d+)")),
+                     mark, &at),
                  run.output.constData());
         const QDateTime before = QDateTime::currentDateTimeUtc();
         QVERIFY(run.click(at, 1));
@@ -407,9 +436,9 @@ private slots:
         QCOMPARE(run.process.exitCode(), 0);
 
         const QMap<QString, QString> files = filesTitled(vdir.root(), QStringLiteral("Template "));
-        QCOMPARE(files.keys(), (QStringList{QStringLiteral("Template one"),
-                                            QStringLiteral("Template three"),
-                                            QStringLiteral("Template two")}));
+        QCOMPARE(files.keys(),
+                 (QStringList{QStringLiteral("Template one"), QStringLiteral("Template three"),
+                              QStringLiteral("Template two")}));
         // DUE in local time or UTC, to the minute.
         const QString due =
             valueIn(files.value(QStringLiteral("Template one")), QStringLiteral("DUE"));
@@ -433,31 +462,24 @@ private slots:
         start(run, vdir.root());
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             QStringLiteral("^Jorvane$"), QStringLiteral("windowfocus"),
-                             QStringLiteral("--sync"), QStringLiteral("key"),
-                             QStringLiteral("ctrl+n")}));
+        QVERIFY2(run.activateShown(QStringLiteral("mainWindow")) != 0, run.output.constData());
+        const qsizetype beforeSheet = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n")}));
         // Keys typed before the new-task window has the keyboard would go to the list.
-        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             QStringLiteral("^New Task$"), QStringLiteral("windowfocus"),
-                             QStringLiteral("--sync")}));
+        const quint64 sheet = run.activateShown(QStringLiteral("newTaskPanel"), beforeSheet);
+        QVERIFY2(sheet != 0, run.output.constData());
         QVERIFY(run.xdotool({QStringLiteral("type"), QStringLiteral("--delay"),
                              QStringLiteral("30"), QStringLiteral("Water the ferns")}));
         const qsizetype mark = run.output.size();
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+o")}));
         QRegularExpressionMatch at;
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
-                                 "menu item \"Due today\" at (\\d+),(\\d+)")),
-                             mark, &at),
+        QVERIFY2(run.waitFor(
+                     QRegularExpression(QStringLiteral("menu item \"Due today\" at (\\d+),(\\d+)")),
+                     mark, &at),
                  run.output.constData());
         QVERIFY(run.click(at, 1));
-        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             QStringLiteral("^New Task$"), QStringLiteral("windowfocus"),
-                             QStringLiteral("--sync"), QStringLiteral("key"),
-                             QStringLiteral("ctrl+Return")}));
+        QVERIFY(run.desktop.activate(sheet));
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+Return")}));
         const auto added = [&vdir] {
             return filesTitled(vdir.root(), QStringLiteral("Water the ferns"));
         };
@@ -493,31 +515,29 @@ private slots:
                 shown << it.next();
             return shown.mid(std::max<qsizetype>(0, shown.size() - 3));
         };
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
-                                 "today card \"Draft the quarterly report\"")),
-                             0),
-                 run.output.constData());
+        QVERIFY2(
+            run.waitFor(
+                QRegularExpression(QStringLiteral("today card \"Draft the quarterly report\"")), 0),
+            run.output.constData());
         QList<QRegularExpressionMatch> shown = cards();
         QCOMPARE(shown.size(), 3);
         QCOMPARE(shown.at(0).captured(1), QStringLiteral("Six lemons for the tart"));
         QCOMPARE(shown.at(2).captured(1), QStringLiteral("Draft the quarterly report"));
         // The page's window above the main one.
-        QVERIFY(run.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
-                             QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                             QStringLiteral("^Today"), QStringLiteral("windowraise")}));
+        QVERIFY2(run.activateShown(QStringLiteral("todayPageWindow")) != 0, run.output.constData());
 
         const int x = shown.at(2).captured(2).toInt();
         const int from = shown.at(2).captured(3).toInt();
         // Above the middle of the first card: the drop lands before it.
         const int to = shown.at(0).captured(3).toInt() - shown.at(0).captured(4).toInt() / 4;
         qsizetype mark = run.output.size();
-        QVERIFY(run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                             QString::number(x), QString::number(from),
-                             QStringLiteral("mousedown"), QStringLiteral("1")}));
+        QVERIFY(
+            run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x),
+                         QString::number(from), QStringLiteral("mousedown"), QStringLiteral("1")}));
         for (int step = 1; step <= 12; ++step)
-            QVERIFY(run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                 QString::number(x),
-                                 QString::number(from + (to - from) * step / 12)}));
+            QVERIFY(
+                run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                             QString::number(x), QString::number(from + (to - from) * step / 12)}));
         QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
         // The page shows the new order.
         QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
@@ -538,15 +558,14 @@ private slots:
                    .match(shown.at(0).captured(5) + QLatin1Char(',') + shown.at(0).captured(6));
         QVERIFY(run.click(more, 1));
         QRegularExpressionMatch edit;
-        QVERIFY2(run.waitFor(QRegularExpression(
-                                 QStringLiteral("menu item \"Edit\" at (\\d+),(\\d+)")),
-                             mark, &edit),
-                 run.output.constData());
+        QVERIFY2(
+            run.waitFor(QRegularExpression(QStringLiteral("menu item \"Edit\" at (\\d+),(\\d+)")),
+                        mark, &edit),
+            run.output.constData());
         QVERIFY(run.click(edit, 1));
-        QVERIFY2(run.waitFor(QRegularExpression(
-                                 QStringLiteral("list selects 7a0b9c22-report")),
-                             mark),
-                 run.output.constData());
+        QVERIFY2(
+            run.waitFor(QRegularExpression(QStringLiteral("list selects 7a0b9c22-report")), mark),
+            run.output.constData());
         QVERIFY2(!run.output.mid(mark).contains("xdg-open"), run.output.constData());
 
         terminate(run);
@@ -561,6 +580,136 @@ private slots:
                      .toStringList(),
                  (QStringList{QStringLiteral("7a0b9c22-report"), QStringLiteral("5f1c2a11-lemons"),
                               QStringLiteral("5f1c2a10-oat")}));
+    }
+
+    // Started with "jorvane3://opentoday" while no program runs and no day is planned: the page
+    // shows its loading state until the store's first fetch is in, then walks its stages with
+    // the vdir's tasks, each step a click: Start; the overdue task, chosen, moved to today; the
+    // tasks of today added; a suggestion chosen and added. The day's file holds that plan.
+    void theTodayPageOpenedAtLaunchWalksItsStagesWithTheStoresTasks()
+    {
+        QTemporaryDir root;
+        const QDate today = QDate::currentDate();
+        const auto put = [&root](const QString &name, const QByteArray &content) {
+            QFile file(root.filePath(QStringLiteral("personal/home/")) + name);
+            return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+        };
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("personal/home"))));
+        QVERIFY(put(QStringLiteral("displayname"), "Home"));
+        QVERIFY(put(QStringLiteral("color"), "#3F51B5"));
+        const auto task = [](const QByteArray &uid, const QByteArray &title,
+                             const QDate &due) -> QByteArray {
+            return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//todoman//NONSGML v4.1.0//EN\r\n"
+                   "BEGIN:VTODO\r\nUID:" +
+                   uid + "\r\nSUMMARY:" + title +
+                   (due.isValid() ? "\r\nDUE;VALUE=DATE:" + due.toString(u"yyyyMMdd").toLatin1()
+                                  : QByteArray()) +
+                   "\r\nSTATUS:NEEDS-ACTION\r\nDTSTAMP:20261201T090000Z\r\n"
+                   "CREATED:20261201T090000Z\r\nLAST-MODIFIED:20261201T090000Z\r\n"
+                   "END:VTODO\r\nEND:VCALENDAR\r\n";
+        };
+        QVERIFY(put(QStringLiteral("books.ics"),
+                    task("day-books", "Return the library books", today.addDays(-2))));
+        QVERIFY(
+            put(QStringLiteral("bill.ics"), task("day-bill", "Pay the electricity bill", today)));
+        QVERIFY(put(QStringLiteral("chain.ics"), task("day-chain", "Oil the bike chain", {})));
+
+        Run run;
+        start(run, root.path(), {}, {QStringLiteral("jorvane3://opentoday")});
+        if (QTest::currentTestFailed())
+            return;
+        // The page opened before the first fetch waits with its loading text.
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("today page loading: ")), 0),
+                 run.output.constData());
+        const qsizetype loading = run.output.indexOf("today page loading: ");
+        QVERIFY2(!run.output.left(loading).contains("today button"), run.output.constData());
+
+        // A row or button of the page as it logs it: where it is within the page's window
+        // (captured: the window, x, y), which holds wherever the window manager puts the window.
+        const auto place = [](const QString &what, const QString &text, const QString &after) {
+            return QRegularExpression(what + QStringLiteral(" \"") +
+                                      QRegularExpression::escape(text) +
+                                      QStringLiteral("\" at -?\\d+,-?\\d+ \\(in window (\\d+) at "
+                                                     "(\\d+),(\\d+)\\)") +
+                                      after);
+        };
+        // A click there, with the page's window above the main one and given the keyboard.
+        const auto click = [&run](const QRegularExpressionMatch &at) {
+            return run.desktop.activate(at.captured(1).toULongLong()) &&
+                   run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                at.captured(1), at.captured(2), at.captured(3),
+                                QStringLiteral("click"), QStringLiteral("1")});
+        };
+        // Clicks the page's button once it shows `text`, after the rows `rows` (title and
+        // chosen or not) are shown, all after `from`.
+        const auto press = [&run, &place, &click](const QString &text, qsizetype from,
+                                                  const QList<std::pair<QString, bool>> &rows) {
+            for (const auto &[title, chosen] : rows)
+                QVERIFY2(run.waitFor(place(QStringLiteral("today row"), title,
+                                           chosen ? QStringLiteral(" \\(chosen\\)")
+                                                  : QStringLiteral(" \\(not chosen\\)")),
+                                     from),
+                         run.output.constData());
+            const QRegularExpression button = place(QStringLiteral("today button"), text, {});
+            QVERIFY2(run.waitFor(button, from), run.output.constData());
+            // The newest place, should the page have been laid out again meanwhile.
+            QRegularExpressionMatch at;
+            for (const QRegularExpressionMatch &match :
+                 button.globalMatch(QString::fromUtf8(run.output.mid(from))))
+                at = match;
+            QVERIFY(click(at));
+        };
+        qsizetype mark = run.output.size();
+        press(QStringLiteral("Start"), loading, {});
+        if (QTest::currentTestFailed())
+            return;
+        // The overdue task comes chosen.
+        press(QStringLiteral("Move to Today"), mark,
+              {{QStringLiteral("Return the library books"), true}});
+        if (QTest::currentTestFailed())
+            return;
+        mark = run.output.size();
+        // Today's task and the one moved to today, both chosen.
+        press(QStringLiteral("Add"), mark,
+              {{QStringLiteral("Pay the electricity bill"), true},
+               {QStringLiteral("Return the library books"), true}});
+        if (QTest::currentTestFailed())
+            return;
+        // The undated task is offered, not chosen; a click chooses it, then Add.
+        QRegularExpressionMatch suggestion;
+        QVERIFY2(
+            run.waitFor(place(QStringLiteral("today row"), QStringLiteral("Oil the bike chain"),
+                              QStringLiteral(" \\(not chosen\\)")),
+                        mark, &suggestion),
+            run.output.constData());
+        QVERIFY2(
+            run.waitFor(place(QStringLiteral("today button"), QStringLiteral("Next"), {}), mark),
+            run.output.constData());
+        mark = run.output.size();
+        QVERIFY(click(suggestion));
+        press(QStringLiteral("Add"), mark, {{QStringLiteral("Oil the bike chain"), true}});
+        if (QTest::currentTestFailed())
+            return;
+        // The stage after the suggestions: the templates to add.
+        QVERIFY2(
+            run.waitFor(place(QStringLiteral("today button"), QStringLiteral("Next"), {}), mark),
+            run.output.constData());
+
+        terminate(run);
+        QFile day(run.path("data") + QStringLiteral("/jorvane/Documents/Today/") +
+                  today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".json"));
+        QVERIFY(day.open(QIODevice::ReadOnly));
+        const QJsonObject plan = QJsonDocument::fromJson(day.readAll()).object();
+        QCOMPARE(plan.value(QStringLiteral("tasksArray")).toVariant().toStringList(),
+                 (QStringList{QStringLiteral("day-bill"), QStringLiteral("day-books"),
+                              QStringLiteral("day-chain")}));
+        // The overdue task is moved to today when the day is set up.
+        QCOMPARE(plan.value(QStringLiteral("pendingActions"))
+                     .toObject()
+                     .value(QStringLiteral("overdue"))
+                     .toVariant()
+                     .toStringList(),
+                 QStringList{QStringLiteral("day-books")});
     }
 };
 
