@@ -28,16 +28,7 @@ public:
     DesktopSession(const DesktopSession &) = delete;
     DesktopSession &operator=(const DesktopSession &) = delete;
 
-    ~DesktopSession()
-    {
-        for (QProcess *process : {&m_manager, &m_server}) {
-            if (process->state() == QProcess::NotRunning)
-                continue;
-            process->terminate();
-            if (!process->waitForFinished(10000))
-                process->kill();
-        }
-    }
+    ~DesktopSession() { stop(); }
 
     bool isRunning() const { return m_server.state() == QProcess::Running; }
     QString display() const { return m_display; }
@@ -46,6 +37,20 @@ public:
     // (it answers for the display). False with `error` set when a tool is missing or either
     // does not come up.
     bool start(QString *error)
+    {
+        // A server that ends while the machine is loaded, or whose display another server took
+        // first, leaves the manager without a display: such a start is tried again on a new
+        // server.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (startOnce(error))
+                return true;
+            stop();
+        }
+        return false;
+    }
+
+private:
+    bool startOnce(QString *error)
     {
         for (const char *tool : {"Xvfb", "openbox", "wmctrl", "xdotool"}) {
             if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
@@ -99,6 +104,20 @@ public:
         return false;
     }
 
+    void stop()
+    {
+        for (QProcess *process : {&m_manager, &m_server}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            process->terminate();
+            if (!process->waitForFinished(10000)) {
+                process->kill();
+                process->waitForFinished(10000);
+            }
+        }
+    }
+
+public:
     // `base` with this desktop's display.
     QProcessEnvironment environment(QProcessEnvironment base) const
     {
