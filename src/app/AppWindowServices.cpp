@@ -13,6 +13,7 @@
 #include "NextPageWindow.h"
 #include "TodayPageWindow.h"
 #include "editors/NewEventSheet.h"
+#include "itemstore/JVData.h"
 #include "notifications/LocalNotificationServices.h"
 #include "notifications/NotiManager.h"
 #include "notifications/NoticeIdentifiers.h"
@@ -191,7 +192,7 @@ void AppWindowServices::openPage(int favouriteType)
         GoalsWindow::open();
     // The reports sheet, over the main window.
     if (favouriteType == 3 && mainWindow())
-        ReportsSheet::openOn(mainWindow());
+        ReportsSheet::openOn(JVData::shared(), mainWindow());
 }
 
 bool AppWindowServices::isDarkTheme() const
