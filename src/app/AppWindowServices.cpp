@@ -138,7 +138,7 @@ void AppWindowServices::openNewEventSheetWithDate(const QDateTime &date, bool al
     if (!window)
         return;
     // A new sheet for every request, window-modal on the main window; it closes itself.
-    auto *sheet = new NewEventSheet(window);
+    auto *sheet = new NewEventSheet(JVData::shared(), window);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->targetDate = date;
