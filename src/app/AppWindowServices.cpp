@@ -159,7 +159,7 @@ void AppWindowServices::showSearchPanel()
     QWidget *window = shownMainWindow();
     if (!window)
         return;
-    QPointer<SearchPanel> panel = new SearchPanel(window);
+    QPointer<SearchPanel> panel = new SearchPanel(JVData::shared(), window);
     m_searchPanel = panel;
     // The panel runs modally until a result is opened, Escape or Close; the next request
     // makes a new one.
