@@ -355,7 +355,7 @@ int main(int argc, char *argv[])
     // the program's modal presentation, which a benchmark cannot step through).
     QList<double> searchKeys;
     {
-        SearchPanel panel(window);
+        SearchPanel panel(JVData::shared(), window);
         panel.show();
         lastPaintAfter(app, nowMs());
         app.watched = &panel;

@@ -13,6 +13,7 @@
 #include "NextPageWindow.h"
 #include "TodayPageWindow.h"
 #include "editors/NewEventSheet.h"
+#include "itemstore/JVData.h"
 #include "notifications/LocalNotificationServices.h"
 #include "notifications/NotiManager.h"
 #include "notifications/NoticeIdentifiers.h"
@@ -137,7 +138,7 @@ void AppWindowServices::openNewEventSheetWithDate(const QDateTime &date, bool al
     if (!window)
         return;
     // A new sheet for every request, window-modal on the main window; it closes itself.
-    auto *sheet = new NewEventSheet(window);
+    auto *sheet = new NewEventSheet(JVData::shared(), window);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
     sheet->targetDate = date;
@@ -158,7 +159,7 @@ void AppWindowServices::showSearchPanel()
     QWidget *window = shownMainWindow();
     if (!window)
         return;
-    QPointer<SearchPanel> panel = new SearchPanel(window);
+    QPointer<SearchPanel> panel = new SearchPanel(JVData::shared(), window);
     m_searchPanel = panel;
     // The panel runs modally until a result is opened, Escape or Close; the next request
     // makes a new one.
@@ -191,7 +192,7 @@ void AppWindowServices::openPage(int favouriteType)
         GoalsWindow::open();
     // The reports sheet, over the main window.
     if (favouriteType == 3 && mainWindow())
-        ReportsSheet::openOn(mainWindow());
+        ReportsSheet::openOn(JVData::shared(), mainWindow());
 }
 
 bool AppWindowServices::isDarkTheme() const

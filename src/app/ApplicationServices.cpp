@@ -14,6 +14,7 @@
 #include "ShareMenu.h"
 #include "SyncNeighbours.h"
 
+#include "itemstore/JVData.h"
 #include "platform/WidgetReloadStamp.h"
 #include "storewriter/StoreFailureAlert.h"
 
@@ -104,7 +105,7 @@ void installApplicationServices()
     MainWindowServices::install(std::make_shared<AppWindowServices>());
     // Deleted tasks' attachment folders are held for undo and follow new identifiers; a task
     // pasted into a board column takes the column's value.
-    EditNeighbourServices::install(std::make_shared<ApplicationEditServices>());
+    EditNeighbourServices::install(std::make_shared<ApplicationEditServices>(JVData::shared()));
     BoardNeighbourDrops::install(std::make_shared<BoardNeighbourRules>());
     NewTaskOpener::install(std::make_shared<NewTaskEntryOpener>());
     // A task's "Share" in the row menus: copied, mailed or saved as text.

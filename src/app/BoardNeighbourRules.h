@@ -28,6 +28,7 @@ public:
 class ApplicationEditServices : public AttachmentEditServices
 {
 public:
+    using AttachmentEditServices::AttachmentEditServices;
     void dropItemOnBoardColumn(JVItem &item, const QString &columnTitle, int view,
                                const List &list) override;
 };

@@ -73,7 +73,7 @@ void DetailPaneWidget::runQuickAction(const QVariantMap &quickAction)
 
 void DetailPaneWidget::setUpAttachments()
 {
-    auto *strip = new AttachmentStrip;
+    auto *strip = new AttachmentStrip(viewData());
     m_attachments = strip;
     setAttachmentsStrip(strip);
     strip->hide();

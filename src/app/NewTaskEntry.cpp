@@ -6,6 +6,7 @@
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
 #include "editors/URLOpenAddPrefill.h"
+#include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
@@ -70,7 +71,7 @@ NewTaskWindow *openFresh()
     }
     if (JVUser::shared().boolValue(SettingsKey::sound2))
         NotificationServices::shared().soundEffect(1);
-    auto *window = new NewTaskWindow;
+    auto *window = new NewTaskWindow(JVData::shared());
     window->setAttribute(Qt::WA_DeleteOnClose);
     windowHolder() = window;
     // Centred on the screen until the user has moved it; then where it was last.

@@ -5,6 +5,7 @@
 #include "DesktopPlacement.h"
 #include "FrameAutosave.h"
 #include "LinkOpener.h"
+#include "itemstore/JVData.h"
 #include "model/NotificationNames.h"
 #include "pages/NextPage.h"
 #include "pages/PageWindow.h"
@@ -27,7 +28,7 @@ QPointer<PageWindow> &openWindow()
 
 PageWindow *make()
 {
-    auto *page = new NextPage;
+    auto *page = new NextPage(JVData::shared());
     auto *window = new PageWindow(QObject::tr("Next Page"), SettingsKey::isPinnedNextPage, page);
     window->setObjectName(QStringLiteral("nextPageWindow"));
     const bool dark = MainWindowServices::shared().isDarkTheme();

@@ -10,6 +10,7 @@
 
 #include "editors/AttachmentFolders.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
@@ -65,6 +66,7 @@ public:
 class SyncEditServices : public ApplicationEditServices
 {
 public:
+    using ApplicationEditServices::ApplicationEditServices;
     void moveAttachmentsFolder(const QString &from, const QString &to) override
     {
         for (const AttachmentFolders &folders : bases())
@@ -118,7 +120,7 @@ void installSyncNeighbours()
     MainWindowServices::install(std::make_shared<SyncWindowServices>());
     AppLifecycleServices::install(std::make_shared<SyncLifecycleServices>());
     LaunchNeighbours::install(std::make_shared<SyncLaunchNeighbours>());
-    EditNeighbourServices::install(std::make_shared<SyncEditServices>());
+    EditNeighbourServices::install(std::make_shared<SyncEditServices>(JVData::shared()));
 }
 
 } // namespace jv

@@ -5,6 +5,7 @@
 #include "AppWindowServices.h"
 #include "FrameAutosave.h"
 #include "LinkOpener.h"
+#include "itemstore/JVData.h"
 #include "model/NotificationNames.h"
 #include "pages/PageWindow.h"
 #include "pages/TodayPage.h"
@@ -37,7 +38,7 @@ void refreshMainWindowTodayButton()
 
 PageWindow *make()
 {
-    auto *page = new TodayPage;
+    auto *page = new TodayPage(JVData::shared());
     auto *window = new PageWindow(QObject::tr("Today"), SettingsKey::isPinnedTodayPage, page);
     window->setObjectName(QStringLiteral("todayPageWindow"));
     window->applyAppearance(MainWindowServices::shared().isDarkTheme());

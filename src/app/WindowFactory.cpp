@@ -73,7 +73,7 @@ QWidget *WindowFactory::make(const QString &identifier)
     if (identifier == kGoalsWindow)
         return GoalsWindow::make();
     if (identifier == kReportsSheet)
-        return new ReportsSheet;
+        return new ReportsSheet(JVData::shared());
     return nullptr;
 }
 

@@ -4,8 +4,9 @@
 
 namespace jv {
 
-AttachmentEditServices::AttachmentEditServices(AttachmentFolders folders)
-    : m_folders(std::move(folders))
+AttachmentEditServices::AttachmentEditServices(JVData &data, AttachmentFolders folders)
+    : m_data(data)
+    , m_folders(std::move(folders))
 {
     m_folders.purgeHeld();
 }
@@ -13,21 +14,21 @@ AttachmentEditServices::AttachmentEditServices(AttachmentFolders folders)
 void AttachmentEditServices::moveAttachmentsFolder(const QString &from, const QString &to)
 {
     if (m_folders.move(from, to)) {
-        m_folders.publish(from);
-        m_folders.publish(to);
+        m_folders.publish(m_data, from);
+        m_folders.publish(m_data, to);
     }
 }
 
 void AttachmentEditServices::renameAttachmentsFolder(const QString &from, const QString &to)
 {
     if (m_folders.restore(from, to))
-        m_folders.publish(to);
+        m_folders.publish(m_data, to);
 }
 
 void AttachmentEditServices::copyAttachments(const QString &externalIdentifier)
 {
     if (m_folders.hold(externalIdentifier))
-        m_folders.publish(externalIdentifier);
+        m_folders.publish(m_data, externalIdentifier);
 }
 
 } // namespace jv

@@ -215,7 +215,7 @@ void AttachmentFolders::purgeHeld() const
         QDir(m_holdRoot).removeRecursively();
 }
 
-void AttachmentFolders::publish(const QString &identifier) const
+void AttachmentFolders::publish(JVData &data, const QString &identifier) const
 {
     if (m_root == SyncFolder::localAttachments() ||
         m_root == SyncFolder::containerAttachments().value_or(QString())) {
@@ -224,9 +224,9 @@ void AttachmentFolders::publish(const QString &identifier) const
         return;
     }
     const QStringList paths = files(identifier);
-    JVData::shared().setAttachments(identifier, paths);
+    data.setAttachments(identifier, paths);
     QVariantMap stored;
-    const QMap<QString, QStringList> &all = JVData::shared().attachmentsData();
+    const QMap<QString, QStringList> &all = data.attachmentsData();
     for (auto it = all.cbegin(); it != all.cend(); ++it)
         stored.insert(it.key(), it.value());
     JVUser::shared().setValue(SettingsKey::attachmentsData, stored);

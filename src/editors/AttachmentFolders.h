@@ -9,6 +9,8 @@
 
 namespace jv {
 
+class JVData;
+
 // The attachment files of items: one folder per item inside the attachments folder, named by a
 // safe form of the item's external identifier. Identifiers come from synced files, so a name is
 // used only when it is one plain path component; anything else ("../..", "a/b", NUL, a leading
@@ -63,9 +65,9 @@ public:
     // Removes every held folder.
     void purgeHeld() const;
 
-    // Lists the item's files in the item store's attachment list and the stored
+    // Lists the item's files in the attachment list of `data` and the stored
     // "attachmentsData".
-    void publish(const QString &identifier) const;
+    void publish(JVData &data, const QString &identifier) const;
 
 private:
     QString heldFolderFor(const QString &identifier) const;

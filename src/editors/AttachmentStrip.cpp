@@ -63,9 +63,10 @@ bool revealThroughFileManager(const QString &path)
 
 } // namespace
 
-AttachmentStrip::AttachmentStrip(QWidget *parent)
+AttachmentStrip::AttachmentStrip(JVData &data, QWidget *parent)
     : QWidget(parent)
     , revealFile(revealThroughFileManager)
+    , m_data(data)
 {
     setObjectName(QStringLiteral("attachmentsView"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -296,7 +297,7 @@ bool AttachmentStrip::deleteAttachmentConfirmed(int index)
         emit failed(tr("The attachment %1 could not be deleted.").arg(m_paths.at(index)));
         return false;
     }
-    m_folders.publish(m_identifier);
+    m_folders.publish(m_data, m_identifier);
     emit attachmentsChanged(m_identifier);
     return true;
 }
@@ -327,7 +328,7 @@ bool AttachmentStrip::addFile(const QString &file)
         emit failed(error);
         return false;
     }
-    m_folders.publish(m_identifier);
+    m_folders.publish(m_data, m_identifier);
     emit attachmentsChanged(m_identifier);
     return true;
 }

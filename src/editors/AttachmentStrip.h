@@ -14,6 +14,8 @@
 
 namespace jv {
 
+class JVData;
+
 // The attachments strip of the detail editor: one cell 120 pixels high per file of the shown
 // item, top to bottom in the order of the item store's attachment list, painted by the strip
 // itself (a picture or a film's first frame aspect-filled with the film's duration across it,
@@ -30,7 +32,8 @@ class AttachmentStrip : public QWidget
     Q_OBJECT
 
 public:
-    explicit AttachmentStrip(QWidget *parent = nullptr);
+    // `data`: the item store data whose attachment list the strip's changes update.
+    explicit AttachmentStrip(JVData &data, QWidget *parent = nullptr);
 
     void setFolders(const AttachmentFolders &folders) { m_folders = folders; }
     // Rebuilds the cells for the item; nothing of a previous item survives.
@@ -80,6 +83,7 @@ private:
     };
     void probe(int index);
 
+    JVData &m_data;
     AttachmentFolders m_folders;
     QString m_identifier;
     QStringList m_paths;

@@ -40,7 +40,7 @@ bool isTodayBeforeNow(const QDateTime &date, const QDateTime &now)
 
 } // namespace
 
-DefaultDatesInput DefaultDatesInput::read()
+DefaultDatesInput DefaultDatesInput::read(const JVData &data)
 {
     const JVUser &user = JVUser::shared();
     DefaultDatesInput input;
@@ -54,7 +54,6 @@ DefaultDatesInput DefaultDatesInput::read()
     input.dueTime = defaults.value(QStringLiteral("dueTime")).toString();
     input.startTime = defaults.value(QStringLiteral("startTime")).toString();
 
-    const JVData &data = JVData::shared();
     input.view = data.currentView();
     input.today = data.today();
     input.currentDate = data.currentDate();

@@ -11,6 +11,8 @@
 
 namespace jv {
 
+class JVData;
+
 // What the default dates of a new task are counted from: the new-task settings, the main
 // window's view state and the clock, read once when the sheet is set up.
 struct DefaultDatesInput
@@ -35,8 +37,8 @@ struct DefaultDatesInput
     std::optional<QDateTime> monthOfCurrent;
     QDateTime now;
 
-    // The settings of the shared suite, the item store's view state and the clock as they are.
-    static DefaultDatesInput read();
+    // The settings of the shared suite, the view state of `data` and the clock as they are.
+    static DefaultDatesInput read(const JVData &data);
 };
 
 // The alert a new task gets with its due date when "alertMatchDueDate" is on.

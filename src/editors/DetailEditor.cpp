@@ -95,23 +95,10 @@ QIcon rowIcon(const QString &name)
 
 using namespace detaileditor;
 
-DetailEditor::DetailEditor(QWidget *parent)
-    : DetailEditor(nullptr, parent)
-{}
-
 DetailEditor::DetailEditor(JVData &viewState, QWidget *parent)
-    : DetailEditor(&viewState, parent)
-{}
-
-JVData &DetailEditor::viewData() const
-{
-    return m_viewState ? *m_viewState : JVData::shared();
-}
-
-DetailEditor::DetailEditor(JVData *viewState, QWidget *parent)
     : QWidget(parent)
+    , m_viewState(viewState)
 {
-    m_viewState = viewState;
     setObjectName(QStringLiteral("detailEditor"));
     buildUi();
     m_subtasks.setHideCompleted(

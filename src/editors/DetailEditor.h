@@ -54,9 +54,7 @@ class DetailEditor : public QWidget
     Q_OBJECT
 
 public:
-    // The view state it shows and changes is handed in by whoever makes it; without one it
-    // uses the process's own (`JVData::shared()`, at each use), as the tests do.
-    explicit DetailEditor(QWidget *parent = nullptr);
+    // The view state it shows and changes is handed in by whoever makes it.
     explicit DetailEditor(JVData &viewState, QWidget *parent = nullptr);
     ~DetailEditor() override;
 
@@ -167,13 +165,11 @@ signals:
 protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The view state handed in, else the process's own.
-    JVData &viewData() const;
+    // The view state handed in.
+    JVData &viewData() const { return m_viewState; }
 
 private:
-    DetailEditor(JVData *viewState, QWidget *parent);
-
-    JVData *m_viewState = nullptr;
+    JVData &m_viewState;
     void buildUi();
     void connectTitleAndNotes();
     QWidget *buildLinkRow(QWidget *content);

@@ -49,8 +49,9 @@ QString label(const QString &text)
 
 } // namespace
 
-NewEventSheet::NewEventSheet(QWidget *parent)
+NewEventSheet::NewEventSheet(JVData &data, QWidget *parent)
     : QDialog(parent)
+    , m_data(data)
     , m_heading(new QLabel(tr("Add New Event"), this))
     , m_title(new QLineEdit(this))
     , m_allDay(new QCheckBox(this))
@@ -188,7 +189,7 @@ void NewEventSheet::setupCalendarSelection()
         selected = indexOf(defaultCalendar->calendarIdentifier);
     // A smart list that names event calendars, none of them the default one, brings its
     // first calendar forward.
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = m_data.currentList();
     if (list && list->eventCalendars && !list->eventCalendars->isEmpty() && !list->excludeLists &&
         defaultCalendar) {
         const std::optional<QString> listIdentifier =

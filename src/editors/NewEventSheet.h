@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace jv {
 
+class JVData;
+
 // The new-event sheet: a title, an all-day flag, a start, an end and one of the writable
 // event calendars. Add creates the event in the calendar store and commits it; the views
 // learn of it through the store's change notice. An empty title adds nothing and closes the
@@ -30,7 +32,8 @@ class NewEventSheet : public QDialog
     Q_OBJECT
 
 public:
-    explicit NewEventSheet(QWidget *parent = nullptr);
+    // `data`: the item store data of the window the sheet opens on (its current list).
+    explicit NewEventSheet(JVData &data, QWidget *parent = nullptr);
 
     QDateTime targetDate;
     bool targetAllDay = false;
@@ -61,6 +64,7 @@ private:
     void setDateOnly(bool dateOnly);
     void showNotice(const QString &text);
 
+    JVData &m_data;
     QLabel *m_heading;
     QLineEdit *m_title;
     QCheckBox *m_allDay;

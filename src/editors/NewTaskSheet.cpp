@@ -97,8 +97,9 @@ QColor calendarColor(const calstore::Calendar &calendar)
 
 } // namespace
 
-NewTaskSheet::NewTaskSheet(QWidget *parent)
+NewTaskSheet::NewTaskSheet(JVData &data, QWidget *parent)
     : QWidget(parent)
+    , m_data(data)
 {
     m_smartAddOn = setting(SettingsKey::v3SmartAdd);
     m_rulesArray = SmartAddApplication::storedRules();
@@ -398,7 +399,7 @@ void NewTaskSheet::rebuildListBar()
 bool NewTaskSheet::isExchangeList() const
 {
     return m_currentItem && !m_currentItem->calendarJVIdentifier.isEmpty() &&
-           JVData::shared().isExchangeCalendar(m_currentItem->calendarJVIdentifier);
+           m_data.isExchangeCalendar(m_currentItem->calendarJVIdentifier);
 }
 
 } // namespace jv

@@ -27,6 +27,7 @@ class QToolButton;
 
 namespace jv {
 
+class JVData;
 class LocationPanel;
 class NewTaskListBar;
 class RepeatPanel;
@@ -48,7 +49,9 @@ class NewTaskSheet : public QWidget, public PopoverDateFieldDelegate
 public:
     static constexpr QSize initialWindowSize{550, 203};
 
-    explicit NewTaskSheet(QWidget *parent = nullptr);
+    // `data`: the item store data of the window the sheet adds to (its view state, today,
+    // the attachment list).
+    explicit NewTaskSheet(JVData &data, QWidget *parent = nullptr);
     ~NewTaskSheet() override;
 
     // The set-up: a new pending task in the default list, then the prefill request or the
@@ -165,6 +168,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    JVData &m_data;
+
     void buildControls();
     void connectControls();
     // A quick action of the menu, run on the task as composed so far.

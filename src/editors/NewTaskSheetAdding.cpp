@@ -148,7 +148,7 @@ void NewTaskSheet::followUp(const std::shared_ptr<JVItem> &item, const QString &
     if (identifier.isEmpty())
         return; // not created (yet): the edit transactions try again on their own
     JVDB::shared().upsertItem(*item);
-    JVData::shared().viewState().setCurrentSelectedItems({*item});
+    m_data.viewState().setCurrentSelectedItems({*item});
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.post(QString(NotificationNames::RemindersSelected), nullptr,
                 {{QStringLiteral("item"), QVariant::fromValue(*item)}});
@@ -174,7 +174,7 @@ void NewTaskSheet::prepareForNextTask()
         m_potentialJorvaneData.clear();
     }
     QString tags;
-    const std::optional<List> &shown = JVData::shared().currentList();
+    const std::optional<List> &shown = m_data.currentList();
     if (!setting(SettingsKey::v3TagOnNotes) && setting(SettingsKey::v3NewTaskContextualListSmart) &&
         shown) {
         const NewTaskContextualRules::TagsAndPriority rules =

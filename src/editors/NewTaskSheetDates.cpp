@@ -95,7 +95,7 @@ void NewTaskSheet::applyDefaultAlert(const std::optional<QDateTime> &day, bool c
 
 void NewTaskSheet::applyDefaultDates()
 {
-    const DefaultDatesInput input = DefaultDatesInput::read();
+    const DefaultDatesInput input = DefaultDatesInput::read(m_data);
     const DefaultDates::Result result = DefaultDates::compute(input);
     if (result.due)
         setDueDate(result.due, true);
@@ -108,10 +108,10 @@ void NewTaskSheet::applyDefaultDates()
 
 void NewTaskSheet::applyNewTaskDefaultDates()
 {
-    DefaultDatesInput input = DefaultDatesInput::read();
+    DefaultDatesInput input = DefaultDatesInput::read(m_data);
     input.contextualDate = false;
     input.contextualTime = false;
-    const std::optional<QDateTime> today = JVData::shared().today();
+    const std::optional<QDateTime> today = m_data.today();
     if (!today)
         return;
     input.today = today;
@@ -170,7 +170,7 @@ void NewTaskSheet::noDueDateButtonAction()
     bool ok = false;
     const qint64 days = defaults.value(QStringLiteral("dueDate")).toLongLong(&ok);
     const QDateTime now = Clock::currentDateTime();
-    const QDateTime today = JVData::shared().today().value_or(now.date().startOfDay());
+    const QDateTime today = m_data.today().value_or(now.date().startOfDay());
     const std::optional<QDateTime> date = DefaultDates::noDueDateButtonDate(
         int(JVUser::shared().integer(SettingsKey::dueTimeWhenAddingDueDate)), today, now,
         ok ? days : DefaultDates::kNone, defaults.value(QStringLiteral("dueTime")).toString());
@@ -299,7 +299,7 @@ void NewTaskSheet::refreshIcons()
     if (!m_currentItem)
         return;
     const QColor color =
-        JVData::shared().calendarColorForIdentifier(m_currentItem->calendarJVIdentifier, true);
+        m_data.calendarColorForIdentifier(m_currentItem->calendarJVIdentifier, true);
     QPalette bar = m_colorBar->palette();
     bar.setColor(QPalette::Window, color.isValid() ? color : QColor(Qt::yellow));
     m_colorBar->setPalette(bar);

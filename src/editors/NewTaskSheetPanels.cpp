@@ -158,7 +158,7 @@ bool NewTaskSheet::addAttachment(const QString &file)
         alert->open();
         return false;
     }
-    m_attachmentFolders.publish(identifier);
+    m_attachmentFolders.publish(m_data, identifier);
     return true;
 }
 
@@ -182,9 +182,9 @@ void NewTaskSheet::dropPendingData(const QString &temporaryIdentifier)
 {
     if (temporaryIdentifier.isEmpty())
         return;
-    if (!JVData::shared().attachmentsData().value(temporaryIdentifier).isEmpty()) {
+    if (!m_data.attachmentsData().value(temporaryIdentifier).isEmpty()) {
         m_attachmentFolders.removeAll(temporaryIdentifier);
-        m_attachmentFolders.publish(temporaryIdentifier);
+        m_attachmentFolders.publish(m_data, temporaryIdentifier);
     }
     const SettingsKey key = PerItemData::kKey;
     const QVariant stored = JVUser::shared().object(key);

@@ -55,7 +55,7 @@ bool NewTaskSheet::applyURLOpenAddDict()
     Defaults &standard = Defaults::standard();
     const QVariant stored = standard.objectForKey(kURLOpenAddDict);
     const std::optional<URLOpenAddPrefill> request =
-        URLOpenAddPrefill::read(stored, Clock::currentDateTime(), JVData::shared().today());
+        URLOpenAddPrefill::read(stored, Clock::currentDateTime(), m_data.today());
     if (!request)
         return false;
     standard.removeObjectForKey(kURLOpenAddDict);
@@ -123,7 +123,7 @@ bool NewTaskSheet::applyURLOpenAddDict()
 
 void NewTaskSheet::applyContextualList()
 {
-    const std::optional<List> &shown = JVData::shared().currentList();
+    const std::optional<List> &shown = m_data.currentList();
     if (!shown)
         return;
     if (setting(SettingsKey::v3NewTaskContextualList)) {
@@ -143,11 +143,11 @@ void NewTaskSheet::applyContextualList()
 
 void NewTaskSheet::applyContextualSmartList()
 {
-    const std::optional<List> &shown = JVData::shared().currentList();
+    const std::optional<List> &shown = m_data.currentList();
     if (!shown)
         return;
     const NewTaskContextualRules::Day day = NewTaskContextualRules::smartListDay(shown->filters);
-    const std::optional<QDateTime> today = JVData::shared().today();
+    const std::optional<QDateTime> today = m_data.today();
     if (day == NewTaskContextualRules::Day::None || !today || !m_currentItem)
         return;
     QDateTime date = *today;
@@ -164,7 +164,7 @@ void NewTaskSheet::applyContextualSmartList()
 
 void NewTaskSheet::applyContextualTagsAndPriority()
 {
-    const std::optional<List> &shown = JVData::shared().currentList();
+    const std::optional<List> &shown = m_data.currentList();
     if (!shown || !setting(SettingsKey::v3NewTaskContextualListSmart))
         return;
     const NewTaskContextualRules::TagsAndPriority rules =

@@ -10,9 +10,9 @@
 
 namespace jv {
 
-NewTaskWindow::NewTaskWindow(QWidget *parent)
+NewTaskWindow::NewTaskWindow(JVData &data, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
-    , m_sheet(new NewTaskSheet(this))
+    , m_sheet(new NewTaskSheet(data, this))
 {
     setObjectName(QStringLiteral("newTaskPanel"));
     setWindowTitle(tr("New Task"));

@@ -9,6 +9,7 @@
 
 namespace jv {
 
+class JVData;
 class NewTaskSheet;
 
 // The floating new-task window: a tool window that stays above the other windows and takes
@@ -19,7 +20,8 @@ class NewTaskWindow : public QWidget
     Q_OBJECT
 
 public:
-    explicit NewTaskWindow(QWidget *parent = nullptr);
+    // `data`: the item store data the sheet is handed.
+    explicit NewTaskWindow(JVData &data, QWidget *parent = nullptr);
 
     NewTaskSheet *sheet() const { return m_sheet; }
     // Dark: grey 30; light: white.

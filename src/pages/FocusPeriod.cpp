@@ -26,6 +26,10 @@ std::pair<QString, QString> FocusPeriod::elapsedTimeStrings(qint64 seconds)
             QString::asprintf("%02lld", s % 60)};
 }
 
+FocusPeriod::FocusPeriod(JVData &data)
+    : m_data(data)
+{}
+
 bool FocusPeriod::isRunningRecord(const QVariantMap &record)
 {
     return SettingsValue::integer(record.value(kStartTime)).has_value() &&
@@ -35,9 +39,8 @@ bool FocusPeriod::isRunningRecord(const QVariantMap &record)
 void FocusPeriod::begin(const QVariantMap &entry, const QList<List> &lists, const QDateTime &now)
 {
     m_onFocus = true;
-    JVData &data = JVData::shared();
-    data.viewState().setFocusRunning(true);
-    if (isRunningRecord(data.currentFocusData()))
+    m_data.viewState().setFocusRunning(true);
+    if (isRunningRecord(m_data.currentFocusData()))
         return;
     const QVariant identifier = entry.value(QStringLiteral("identifier"));
     const std::optional<qint64> view = SettingsValue::integer(entry.value(QStringLiteral("view")));
@@ -50,18 +53,17 @@ void FocusPeriod::begin(const QVariantMap &entry, const QList<List> &lists, cons
             break;
         }
     }
-    data.setCurrentFocusData({{kStartTime, toReferenceSeconds(now)},
-                              {QStringLiteral("identifier"), identifier.toString()},
-                              {QStringLiteral("view"), *view},
-                              {QStringLiteral("title"), title}});
+    m_data.setCurrentFocusData({{kStartTime, toReferenceSeconds(now)},
+                                {QStringLiteral("identifier"), identifier.toString()},
+                                {QStringLiteral("view"), *view},
+                                {QStringLiteral("title"), title}});
 }
 
 FocusPeriod::Ending FocusPeriod::end(const QDateTime &now)
 {
     m_onFocus = false;
-    JVData &data = JVData::shared();
-    data.viewState().setFocusRunning(false);
-    QVariantMap record = data.currentFocusData();
+    m_data.viewState().setFocusRunning(false);
+    QVariantMap record = m_data.currentFocusData();
     const std::optional<qint64> start = SettingsValue::integer(record.value(kStartTime));
     const qint64 nowSeconds = toReferenceSeconds(now);
     Ending ending = Ending::Saved;
@@ -79,13 +81,13 @@ FocusPeriod::Ending FocusPeriod::end(const QDateTime &now)
     m_taskCount = 0;
     m_subtaskCount = 0;
     m_actions.clear();
-    data.setCurrentFocusData({});
+    m_data.setCurrentFocusData({});
     return ending;
 }
 
 void FocusPeriod::takeCountsFromRecord()
 {
-    const QVariantMap &record = JVData::shared().currentFocusData();
+    const QVariantMap &record = m_data.currentFocusData();
     if (const auto tasks = SettingsValue::integer(record.value(kTaskCount)))
         m_taskCount = int(*tasks);
     if (const auto subtasks = SettingsValue::integer(record.value(kSubtaskCount)))
@@ -97,10 +99,9 @@ void FocusPeriod::takeCountsFromRecord()
 
 void FocusPeriod::store(const QString &key, const QVariant &value)
 {
-    JVData &data = JVData::shared();
-    QVariantMap record = data.currentFocusData();
+    QVariantMap record = m_data.currentFocusData();
     record.insert(key, value);
-    data.setCurrentFocusData(record);
+    m_data.setCurrentFocusData(record);
 }
 
 void FocusPeriod::countTask()
@@ -127,7 +128,7 @@ void FocusPeriod::addAction(const QVariantMap &action)
 
 std::optional<qint64> FocusPeriod::startTime() const
 {
-    return SettingsValue::integer(JVData::shared().currentFocusData().value(kStartTime));
+    return SettingsValue::integer(m_data.currentFocusData().value(kStartTime));
 }
 
 std::optional<qint64> FocusPeriod::elapsedSeconds(const QDateTime &now) const

@@ -14,8 +14,10 @@
 
 namespace jv {
 
+class JVData;
+
 // A focus period of the Next page: a timed stretch of work on one entry. The running record
-// lives in the item store's view state (`JVData::currentFocusData`), which is written to
+// lives in the handed item store's view state (`JVData::currentFocusData`), which is written to
 // "_active.json" when the program goes to the background; a finished one becomes a file of its
 // own (FocusPeriodFiles). The page owns one of these while it shows its focus panel; the counts
 // and actions change only then.
@@ -25,6 +27,9 @@ public:
     // A period shorter than this with nothing done is not kept.
     static constexpr qint64 kMinimumSeconds = 60;
     enum class Ending { Discarded, Saved };
+
+    // `data`: the item store data holding the running record and the view state's flag.
+    explicit FocusPeriod(JVData &data);
 
     // "%02i:%02i" of the hours and minutes, and "%02i" of the seconds.
     static std::pair<QString, QString> elapsedTimeStrings(qint64 seconds);
@@ -56,6 +61,7 @@ public:
 private:
     void store(const QString &key, const QVariant &value);
 
+    JVData &m_data;
     bool m_onFocus = false;
     int m_taskCount = 0;
     int m_subtaskCount = 0;

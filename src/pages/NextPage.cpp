@@ -58,9 +58,9 @@ const List *listNamed(const QString &identifier)
     return nullptr;
 }
 
-std::optional<QList<JVItem>> sectionedTasks(const QList<JVItem> &tasks, const List &list, int view)
+std::optional<QList<JVItem>> sectionedTasks(const JVData &data, const QList<JVItem> &tasks,
+                                            const List &list, int view)
 {
-    const JVData &data = JVData::shared();
     if (!data.today())
         return std::nullopt;
     QDateTime date = *data.today();
@@ -272,8 +272,9 @@ void NextPageDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 
 // --- the page
 
-NextPage::NextPage(QWidget *parent)
+NextPage::NextPage(JVData &data, QWidget *parent)
     : QWidget(parent)
+    , m_data(data)
     , m_check(new TaskCheckAnimation(this))
 {
     setObjectName(QStringLiteral("nextPage"));
@@ -429,7 +430,8 @@ QList<int> NextPage::computeCurrentItems()
              [](const QString &identifier) {
                  return JVDB::shared().tasksForListIdentifier(identifier);
              },
-         .sectioned = &sectionedTasks,
+         .sectioned = [this](const QList<JVItem> &tasks, const List &list,
+                             int view) { return sectionedTasks(m_data, tasks, list, view); },
          .completed = m_completedIdentifiers,
          .changed = &changed});
     return changed;
@@ -478,7 +480,7 @@ NextRow NextPage::rowFor(const NextEntry &entry) const
         return row;
     const JVItem &item = *entry.item;
     row.empty = false;
-    row.card = TaskCards::cardRow(item, JVData::shared());
+    row.card = TaskCards::cardRow(item, m_data);
     TodayCardContent &card = row.card.card;
     // A completed task keeps the open check; one completed here shows ticked.
     card.checked = item.pendingComplete;

@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace jv {
 
+class JVData;
 class TaskCheckAnimation;
 
 // One card of the Next page: the header (list icon, title, view) above the entry's next task,
@@ -100,7 +101,9 @@ public:
     static constexpr int kTopDistance = 100;
     static constexpr int kTopDistanceInFocus = 300;
 
-    explicit NextPage(QWidget *parent = nullptr);
+    // `data`: the item store data of the window the page is on (its view state, today, the
+    // running focus record).
+    explicit NextPage(JVData &data, QWidget *parent = nullptr);
     ~NextPage() override;
 
     void applyAppearance(bool dark);
@@ -176,11 +179,12 @@ private:
     int entryIndexOfRow(int row) const;
     NextRow rowFor(const NextEntry &entry) const;
 
+    JVData &m_data;
     QList<NextEntry> m_entries;
     QStringList m_completedIdentifiers;
     NextEntry m_focusList;
     int m_focusListIndex = 0;
-    FocusPeriod m_focus;
+    FocusPeriod m_focus{m_data};
     bool m_repaired = false;
     TodayPageTheme m_theme;
 

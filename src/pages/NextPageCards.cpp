@@ -35,7 +35,7 @@ void NextPage::recordAction(const QString &type, const JVItem &item, const QStri
         return;
     m_focus.addAction(
         NextEntries::actionRecord(type, item, Clock::currentDateTime(), subtaskTitle));
-    JVData::shared().saveActiveFocus();
+    m_data.saveActiveFocus();
 }
 
 void NextPage::checkCard(int row)
@@ -101,7 +101,7 @@ void NextPage::finishCheck(int row, bool ticked, const QString &identifier,
         m_focus.countTask();
         updateItem(index, item);
     }
-    JVData::shared().saveActiveFocus();
+    m_data.saveActiveFocus();
     updateFocusSummary();
 }
 
@@ -195,7 +195,7 @@ void NextPage::showAttachmentsOfCard(int row)
 {
     const NextEntry *entry = entryOfRow(row);
     if (entry && entry->item)
-        TaskCards::previewAttachments(*entry->item, JVData::shared());
+        TaskCards::previewAttachments(*entry->item, m_data);
 }
 
 } // namespace jv

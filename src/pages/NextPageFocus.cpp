@@ -108,7 +108,7 @@ void NextPage::startFocus(int index, bool animated)
 void NextPage::beginFocusPeriod()
 {
     m_focus.begin(m_focusList.entry, JVDB::shared().listsArray(), Clock::currentDateTime());
-    JVData::shared().saveActiveFocus();
+    m_data.saveActiveFocus();
     updateFocusSummary();
     updateElapsedTime();
     emit focusRunningChanged(true);
@@ -131,10 +131,10 @@ void NextPage::endFocusPeriod()
 
 void NextPage::resumeFocusPeriod()
 {
-    if (!JVData::shared().viewState().isFocusRunning())
+    if (!m_data.viewState().isFocusRunning())
         return;
     m_focus.takeCountsFromRecord();
-    const QVariantMap record = JVData::shared().currentFocusData();
+    const QVariantMap record = m_data.currentFocusData();
     const QVariant identifier = record.value(QStringLiteral("identifier"));
     const auto view = SettingsValue::integer(record.value(QStringLiteral("view")));
     for (int index = 0; index < m_entries.size(); ++index) {

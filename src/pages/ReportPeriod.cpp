@@ -18,18 +18,17 @@ std::optional<QDate> dayOf(const std::optional<QDateTime> &date)
 
 } // namespace
 
-ReportPeriod::Calendar ReportPeriod::Calendar::current()
+ReportPeriod::Calendar ReportPeriod::Calendar::current(const JVData &data)
 {
-    const JVData &data = JVData::shared();
     Calendar calendar;
     calendar.today = dayOf(data.today()).value_or(Clock::today());
     calendar.thisWeek = dayOf(data.weekStartDate(calendar.today->startOfDay(), false));
     calendar.thisMonth = dayOf(data.monthStartDate(calendar.today->startOfDay(), false));
-    calendar.weekStart = [](const QDate &day) {
-        return dayOf(JVData::shared().weekStartDate(day.startOfDay(), false));
+    calendar.weekStart = [&data](const QDate &day) {
+        return dayOf(data.weekStartDate(day.startOfDay(), false));
     };
-    calendar.monthStart = [](const QDate &day) {
-        return dayOf(JVData::shared().monthStartDate(day.startOfDay(), false));
+    calendar.monthStart = [&data](const QDate &day) {
+        return dayOf(data.monthStartDate(day.startOfDay(), false));
     };
     return calendar;
 }

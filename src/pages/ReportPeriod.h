@@ -10,6 +10,8 @@
 
 namespace jv {
 
+class JVData;
+
 // The period the reports sheet shows: a day, a week or a month, its first day, and the day and
 // week the user last looked at, so that switching ranges comes back to them. Pure date rules;
 // the calendar answers (today, this week's and this month's start, the week and month start of
@@ -26,8 +28,9 @@ public:
         std::optional<QDate> thisMonth;
         std::function<std::optional<QDate>(const QDate &)> weekStart;
         std::function<std::optional<QDate>(const QDate &)> monthStart;
-        // From the view state: today, the week start by the user's first weekday, the month.
-        static Calendar current();
+        // From the view state of `data`: today, the week start by the user's first weekday,
+        // the month. The week and month rules read `data` when called.
+        static Calendar current(const JVData &data);
     };
 
     explicit ReportPeriod(Calendar calendar);

@@ -65,7 +65,11 @@ QToolButton *toolButton(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-ReportsSheet::ReportsSheet(QWidget *parent, ReportPeriod::Calendar calendar)
+ReportsSheet::ReportsSheet(const JVData &data, QWidget *parent)
+    : ReportsSheet(ReportPeriod::Calendar::current(data), parent)
+{}
+
+ReportsSheet::ReportsSheet(ReportPeriod::Calendar calendar, QWidget *parent)
     : QDialog(parent)
     , m_period(std::move(calendar))
     , m_refresh(new ReportsRefresh(this))
@@ -197,14 +201,14 @@ ReportsSheet::ReportsSheet(QWidget *parent, ReportPeriod::Calendar calendar)
     startRefresh();
 }
 
-ReportsSheet *ReportsSheet::openOn(QWidget *window)
+ReportsSheet *ReportsSheet::openOn(const JVData &data, QWidget *window)
 {
     if (ReportsSheet *sheet = openSheet()) {
         sheet->raise();
         sheet->activateWindow();
         return sheet;
     }
-    auto *sheet = new ReportsSheet(window);
+    auto *sheet = new ReportsSheet(data, window);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     openSheet() = sheet;
     sheet->open();

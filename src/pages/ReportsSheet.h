@@ -15,6 +15,7 @@ class QTreeView;
 
 namespace jv {
 
+class JVData;
 class ReportRowsModel;
 class ReportsRefresh;
 
@@ -30,11 +31,12 @@ class ReportsSheet : public QDialog
     Q_OBJECT
 
 public:
-    explicit ReportsSheet(QWidget *parent = nullptr,
-                          ReportPeriod::Calendar calendar = ReportPeriod::Calendar::current());
+    // The periods by the calendar of `data`'s view state.
+    explicit ReportsSheet(const JVData &data, QWidget *parent = nullptr);
+    ReportsSheet(ReportPeriod::Calendar calendar, QWidget *parent);
 
     // Opens the sheet on the window (one at a time: an open one is raised).
-    static ReportsSheet *openOn(QWidget *window);
+    static ReportsSheet *openOn(const JVData &data, QWidget *window);
 
     const ReportPeriod &period() const { return m_period; }
     ReportRowsModel *rowsModel() const { return m_model; }

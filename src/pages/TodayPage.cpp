@@ -80,9 +80,10 @@ using namespace todaypage;
 
 // --- the page
 
-TodayPage::TodayPage(QWidget *parent)
+TodayPage::TodayPage(JVData &data, QWidget *parent)
     : QWidget(parent)
-    , m_day(JVData::shared())
+    , m_data(data)
+    , m_day(data)
     , m_random(QRandomGenerator::securelySeeded())
     , m_check(new TaskCheckAnimation(this))
 {
@@ -112,7 +113,7 @@ TodayPage::TodayPage(QWidget *parent)
 
 TodayPage::~TodayPage()
 {
-    JVData::shared().saveTodayData();
+    m_data.saveTodayData();
     PerformScheduler &scheduler = PerformScheduler::shared();
     for (const QString &action : {kRefreshAction, kOpenNotes, kFinalize, kFinishNoNotes,
                                   kFinishCheck, kResetPending, kRefreshTable})

@@ -23,6 +23,8 @@ class QMenu;
 
 namespace jv {
 
+class JVData;
+
 class TaskCheckAnimation;
 class TodayPage;
 
@@ -70,7 +72,8 @@ class TodayPage : public QWidget
     Q_OBJECT
 
 public:
-    explicit TodayPage(QWidget *parent = nullptr);
+    // `data`: the item store data of the window the page is on (today, today's day data).
+    explicit TodayPage(JVData &data, QWidget *parent = nullptr);
     ~TodayPage() override;
 
     // Recomputes the groups and the rows; shows the greeting again only while no stage began.
@@ -201,6 +204,7 @@ private:
     TodayRow templateRow(const QVariantMap &record, bool selected) const;
     TodayRow cardRow(const JVItem &item) const;
 
+    JVData &m_data;
     TodayDayData m_day;
     TodayGroups m_groups;
     QList<JVItem> m_shownSuggestions;

@@ -81,7 +81,7 @@ void TodayPage::showFinishedStage()
 
 TodayRow TodayPage::cardRow(const JVItem &item) const
 {
-    return TaskCards::cardRow(item, JVData::shared());
+    return TaskCards::cardRow(item, m_data);
 }
 
 bool TodayPage::canDragRow(int row) const
@@ -274,7 +274,7 @@ void TodayPage::openLinkOfCard(int row)
 void TodayPage::showAttachmentsOfCard(int row)
 {
     if (const JVItem *item = cardItem(row))
-        TaskCards::previewAttachments(*item, JVData::shared());
+        TaskCards::previewAttachments(*item, m_data);
 }
 
 // --- the finished day

@@ -234,9 +234,11 @@ void TodayPage::addSelectedTemplates()
             continue;
         batches << Batch{*calendar, tasks.toList()};
     }
-    const std::optional<QDateTime> base = JVData::shared().today();
+    const std::optional<QDateTime> base = m_data.today();
+    // The handed data outlives the page: tasks added after it closed still join the plan.
+    JVData *data = &m_data;
     templateQueue().async(
-        [batches, base] {
+        [batches, base, data] {
             for (const Batch &batch : batches) {
                 for (const QVariant &task : batch.tasks) {
                     if (task.typeId() == QMetaType::QVariantMap) {
@@ -244,9 +246,8 @@ void TodayPage::addSelectedTemplates()
                             task.toMap(), batch.calendar, base, true);
                         // A refused task gives no identifier, and nothing joins the plan.
                         if (!identifier.isEmpty())
-                            MainQueue::async([identifier] {
-                                TodayDayData(JVData::shared()).appendTask(identifier);
-                            });
+                            MainQueue::async(
+                                [identifier, data] { TodayDayData(*data).appendTask(identifier); });
                     }
                     JVEventKitEdit::shared().commit();
                     QThread::sleep(1);
@@ -371,9 +372,9 @@ TodayRow TodayPage::selectionRow(const JVItem &item, bool selected) const
     row.identifier = item.externalIdentifier;
     row.selected = selected;
     row.title = joinedTitleLine(item.title);
-    row.mark = TodayCardContent::markFor(
-        item.priority, !item.calendarJVIdentifier.isEmpty() &&
-                           JVData::shared().isExchangeCalendar(item.calendarJVIdentifier));
+    row.mark = TodayCardContent::markFor(item.priority,
+                                         !item.calendarJVIdentifier.isEmpty() &&
+                                             m_data.isExchangeCalendar(item.calendarJVIdentifier));
     if (item.dueDateInt != 0) {
         const QDateTime due = fromReferenceSeconds(item.dueDateInt);
         const JVFormatter &formats = JVFormatter::shared();

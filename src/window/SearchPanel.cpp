@@ -42,9 +42,10 @@ bool isDark(const QPalette &palette)
 
 } // namespace
 
-SearchPanel::SearchPanel(QWidget *parent)
+SearchPanel::SearchPanel(JVData &data, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_model(new SearchResultsModel(this))
+    , m_data(data)
+    , m_model(new SearchResultsModel(data, this))
     , m_delegate(new SearchResultDelegate(this))
 {
     setObjectName(QStringLiteral("searchPanel"));
@@ -147,7 +148,7 @@ int SearchPanel::presentAt(const QPoint &anchor)
 
 void SearchPanel::refreshRangeLabel()
 {
-    const std::optional<List> &current = JVData::shared().currentList();
+    const std::optional<List> &current = m_data.currentList();
     if (current && current->title)
         m_currentListButton->setText(*current->title);
 }
@@ -166,10 +167,10 @@ void SearchPanel::loadSourceArrays()
     m_sources.tasks = store.tasksArray();
     m_sources.events = store.eventsArray();
     m_sources.lists = store.listsArray();
-    const std::optional<QDateTime> &today = JVData::shared().today();
+    const std::optional<QDateTime> &today = m_data.today();
     m_sources.todaySeconds =
         today ? std::optional<qint64>(toReferenceSeconds(*today)) : std::nullopt;
-    const std::optional<List> &current = JVData::shared().currentList();
+    const std::optional<List> &current = m_data.currentList();
     if (m_rangeGlobal || !current)
         return;
     m_sources.lists.clear();
@@ -241,8 +242,8 @@ void SearchPanel::saveRecentSearch()
     if (trimmed.isEmpty() || m_recentSearchSaved)
         return;
     m_recentSearchSaved = true;
-    const std::optional<List> current = JVData::shared().currentList();
-    JVData::shared().addRecentSearchList(text, !m_rangeGlobal && current ? &*current : nullptr);
+    const std::optional<List> current = m_data.currentList();
+    m_data.addRecentSearchList(text, !m_rangeGlobal && current ? &*current : nullptr);
 }
 
 void SearchPanel::openSelectedResult()
@@ -255,7 +256,7 @@ void SearchPanel::openSelectedResult()
     if (const JVItem *found = m_model->itemAt(row)) {
         const JVItem item = *found;
         saveRecentSearch();
-        const ViewState &state = JVData::shared().viewState();
+        const ViewState &state = m_data.viewState();
         const bool shown = item.isTask ? state.currentListItems().contains(item)
                                        : state.currentListAllItems().contains(item);
         center.post(QString(shown ? SidebarNotifications::RemindersSelected

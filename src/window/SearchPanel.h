@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace jv {
 
+class JVData;
 class SearchResultDelegate;
 class SearchResultsModel;
 
@@ -28,7 +29,9 @@ class SearchPanel : public QDialog
     Q_OBJECT
 
 public:
-    explicit SearchPanel(QWidget *parent = nullptr);
+    // `data`: the item store data of the window the panel searches from (its current list,
+    // today, the recent searches).
+    explicit SearchPanel(JVData &data, QWidget *parent = nullptr);
     ~SearchPanel() override;
 
     // Places the panel's top-left corner at `anchor` (global), kept on its screen, and runs it
@@ -69,6 +72,7 @@ private:
     QButtonGroup *m_range = nullptr;
     QPushButton *m_currentListButton = nullptr;
     QListView *m_results = nullptr;
+    JVData &m_data;
     SearchResultsModel *m_model = nullptr;
     SearchResultDelegate *m_delegate = nullptr;
     QLabel *m_placeholder = nullptr;

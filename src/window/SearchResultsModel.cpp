@@ -10,8 +10,9 @@
 
 namespace jv {
 
-SearchResultsModel::SearchResultsModel(QObject *parent)
+SearchResultsModel::SearchResultsModel(JVData &data, QObject *parent)
     : QAbstractListModel(parent)
+    , m_data(data)
 {}
 
 void SearchResultsModel::setResults(const SearchResults &results)
@@ -81,8 +82,7 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         return text;
     }
     case SidebarListDelegate::ColorRole:
-        return JVData::shared().calendarColorForIdentifier(item->calendarJVIdentifier,
-                                                           item->isTask);
+        return m_data.calendarColorForIdentifier(item->calendarJVIdentifier, item->isTask);
     case Qt::CheckStateRole:
         return item->isTask ? QVariant(item->isCompleted ? Qt::Checked : Qt::Unchecked)
                             : QVariant();

@@ -8,6 +8,8 @@
 
 namespace jv {
 
+class JVData;
+
 // The rows of the search panel: the matching lists first, then the matching items. Replaced
 // whole by a model reset when a newer search finishes.
 class SearchResultsModel : public QAbstractListModel
@@ -17,7 +19,8 @@ class SearchResultsModel : public QAbstractListModel
 public:
     enum Role { IsListRole = Qt::UserRole + 1, SubtitleRole };
 
-    explicit SearchResultsModel(QObject *parent = nullptr);
+    // `data`: the item store data whose calendar colours the rows show.
+    explicit SearchResultsModel(JVData &data, QObject *parent = nullptr);
 
     void setResults(const SearchResults &results);
     const SearchResults &results() const { return m_results; }
@@ -29,6 +32,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    JVData &m_data;
     SearchResults m_results;
 };
 

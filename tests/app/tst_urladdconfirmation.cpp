@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "itemstore/JVData.h"
 #include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
@@ -124,7 +125,7 @@ private slots:
     // Typing a task's title in the detail pane.
     void detailTitleKeepsTheKeyboard()
     {
-        DetailEditor editor;
+        DetailEditor editor(JVData::shared());
         editor.resize(380, 760);
         editor.show();
         QVERIFY(QTest::qWaitForWindowActive(&editor));
@@ -153,7 +154,7 @@ private slots:
     // Typing the title of a new task in the new-task window.
     void newTaskTitleKeepsTheKeyboard()
     {
-        NewTaskWindow window;
+        NewTaskWindow window(JVData::shared());
         window.sheet()->setup();
         window.show();
         window.activateWindow();

@@ -6,6 +6,7 @@
 #include "editors/AttachmentEditServices.h"
 #include "editors/AttachmentFolders.h"
 #include "editors/AttachmentStrip.h"
+#include "itemstore/JVData.h"
 #include "platform/media/AttachmentMediaProbe.h"
 #include "window/JVMac.h"
 
@@ -203,7 +204,7 @@ private slots:
         AttachmentFolders folders(root, sandbox.path() + QStringLiteral("/held"));
         QVERIFY(writeFile(root + QStringLiteral("/task-1/a.txt"), "a"));
         QVERIFY(writeFile(sandbox.path() + QStringLiteral("/outside.txt"), "outside"));
-        AttachmentStrip strip;
+        AttachmentStrip strip(JVData::shared());
         strip.setFolders(folders);
         strip.revealFile = [](const QString &) { return true; };
         strip.setItem(QStringLiteral("task-1"), {sandbox.path() + QStringLiteral("/outside.txt")});
@@ -256,7 +257,7 @@ private slots:
         FixtureCopy vdir(QStringLiteral("editors/vdir"));
         StoreSession session(vdir.root(), localTime(2027, 1, 12, 9, 0), Wiring::All);
         const QString root = AttachmentFolders::defaultRoot();
-        EditNeighbourServices::install(std::make_shared<AttachmentEditServices>());
+        EditNeighbourServices::install(std::make_shared<AttachmentEditServices>(JVData::shared()));
         JVAction::shared();
         session.launch();
         session.refresh();
@@ -269,7 +270,7 @@ private slots:
                               AttachmentFolders::folderName(plants.externalIdentifier) +
                               QStringLiteral("/fern.png");
         QVERIFY(writeFile(photo, "fern"));
-        AttachmentFolders().publish(plants.externalIdentifier);
+        AttachmentFolders().publish(JVData::shared(), plants.externalIdentifier);
         QCOMPARE(JVData::shared().attachmentsData().value(plants.externalIdentifier),
                  QStringList{photo});
 
@@ -317,7 +318,7 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(finished.size(), 1);
 
-        AttachmentStrip strip;
+        AttachmentStrip strip(JVData::shared());
         strip.setItem(QStringLiteral("t"), {film});
         QCOMPARE(strip.kindAt(0), AttachmentCells::Kind::Video);
         strip.setMediaInfo(0, QImage(), std::nan(""));
@@ -336,7 +337,7 @@ private slots:
         QVERIFY(writeFile(sandbox.path() + QStringLiteral("/Attachments/t/a.txt"), "a"));
         QVERIFY(folders.hold(QStringLiteral("t")));
         QVERIFY(QFile::exists(sandbox.path() + QStringLiteral("/held/t/a.txt")));
-        AttachmentEditServices services(folders);
+        AttachmentEditServices services(JVData::shared(), folders);
         QVERIFY(!QFile::exists(sandbox.path() + QStringLiteral("/held/t")));
         QVERIFY(!folders.restore(QStringLiteral("t"), QStringLiteral("u")));
     }

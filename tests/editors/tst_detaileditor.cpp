@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "itemstore/JVData.h"
 #include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
@@ -181,7 +182,7 @@ private:
     DetailEditor &open(const QString &title)
     {
         if (!m_editor) {
-            m_editor = std::make_unique<DetailEditor>();
+            m_editor = std::make_unique<DetailEditor>(JVData::shared());
             m_editor->resize(380, 760);
             m_editor->show();
             [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_editor.get());

@@ -3,6 +3,7 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
 #include "editors/NewEventSheet.h"
+#include "itemstore/JVData.h"
 #include "storewriter/tst_eventkitedit_support.h"
 
 #include <QCheckBox>
@@ -84,7 +85,7 @@ private slots:
     void calendars()
     {
         start(localTime(2027, 1, 12, 7, 30));
-        NewEventSheet sheet;
+        NewEventSheet sheet(JVData::shared());
         sheet.setup();
         QCOMPARE(sheet.calendarSelectionButton()->count(), 2);
         QCOMPARE(sheet.calendarSelectionButton()->currentText(), QStringLiteral("Calendar"));
@@ -132,7 +133,7 @@ private slots:
 
         QWidget window;
         window.show();
-        NewEventSheet sheet(&window);
+        NewEventSheet sheet(JVData::shared(), &window);
         sheet.targetDate = target;
         sheet.targetAllDay = allDay;
         sheet.targetExactTime = !allDay;
@@ -167,7 +168,7 @@ private slots:
     void returnInTheTitleAdds()
     {
         start(localTime(2027, 1, 12, 7, 30));
-        NewEventSheet sheet;
+        NewEventSheet sheet(JVData::shared());
         sheet.setup();
         sheet.open();
         QTest::keyClicks(sheet.titleField(), QStringLiteral(" "));
@@ -179,7 +180,7 @@ private slots:
     void emptyTitleWritesNothing()
     {
         start(localTime(2027, 1, 12, 10, 15));
-        NewEventSheet sheet;
+        NewEventSheet sheet(JVData::shared());
         sheet.setup();
         sheet.open();
         QCOMPARE(sheet.startDatePicker()->dateTime(), localTime(2027, 1, 12, 11, 0));
@@ -193,7 +194,7 @@ private slots:
     void refusedWriteKeepsTheInput()
     {
         start(localTime(2027, 1, 12, 7, 30));
-        NewEventSheet sheet;
+        NewEventSheet sheet(JVData::shared());
         sheet.setup();
         sheet.open();
         QTest::keyClicks(sheet.titleField(), QStringLiteral("Budget review"));
@@ -215,7 +216,7 @@ private slots:
     void orderOfStartAndEnd()
     {
         start(localTime(2027, 1, 12, 7, 30));
-        NewEventSheet sheet;
+        NewEventSheet sheet(JVData::shared());
         sheet.setup();
         sheet.startDatePicker()->setDateTime(localTime(2027, 1, 12, 15, 0));
         QCOMPARE(sheet.endDatePicker()->dateTime(), localTime(2027, 1, 12, 16, 0));
@@ -234,7 +235,7 @@ private slots:
         m_session = std::make_unique<StoreSession>(m_vdir->root(), localTime(2027, 1, 12, 7, 30));
         m_session->launch();
         m_session->refresh();
-        NewEventSheet sheet;
+        NewEventSheet sheet(JVData::shared());
         sheet.setup();
         sheet.show();
         QCOMPARE(sheet.calendarSelectionButton()->count(), 0);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "itemstore/JVData.h"
 #include "platform/CurrentPosition.h"
 
 #include "NewTaskFiles.h"
@@ -78,7 +79,7 @@ private:
 
     void open()
     {
-        m_window = std::make_unique<NewTaskWindow>();
+        m_window = std::make_unique<NewTaskWindow>(JVData::shared());
         sheet()->setup();
         m_window->show();
         m_window->activateWindow();
@@ -193,7 +194,7 @@ private slots:
         m_session = std::make_unique<StoreSession>(
             m_vdir->root(), QDateTime(QDate(2027, 1, 12), QTime(14, 20)), Wiring::All);
         // As in the application: a new task's attachment folder follows it to its identifier.
-        EditNeighbourServices::install(std::make_shared<AttachmentEditServices>());
+        EditNeighbourServices::install(std::make_shared<AttachmentEditServices>(JVData::shared()));
         JVAction::shared();
         m_session->launch();
         m_session->refresh();

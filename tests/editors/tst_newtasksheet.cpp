@@ -9,6 +9,7 @@
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskSubtasks.h"
 #include "editors/NewTaskWindow.h"
+#include "itemstore/JVData.h"
 #include "model/DefaultSmartAddRules.h"
 #include "platform/DateConversion.h"
 #include "window/WindowBarPopover.h"
@@ -40,7 +41,7 @@ private:
 
     void open()
     {
-        m_window = std::make_unique<NewTaskWindow>();
+        m_window = std::make_unique<NewTaskWindow>(JVData::shared());
         sheet()->setup();
         m_window->show();
         m_window->activateWindow();

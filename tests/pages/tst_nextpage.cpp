@@ -85,7 +85,7 @@ private:
 
     NextPage &openPage()
     {
-        m_page = std::make_unique<NextPage>();
+        m_page = std::make_unique<NextPage>(JVData::shared());
         m_page->resize(400, 800);
         m_page->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());

@@ -6,6 +6,7 @@
 #include "actions/JVAction.h"
 #include "itemstore/ItemStoreSyncServices.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "model/SettingsKeys.h"
 #include "pages/ReportPeriod.h"
 #include "pages/ReportRowsModel.h"
@@ -96,7 +97,7 @@ private:
 
     ReportsSheet &openSheet()
     {
-        m_sheet = std::make_unique<ReportsSheet>();
+        m_sheet = std::make_unique<ReportsSheet>(JVData::shared());
         m_sheet->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_sheet.get());
         return *m_sheet;

@@ -82,7 +82,7 @@ private:
 
     TodayPage &openPage()
     {
-        m_page = std::make_unique<TodayPage>();
+        m_page = std::make_unique<TodayPage>(JVData::shared());
         m_page->setFadeMilliseconds(0);
         m_page->resize(400, 760);
         m_page->show();
@@ -639,7 +639,8 @@ private slots:
     // The window: 400 wide, pinned by its switch, a second pin unpins.
     void windowPins()
     {
-        PageWindow window(QStringLiteral("Today"), SettingsKey::isPinnedTodayPage, new TodayPage);
+        PageWindow window(QStringLiteral("Today"), SettingsKey::isPinnedTodayPage,
+                          new TodayPage(JVData::shared()));
         QCOMPARE(window.minimumWidth(), 400);
         QCOMPARE(window.maximumWidth(), 400);
         QVERIFY(!window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

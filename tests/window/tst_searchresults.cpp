@@ -3,6 +3,7 @@
 #include "testmain/TestMain.h"
 
 #include "compute/ComputeFixture.h"
+#include "itemstore/JVData.h"
 #include "model/JVFormatter.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
@@ -33,7 +34,7 @@ private slots:
         JVItem item = task(QStringLiteral("t"), toReferenceSeconds(due));
         item.calendarTitle = QStringLiteral("Home");
         item.isAllDay = allDay;
-        SearchResultsModel model;
+        SearchResultsModel model(JVData::shared());
         model.setResults({{}, {item}});
         QCOMPARE(model.rowCount(), 1);
         const QString subtitle =

@@ -3,6 +3,7 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
 #include "actions/JVAction.h"
+#include "itemstore/JVData.h"
 #include "model/DeviceDefaults.h"
 #include "storewriter/StoreFailureAlert.h"
 #include "window/SearchPanel.h"
@@ -566,7 +567,7 @@ private slots:
         PostLog selected(SidebarNotifications::RemindersSelected);
         PostLog fromSearch(SidebarNotifications::RemindersSelectedFromSearch);
 
-        SearchPanel panel(&window);
+        SearchPanel panel(JVData::shared(), &window);
         panel.setRangeGlobal(true);
         panel.show();
         QTest::keyClicks(panel.searchField(), QStringLiteral("LANDLORD"));
@@ -594,7 +595,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        SearchPanel panel(&window);
+        SearchPanel panel(JVData::shared(), &window);
         // What the results list showed each time it was filled.
         QList<QStringList> shown;
         SearchResultsModel *results = panel.resultsModel();

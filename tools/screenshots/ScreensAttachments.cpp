@@ -5,6 +5,7 @@
 #include "ScreenSet.h"
 #include "editors/AttachmentFolders.h"
 #include "editors/AttachmentStrip.h"
+#include "itemstore/JVData.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +48,7 @@ bool attachments(screenshots::Shooter &shooter)
 
     QWidget window;
     window.setWindowTitle(QObject::tr("Attachments"));
-    auto *strip = new jv::AttachmentStrip(&window);
+    auto *strip = new jv::AttachmentStrip(jv::JVData::shared(), &window);
     strip->setFolders(jv::AttachmentFolders(sandbox.path() + QStringLiteral("/Attachments"),
                                             sandbox.path() + QStringLiteral("/held")));
     strip->setItem(QStringLiteral("screens-1"), {picture, film, sound, other});

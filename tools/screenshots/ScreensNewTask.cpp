@@ -7,6 +7,7 @@
 #include "ScreenSet.h"
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
+#include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "platform/Clock.h"
 
@@ -22,13 +23,13 @@ bool newTask(screenshots::Shooter &shooter)
     bool ok = true;
     const QDateTime now = jv::Clock::currentDateTime();
     {
-        jv::NewTaskWindow window;
+        jv::NewTaskWindow window(jv::JVData::shared());
         window.sheet()->setup();
         ok &= shooter.save(window, QStringLiteral("new-task-panel"));
         window.sheet()->closeWindow();
     }
     {
-        jv::NewTaskWindow window;
+        jv::NewTaskWindow window(jv::JVData::shared());
         jv::NewTaskSheet *sheet = window.sheet();
         sheet->setup();
         sheet->titleTextField()->setText(QObject::tr("Pick up the photo prints"));
@@ -49,7 +50,7 @@ bool newTask(screenshots::Shooter &shooter)
         const jv::SettingsKey barKey = jv::SettingsKey::showWindowBar;
         const bool barShown = jv::JVUser::shared().boolValue(barKey);
         jv::JVUser::shared().setValue(barKey, true);
-        jv::NewTaskWindow window;
+        jv::NewTaskWindow window(jv::JVData::shared());
         window.sheet()->setup();
         window.sheet()->titleTextField()->setText(QObject::tr("Return the library books"));
         ok &= shooter.save(window, QStringLiteral("new-task-panel-window-bar"));

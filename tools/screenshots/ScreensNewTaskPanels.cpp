@@ -9,6 +9,7 @@
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
 #include "editors/RepeatPanel.h"
+#include "itemstore/JVData.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ bool newTaskPanels(screenshots::Shooter &shooter)
 {
     bool ok = true;
     const QDateTime now = jv::Clock::currentDateTime();
-    jv::NewTaskWindow window;
+    jv::NewTaskWindow window(jv::JVData::shared());
     jv::NewTaskSheet *sheet = window.sheet();
     sheet->setup();
     sheet->titleTextField()->setText(QObject::tr("Water the ferns"));

@@ -80,7 +80,7 @@ struct NextWindow
     jv::NextPage *page;
     jv::PageWindow window;
     NextWindow()
-        : page(new jv::NextPage)
+        : page(new jv::NextPage(jv::JVData::shared()))
         , window(QStringLiteral("Next Page"), jv::SettingsKey::isPinnedNextPage, page)
     {
         window.resize(jv::PageWindow::kWidth, 760);

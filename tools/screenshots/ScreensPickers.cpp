@@ -9,6 +9,7 @@
 #include "editors/NewEventSheet.h"
 #include "editors/RelativeDateTimeSheet.h"
 #include "editors/RepeatPanel.h"
+#include "itemstore/JVData.h"
 #include "platform/Clock.h"
 #include "platform/calstore/RecurrenceRuleIcal.h"
 
@@ -73,7 +74,7 @@ bool pickers(screenshots::Shooter &shooter)
         ok &= shooter.save(sheet, QStringLiteral("picker-relative-time"));
     }
     {
-        jv::NewEventSheet sheet;
+        jv::NewEventSheet sheet(jv::JVData::shared());
         sheet.targetDate = now;
         sheet.setup();
         sheet.titleField()->setText(QObject::tr("Budget review"));

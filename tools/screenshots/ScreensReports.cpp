@@ -5,6 +5,7 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "itemstore/JVData.h"
 #include "pages/ReportsSheet.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
@@ -77,7 +78,7 @@ bool reportsScreens(screenshots::Shooter &shooter)
         QStringLiteral("{\"startTime\":%1,\"endTime\":%2}").arg(start).arg(start + 5400).toUtf8());
     shooter.setTheme(0);
     {
-        jv::ReportsSheet sheet;
+        jv::ReportsSheet sheet(jv::JVData::shared());
         sheet.selectRange(0);
         ok &= shooter.save(sheet, QStringLiteral("reports-day"));
         sheet.selectRange(1);

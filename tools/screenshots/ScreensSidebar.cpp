@@ -5,6 +5,7 @@
 
 #include "ScreenSet.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/JVData.h"
 #include "window/SearchPanel.h"
 #include "window/SearchResultsModel.h"
 #include "window/SidebarModel.h"
@@ -74,7 +75,7 @@ bool renderSidebar(screenshots::Shooter &shooter)
 bool renderSearch(screenshots::Shooter &shooter)
 {
     QWidget parent;
-    jv::SearchPanel panel(&parent);
+    jv::SearchPanel panel(jv::JVData::shared(), &parent);
     panel.setRangeGlobal(true);
     panel.searchField()->setText(QStringLiteral("o"));
     QElapsedTimer timer;

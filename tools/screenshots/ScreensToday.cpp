@@ -85,7 +85,7 @@ struct TodayWindow
     jv::TodayPage *page;
     jv::PageWindow window;
     TodayWindow()
-        : page(new jv::TodayPage)
+        : page(new jv::TodayPage(jv::JVData::shared()))
         , window(QStringLiteral("Today"), jv::SettingsKey::isPinnedTodayPage, page)
     {
         page->setFadeMilliseconds(0);
