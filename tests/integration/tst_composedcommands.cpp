@@ -64,6 +64,14 @@
 using namespace jv;
 using namespace jv::test;
 
+// Every wait of these commands is for a condition; its bound only has to outlast a loaded machine,
+// where a fetch, a list's filling or a window's showing can take many seconds.
+constexpr int kLoadedWait = 60000;
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, kLoadedWait)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, kLoadedWait)
+
 namespace {
 
 // What a command must do.
@@ -819,7 +827,7 @@ private:
                     }
                     return false;
                 }(),
-                15000);
+                kLoadedWait);
             page->tableView()->selectionModel()->select(model->index(found, 0),
                                                         QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
@@ -888,7 +896,7 @@ private:
                     }
                     return false;
                 }(),
-                15000);
+                kLoadedWait);
             for (int row = 0; row < column->itemsArray().size(); ++row) {
                 if (fits(column->itemsArray().at(row))) {
                     column->selectItemRows({row});
@@ -1005,8 +1013,8 @@ private slots:
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
         QTRY_VERIFY_WITH_TIMEOUT(sidebar()->listTitles().contains(QStringLiteral("Groceries")),
-                                 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(JVDB::shared().tasksArray().size() >= 4, 10000);
+                                 kLoadedWait);
+        QTRY_VERIFY_WITH_TIMEOUT(JVDB::shared().tasksArray().size() >= 4, kLoadedWait);
         connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, this, [this](bool running) {
             if (running)
                 ++m_fetches;
@@ -1195,7 +1203,7 @@ private slots:
                 }
                 return false;
             }(),
-            qPrintable(shown()), 10000);
+            qPrintable(shown()), kLoadedWait);
         const QModelIndex at = model->index(basil, 0);
         page->tableView()->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect |
                                                             QItemSelectionModel::Rows);
@@ -1261,7 +1269,8 @@ private slots:
             QVERIFY(entry);
             entry->trigger();
         }
-        QTRY_VERIFY_WITH_TIMEOUT(filesHash() != before && selectedFile().contains("#Home"), 8000);
+        QTRY_VERIFY_WITH_TIMEOUT(filesHash() != before && selectedFile().contains("#Home"),
+                                 kLoadedWait);
     }
 
     // The new-task sheet's "..." menu offers the quick actions and runs one on the task it
@@ -1444,12 +1453,12 @@ private slots:
     {
         auto *watcher = m_app->findChild<SessionWatcher *>();
         QVERIFY(watcher);
-        QTRY_VERIFY_WITH_TIMEOUT(!window()->automationCheckPending(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->automationCheckPending(), kLoadedWait);
         const int fetches = m_fetches;
         QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, true)));
         QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, false)));
         QTRY_VERIFY(window()->automationCheckPending());
-        QTRY_VERIFY_WITH_TIMEOUT(m_fetches > fetches, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_fetches > fetches, kLoadedWait);
     }
 };
 
