@@ -73,8 +73,11 @@ QString currentDayFileName(const std::optional<QDate> &loadedDay)
 void JVData::loadTodayData()
 {
     const QDate today = Clock::today();
-    if (m_todayDataDay && *m_todayDataDay != today && m_currentTodayDataNeedSave)
-        saveTodayData(); // the day that ends keeps its last changes
+    // Changes not saved yet are saved first: the day that ends keeps its last changes, and a
+    // reload of the same day (each time the application becomes active) reads them back instead
+    // of dropping them, such as the stage a Today page being set up has reached.
+    if (m_todayDataDay && m_currentTodayDataNeedSave)
+        saveTodayData();
     m_currentTodayData.clear();
     m_todayDataDay = today;
 

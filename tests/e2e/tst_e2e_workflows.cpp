@@ -581,6 +581,136 @@ private slots:
                  (QStringList{QStringLiteral("7a0b9c22-report"), QStringLiteral("5f1c2a11-lemons"),
                               QStringLiteral("5f1c2a10-oat")}));
     }
+
+    // Started with "jorvane3://opentoday" while no program runs and no day is planned: the page
+    // shows its loading state until the store's first fetch is in, then walks its stages with
+    // the vdir's tasks, each step a click: Start; the overdue task, chosen, moved to today; the
+    // tasks of today added; a suggestion chosen and added. The day's file holds that plan.
+    void theTodayPageOpenedAtLaunchWalksItsStagesWithTheStoresTasks()
+    {
+        QTemporaryDir root;
+        const QDate today = QDate::currentDate();
+        const auto put = [&root](const QString &name, const QByteArray &content) {
+            QFile file(root.filePath(QStringLiteral("personal/home/")) + name);
+            return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+        };
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("personal/home"))));
+        QVERIFY(put(QStringLiteral("displayname"), "Home"));
+        QVERIFY(put(QStringLiteral("color"), "#3F51B5"));
+        const auto task = [](const QByteArray &uid, const QByteArray &title,
+                             const QDate &due) -> QByteArray {
+            return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//todoman//NONSGML v4.1.0//EN\r\n"
+                   "BEGIN:VTODO\r\nUID:" +
+                   uid + "\r\nSUMMARY:" + title +
+                   (due.isValid() ? "\r\nDUE;VALUE=DATE:" + due.toString(u"yyyyMMdd").toLatin1()
+                                  : QByteArray()) +
+                   "\r\nSTATUS:NEEDS-ACTION\r\nDTSTAMP:20261201T090000Z\r\n"
+                   "CREATED:20261201T090000Z\r\nLAST-MODIFIED:20261201T090000Z\r\n"
+                   "END:VTODO\r\nEND:VCALENDAR\r\n";
+        };
+        QVERIFY(put(QStringLiteral("books.ics"),
+                    task("day-books", "Return the library books", today.addDays(-2))));
+        QVERIFY(
+            put(QStringLiteral("bill.ics"), task("day-bill", "Pay the electricity bill", today)));
+        QVERIFY(put(QStringLiteral("chain.ics"), task("day-chain", "Oil the bike chain", {})));
+
+        Run run;
+        start(run, root.path(), {}, {QStringLiteral("jorvane3://opentoday")});
+        if (QTest::currentTestFailed())
+            return;
+        // The page opened before the first fetch waits with its loading text.
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("today page loading: ")), 0),
+                 run.output.constData());
+        const qsizetype loading = run.output.indexOf("today page loading: ");
+        QVERIFY2(!run.output.left(loading).contains("today button"), run.output.constData());
+
+        // A row or button of the page as it logs it: where it is within the page's window
+        // (captured: the window, x, y), which holds wherever the window manager puts the window.
+        const auto place = [](const QString &what, const QString &text, const QString &after) {
+            return QRegularExpression(what + QStringLiteral(" \"") +
+                                      QRegularExpression::escape(text) +
+                                      QStringLiteral("\" at -?\\d+,-?\\d+ \\(in window (\\d+) at "
+                                                     "(\\d+),(\\d+)\\)") +
+                                      after);
+        };
+        // A click there, with the page's window above the main one and given the keyboard.
+        const auto click = [&run](const QRegularExpressionMatch &at) {
+            return run.desktop.activate(at.captured(1).toULongLong()) &&
+                   run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"),
+                                at.captured(1), at.captured(2), at.captured(3),
+                                QStringLiteral("click"), QStringLiteral("1")});
+        };
+        // Clicks the page's button once it shows `text`, after the rows `rows` (title and
+        // chosen or not) are shown, all after `from`.
+        const auto press = [&run, &place, &click](const QString &text, qsizetype from,
+                                                  const QList<std::pair<QString, bool>> &rows) {
+            for (const auto &[title, chosen] : rows)
+                QVERIFY2(run.waitFor(place(QStringLiteral("today row"), title,
+                                           chosen ? QStringLiteral(" \\(chosen\\)")
+                                                  : QStringLiteral(" \\(not chosen\\)")),
+                                     from),
+                         run.output.constData());
+            const QRegularExpression button = place(QStringLiteral("today button"), text, {});
+            QVERIFY2(run.waitFor(button, from), run.output.constData());
+            // The newest place, should the page have been laid out again meanwhile.
+            QRegularExpressionMatch at;
+            for (const QRegularExpressionMatch &match :
+                 button.globalMatch(QString::fromUtf8(run.output.mid(from))))
+                at = match;
+            QVERIFY(click(at));
+        };
+        qsizetype mark = run.output.size();
+        press(QStringLiteral("Start"), loading, {});
+        if (QTest::currentTestFailed())
+            return;
+        // The overdue task comes chosen.
+        press(QStringLiteral("Move to Today"), mark,
+              {{QStringLiteral("Return the library books"), true}});
+        if (QTest::currentTestFailed())
+            return;
+        mark = run.output.size();
+        // Today's task and the one moved to today, both chosen.
+        press(QStringLiteral("Add"), mark,
+              {{QStringLiteral("Pay the electricity bill"), true},
+               {QStringLiteral("Return the library books"), true}});
+        if (QTest::currentTestFailed())
+            return;
+        // The undated task is offered, not chosen; a click chooses it, then Add.
+        QRegularExpressionMatch suggestion;
+        QVERIFY2(
+            run.waitFor(place(QStringLiteral("today row"), QStringLiteral("Oil the bike chain"),
+                              QStringLiteral(" \\(not chosen\\)")),
+                        mark, &suggestion),
+            run.output.constData());
+        QVERIFY2(
+            run.waitFor(place(QStringLiteral("today button"), QStringLiteral("Next"), {}), mark),
+            run.output.constData());
+        mark = run.output.size();
+        QVERIFY(click(suggestion));
+        press(QStringLiteral("Add"), mark, {{QStringLiteral("Oil the bike chain"), true}});
+        if (QTest::currentTestFailed())
+            return;
+        // The stage after the suggestions: the templates to add.
+        QVERIFY2(
+            run.waitFor(place(QStringLiteral("today button"), QStringLiteral("Next"), {}), mark),
+            run.output.constData());
+
+        terminate(run);
+        QFile day(run.path("data") + QStringLiteral("/jorvane/Documents/Today/") +
+                  today.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".json"));
+        QVERIFY(day.open(QIODevice::ReadOnly));
+        const QJsonObject plan = QJsonDocument::fromJson(day.readAll()).object();
+        QCOMPARE(plan.value(QStringLiteral("tasksArray")).toVariant().toStringList(),
+                 (QStringList{QStringLiteral("day-bill"), QStringLiteral("day-books"),
+                              QStringLiteral("day-chain")}));
+        // The overdue task is moved to today when the day is set up.
+        QCOMPARE(plan.value(QStringLiteral("pendingActions"))
+                     .toObject()
+                     .value(QStringLiteral("overdue"))
+                     .toVariant()
+                     .toStringList(),
+                 QStringList{QStringLiteral("day-books")});
+    }
 };
 
 JV_TEST_MAIN(TestE2eWorkflows)

@@ -274,6 +274,26 @@ private slots:
         QVERIFY(!data.currentTodayDataNeedSave());
     }
 
+    // The application reloads the day each time it becomes active: what was changed and not
+    // saved yet (the stage a page being set up has reached) is kept.
+    void aReloadOfTheSameDayKeepsItsUnsavedChanges()
+    {
+        ScopedManualClock clock(localTime(2026, 3, 15, 10, 30));
+        Home home;
+        home.enter();
+        JVData data;
+        data.loadTodayData();
+        JVDataTestAccess(data).currentTodayData() = {{"currentViewState", 1},
+                                                     {"tasksArray", QStringList{"a"}}};
+        JVDataTestAccess(data).currentTodayDataNeedSave() = true;
+
+        data.loadTodayData();
+        QCOMPARE(data.currentTodayData().value("currentViewState").toLongLong(), 1);
+        QCOMPARE(data.currentTodayData().value("tasksArray").toStringList(), QStringList{"a"});
+        QCOMPARE(readJson(home.localFile(kDay)).value("currentViewState").toLongLong(), 1);
+        QVERIFY(!data.currentTodayDataNeedSave());
+    }
+
     void theSyncedCopyIsReadOnceTheFolderIsDownloaded()
     {
         ScopedManualClock clock(localTime(2026, 3, 15, 10, 30));
