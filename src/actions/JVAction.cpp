@@ -378,7 +378,7 @@ void JVAction::writeThenShowCompletions()
         runForcedQueue(false);
         post(NotificationNames::FetchFinished);
         if (m_build == Build::Application)
-            post(NotificationNames::CurrentSelectedItemChanged);
+            JVData::shared().viewState().announceSelectedItems();
     });
 }
 

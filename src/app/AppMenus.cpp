@@ -297,7 +297,7 @@ void AppMenus::buildListsMenu()
                 for (JVItem task : tasks)
                     JVAction::shared().changeList(task, target);
                 post(NotificationNames::FetchFinished);
-                post(NotificationNames::CurrentSelectedItemChanged);
+                JVData::shared().viewState().announceSelectedItems();
                 return;
             }
         });

@@ -111,9 +111,8 @@ bool run(const QString &identifier, const QList<JVItem> &targets, QWidget *windo
 void postAfterMenuRun()
 {
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        NotificationCenter &center = NotificationCenter::defaultCenter();
-        center.post(QString(NotificationNames::FetchFinished));
-        center.post(QString(NotificationNames::CurrentSelectedItemChanged));
+        NotificationCenter::defaultCenter().post(QString(NotificationNames::FetchFinished));
+        JVData::shared().viewState().announceSelectedItems();
     });
 }
 

@@ -122,6 +122,7 @@ DetailEditor::~DetailEditor()
     disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
     for (const auto id : std::as_const(m_observers))
         NotificationCenter::defaultCenter().removeObserver(id);
+    disconnect(m_selectionAnnounced);
     PerformScheduler::shared().cancel(this, PerformNames::subtaskCompleteStatusChangeFinal);
     PerformScheduler::shared().cancel(this, PerformNames::openFavWithList);
 }
@@ -309,8 +310,8 @@ void DetailEditor::observe()
     NotificationCenter &center = NotificationCenter::defaultCenter();
     m_observers << center.addObserver(QString(WindowNotifications::BeforeAction), this,
                                       [this](const Notification &) { exitTextFieldIfFocused(); });
-    m_observers << center.addObserver(QString(NotificationNames::CurrentSelectedItemChanged), this,
-                                      [this](const Notification &) { selectedItemChanged(); });
+    m_selectionAnnounced = connect(&viewData().viewState(), &ViewState::selectedItemsAnnounced,
+                                   this, &DetailEditor::selectedItemChanged);
     m_observers << center.addObserver(NotificationNames::ItemDetailOrderChanged, this,
                                       [this](const Notification &) { adjustOrder(); });
     m_observers << center.addObserver(QString(WindowNotifications::DateSelected), this,

@@ -41,7 +41,7 @@ class SubtaskTableView;
 // The task detail editor: the one task or event selected in the task list, edited field by
 // field (title, notes with their links, dates, alert, repeat, location alarm, priority, list,
 // subtasks, quick actions, links, More menu), or a line saying that no item or several are
-// selected. It follows "CurrentSelectedItemChangedNotification"; tasks change through the edit
+// selected. It follows the view state's `selectedItemsAnnounced`; tasks change through the edit
 // transactions, events through the store writer, and every change posts
 // "FetchFinishedNotification".
 //
@@ -183,6 +183,8 @@ private:
     void updateDateView();
     void updateAlertView();
     void updateRepeatView();
+    // A value row of the form shown with its icon (by the design's image name) and text.
+    void showFormRow(DetailRowButton *row, const QString &iconName, const QString &text);
     void updateLocationView();
     // The form's labels by the item's kind, the controls beside the values, rows shown or hidden.
     void refreshForm();
@@ -255,6 +257,7 @@ private:
     bool m_displayScheduled = false;
     std::optional<int> m_stripHeight;
     QList<NotificationCenter::ObserverId> m_observers;
+    QMetaObject::Connection m_selectionAnnounced;
 
     QLabel *m_description = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -18,6 +18,7 @@
 #include "editors/DetailSections.h"
 #include "editors/DetailTextField.h"
 #include "editors/ItemRepeat.h"
+#include "editors/ListColourIcon.h"
 #include "editors/RepeatPanel.h"
 #include "editors/SubtaskTableView.h"
 #include "itemstore/JVDB.h"
@@ -32,29 +33,12 @@
 
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace jv {
 
 using namespace detaileditor;
-
-namespace {
-
-QIcon dotIcon(const QColor &color)
-{
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color.isValid() ? color : QColor(Qt::gray));
-    painter.drawEllipse(QRectF(1, 1, 10, 10));
-    return QIcon(pixmap);
-}
-
-} // namespace
 
 // --- rows
 
@@ -122,13 +106,7 @@ void DetailEditor::updateDateView()
         m_dateRow->hide();
         return;
     }
-    if (m_focusMode)
-        return;
-    m_dateRow->setIcon(rowIcon(QStringLiteral("IconDate")));
-    m_dateRow->setProperty("iconName", QStringLiteral("IconDate"));
-    m_dateRow->setText(text);
-    m_dateRow->show();
-    refreshForm();
+    showFormRow(m_dateRow, QStringLiteral("IconDate"), text);
 }
 
 void DetailEditor::updateAlertView()
@@ -140,14 +118,7 @@ void DetailEditor::updateAlertView()
         m_alertRow->hide();
         return;
     }
-    if (m_focusMode)
-        return;
-    const QString icon = DetailRows::alertIconName(*m_item);
-    m_alertRow->setIcon(rowIcon(icon));
-    m_alertRow->setProperty("iconName", icon);
-    m_alertRow->setText(text);
-    m_alertRow->show();
-    refreshForm();
+    showFormRow(m_alertRow, DetailRows::alertIconName(*m_item), text);
 }
 
 void DetailEditor::updateRepeatView()
@@ -159,14 +130,21 @@ void DetailEditor::updateRepeatView()
         m_repeatRow->hide();
         return;
     }
+    showFormRow(m_repeatRow,
+                PerItemData::repeatAfter(*m_item) == 1 ? QStringLiteral("IconRepeatAfter")
+                                                       : QStringLiteral("IconRepeat"),
+                text);
+}
+
+void DetailEditor::showFormRow(DetailRowButton *row, const QString &iconName, const QString &text)
+{
+    // The focus mode keeps the general section and its rows hidden.
     if (m_focusMode)
         return;
-    const QString icon = PerItemData::repeatAfter(*m_item) == 1 ? QStringLiteral("IconRepeatAfter")
-                                                                : QStringLiteral("IconRepeat");
-    m_repeatRow->setIcon(rowIcon(icon));
-    m_repeatRow->setProperty("iconName", icon);
-    m_repeatRow->setText(text);
-    m_repeatRow->show();
+    row->setIcon(rowIcon(iconName));
+    row->setProperty("iconName", iconName);
+    row->setText(text);
+    row->show();
     refreshForm();
 }
 
@@ -269,7 +247,7 @@ void DetailEditor::updateListButton()
     if (!m_item || !m_listButton)
         return;
     loadLists();
-    m_listButton->setIcon(dotIcon(
+    m_listButton->setIcon(ListColourIcon::dot(
         viewData().calendarColorForIdentifier(m_item->calendarJVIdentifier, m_item->isTask)));
     m_listButton->setText(QStringLiteral("  ") + m_item->calendarTitle + QStringLiteral("      "));
 }
@@ -325,7 +303,8 @@ void DetailEditor::listButtonAction()
     loadLists();
     for (const calstore::Calendar &calendar : std::as_const(m_lists)) {
         QAction *action = menu->addAction(
-            dotIcon(calendar.color ? QColor(*calendar.color) : QColor()), calendar.title);
+            ListColourIcon::dot(calendar.color ? QColor(*calendar.color) : QColor()),
+            calendar.title);
         action->setData(calendar.calendarIdentifier);
         const QString itemIdentifier = m_item ? m_item->identifier : QString();
         connect(action, &QAction::triggered, this, [this, action, itemIdentifier] {

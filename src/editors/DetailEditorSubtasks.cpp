@@ -20,7 +20,6 @@
 #include "model/PerformNames.h"
 #include "platform/Defaults.h"
 #include "window/JVMac.h"
-#include "window/WindowNotifications.h"
 
 #include <QClipboard>
 #include <QEvent>
@@ -168,7 +167,7 @@ void DetailEditor::subtaskCompleteStatusChangeFinal(const JVItem &task, const QS
     if (!m_item->isCompleted && boolSetting(SettingsKey::v3SubtasksCompleteTask) && allDone) {
         JVAction::shared().pendingCompleteAfterAction(std::make_shared<JVItem>(*m_item), true,
                                                       false);
-        post(WindowNotifications::RefreshItems);
+        viewData().viewState().announceItemsRefresh();
     }
 }
 

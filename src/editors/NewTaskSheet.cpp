@@ -6,6 +6,7 @@
 #include "actions/JVAction.h"
 #include "editors/CustomRepeatEditor.h"
 #include "editors/DefaultDates.h"
+#include "editors/ListColourIcon.h"
 #include "editors/LocationPanel.h"
 #include "editors/NewTaskContextualRules.h"
 #include "editors/NewTaskListBar.h"
@@ -40,7 +41,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -76,18 +76,6 @@ QFont detailFont(const QFont &base)
 using namespace newtasksheet;
 
 namespace {
-
-QIcon dotIcon(const QColor &color)
-{
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(1, 1, 10, 10));
-    return QIcon(pixmap);
-}
 
 QColor calendarColor(const calstore::Calendar &calendar)
 {
@@ -329,7 +317,8 @@ void NewTaskSheet::reloadListPopUp()
         return;
     }
     for (qsizetype i = 0; i < m_listArray.size(); ++i)
-        m_list->addItem(dotIcon(calendarColor(m_listArray.at(i))), m_listArray.at(i).title, int(i));
+        m_list->addItem(ListColourIcon::dot(calendarColor(m_listArray.at(i))),
+                        m_listArray.at(i).title, int(i));
     if (const std::optional<calstore::Calendar> defaultList = db.defaultCalendarForNewTasks())
         selectList(*defaultList);
 }
@@ -392,7 +381,7 @@ void NewTaskSheet::rebuildListBar()
     QList<WindowBarStrip::Entry> lists;
     lists.reserve(m_listArray.size());
     for (const calstore::Calendar &calendar : std::as_const(m_listArray))
-        lists.append({calendar.title, dotIcon(calendarColor(calendar))});
+        lists.append({calendar.title, ListColourIcon::dot(calendarColor(calendar))});
     m_listBar->setLists(lists, m_list->currentIndex());
 }
 

@@ -96,15 +96,16 @@ BoardViewController::BoardViewController(JVData &viewState, QWidget *parent)
     layout->addWidget(m_scrollArea, 1);
     layout->addWidget(m_bottomView);
 
-    m_observers << NotificationCenter::defaultCenter().addObserver(
-        NotificationNames::CurrentSelectedItemChanged, this,
-        [this](const Notification &) { selectedItemChanged(); });
+    m_selectionAnnounced = connect(&m_viewState.viewState(), &ViewState::selectedItemsAnnounced,
+                                   this, &BoardViewController::selectedItemChanged);
     applyAppearance();
 }
 
 BoardViewController::~BoardViewController()
 {
-    NotificationCenter::defaultCenter().removeObservers(this);
+    // Ended here rather than by QObject: the columns are destroyed after this body, and an
+    // announcement meanwhile must not reach a board half torn down.
+    disconnect(m_selectionAnnounced);
 }
 
 void BoardViewController::setTheme(const TaskListTheme &theme)

@@ -29,7 +29,7 @@ class BoardColumnView;
 // The board: the current list as one row of columns by date, priority, list or tag (view
 // states 10 to 13), the memo column first when the list has a memo, and a bar below with the
 // list's name whose hover shows the counts. Columns are 350 wide at a pitch of 370. The board
-// follows "CurrentSelectedItemChangedNotification" by showing the selection in every column,
+// follows the view state's `selectedItemsAnnounced` by showing the selection in every column,
 // and handles the keys its columns pass on: Left and Right move across columns, Space
 // completes, Delete deletes, Return goes to the detail, Tab and Backtab leave the board.
 // Main thread.
@@ -133,7 +133,7 @@ private:
     BoardCounts m_counts;
     std::optional<QString> m_memoString;
     bool m_showCompleted = false;
-    QList<quint64> m_observers;
+    QMetaObject::Connection m_selectionAnnounced;
 };
 
 } // namespace jv

@@ -73,11 +73,11 @@ bool DateStripActions::addTemplateTasks(const JVData &data, int index, const QDa
     return TaskTemplateRunner::start(index, date, data.currentList());
 }
 
-bool DateStripActions::shiftPeriod(int direction)
+bool DateStripActions::shiftPeriod(JVData &data, int direction)
 {
     if (!PeriodStepping::step(direction))
         return false;
-    NotificationCenter::defaultCenter().post(WindowNotifications::RefreshItems);
+    data.viewState().announceItemsRefresh();
     return true;
 }
 

@@ -44,9 +44,9 @@ public:
     // Adds the tasks of template `index` on `date`; false when nothing was started.
     static bool addTemplateTasks(const JVData &data, int index, const QDateTime &date);
 
-    // One period back (-1) or forward (+1), then "RefreshItemsNotification"; false when there
-    // was no period to step from.
-    static bool shiftPeriod(int direction);
+    // One period back (-1) or forward (+1), then the view state of `data` announces its items
+    // again; false when there was no period to step from.
+    static bool shiftPeriod(JVData &data, int direction);
     // Today becomes the shown and the selected day.
     static void goToToday();
     // The click on a day of the week or month view: selects it, and makes it the shown date

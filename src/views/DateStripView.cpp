@@ -228,7 +228,7 @@ bool DateStripView::performDrop(const QMimeData &data, int cell)
 
 void DateStripView::step(int direction)
 {
-    if (DateStripActions::shiftPeriod(direction))
+    if (DateStripActions::shiftPeriod(viewData(), direction))
         refreshView();
 }
 

@@ -414,8 +414,8 @@ void MainWindow::observe()
                        [this](const Notification &) { changeViewFromOutside(); });
     center.addObserver(WindowNotifications::FavSelected, this,
                        [this](const Notification &n) { changeViewFromFav(n.userInfo); });
-    center.addObserver(WindowNotifications::CurrentViewChanged, this,
-                       [this](const Notification &) { currentViewChanged(); });
+    connect(&m_viewState.viewState(), &ViewState::currentViewAnnounced, this,
+            [this] { currentViewChanged(); });
     center.addObserver(NotificationNames::CurrentTodayChanged, this, [this](const Notification &) {
         QTimer::singleShot(0, this, [this] { m_split->refreshTodayPageButton(); });
     });
@@ -619,7 +619,7 @@ void MainWindow::toggleListAndBoard()
         // The change of view has just rebuilt the page now shown: the notification is for the
         // window's other observers, and rebuilding the page again would double the switch.
         const MiddlePane::ShownPageCurrent current(*m_split->middlePane());
-        post(WindowNotifications::RefreshItems);
+        m_viewState.viewState().announceItemsRefresh();
     }
     post(WindowNotifications::RefreshUserActivity);
 
@@ -703,8 +703,8 @@ void MainWindow::openToday()
     moveDatesToToday(true);
     resetStoreEventsDate();
     post(WindowNotifications::RefreshTopView);
-    post(WindowNotifications::RefreshItems);
-    post(NotificationNames::CurrentSelectedItemChanged);
+    m_viewState.viewState().announceItemsRefresh();
+    m_viewState.viewState().announceSelectedItems();
 }
 
 void MainWindow::toggleSidebar()
@@ -776,8 +776,7 @@ void MainWindow::changeViewFromFav(const QVariantMap &favourite)
         selectListWithIdentifier(identifier.toString());
     if (const std::optional<int> view =
             ViewModes::viewFromRecord(favourite.value(QStringLiteral("view")))) {
-        setCurrentView(m_viewState, *view);
-        post(WindowNotifications::CurrentViewChanged);
+        m_viewState.viewState().announceCurrentView(viewKindFromCode(*view));
     }
 }
 
@@ -874,7 +873,7 @@ void MainWindow::toggleShowCompleted()
     if (sharedSetting(SettingsKey::sound3))
         NotificationServices::shared().soundEffect(shown ? kRevealSound : kHideSound);
     refreshToolbarButtons();
-    post(WindowNotifications::RefreshItems);
+    m_viewState.viewState().announceItemsRefresh();
 }
 
 void MainWindow::refreshToolbarButtons()

@@ -70,11 +70,9 @@ bool PeriodStepping::moveToToday()
         store.setStandardEventsDate(today);
         store.refreshData();
     }
-    NotificationCenter &center = NotificationCenter::defaultCenter();
-    for (const QLatin1StringView name :
-         {NotificationNames::RefreshTopView, NotificationNames::RefreshItems,
-          NotificationNames::CurrentSelectedItemChanged})
-        center.post(QString(name));
+    NotificationCenter::defaultCenter().post(QString(NotificationNames::RefreshTopView));
+    data.viewState().announceItemsRefresh();
+    data.viewState().announceSelectedItems();
     return fetch;
 }
 

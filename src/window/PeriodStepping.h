@@ -21,9 +21,9 @@ public:
     // an empty item array of the period. False when nothing changed.
     static bool step(int direction);
     // Makes today the shown and the selected date (the middle pane's "MoveToTodayNotification"),
-    // asks the store for a fetch when its events were fetched around another day, and posts
-    // "RefreshTopViewNotification", "RefreshItemsNotification" and
-    // "CurrentSelectedItemChangedNotification". True when a fetch was asked for.
+    // asks the store for a fetch when its events were fetched around another day, posts
+    // "RefreshTopViewNotification" and has the view state announce its items and its
+    // selection again. True when a fetch was asked for.
     static bool moveToToday();
     // The height of the top date area above the task list in a view; none for the boards.
     static std::optional<int> topAreaHeight(int view);

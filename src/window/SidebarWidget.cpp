@@ -1091,8 +1091,8 @@ bool SidebarWidget::acceptDrop(const QMimeData &data, SidebarView::DropPlace pla
         const QList<List> lists = SidebarDropRules::reordered(m_model->lists(), dragged, place.row);
         storeLists(lists);
         JVDB::shared().updateListOrder(false);
-        PerformScheduler::shared().perform(this, PerformNames::delayRefreshListOrder, 0.5, [] {
-            post(SidebarNotifications::RefreshItems, {{QStringLiteral("identifier"), QString()}});
+        PerformScheduler::shared().perform(this, PerformNames::delayRefreshListOrder, 0.5, [this] {
+            viewData().viewState().announceItemsRefresh();
         });
         refreshList();
         saveListsWhenAutoSync();
@@ -1215,7 +1215,7 @@ void SidebarWidget::moveSubtasksToList(int row, const QStringList &titles,
         if (task) {
             JVAction::shared().changeSubtasks(
                 *task, SidebarDropRules::remainingSubtasks(task->subtasks, titles));
-            post(NotificationNames::CurrentSelectedItemChanged);
+            viewData().viewState().announceSelectedItems();
         }
     }
     addTasksFromSubtasks(row, titles);

@@ -20,12 +20,10 @@
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
 #include "itemstore/SyncWriterServices.h"
-#include "model/NotificationNames.h"
 #include "model/PerformNames.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
-#include "platform/NotificationCenter.h"
 
 #include <QMessageBox>
 #include <QMimeData>
@@ -356,7 +354,7 @@ void TaskViewController::removeDraggedSubtasks(const QString &sourceIdentifier,
     JVAction::shared().changeSubtasks(
         *source, SidebarDropRules::remainingSubtasks(source->subtasks, titles));
     JVAction::shared().runActionForce(false);
-    NotificationCenter::defaultCenter().post(NotificationNames::CurrentSelectedItemChanged);
+    viewData().viewState().announceSelectedItems();
 }
 
 namespace {

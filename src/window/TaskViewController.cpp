@@ -162,14 +162,12 @@ void TaskViewController::setFollowsStore(bool follows)
     for (const auto &connection : std::as_const(m_storeConnections))
         disconnect(connection);
     m_storeConnections.clear();
-    NotificationCenter::defaultCenter().removeObservers(this, NotificationNames::RefreshItems);
     if (!follows)
         return;
     m_storeConnections << connect(&JVDB::shared(), &JVDB::tasksPublished, this,
                                   &TaskViewController::refreshItems);
-    NotificationCenter::defaultCenter().addObserver(
-        NotificationNames::RefreshItems, this,
-        [this](const Notification &) { currentListChanged(); });
+    m_storeConnections << connect(&viewData().viewState(), &ViewState::itemsRefreshAnnounced, this,
+                                  [this] { currentListChanged(); });
 }
 
 void TaskViewController::setTheme(const TaskListTheme &theme)
@@ -284,7 +282,7 @@ void TaskViewController::refreshItems()
 void TaskViewController::refreshItemDelay()
 {
     refreshItems();
-    post(NotificationNames::CurrentSelectedItemChanged);
+    viewData().viewState().announceSelectedItems();
 }
 
 void TaskViewController::currentListChanged()

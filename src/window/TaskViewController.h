@@ -59,15 +59,16 @@ public:
     explicit TaskViewController(JVData &viewState, QWidget *parent = nullptr);
     ~TaskViewController() override;
 
-    // Refreshes after every fetch (the item store's `tasksPublished`) and after
-    // "RefreshItemsNotification" by itself; a container that drives the page turns this off.
+    // Refreshes after every fetch (the item store's `tasksPublished`) and after the view
+    // state's `itemsRefreshAnnounced` by itself; a container that drives the page turns this
+    // off.
     void setFollowsStore(bool follows);
     void setTheme(const TaskListTheme &theme);
     const TaskListTheme &theme() const { return m_theme; }
 
     // --- driven by the main window
     void refreshItems();
-    // `refreshItems`, then "CurrentSelectedItemChangedNotification".
+    // `refreshItems`, then the view state's `announceSelectedItems`.
     void refreshItemDelay();
     // `refreshItems`, then the selected row centred, or the top when none is shown.
     void currentListChanged();

@@ -12,7 +12,6 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/Favourites.h"
-#include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
 #include "window/SymbolIcons.h"
@@ -98,11 +97,10 @@ WindowBar::WindowBar(JVData &viewState, MainWindow *window)
     // One height whatever the items, so the panes below do not move with the selection.
     setFixedHeight(WindowBarStrip::stripHeight(style()) + 6);
     m_layout->setSpacing(6);
-    NotificationCenter::defaultCenter().addObserver(NotificationNames::CurrentSelectedItemChanged,
-                                                    this, [this](const Notification &) {
-                                                        if (isVisible())
-                                                            rebuild();
-                                                    });
+    connect(&m_viewState.viewState(), &ViewState::selectedItemsAnnounced, this, [this] {
+        if (isVisible())
+            rebuild();
+    });
     if (window)
         window->installEventFilter(this);
 }

@@ -11,8 +11,6 @@
 #include "editors/DetailTextField.h"
 #include "editors/NewTaskSheet.h"
 #include "editors/NewTaskWindow.h"
-#include "model/NotificationNames.h"
-#include "platform/NotificationCenter.h"
 #include "testmain/FixtureCopy.h"
 
 #include <QApplication>
@@ -135,8 +133,6 @@ private slots:
                 plants = item;
         QVERIFY(plants);
         JVData::shared().viewState().setCurrentSelectedItems({*plants});
-        NotificationCenter::defaultCenter().post(
-            QString(NotificationNames::CurrentSelectedItemChanged));
         editor.titleField()->setFocus(Qt::MouseFocusReason);
         editor.titleField()->moveCursor(QTextCursor::End);
 

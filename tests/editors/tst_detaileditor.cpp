@@ -13,7 +13,6 @@
 #include "editors/SubtaskTableView.h"
 #include "editors/TextEditingSheet.h"
 #include "model/JVUser.h"
-#include "model/NotificationNames.h"
 #include "window/JVMac.h"
 
 #include <QClipboard>
@@ -75,8 +74,6 @@ std::optional<JVItem> itemTitled(const QString &title)
 void select(const QList<JVItem> &items)
 {
     JVData::shared().viewState().setCurrentSelectedItems(items);
-    NotificationCenter::defaultCenter().post(
-        QString(NotificationNames::CurrentSelectedItemChanged));
 }
 
 // A task whose notes are one line of `size` bytes of words, folded as clients write it.

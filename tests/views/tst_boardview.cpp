@@ -268,6 +268,28 @@ private slots:
         QCOMPARE(board.selectedColumn(), -1);
     }
 
+    // A selection the view state announces from elsewhere (the search, the task list, the
+    // detail editor) is shown in the column that holds the task, and only there.
+    void announcedSelectionIsShownInItsColumn()
+    {
+        JVUser::shared().setValue(SettingsKey::boardPriorityType, 2);
+        BoardViewController &board = openBoard(QStringLiteral("Errands"), ViewKind::BoardByPriority);
+        BoardColumnView *none = columnTitled(QStringLiteral("No Priority"));
+        BoardColumnView *low = columnTitled(QStringLiteral("Low Priority"));
+        QVERIFY(none && low);
+        QVERIFY(!none->itemsArray().isEmpty() && !low->itemsArray().isEmpty());
+        QCOMPARE(board.selectedColumn(), -1);
+
+        ViewState &state = JVData::shared().viewState();
+        state.setCurrentSelectedItems({low->itemsArray().first()});
+        QVERIFY(low->hasSelectedRow());
+        QVERIFY(!none->hasSelectedRow());
+
+        state.setCurrentSelectedItems({none->itemsArray().first()});
+        QVERIFY(none->hasSelectedRow());
+        QVERIFY(!low->hasSelectedRow());
+    }
+
     // Lines of text pasted into a column become tasks of the list, a second apart, with one
     // commit at the end; blank lines are left out and the others trimmed.
     void pastedLinesBecomeTasksWithOneCommit()

@@ -421,12 +421,12 @@ private slots:
         QVERIFY(day->timeLineScheduled());
 
         // Another day shows no current-time line and schedules none.
-        QVERIFY(DateStripActions::shiftPeriod(1));
+        QVERIFY(DateStripActions::shiftPeriod(JVData::shared(), 1));
         m_page->refreshItems();
         QCoreApplication::processEvents();
         QVERIFY(!day->timeLine());
         QVERIFY(!day->timeLineScheduled());
-        QVERIFY(DateStripActions::shiftPeriod(1));
+        QVERIFY(DateStripActions::shiftPeriod(JVData::shared(), 1));
         m_page->refreshItems();
         QCoreApplication::processEvents();
         QCOMPARE(day->bullets().size(), 1); // the fair on Saturday

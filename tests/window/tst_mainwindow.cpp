@@ -424,7 +424,7 @@ private slots:
         JVData::shared().viewState().saveBoardTableOffsetY(QStringLiteral("list"),
                                                            {{QStringLiteral("a"), 40.0}});
         panes.board->calls.clear();
-        NotificationCenter::defaultCenter().post(WindowNotifications::RefreshItems);
+        JVData::shared().viewState().announceItemsRefresh();
         QCOMPARE(panes.board->calls, (QStringList{"refreshItems", "scrollColumnsToTop"}));
         QVERIFY(JVData::shared().viewState().savedBoardTableOffsetY().isEmpty());
         QVERIFY(panes.taskList->calls.isEmpty());

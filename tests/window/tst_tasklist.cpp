@@ -292,6 +292,21 @@ private slots:
                  identifier);
     }
 
+    // Shown by itself (no container drives it), the page shows anew the list the view state
+    // shows, its memo row included.
+    void followsTheListTheViewStateShows()
+    {
+        TaskViewController &page = openPage();
+        QTRY_VERIFY(page.model().contents().loaded);
+        QVERIFY(!page.model().contents().hasListMemo);
+        List list = *JVData::shared().currentList();
+        list.memo = QStringLiteral("Pack on Friday");
+        JVData::shared().viewState().showCurrentList(list);
+        QTRY_VERIFY(page.model().contents().hasListMemo);
+        QCOMPARE(page.model().contents().memo, QStringLiteral("Pack on Friday"));
+        QCOMPARE(page.model().kind(0), TaskListModel::Kind::Memo);
+    }
+
     // Selecting rows writes the shared selection; one item (or none) also renews the activity.
     void selectionNotifications()
     {

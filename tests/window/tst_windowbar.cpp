@@ -55,7 +55,6 @@ public:
 void select(const QList<JVItem> &items)
 {
     JVData::shared().viewState().setCurrentSelectedItems(items);
-    NotificationCenter::defaultCenter().post(NotificationNames::CurrentSelectedItemChanged);
 }
 
 } // namespace
