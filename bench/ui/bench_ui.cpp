@@ -19,6 +19,15 @@
 //                         disk (seen from a thread of its own), less the waits the program
 //                         keeps on purpose (the check's 0.3 s and "v3DelayTimeAfterCompletion")
 //
+//   floors                the same work done bare, timed the same way: list views (QListView)
+//                         of the board's columns' row counts in a horizontal scroll area; a
+//                         plain painted month grid of the strip's height over a list view of
+//                         the month's rows; the typed text's words matched case-insensitively
+//                         against every title and note, per key (matching alone)
+//
+// With JV_BENCH_ONLY=switch|board|month|search|complete, the other figures are taken once (to
+// profile one figure).
+//
 // "The last pixel painted" is the end of the last paint of a widget of the middle pane before
 // the pane stays unpainted for 300 ms. Each figure is the median of the runs (at least 5) with
 // its range; the first opening of the board is printed on its own line.
@@ -38,6 +47,7 @@
 #include "platform/Clock.h"
 #include "platform/LocalZone.h"
 #include "platform/MemoryTuning.h"
+#include "views/BoardColumnView.h"
 #include "views/MonthView.h"
 #include "window/MainWindow.h"
 #include "window/MiddlePane.h"
@@ -59,10 +69,16 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStringListModel>
 #include <QTextStream>
 #include <QTimer>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,6 +202,45 @@ void clickSidebarRow(SidebarWidget &sidebar, int row)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+// The floor of the month view's strip: a bare grid of the same size, a band of weekday names
+// above rows of day cells with their numbers and lines.
+class BareMonthGrid : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = rect().adjusted(16, 40, -12, 0);
+        const int band = 20;
+        painter.fillRect(QRect(area.left(), area.top(), area.width(), band), Qt::lightGray);
+        for (int column = 0; column < 7; ++column) {
+            const int left = area.left() + area.width() * column / 7;
+            const int right = area.left() + area.width() * (column + 1) / 7;
+            painter.drawText(QRect(left, area.top(), right - left, band), Qt::AlignCenter,
+                             QStringLiteral("Mon"));
+            for (int row = 0; row < 6; ++row) {
+                const int top = area.top() + band + (area.height() - band) * row / 6;
+                const int bottom = area.top() + band + (area.height() - band) * (row + 1) / 6;
+                painter.drawLine(left, bottom, right, bottom);
+                painter.drawText(QRect(left, top + 3, right - left, 24), Qt::AlignCenter,
+                                 QString::number(row * 7 + column + 1));
+            }
+        }
+    }
+};
+
+// A bare list of `rows` texts, as a plain Qt list view draws them.
+QListView *bareList(const QStringList &texts, qsizetype rows, QWidget *parent)
+{
+    auto *view = new QListView(parent);
+    view->setUniformItemSizes(true);
+    view->setModel(new QStringListModel(texts.mid(0, rows), view));
+    return view;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -281,8 +336,10 @@ int main(int argc, char *argv[])
         window->toggleMidViewAction()->trigger();
         lastPaintAfter(app, nowMs());
     }
+    const QByteArray only = qgetenv("JV_BENCH_ONLY");
+    const auto phase = [&](const char *name) { return only.isEmpty() || only == name; };
     QList<double> switches;
-    for (int i = 0; i < run.runs + 1; ++i) {
+    for (int i = 0; i < (phase("switch") ? run.runs + 1 : 1); ++i) {
         showList(otherRow);
         const double start = nowMs();
         clickSidebarRow(*sidebar, allRow);
@@ -295,7 +352,7 @@ int main(int argc, char *argv[])
     // --- board of all lists: the board command with All Lists shown as a list.
     QList<double> boards;
     std::optional<double> firstBoard;
-    for (int i = 0; i < run.runs + 1; ++i) {
+    for (int i = 0; i < (phase("board") ? run.runs + 1 : 1); ++i) {
         if (boardShown()) {
             window->toggleMidViewAction()->trigger();
             lastPaintAfter(app, nowMs());
@@ -312,11 +369,19 @@ int main(int argc, char *argv[])
         else if (painted)
             boards << *painted;
     }
+    // The board's columns as shown, for the floor below.
+    QList<qsizetype> boardColumnRows;
+    for (BoardColumnView *column : middle->boardPage()->findChildren<BoardColumnView *>()) {
+        if (column->isVisible())
+            boardColumnRows << column->model().rowCount();
+    }
     window->toggleMidViewAction()->trigger();
     lastPaintAfter(app, nowMs());
 
     // --- month view: the View menu's Month command from the list view of All Lists.
     QList<double> months;
+    int monthStripHeight = 0;
+    qsizetype monthListRows = 0;
     {
         const auto commandOf = [&](int key) -> QAction * {
             for (QAction *action : window->findChildren<QAction *>()) {
@@ -332,7 +397,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         showList(allRow);
-        for (int i = 0; i < run.runs + 1; ++i) {
+        for (int i = 0; i < (phase("month") ? run.runs + 1 : 1); ++i) {
             list->trigger();
             lastPaintAfter(app, nowMs());
             const double start = nowMs();
@@ -347,6 +412,11 @@ int main(int argc, char *argv[])
             if (painted && i > 0) // the first opening lays out the month's cells
                 months << *painted;
         }
+        for (const MonthView *view : window->findChildren<MonthView *>()) {
+            if (view->isVisible())
+                monthStripHeight = view->height();
+        }
+        monthListRows = page->model().rowCount();
         list->trigger();
         lastPaintAfter(app, nowMs());
     }
@@ -361,7 +431,7 @@ int main(int argc, char *argv[])
         app.watched = &panel;
         QLineEdit *field = panel.searchField();
         const QString query = QStringLiteral("order printer");
-        for (int i = 0; i < run.runs + 1; ++i) {
+        for (int i = 0; i < (phase("search") ? run.runs + 1 : 0); ++i) {
             field->clear();
             lastPaintAfter(app, nowMs());
             for (const QChar key : query) {
@@ -377,6 +447,90 @@ int main(int argc, char *argv[])
         lastPaintAfter(app, nowMs());
     }
 
+    // --- floors: what bare Qt widgets and a bare match take for the same work, in the same
+    // window and way of timing, to give each figure's ratio to what stands in its way.
+    QStringList titles;
+    for (const JVItem &task : JVDB::shared().tasksArray())
+        titles << task.title;
+    const auto floorPage = [&](QWidget *floor) {
+        showList(allRow);
+        const double start = nowMs();
+        floor->setParent(middle);
+        middle->addWidget(floor);
+        middle->setCurrentWidget(floor);
+        const std::optional<double> painted = lastPaintAfter(app, start);
+        middle->setCurrentWidget(middle->taskListPage());
+        middle->removeWidget(floor);
+        delete floor;
+        lastPaintAfter(app, nowMs());
+        return painted;
+    };
+    // The board: a horizontal scroll area of bare list views of the columns' row counts, 350
+    // wide at a pitch of 370.
+    QList<double> boardFloors;
+    for (int i = 0; i < run.runs + 1 && !boardColumnRows.isEmpty(); ++i) {
+        auto *floor = new QScrollArea;
+        auto *strip = new QWidget;
+        auto *row = new QHBoxLayout(strip);
+        row->setContentsMargins(20, 10, 20, 10);
+        row->setSpacing(20);
+        for (const qsizetype rows : std::as_const(boardColumnRows)) {
+            QListView *column = bareList(titles, rows, strip);
+            column->setFixedWidth(350);
+            row->addWidget(column);
+        }
+        floor->setWidget(strip);
+        floor->setWidgetResizable(true);
+        const std::optional<double> painted = floorPage(floor);
+        if (painted && i > 0)
+            boardFloors << *painted;
+    }
+    // The month view: a bare grid of the strip's height over a bare list of the month's rows.
+    QList<double> monthFloors;
+    for (int i = 0; i < run.runs + 1 && monthStripHeight > 0; ++i) {
+        auto *floor = new QWidget;
+        auto *column = new QVBoxLayout(floor);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *grid = new BareMonthGrid(floor);
+        grid->setFixedHeight(monthStripHeight);
+        column->addWidget(grid);
+        column->addWidget(bareList(titles, monthListRows, floor), 1);
+        const std::optional<double> painted = floorPage(floor);
+        if (painted && i > 0)
+            monthFloors << *painted;
+    }
+    // Search: the typed text's words matched against every task's and event's title and notes
+    // (case-insensitively, nothing kept between keys), per key.
+    QList<double> searchFloors;
+    qsizetype floorMatches = 0; // items the whole text matches (printed, so the loop stays)
+    {
+        const ItemArray &tasks = JVDB::shared().tasksArray();
+        const ItemArray &events = JVDB::shared().eventsArray();
+        const QString query = QStringLiteral("order printer");
+        for (int i = 0; i < run.runs; ++i) {
+            for (qsizetype typed = 1; typed <= query.size(); ++typed) {
+                const QStringList words = query.left(typed).split(QLatin1Char(' '));
+                const auto holds = [&words](const QString &text) {
+                    for (const QString &word : words) {
+                        if (!word.isEmpty() && !text.contains(word, Qt::CaseInsensitive))
+                            return false;
+                    }
+                    return true;
+                };
+                const double start = nowMs();
+                qsizetype found = 0;
+                for (const ItemArray *items : {&tasks, &events}) {
+                    for (const JVItem &item : *items) {
+                        if (holds(item.title) || (!item.notes.isEmpty() && holds(item.notes)))
+                            ++found;
+                    }
+                }
+                searchFloors << nowMs() - start;
+                floorMatches = found;
+            }
+        }
+    }
+
     // --- complete to file: open tasks of All Lists that do not repeat.
     const double waits =
         300.0 + 1000.0 * double(std::max<qint64>(0, JVUser::shared().integer(SettingsKey::v3DelayTimeAfterCompletion)));
@@ -384,7 +538,7 @@ int main(int argc, char *argv[])
     QTreeView *table = page->tableView();
     QTimer tick;
     tick.start(1);
-    for (int i = 0; i < run.runs; ++i) {
+    for (int i = 0; i < (phase("complete") ? run.runs : 1); ++i) {
         showList(allRow);
         int row = -1;
         QString path;
@@ -451,6 +605,13 @@ int main(int argc, char *argv[])
     bench::BenchRun::printFigures(out, "month view", months);
     bench::BenchRun::printFigures(out, "search, per key", searchKeys);
     bench::BenchRun::printFigures(out, "complete to file", completions);
+    bench::BenchRun::printFigures(out, "board floor (bare list views of the columns)",
+                                  boardFloors);
+    bench::BenchRun::printFigures(out, "month floor (bare month grid over a bare list)",
+                                  monthFloors);
+    bench::BenchRun::printFigures(out, "search floor (bare match of the text, per key)",
+                                  searchFloors);
+    out << "search floor, items matching the whole text: " << floorMatches << '\n';
     out << "rows of all lists: " << allRows << '\n';
     window->close();
     const int status = boards.isEmpty() || switches.isEmpty() || completions.isEmpty() ? 1 : 0;

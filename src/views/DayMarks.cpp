@@ -36,16 +36,29 @@ QList<DayMarks::Mark> DayMarks::marksForDay(const CalendarSections &sections, QD
     QList<Mark> marks;
     if (!day.isValid())
         return marks;
-    for (const JVItem &item : sections.itemsForDay(day.startOfDay())) {
-        if (item.isTask)
-            marks.append({markColor(item), true});
+    const QDateTime dayStart = day.startOfDay();
+    for (const JVItem *item : sections.itemRefsForDay(dayStart)) {
+        if (item->isTask)
+            marks.append({markColor(*item), true});
     }
+    // An event can touch the day only if it starts in it, ends in it (or a second after it,
+    // the end counting as the second before), or starts before it and ends after its start:
+    // whole seconds tell that, and only those events are looked at in local time.
+    const qint64 first = toReferenceSeconds(dayStart);
+    const qint64 next = toReferenceSeconds(day.addDays(1).startOfDay());
+    const auto mayTouch = [first, next](const JVItem &event) {
+        const qint64 start = event.startDateInt;
+        const qint64 end = event.dueDateInt;
+        return (first <= start && start < next) || (first <= end && end <= next) ||
+               (start < first && end > first);
+    };
     QSet<QString> marked;
-    for (const JVItem &event : sections.events()) {
-        if (marked.contains(event.externalIdentifier) || !eventTouchesDay(event, day))
+    for (const JVItem *event : sections.eventRefs()) {
+        if (!mayTouch(*event) || marked.contains(event->externalIdentifier) ||
+            !eventTouchesDay(*event, day))
             continue;
-        marks.append({markColor(event), false});
-        marked.insert(event.externalIdentifier);
+        marks.append({markColor(*event), false});
+        marked.insert(event->externalIdentifier);
     }
     return marks;
 }

@@ -67,7 +67,8 @@ bool DayView::redraw()
     m_eventBars.clear();
     m_bullets.clear();
     const HourBars bars(day);
-    for (const JVItem &event : sections().events()) {
+    for (const JVItem *shown : sections().eventRefs()) {
+        const JVItem &event = *shown;
         if (event.isAllDay) {
             if (DayMarks::eventTouchesDay(event, day)) {
                 QColor color = DayMarks::markColor(event);

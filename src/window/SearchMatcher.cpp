@@ -36,7 +36,77 @@ bool matches(const QStringList &foldedWords, const std::optional<QString> &title
     return !notes.isEmpty() && allWordsIn(foldedWords, fold(notes));
 }
 
+// The same on texts folded beforehand.
+bool matchesFolded(const QStringList &foldedWords, const SearchFoldIndex::Texts &texts)
+{
+    if (allWordsIn(foldedWords, texts.title))
+        return true;
+    return !texts.notes.isEmpty() && allWordsIn(foldedWords, texts.notes);
+}
+
+// Every item of `items` with its folded texts, from the index when there is one.
+template<typename Visit>
+void forEachFolded(const ItemArray &items, SearchFoldIndex *index, Visit &&visit)
+{
+    if (index) {
+        index->forEach(items, visit);
+        return;
+    }
+    for (const JVItem &item : items)
+        visit(item, SearchFoldIndex::textsOf(item));
+}
+
+// Copies of the items in the order the descriptors give them: the only copies a search makes.
+void appendSorted(QList<JVItem> &out, const QList<const JVItem *> &items,
+                  const QList<SortDescriptor> &order)
+{
+    for (const qsizetype position : sortedPositions(items, order))
+        out.append(*items.at(position));
+}
+
 } // namespace
+
+} // namespace jv::SearchMatcher
+
+namespace jv {
+
+SearchFoldIndex::Texts SearchFoldIndex::textsOf(const JVItem &item)
+{
+    return {SearchMatcher::fold(item.title),
+            item.notes.isEmpty() ? QString() : SearchMatcher::fold(item.notes)};
+}
+
+void SearchFoldIndex::refresh(const ItemArray &items)
+{
+    if (m_items.isSharedWith(items))
+        return;
+    // A block seen before (the same memory, from the same first element) keeps its texts;
+    // the old array is still held here, so no block of it can have been freed and reused.
+    QHash<const JVItem *, std::shared_ptr<const Chunk>> chunks;
+    chunks.reserve(items.chunkCount());
+    for (qsizetype c = 0; c < items.chunkCount(); ++c) {
+        const std::span<const JVItem> chunk = items.chunk(c);
+        std::shared_ptr<const Chunk> &folded = chunks[chunk.data()];
+        if (folded && folded->texts.size() >= chunk.size())
+            continue;
+        const auto seen = m_chunks.constFind(chunk.data());
+        if (seen != m_chunks.cend() && (*seen)->texts.size() >= chunk.size()) {
+            folded = *seen;
+            continue;
+        }
+        auto made = std::make_shared<Chunk>();
+        made->texts.reserve(chunk.size());
+        for (const JVItem &item : chunk)
+            made->texts.push_back(textsOf(item));
+        folded = std::move(made);
+    }
+    m_chunks = std::move(chunks);
+    m_items = items;
+}
+
+} // namespace jv
+
+namespace jv::SearchMatcher {
 
 SearchResults search(const QString &text, const SearchSources &sources)
 {
@@ -54,28 +124,33 @@ SearchResults search(const QString &text, const SearchSources &sources)
             results.lists << list;
     }
 
-    QList<JVItem> open;
-    QList<JVItem> completed;
-    QList<JVItem> pastEvents;
-    for (const JVItem &task : sources.tasks) {
-        if (!matches(foldedWords, task.title, task.notes))
-            continue;
-        if (task.isCompleted)
-            completed << task;
-        else if (!task.isFutureRecurring)
-            open << task;
-    }
-    for (const JVItem &event : sources.events) {
-        if (event.isTask || !matches(foldedWords, event.title, event.notes))
-            continue;
-        if (sources.todaySeconds && event.dueDateInt >= *sources.todaySeconds)
-            open << event;
-        else
-            pastEvents << event;
-    }
-    results.items = sortItems(open, sources.openOrder);
-    results.items << sortItems(completed, sources.completedOrder);
-    results.items << pastEvents;
+    // The matches are gathered as pointers into the sources, which outlive the search.
+    QList<const JVItem *> open;
+    QList<const JVItem *> completed;
+    QList<const JVItem *> pastEvents;
+    forEachFolded(sources.tasks, sources.taskIndex.get(),
+                  [&](const JVItem &task, const SearchFoldIndex::Texts &texts) {
+                      if (!matchesFolded(foldedWords, texts))
+                          return;
+                      if (task.isCompleted)
+                          completed << &task;
+                      else if (!task.isFutureRecurring)
+                          open << &task;
+                  });
+    forEachFolded(sources.events, sources.eventIndex.get(),
+                  [&](const JVItem &event, const SearchFoldIndex::Texts &texts) {
+                      if (event.isTask || !matchesFolded(foldedWords, texts))
+                          return;
+                      if (sources.todaySeconds && event.dueDateInt >= *sources.todaySeconds)
+                          open << &event;
+                      else
+                          pastEvents << &event;
+                  });
+    results.items.reserve(open.size() + completed.size() + pastEvents.size());
+    appendSorted(results.items, open, sources.openOrder);
+    appendSorted(results.items, completed, sources.completedOrder);
+    for (const JVItem *event : std::as_const(pastEvents))
+        results.items.append(*event);
     return results;
 }
 

@@ -4,7 +4,9 @@
 #include "testmain/TestMain.h"
 
 #include "itemstore/JVData.h"
+#include "model/DateTexts.h"
 #include "model/JVUser.h"
+#include "model/SectionKeys.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
@@ -142,6 +144,10 @@ private slots:
             << local(12, 16, 10) << local(12, 18, 9) << false << QList<int>{16, 17, 18};
         QTest::newRow("all-day, two days")
             << local(12, 17) << local(12, 19) << true << QList<int>{17, 18};
+        QTest::newRow("ending before it starts")
+            << local(12, 17, 10) << local(12, 16, 9) << false << QList<int>{16, 17};
+        QTest::newRow("ending a second after midnight")
+            << local(12, 17, 10) << local(12, 18).addSecs(1) << false << QList<int>{17, 18};
     }
 
     void dayMarksOfAnEvent()
@@ -156,6 +162,56 @@ private slots:
                 marked << day;
         }
         QTEST(marked, "markedDays");
+        // The day marks pass over events by their seconds first: they mark the same days.
+        const CalendarSections sections({item}, 2);
+        QList<int> withMarks;
+        for (int day = 14; day <= 20; ++day) {
+            if (!DayMarks::marksForDay(sections, QDate(2026, 12, day)).isEmpty())
+                withMarks << day;
+        }
+        QTEST(withMarks, "markedDays");
+    }
+
+    // Tasks fall under the key their own dates give, whatever else falls on their day: open
+    // and completed tasks of one day, the first and the last second of a day, undated ones.
+    void sectionsFollowEachTasksKey()
+    {
+        QList<JVItem> items;
+        int n = 0;
+        for (int day = 15; day <= 19; ++day) {
+            for (const QTime &time : {QTime(0, 0), QTime(9, 30), QTime(23, 59, 59)}) {
+                JVItem open = task(QStringLiteral("open %1").arg(++n),
+                                   local(12, day).addSecs(QTime(0, 0).secsTo(time)));
+                JVItem done = task(QStringLiteral("done %1").arg(++n), QDateTime());
+                done.isCompleted = true;
+                done.completionDateInt = open.dueDateInt;
+                items << open << done;
+            }
+        }
+        JVItem undatedDone = task(QStringLiteral("undated done"), QDateTime());
+        undatedDone.isCompleted = true;
+        items << task(QStringLiteral("undated"), QDateTime()) << undatedDone;
+        items << eventItem(QStringLiteral("event"), local(12, 17, 10), local(12, 17, 11));
+        for (const int view : {0, 1, 2, 3}) {
+            QHash<QString, QStringList> expected;
+            QStringList keys;
+            for (const JVItem &item : std::as_const(items)) {
+                const QString key = dateSectionKey(item, view);
+                if (!expected.contains(key))
+                    keys << key;
+                expected[key] << item.identifier;
+            }
+            const CalendarSections sections(items, view);
+            QCOMPARE(sections.sortedKeys(), keys);
+            for (int day = 14; day <= 20; ++day) {
+                const QDateTime start = local(12, day);
+                QStringList found;
+                for (const JVItem &item : sections.itemsForDay(start))
+                    found << item.identifier;
+                QCOMPARE(found, expected.value(oneLineDateString(start)));
+            }
+            QCOMPARE(sections.events().size(), 1);
+        }
     }
 
     // Tasks first, in list order; an event listed twice marks once; a task without a due date

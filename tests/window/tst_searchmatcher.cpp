@@ -178,6 +178,47 @@ private slots:
                  QStringList{"x tonight"});
     }
 
+    // The sources' folded texts follow every new array, including arrays that share blocks
+    // (or parts of them) with an array folded before: each search finds what a search that
+    // folds every item afresh finds.
+    void foldedTextsFollowTheArrays()
+    {
+        QList<JVItem> many;
+        for (int i = 0; i < 200; ++i)
+            many << task(QStringLiteral("task %1").arg(i),
+                         i % 3 == 0 ? QStringLiteral("Note %1").arg(i) : QString());
+        SearchSources all = sources();
+        const auto sameAsUnfolded = [&all](const QString &text) {
+            SearchSources unfolded = all;
+            unfolded.taskIndex.reset();
+            unfolded.eventIndex.reset();
+            const QStringList expected = titlesOf(SearchMatcher::search(text, unfolded));
+            const QStringList found = titlesOf(SearchMatcher::search(text, all));
+            if (found != expected)
+                qWarning() << text << "found" << found << "instead of" << expected;
+            return found == expected;
+        };
+        const ItemArray whole(many);
+        ItemArray shorter = whole;
+        shorter.removeAt(150); // [0, 150) of the block, then [151, 200)
+        all.tasks = shorter;
+        QVERIFY(sameAsUnfolded(QStringLiteral("task 19")));
+        all.tasks = whole; // the same first element, more of the block than folded before
+        QVERIFY(sameAsUnfolded(QStringLiteral("task 19")));
+        QVERIFY(sameAsUnfolded(QStringLiteral("note 19")));
+        all.tasks[150].title = QStringLiteral("Needle");
+        all.tasks[7].notes = QStringLiteral("Another needle");
+        QVERIFY(sameAsUnfolded(QStringLiteral("needle")));
+        QVERIFY(sameAsUnfolded(QStringLiteral("task 150")));
+        QVERIFY(sameAsUnfolded(QStringLiteral("note 7")));
+        all.tasks = ItemArray(QList<JVItem>{task(QStringLiteral("Only one"))});
+        QVERIFY(sameAsUnfolded(QStringLiteral("task")));
+        QVERIFY(sameAsUnfolded(QStringLiteral("one")));
+        all.tasks.clear();
+        QVERIFY(sameAsUnfolded(QStringLiteral("one")));
+        QCOMPARE(titlesOf(SearchMatcher::search(QStringLiteral("needle"), all)), QStringList{});
+    }
+
     void placement_data()
     {
         QTest::addColumn<QPoint>("anchor");
