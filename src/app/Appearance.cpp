@@ -147,7 +147,7 @@ void postRefreshes()
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.post(NotificationNames::RefreshLists);
-    center.post(NotificationNames::RefreshItems);
+    JVData::shared().viewState().announceItemsRefresh();
 }
 
 } // namespace

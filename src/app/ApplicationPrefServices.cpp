@@ -52,7 +52,7 @@ void ApplicationPrefServices::reloadMainWindowKeepingList(QWidget *front)
         delegate->reloadMainWindow();
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.post(QString(NotificationNames::RefreshLists));
-    center.post(QString(NotificationNames::RefreshItems));
+    JVData::shared().viewState().announceItemsRefresh();
     if (raised) {
         raised->raise();
         raised->activateWindow();

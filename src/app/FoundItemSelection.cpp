@@ -135,7 +135,7 @@ void FoundItemSelection::carryOut(const FoundItemRules::Plan &plan, const JVItem
     }
 
     if (plan.refreshItems)
-        post(QString(SidebarNotifications::RefreshItems));
+        data.viewState().announceItemsRefresh();
     if (plan.selectLater) {
         QTimer::singleShot(kSelectDelayMilliseconds, this, [item] {
             post(QString(SidebarNotifications::RemindersSelected),
