@@ -73,17 +73,17 @@ bool DateStripActions::addTemplateTasks(const JVData &data, int index, const QDa
     return TaskTemplateRunner::start(index, date, data.currentList());
 }
 
-bool DateStripActions::shiftPeriod(int direction)
+bool DateStripActions::shiftPeriod(JVData &data, int direction)
 {
-    if (!PeriodStepping::step(direction))
+    if (!PeriodStepping::step(data, direction))
         return false;
     NotificationCenter::defaultCenter().post(WindowNotifications::RefreshItems);
     return true;
 }
 
-void DateStripActions::goToToday()
+void DateStripActions::goToToday(JVData &data)
 {
-    PeriodStepping::moveToToday();
+    PeriodStepping::moveToToday(data);
 }
 
 void DateStripActions::selectDay(JVData &data, ViewKind view, QDate day)

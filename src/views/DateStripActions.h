@@ -46,9 +46,9 @@ public:
 
     // One period back (-1) or forward (+1), then "RefreshItemsNotification"; false when there
     // was no period to step from.
-    static bool shiftPeriod(int direction);
+    static bool shiftPeriod(JVData &data, int direction);
     // Today becomes the shown and the selected day.
-    static void goToToday();
+    static void goToToday(JVData &data);
     // The click on a day of the week or month view: selects it, and makes it the shown date
     // unless the five-week month view keeps its period.
     static void selectDay(JVData &data, ViewKind view, QDate day);

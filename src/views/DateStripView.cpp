@@ -228,13 +228,13 @@ bool DateStripView::performDrop(const QMimeData &data, int cell)
 
 void DateStripView::step(int direction)
 {
-    if (DateStripActions::shiftPeriod(direction))
+    if (DateStripActions::shiftPeriod(viewData(), direction))
         refreshView();
 }
 
 void DateStripView::goToToday()
 {
-    DateStripActions::goToToday();
+    DateStripActions::goToToday(viewData());
     refreshView();
 }
 

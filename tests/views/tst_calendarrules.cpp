@@ -340,10 +340,10 @@ private slots:
         data.viewState().setCurrentView(viewKindFromCode(view));
         data.setCurrentDate(data.today());
         const QDateTime fiveWeeksStart = *data.startingDateMonthViewNextConsidered();
-        QVERIFY(DateStripActions::shiftPeriod(1));
+        QVERIFY(DateStripActions::shiftPeriod(data, 1));
         if (next5Weeks)
             QCOMPARE(*data.currentDate(), fiveWeeksStart.addDays(35));
-        QVERIFY(DateStripActions::shiftPeriod(-1));
+        QVERIFY(DateStripActions::shiftPeriod(data, -1));
         QCOMPARE(*data.currentDate(), *data.today());
     }
 };

@@ -112,7 +112,7 @@ private:
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         m_strip = new DateStrip(data, m_window.get());
-        m_page = new TaskViewController(m_window.get());
+        m_page = new TaskViewController(JVData::shared(), m_window.get());
         m_page->setFollowsStore(false);
         layout->addWidget(m_strip);
         layout->addWidget(m_page);
@@ -421,12 +421,12 @@ private slots:
         QVERIFY(day->timeLineScheduled());
 
         // Another day shows no current-time line and schedules none.
-        QVERIFY(DateStripActions::shiftPeriod(1));
+        QVERIFY(DateStripActions::shiftPeriod(JVData::shared(), 1));
         m_page->refreshItems();
         QCoreApplication::processEvents();
         QVERIFY(!day->timeLine());
         QVERIFY(!day->timeLineScheduled());
-        QVERIFY(DateStripActions::shiftPeriod(1));
+        QVERIFY(DateStripActions::shiftPeriod(JVData::shared(), 1));
         m_page->refreshItems();
         QCoreApplication::processEvents();
         QCOMPARE(day->bullets().size(), 1); // the fair on Saturday

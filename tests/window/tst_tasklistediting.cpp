@@ -83,7 +83,7 @@ private:
     TaskViewController &openPage(int height = 900, ViewKind view = ViewKind::List)
     {
         showList(listOfType(ListType::All), view);
-        m_page = std::make_unique<TaskViewController>();
+        m_page = std::make_unique<TaskViewController>(JVData::shared());
         m_page->resize(480, height);
         m_page->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());
