@@ -17,15 +17,16 @@
 namespace jv {
 
 // The pane that has the keyboard focus and is the target of the window's commands: the lists
-// sidebar (left), the middle pane (mid) or the task detail (right).
+// sidebar (left), the middle pane (mid) or the task detail (right); the view state holds it
+// (`focusOn`).
 enum class FocusOnType { notDetermined = 0, left = 1, mid = 2, right = 3 };
 
 // What the windows show and how: the view, the list and its items, the selected date and
-// items, the pane the keyboard is in, and the flags the panes share while a search, a focus period,
-// a layout change or a drag is under way. Used on the main thread. It changes only through its
-// setters, each of which emits its own signal when the value differs from the one held; and it is
-// the one place that posts the notifications announcing it, which its announcing members do on
-// every call, changed or not, since a post there also asks the panes to read the state again:
+// items, and the flags the panes share while a search, a focus period, a layout change or a
+// drag is under way. Used on the main thread. It changes only through its setters, each of
+// which emits its own signal when the value differs from the one held; and it is the one
+// place that posts the notifications announcing it, which its announcing members do on every
+// call, changed or not, since a post there also asks the panes to read the state again:
 // - `setCurrentSelectedItems` and `announceSelectedItems` post
 //   "CurrentSelectedItemChangedNotification" and emit `selectedItemsAnnounced`;
 // - `announceCurrentView` posts "CurrentViewChangedNotification" and emits
