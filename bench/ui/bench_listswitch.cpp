@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
         JVDB::shared().setListsArray(lists);
     }
 
-    TaskViewController page;
+    TaskViewController page(JVData::shared());
     page.setFollowsStore(false);
     page.resize(480, 900);
     page.show();

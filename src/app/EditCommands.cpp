@@ -198,10 +198,11 @@ void run(Command command, QWidget *focus, const QList<JVItem> &selection, QMainW
         TaskClipboard::copyItems(selection);
         return;
     case Command::Paste:
-        TaskClipboard::pasteIntoCurrentList(window);
+        TaskClipboard::pasteIntoCurrentList(JVData::shared(), window);
         return;
     case Command::Delete:
-        JVMac::shared().deleteItemsWithConfirmation(selection, window, false, true);
+        JVMac::shared().deleteItemsWithConfirmation(selection, window, false,
+                                                    &JVData::shared().viewState());
         return;
     case Command::SelectAll:
         if (QAbstractItemView *view = selectableList(focus, window)) {

@@ -225,7 +225,7 @@ void DetailEditor::deleteShownItem()
 {
     if (!m_item)
         return;
-    JVMac::shared().deleteItems({*m_item}, window(), false);
+    JVMac::shared().deleteItems({*m_item}, window(), nullptr);
 }
 
 QString DetailEditor::shareText() const

@@ -45,7 +45,7 @@ void DetailEditor::newSubtaskEditingEnded()
     reloadSubtaskTable();
     m_newSubtask->clear();
     if (inWindowTaskDetail()) {
-        JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
+        viewData().viewState().setFocusOn(FocusOnType::right);
         JVMac::shared().setIgnoreOnBoard(true);
     }
     QTimer::singleShot(200, this, [this] { m_scroll->ensureWidgetVisible(m_newSubtask); });

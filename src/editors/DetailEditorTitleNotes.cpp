@@ -41,14 +41,14 @@ void DetailEditor::connectTitleAndNotes()
     connect(m_notes, &DetailTextField::editingEnded, this, &DetailEditor::notesEditingEnded);
     connect(m_title, &DetailTextField::editingStarted, this, [this] {
         if (inWindowTaskDetail()) {
-            JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
+            viewData().viewState().setFocusOn(FocusOnType::right);
             JVMac::shared().setIgnoreOnBoard(true);
         }
         m_scroll->verticalScrollBar()->setValue(0);
     });
     connect(m_notes, &DetailTextField::editingStarted, this, [this] {
         if (inWindowTaskDetail()) {
-            JVMac::shared().setFocusOn(JVMac::FocusOnType::right);
+            viewData().viewState().setFocusOn(FocusOnType::right);
             JVMac::shared().setIgnoreOnBoard(true);
         }
     });

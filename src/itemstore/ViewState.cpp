@@ -177,4 +177,10 @@ void ViewState::setParentItemForDraggingSubtasks(const std::optional<JVItem> &it
         emit parentItemForDraggingSubtasksChanged();
 }
 
+void ViewState::setFocusOn(FocusOnType pane)
+{
+    if (assign(m_focusOn, pane))
+        emit focusOnChanged(pane);
+}
+
 } // namespace jv

@@ -16,6 +16,11 @@
 
 namespace jv {
 
+// The pane that has the keyboard focus and is the target of the window's commands: the lists
+// sidebar (left), the middle pane (mid) or the task detail (right); the view state holds it
+// (`focusOn`).
+enum class FocusOnType { notDetermined = 0, left = 1, mid = 2, right = 3 };
+
 // What the windows show and how: the view, the list and its items, the selected date and
 // items, and the flags the panes share while a search, a focus period, a layout change or a
 // drag is under way. Used on the main thread. It changes only through its setters, each of
@@ -59,6 +64,7 @@ public:
     {
         return m_parentItemForDraggingSubtasks;
     }
+    FocusOnType focusOn() const { return m_focusOn; }
 
     void setCurrentView(ViewKind view);
     void announceCurrentView(ViewKind view);
@@ -83,6 +89,7 @@ public:
     void saveBoardTableOffsetY(const QString &listIdentifier, const QMap<QString, double> &offsets);
     void clearSavedBoardTableOffsetY();
     void setParentItemForDraggingSubtasks(const std::optional<JVItem> &item);
+    void setFocusOn(FocusOnType pane);
 
     // Held while a new list is shown and its view announced right after: the window's shown
     // page is then rebuilt once, for the view, and not for the list first. A page whose
@@ -119,6 +126,7 @@ signals:
     void manuallyChangingLayoutChanged(bool changing);
     void savedBoardTableOffsetYChanged();
     void parentItemForDraggingSubtasksChanged();
+    void focusOnChanged(jv::FocusOnType pane);
     // The last `ListAndViewScope` ended.
     void listAndViewShown();
 
@@ -137,6 +145,7 @@ private:
     bool m_isManuallyChangingLayout = false;
     QMap<QString, QMap<QString, double>> m_savedBoardTableOffsetY;
     std::optional<JVItem> m_parentItemForDraggingSubtasks;
+    FocusOnType m_focusOn = FocusOnType::notDetermined;
     int m_listAndViewScopes = 0;
 };
 

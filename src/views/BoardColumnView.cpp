@@ -109,7 +109,7 @@ BoardColumnView::BoardColumnView(JVData &viewState, const TaskListTheme &theme, 
     : QFrame(parent)
     , m_viewState(viewState)
     , m_theme(theme)
-    , m_model(new TaskListModel(this))
+    , m_model(new TaskListModel(viewState, this))
     , m_animation(new TaskCheckAnimation(this))
     , m_rowDelegate(new TaskRowDelegate(*m_model, m_theme, *m_animation, this))
     , m_headerDelegate(new SectionHeaderDelegate(*m_model, m_theme, this))
@@ -383,13 +383,13 @@ void BoardColumnView::selectionChanged()
 void BoardColumnView::publishSelection()
 {
     JVMac &mac = JVMac::shared();
-    if (mac.focusOn() == JVMac::FocusOnType::right) {
+    if (viewData().viewState().focusOn() == FocusOnType::right) {
         viewData().viewState().announceSelectedItems();
         return;
     }
     const QList<JVItem> selected = selectedItems();
     mac.setTitleString(m_column.title);
-    mac.setFocusOn(JVMac::FocusOnType::mid);
+    viewData().viewState().setFocusOn(FocusOnType::mid);
     emit selectionPublished();
     viewData().viewState().setCurrentSelectedItems(selected);
     if (selected.size() <= 1)
@@ -1139,7 +1139,7 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
         action.skipRecurrenceTaskAction(task);
         refreshItemDelay(0.1);
     } else if (entry == QLatin1String("todayPage") && !tasks.isEmpty()) {
-        TodayPageAdding::addItemToTodayPage(tasks.first());
+        TodayPageAdding::addItemToTodayPage(viewData(), tasks.first());
     } else if (entry == QLatin1String("copyLink") && tasks.size() == 1) {
         QApplication::clipboard()->setText(QStringLiteral("jorvane3://task?identifier=") +
                                            tasks.first().externalIdentifier);
@@ -1161,7 +1161,8 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
         refreshItemDelay(0.1);
     } else if (entry == QLatin1String("delete")) {
         if (!tasks.isEmpty())
-            JVMac::shared().deleteItemsWithConfirmation(tasks, window(), false, true);
+            JVMac::shared().deleteItemsWithConfirmation(tasks, window(), false,
+                                                        &viewData().viewState());
     } else if ((entry == QLatin1String("accept") || entry == QLatin1String("maybe") ||
                 entry == QLatin1String("decline")) &&
                events.size() == 1) {
@@ -1240,7 +1241,7 @@ void BoardColumnView::handleAddButton(bool rightClick)
 {
     const int view = currentViewCode(viewData());
     if (!isViewCode(view, ViewKind::BoardByDate) || !rightClick) {
-        NewTaskContext::setNewTaskContextForSection(view, m_column.title);
+        NewTaskContext::setNewTaskContextForSection(view, m_column.title, viewData().today());
         emit openNewTaskWindowRequested();
         return;
     }
@@ -1279,7 +1280,7 @@ void BoardColumnView::deleteSelection()
     const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     if (selected.isEmpty())
         return;
-    JVMac::shared().deleteItemsWithConfirmation(selected, window(), false, true);
+    JVMac::shared().deleteItemsWithConfirmation(selected, window(), false, &viewData().viewState());
 }
 
 void BoardColumnView::editListMemo()

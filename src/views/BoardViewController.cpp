@@ -404,7 +404,7 @@ bool BoardViewController::keyDown(QKeyEvent *event)
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         mac.deleteItemsWithConfirmation(viewData().viewState().currentSelectedItems(), window(),
-                                        control, true);
+                                        control, &viewData().viewState());
         return true;
     case Qt::Key_Space:
         if (selected >= 0)
@@ -488,7 +488,7 @@ void BoardViewController::focusBoard()
 
 void BoardViewController::focusNextColumn()
 {
-    JVMac::shared().setFocusOn(JVMac::FocusOnType::notDetermined);
+    viewData().viewState().setFocusOn(FocusOnType::notDetermined);
     const int selected = selectedColumn();
     if (m_columns.isEmpty() || selected < 0) {
         focusBoard();
@@ -501,7 +501,7 @@ void BoardViewController::focusNextColumn()
 
 void BoardViewController::focusPreviousColumn()
 {
-    JVMac::shared().setFocusOn(JVMac::FocusOnType::notDetermined);
+    viewData().viewState().setFocusOn(FocusOnType::notDetermined);
     int selected = -1;
     for (int i = int(m_columns.size()) - 1; i >= 0; --i) {
         if (m_columns.at(i)->hasSelectedRow()) {
@@ -540,7 +540,7 @@ void BoardViewController::scrollToColumn(int index)
 void BoardViewController::scrollToFirstColumn()
 {
     columnScrollBar()->setValue(hasMemoColumn() ? BoardKeyNavigation::kPitch : 0);
-    JVMac::shared().setFocusOn(JVMac::FocusOnType::notDetermined);
+    viewData().viewState().setFocusOn(FocusOnType::notDetermined);
     if (viewData().viewState().currentSelectedItems().isEmpty())
         return;
     const int index = hasMemoColumn() ? 1 : 0;

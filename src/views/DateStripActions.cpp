@@ -75,15 +75,15 @@ bool DateStripActions::addTemplateTasks(const JVData &data, int index, const QDa
 
 bool DateStripActions::shiftPeriod(JVData &data, int direction)
 {
-    if (!PeriodStepping::step(direction))
+    if (!PeriodStepping::step(data, direction))
         return false;
     data.viewState().announceItemsRefresh();
     return true;
 }
 
-void DateStripActions::goToToday()
+void DateStripActions::goToToday(JVData &data)
 {
-    PeriodStepping::moveToToday();
+    PeriodStepping::moveToToday(data);
 }
 
 void DateStripActions::selectDay(JVData &data, ViewKind view, QDate day)

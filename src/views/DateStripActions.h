@@ -48,7 +48,7 @@ public:
     // again; false when there was no period to step from.
     static bool shiftPeriod(JVData &data, int direction);
     // Today becomes the shown and the selected day.
-    static void goToToday();
+    static void goToToday(JVData &data);
     // The click on a day of the week or month view: selects it, and makes it the shown date
     // unless the five-week month view keeps its period.
     static void selectDay(JVData &data, ViewKind view, QDate day);

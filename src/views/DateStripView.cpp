@@ -234,7 +234,7 @@ void DateStripView::step(int direction)
 
 void DateStripView::goToToday()
 {
-    DateStripActions::goToToday();
+    DateStripActions::goToToday(viewData());
     refreshView();
 }
 

@@ -7,8 +7,8 @@
 #include "WindowNotifications.h"
 #include "actions/JVAction.h"
 #include "itemstore/JVDB.h"
-#include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
+#include "itemstore/ViewState.h"
 #include "model/JVUser.h"
 #include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
@@ -111,12 +111,12 @@ QString JVMac::deletionMessage(const QList<JVItem> &items)
 }
 
 void JVMac::deleteItemsWithConfirmation(const QList<JVItem> &items, QWidget *window,
-                                        bool skipConfirmation, bool clearSelection)
+                                        bool skipConfirmation, ViewState *clearedSelection)
 {
     if (items.isEmpty())
         return;
     if (skipConfirmation || setting(SettingsKey::v3DeleteNoPopUp) || !window) {
-        deleteItems(items, window, clearSelection);
+        deleteItems(items, window, clearedSelection);
         return;
     }
     Sheet *box = makeSheet(window, deletionMessage(items), tr("Are you sure?"));
@@ -127,18 +127,19 @@ void JVMac::deleteItemsWithConfirmation(const QList<JVItem> &items, QWidget *win
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     QObject::connect(box, &QMessageBox::finished, box,
-                     [this, box, remove, items, clearSelection, window = QPointer<QWidget>(window)] {
+                     [this, box, remove, items, selection = QPointer<ViewState>(clearedSelection),
+                      window = QPointer<QWidget>(window)] {
                          if (box->clickedButton() == remove)
-                             deleteItems(items, window, clearSelection);
+                             deleteItems(items, window, selection.data());
                      });
     box->open();
 }
 
-void JVMac::deleteItems(const QList<JVItem> &items, QWidget *window, bool clearSelection)
+void JVMac::deleteItems(const QList<JVItem> &items, QWidget *window, ViewState *clearedSelection)
 {
     const bool repeating = std::any_of(items.cbegin(), items.cend(), &JVMac::isRepeatingEvent);
     if (!repeating) {
-        deleteNow(items, false, clearSelection);
+        deleteNow(items, false, clearedSelection);
         return;
     }
     // Without a window to ask on, nothing repeating is deleted on a guess.
@@ -153,17 +154,18 @@ void JVMac::deleteItems(const QList<JVItem> &items, QWidget *window, bool clearS
     future->setObjectName(QStringLiteral("allFutureEvents"));
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
-    QObject::connect(box, &QMessageBox::finished, box,
-                     [this, box, thisOnly, future, items, clearSelection] {
-                         if (box->clickedButton() == thisOnly)
-                             deleteNow(items, true, clearSelection);
-                         else if (box->clickedButton() == future)
-                             deleteNow(items, false, clearSelection);
-                     });
+    QObject::connect(
+        box, &QMessageBox::finished, box,
+        [this, box, thisOnly, future, items, selection = QPointer<ViewState>(clearedSelection)] {
+            if (box->clickedButton() == thisOnly)
+                deleteNow(items, true, selection.data());
+            else if (box->clickedButton() == future)
+                deleteNow(items, false, selection.data());
+        });
     box->open();
 }
 
-void JVMac::deleteNow(const QList<JVItem> &items, bool thisEventOnly, bool clearSelection)
+void JVMac::deleteNow(const QList<JVItem> &items, bool thisEventOnly, ViewState *clearedSelection)
 {
     JVAction &engine = JVAction::shared();
     JVDB &store = JVDB::shared();
@@ -188,16 +190,18 @@ void JVMac::deleteNow(const QList<JVItem> &items, bool thisEventOnly, bool clear
         JVEventKitEdit::shared().deleteEvent(*occurrence, true,
                                              thisEventOnly || !item.hasRecurrenceRules);
     }
-    MainQueue::async([this, clearSelection] { finishDeletion(clearSelection); });
+    MainQueue::async([this, selection = QPointer<ViewState>(clearedSelection)] {
+        finishDeletion(selection.data());
+    });
     if (setting(SettingsKey::sound3))
         NotificationServices::shared().soundEffect(kDeleteSound);
 }
 
-void JVMac::finishDeletion(bool clearSelection)
+void JVMac::finishDeletion(ViewState *clearedSelection)
 {
     NotificationCenter &center = NotificationCenter::defaultCenter();
-    if (clearSelection) {
-        JVData::shared().viewState().setCurrentSelectedItems({});
+    if (clearedSelection) {
+        clearedSelection->setCurrentSelectedItems({});
     }
     center.post(NotificationNames::RefreshLists);
     center.post(NotificationNames::FetchFinished);

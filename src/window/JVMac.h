@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "itemstore/ViewState.h"
 #include "model/JVItem.h"
 
 #include <QHash>
@@ -18,24 +19,21 @@ class QWidget;
 
 namespace jv {
 
-// The small pieces of interface state that the panes of the main window share: which pane has
-// the keyboard focus, whether task rows are being dragged, compact rows and the one-shot flags
-// between the Today page, the board and the detail editor; and the operations the task list,
-// the board and the split view share: deleting items after a confirmation, completing the
-// selected items, and links in a row's text. One instance for the process, used on the main
-// thread only.
+// The small pieces of interface state that the panes of the main window share (the pane that
+// has the keyboard focus is the view state's, `ViewState::focusOn`): whether task rows are
+// being dragged, compact rows and the one-shot flags between the Today page, the board and the
+// detail editor; and the operations the task list, the board and the split view share: deleting
+// items after a confirmation, completing the selected items, and links in a row's text. One
+// instance for the process, used on the main thread only.
 class JVMac
 {
 public:
-    enum class FocusOnType { notDetermined = 0, left = 1, mid = 2, right = 3 };
+    using FocusOnType = jv::FocusOnType;
     // The pane for a stored raw value; none outside 0..3.
     static std::optional<FocusOnType> focusOnFromRaw(int raw);
 
     static JVMac &shared();
 
-    // The pane that has the keyboard focus.
-    FocusOnType focusOn() const { return m_focusOn; }
-    void setFocusOn(FocusOnType pane) { m_focusOn = pane; }
     // The title of the board column whose table last took the selection.
     const QString &titleString() const { return m_titleString; }
     void setTitleString(const QString &title) { m_titleString = title; }
@@ -65,17 +63,19 @@ public:
 
     // --- deleting
     // Asks in a sheet on `window` ("Delete - title", "Are you sure?") unless `skipConfirmation`
-    // or "v3DeleteNoPopUp" is on, then deletes. Nothing for no items.
+    // or "v3DeleteNoPopUp" is on, then deletes. Nothing for no items. `clearedSelection`: the
+    // view state whose selection is emptied once the items are gone (none: no selection is
+    // touched).
     void deleteItemsWithConfirmation(const QList<JVItem> &items, QWidget *window,
-                                     bool skipConfirmation, bool clearSelection);
+                                     bool skipConfirmation, ViewState *clearedSelection);
     // Deletes the items; when a repeating event is among them it first asks once whether this
     // occurrence or all future ones go, and that answer holds for every repeating event of the
     // items. Cancelling deletes nothing.
-    void deleteItems(const QList<JVItem> &items, QWidget *window, bool clearSelection);
+    void deleteItems(const QList<JVItem> &items, QWidget *window, ViewState *clearedSelection);
     // Deletes at once: tasks through the edit transactions, events in the store with a commit
     // (a repeating one for this occurrence only with `thisEventOnly`). Events of a calendar that
     // is missing, subscribed or read-only are skipped.
-    void deleteNow(const QList<JVItem> &items, bool thisEventOnly, bool clearSelection);
+    void deleteNow(const QList<JVItem> &items, bool thisEventOnly, ViewState *clearedSelection);
     // The sheet's message: "Delete - " and the title, or "%i Tasks" for several items.
     static QString deletionMessage(const QList<JVItem> &items);
     static bool isRepeatingEvent(const JVItem &item);
@@ -91,7 +91,6 @@ public:
 private:
     JVMac() = default;
 
-    FocusOnType m_focusOn = FocusOnType::notDetermined;
     QString m_titleString;
     bool m_isMoving = false;
     bool m_cancelLongPressMove = false;
@@ -99,7 +98,7 @@ private:
     bool m_addedThroughTodayPage = false;
     QHash<int, QVariant> m_addHelperDict;
     bool m_isCompact = false;
-    void finishDeletion(bool clearSelection);
+    void finishDeletion(ViewState *clearedSelection);
 };
 
 } // namespace jv

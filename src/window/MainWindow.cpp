@@ -112,10 +112,6 @@ void setIcon(QAction *action, const char *designName, const char *themeName)
 
 } // namespace
 
-MainWindow::MainWindow(MainWindowPanes panes, QWidget *parent)
-    : MainWindow(JVData::shared(), std::move(panes), parent)
-{}
-
 MainWindow::MainWindow(JVData &viewState, MainWindowPanes panes, QWidget *parent)
     : QMainWindow(parent)
     , m_viewState(viewState)
@@ -900,7 +896,7 @@ void MainWindow::refreshToolbarButtons()
 void MainWindow::deleteSelectedItems(bool skipConfirmation)
 {
     JVMac::shared().deleteItemsWithConfirmation(m_viewState.viewState().currentSelectedItems(),
-                                                this, skipConfirmation, true);
+                                                this, skipConfirmation, &m_viewState.viewState());
 }
 
 // --- closing

@@ -29,10 +29,8 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // `viewState`: the view state the window shows and changes, handed on to its panes;
-    // without one, the process's own (`JVData::shared()` when the window is made), as the
-    // tests do.
-    explicit MainWindow(MainWindowPanes panes, QWidget *parent = nullptr);
+    // `viewState`: the view state the window shows and changes, handed in by whoever makes the
+    // window and handed on to its panes.
     MainWindow(JVData &viewState, MainWindowPanes panes, QWidget *parent = nullptr);
     ~MainWindow() override;
 

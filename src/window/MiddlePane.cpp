@@ -30,7 +30,7 @@ MiddlePane::MiddlePane(JVData &viewState, QWidget *taskList, QWidget *board, QWi
     // days, the next 5 weeks) and others the pages show ask for today anew: the shown date and
     // the week and month starts follow them at once, and the shown page is refreshed.
     center.addObserver(NotificationNames::MoveToToday, this,
-                       [](const Notification &) { PeriodStepping::moveToToday(); });
+                       [this](const Notification &) { PeriodStepping::moveToToday(m_viewState); });
     connect(&m_viewState.viewState(), &ViewState::listAndViewShown, this,
             &MiddlePane::rebuildOwedPage);
 }

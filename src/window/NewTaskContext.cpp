@@ -2,11 +2,11 @@
 
 #include "NewTaskContext.h"
 
-#include "itemstore/JVData.h"
 #include "model/DateTexts.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
+#include "model/ViewKind.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
@@ -25,10 +25,10 @@ QString sectionWord(const char *text)
 
 } // namespace
 
-void setNewTaskContextForSection(int view, const QString &title)
+void setNewTaskContextForSection(int view, const QString &title,
+                                 const std::optional<QDateTime> &today)
 {
     QVariantMap context;
-    const std::optional<QDateTime> today = JVData::shared().today();
     switch (viewKindFromCode(view)) {
     case ViewKind::BoardByDate:
         if (today) {
@@ -81,7 +81,7 @@ void setNewTaskContextForSection(int view, const QString &title)
     Defaults::standard().setValue(kContext, context);
 }
 
-void addDefaultDueDateToNewTaskContext()
+void addDefaultDueDateToNewTaskContext(const std::optional<QDateTime> &today)
 {
     const QVariantMap defaults = JVUser::shared().dictionary(SettingsKey::jvNewTaskDefault);
     const QVariant dueDate = defaults.value(QStringLiteral("dueDate"));
@@ -89,7 +89,6 @@ void addDefaultDueDateToNewTaskContext()
     if (!dueDate.isValid() || !dueTime.isValid() || dueDate.toLongLong() == -100)
         return;
     const std::optional<QTime> time = JVFormatter::timeFromHourString(dueTime.toString());
-    const std::optional<QDateTime> today = JVData::shared().today();
     if (!time || !today)
         return;
     const QDateTime date = QDateTime(today->date().addDays(dueDate.toLongLong()), *time);

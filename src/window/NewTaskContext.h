@@ -2,7 +2,10 @@
 
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 namespace jv {
 
@@ -13,9 +16,12 @@ namespace NewTaskContext {
 
 // Replaces the stored context with the one of a section or column titled `title` in `view`
 // (10 board by date, 11 by priority, 12 by list, 13 by tag; any other view stores an empty one).
-void setNewTaskContextForSection(int view, const QString &title);
-// Adds the default due date of new tasks ("jvNewTaskDefault") to the stored context.
-void addDefaultDueDateToNewTaskContext();
+// The board's day columns are counted from `today` (none: no day is given).
+void setNewTaskContextForSection(int view, const QString &title,
+                                 const std::optional<QDateTime> &today);
+// Adds the default due date of new tasks ("jvNewTaskDefault"), counted from `today`, to the
+// stored context; nothing without a today.
+void addDefaultDueDateToNewTaskContext(const std::optional<QDateTime> &today);
 
 } // namespace NewTaskContext
 } // namespace jv

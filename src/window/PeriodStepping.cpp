@@ -11,9 +11,8 @@
 
 namespace jv {
 
-std::optional<QDateTime> PeriodStepping::newDate(int direction)
+std::optional<QDateTime> PeriodStepping::newDate(const JVData &data, int direction)
 {
-    const JVData &data = JVData::shared();
     std::optional<QDateTime> base;
     switch (data.currentView()) {
     case ViewKind::Day:
@@ -35,12 +34,11 @@ std::optional<QDateTime> PeriodStepping::newDate(int direction)
     }
 }
 
-bool PeriodStepping::step(int direction)
+bool PeriodStepping::step(JVData &data, int direction)
 {
-    const std::optional<QDateTime> date = newDate(direction);
+    const std::optional<QDateTime> date = newDate(data, direction);
     if (!date || !date->isValid())
         return false;
-    JVData &data = JVData::shared();
     const ViewKind view = data.currentView();
     if (view == ViewKind::Day) {
         data.viewState().setSelectedDate(date);
@@ -57,9 +55,8 @@ bool PeriodStepping::step(int direction)
     return true;
 }
 
-bool PeriodStepping::moveToToday()
+bool PeriodStepping::moveToToday(JVData &data)
 {
-    JVData &data = JVData::shared();
     const std::optional<QDateTime> today = data.today();
     data.viewState().setSelectedDate(today);
     data.setCurrentDate(today);

@@ -2,12 +2,12 @@
 
 #include "RowTexts.h"
 
-#include "itemstore/JVData.h"
 #include "model/DateTexts.h"
 #include "model/JVFormatter.h"
 #include "model/JVItem.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
+#include "model/ViewKind.h"
 #include "platform/DateConversion.h"
 #include "platform/DateFormatter.h"
 #include "platform/Defaults.h"
@@ -103,23 +103,22 @@ QString completedText(const JVItem &item, int dateFormat, int currentView, int d
     return relativeDateTime(d);
 }
 
-std::optional<QDateTime> overdueAnchor(int currentView)
+std::optional<QDateTime> overdueAnchor(int currentView, const OverdueDays &days)
 {
-    const JVData &data = JVData::shared();
     if (isViewCode(currentView, ViewKind::Month))
-        return data.startingDateThisMonthNextConsidered();
+        return days.thisMonth;
     if (isViewCode(currentView, ViewKind::Week))
-        return data.startingDateThisWeek();
-    return data.today();
+        return days.thisWeek;
+    return days.today;
 }
 
 QString openTaskText(const JVItem &item, int dateFormat, int currentView, bool dateImplied,
-                     int duration)
+                     int duration, const OverdueDays &days)
 {
     if (item.dueDateInt == 0)
         return {};
     const QDateTime due = fromReferenceSeconds(item.dueDateInt);
-    const std::optional<QDateTime> anchor = overdueAnchor(currentView);
+    const std::optional<QDateTime> anchor = overdueAnchor(currentView, days);
     if (!anchor)
         return {};
     const bool useStart =
@@ -238,7 +237,7 @@ QString rowDateText(const JVItem &item, const RowDateOptions &options)
     }
     if (item.isCompleted)
         return completedText(item, dateFormat, currentView, duration);
-    return openTaskText(item, dateFormat, currentView, dateImplied, duration);
+    return openTaskText(item, dateFormat, currentView, dateImplied, duration, options.overdueDays);
 }
 
 QString rowAbsoluteDateText(const JVItem &item, const std::optional<QDateTime> &eventStart,

@@ -14,8 +14,8 @@ namespace jv {
 class JVItem;
 
 // The texts a task or event row shows beside its title, as free functions without state: they
-// read the settings, the view state's day anchors and the shared formatters at every call. The
-// task list, the board and the Today and Next page rows call them.
+// read the settings and the shared formatters at every call and take the view state's days
+// from their caller. The task list, the board and the Today and Next page rows call them.
 
 // The text with the tags taken out (each tag once, only as a word of its own, with one
 // neighbouring blank) and the found tags in the order of `tags`, joined by blanks.
@@ -25,6 +25,17 @@ std::pair<QString, QString> splitTagsFromText(const QStringList &tags, const QSt
 QString dayText(const QDateTime &date);
 // The same with the weekday before the system's word.
 QString relativeDayText(const QDateTime &date);
+
+// The days an open task is overdue from, as the view state holds them: today in the list and
+// day views and the boards, the first day of this week in the week view and of this month (or of
+// the five weeks from this week) in the month view. Without the day of the view no task is
+// overdue and none shows a date.
+struct OverdueDays
+{
+    std::optional<QDateTime> today{};
+    std::optional<QDateTime> thisWeek{};
+    std::optional<QDateTime> thisMonth{};
+};
 
 // The date line of a row. `eventStart` and `eventEnd` are given for events only (the end of an
 // all-day event one second earlier); `sectionSubtitle` is a board column's subtitle.
@@ -37,6 +48,7 @@ struct RowDateOptions
     std::optional<QDateTime> eventEnd{};
     int duration = 0;
     QString sectionSubtitle{};
+    OverdueDays overdueDays{};
 };
 QString rowDateText(const JVItem &item, const RowDateOptions &options);
 // The same date without the program's relative words, for the "(...)" of the duration option.

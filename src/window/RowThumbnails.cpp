@@ -33,8 +33,9 @@ RowThumbnails::Placement RowThumbnails::placement(const QSize &thumbnailSize, in
     return {false, std::max(0, boxWidth - 10)};
 }
 
-RowThumbnails::RowThumbnails(QObject *parent)
+RowThumbnails::RowThumbnails(JVData &cacheOwner, QObject *parent)
     : QObject(parent)
+    , m_cacheOwner(cacheOwner)
 {
     m_pool.setMaxThreadCount(2);
 }
@@ -46,9 +47,9 @@ RowThumbnails::~RowThumbnails()
     m_pool.waitForDone();
 }
 
-QImage RowThumbnails::cached(const QString &identifier, const QString &path)
+QImage RowThumbnails::cached(const QString &identifier, const QString &path) const
 {
-    const std::optional<QImage> image = JVData::shared().attachmentThumbnail(identifier);
+    const std::optional<QImage> image = m_cacheOwner.attachmentThumbnail(identifier);
     if (!image || image->text(kPathKey) != path)
         return {};
     return *image;
@@ -135,7 +136,7 @@ void RowThumbnails::deliver(const QString &identifier, const QString &path, cons
         return;
     QImage kept = image;
     kept.setText(kPathKey, path);
-    JVData::shared().cachedAttachmentThumbnails().insert(identifier, kept);
+    m_cacheOwner.cachedAttachmentThumbnails().insert(identifier, kept);
     emit arrived(identifier);
 }
 

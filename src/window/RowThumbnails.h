@@ -14,13 +14,16 @@
 
 namespace jv {
 
+class JVData;
+
 // The thumbnails of the task rows' attachment previews. A picture is decoded on a worker thread
 // through QImageReader with an allocation limit (a file that claims a huge size is refused before
 // anything is decoded), at most the requested size; the answer comes back on the main thread,
 // where `accept` decides whether a row still shows that item with that file. Only then is the
-// thumbnail kept in `JVData::cachedAttachmentThumbnails` under the item's identifier, so that a
-// row scrolled back into view shows it at once, and `arrived` is emitted. A film's thumbnail is
-// its first frame, read by the media probe on the main thread, at most two films at a time.
+// thumbnail kept in the `cachedAttachmentThumbnails` of the `JVData` handed in, under the item's
+// identifier, so that a row scrolled back into view shows it at once, and `arrived` is emitted. A
+// film's thumbnail is its first frame, read by the media probe on the main thread, at most two
+// films at a time.
 class RowThumbnails : public QObject
 {
     Q_OBJECT
@@ -36,11 +39,11 @@ public:
     };
     static Placement placement(const QSize &thumbnailSize, int boxWidth);
 
-    explicit RowThumbnails(QObject *parent = nullptr);
+    explicit RowThumbnails(JVData &cacheOwner, QObject *parent = nullptr);
     ~RowThumbnails() override;
 
     // The kept thumbnail of the item when it was made from `path`; null otherwise.
-    static QImage cached(const QString &identifier, const QString &path);
+    QImage cached(const QString &identifier, const QString &path) const;
     // Reads the picture at `path` no larger than `size` points at `scale` (any thread); null
     // when the file is missing, no picture, or too large to decode.
     static QImage decode(const QString &path, const QSize &size, qreal scale);
@@ -73,6 +76,8 @@ private:
         qreal scale = 1.0;
     };
     void startFilmProbes();
+
+    JVData &m_cacheOwner;
 
     QThreadPool m_pool;
     QSet<QString> m_inFlight; // identifier + '\n' + path

@@ -137,26 +137,13 @@ std::optional<calstore::Calendar> newTaskCalendarForList(const List &list)
 
 } // namespace
 
-SidebarWidget::SidebarWidget(QWidget *parent)
-    : SidebarWidget(nullptr, parent)
-{}
-
 SidebarWidget::SidebarWidget(JVData &viewState, QWidget *parent)
-    : SidebarWidget(&viewState, parent)
-{}
-
-JVData &SidebarWidget::viewData() const
-{
-    return m_viewState ? *m_viewState : JVData::shared();
-}
-
-SidebarWidget::SidebarWidget(JVData *viewState, QWidget *parent)
     : QWidget(parent)
+    , m_viewState(viewState)
     , m_model(new SidebarModel(this))
     , m_delegate(new SidebarDelegate(this))
     , m_view(new SidebarView(this))
 {
-    m_viewState = viewState;
     setObjectName(QStringLiteral("sidebar"));
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
@@ -308,7 +295,7 @@ void SidebarWidget::observe()
 
 void SidebarWidget::focusList()
 {
-    JVMac::shared().setFocusOn(JVMac::FocusOnType::left);
+    viewData().viewState().setFocusOn(FocusOnType::left);
     m_view->setFocus(Qt::OtherFocusReason);
 }
 
@@ -559,7 +546,7 @@ void SidebarWidget::selectionChanged()
     data.viewState().announceCurrentView(choice.view ? viewKindFromCode(*choice.view)
                                                      : data.currentView());
     if (isBoardView(data.currentView()) && m_view->hasFocus())
-        JVMac::shared().setFocusOn(JVMac::FocusOnType::left);
+        data.viewState().setFocusOn(FocusOnType::left);
 }
 
 void SidebarWidget::applyCompletedRule(const List &list)

@@ -35,9 +35,7 @@ class SidebarWidget : public QWidget
     Q_OBJECT
 
 public:
-    // The view state it shows and changes is handed in by whoever makes it; without one it
-    // uses the process's own (`JVData::shared()`, at each use), as the tests do.
-    explicit SidebarWidget(QWidget *parent = nullptr);
+    // The view state it shows and changes is handed in by whoever makes it.
     explicit SidebarWidget(JVData &viewState, QWidget *parent = nullptr);
     ~SidebarWidget() override;
 
@@ -120,13 +118,11 @@ signals:
     void showCompletedChanged(bool shown);
 
 protected:
-    // The view state handed in, else the process's own.
-    JVData &viewData() const;
+    // The view state handed in.
+    JVData &viewData() const { return m_viewState; }
 
 private:
-    SidebarWidget(JVData *viewState, QWidget *parent);
-
-    JVData *m_viewState = nullptr;
+    JVData &m_viewState;
     void buildBottomBar();
     void applyBottomBarIcons();
     void observe();

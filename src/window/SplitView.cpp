@@ -197,7 +197,7 @@ void SplitView::showDetailWindow()
 
 void SplitView::focusListPane()
 {
-    JVMac::shared().setFocusOn(JVMac::FocusOnType::left);
+    m_viewState.viewState().setFocusOn(FocusOnType::left);
     QList<int> panes = sizes();
     if (!panes.isEmpty() && panes.constFirst() == 0) {
         panes[0] = 220;
@@ -214,7 +214,7 @@ void SplitView::focusMidPane()
 {
     window()->raise();
     window()->activateWindow();
-    JVMac::shared().setFocusOn(JVMac::FocusOnType::mid);
+    m_viewState.viewState().setFocusOn(FocusOnType::mid);
     if (boardShown()) {
         if (BoardPane *pane = board())
             pane->focusSelectedColumn();

@@ -96,10 +96,9 @@ QString text()
     return data && data->hasText() ? data->text() : QString();
 }
 
-void pasteIntoCurrentList(QWidget *window)
+void pasteIntoCurrentList(JVData &data, QWidget *window)
 {
     const QStringList identifiers = ownTaskIdentifiers();
-    const JVData &data = JVData::shared();
     if (!identifiers.isEmpty()) {
         for (const QString &identifier : identifiers) {
             const ItemArray &tasks = JVDB::shared().tasksArray();
@@ -122,7 +121,7 @@ void pasteIntoCurrentList(QWidget *window)
     const QStringList lines = TaskDragPayload::pasteLines(pasted);
     const int count = TaskPasteRunner::taskCount(lines);
     if (count <= kLinesWithoutQuestion) {
-        TaskPasteRunner::start(lines);
+        TaskPasteRunner::start(data, lines);
         return;
     }
     // A long text pasted by mistake would become a flood of tasks: ask first.
@@ -138,9 +137,11 @@ void pasteIntoCurrentList(QWidget *window)
     add->setObjectName(QStringLiteral("paste"));
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
-    QObject::connect(box, &QMessageBox::finished, box, [box, add, lines] {
-        if (box->clickedButton() == add)
-            TaskPasteRunner::start(lines);
+    // The answer comes after a wait: the run reads the view state again at each line, and a
+    // view state gone by then starts none.
+    QObject::connect(box, &QMessageBox::finished, box, [box, add, lines, state = QPointer(&data)] {
+        if (box->clickedButton() == add && state)
+            TaskPasteRunner::start(*state, lines);
     });
     box->open();
 }
@@ -157,7 +158,7 @@ bool canPaste()
 
 bool TaskViewController::canCopy() const
 {
-    const QList<JVItem> &selected = JVData::shared().viewState().currentSelectedItems();
+    const QList<JVItem> &selected = viewData().viewState().currentSelectedItems();
     return selected.size() >= 2 || (selected.size() == 1 && selected.first().isTask);
 }
 
@@ -170,12 +171,12 @@ void TaskViewController::copy()
 {
     if (!canCopy())
         return;
-    TaskClipboard::copyItems(JVData::shared().viewState().currentSelectedItems());
+    TaskClipboard::copyItems(viewData().viewState().currentSelectedItems());
 }
 
 void TaskViewController::paste()
 {
-    TaskClipboard::pasteIntoCurrentList(window());
+    TaskClipboard::pasteIntoCurrentList(viewData(), window());
 }
 
 } // namespace jv

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace jv {
 
+class JVData;
 class JVItem;
 
 // The clipboard forms of tasks: references to this program's own tasks (the private task type,
@@ -32,11 +33,11 @@ bool canPaste();
 QStringList ownTaskIdentifiers();
 // The clipboard's plain text (a null string when it has none).
 QString text();
-// Paste into the list on screen, whichever command asked (the list's keys, the Edit menu):
+// Paste into the list `data` shows, whichever command asked (the list's keys, the Edit menu):
 // our own copied tasks become copies of those tasks; any other text one task per line
 // (`TaskPasteRunner`). More than 20 tasks ask first, in a window-modal question on `window`
 // ("pastePrompt", Cancel the default).
-void pasteIntoCurrentList(QWidget *window);
+void pasteIntoCurrentList(JVData &data, QWidget *window);
 
 } // namespace TaskClipboard
 } // namespace jv

@@ -101,8 +101,9 @@ bool TaskViewController::dropAllowed(const QMimeData &data, bool fromThisProcess
     table.rows = m_model->rows();
     table.sortedSections = m_model->contents().sections.sortedSections;
     table.itemAt = [this](int r) { return m_model->item(r); };
-    return TaskDropValidation::validate(dragOf(data, fromThisProcess), table, row, on,
-                                        TaskDropValidation::Settings::current()) !=
+    return TaskDropValidation::validate(
+               dragOf(data, fromThisProcess), table, row, on,
+               TaskDropValidation::Settings::current(viewData().currentView())) !=
            TaskDropValidation::Operation::None;
 }
 
@@ -387,7 +388,7 @@ std::optional<calstore::Calendar> listForDroppedSubtasks(const std::optional<Lis
 
 void TaskViewController::addSubtasksAsTasks(int row, const QStringList &titles)
 {
-    const std::optional<List> list = JVData::shared().currentList();
+    const std::optional<List> list = viewData().currentList();
     const std::optional<calstore::Calendar> calendar = listForDroppedSubtasks(list);
     QString listIdentifier;
     QString listTitle;

@@ -5,7 +5,6 @@
 #include "JVMac.h"
 #include "SidebarDropRules.h"
 
-#include "itemstore/JVData.h"
 #include "model/JVItem.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
@@ -27,7 +26,7 @@ QString sectionText(const char *text)
 
 } // namespace
 
-TaskDropValidation::Settings TaskDropValidation::Settings::current()
+TaskDropValidation::Settings TaskDropValidation::Settings::current(ViewKind view)
 {
     const Defaults &standard = Defaults::standard();
     Settings settings;
@@ -39,7 +38,7 @@ TaskDropValidation::Settings TaskDropValidation::Settings::current()
         standard.boolForKey(settingsKeyName(SettingsKey::dndSubtaskToTasksListOff));
     settings.separateEvents = JVUser::shared().boolValue(SettingsKey::v3SeparateCalendarEvents);
     settings.separateCompleted = JVUser::shared().boolValue(SettingsKey::separateCompleted);
-    settings.currentView = viewCode(JVData::shared().currentView());
+    settings.currentView = viewCode(view);
     settings.cancelLongPressMove = JVMac::shared().cancelLongPressMove();
     return settings;
 }

@@ -4,6 +4,8 @@
 
 #include "TaskRows.h"
 
+#include "model/ViewKind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,7 +39,8 @@ public:
         int currentView = 0;
         bool cancelLongPressMove = false; // the list was refreshed during the drag
 
-        static Settings current();
+        // The stored settings, for a drop on a list shown in `view`.
+        static Settings current(ViewKind view);
     };
 
     struct Drag

@@ -112,7 +112,8 @@ void TaskViewController::focusNextPane()
 void TaskViewController::deleteSelection(bool skipConfirmation)
 {
     JVMac::shared().deleteItemsWithConfirmation(viewData().viewState().currentSelectedItems(),
-                                                window(), skipConfirmation, true);
+                                                window(), skipConfirmation,
+                                                &viewData().viewState());
 }
 
 void TaskViewController::clearSelection()

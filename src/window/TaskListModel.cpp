@@ -13,15 +13,16 @@
 
 namespace jv {
 
-TaskListModel::TaskListModel(QObject *parent)
+TaskListModel::TaskListModel(JVData &viewState, QObject *parent)
     : QAbstractListModel(parent)
+    , m_viewState(viewState)
 {}
 
-QList<TaskListModel::Header> TaskListModel::headersFor(const ViewSections &sections)
+QList<TaskListModel::Header> TaskListModel::headersFor(const ViewSections &sections,
+                                                       const std::optional<QDateTime> &today)
 {
     JVUser &user = JVUser::shared();
     const bool hideRelative = user.boolValue(SettingsKey::listViewHideRelativeDate);
-    const std::optional<QDateTime> today = JVData::shared().today();
     const QString todayTitle = user.boolValue(SettingsKey::highlightTodaySection) && today
                                    ? oneLineDateString(*today)
                                    : QString();
@@ -82,7 +83,7 @@ void TaskListModel::setContents(Contents contents, RowSettings settings, const Q
         m_sectionItems.append(&*it);
     }
     m_rows = TaskRows(m_contents.hasListMemo, view.sortedSections, counts);
-    m_headers = headersFor(view);
+    m_headers = headersFor(view, m_viewState.today());
     JVMac &mac = JVMac::shared();
     for (int s = 0; s < m_headers.size(); ++s) {
         if (m_headers.at(s).addValue.isValid())
@@ -153,6 +154,9 @@ const TaskRowContent &TaskListModel::content(int row) const
         options.currentView = m_settings.currentView;
         options.compact = m_settings.compact;
         options.now = m_now;
+        options.overdueDays = {.today = m_viewState.today(),
+                               .thisWeek = m_viewState.startingDateThisWeek(),
+                               .thisMonth = m_viewState.startingDateThisMonthNextConsidered()};
         content = TaskRowContent::make(*shown, options);
     }
     return *m_content.insert(row, content);

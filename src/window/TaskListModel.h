@@ -15,10 +15,13 @@
 
 namespace jv {
 
+class JVData;
+
 // The rows of the task list as a flat model: the list-memo row, then per section a header row
 // and its item rows (TaskRows). Every replacement of the sections is a model reset, so a view
 // never reads rows of arrays that were replaced under it. What a row shows is computed when it
-// is first asked for and kept until the next reset.
+// is first asked for and kept until the next reset. Today and the period starts come from the
+// view state the model was made with.
 class TaskListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -60,7 +63,10 @@ public:
         QVariant addValue; // the section's date, or its title
     };
 
-    explicit TaskListModel(QObject *parent = nullptr);
+    explicit TaskListModel(JVData &viewState, QObject *parent = nullptr);
+
+    // The view state the rows are shown for (its caches serve the row painters too).
+    JVData &viewState() const { return m_viewState; }
 
     void setContents(Contents contents, RowSettings settings, const QDateTime &now);
     // Forgets the computed rows (the settings or the theme changed) without a reset.
@@ -78,14 +84,17 @@ public:
     // The row of the first selectable item with the identifier; -1 when none.
     int rowOfIdentifier(const QString &identifier) const;
 
-    // Section headers of the contents, as the header cells fill them (also used by tests).
-    static QList<Header> headersFor(const ViewSections &sections);
+    // Section headers of the contents, as the header cells fill them (also used by tests);
+    // `today` tells which dated section is today.
+    static QList<Header> headersFor(const ViewSections &sections,
+                                    const std::optional<QDateTime> &today);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    JVData &m_viewState;
     Contents m_contents;
     RowSettings m_settings;
     QDateTime m_now;

@@ -111,7 +111,7 @@ bool TaskViewController::moveItemToRow(MoveSections &state, const JVItem &item, 
     targetIndex = std::min<int>(targetIndex, int(to.size()));
     to.insert(targetIndex, std::move(moving));
 
-    const std::optional<List> &list = JVData::shared().currentList();
+    const std::optional<List> &list = viewData().currentList();
     if (!list)
         return false;
     JVItem &moved = to[targetIndex];

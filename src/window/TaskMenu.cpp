@@ -246,7 +246,10 @@ void MenuEntries::addOneTaskStateEntries(const JVItem &first) const
     if (tomorrow.isValid() && first.dueDateInt < toReferenceSeconds(tomorrow) &&
         state.canConvert<int>() && state.toInt() == 100 && !onPage) {
         add(tr("Add") + kArrow + tr("Today Page"), "addToTodayPage",
-            [first] { TodayPageAdding::addItemToTodayPage(first); });
+            [first, data = QPointer<JVData>(viewState)] {
+                if (data)
+                    TodayPageAdding::addItemToTodayPage(*data, first);
+            });
     }
 }
 
@@ -358,9 +361,9 @@ void MenuEntries::addDeleteEntry(const QList<JVItem> &tasks) const
 {
     const QPointer<TaskViewController> self(page);
     menu->addSeparator();
-    add(tr("Delete"), "deleteTask", [self, tasks] {
+    add(tr("Delete"), "deleteTask", [self, tasks, data = QPointer<JVData>(viewState)] {
         JVMac::shared().deleteItemsWithConfirmation(tasks, self ? self->window() : nullptr, false,
-                                                    true);
+                                                    data ? &data->viewState() : nullptr);
     });
 }
 

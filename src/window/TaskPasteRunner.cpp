@@ -29,16 +29,17 @@ int TaskPasteRunner::taskCount(const QStringList &lines)
                              [](const QString &line) { return !line.isEmpty(); }));
 }
 
-TaskPasteRunner *TaskPasteRunner::start(const QStringList &lines)
+TaskPasteRunner *TaskPasteRunner::start(JVData &data, const QStringList &lines)
 {
     postSyncIndicator();
-    auto *run = new TaskPasteRunner(lines);
+    auto *run = new TaskPasteRunner(data, lines);
     run->addNext();
     return run;
 }
 
-TaskPasteRunner::TaskPasteRunner(QStringList lines)
-    : m_lines(std::move(lines))
+TaskPasteRunner::TaskPasteRunner(JVData &data, QStringList lines)
+    : m_data(&data)
+    , m_lines(std::move(lines))
 {}
 
 void TaskPasteRunner::addNext()
@@ -46,14 +47,14 @@ void TaskPasteRunner::addNext()
     // Empty lines are passed without a pause; a pause follows each added line but the last.
     while (m_next < m_lines.size() && m_lines.at(m_next).isEmpty())
         ++m_next;
-    if (m_next >= m_lines.size()) {
+    if (m_next >= m_lines.size() || !m_data) {
         JVEventKitEdit::shared().commit();
         postSyncIndicator();
         deleteLater();
         return;
     }
     const QString title = m_lines.at(m_next++);
-    const JVData &data = JVData::shared();
+    const JVData &data = *m_data;
     const std::optional<QDateTime> &selected = data.viewState().selectedDate();
     const std::optional<QDateTime> day = selected ? selected : data.currentDate();
     JVEventKitEdit::shared().addTaskInCurrentList(title, data.currentList(),

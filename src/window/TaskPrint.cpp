@@ -37,7 +37,7 @@ void TaskViewController::openPrintOptions()
 void TaskViewController::printOptionsChosen(const PrintOptions &options)
 {
     options.store();
-    if (!JVData::shared().currentList())
+    if (!viewData().currentList())
         return;
     auto *printer = new QPrinter(QPrinter::HighResolution);
     auto *dialog = new QPrintDialog(printer, window());
@@ -93,7 +93,7 @@ PageSwitches TaskViewController::printPageSwitches(const PrintOptions &options) 
     page.showDates = !is("dateStatus", 2);
     page.showDayNotes = false;
     QSet<QString> lists;
-    for (const JVItem &item : JVData::shared().currentListItems())
+    for (const JVItem &item : viewData().currentListItems())
         lists.insert(item.calendarJVIdentifier);
     page.showListNames = lists.size() > 1 && !is("listNameHidden", 1);
     page.hideCompletedSubtasks = !m_showCompleted;

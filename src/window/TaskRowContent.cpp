@@ -224,7 +224,8 @@ QString fillEventRow(TaskRowContent &row, const JVItem &item, const Options &opt
                                                 .eventStart = start,
                                                 .eventEnd = end,
                                                 .duration = int(duration),
-                                                .sectionSubtitle = options.subtitle});
+                                                .sectionSubtitle = options.subtitle,
+                                                .overdueDays = options.overdueDays});
     if (duration == 2)
         row.otherText = QLatin1Char('(') + rowAbsoluteDateText(item, start, end) + QLatin1Char(')');
     if (end < now) {
@@ -375,7 +376,8 @@ QString fillTaskRow(TaskRowContent &row, const JVItem &item, const Options &opti
                                                 .sortKey = options.initialSort,
                                                 .currentView = options.currentView,
                                                 .duration = int(parts.duration),
-                                                .sectionSubtitle = options.subtitle});
+                                                .sectionSubtitle = options.subtitle,
+                                                .overdueDays = options.overdueDays});
     setTaskMarkAndColors(row, item);
     if (!item.isCompleted)
         markOverdue(row, item, datePart, options.now);

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "RowTexts.h"
+
 #include "model/ItemLinks.h"
 
 #include <QDateTime>
@@ -37,6 +39,7 @@ struct TaskRowContent
         int currentView = 0;
         bool compact = false;
         QDateTime now;
+        OverdueDays overdueDays; // the view state's days, for the date line
     };
 
     struct Metrics

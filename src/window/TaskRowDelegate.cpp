@@ -251,7 +251,7 @@ TaskRowDelegate::TaskRowDelegate(const TaskListModel &model, const TaskListTheme
     , m_model(model)
     , m_theme(theme)
     , m_animation(animation)
-    , m_thumbnails(new RowThumbnails(this))
+    , m_thumbnails(new RowThumbnails(model.viewState(), this))
 {
     m_thumbnails->accept = [this](const QString &identifier, const QString &path) {
         return !rowsShowing(identifier, path).isEmpty();
@@ -659,7 +659,7 @@ QImage TaskRowDelegate::thumbnailFor(int row) const
     const TaskRowContent &content = m_model.content(row);
     if (content.attachmentPaths.isEmpty())
         return {};
-    return RowThumbnails::cached(item->identifier, content.attachmentPaths.first());
+    return m_thumbnails->cached(item->identifier, content.attachmentPaths.first());
 }
 
 void TaskRowDelegate::paintPreview(QPainter *painter, const QStyleOptionViewItem &option,
@@ -673,7 +673,7 @@ void TaskRowDelegate::paintPreview(QPainter *painter, const QStyleOptionViewItem
         m_thumbnails->request(item.identifier, path, QSize(box.width(), kThumbnailRequestHeight),
                               scale);
     }
-    const QImage thumbnail = RowThumbnails::cached(item.identifier, path);
+    const QImage thumbnail = m_thumbnails->cached(item.identifier, path);
     const RowThumbnails::Placement place =
         thumbnail.isNull()
             ? RowThumbnails::Placement{false, box.width() - 10}

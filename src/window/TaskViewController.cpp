@@ -52,23 +52,11 @@ void post(QLatin1StringView name)
 
 } // namespace
 
-TaskViewController::TaskViewController(QWidget *parent)
-    : TaskViewController(nullptr, parent)
-{}
-
 TaskViewController::TaskViewController(JVData &viewState, QWidget *parent)
-    : TaskViewController(&viewState, parent)
-{}
-
-JVData &TaskViewController::viewData() const
-{
-    return m_viewState ? *m_viewState : JVData::shared();
-}
-
-TaskViewController::TaskViewController(JVData *viewState, QWidget *parent)
     : QWidget(parent)
+    , m_viewState(viewState)
     , m_theme(TaskListTheme::fromPalette(palette(), font()))
-    , m_model(new TaskListModel(this))
+    , m_model(new TaskListModel(viewState, this))
     , m_animation(new TaskCheckAnimation(this))
     , m_rowDelegate(new TaskRowDelegate(*m_model, m_theme, *m_animation, this))
     , m_headerDelegate(new SectionHeaderDelegate(*m_model, m_theme, this))
@@ -79,7 +67,6 @@ TaskViewController::TaskViewController(JVData *viewState, QWidget *parent)
     , m_bottomView(new QWidget(this))
     , m_bottomLabel(new QLabel(m_bottomView))
 {
-    m_viewState = viewState;
     setObjectName(QStringLiteral("taskList"));
     m_table->setObjectName(QStringLiteral("taskTable"));
     m_table->setModel(m_model);
@@ -517,7 +504,7 @@ void TaskViewController::selectFirstRowIfNoneSelected()
 
 void TaskViewController::openPreviousDate()
 {
-    if (!PeriodStepping::step(-1))
+    if (!PeriodStepping::step(viewData(), -1))
         return;
     post(NotificationNames::RefreshTopView);
     refreshItems();
@@ -525,7 +512,7 @@ void TaskViewController::openPreviousDate()
 
 void TaskViewController::openNextDate()
 {
-    if (!PeriodStepping::step(1))
+    if (!PeriodStepping::step(viewData(), 1))
         return;
     post(NotificationNames::RefreshTopView);
     refreshItems();
@@ -629,8 +616,8 @@ void TaskViewController::addButtonClicked(int section, bool rightClick,
         view = 13;
     else
         return;
-    NewTaskContext::setNewTaskContextForSection(view, value.toString());
-    NewTaskContext::addDefaultDueDateToNewTaskContext();
+    NewTaskContext::setNewTaskContextForSection(view, value.toString(), viewData().today());
+    NewTaskContext::addDefaultDueDateToNewTaskContext(viewData().today());
     emit openNewTaskWindowRequested();
 }
 

@@ -53,9 +53,7 @@ class TaskViewController : public QWidget
     Q_OBJECT
 
 public:
-    // The view state it shows and changes is handed in by whoever makes it; without one it
-    // uses the process's own (`JVData::shared()`, at each use), as the tests do.
-    explicit TaskViewController(QWidget *parent = nullptr);
+    // The view state it shows and changes is handed in by whoever makes it.
     explicit TaskViewController(JVData &viewState, QWidget *parent = nullptr);
     ~TaskViewController() override;
 
@@ -184,13 +182,11 @@ signals:
     void focusDetailPaneRequested();
 
 protected:
-    // The view state handed in, else the process's own.
-    JVData &viewData() const;
+    // The view state handed in.
+    JVData &viewData() const { return m_viewState; }
 
 private:
-    TaskViewController(JVData *viewState, QWidget *parent);
-
-    JVData *m_viewState = nullptr;
+    JVData &m_viewState;
     enum class Request { Tap, Toggle, Complete, Uncomplete };
     bool changeCompletion(int row, Request request);
     void applyPending();

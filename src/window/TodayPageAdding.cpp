@@ -12,9 +12,8 @@
 
 namespace jv::TodayPageAdding {
 
-void addItemToTodayPage(const JVItem &item)
+void addItemToTodayPage(JVData &data, const JVItem &item)
 {
-    JVData &data = JVData::shared();
     const QString id = item.externalIdentifier;
     QVariantMap today = data.currentTodayData();
     bool changed = false;

@@ -96,7 +96,7 @@ private slots:
                 QVariantMap{{"title", "Goals"}, {"type", 2}, {"favID", "F1"}, {"identifier", ""}}});
         Defaults::standard().setBool(WindowBar::kShownKey, true);
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         WindowBar *bar = window.windowBar();

@@ -274,7 +274,7 @@ private slots:
         QCOMPARE(JVData::shared().attachmentsData().value(plants.externalIdentifier),
                  QStringList{photo});
 
-        JVMac::shared().deleteItems({plants}, nullptr, false);
+        JVMac::shared().deleteItems({plants}, nullptr, nullptr);
         JVAction::shared().runActionForce(true);
         session.advance(20);
         settle();

@@ -118,6 +118,10 @@ ViewStateSetter viewStateSetter(const QString &name)
           [task](const ViewState &d) {
               return d.parentItemForDraggingSubtasks() == std::optional(task);
           }}},
+        {QStringLiteral("setFocusOn"),
+         {[](ViewState &d) { d.setFocusOn(FocusOnType::mid); },
+          watching(&ViewState::focusOnChanged), CurrentSelectedItemChanged,
+          [](const ViewState &d) { return d.focusOn() == FocusOnType::mid; }}},
     };
     return setters.value(name);
 }
@@ -156,6 +160,7 @@ private slots:
         QTest::newRow("board offsets") << QStringLiteral("saveBoardTableOffsetY") << 0 << 0;
         QTest::newRow("dragged subtasks' parent")
             << QStringLiteral("setParentItemForDraggingSubtasks") << 0 << 0;
+        QTest::newRow("focused pane") << QStringLiteral("setFocusOn") << 0 << 0;
     }
 
     void viewStateSetters()

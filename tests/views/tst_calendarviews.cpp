@@ -112,7 +112,7 @@ private:
         auto *layout = new QVBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         m_strip = new DateStrip(data, m_window.get());
-        m_page = new TaskViewController(m_window.get());
+        m_page = new TaskViewController(JVData::shared(), m_window.get());
         m_page->setFollowsStore(false);
         layout->addWidget(m_strip);
         layout->addWidget(m_page);

@@ -92,7 +92,8 @@ private slots:
         const JVItem letter = WindowSession::task(QStringLiteral("Post the letter"));
         QVERIFY(!letter.identifier.isEmpty());
 
-        JVMac::shared().deleteItemsWithConfirmation({letter}, &window, false, true);
+        JVMac::shared().deleteItemsWithConfirmation({letter}, &window, false,
+                                                    &JVData::shared().viewState());
         QMessageBox *box = sheet(window, "deleteSheet");
         QVERIFY(box);
         QCOMPARE(box->text(), QStringLiteral("Delete - Post the letter"));
@@ -104,7 +105,8 @@ private slots:
         QVERIFY(!WindowSession::task(QStringLiteral("Post the letter")).identifier.isEmpty());
         QVERIFY(s.sounds->sounds.isEmpty());
 
-        JVMac::shared().deleteItemsWithConfirmation({letter}, &window, false, true);
+        JVMac::shared().deleteItemsWithConfirmation({letter}, &window, false,
+                                                    &JVData::shared().viewState());
         box = sheet(window, "deleteSheet");
         QVERIFY(box);
         // The key reaches the sheet as the user's active window.
@@ -137,7 +139,7 @@ private slots:
         QCOMPARE(exdateCount(s.file(yogaFile)), 0);
 
         JVMac::shared().deleteItemsWithConfirmation({tickets, yoga, dinner}, &window, false,
-                                                    true);
+                                                    &JVData::shared().viewState());
         QMessageBox *box = sheet(window, "deleteSheet");
         QVERIFY(box);
         QCOMPARE(box->text(), QStringLiteral("Delete - 3 Tasks"));
@@ -173,7 +175,8 @@ private slots:
         window.show();
         const JVItem tickets = WindowSession::task(QStringLiteral("Book the tickets"));
         const JVItem yoga = WindowSession::event(QStringLiteral("Yoga"));
-        JVMac::shared().deleteItemsWithConfirmation({tickets, yoga}, &window, true, true);
+        JVMac::shared().deleteItemsWithConfirmation({tickets, yoga}, &window, true,
+                                                    &JVData::shared().viewState());
         QMessageBox *box = sheet(window, "recurringEventSheet");
         QVERIFY(box);
         QTest::keyClick(box, Qt::Key_Escape);

@@ -78,7 +78,7 @@ private slots:
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.show();
         auto *undo = window.findChild<QAction *>(QStringLiteral("undoAction"));
         auto *redo = window.findChild<QAction *>(QStringLiteral("redoAction"));
@@ -144,7 +144,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), stored);
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.show();
         QCOMPARE(window.middlePaneTabIndex(), tab);
         QCOMPARE(window.splitView()->middlePane()->currentWidget(),
@@ -189,7 +189,7 @@ private slots:
         if (previous.isValid())
             standard().setValue(QStringLiteral("previousView"), previous);
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.show();
 
         window.toggleMidViewAction()->trigger();
@@ -216,7 +216,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), 11);
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         standard().removeObjectForKey(QStringLiteral("currentView"));
         int activityRefreshes = 0;
         NotificationCenter::defaultCenter().addObserver(
@@ -239,7 +239,7 @@ private slots:
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.show();
         s.advance(0.0);
         JVItem letter = WindowSession::task(QStringLiteral("Post the letter"));
@@ -287,7 +287,7 @@ private slots:
         QFETCH(int, deactivations);
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.applicationStateSettled(Qt::ApplicationInactive);
         s.services->calls.clear();
         for (const int state : states)
@@ -302,7 +302,7 @@ private slots:
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.applicationBecameActive();
         s.advance(0.3);
         window.applicationBecameActive();
@@ -323,7 +323,7 @@ private slots:
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.show();
         QVERIFY(!window.fetchIndicator()->isAnimating());
         emit JVDB::shared().syncIndicatorChanged(true);
@@ -342,7 +342,7 @@ private slots:
         const QString key = settingsKeyName(SettingsKey::inWindowTaskDetail);
         standard().setBool(key, true);
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.show();
         SplitView *split = window.splitView();
         QCOMPARE(split->count(), 2);
@@ -378,7 +378,7 @@ private slots:
         QRect frame;
         {
             RecordingPanes panes;
-            MainWindow window(panes.panes());
+            MainWindow window(JVData::shared(), panes.panes());
             window.setGeometry(120, 80, 1180, 720);
             window.show();
             window.splitView()->addDetailPane();
@@ -393,7 +393,7 @@ private slots:
         QVERIFY(sizes.at(0) >= 150 && sizes.at(2) >= 200);
 
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.show();
         QCoreApplication::processEvents();
         QCOMPARE(window.splitView()->count(), 3);
@@ -403,7 +403,7 @@ private slots:
         // Without "inWindowTaskDetail" the saved third pane is not restored.
         window.close();
         standard().setBool(settingsKeyName(SettingsKey::inWindowTaskDetail), false);
-        MainWindow apart(panes.panes());
+        MainWindow apart(JVData::shared(), panes.panes());
         QCOMPARE(apart.splitView()->count(), 2);
     }
 
@@ -414,7 +414,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), 10);
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         panes.board->calls.clear();
         panes.taskList->calls.clear();
         NotificationCenter::defaultCenter().post(NotificationNames::FetchFinished);
@@ -449,7 +449,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), 2);
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         JVData &data = JVData::shared();
         // A week shown some time ago, under the first settings.
         data.setCurrentDate(localTime(2026, 11, 4, 0, 0));
@@ -494,7 +494,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), view);
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         JVData &data = JVData::shared();
         data.viewState().saveBoardTableOffsetY(QStringLiteral("list"),
                                                {{QStringLiteral("a"), 40.0}});
@@ -521,7 +521,7 @@ private slots:
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         standard().setInteger(QStringLiteral("currentView"), 11);
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.splitView()->openNextDate();
         QTRY_COMPARE(panes.board->bar->value(), 370);
         window.splitView()->openNextDate();
@@ -530,6 +530,25 @@ private slots:
         window.toggleListAndBoard();
         window.splitView()->openPreviousDate();
         QVERIFY(panes.taskList->calls.contains(QStringLiteral("openPreviousDate")));
+    }
+
+    // The focus moves name the pane with the keyboard in the window's own view state, with its
+    // signal, and leave the process's untouched.
+    void focusMovesNameThePaneInTheWindowsViewState()
+    {
+        WindowSession s(QStringLiteral("deletion"), thursdayMorning());
+        JVData own;
+        RecordingPanes panes;
+        MainWindow window(own, panes.panes());
+        QList<FocusOnType> moves;
+        QObject::connect(&own.viewState(), &ViewState::focusOnChanged, &window,
+                         [&moves](FocusOnType pane) { moves << pane; });
+        window.splitView()->focusListPane();
+        QCOMPARE(own.viewState().focusOn(), FocusOnType::left);
+        window.splitView()->focusMidPane();
+        QCOMPARE(own.viewState().focusOn(), FocusOnType::mid);
+        QCOMPARE(moves, (QList<FocusOnType>{FocusOnType::left, FocusOnType::mid}));
+        QCOMPARE(JVData::shared().viewState().focusOn(), FocusOnType::notDetermined);
     }
 
     // Next and previous list wrap around and pass over folders and separators, keeping the
@@ -554,7 +573,7 @@ private slots:
         QFETCH(QString, restored);
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         panes.sidebar->rows = {QStringLiteral("#Folder"), QStringLiteral("Home"), QString(),
                                QStringLiteral("Work"), QStringLiteral("Errands")};
         List list;

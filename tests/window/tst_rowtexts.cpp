@@ -49,6 +49,15 @@ private:
     std::optional<ProcessStateGuard> m_process;
     std::optional<ScopedManualClock> m_clock;
 
+    // The days of the launched session's view state, as the task list hands them in.
+    static OverdueDays overdueDays()
+    {
+        const JVData &data = JVData::shared();
+        return {.today = data.today(),
+                .thisWeek = data.startingDateThisWeek(),
+                .thisMonth = data.startingDateThisMonthNextConsidered()};
+    }
+
 private slots:
     void init()
     {
@@ -219,7 +228,8 @@ private slots:
                                         .currentView = view,
                                         .eventStart = eventStart,
                                         .eventEnd = eventEnd,
-                                        .duration = duration}),
+                                        .duration = duration,
+                                        .overdueDays = overdueDays()}),
                  expand(expected));
     }
 

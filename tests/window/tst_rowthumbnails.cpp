@@ -92,7 +92,7 @@ private:
         data.viewState().setCurrentList(listOfType(ListType::All));
         data.viewState().setCurrentView(ViewKind::List);
         data.viewState().setCurrentSelectedItems({});
-        m_page = std::make_unique<TaskViewController>();
+        m_page = std::make_unique<TaskViewController>(JVData::shared());
         m_page->resize(480, 900);
         m_page->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());
@@ -361,7 +361,7 @@ private slots:
     // every one answers, and the queue empties.
     void filmsAreProbedTwoAtATime()
     {
-        RowThumbnails thumbnails;
+        RowThumbnails thumbnails(JVData::shared());
         QStringList answered;
         thumbnails.accept = [&](const QString &identifier, const QString &) {
             answered << identifier;

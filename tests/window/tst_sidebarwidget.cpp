@@ -174,7 +174,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         window.resize(260, 600);
         window.show();
         QCOMPARE(sidebar->model()->lists(), JVDB::shared().listsArray());
@@ -191,7 +191,7 @@ private slots:
             QVariantMap{{QStringLiteral("mac"),
                          QVariantMap{{QStringLiteral("row"), 3}, {QStringLiteral("view"), 2}}}});
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         QCOMPARE(sidebar->selectedRow(), 3);
         QCOMPARE(JVData::shared().currentView(), ViewKind::Week);
         QCOMPARE(JVData::shared().currentList()->identifier,
@@ -212,7 +212,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         window.show();
         const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
         const QString milk = taskIdentifier(QStringLiteral("Buy milk"));
@@ -239,7 +239,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         window.resize(260, 900);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -267,7 +267,7 @@ private slots:
     {
         SidebarSession session([](FixtureCopy &vdir) { vdir.remove(QStringLiteral("home/work")); });
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         window.show();
         const QMap<QString, QByteArray> before = session.files();
         const int inbox = rowOfReminderList(*sidebar, QStringLiteral("Inbox"));
@@ -303,7 +303,7 @@ private slots:
         int alerts = 0;
         StoreFailureAlert::setPresenter([&alerts](const StoreFailureAlertContent &) { ++alerts; });
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         window.show();
         const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
         const QString workIdentifier = *sidebar->model()->lists().at(work).identifier;
@@ -353,7 +353,7 @@ private slots:
         SidebarSession session;
         Defaults::standard().setInteger(QStringLiteral("dndSubtaskToTasksListOption"), 2);
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
         const QString parentIdentifier =
             parent.isEmpty() ? QStringLiteral("no-such-task") : taskIdentifier(parent);
@@ -391,7 +391,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         window.show();
         // The group of the reminder lists.
         const int group = *SidebarRows::enclosingGroup(
@@ -435,7 +435,7 @@ private slots:
         SidebarSession session;
         JVUser::shared().setValue(SettingsKey::bottomBarLists, stored);
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         for (const auto page : {SidebarWidget::Offer::Goals, SidebarWidget::Offer::Reports,
                                 SidebarWidget::Offer::TodayPage, SidebarWidget::Offer::NextPage})
             sidebar->setOffered(page, pagesOffered);
@@ -453,7 +453,7 @@ private slots:
         QList<List> lists = JVDB::shared().listsArray();
         lists << List::blank();
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         int smart = -1;
         int group = -1;
         for (int row = 0; row < lists.size(); ++row) {
@@ -493,7 +493,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         const QList<List> before = sidebar->model()->lists();
         int smart = -1;
         for (int row = 0; row < before.size() && smart < 0; ++row) {
@@ -522,7 +522,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         JVItem dentist;
         for (const JVItem &item : JVDB::shared().eventsArray()) {
             if (item.title == QStringLiteral("Dentist"))
@@ -545,7 +545,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         window.show();
         QSignalSpy spy(sidebar, &SidebarWidget::focusMidPaneRequested);
         QTest::keyClick(sidebar->view(), Qt::Key_Tab);
@@ -558,7 +558,7 @@ private slots:
     {
         SidebarSession session;
         QWidget window;
-        auto *sidebar = new SidebarWidget(&window);
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
         window.show();
         const int work = rowOfReminderList(*sidebar, QStringLiteral("Work"));
         const int inbox = rowOfReminderList(*sidebar, QStringLiteral("Inbox"));

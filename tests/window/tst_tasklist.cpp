@@ -64,7 +64,7 @@ private:
     TaskViewController &openPage(ListType type = ListType::All, ViewKind view = ViewKind::List)
     {
         showList(listOfType(type), view);
-        m_page = std::make_unique<TaskViewController>();
+        m_page = std::make_unique<TaskViewController>(JVData::shared());
         m_page->resize(480, 900);
         m_page->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());

@@ -13,6 +13,7 @@
 #include "window/JVMac.h"
 #include "window/PrintOptionsSheet.h"
 #include "window/SidebarDropRules.h"
+#include "window/TaskClipboard.h"
 #include "window/TaskDragPayload.h"
 #include "window/TaskListModel.h"
 #include "window/TaskViewController.h"
@@ -83,7 +84,7 @@ private:
     TaskViewController &openPage(int height = 900, ViewKind view = ViewKind::List)
     {
         showList(listOfType(ListType::All), view);
-        m_page = std::make_unique<TaskViewController>();
+        m_page = std::make_unique<TaskViewController>(JVData::shared());
         m_page->resize(480, height);
         m_page->show();
         [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());
@@ -427,6 +428,32 @@ private slots:
         QCOMPARE(
             created.value(QStringLiteral("Eggs")).secsTo(created.value(QStringLiteral("Bread"))),
             1);
+    }
+
+    // A paste adds to the view state it is handed, not to the process's: pasted into the day
+    // view of a state of its own, the task is due on that state's day while the process's
+    // state shows the list view, where a pasted task gets no date.
+    void pasteAddsToTheViewStateHandedIn()
+    {
+        showList(listOfType(ListType::All), ViewKind::List);
+        JVData own;
+        own.viewState().setCurrentList(listOfType(ListType::All));
+        own.viewState().setCurrentView(ViewKind::Day);
+        own.viewState().setSelectedDate(QDate(2026, 12, 19).startOfDay());
+        const QStringList before = icsFiles(inbox());
+        QGuiApplication::clipboard()->setText(QStringLiteral("Milk"));
+        TaskClipboard::pasteIntoCurrentList(own, nullptr);
+        advance(1.0);
+        QStringList added = icsFiles(inbox());
+        for (const QString &name : before)
+            added.removeOne(name);
+        QCOMPARE(added.size(), 1);
+        const QString text = QString::fromUtf8(readFile(inbox() + u'/' + added.first()));
+        QVERIFY(text.contains(QStringLiteral("SUMMARY:Milk")));
+        QCOMPARE(QRegularExpression(QStringLiteral("\\nDUE[^:\r\n]*:([0-9]{8})"))
+                     .match(text)
+                     .captured(1),
+                 QStringLiteral("20261219"));
     }
 
     // More than twenty lines ask first; cancelling adds nothing.

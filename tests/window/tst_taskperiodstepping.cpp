@@ -66,14 +66,14 @@ private slots:
         JVData &data = JVData::shared();
         const QList<QDateTime> forward{day(3, 29), day(3, 30), day(3, 31)};
         for (const QDateTime &expected : forward) {
-            QVERIFY(PeriodStepping::step(1));
+            QVERIFY(PeriodStepping::step(JVData::shared(), 1));
             QCOMPARE(*data.currentDate(), expected);
             QCOMPARE(*data.viewState().selectedDate(), expected);
             QCOMPARE(data.currentDate()->time(), QTime(0, 0));
             QVERIFY(data.viewState().currentListAllItems().isEmpty());
         }
         for (int i = 0; i < 3; ++i)
-            QVERIFY(PeriodStepping::step(-1));
+            QVERIFY(PeriodStepping::step(JVData::shared(), -1));
         QCOMPARE(*data.currentDate(), day(3, 28));
     }
 
@@ -104,9 +104,9 @@ private slots:
         JVUser::shared().defaults().setBool(QStringLiteral("next5Weeks"), next5Weeks);
         JVData::shared().setToday(day(3, 28));
         showView(viewKindFromCode(view));
-        QVERIFY(PeriodStepping::step(direction));
+        QVERIFY(PeriodStepping::step(JVData::shared(), direction));
         QTEST(*JVData::shared().currentDate(), "afterOne");
-        QVERIFY(PeriodStepping::step(-direction));
+        QVERIFY(PeriodStepping::step(JVData::shared(), -direction));
         QTEST(*JVData::shared().currentDate(), "afterReturn");
     }
 
@@ -117,8 +117,8 @@ private slots:
         JVUser::shared().defaults().setBool(QStringLiteral("next5Weeks"), false);
         JVData::shared().setToday(day(3, 28));
         showView(ViewKind::Week);
-        QVERIFY(PeriodStepping::step(1));
-        QVERIFY(PeriodStepping::step(1));
+        QVERIFY(PeriodStepping::step(JVData::shared(), 1));
+        QVERIFY(PeriodStepping::step(JVData::shared(), 1));
         JVDB::shared().setStandardEventsDate(day(3, 28));
         QStringList posted;
         QList<NotificationCenter::ObserverId> ids;
@@ -127,7 +127,7 @@ private slots:
             ids << NotificationCenter::defaultCenter().addObserver(
                 QString::fromLatin1(name), nullptr,
                 [&posted](const Notification &n) { posted << n.name; });
-        QVERIFY(!PeriodStepping::moveToToday());
+        QVERIFY(!PeriodStepping::moveToToday(JVData::shared()));
         const JVData &data = JVData::shared();
         QCOMPARE(*data.currentDate(), day(3, 28));
         QCOMPARE(*data.viewState().selectedDate(), day(3, 28));
@@ -144,7 +144,7 @@ private slots:
     {
         for (const ViewKind view : {ViewKind::List, ViewKind::BoardByDate}) {
             showView(view);
-            QVERIFY(!PeriodStepping::step(1));
+            QVERIFY(!PeriodStepping::step(JVData::shared(), 1));
             QCOMPARE(*JVData::shared().currentDate(), day(3, 28));
             QCOMPARE(JVData::shared().viewState().currentListAllItems().size(), 1);
         }

@@ -42,6 +42,10 @@ private:
         TaskRowContent::Options o;
         o.initialSort = QStringLiteral("priority");
         o.now = kNow;
+        const JVData &data = JVData::shared();
+        o.overdueDays = {.today = data.today(),
+                         .thisWeek = data.startingDateThisWeek(),
+                         .thisMonth = data.startingDateThisMonthNextConsidered()};
         o.tags = {QStringLiteral("#home"), QStringLiteral("#work")};
         return o;
     }

@@ -91,7 +91,7 @@ private slots:
         JVData &data = JVData::shared();
         data.viewState().setCurrentList(listOfType(ListType::All));
         data.viewState().setCurrentView(ViewKind::List);
-        TaskViewController page;
+        TaskViewController page(JVData::shared());
         page.resize(wide, 700);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
@@ -150,7 +150,7 @@ private slots:
         TaskListModel::RowSettings settings;
         if (titleOption)
             settings.appearance = {{QStringLiteral("title"), *titleOption}};
-        TaskListModel model;
+        TaskListModel model(JVData::shared());
         model.setContents(std::move(contents), settings, kNow);
         const int row = model.rowOfIdentifier(task.identifier);
         QVERIFY(row >= 0);
@@ -195,7 +195,7 @@ private slots:
         contents.sections.sections.insert(QStringLiteral("Notes"), refsOf(items));
         TaskListModel::RowSettings settings;
         settings.appearance = {{QStringLiteral("notes"), notesOption}};
-        TaskListModel model;
+        TaskListModel model(JVData::shared());
         model.setContents(std::move(contents), settings, kNow);
         const int row = model.rowOfIdentifier(task.identifier);
         QVERIFY(row >= 0);
@@ -236,7 +236,7 @@ private slots:
         JVData &data = JVData::shared();
         data.viewState().setCurrentList(listOfType(ListType::All));
         data.viewState().setCurrentView(ViewKind::List);
-        TaskViewController page;
+        TaskViewController page(JVData::shared());
         page.resize(500, 700);
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));

@@ -103,7 +103,7 @@ private slots:
             JVUser::shared().defaults().setValue(it.key(), it.value());
         Defaults::standard().setValue(QStringLiteral("URLOpenAddDict"),
                                       QVariantMap{{QStringLiteral("old"), 1}});
-        NewTaskContext::setNewTaskContextForSection(view, title);
+        NewTaskContext::setNewTaskContextForSection(view, title, JVData::shared().today());
         QCOMPARE(storedContext(), expected);
     }
 
@@ -125,8 +125,9 @@ private slots:
         QFETCH(QVariantMap, defaults);
         QFETCH(QVariant, dateValue);
         JVUser::shared().setValue(SettingsKey::jvNewTaskDefault, defaults);
-        NewTaskContext::setNewTaskContextForSection(11, QStringLiteral("High Priority"));
-        NewTaskContext::addDefaultDueDateToNewTaskContext();
+        NewTaskContext::setNewTaskContextForSection(11, QStringLiteral("High Priority"),
+                                                    JVData::shared().today());
+        NewTaskContext::addDefaultDueDateToNewTaskContext(JVData::shared().today());
         const QVariantMap context = storedContext();
         QCOMPARE(context.value(QStringLiteral("priority")).toString(), QStringLiteral("1"));
         QCOMPARE(context.value(QStringLiteral("dateValue")), dateValue);
@@ -140,7 +141,8 @@ private slots:
         ViewSections plain;
         plain.sortedSections = {QStringLiteral("High Priority"), QStringLiteral("Completed"),
                                 QStringLiteral("Calendar Events")};
-        const QList<TaskListModel::Header> keyed = TaskListModel::headersFor(plain);
+        const QList<TaskListModel::Header> keyed =
+            TaskListModel::headersFor(plain, JVData::shared().today());
         QCOMPARE(keyed.size(), 3);
         QVERIFY(keyed.at(0).mayAdd);
         QCOMPARE(keyed.at(0).addValue.toString(), QStringLiteral("High Priority"));
@@ -154,7 +156,8 @@ private slots:
                                         {QStringLiteral("B"), kToday.addDays(2)},
                                         {QStringLiteral("B"), kToday.addDays(3)},
                                         {QStringLiteral("Overdue"), std::nullopt}};
-        const QList<TaskListModel::Header> days = TaskListModel::headersFor(dated);
+        const QList<TaskListModel::Header> days =
+            TaskListModel::headersFor(dated, JVData::shared().today());
         QVERIFY(!days.at(0).mayAdd);
         QVERIFY(days.at(1).mayAdd);
         QCOMPARE(days.at(1).addValue.toDateTime(), kToday.addDays(1));

@@ -50,7 +50,7 @@ private slots:
         JVData::shared().saveTodayData();
         JVItem item;
         item.externalIdentifier = QStringLiteral("A");
-        TodayPageAdding::addItemToTodayPage(item);
+        TodayPageAdding::addItemToTodayPage(JVData::shared(), item);
         const QVariantMap data = JVData::shared().currentTodayData();
         QCOMPARE(data.value(QStringLiteral("tasksArray")).toStringList(), QStringList{"A"});
         QCOMPARE(data.value(QStringLiteral("ignoreTasksArray")).toStringList(),
@@ -60,8 +60,8 @@ private slots:
         QCOMPARE(m_posted, 1);
 
         // Already there and no longer kept off after a second call: nothing to save.
-        TodayPageAdding::addItemToTodayPage(item);
-        TodayPageAdding::addItemToTodayPage(item);
+        TodayPageAdding::addItemToTodayPage(JVData::shared(), item);
+        TodayPageAdding::addItemToTodayPage(JVData::shared(), item);
         QCOMPARE(JVData::shared().currentTodayData().value(QStringLiteral("tasksArray"))
                      .toStringList(),
                  QStringList{"A"});

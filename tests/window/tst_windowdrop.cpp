@@ -170,7 +170,7 @@ private slots:
     {
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
@@ -216,7 +216,7 @@ private slots:
         QFETCH(bool, ours);
         WindowSession s(QStringLiteral("deletion"), thursdayMorning());
         RecordingPanes panes;
-        MainWindow window(panes.panes());
+        MainWindow window(JVData::shared(), panes.panes());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -9,6 +9,7 @@
 #include "app/MainWindowPaneWidgets.h"
 #include "app/WindowFactory.h"
 #include "editors/NewEventSheet.h"
+#include "itemstore/JVData.h"
 #include "window/MainWindow.h"
 #include "window/SearchPanel.h"
 #include "window/SearchResultsModel.h"
@@ -118,7 +119,7 @@ bool commandScreens(screenshots::Shooter &shooter)
     jv::MainWindowServices::install(std::make_shared<jv::AppWindowServices>());
     bool ok = true;
     {
-        jv::MainWindow window(jv::WindowFactory::mainWindowPanes());
+        jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
         window.resize(1100, 680);
         window.applyWindowAppearance();
         window.show();

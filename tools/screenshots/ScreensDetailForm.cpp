@@ -109,7 +109,7 @@ bool shootMainWindow(screenshots::Shooter &shooter, const jv::JVItem &task, int 
                      const QString &name)
 {
     shooter.setTheme(theme);
-    jv::MainWindow window(jv::WindowFactory::mainWindowPanes());
+    jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
     window.resize(1100, 700);
     window.applyWindowAppearance();
     window.splitView()->addDetailPane();
@@ -136,7 +136,7 @@ bool shootDetailWindow(screenshots::Shooter &shooter, const jv::JVItem &task, in
 {
     shooter.setTheme(theme);
     jv::Defaults::standard().setBool(settingsKeyName(jv::SettingsKey::inWindowTaskDetail), false);
-    jv::MainWindow window(jv::WindowFactory::mainWindowPanes());
+    jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
     window.resize(1100, 700);
     window.applyWindowAppearance();
     select(task);

@@ -5,6 +5,7 @@
 #include "ScreenSet.h"
 #include "app/AppWindowServices.h"
 #include "app/WindowFactory.h"
+#include "itemstore/JVData.h"
 #include "platform/Defaults.h"
 #include "window/MainWindow.h"
 
@@ -16,7 +17,7 @@ bool shootMainWindow(screenshots::Shooter &shooter, int view, int theme, const Q
 {
     jv::Defaults::standard().setInteger(QStringLiteral("currentView"), view);
     shooter.setTheme(theme);
-    jv::MainWindow window(jv::WindowFactory::mainWindowPanes());
+    jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
     window.resize(1100, 680);
     window.applyWindowAppearance();
     QApplication::processEvents();

@@ -150,7 +150,7 @@ bool rowAttachmentScreens(screenshots::Shooter &shooter)
     jv::screens::applyViewState(data, state);
 
     {
-        jv::TaskViewController page;
+        jv::TaskViewController page(jv::JVData::shared());
         page.setTheme(jv::taskListThemeFromAppearance());
         page.resize(460, 720);
         page.show();

@@ -44,7 +44,7 @@ bool renderSidebar(screenshots::Shooter &shooter)
     window.resize(250, 640);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *sidebar = new jv::SidebarWidget(&window);
+    auto *sidebar = new jv::SidebarWidget(jv::JVData::shared(), &window);
     layout->addWidget(sidebar);
     const QList<jv::List> &lists = sidebar->model()->lists();
     for (int row = 0; row < lists.size(); ++row) {

@@ -98,7 +98,7 @@ bool shoot(screenshots::Shooter &shooter, bool compact, int theme, const QString
 {
     shooter.setTheme(theme);
     jv::JVMac::shared().setCompact(compact);
-    jv::TaskViewController page;
+    jv::TaskViewController page(jv::JVData::shared());
     page.setTheme(jv::taskListThemeFromAppearance());
     page.resize(460, compact ? 760 : 980);
     page.refreshItems();

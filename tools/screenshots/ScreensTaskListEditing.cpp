@@ -35,7 +35,7 @@ bool taskListEditingScreens(screenshots::Shooter &shooter)
     jv::screens::applyViewState(data, state);
     data.setCurrentDate(data.today());
 
-    jv::TaskViewController page;
+    jv::TaskViewController page(jv::JVData::shared());
     page.setTheme(jv::taskListThemeFromAppearance());
     page.resize(460, 700);
     page.refreshItems();

@@ -36,7 +36,7 @@ bool windowBarScreens(screenshots::Shooter &shooter)
     shooter.setTheme(0);
     bool ok = true;
     {
-        jv::MainWindow window(jv::WindowFactory::mainWindowPanes());
+        jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
         window.resize(1100, 680);
         window.applyWindowAppearance();
         window.show();
