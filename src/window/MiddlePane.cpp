@@ -24,8 +24,6 @@ MiddlePane::MiddlePane(JVData &viewState, QWidget *taskList, QWidget *board, QWi
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.addObserver(NotificationNames::FetchFinished, this,
                        [this](const Notification &) { fetchItemReceived(); });
-    center.addObserver(WindowNotifications::RefreshItems, this,
-                       [this](const Notification &) { currentListChanged(); });
     // Settings that change which days a period shows (the first day of the week, the next 7
     // days, the next 5 weeks) and others the pages show ask for today anew: the shown date and
     // the week and month starts follow them at once, and the shown page is refreshed.
@@ -33,6 +31,8 @@ MiddlePane::MiddlePane(JVData &viewState, QWidget *taskList, QWidget *board, QWi
                        [this](const Notification &) { PeriodStepping::moveToToday(m_viewState); });
     connect(&m_viewState.viewState(), &ViewState::listAndViewShown, this,
             &MiddlePane::rebuildOwedPage);
+    connect(&m_viewState.viewState(), &ViewState::itemsRefreshAnnounced, this,
+            [this] { currentListChanged(); });
 }
 
 TaskListPane *MiddlePane::taskList() const

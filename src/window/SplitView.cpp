@@ -324,7 +324,7 @@ void SplitView::reloadAppearance(bool dark)
         pane->applyAppearance();
     NotificationCenter &center = NotificationCenter::defaultCenter();
     center.post(WindowNotifications::RefreshTopView);
-    center.post(WindowNotifications::RefreshItems);
+    m_viewState.viewState().announceItemsRefresh();
     if (DetailPane *pane = detail())
         pane->applyAppearance();
     if (DetailPane *pane = windowDetail(); pane && pane != detail())

@@ -94,8 +94,6 @@ void select(const jv::JVItem &item)
     jv::screens::ViewStateValues state = jv::screens::snapshot(jv::JVData::shared().viewState());
     state.currentSelectedItems = {item};
     jv::screens::applyViewState(jv::JVData::shared(), state);
-    jv::NotificationCenter::defaultCenter().post(
-        QString(jv::NotificationNames::CurrentSelectedItemChanged));
 }
 
 void settle()

@@ -25,7 +25,6 @@ void select(const QList<jv::JVItem> &items)
     jv::screens::ViewStateValues state = jv::screens::snapshot(jv::JVData::shared().viewState());
     state.currentSelectedItems = items;
     jv::screens::applyViewState(jv::JVData::shared(), state);
-    jv::NotificationCenter::defaultCenter().post(jv::NotificationNames::CurrentSelectedItemChanged);
     QApplication::processEvents();
 }
 
