@@ -56,6 +56,32 @@ const List *chooseList(const QList<List> &lists, const QString &identifier, QStr
 
 const QColor kOrange(255, 149, 0);
 
+// The answers since the latest setup, by request: the widgets that show one list in the same
+// way share one copy of its items, computed once. A setup forgets them.
+struct SharedAnswer
+{
+    WidgetListRequest request;
+    WidgetListItems items;
+};
+
+QList<SharedAnswer> &sharedAnswers()
+{
+    static QList<SharedAnswer> answers;
+    static const bool forgetOnSetup = [] {
+        QObject::connect(&JVWidgetManager::shared(), &JVWidgetManager::setupFinished,
+                         &JVWidgetManager::shared(), [] { answers.clear(); });
+        return true;
+    }();
+    Q_UNUSED(forgetOnSetup);
+    return answers;
+}
+
+bool sameRequest(const WidgetListRequest &a, const WidgetListRequest &b)
+{
+    return a.listIdentifier == b.listIdentifier && a.view == b.view && a.holiday == b.holiday &&
+           a.special == b.special;
+}
+
 } // namespace
 
 void JVWidgetDB::waitForCaches(std::function<void(bool loaded)> done, int waitMs)
@@ -93,7 +119,16 @@ void JVWidgetDB::listItems(const WidgetListRequest &request, Done done, int wait
                 done(std::nullopt);
                 return;
             }
-            done(compute(JVWidgetManager::shared(), request, Clock::currentDateTime()));
+            QList<SharedAnswer> &answers = sharedAnswers();
+            for (const SharedAnswer &answer : std::as_const(answers)) {
+                if (sameRequest(answer.request, request)) {
+                    done(answer.items);
+                    return;
+                }
+            }
+            answers.append(
+                {request, compute(JVWidgetManager::shared(), request, Clock::currentDateTime())});
+            done(answers.constLast().items);
         },
         waitMs);
 }
@@ -145,6 +180,12 @@ WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager,
                                                         .date = *range,
                                                         .showCompleted = false,
                                                         .moreDays = 0});
+    qsizetype total = 0;
+    for (const QString &section : sections.sortedSections) {
+        if (const auto it = sections.sections.constFind(section); it != sections.sections.cend())
+            total += it->size();
+    }
+    answer.items.reserve(total);
     for (const QString &section : sections.sortedSections) {
         const auto it = sections.sections.constFind(section);
         if (it == sections.sections.cend())

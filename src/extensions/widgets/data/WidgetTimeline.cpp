@@ -30,7 +30,8 @@ ListWidgetEntry baseEntry(const ListWidgetConfiguration &configuration, const QD
     return entry;
 }
 
-Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &now)
+Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &now,
+                                KeptItems *kept)
 {
     Timeline<ListWidgetEntry> timeline;
     ListWidgetEntry entry = first;
@@ -42,7 +43,8 @@ Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &n
     const qint64 e = toReferenceSeconds(today.startOfDay()) + 86400;
     // Entries that leave out the same events share one copy of their items: a list of
     // thousands of tasks due today would otherwise hold a copy of them per due time.
-    QHash<qsizetype, QList<JVItem>> keptByEnded;
+    KeptItems ownKept;
+    KeptItems &keptByEnded = kept ? *kept : ownKept;
     QList<qint64> eventEnds;
     for (const JVItem &item : first.itemsArray) {
         if (!item.isTask)
