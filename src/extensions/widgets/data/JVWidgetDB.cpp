@@ -91,15 +91,19 @@ void JVWidgetDB::waitForCaches(std::function<void(bool loaded)> done, int waitMs
     auto *timer = new QTimer(&manager);
     auto waited = std::make_shared<QElapsedTimer>();
     waited->start();
-    timer->setInterval(kPollMs);
-    QObject::connect(timer, &QTimer::timeout, &manager, [=, &manager] {
+    auto finished = std::make_shared<bool>(false);
+    const auto check = [=, &manager] {
+        if (*finished)
+            return;
         if (manager.fileLoaded()) {
+            *finished = true;
             timer->stop();
             timer->deleteLater();
             done(true);
             return;
         }
         if (waited->elapsed() >= waitMs) {
+            *finished = true;
             timer->stop();
             timer->deleteLater();
             // A first run: the application has not written the caches yet; the host's own
@@ -107,8 +111,13 @@ void JVWidgetDB::waitForCaches(std::function<void(bool loaded)> done, int waitMs
             manager.refreshData({});
             done(false);
         }
-    });
+    };
+    timer->setInterval(kPollMs);
+    QObject::connect(timer, &QTimer::timeout, &manager, check);
     timer->start();
+    // The setup queued above runs before this first look: caches that are there serve at
+    // once, not a poll later.
+    QMetaObject::invokeMethod(timer, check, Qt::QueuedConnection);
 }
 
 void JVWidgetDB::listItems(const WidgetListRequest &request, Done done, int waitMs)

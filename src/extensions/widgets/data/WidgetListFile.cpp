@@ -354,15 +354,25 @@ std::optional<QList<JVItem>> decodeItems(Walker &walker, const QByteArray &data,
     return result;
 }
 
+// The head of the array a whole file holds (the walker then at its first element); none when
+// the file is too large or holds no array.
+std::optional<Walker::Head> topArrayHead(Walker &walker, const QByteArray &data)
+{
+    if (data.size() > ContainerFiles::kMaxFileSize)
+        return std::nullopt;
+    const std::optional<Walker::Head> top = walker.head();
+    if (!top || top->major != 4)
+        return std::nullopt;
+    return top;
+}
+
 } // namespace
 
 std::optional<Index> index(const QByteArray &data)
 {
-    if (data.size() > ContainerFiles::kMaxFileSize)
-        return std::nullopt;
     Walker walker(data);
-    const std::optional<Walker::Head> top = walker.head();
-    if (!top || top->major != 4)
+    const std::optional<Walker::Head> top = topArrayHead(walker, data);
+    if (!top)
         return std::nullopt;
     Index found;
     for (quint64 i = 0;; ++i) {
@@ -465,11 +475,9 @@ std::optional<QList<JVItem>> items(const QByteArray &record)
 
 std::optional<QList<JVItem>> arrayItems(const QByteArray &data)
 {
-    if (data.size() > ContainerFiles::kMaxFileSize)
-        return std::nullopt;
     Walker walker(data);
-    const std::optional<Walker::Head> top = walker.head();
-    if (!top || top->major != 4)
+    const std::optional<Walker::Head> top = topArrayHead(walker, data);
+    if (!top)
         return std::nullopt;
     std::optional<QList<JVItem>> result = decodeItems(walker, data, *top, 1);
     if (!result || !walker.atEnd())

@@ -63,7 +63,9 @@ Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &n
         if (ended > 0) {
             auto found = keptByEnded.constFind(ended);
             if (found == keptByEnded.cend()) {
+                // All but the events that ended.
                 QList<JVItem> kept;
+                kept.reserve(first.itemsArray.size() - ended);
                 for (const JVItem &candidate : first.itemsArray) {
                     if (candidate.isTask || candidate.dueDateInt > item.dueDateInt)
                         kept.append(candidate);
