@@ -405,6 +405,11 @@ private slots:
         QCOMPARE(same.items.constData(), first.items.constData());
         const WidgetListItems otherView = ask(1);
         QVERIFY(otherView.items.constData() != first.items.constData());
+        // A stored setting changed: the sections may follow it, the answer is computed again.
+        JVUser::shared().defaults().setValue(QStringLiteral("v3StartWeek"), 2);
+        const WidgetListItems afterSetting = ask(0);
+        QCOMPARE(afterSetting.items, first.items);
+        QVERIFY(afterSetting.items.constData() != first.items.constData());
         QCOMPARE(manager.setupCount(), 1);
         // The application wrote the files again: the next request has a setup of its own.
         writeCaches(true, false);

@@ -5,10 +5,13 @@
 #include "compute/JVDBCalculate.h"
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "itemstore/JVData.h"
+#include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
+#include "platform/Defaults.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -57,7 +60,8 @@ const List *chooseList(const QList<List> &lists, const QString &identifier, QStr
 const QColor kOrange(255, 149, 0);
 
 // The answers since the latest setup, by request: the widgets that show one list in the same
-// way share one copy of its items, computed once. A setup forgets them.
+// way share one copy of its items, computed once. A setup forgets them, and so does a change
+// of a stored setting (the sections follow the settings as they are).
 struct SharedAnswer
 {
     WidgetListRequest request;
@@ -73,6 +77,14 @@ QList<SharedAnswer> &sharedAnswers()
         return true;
     }();
     Q_UNUSED(forgetOnSetup);
+    // The settings of the process as they are now (a test's reset gives it new ones).
+    static QPointer<Defaults> watched;
+    if (Defaults *defaults = &JVUser::shared().defaults(); watched != defaults) {
+        watched = defaults;
+        answers.clear();
+        QObject::connect(defaults, &Defaults::storedValueChanged, &JVWidgetManager::shared(),
+                         [] { answers.clear(); });
+    }
     return answers;
 }
 
@@ -91,19 +103,15 @@ void JVWidgetDB::waitForCaches(std::function<void(bool loaded)> done, int waitMs
     auto *timer = new QTimer(&manager);
     auto waited = std::make_shared<QElapsedTimer>();
     waited->start();
-    auto finished = std::make_shared<bool>(false);
-    const auto check = [=, &manager] {
-        if (*finished)
-            return;
+    timer->setInterval(kPollMs);
+    QObject::connect(timer, &QTimer::timeout, &manager, [=, &manager] {
         if (manager.fileLoaded()) {
-            *finished = true;
             timer->stop();
             timer->deleteLater();
             done(true);
             return;
         }
         if (waited->elapsed() >= waitMs) {
-            *finished = true;
             timer->stop();
             timer->deleteLater();
             // A first run: the application has not written the caches yet; the host's own
@@ -111,13 +119,8 @@ void JVWidgetDB::waitForCaches(std::function<void(bool loaded)> done, int waitMs
             manager.refreshData({});
             done(false);
         }
-    };
-    timer->setInterval(kPollMs);
-    QObject::connect(timer, &QTimer::timeout, &manager, check);
+    });
     timer->start();
-    // The setup queued above runs before this first look: caches that are there serve at
-    // once, not a poll later.
-    QMetaObject::invokeMethod(timer, check, Qt::QueuedConnection);
 }
 
 void JVWidgetDB::listItems(const WidgetListRequest &request, Done done, int waitMs)
