@@ -241,6 +241,23 @@ struct Start
     std::optional<double> reloadReplacedCpuMs;
 };
 
+// Each figure's values over the rounds.
+struct Figures
+{
+    QList<double> rows, cpu, rss, peak, reloads, reloadsReplaced;
+
+    void add(const Start &start)
+    {
+        for (auto [value, list] :
+             {std::pair{start.rowsMs, &rows}, std::pair{start.cpuMs, &cpu},
+              std::pair{start.rssMb, &rss}, std::pair{start.peakMb, &peak},
+              std::pair{start.reloadCpuMs, &reloads},
+              std::pair{start.reloadReplacedCpuMs, &reloadsReplaced}})
+            if (value)
+                *list << *value;
+    }
+};
+
 Start startHost(const Home &home, bool measureReloads, QTextStream &err)
 {
     Start start;
@@ -370,8 +387,7 @@ int main(int argc, char *argv[])
 
     QDBusConnection bus =
         QDBusConnection::connectToBus(home.busAddress, QStringLiteral("bench-application"));
-    QList<double> rows, cpu, rss, peak, reloads, reloadsReplaced;
-    QList<double> aloneRows, aloneCpu, aloneRss, alonePeak;
+    Figures besideFigures, aloneFigures;
     for (int round = 0; round < options.runs; ++round) {
         if (!bus.isConnected() ||
             !bus.registerService(QStringLiteral("com.lumbrook.Jorvane3"))) {
@@ -385,38 +401,31 @@ int main(int argc, char *argv[])
             << beside.reloadCpuMs.value_or(-1) << " ms, replaced "
             << beside.reloadReplacedCpuMs.value_or(-1) << " ms\n";
         err.flush();
-        for (auto [value, list] : {std::pair{beside.rowsMs, &rows}, std::pair{beside.cpuMs, &cpu},
-                                   std::pair{beside.rssMb, &rss}, std::pair{beside.peakMb, &peak},
-                                   std::pair{beside.reloadCpuMs, &reloads},
-                                   std::pair{beside.reloadReplacedCpuMs, &reloadsReplaced}})
-            if (value)
-                *list << *value;
+        besideFigures.add(beside);
         bus.unregisterService(QStringLiteral("com.lumbrook.Jorvane3"));
         const Start alone = startHost(home, false, err);
         err << "round " << round << " alone: rows " << alone.rowsMs.value_or(-1) << " ms, CPU "
             << alone.cpuMs.value_or(-1) << " ms, RSS " << alone.rssMb.value_or(-1) << " MB, peak "
             << alone.peakMb.value_or(-1) << " MB\n";
         err.flush();
-        for (auto [value, list] :
-             {std::pair{alone.rowsMs, &aloneRows}, std::pair{alone.cpuMs, &aloneCpu},
-              std::pair{alone.rssMb, &aloneRss}, std::pair{alone.peakMb, &alonePeak}})
-            if (value)
-                *list << *value;
+        aloneFigures.add(alone);
     }
     using jv::bench::BenchRun;
-    BenchRun::printFigures(out, "beside the application: start to rows in every widget", rows);
-    BenchRun::printFigures(out, "beside the application: CPU time to rows", cpu);
-    BenchRun::printFigures(out, "beside the application: RSS at rows", rss, "MB");
-    BenchRun::printFigures(out, "beside the application: peak RSS at rows", peak, "MB");
-    BenchRun::printFigures(out, "reload, files unchanged: CPU time", reloads);
-    BenchRun::printFigures(out, "reload, two files replaced: CPU time", reloadsReplaced);
-    BenchRun::printFigures(out, "alone: start to rows in every widget", aloneRows);
-    BenchRun::printFigures(out, "alone: CPU time to rows", aloneCpu);
-    BenchRun::printFigures(out, "alone: RSS at rows", aloneRss, "MB");
-    BenchRun::printFigures(out, "alone: peak RSS at rows", alonePeak, "MB");
+    const Figures &b = besideFigures;
+    BenchRun::printFigures(out, "beside the application: start to rows in every widget", b.rows);
+    BenchRun::printFigures(out, "beside the application: CPU time to rows", b.cpu);
+    BenchRun::printFigures(out, "beside the application: RSS at rows", b.rss, "MB");
+    BenchRun::printFigures(out, "beside the application: peak RSS at rows", b.peak, "MB");
+    BenchRun::printFigures(out, "reload, files unchanged: CPU time", b.reloads);
+    BenchRun::printFigures(out, "reload, two files replaced: CPU time", b.reloadsReplaced);
+    const Figures &a = aloneFigures;
+    BenchRun::printFigures(out, "alone: start to rows in every widget", a.rows);
+    BenchRun::printFigures(out, "alone: CPU time to rows", a.cpu);
+    BenchRun::printFigures(out, "alone: RSS at rows", a.rss, "MB");
+    BenchRun::printFigures(out, "alone: peak RSS at rows", a.peak, "MB");
     if (home.bus.state() != QProcess::NotRunning) {
         home.bus.terminate();
         home.bus.waitForFinished(10000);
     }
-    return rows.isEmpty() ? 1 : 0;
+    return b.rows.isEmpty() ? 1 : 0;
 }

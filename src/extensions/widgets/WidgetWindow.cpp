@@ -11,14 +11,18 @@
 #include "extensions/widgets/WidgetIconProvider.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 Q_LOGGING_CATEGORY(lcWidgetShown, "jorvane.widgets.shown")
 
@@ -30,20 +34,39 @@ static void initWidgetResources()
 
 namespace jv {
 
+namespace {
+
+// One QML engine for every widget window of the process: each view's component is compiled
+// once and the image providers serve all windows. The views are small flat drawings, so the
+// scene graph draws them in software: a GL stack (llvmpipe on a desktop without a GPU driver,
+// or under Xvfb) costs tens of MB and a thread per core for no gain here. The engine lives as
+// long as the application object.
+QQmlEngine *sharedEngine()
+{
+    static QPointer<QQmlEngine> engine;
+    if (!engine) {
+        initWidgetResources();
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        engine = new QQmlEngine(QCoreApplication::instance());
+        engine->addImageProvider(QString::fromLatin1(WidgetIconProvider::kName),
+                                 new WidgetIconProvider);
+        engine->addImageProvider(QString::fromLatin1(FavouriteIconProvider::kName),
+                                 new FavouriteIconProvider);
+    }
+    return engine;
+}
+
+} // namespace
+
 WidgetWindow::WidgetWindow(WidgetConfig config, QWidget *parent)
-    : QQuickWidget(parent)
+    : QQuickWidget(sharedEngine(), parent)
     , m_config(std::move(config))
 {
-    initWidgetResources();
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setClearColor(Qt::transparent);
     setResizeMode(QQuickWidget::SizeRootObjectToView);
     setFixedSize(WidgetConfigs::familySize(m_config.family));
-    engine()->addImageProvider(QString::fromLatin1(WidgetIconProvider::kName),
-                               new WidgetIconProvider);
-    engine()->addImageProvider(QString::fromLatin1(FavouriteIconProvider::kName),
-                               new FavouriteIconProvider);
     loadView();
     if (!m_config.geometry.topLeft().isNull())
         move(m_config.geometry.topLeft());

@@ -329,6 +329,96 @@ private slots:
         QVERIFY(!WidgetListFile::index(data));
     }
 
+    // "tasks-w" and "events" read one item at a time give what the whole file's reader gives,
+    // and equal texts of their items are one copy.
+    void anArrayFileReadsAsTheWholeReaderReadsIt()
+    {
+        QList<JVItem> items{task("o1", "C-1", false), task("o2", "C-1", false),
+                            task("t1", "L-a")};
+        for (JVItem &item : items) {
+            item.title = QStringLiteral("Choir rehearsal");
+            item.locationTitle = QStringLiteral("Parish hall");
+        }
+        items[2].title = QStringLiteral("Buy stamps");
+        const QByteArray data = ContainerFiles::archiveItems(items);
+        const std::optional<QList<JVItem>> read = WidgetListFile::arrayItems(data);
+        QVERIFY(read);
+        QCOMPARE(*read, *ContainerFiles::itemsFromArchive(data));
+        QCOMPARE(read->at(0).title.constData(), read->at(1).title.constData());
+        QCOMPARE(read->at(0).calendarJVIdentifier.constData(),
+                 read->at(1).calendarJVIdentifier.constData());
+        QCOMPARE(read->at(0).locationTitle.constData(), read->at(2).locationTitle.constData());
+        QCOMPARE(read->at(2).title, QStringLiteral("Buy stamps"));
+        QVERIFY(WidgetListFile::arrayItems(ContainerFiles::archiveItems({}))->isEmpty());
+    }
+
+    void aHostileArrayFileIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray good = ContainerFiles::archiveItems({task("t1", "L-a"), task("t2", "L-a")});
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("truncated") << good.left(good.size() - 3);
+        QTest::newRow("trailing bytes") << good + QByteArray(1, '\0');
+        QTest::newRow("count beyond the data") << QByteArray::fromHex("9b00ffffffffffffff");
+        QTest::newRow("not an array") << QByteArray::fromHex("a0");
+        QTest::newRow("a list record inside")
+            << ContainerFiles::archiveItemsByList({{QStringLiteral("L-a"), {task("t1", "L-a")}}});
+        QTest::newRow("tag on a tag") << QByteArray::fromHex("81d81bd81b80");
+        QByteArray deep = QByteArray::fromHex("81") + QByteArray(40, char(0x81)) +
+                          QByteArray::fromHex("00");
+        QTest::newRow("too deep") << deep;
+    }
+    void aHostileArrayFileIsRefused()
+    {
+        QFETCH(QByteArray, data);
+        QVERIFY(!WidgetListFile::arrayItems(data));
+        QVERIFY(!ContainerFiles::itemsFromArchive(data));
+    }
+
+    // Widgets that ask for the same list in the same view share one answer until the next
+    // setup; another view is an answer of its own.
+    void oneAnswerServesTheSameRequestUntilTheNextSetup()
+    {
+        writeCaches(true, false);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        // No setup window ends in this test: only a replaced file has a new setup run.
+        manager.setTiming({600000, 1000});
+        const auto ask = [](int view) {
+            std::optional<WidgetListItems> answer;
+            bool called = false;
+            JVWidgetDB::listItems({.listIdentifier = QStringLiteral("L-a"),
+                                   .view = view,
+                                   .holiday = QString(),
+                                   .special = QString()},
+                                  [&](std::optional<WidgetListItems> items) {
+                                      answer = std::move(items);
+                                      called = true;
+                                  });
+            // A wait of the test's own: QTRY_ returns from the test function.
+            if (!QTest::qWaitFor([&called] { return called; }, 10000))
+                return WidgetListItems();
+            return answer.value_or(WidgetListItems());
+        };
+        const WidgetListItems first = ask(0);
+        QVERIFY(!first.items.isEmpty());
+        const WidgetListItems same = ask(0);
+        QCOMPARE(same.items.constData(), first.items.constData());
+        const WidgetListItems otherView = ask(1);
+        QVERIFY(otherView.items.constData() != first.items.constData());
+        // A stored setting changed: the sections may follow it, the answer is computed again.
+        JVUser::shared().defaults().setValue(QStringLiteral("v3StartWeek"), 2);
+        const WidgetListItems afterSetting = ask(0);
+        QCOMPARE(afterSetting.items, first.items);
+        QVERIFY(afterSetting.items.constData() != first.items.constData());
+        QCOMPARE(manager.setupCount(), 1);
+        // The application wrote the files again: the next request has a setup of its own.
+        writeCaches(true, false);
+        const WidgetListItems later = ask(0);
+        QCOMPARE(manager.setupCount(), 2);
+        QCOMPARE(later.items, first.items);
+        QVERIFY(later.items.constData() != first.items.constData());
+    }
+
     void missingEventsLeaveTheHolderNotReady()
     {
         writeCaches(false, false);

@@ -151,6 +151,43 @@ private slots:
         QVERIFY(!timeline.nextChange(QDateTime(day.addDays(1), QTime(0, 0))));
     }
 
+    // Two timelines built from the same items with one table of what their entries keep hold
+    // one copy of it; the entries are those of a timeline of its own.
+    void timelinesOfTheSameItemsShareWhatTheyKeep()
+    {
+        const QDate day(2026, 5, 1);
+        const auto at = [&day](int hour, int minute) {
+            return toReferenceSeconds(QDateTime(day, QTime(hour, minute)));
+        };
+        ListWidgetEntry first;
+        JVItem event;
+        event.identifier = QStringLiteral("event");
+        event.startDateInt = at(20, 0);
+        event.dueDateInt = at(21, 0);
+        first.itemsArray = {event, task(QStringLiteral("a"), at(22, 0)),
+                            task(QStringLiteral("b"), at(22, 30))};
+        ListWidgetTimeline::KeptItems kept;
+        Timeline<ListWidgetEntry> one =
+            ListWidgetTimeline::build(first, QDateTime(day, QTime(21, 30)), &kept);
+        Timeline<ListWidgetEntry> other =
+            ListWidgetTimeline::build(first, QDateTime(day, QTime(21, 45)), &kept);
+        const Timeline<ListWidgetEntry> alone =
+            ListWidgetTimeline::build(first, QDateTime(day, QTime(21, 30)));
+        one.sort();
+        other.sort();
+        QCOMPARE(one.entries.size(), 4);
+        QCOMPARE(other.entries.size(), alone.entries.size());
+        for (qsizetype i = 1; i < 3; ++i) {
+            QCOMPARE(one.entries.at(i).itemsArray, alone.entries.at(i).itemsArray);
+            QCOMPARE(one.entries.at(i).itemsArray.size(), 2);
+            QCOMPARE(one.entries.at(i).itemsArray.constData(),
+                     other.entries.at(i).itemsArray.constData());
+        }
+        QVERIFY(one.entries.at(1).itemsArray.constData() !=
+                alone.entries.at(1).itemsArray.constData());
+        QCOMPARE(kept.size(), 1);
+    }
+
     void links()
     {
         QCOMPARE(WidgetLinks::viewUrl(QStringLiteral("L1"), 10).toString(QUrl::FullyEncoded),

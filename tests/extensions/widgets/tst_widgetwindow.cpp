@@ -22,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 using namespace jv;
 
@@ -131,6 +133,27 @@ class TestWidgetWindow : public QObject
     }
 
 private slots:
+    // Every widget of the process draws with one QML engine, in the software scene graph; a
+    // window still draws its view after another one went.
+    void theWidgetsShareOneEngineAndDrawInSoftware()
+    {
+        auto small = drawList(QStringLiteral("com.lumbrook.jorvane.JVWidget"), WidgetFamily::small,
+                              QJsonObject(), 3, false, false);
+        auto medium = drawList(QStringLiteral("com.lumbrook.jorvane.JVWidget.medium"),
+                               WidgetFamily::medium, QJsonObject(), 3, false, false);
+        QCOMPARE(small->engine(), medium->engine());
+        QCOMPARE(QQuickWindow::sceneGraphBackend(), QStringLiteral("software"));
+        QCOMPARE(medium->quickWindow()->rendererInterface()->graphicsApi(),
+                 QSGRendererInterface::Software);
+        QQmlEngine *engine = small->engine();
+        small.reset();
+        const auto large = drawList(QStringLiteral("com.lumbrook.jorvane.JVWidget.large"),
+                                    WidgetFamily::large, QJsonObject(), 3, false, false);
+        QCOMPARE(large->engine(), engine);
+        QVERIFY(!drawnRows(large->rootObject()).isEmpty());
+        QVERIFY(!large->render().isNull());
+    }
+
     void colorSchemeFromThePortalOrThePalette()
     {
         QCOMPARE(WidgetColorSchemeSource::schemeFor(1, false), WidgetColorScheme::dark);

@@ -5,10 +5,13 @@
 #include "compute/JVDBCalculate.h"
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "itemstore/JVData.h"
+#include "model/JVUser.h"
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
+#include "platform/Defaults.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 
 #include <memory>
@@ -56,6 +59,41 @@ const List *chooseList(const QList<List> &lists, const QString &identifier, QStr
 
 const QColor kOrange(255, 149, 0);
 
+// The answers since the latest setup, by request: the widgets that show one list in the same
+// way share one copy of its items, computed once. A setup forgets them, and so does a change
+// of a stored setting (the sections follow the settings as they are).
+struct SharedAnswer
+{
+    WidgetListRequest request;
+    WidgetListItems items;
+};
+
+QList<SharedAnswer> &sharedAnswers()
+{
+    static QList<SharedAnswer> answers;
+    static const bool forgetOnSetup = [] {
+        QObject::connect(&JVWidgetManager::shared(), &JVWidgetManager::setupFinished,
+                         &JVWidgetManager::shared(), [] { answers.clear(); });
+        return true;
+    }();
+    Q_UNUSED(forgetOnSetup);
+    // The settings of the process as they are now (a test's reset gives it new ones).
+    static QPointer<Defaults> watched;
+    if (Defaults *defaults = &JVUser::shared().defaults(); watched != defaults) {
+        watched = defaults;
+        answers.clear();
+        QObject::connect(defaults, &Defaults::storedValueChanged, &JVWidgetManager::shared(),
+                         [] { answers.clear(); });
+    }
+    return answers;
+}
+
+bool sameRequest(const WidgetListRequest &a, const WidgetListRequest &b)
+{
+    return a.listIdentifier == b.listIdentifier && a.view == b.view && a.holiday == b.holiday &&
+           a.special == b.special;
+}
+
 } // namespace
 
 void JVWidgetDB::waitForCaches(std::function<void(bool loaded)> done, int waitMs)
@@ -93,7 +131,16 @@ void JVWidgetDB::listItems(const WidgetListRequest &request, Done done, int wait
                 done(std::nullopt);
                 return;
             }
-            done(compute(JVWidgetManager::shared(), request, Clock::currentDateTime()));
+            QList<SharedAnswer> &answers = sharedAnswers();
+            for (const SharedAnswer &answer : std::as_const(answers)) {
+                if (sameRequest(answer.request, request)) {
+                    done(answer.items);
+                    return;
+                }
+            }
+            answers.append(
+                {request, compute(JVWidgetManager::shared(), request, Clock::currentDateTime())});
+            done(answers.constLast().items);
         },
         waitMs);
 }
@@ -145,6 +192,12 @@ WidgetListItems JVWidgetDB::compute(const JVWidgetManager &manager,
                                                         .date = *range,
                                                         .showCompleted = false,
                                                         .moreDays = 0});
+    qsizetype total = 0;
+    for (const QString &section : sections.sortedSections) {
+        if (const auto it = sections.sections.constFind(section); it != sections.sections.cend())
+            total += it->size();
+    }
+    answer.items.reserve(total);
     for (const QString &section : sections.sortedSections) {
         const auto it = sections.sections.constFind(section);
         if (it == sections.sections.cend())

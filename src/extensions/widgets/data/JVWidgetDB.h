@@ -55,7 +55,9 @@ struct WidgetListRequest
 
 // The per-request item selection of the widgets: it has the data holder run a setup, waits
 // for the caches (polling every 100 ms), chooses the list and asks the list computations for
-// the view's sections. Holds no state.
+// the view's sections. Until the next setup, an answer serves
+// every request for the same list, view and calendars: widgets that show one list the same way
+// share one copy of its items.
 class JVWidgetDB
 {
 public:

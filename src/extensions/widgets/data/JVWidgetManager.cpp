@@ -121,7 +121,13 @@ void JVWidgetManager::runInitialSetup()
     }
     m_setupRunning = true;
     ++m_setupCount;
-    QTimer::singleShot(m_timing.setupWindowMs, this, [this] { m_setupRunning = false; });
+    // One timer for the window: a reset (tests) stops it, so no earlier window ends a later one.
+    if (!m_setupWindow) {
+        m_setupWindow = new QTimer(this);
+        m_setupWindow->setSingleShot(true);
+        connect(m_setupWindow, &QTimer::timeout, this, [this] { m_setupRunning = false; });
+    }
+    m_setupWindow->start(m_timing.setupWindowMs);
 
     // The list colours and the events come from the store's services even before the host
     // connects to the store.
@@ -183,8 +189,11 @@ bool JVWidgetManager::noteLazyFile(const QString &name, LazyFile &file,
 void JVWidgetManager::decodeLazyFile(const QString &name, LazyFile &file,
                                      const std::function<bool(const QByteArray &)> &decode)
 {
-    if (std::exchange(file.due, false))
-        readChanged(name, decode);
+    if (!std::exchange(file.due, false))
+        return;
+    readChanged(name, decode);
+    // What the file's bytes and their decoding took goes back to the system.
+    ContainerFiles::releaseFreeMemory();
 }
 
 bool JVWidgetManager::indexLists(const QByteArray &data)
@@ -247,7 +256,7 @@ const QList<JVItem> &JVWidgetManager::tasksArray() const
     self->decodeLazyFile(ContainerFiles::kTasksWidget, self->m_tasksFile,
                          [this](const QByteArray &data) {
                              std::optional<QList<JVItem>> items =
-                                 ContainerFiles::itemsFromArchive(data);
+                                 WidgetListFile::arrayItems(data);
                              m_tasksArray = items ? std::move(*items) : QList<JVItem>();
                              return items.has_value();
                          });
@@ -260,7 +269,7 @@ const QList<JVItem> &JVWidgetManager::eventsArray() const
     self->decodeLazyFile(ContainerFiles::kEvents, self->m_eventsFile,
                          [this](const QByteArray &data) {
                              std::optional<QList<JVItem>> items =
-                                 ContainerFiles::itemsFromArchive(data);
+                                 WidgetListFile::arrayItems(data);
                              m_eventsArray = items ? std::move(*items) : QList<JVItem>();
                              m_eventsAdopted = false;
                              return items.has_value();
@@ -412,6 +421,8 @@ void JVWidgetManager::fetchFinished()
 
 void JVWidgetManager::reset()
 {
+    if (m_setupWindow)
+        m_setupWindow->stop();
     m_tasksArray.clear();
     m_tasksFile = {};
     m_eventsArray.clear();

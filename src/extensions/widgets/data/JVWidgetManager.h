@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
+
 namespace jv {
 
 // The widget host's one data holder. A setup (at most one in a 0.5 s window while no cache
@@ -153,6 +155,7 @@ private:
     QList<WidgetTheme> m_widgetThemes;
     bool m_themesLoaded = false;
     bool m_setupRunning = false;
+    QTimer *m_setupWindow = nullptr;
     int m_setupCount = 0;
     int m_cacheDecodeCount = 0;
     // The version each cache file had when it was decoded successfully.

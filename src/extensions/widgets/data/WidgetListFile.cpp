@@ -6,6 +6,7 @@
 #include "platform/KeyedArchive.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -213,9 +214,9 @@ private:
     quint64 m_pos = 0;
 };
 
-// One "ListItems" record: its identifier and the tasks among its items; none when it is
-// malformed or no such record.
-std::optional<std::pair<QString, int>> readRecord(Walker &walker)
+// The head of a "ListItems" record's map of keys (the walker then at its first key); none when
+// the bytes there are no such record.
+std::optional<Walker::Head> recordMapHead(Walker &walker)
 {
     const std::optional<Walker::Head> tag = walker.head();
     if (!tag || tag->major != 6 || tag->value != kRecordTag)
@@ -228,6 +229,16 @@ std::optional<std::pair<QString, int>> readRecord(Walker &walker)
         return std::nullopt;
     const std::optional<Walker::Head> map = walker.head();
     if (!map || map->major != 5)
+        return std::nullopt;
+    return map;
+}
+
+// One "ListItems" record: its identifier and the tasks among its items; none when it is
+// malformed or no such record.
+std::optional<std::pair<QString, int>> readRecord(Walker &walker)
+{
+    const std::optional<Walker::Head> map = recordMapHead(walker);
+    if (!map)
         return std::nullopt;
     std::optional<QString> identifier;
     std::optional<int> tasks;
@@ -284,15 +295,84 @@ QByteArray versionOf(const struct stat &info)
            QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
 }
 
+// Equal texts of the items decoded together share one copy: the occurrences of a repeating
+// event carry the same title, notes and place, and the items of a list or calendar its name and
+// identifier. Thousands of items would otherwise hold thousands of copies of each.
+class SharedTexts
+{
+public:
+    void share(JVItem &item)
+    {
+        for (QString *text : {&item.identifier, &item.externalIdentifier, &item.title, &item.notes,
+                              &item.realNotes, &item.calendarTitle, &item.calendarJVIdentifier,
+                              &item.urlString, &item.locationTitle})
+            share(*text);
+    }
+
+private:
+    void share(QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.cend())
+            text = *found;
+        else
+            m_texts.insert(text);
+    }
+
+    QSet<QString> m_texts;
+};
+
+// The items of an array whose head the walker has just read, `depth` containers deep in
+// `data`: each is read on its own, so that the values of one item, not of thousands, are alive
+// at a time. None when one of them cannot be read.
+std::optional<QList<JVItem>> decodeItems(Walker &walker, const QByteArray &data,
+                                         const Walker::Head &items, int depth)
+{
+    KeyedArchiveLimits limits;
+    limits.maxBytes = ContainerFiles::kMaxFileSize;
+    limits.maxDepth = kMaxDepth - depth;
+    QList<JVItem> result;
+    if (!items.indefinite)
+        result.reserve(qsizetype(std::min<quint64>(items.value, quint64(data.size()))));
+    SharedTexts texts;
+    for (quint64 i = 0;; ++i) {
+        if (items.indefinite ? walker.takeBreak() : i == items.value)
+            break;
+        const quint64 begin = walker.position();
+        if (!walker.skip(depth))
+            return std::nullopt;
+        std::optional<JVItem> item = KeyedUnarchiver::unarchive<JVItem>(
+            QByteArray::fromRawData(data.constData() + begin, qsizetype(walker.position() - begin)),
+            limits);
+        if (!item)
+            return std::nullopt;
+        texts.share(*item);
+        result.append(std::move(*item));
+    }
+    return result;
+}
+
+// The head of the array a whole file holds (the walker then at its first element); none when
+// the file is too large or holds no array.
+std::optional<Walker::Head> topArrayHead(Walker &walker, const QByteArray &data)
+{
+    if (data.size() > ContainerFiles::kMaxFileSize)
+        return std::nullopt;
+    const std::optional<Walker::Head> top = walker.head();
+    if (!top || top->major != 4)
+        return std::nullopt;
+    return top;
+}
+
 } // namespace
 
 std::optional<Index> index(const QByteArray &data)
 {
-    if (data.size() > ContainerFiles::kMaxFileSize)
-        return std::nullopt;
     Walker walker(data);
-    const std::optional<Walker::Head> top = walker.head();
-    if (!top || top->major != 4)
+    const std::optional<Walker::Head> top = topArrayHead(walker, data);
+    if (!top)
         return std::nullopt;
     Index found;
     for (quint64 i = 0;; ++i) {
@@ -361,24 +441,11 @@ QByteArray fileVersion(const QString &path)
 
 std::optional<QList<JVItem>> items(const QByteArray &record)
 {
-    // The record is walked again for where each item lies; each item is then read on its own,
-    // so that the values of one item, not of thousands, are alive at a time.
+    // The record is walked again for where each item lies.
     Walker walker(record);
-    const std::optional<Walker::Head> tag = walker.head();
-    if (!tag || tag->major != 6 || tag->value != kRecordTag)
+    const std::optional<Walker::Head> map = recordMapHead(walker);
+    if (!map)
         return std::nullopt;
-    const std::optional<Walker::Head> array = walker.head();
-    if (!array || array->major != 4 || array->indefinite || array->value != 2)
-        return std::nullopt;
-    const std::optional<QByteArrayView> className = walker.text();
-    if (!className || QString::fromUtf8(*className) != kListItemsClass)
-        return std::nullopt;
-    const std::optional<Walker::Head> map = walker.head();
-    if (!map || map->major != 5)
-        return std::nullopt;
-    KeyedArchiveLimits limits;
-    limits.maxBytes = ContainerFiles::kMaxFileSize;
-    limits.maxDepth = kMaxDepth - 3;
     quint64 pairs = 0;
     for (;;) {
         if (map->indefinite ? walker.takeBreak() : pairs == map->value)
@@ -400,27 +467,22 @@ std::optional<QList<JVItem>> items(const QByteArray &record)
         const std::optional<Walker::Head> items = walker.head();
         if (!items || items->major != 4)
             return std::nullopt;
-        QList<JVItem> result;
-        if (!items->indefinite)
-            result.reserve(qsizetype(std::min<quint64>(items->value, quint64(record.size()))));
-        for (quint64 i = 0;; ++i) {
-            if (items->indefinite ? walker.takeBreak() : i == items->value)
-                break;
-            const quint64 begin = walker.position();
-            if (!walker.skip(3))
-                return std::nullopt;
-            std::optional<JVItem> item = KeyedUnarchiver::unarchive<JVItem>(
-                QByteArray::fromRawData(record.constData() + begin,
-                                        qsizetype(walker.position() - begin)),
-                limits);
-            if (!item)
-                return std::nullopt;
-            result.append(std::move(*item));
-        }
         // The first "items" counts, as the record reader takes it.
-        return result;
+        return decodeItems(walker, record, *items, 3);
     }
     return std::nullopt;
+}
+
+std::optional<QList<JVItem>> arrayItems(const QByteArray &data)
+{
+    Walker walker(data);
+    const std::optional<Walker::Head> top = topArrayHead(walker, data);
+    if (!top)
+        return std::nullopt;
+    std::optional<QList<JVItem>> result = decodeItems(walker, data, *top, 1);
+    if (!result || !walker.atEnd())
+        return std::nullopt;
+    return result;
 }
 
 } // namespace jv::WidgetListFile

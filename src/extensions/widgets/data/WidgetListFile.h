@@ -48,8 +48,11 @@ std::optional<QByteArray> readRecordBytes(const QString &path, const Entry &entr
 QByteArray fileVersion(const QString &path);
 
 // The items of one list's record, decoded one by one; none when the record or one of its
-// items cannot be read.
+// items cannot be read. Equal texts of its items share one copy.
 std::optional<QList<JVItem>> items(const QByteArray &record);
+// The same for an archived array of items ("tasks-w", "events"): the whole file's reader
+// would hold every item's values at once, several times the file's size.
+std::optional<QList<JVItem>> arrayItems(const QByteArray &data);
 
 } // namespace WidgetListFile
 } // namespace jv

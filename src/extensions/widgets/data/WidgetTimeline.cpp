@@ -30,7 +30,8 @@ ListWidgetEntry baseEntry(const ListWidgetConfiguration &configuration, const QD
     return entry;
 }
 
-Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &now)
+Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &now,
+                                KeptItems *kept)
 {
     Timeline<ListWidgetEntry> timeline;
     ListWidgetEntry entry = first;
@@ -42,7 +43,8 @@ Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &n
     const qint64 e = toReferenceSeconds(today.startOfDay()) + 86400;
     // Entries that leave out the same events share one copy of their items: a list of
     // thousands of tasks due today would otherwise hold a copy of them per due time.
-    QHash<qsizetype, QList<JVItem>> keptByEnded;
+    KeptItems ownKept;
+    KeptItems &keptByEnded = kept ? *kept : ownKept;
     QList<qint64> eventEnds;
     for (const JVItem &item : first.itemsArray) {
         if (!item.isTask)
@@ -61,7 +63,9 @@ Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &n
         if (ended > 0) {
             auto found = keptByEnded.constFind(ended);
             if (found == keptByEnded.cend()) {
+                // All but the events that ended.
                 QList<JVItem> kept;
+                kept.reserve(first.itemsArray.size() - ended);
                 for (const JVItem &candidate : first.itemsArray) {
                     if (candidate.isTask || candidate.dueDateInt > item.dueDateInt)
                         kept.append(candidate);

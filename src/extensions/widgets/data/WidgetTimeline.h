@@ -5,6 +5,7 @@
 #include "model/JVItem.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -103,7 +104,13 @@ ListWidgetEntry baseEntry(const ListWidgetConfiguration &configuration, const QD
 // The day's timeline: the entry now with all items, one at each due date strictly between now
 // and the end of today (without the events that ended by then), and an empty entry at the
 // next midnight, after which the next timeline is asked for.
-Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &now);
+//
+// The items an entry keeps once some events ended, by the number of events that ended: they
+// depend on that number alone. Timelines built from the same items may share one such table,
+// and so one copy of what each of their entries keeps.
+using KeptItems = QHash<qsizetype, QList<JVItem>>;
+Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &now,
+                                KeptItems *kept = nullptr);
 // The placeholder entry of a size (the two sample tasks).
 ListWidgetEntry placeholder(ListWidgetSize size, const QDateTime &now);
 
