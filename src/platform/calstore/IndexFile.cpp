@@ -1486,14 +1486,33 @@ void IndexFile::applyJournal(QList<Entry> &entries, Journal journal)
 {
     if (journal.records.isEmpty() && journal.dropped.isEmpty())
         return;
-    QSet<QString> named;
+    // A record takes the place of the one it replaces, so that the entries keep the order the
+    // index has them in (path order in each folder, which the readers then need not restore).
+    QHash<QString, qsizetype> named; // the record of the path, or -1 for a path dropped
     named.reserve(journal.records.size() + journal.dropped.size());
-    for (const Entry &entry : std::as_const(journal.records))
-        named.insert(entry.path);
+    for (qsizetype i = 0; i < journal.records.size(); ++i)
+        named.insert(journal.records[i].path, i);
     for (const QString &path : std::as_const(journal.dropped))
-        named.insert(path);
-    entries.removeIf([&named](const Entry &entry) { return named.contains(entry.path); });
-    entries.append(std::move(journal.records));
+        named.insert(path, -1);
+    QList<bool> placed(journal.records.size(), false);
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto found = named.constFind(entries[i].path);
+        if (found != named.cend() && (*found < 0 || placed[*found]))
+            continue; // dropped, or a second entry of the path
+        if (found != named.cend()) {
+            entries[i] = std::move(journal.records[*found]);
+            placed[*found] = true;
+        }
+        if (kept != i)
+            entries[kept] = std::move(entries[i]);
+        ++kept;
+    }
+    entries.resize(kept);
+    for (qsizetype i = 0; i < journal.records.size(); ++i) {
+        if (!placed[i])
+            entries.append(std::move(journal.records[i]));
+    }
 }
 
 std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, const QString &root,

@@ -603,6 +603,7 @@ private slots:
             QVERIFY(!ten);
         } else {
             QVERIFY(ten);
+            QCOMPARE(ten - loaded->data(), 10); // in its place
             QCOMPARE(ten->file->stamp, (file10 == "changed" ? changed : stored[10]).file->stamp);
             QCOMPARE(ten->file->file->reminders.size(),
                      (file10 == "changed" ? changed : stored[10]).file->file->reminders.size());
@@ -613,6 +614,28 @@ private slots:
 
         IndexFile::save(kRoot, stored);
         QVERIFY(!QFile::exists(journalPath));
+    }
+
+    // A journal's record takes the place of the entry it replaces, once, even beside a second
+    // entry of the same path; the records of new paths follow.
+    void journalRecordsTakeTheirEntriesPlaces()
+    {
+        QList<IndexFile::Entry> entries = makeEntries(5);
+        entries.append(entries[2]);
+        IndexFile::Journal journal;
+        const IndexFile::Entry changed = freshVersion(entries[2], QStringLiteral("Changed"));
+        IndexFile::Entry added = freshVersion(entries[0], QStringLiteral("Added"));
+        added.path = kRoot + QStringLiteral("/acc/list/added.ics");
+        journal.records = {added, changed};
+        journal.dropped = {entries[3].path};
+        const QList<IndexFile::Entry> before = entries;
+        IndexFile::applyJournal(entries, journal);
+        QCOMPARE(entries.size(), 5);
+        const QList<IndexFile::Entry> expected = {before[0], before[1], changed, before[4], added};
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            QCOMPARE(entries[i].path, expected[i].path);
+            QCOMPARE(entries[i].file, expected[i].file);
+        }
     }
 
     // Each row breaks a good journal (and gives it a matching checksum where the row is not
