@@ -1210,8 +1210,18 @@ std::optional<StoredJournal> storedJournal(const QByteArray &data, const QByteAr
 // The records of an index file's data by their paths' UTF-8 bytes (views into `data`), found
 // without decoding them; nullopt when the data is not an index of `root` under the reading key
 // of `options`, or is damaged.
-std::optional<QHash<QByteArrayView, StoredRecord>>
-storedRecords(const QByteArray &data, const QString &root, const ReadOptions &options)
+// One record of an index file's data, with its path's UTF-8 bytes.
+struct StoredEntry
+{
+    QByteArrayView path;
+    StoredRecord record;
+};
+
+// The records of an index file's data in their order (views into `data`), found without
+// decoding them; nullopt when the data is not an index of `root` under the reading key of
+// `options`, or is damaged.
+std::optional<QList<StoredEntry>> storedEntries(const QByteArray &data, const QString &root,
+                                                const ReadOptions &options)
 {
     if (data.size() < kMagic.size() + 4 + IndexFile::kChecksumSize || !data.startsWith(kMagic))
         return std::nullopt;
@@ -1231,17 +1241,29 @@ storedRecords(const QByteArray &data, const QString &root, const ReadOptions &op
     if (!in.ok() || data.constData() + payload - in.position() < tableSize)
         return std::nullopt;
     Reader records(in.position(), data.constData() + payload - tableSize);
-    QHash<QByteArrayView, StoredRecord> stored;
-    stored.reserve(count);
-    for (quint32 i = 0; i < count; ++i) {
-        StoredRecord record;
-        const auto path = scanRecord(records, record);
+    QList<StoredEntry> stored(count);
+    for (StoredEntry &entry : stored) {
+        const auto path = scanRecord(records, entry.record);
         if (!path)
             return std::nullopt;
-        stored.insert(*path, record);
+        entry.path = *path;
     }
     if (!records.atEnd())
         return std::nullopt;
+    return stored;
+}
+
+// The same by their paths.
+std::optional<QHash<QByteArrayView, StoredRecord>>
+storedRecords(const QByteArray &data, const QString &root, const ReadOptions &options)
+{
+    const auto entries = storedEntries(data, root, options);
+    if (!entries)
+        return std::nullopt;
+    QHash<QByteArrayView, StoredRecord> stored;
+    stored.reserve(entries->size());
+    for (const StoredEntry &entry : *entries)
+        stored.insert(entry.path, entry.record);
     return stored;
 }
 
@@ -1360,9 +1382,27 @@ IndexFile::serializeJournal(const QByteArray &stored, const QByteArray &journal,
                             const QString &root, const QList<Update> &files, qint64 trustedBefore,
                             qint64 journalTrustedBefore, const ReadOptions &options)
 {
-    auto records = storedRecords(stored, root, options);
+    auto records = storedEntries(stored, root, options);
     if (!records)
         return std::nullopt;
+    // The updates mostly name the stored files in the order the index has them: each is looked
+    // for where the last one was found, and by a table of the paths only when it is not there.
+    QHash<QByteArrayView, qsizetype> byPath;
+    qsizetype expected = 0;
+    const auto storedOf = [&](QByteArrayView path) -> StoredRecord * {
+        if (expected < records->size() && (*records)[expected].path == path)
+            return &(*records)[expected++].record;
+        if (byPath.isEmpty()) {
+            byPath.reserve(records->size());
+            for (qsizetype i = 0; i < records->size(); ++i)
+                byPath.insert((*records)[i].path, i);
+        }
+        const auto found = byPath.constFind(path);
+        if (found == byPath.cend())
+            return nullptr;
+        expected = *found + 1;
+        return &(*records)[*found].record;
+    };
     const std::optional<StoredJournal> current =
         journal.isEmpty() ? std::nullopt
                           : storedJournal(journal, stored, root, journalTrustedBefore);
@@ -1381,8 +1421,8 @@ IndexFile::serializeJournal(const QByteArray &stored, const QByteArray &journal,
     QList<QByteArray> dropped;
     for (const Update &update : files) {
         const QByteArray path = update.path.toUtf8();
-        const auto base = records->find(QByteArrayView(path));
-        if (base != records->end())
+        StoredRecord *const base = storedOf(QByteArrayView(path));
+        if (base)
             base->named = true;
         const StoredRecord *laid = nullptr;
         bool laidDropped = false;
@@ -1392,7 +1432,7 @@ IndexFile::serializeJournal(const QByteArray &stored, const QByteArray &journal,
             laidDropped = !laid && current->dropped.contains(QByteArrayView(path));
         }
         // Whether the index with the current journal holds a record of the path.
-        const bool held = laid || (!laidDropped && base != records->end());
+        const bool held = laid || (!laidDropped && base);
         if (update.file) {
             const Entry entry{update.path, update.file};
             if (writable(entry)) {
@@ -1413,15 +1453,15 @@ IndexFile::serializeJournal(const QByteArray &stored, const QByteArray &journal,
             }
         } else if (laidDropped) {
             dropped.append(path);
-        } else if (base != records->end() && (!sameStamp(base->stamp, update.stamp) ||
-                                              base->stamp.modifiedNs >= trustedBefore)) {
+        } else if (base && (!sameStamp(base->stamp, update.stamp) ||
+                            base->stamp.modifiedNs >= trustedBefore)) {
             dropped.append(path);
         }
     }
     // The stored records of files no update names: gone.
-    for (auto it = records->cbegin(); it != records->cend(); ++it) {
-        if (!it->named)
-            dropped.append(it.key().toByteArray());
+    for (const StoredEntry &entry : std::as_const(*records)) {
+        if (!entry.record.named)
+            dropped.append(entry.path.toByteArray());
     }
     std::sort(dropped.begin(), dropped.end());
     const quint32 little = qToLittleEndian(count);
