@@ -188,7 +188,7 @@ struct StoreListing::Folder
     };
     QList<Part> parts;
     std::atomic<qsizetype> partsLeft = 0;
-    QByteArray digest; // the folder for the image (ListingImage::folderDigests)
+    QByteArray digest;              // the folder for the image (ListingImage::folderDigests)
     std::atomic<bool> done = false; // `digest` is there
 };
 
@@ -478,9 +478,15 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
             warn(line);
         m_reading->warnings += job->warnings;
     }
-    m_indexOutdated = !indexRead || used != m_reading->entries->size() ||
-                      std::any_of(toParse.cbegin(), toParse.cend(),
-                                  [](const FileJob *job) { return recordable(job->file); });
+    const bool indexOutdated =
+        !indexRead || used != m_reading->entries->size() ||
+        std::any_of(toParse.cbegin(), toParse.cend(),
+                    [](const FileJob *job) { return recordable(job->file); });
+    // The files are known: the index is written while the listing goes on (what it reads of
+    // the reading from here on, the listing only reads too).
+    if (indexOutdated)
+        m_indexWritten =
+            QtConcurrent::run([root = m_root, reading = m_reading] { writeIndex(root, *reading); });
 
     // A collection shows reminders when our mark says so, when a file holds one, or when it
     // shows nothing else; it shows events when our mark says so or a file holds one. Its files
@@ -595,14 +601,17 @@ void StoreListing::saveImage(QByteArray output) const
 
 void StoreListing::saveIndex() const
 {
-    if (!m_indexOutdated)
-        return;
+    m_indexWritten.waitForFinished();
+}
+
+void StoreListing::writeIndex(const QString &root, const Reading &reading)
+{
     // The records read for the listing are not whole: the unchanged files' records are taken
     // from the index on disk as they are stored, and only the files read now are encoded. A
     // file it no longer records as it was is left out (and parsed by the next reading).
     QList<IndexFile::Update> updates;
-    updates.reserve(m_reading->jobs.size());
-    for (const FileJob &job : std::as_const(m_reading->jobs)) {
+    updates.reserve(reading.jobs.size());
+    for (const FileJob &job : std::as_const(reading.jobs)) {
         if (!job.file)
             continue;
         if (job.recorded)
@@ -610,16 +619,16 @@ void StoreListing::saveIndex() const
         else
             updates.append({job.path, job.file, {}});
     }
-    if (IndexFile::update(m_root, updates))
+    if (IndexFile::update(root, updates))
         return;
     // No index on disk that can be taken as it is stored (none, damaged, or read under another
     // reading key): the unchanged files' records come from a whole reading of it, if any.
-    const auto saved = IndexFile::load(m_root, true);
+    const auto saved = IndexFile::load(root, true);
     QHash<QString, IndexFile::Entry> whole;
     for (const IndexFile::Entry &entry : saved.value_or(QList<IndexFile::Entry>()))
         whole.insert(entry.path, entry);
     QList<IndexFile::Entry> files;
-    for (const FileJob &job : std::as_const(m_reading->jobs)) {
+    for (const FileJob &job : std::as_const(reading.jobs)) {
         if (!job.file) {
             continue;
         } else if (!job.recorded) {
@@ -632,7 +641,7 @@ void StoreListing::saveIndex() const
                 files.append(*entry);
         }
     }
-    IndexFile::save(m_root, files);
+    IndexFile::save(root, files);
 }
 
 } // namespace jv::calstore

@@ -6,6 +6,7 @@
 
 #include "platform/calstore/IndexFile.h"
 
+#include <QFuture>
 #include <QList>
 #include <QString>
 
@@ -56,8 +57,9 @@ public:
     // The items of the kind read; the other list is empty.
     const QList<ListedReminder> &reminders() const { return m_reminders; }
     const QList<ListedSeries> &series() const { return m_series; }
-    // Writes the index when this reading parsed files it did not record, or found recorded
-    // files gone: the next listing then reads nothing.
+    // Waits for the index to be written, which a reading that parsed files the index did not
+    // record, or found recorded files gone, starts as soon as it knows its files (while the
+    // listing is formatted and printed): the next listing then reads nothing.
     void saveIndex() const;
 
 private:
@@ -76,6 +78,8 @@ private:
     // its path.
     static void fillJobs(Folder &folder, qsizetype collection, const Reading &reading,
                          FileJob *jobs);
+    // Writes the index of the files of `reading` (its journal, or a whole index).
+    static void writeIndex(const QString &root, const Reading &reading);
 
     QString m_root;
     EntityType m_kind;
@@ -83,7 +87,7 @@ private:
     QList<ListedReminder> m_reminders;
     QList<ListedSeries> m_series;
     bool m_ok = false;
-    bool m_indexOutdated = false;
+    mutable QFuture<void> m_indexWritten;
     qint64 m_listedNs = 0; // when the listing began
     QString m_imagePath;   // empty: no image
     QByteArray m_imageKey;

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryFile>
 #include <QThread>
 #include <QThreadPool>
@@ -40,6 +41,11 @@ namespace {
 // the data) and the number of those offsets, and at the end the checksum of all before it.
 // Strings are UTF-8 with their byte length (kNull for a null string).
 const QByteArray kMagic = QByteArrayLiteral("JVCALIDX");
+// A journal: its magic, the version (big-endian), the checksum of the index it applies to, then
+// little-endian fields: the root, the reading key, the number of records and the records (each
+// as the index writes it), the number of dropped paths and the paths; at the end the checksum of
+// all before it.
+const QByteArray kJournalMagic = QByteArrayLiteral("JVCALJNL");
 constexpr quint32 kNull = 0xffffffff;
 // The records are decoded in parts of this many files, side by side: small enough parts that
 // the threads stay evenly busy when one folder's files (events, say) take longer than others.
@@ -937,6 +943,11 @@ QString IndexFile::pathFor(const QString &root)
            QString::fromLatin1(hash.toHex().left(16));
 }
 
+QString IndexFile::journalPathFor(const QString &root)
+{
+    return pathFor(root) + QStringLiteral(".journal");
+}
+
 bool IndexFile::records(const IndexedFilePtr &file)
 {
     return file && file->file && file->file->isValid() && eventsRecordable(*file->file);
@@ -1069,20 +1080,148 @@ bool writable(const IndexFile::Entry &entry)
     return entry.file && entry.file->file && entry.file->file->isValid();
 }
 
-// Where one file's record lies in an index file's data, and the stamp it records.
+// Where one file's record lies in an index file's data (or its journal's), and the stamp it
+// records.
 struct StoredRecord
 {
     const char *begin = nullptr;
     const char *end = nullptr;
     FileStamp stamp;
+    qint64 trustedBefore = 0; // the record stands for files changed before this
+    bool named = false;       // an update names its path
 };
+
+// Steps over one record, as the index writes it, into `record`; the path, or nullopt when the
+// record is damaged.
+std::optional<QByteArrayView> scanRecord(Reader &records, StoredRecord &record)
+{
+    record.begin = records.position();
+    const auto path = records.view();
+    FileStamp &s = record.stamp;
+    s.modifiedNs = records.number<qint64>();
+    s.changedNs = records.number<qint64>();
+    s.size = records.number<qint64>();
+    s.inode = records.number<quint64>();
+    s.device = records.number<quint64>();
+    records.number<quint8>(); // kinds
+    const quint32 reminders = records.count(4);
+    for (quint32 r = 0; records.ok() && r < reminders; ++r)
+        records.skip(records.count(1));
+    const quint8 events = records.number<quint8>();
+    if (events == kEventsRecorded)
+        records.skip(records.count(1));
+    else if (events != kNoEvents && events != kEventsLeftOut)
+        records.fail();
+    if (!records.ok() || !path)
+        return std::nullopt;
+    record.end = records.position();
+    return path;
+}
+
+// The reading key an index's data was written under (its header unchecked but for its bounds).
+std::optional<QByteArray> indexReadingKey(const QByteArray &index)
+{
+    if (index.size() < kMagic.size() + 4 + IndexFile::kChecksumSize || !index.startsWith(kMagic))
+        return std::nullopt;
+    Reader in(index.constData() + kMagic.size() + 4,
+              index.constData() + index.size() - IndexFile::kChecksumSize);
+    in.view();
+    const auto key = in.view();
+    if (!in.ok() || !key)
+        return std::nullopt;
+    return key->toByteArray();
+}
+
+// A journal's body after its checks: the reader at its number of records, and its reading
+// key. Nullopt with the reason when it is not a whole journal of `index` and `root`.
+struct JournalBody
+{
+    Reader in;
+    QByteArray key;
+};
+std::optional<JournalBody> journalBody(const QByteArray &data, const QByteArray &index,
+                                       const QString &root, const char **why)
+{
+    const auto refuse = [why](const char *reason) {
+        *why = reason;
+        return std::nullopt;
+    };
+    constexpr qsizetype kHead = 8 + 4 + IndexFile::kChecksumSize;
+    if (data.size() < kHead + IndexFile::kChecksumSize || !data.startsWith(kJournalMagic))
+        return refuse("not a journal");
+    const qsizetype payload = data.size() - IndexFile::kChecksumSize;
+    if (IndexFile::checksum(QByteArrayView(data.constData(), payload)) != data.mid(payload))
+        return refuse("the checksum does not match");
+    quint32 version = 0;
+    std::memcpy(&version, data.constData() + kJournalMagic.size(), sizeof version);
+    if (qFromBigEndian(version) != IndexFile::kVersion)
+        return refuse("another version");
+    if (index.size() < IndexFile::kChecksumSize ||
+        QByteArrayView(data).sliced(kJournalMagic.size() + 4, IndexFile::kChecksumSize) !=
+            QByteArrayView(index).last(IndexFile::kChecksumSize))
+        return refuse("of another index");
+    Reader in(data.constData() + kHead, data.constData() + payload);
+    if (in.string() != root || !in.ok())
+        return refuse("another root");
+    const auto key = in.view();
+    if (!in.ok() || !key || key->toByteArray() != indexReadingKey(index))
+        return refuse("another reading key");
+    return JournalBody{in, key->toByteArray()};
+}
+
+// A journal's records by their paths and its dropped paths (views into `data`), found without
+// decoding the records.
+struct StoredJournal
+{
+    QHash<QByteArrayView, StoredRecord> records;
+    QSet<QByteArrayView> dropped;
+};
+std::optional<StoredJournal> storedJournal(const QByteArray &data, const QByteArray &index,
+                                           const QString &root, qint64 trustedBefore)
+{
+    const char *why = nullptr;
+    auto body = journalBody(data, index, root, &why);
+    if (!body)
+        return std::nullopt;
+    Reader &in = body->in;
+    StoredJournal journal;
+    const quint32 count = in.count(40);
+    journal.records.reserve(count);
+    for (quint32 i = 0; in.ok() && i < count; ++i) {
+        StoredRecord record;
+        const auto path = scanRecord(in, record);
+        if (!path)
+            return std::nullopt;
+        record.trustedBefore = trustedBefore;
+        journal.records.insert(*path, record);
+    }
+    const quint32 dropped = in.count(4);
+    for (quint32 i = 0; in.ok() && i < dropped; ++i) {
+        if (const auto path = in.view())
+            journal.dropped.insert(*path);
+        else
+            in.fail();
+    }
+    if (!in.ok() || !in.atEnd())
+        return std::nullopt;
+    return journal;
+}
 
 // The records of an index file's data by their paths' UTF-8 bytes (views into `data`), found
 // without decoding them; nullopt when the data is not an index of `root` under the reading key
 // of `options`, or is damaged.
-std::optional<QHash<QByteArrayView, StoredRecord>> storedRecords(const QByteArray &data,
-                                                                 const QString &root,
-                                                                 const ReadOptions &options)
+// One record of an index file's data, with its path's UTF-8 bytes.
+struct StoredEntry
+{
+    QByteArrayView path;
+    StoredRecord record;
+};
+
+// The records of an index file's data in their order (views into `data`), found without
+// decoding them; nullopt when the data is not an index of `root` under the reading key of
+// `options`, or is damaged.
+std::optional<QList<StoredEntry>> storedEntries(const QByteArray &data, const QString &root,
+                                                const ReadOptions &options)
 {
     if (data.size() < kMagic.size() + 4 + IndexFile::kChecksumSize || !data.startsWith(kMagic))
         return std::nullopt;
@@ -1102,34 +1241,29 @@ std::optional<QHash<QByteArrayView, StoredRecord>> storedRecords(const QByteArra
     if (!in.ok() || data.constData() + payload - in.position() < tableSize)
         return std::nullopt;
     Reader records(in.position(), data.constData() + payload - tableSize);
-    QHash<QByteArrayView, StoredRecord> stored;
-    stored.reserve(count);
-    for (quint32 i = 0; i < count; ++i) {
-        StoredRecord record;
-        record.begin = records.position();
-        const auto path = records.view();
-        FileStamp &s = record.stamp;
-        s.modifiedNs = records.number<qint64>();
-        s.changedNs = records.number<qint64>();
-        s.size = records.number<qint64>();
-        s.inode = records.number<quint64>();
-        s.device = records.number<quint64>();
-        records.number<quint8>(); // kinds
-        const quint32 reminders = records.count(4);
-        for (quint32 r = 0; records.ok() && r < reminders; ++r)
-            records.skip(records.count(1));
-        const quint8 events = records.number<quint8>();
-        if (events == kEventsRecorded)
-            records.skip(records.count(1));
-        else if (events != kNoEvents && events != kEventsLeftOut)
-            records.fail();
-        if (!records.ok() || !path)
+    QList<StoredEntry> stored(count);
+    for (StoredEntry &entry : stored) {
+        const auto path = scanRecord(records, entry.record);
+        if (!path)
             return std::nullopt;
-        record.end = records.position();
-        stored.insert(*path, record);
+        entry.path = *path;
     }
     if (!records.atEnd())
         return std::nullopt;
+    return stored;
+}
+
+// The same by their paths.
+std::optional<QHash<QByteArrayView, StoredRecord>>
+storedRecords(const QByteArray &data, const QString &root, const ReadOptions &options)
+{
+    const auto entries = storedEntries(data, root, options);
+    if (!entries)
+        return std::nullopt;
+    QHash<QByteArrayView, StoredRecord> stored;
+    stored.reserve(entries->size());
+    for (const StoredEntry &entry : *entries)
+        stored.insert(entry.path, entry.record);
     return stored;
 }
 
@@ -1167,13 +1301,31 @@ QByteArray IndexFile::serialize(const QString &root, const QList<Entry> &entries
 }
 
 std::optional<QByteArray> IndexFile::serializeOver(const QByteArray &stored, const QString &root,
-                                                   const QList<Update> &files,
-                                                   qint64 trustedBefore,
+                                                   const QList<Update> &files, qint64 trustedBefore,
                                                    const ReadOptions &options)
 {
-    const auto records = storedRecords(stored, root, options);
+    return serializeOver(stored, QByteArray(), root, files, trustedBefore, 0, options);
+}
+
+std::optional<QByteArray> IndexFile::serializeOver(const QByteArray &stored,
+                                                   const QByteArray &journal, const QString &root,
+                                                   const QList<Update> &files, qint64 trustedBefore,
+                                                   qint64 journalTrustedBefore,
+                                                   const ReadOptions &options)
+{
+    auto records = storedRecords(stored, root, options);
     if (!records)
         return std::nullopt;
+    for (StoredRecord &record : *records)
+        record.trustedBefore = trustedBefore;
+    if (!journal.isEmpty()) {
+        if (auto laid = storedJournal(journal, stored, root, journalTrustedBefore)) {
+            for (const QByteArrayView &path : std::as_const(laid->dropped))
+                records->remove(path);
+            for (auto it = laid->records.cbegin(); it != laid->records.cend(); ++it)
+                records->insert(it.key(), it.value());
+        }
+    }
     // What goes in, in order: a record encoded now, or the span of a stored one.
     struct Part
     {
@@ -1200,7 +1352,7 @@ std::optional<QByteArray> IndexFile::serializeOver(const QByteArray &stored, con
         const QByteArray path = update.path.toUtf8();
         const auto record = records->constFind(QByteArrayView(path));
         if (record == records->cend() || !sameStamp(record->stamp, update.stamp) ||
-            record->stamp.modifiedNs >= trustedBefore)
+            record->stamp.modifiedNs >= record->trustedBefore)
             continue;
         parts.append({nullptr, &*record});
         keptBytes += record->end - record->begin;
@@ -1223,6 +1375,184 @@ std::optional<QByteArray> IndexFile::serializeOver(const QByteArray &stored, con
     }
     writeTrailer(data, out, checkpoints);
     return data;
+}
+
+std::optional<QByteArray>
+IndexFile::serializeJournal(const QByteArray &stored, const QByteArray &journal,
+                            const QString &root, const QList<Update> &files, qint64 trustedBefore,
+                            qint64 journalTrustedBefore, const ReadOptions &options)
+{
+    auto records = storedEntries(stored, root, options);
+    if (!records)
+        return std::nullopt;
+    // The updates mostly name the stored files in the order the index has them: each is looked
+    // for where the last one was found, and by a table of the paths only when it is not there.
+    QHash<QByteArrayView, qsizetype> byPath;
+    qsizetype expected = 0;
+    const auto storedOf = [&](QByteArrayView path) -> StoredRecord * {
+        if (expected < records->size() && (*records)[expected].path == path)
+            return &(*records)[expected++].record;
+        if (byPath.isEmpty()) {
+            byPath.reserve(records->size());
+            for (qsizetype i = 0; i < records->size(); ++i)
+                byPath.insert((*records)[i].path, i);
+        }
+        const auto found = byPath.constFind(path);
+        if (found == byPath.cend())
+            return nullptr;
+        expected = *found + 1;
+        return &(*records)[*found].record;
+    };
+    const std::optional<StoredJournal> current =
+        journal.isEmpty() ? std::nullopt
+                          : storedJournal(journal, stored, root, journalTrustedBefore);
+    QByteArray data;
+    data.reserve(4096 + journal.size());
+    Writer out(data);
+    data += kJournalMagic;
+    const quint32 version = qToBigEndian(IndexFile::kVersion);
+    data.append(reinterpret_cast<const char *>(&version), sizeof version);
+    data += QByteArrayView(stored).last(kChecksumSize);
+    out.string(root);
+    out.bytes(readingKey(options));
+    const qsizetype countAt = data.size();
+    out.number(quint32(0));
+    quint32 count = 0;
+    QList<QByteArray> dropped;
+    for (const Update &update : files) {
+        const QByteArray path = update.path.toUtf8();
+        StoredRecord *const base = storedOf(QByteArrayView(path));
+        if (base)
+            base->named = true;
+        const StoredRecord *laid = nullptr;
+        bool laidDropped = false;
+        if (current) {
+            const auto found = current->records.constFind(QByteArrayView(path));
+            laid = found == current->records.cend() ? nullptr : &*found;
+            laidDropped = !laid && current->dropped.contains(QByteArrayView(path));
+        }
+        // Whether the index with the current journal holds a record of the path.
+        const bool held = laid || (!laidDropped && base);
+        if (update.file) {
+            const Entry entry{update.path, update.file};
+            if (writable(entry)) {
+                writeEntry(out, entry);
+                ++count;
+            } else if (held || laidDropped) {
+                dropped.append(path);
+            }
+            continue;
+        }
+        if (laid) {
+            if (sameStamp(laid->stamp, update.stamp) &&
+                laid->stamp.modifiedNs < journalTrustedBefore) {
+                data.append(laid->begin, laid->end - laid->begin);
+                ++count;
+            } else {
+                dropped.append(path);
+            }
+        } else if (laidDropped) {
+            dropped.append(path);
+        } else if (base && (!sameStamp(base->stamp, update.stamp) ||
+                            base->stamp.modifiedNs >= trustedBefore)) {
+            dropped.append(path);
+        }
+    }
+    // The stored records of files no update names: gone.
+    for (const StoredEntry &entry : std::as_const(*records)) {
+        if (!entry.record.named)
+            dropped.append(entry.path.toByteArray());
+    }
+    std::sort(dropped.begin(), dropped.end());
+    const quint32 little = qToLittleEndian(count);
+    std::memcpy(data.data() + countAt, &little, sizeof little);
+    out.number(quint32(dropped.size()));
+    for (const QByteArray &path : std::as_const(dropped))
+        out.bytes(path);
+    data += checksum(data);
+    return data;
+}
+
+std::optional<IndexFile::Journal> IndexFile::parseJournal(const QByteArray &data,
+                                                          const QByteArray &index,
+                                                          const QString &root, QString *why,
+                                                          Detail detail, const ReadOptions &options)
+{
+    const auto refuse = [why](const char *reason) {
+        if (why)
+            *why = QString::fromLatin1(reason);
+        return std::nullopt;
+    };
+    const char *reason = nullptr;
+    auto body = journalBody(data, index, root, &reason);
+    if (!body)
+        return refuse(reason);
+    Reader &in = body->in;
+    const bool withEvents = body->key == readingKey(options) && detail != Detail::Listing;
+    const QString prefix = root + QLatin1Char('/');
+    const std::shared_ptr<const IcsDocument> document = std::make_shared<IcsDocument>();
+    Journal journal;
+    const quint32 count = in.count(40);
+    journal.records.resize(count);
+    for (Entry &entry : journal.records) {
+        if (!in.file(prefix, document, detail, withEvents, entry))
+            return refuse("damaged");
+    }
+    const quint32 dropped = in.count(4);
+    journal.dropped.reserve(dropped);
+    for (quint32 i = 0; in.ok() && i < dropped; ++i) {
+        const auto path = in.view();
+        if (!path)
+            return refuse("damaged");
+        journal.dropped.append(QString::fromUtf8(*path));
+        if (!journal.dropped.last().startsWith(prefix))
+            return refuse("damaged");
+    }
+    if (!in.ok() || !in.atEnd())
+        return refuse("damaged");
+    // Each path once: a record and a dropping of one path, or two records, do not hold together.
+    QSet<QString> paths;
+    paths.reserve(count + dropped);
+    for (const Entry &entry : std::as_const(journal.records))
+        paths.insert(entry.path);
+    for (const QString &path : std::as_const(journal.dropped))
+        paths.insert(path);
+    if (paths.size() != qsizetype(count) + qsizetype(dropped))
+        return refuse("damaged");
+    return journal;
+}
+
+void IndexFile::applyJournal(QList<Entry> &entries, Journal journal)
+{
+    if (journal.records.isEmpty() && journal.dropped.isEmpty())
+        return;
+    // A record takes the place of the one it replaces, so that the entries keep the order the
+    // index has them in (path order in each folder, which the readers then need not restore).
+    QHash<QString, qsizetype> named; // the record of the path, or -1 for a path dropped
+    named.reserve(journal.records.size() + journal.dropped.size());
+    for (qsizetype i = 0; i < journal.records.size(); ++i)
+        named.insert(journal.records[i].path, i);
+    for (const QString &path : std::as_const(journal.dropped))
+        named.insert(path, -1);
+    QList<bool> placed(journal.records.size(), false);
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const auto found = named.constFind(entries[i].path);
+        if (found != named.cend() && (*found < 0 || placed[*found]))
+            continue; // dropped, or a second entry of the path
+        if (found != named.cend()) {
+            entries[i] = std::move(journal.records[*found]);
+            placed[*found] = true;
+        }
+        if (kept != i)
+            entries[kept] = std::move(entries[i]);
+        ++kept;
+    }
+    entries.resize(kept);
+    for (qsizetype i = 0; i < journal.records.size(); ++i) {
+        if (!placed[i])
+            entries.append(std::move(journal.records[i]));
+    }
 }
 
 std::optional<QList<IndexFile::Entry>> IndexFile::parse(const QByteArray &data, const QString &root,
@@ -1325,9 +1655,33 @@ std::optional<QList<IndexFile::Entry>> IndexFile::load(const QString &root, bool
         return entries;
     }
     const qint64 trustedBefore = content->stamp.modifiedNs - kRacyWindowNs;
-    entries->removeIf([trustedBefore, withPartialFiles](const Entry &entry) {
-        return entry.file->stamp.modifiedNs >= trustedBefore || (!withPartialFiles && !entry.whole);
-    });
+    const auto untrusted = [withPartialFiles](const Entry &entry, qint64 before) {
+        return entry.file->stamp.modifiedNs >= before || (!withPartialFiles && !entry.whole);
+    };
+    entries->removeIf([&](const Entry &entry) { return untrusted(entry, trustedBefore); });
+    const QString journalPath = journalPathFor(root);
+    const auto journalContent = AtomicFile::read(journalPath);
+    if (!journalContent)
+        return entries;
+    auto journal = parseJournal(journalContent->data, content->data, root, &why, detail, options);
+    if (!journal) {
+        // A journal of an index written since is left from a race between writers; any other
+        // is worth a line.
+        if (why != QLatin1String("of another index"))
+            qCWarning(lcCalstore, "calstore: the journal “%s” is not used (%s)",
+                      qPrintable(journalPath), qPrintable(why));
+        return entries;
+    }
+    // A record the journal holds but that cannot be trusted still stands in for the index's
+    // older one: that path is dropped.
+    const qint64 journalTrustedBefore = journalContent->stamp.modifiedNs - kRacyWindowNs;
+    for (qsizetype i = journal->records.size() - 1; i >= 0; --i) {
+        if (untrusted(journal->records[i], journalTrustedBefore)) {
+            journal->dropped.append(journal->records[i].path);
+            journal->records.removeAt(i);
+        }
+    }
+    applyJournal(*entries, *std::move(journal));
     return entries;
 }
 
@@ -1343,6 +1697,8 @@ void IndexFile::save(const QString &root, const QList<Entry> &entries, const Rea
     if (!replaceCacheFile(path, serialize(root, entries, options), &error))
         qCWarning(lcCalstore, "calstore: cannot write the index “%s”: %s", qPrintable(path),
                   qPrintable(error));
+    else
+        QFile::remove(journalPathFor(root)); // of the index replaced
 }
 
 bool IndexFile::update(const QString &root, const QList<Update> &files, const ReadOptions &options)
@@ -1351,14 +1707,33 @@ bool IndexFile::update(const QString &root, const QList<Update> &files, const Re
     const auto content = AtomicFile::read(path);
     if (!content)
         return false;
-    const auto data =
-        serializeOver(content->data, root, files, content->stamp.modifiedNs - kRacyWindowNs, options);
-    if (!data)
+    const qint64 trustedBefore = content->stamp.modifiedNs - kRacyWindowNs;
+    const QString journalPath = journalPathFor(root);
+    const auto journalContent = AtomicFile::read(journalPath);
+    const QByteArray journal = journalContent ? journalContent->data : QByteArray();
+    const qint64 journalTrustedBefore =
+        journalContent ? journalContent->stamp.modifiedNs - kRacyWindowNs : 0;
+    const auto next = serializeJournal(content->data, journal, root, files, trustedBefore,
+                                       journalTrustedBefore, options);
+    if (!next)
         return false;
     QString error;
+    if (next->size() <= kJournalMaxBytes) {
+        if (!replaceCacheFile(journalPath, *next, &error))
+            qCWarning(lcCalstore, "calstore: cannot write the journal “%s”: %s",
+                      qPrintable(journalPath), qPrintable(error));
+        return true;
+    }
+    // The journal has grown: folded into a new index, which it then no longer applies to.
+    const auto data = serializeOver(content->data, journal, root, files, trustedBefore,
+                                    journalTrustedBefore, options);
+    if (!data)
+        return false;
     if (!replaceCacheFile(path, *data, &error))
         qCWarning(lcCalstore, "calstore: cannot write the index “%s”: %s", qPrintable(path),
                   qPrintable(error));
+    else
+        QFile::remove(journalPath);
     return true;
 }
 

@@ -86,18 +86,59 @@ public:
     // out (a later reading parses its file). Nullopt when `stored` is not an index of `root`
     // under the reading key of `options`, or is damaged.
     static std::optional<QByteArray> serializeOver(const QByteArray &stored, const QString &root,
-                                                   const QList<Update> &files,
-                                                   qint64 trustedBefore,
+                                                   const QList<Update> &files, qint64 trustedBefore,
                                                    const ReadOptions &options = {});
+
+    // The changes to a stored index kept beside it, so that a reading that found a few files
+    // changed writes what one file costs instead of the whole index: the records of the files
+    // read since the index was written, and the paths whose stored records no longer stand (files
+    // gone, or changed and not recorded). A journal names the index it applies to by that
+    // index's checksum, and is written whole each time (a new file renamed over the old one);
+    // one that names another index, or is damaged, is not used: the index alone then stands.
+    struct Journal
+    {
+        QList<Entry> records;
+        QStringList dropped;
+    };
+    // CACHE/calstore-index-HASH.journal
+    static QString journalPathFor(const QString &root);
+    // The journal `data` of the index `index` (the data of its file), or nullopt with `why` when
+    // it cannot be trusted; its records are decoded as parse() decodes the index's.
+    static std::optional<Journal> parseJournal(const QByteArray &data, const QByteArray &index,
+                                               const QString &root, QString *why,
+                                               Detail detail = Detail::Whole,
+                                               const ReadOptions &options = {});
+    // The entries of an index with its journal laid over them: the records of the paths the
+    // journal names are replaced or dropped, and the journal's other records follow.
+    static void applyJournal(QList<Entry> &entries, Journal journal);
+    // The journal that makes `stored`, with its current `journal` (empty: none), record `files`
+    // as serializeOver() would: the stored records that still stand are not repeated, and a
+    // record of the current journal that stands is copied as it is. A record of `stored` is
+    // trusted when its file time is before `trustedBefore`, one of `journal` before
+    // `journalTrustedBefore`. A current journal that is not one of `stored` counts as none.
+    // Nullopt as for serializeOver().
+    static std::optional<QByteArray>
+    serializeJournal(const QByteArray &stored, const QByteArray &journal, const QString &root,
+                     const QList<Update> &files, qint64 trustedBefore, qint64 journalTrustedBefore,
+                     const ReadOptions &options = {});
+    // serializeOver() of `stored` with its `journal` laid over it.
+    static std::optional<QByteArray> serializeOver(const QByteArray &stored,
+                                                   const QByteArray &journal, const QString &root,
+                                                   const QList<Update> &files, qint64 trustedBefore,
+                                                   qint64 journalTrustedBefore,
+                                                   const ReadOptions &options = {});
+    // A journal larger than this is folded into the index at the next update.
+    static constexpr qsizetype kJournalMaxBytes = 256 * 1024;
 
     // What guards the file against damage (not a cryptographic hash: the file is our own
     // cache, and a start must not spend its time hashing), kChecksumSize bytes.
     static QByteArray checksum(QByteArrayView data);
 
-    // Reads and writes the root's index file; a failure is logged, never fatal. Records of files
-    // changed within two seconds of the index's own writing are left out of a load, and so are
-    // entries that are not whole unless `withPartialFiles` (for readers that want only the
-    // reminders).
+    // Reads and writes the root's index file; a failure is logged, never fatal. A load lays the
+    // index's journal over it. Records of files changed within two seconds of the writing of the
+    // index (or of the journal that holds them) are left out of a load, and so are entries that
+    // are not whole unless `withPartialFiles` (for readers that want only the reminders). A
+    // whole save removes the journal.
     static std::optional<QList<Entry>> load(const QString &root, bool withPartialFiles = false,
                                             Detail detail = Detail::Whole,
                                             const ReadOptions &options = {});
@@ -105,9 +146,12 @@ public:
     static void save(const QString &root, const QList<Entry> &entries,
                      const ReadOptions &options = {});
 
-    // Writes the root's index over the one on disk (serializeOver; files changed within two
-    // seconds of its writing not kept). False, writing nothing, when there is no index on disk
-    // that can be taken: the caller then writes a whole one.
+    // Brings the root's index on disk to `files`: by writing its journal (serializeJournal), or,
+    // when the journal would grow past kJournalMaxBytes, by writing the index over the one on
+    // disk with its journal folded in (serializeOver) and removing the journal. Files changed
+    // within two seconds of the writing of what records them are not kept. False, writing
+    // nothing, when there is no index on disk that can be taken: the caller then writes a whole
+    // one.
     static bool update(const QString &root, const QList<Update> &files,
                        const ReadOptions &options = {});
 

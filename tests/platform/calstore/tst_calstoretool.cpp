@@ -169,6 +169,11 @@ class TestCalstoreTool : public QObject
         QByteArray err;
     };
 
+    QString journalPath() const
+    {
+        return withCache(m_toolCache, [&] { return IndexFile::journalPathFor(m_root); });
+    }
+
     QString imagePath(const QString &kind) const
     {
         return m_toolCache + "/" + QFileInfo(indexPath()).fileName() + "." + kind + "-listing";
@@ -338,35 +343,56 @@ private slots:
     void listsWhatTheStoreLists_data()
     {
         QTest::addColumn<QString>("change");
-        QTest::addColumn<bool>("rewritten"); // the second listing writes the index again
+        // What the second listing writes: nothing, the index's journal (a few files changed
+        // over an index it can take), or a whole index.
+        QTest::addColumn<QString>("written");
 
-        QTest::newRow("nothing changed") << "" << false;
-        QTest::newRow("no index") << "no index" << true;
-        QTest::newRow("file replaced by another program") << "replace" << true;
-        QTest::newRow("file changed in place, its times put back") << "in place" << true;
-        QTest::newRow("file removed") << "remove" << true;
-        QTest::newRow("file added") << "add" << true;
-        QTest::newRow("file renamed") << "rename" << true;
-        QTest::newRow("file renamed over another") << "rename over" << true;
-        QTest::newRow("event calendar gains a task") << "kind" << true;
-        QTest::newRow("event series changed in place, its times put back") << "series" << true;
-        QTest::newRow("event file removed") << "remove event" << true;
-        QTest::newRow("list added") << "new list" << true;
-        QTest::newRow("list removed") << "remove list" << true;
-        QTest::newRow("index with a flipped bit") << "flip" << true;
-        QTest::newRow("index cut short") << "truncate" << true;
-        QTest::newRow("index of another version") << "version" << true;
-        QTest::newRow("index of another root") << "root" << true;
-        QTest::newRow("not an index") << "garbage" << true;
+        QTest::newRow("nothing changed") << ""
+                                         << "";
+        QTest::newRow("no index") << "no index"
+                                  << "index";
+        QTest::newRow("file replaced by another program") << "replace"
+                                                          << "journal";
+        QTest::newRow("file changed in place, its times put back") << "in place"
+                                                                   << "journal";
+        QTest::newRow("file removed") << "remove"
+                                      << "journal";
+        QTest::newRow("file added") << "add"
+                                    << "journal";
+        QTest::newRow("file renamed") << "rename"
+                                      << "journal";
+        QTest::newRow("file renamed over another") << "rename over"
+                                                   << "journal";
+        QTest::newRow("event calendar gains a task") << "kind"
+                                                     << "journal";
+        QTest::newRow("event series changed in place, its times put back") << "series"
+                                                                           << "journal";
+        QTest::newRow("event file removed") << "remove event"
+                                            << "journal";
+        QTest::newRow("list added") << "new list"
+                                    << "journal";
+        QTest::newRow("list removed") << "remove list"
+                                      << "journal";
+        QTest::newRow("index with a flipped bit") << "flip"
+                                                  << "index";
+        QTest::newRow("index cut short") << "truncate"
+                                         << "index";
+        QTest::newRow("index of another version") << "version"
+                                                  << "index";
+        QTest::newRow("index of another root") << "root"
+                                               << "index";
+        QTest::newRow("not an index") << "garbage"
+                                      << "index";
     }
 
     void listsWhatTheStoreLists()
     {
         QFETCH(QString, change);
-        QFETCH(bool, rewritten);
+        QFETCH(QString, written);
         QVERIFY(!QFile::exists(indexPath()));
         compareListings();
         QVERIFY(QFile::exists(indexPath()));
+        QVERIFY(!QFile::exists(journalPath()));
         // Put the index's own time back a little, to see whether the next listing writes it.
         const struct timeval earlier[2] = {{1800000000, 0}, {1800000000, 0}};
         const auto setIndexTime = [&] {
@@ -442,7 +468,9 @@ private slots:
         const Run run = calstore({"reminders", "--all"});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, expected(true));
-        QCOMPARE(QFileInfo(indexPath()).lastModified().toSecsSinceEpoch() != 1800000000, rewritten);
+        QCOMPARE(QFileInfo(indexPath()).lastModified().toSecsSinceEpoch() != 1800000000,
+                 written == "index");
+        QCOMPARE(QFile::exists(journalPath()), written == "journal");
         // The event listing reads the same index, as that listing left it.
         const Run events = calstore(QStringList({"events"}) + kWindow);
         QCOMPARE(events.exitCode, 0);

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The index file kept between runs: what goes in comes out (whole, or only what a listing
-// shows), and data that does not hold together is refused even when its checksum matches.
+// shows), a journal beside it lays the same files over it as a whole writing would give, and
+// data that does not hold together is refused even when its checksum matches.
 
 #include "testmain/TestMain.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/calstore/IcsDocument_p.h"
 #include "platform/calstore/IndexFile.h"
 
+#include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <sys/time.h>
 
 using namespace jv;
 using namespace jv::calstore;
@@ -257,6 +262,57 @@ void putNumber(QByteArray &data, qsizetype at, quint32 value)
     std::memcpy(data.data() + at, &little, 4);
 }
 
+QList<IndexFile::Entry> inPathOrder(QList<IndexFile::Entry> entries)
+{
+    std::stable_sort(
+        entries.begin(), entries.end(),
+        [](const IndexFile::Entry &a, const IndexFile::Entry &b) { return a.path < b.path; });
+    return entries;
+}
+
+// The index `data` with `journal` laid over it, written whole in path order (a journal's new
+// records follow the others); empty when either is refused.
+QByteArray laidOver(const QByteArray &data, const QByteArray &journal)
+{
+    QString why;
+    auto entries = IndexFile::parse(data, kRoot, &why);
+    if (!entries) {
+        qWarning("index refused: %s", qPrintable(why));
+        return {};
+    }
+    auto laid = IndexFile::parseJournal(journal, data, kRoot, &why);
+    if (!laid) {
+        qWarning("journal refused: %s", qPrintable(why));
+        return {};
+    }
+    IndexFile::applyJournal(*entries, *std::move(laid));
+    return IndexFile::serialize(kRoot, inPathOrder(*entries));
+}
+
+// A new version of `from`'s file: another stamp and one more reminder, titled `title`.
+IndexFile::Entry freshVersion(const IndexFile::Entry &from, const QString &title,
+                              const QString &eventTitle = {})
+{
+    auto file = std::make_shared<IndexedFile>(*from.file);
+    auto ics = std::make_shared<IcsFile>(*file->file);
+    file->stamp.modifiedNs += 5;
+    file->stamp.size += 3;
+    ics->reminders.append(richReminder(9999));
+    ics->reminders.last().title = title;
+    if (!eventTitle.isNull())
+        ics->events.first().title = eventTitle;
+    file->file = std::move(ics);
+    return IndexFile::Entry{from.path, file};
+}
+
+QList<IndexFile::Update> keptAsStored(const QList<IndexFile::Entry> &entries)
+{
+    QList<IndexFile::Update> updates;
+    for (const IndexFile::Entry &entry : entries)
+        updates.append({entry.path, nullptr, entry.file->stamp});
+    return updates;
+}
+
 } // namespace
 
 class TestIndexFile : public QObject
@@ -344,23 +400,12 @@ private slots:
         QList<IndexFile::Entry> stored = makeEntries(300);
         stored.insert(150, eventEntry(ics::ZoneRef::Kind::System));
         QByteArray data = IndexFile::serialize(kRoot, stored);
-        QList<IndexFile::Update> updates;
-        for (const IndexFile::Entry &entry : std::as_const(stored))
-            updates.append({entry.path, nullptr, entry.file->stamp});
+        QList<IndexFile::Update> updates = keptAsStored(stored);
         QList<IndexFile::Entry> expected = stored;
         qint64 trustedBefore = std::numeric_limits<qint64>::max();
         const auto fresh = [](const IndexFile::Entry &from, const QString &title,
                               const QString &eventTitle = {}) {
-            auto file = std::make_shared<IndexedFile>(*from.file);
-            auto ics = std::make_shared<IcsFile>(*file->file);
-            file->stamp.modifiedNs += 5;
-            file->stamp.size += 3;
-            ics->reminders.append(richReminder(9999));
-            ics->reminders.last().title = title;
-            if (!eventTitle.isNull())
-                ics->events.first().title = eventTitle;
-            file->file = std::move(ics);
-            return IndexFile::Entry{from.path, file};
+            return freshVersion(from, title, eventTitle);
         };
         const auto replace = [&](qsizetype at, const IndexFile::Entry &entry) {
             updates[at] = {entry.path, entry.file, {}};
@@ -394,14 +439,13 @@ private slots:
             trustedBefore = stored.last().file->stamp.modifiedNs;
             expected.erase(std::remove_if(expected.begin(), expected.end(),
                                           [&](const IndexFile::Entry &entry) {
-                                              return entry.file->stamp.modifiedNs >=
-                                                     trustedBefore;
+                                              return entry.file->stamp.modifiedNs >= trustedBefore;
                                           }),
                            expected.end());
             QCOMPARE(expected.size(), stored.size() - 1);
         } else if (change == "unknown") {
-            updates.insert(5, {kRoot + QStringLiteral("/acc/list/gone.ics"), nullptr,
-                               stored[5].file->stamp});
+            updates.insert(
+                5, {kRoot + QStringLiteral("/acc/list/gone.ics"), nullptr, stored[5].file->stamp});
         } else if (change == "reading key") {
             options.currentUserAddresses = {QStringLiteral("someone@example.org")};
         } else if (change == "root") {
@@ -413,6 +457,10 @@ private slots:
         }
         const auto written = IndexFile::serializeOver(data, kRoot, updates, trustedBefore, options);
         QCOMPARE(written.has_value(), taken);
+        // The same update as a journal beside the stored index.
+        const auto journal =
+            IndexFile::serializeJournal(data, {}, kRoot, updates, trustedBefore, 0, options);
+        QCOMPARE(journal.has_value(), taken);
         if (!taken)
             return;
         QCOMPARE(*written, IndexFile::serialize(kRoot, expected));
@@ -420,6 +468,283 @@ private slots:
         const auto read = IndexFile::parse(*written, kRoot, &why);
         QVERIFY2(read, qPrintable(why));
         QCOMPARE(read->size(), expected.size());
+        QCOMPARE(laidOver(data, *journal), IndexFile::serialize(kRoot, inPathOrder(expected)));
+        // It repeats only what changed.
+        QVERIFY(journal->size() < 4096);
+    }
+
+    // A journal written over an earlier one keeps what the earlier one recorded and still
+    // stands, and drops what it dropped; an earlier one that does not stand counts as none. The
+    // same update folded into the index (the journal grown too large) gives the same files.
+    void journalOverAJournal_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<bool>("stands");  // the earlier journal is one of the index
+        QTest::addColumn<bool>("carried"); // and its record of file 70 stands
+        QTest::newRow("carried") << "" << true << true;
+        QTest::newRow("its record changed just before it was written") << "recent" << true << false;
+        QTest::newRow("of another index") << "other index" << false << false;
+        QTest::newRow("damaged") << "damaged" << false << false;
+    }
+
+    void journalOverAJournal()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(bool, stands);
+        QFETCH(bool, carried);
+        QList<IndexFile::Entry> stored = makeEntries(300);
+        stored.insert(150, eventEntry(ics::ZoneRef::Kind::System));
+        const QByteArray data = IndexFile::serialize(kRoot, stored);
+        constexpr qint64 kAll = std::numeric_limits<qint64>::max();
+
+        // First: file 70 changed, file 200 gone, file 40 of another stamp (not recorded).
+        const IndexFile::Entry changed = freshVersion(stored[70], QStringLiteral("First"));
+        QList<IndexFile::Update> first = keptAsStored(stored);
+        first[70] = {changed.path, changed.file, {}};
+        first[40].stamp.changedNs += 1;
+        first.removeAt(200);
+        QByteArray journal = *IndexFile::serializeJournal(data, {}, kRoot, first, kAll, 0);
+        qint64 journalTrustedBefore = kAll;
+        if (earlier == "recent")
+            journalTrustedBefore = changed.file->stamp.modifiedNs;
+        else if (earlier == "other index")
+            journal = *IndexFile::serializeJournal(IndexFile::serialize(kRoot, makeEntries(20)), {},
+                                                   kRoot, {}, kAll, 0);
+        else if (earlier == "damaged")
+            journal[journal.size() / 2] = char(journal[journal.size() / 2] ^ 0x04);
+
+        // Then: file 100 changed; the others as the first update left them (file 40 with its
+        // stored stamp again).
+        const IndexFile::Entry second = freshVersion(stored[100], QStringLiteral("Second"));
+        QList<IndexFile::Update> then = keptAsStored(stored);
+        then[70].stamp = changed.file->stamp;
+        then[100] = {second.path, second.file, {}};
+        then.removeAt(200);
+        QList<IndexFile::Entry> expected = stored;
+        expected[100] = second;
+        if (carried)
+            expected[70] = changed;
+        expected.removeAt(200);
+        if (!carried)
+            expected.removeAt(70); // not recorded as it now is
+        if (stands)
+            expected.removeAt(40); // the first journal's dropping of it stands
+        const auto next =
+            IndexFile::serializeJournal(data, journal, kRoot, then, kAll, journalTrustedBefore);
+        QVERIFY(next);
+        QCOMPARE(laidOver(data, *next), IndexFile::serialize(kRoot, inPathOrder(expected)));
+        const auto folded =
+            IndexFile::serializeOver(data, journal, kRoot, then, kAll, journalTrustedBefore);
+        QVERIFY(folded);
+        QCOMPARE(*folded, IndexFile::serialize(kRoot, expected));
+    }
+
+    // A load lays the journal on disk over the index, trusting its records as it trusts the
+    // index's: only those of files changed more than two seconds before the journal was written.
+    // A journal that does not stand leaves the index as it is, and a whole save removes it.
+    void loadLaysTheJournalOver_data()
+    {
+        QTest::addColumn<QString>("journal");
+        QTest::addColumn<QString>("file10"); // what the load gives of file 10
+        QTest::newRow("written well after the change") << "trusted"
+                                                       << "changed";
+        QTest::newRow("written within two seconds of the change") << "racy"
+                                                                  << "none";
+        QTest::newRow("damaged") << "damaged"
+                                 << "stored";
+        QTest::newRow("of another index") << "other index"
+                                          << "stored";
+        QTest::newRow("none") << ""
+                              << "stored";
+    }
+
+    void loadLaysTheJournalOver()
+    {
+        QFETCH(QString, journal);
+        QFETCH(QString, file10);
+        const QList<IndexFile::Entry> stored = makeEntries(50);
+        IndexFile::save(kRoot, stored);
+        const QString indexPath = IndexFile::pathFor(kRoot);
+        const QString journalPath = IndexFile::journalPathFor(kRoot);
+        const QByteArray data = IndexFile::serialize(kRoot, stored);
+        QCOMPARE(AtomicFile::read(indexPath)->data, data);
+        constexpr qint64 kAll = std::numeric_limits<qint64>::max();
+        // File 10 changed, file 20 gone.
+        QList<IndexFile::Update> updates = keptAsStored(stored);
+        const IndexFile::Entry changed = freshVersion(stored[10], QStringLiteral("Changed"));
+        updates[10] = {changed.path, changed.file, {}};
+        updates.removeAt(20);
+        QByteArray bytes = *IndexFile::serializeJournal(data, {}, kRoot, updates, kAll, 0);
+        if (journal == "damaged")
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
+        else if (journal == "other index")
+            bytes = *IndexFile::serializeJournal(IndexFile::serialize(kRoot, makeEntries(49)), {},
+                                                 kRoot, updates, kAll, 0);
+        if (!journal.isEmpty()) {
+            QString error;
+            QVERIFY2(IndexFile::replaceCacheFile(journalPath, bytes, &error), qPrintable(error));
+            // The journal's time: one second, or ten, after the change.
+            const qint64 seconds =
+                changed.file->stamp.modifiedNs / 1000000000 + (journal == "racy" ? 1 : 10);
+            const struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
+            QVERIFY(::utimes(QFile::encodeName(journalPath).constData(), times) == 0);
+        }
+        const auto loaded = IndexFile::load(kRoot);
+        QVERIFY(loaded);
+        const auto entryOf = [&](const QString &path) -> const IndexFile::Entry * {
+            for (const IndexFile::Entry &entry : *loaded) {
+                if (entry.path == path)
+                    return &entry;
+            }
+            return nullptr;
+        };
+        const IndexFile::Entry *ten = entryOf(stored[10].path);
+        if (file10 == "none") {
+            QVERIFY(!ten);
+        } else {
+            QVERIFY(ten);
+            QCOMPARE(ten - loaded->data(), 10); // in its place
+            QCOMPARE(ten->file->stamp, (file10 == "changed" ? changed : stored[10]).file->stamp);
+            QCOMPARE(ten->file->file->reminders.size(),
+                     (file10 == "changed" ? changed : stored[10]).file->file->reminders.size());
+        }
+        const bool laid = journal == "trusted" || journal == "racy";
+        QCOMPARE(entryOf(stored[20].path) == nullptr, laid);
+        QCOMPARE(loaded->size(), stored.size() - (laid ? 1 : 0) - (file10 == "none" ? 1 : 0));
+
+        IndexFile::save(kRoot, stored);
+        QVERIFY(!QFile::exists(journalPath));
+    }
+
+    // A journal's record takes the place of the entry it replaces, once, even beside a second
+    // entry of the same path; the records of new paths follow.
+    void journalRecordsTakeTheirEntriesPlaces()
+    {
+        QList<IndexFile::Entry> entries = makeEntries(5);
+        entries.append(entries[2]);
+        IndexFile::Journal journal;
+        const IndexFile::Entry changed = freshVersion(entries[2], QStringLiteral("Changed"));
+        IndexFile::Entry added = freshVersion(entries[0], QStringLiteral("Added"));
+        added.path = kRoot + QStringLiteral("/acc/list/added.ics");
+        journal.records = {added, changed};
+        journal.dropped = {entries[3].path};
+        const QList<IndexFile::Entry> before = entries;
+        IndexFile::applyJournal(entries, journal);
+        QCOMPARE(entries.size(), 5);
+        const QList<IndexFile::Entry> expected = {before[0], before[1], changed, before[4], added};
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            QCOMPARE(entries[i].path, expected[i].path);
+            QCOMPARE(entries[i].file, expected[i].file);
+        }
+    }
+
+    // Each row breaks a good journal (and gives it a matching checksum where the row is not
+    // about the checksum): it is refused, whatever is decoded.
+    void refusesDamagedJournals_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("not a journal") << "magic"
+                                       << "not a journal";
+        QTest::newRow("an index in its place") << "index"
+                                               << "not a journal";
+        QTest::newRow("empty") << "empty"
+                               << "not a journal";
+        QTest::newRow("another version") << "version"
+                                         << "another version";
+        QTest::newRow("checksum of other data") << "checksum"
+                                                << "the checksum does not match";
+        QTest::newRow("a flipped bit") << "flip"
+                                       << "the checksum does not match";
+        QTest::newRow("of another index") << "other index"
+                                          << "of another index";
+        QTest::newRow("another root") << "root"
+                                      << "another root";
+        QTest::newRow("another reading key") << "key"
+                                             << "another reading key";
+        QTest::newRow("more records than the data holds") << "count"
+                                                          << "damaged";
+        QTest::newRow("fewer records than the data holds") << "fewer"
+                                                           << "damaged";
+        QTest::newRow("cut short") << "cut"
+                                   << "damaged";
+        QTest::newRow("bytes after the last path") << "tail"
+                                                   << "damaged";
+        QTest::newRow("a dropped path outside the root") << "outside"
+                                                         << "damaged";
+        QTest::newRow("a path recorded twice") << "twice"
+                                               << "damaged";
+    }
+
+    void refusesDamagedJournals()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, why);
+        const QList<IndexFile::Entry> stored = makeEntries(100);
+        const QByteArray data = IndexFile::serialize(kRoot, stored);
+        constexpr qint64 kAll = std::numeric_limits<qint64>::max();
+        // File 10 changed, file 20 gone.
+        QList<IndexFile::Update> updates = keptAsStored(stored);
+        const IndexFile::Entry changed = freshVersion(stored[10], QStringLiteral("Changed"));
+        updates[10] = {changed.path, changed.file, {}};
+        if (damage == "twice")
+            updates.append(updates[10]);
+        updates.removeAt(20);
+        const QByteArray good = *IndexFile::serializeJournal(data, {}, kRoot, updates, kAll, 0);
+        QVERIFY(!laidOver(data, good).isEmpty() || damage == "twice");
+        QByteArray body = good.left(good.size() - IndexFile::kChecksumSize);
+        // The root after the magic, the version and the index's checksum; then the reading key
+        // and the number of records.
+        const qsizetype rootAt = 8 + 4 + IndexFile::kChecksumSize;
+        quint32 size = 0;
+        std::memcpy(&size, body.constData() + rootAt, 4);
+        const qsizetype keyAt = rootAt + 4 + qFromLittleEndian(size);
+        std::memcpy(&size, body.constData() + keyAt, 4);
+        const qsizetype countAt = keyAt + 4 + qFromLittleEndian(size);
+        QByteArray journal;
+        QByteArray index = data;
+        QString root = kRoot;
+        if (damage == "magic") {
+            body[0] = 'X';
+        } else if (damage == "version") {
+            body[11] = char(body[11] + 1);
+        } else if (damage == "key") {
+            body[keyAt + 4] = char(body[keyAt + 4] ^ 0x01);
+        } else if (damage == "count") {
+            putNumber(body, countAt, 2);
+        } else if (damage == "fewer") {
+            putNumber(body, countAt, 0);
+        } else if (damage == "cut") {
+            body.chop(10);
+        } else if (damage == "tail") {
+            body.append('x');
+        } else if (damage == "outside") {
+            // The dropped paths close the journal.
+            const qsizetype at = body.lastIndexOf(stored[20].path.toUtf8());
+            QVERIFY(at > countAt);
+            body[at] = 'X';
+        }
+        journal = withChecksum(body);
+        if (damage == "index") {
+            journal = data;
+        } else if (damage == "empty") {
+            journal.clear();
+        } else if (damage == "checksum") {
+            journal = body + IndexFile::checksum(body.left(body.size() - 1));
+        } else if (damage == "flip") {
+            journal = good;
+            journal[countAt + 9] = char(journal[countAt + 9] ^ 0x10);
+        } else if (damage == "other index") {
+            index = IndexFile::serialize(kRoot, makeEntries(99));
+        } else if (damage == "root") {
+            root = kRoot + QStringLiteral("/other");
+        }
+        for (IndexFile::Detail detail :
+             {IndexFile::Detail::Whole, IndexFile::Detail::Listing, IndexFile::Detail::Events}) {
+            QString said;
+            QVERIFY(!IndexFile::parseJournal(journal, index, root, &said, detail));
+            QCOMPARE(said, why);
+        }
     }
 
     // A file's events come back with the series they expand from, but only when they were
