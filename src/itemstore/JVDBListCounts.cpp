@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The tasks of each list, cached per list, and the recount of every list's counts.
+// The tasks of each list, cached per list as places in the published tasks, and the recount
+// of every list's counts.
 
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
@@ -16,20 +17,48 @@
 
 namespace jv {
 
+QList<JVItem> JVDB::ListTasks::items() const
+{
+    if (!positions)
+        return from.toList();
+    QList<JVItem> tasks;
+    tasks.reserve(positions->size());
+    for (const qsizetype position : *positions)
+        tasks.append(from.at(position));
+    return tasks;
+}
+
 std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identifier)
 {
     const EditTransactionServices &edits = EditTransactionServices::shared();
     if (const auto cached = m_published.tasksInList.constFind(identifier);
         cached != m_published.tasksInList.cend())
-        return edits.overlayActionItems(*cached);
+        return edits.overlayActionItems(cached->items());
     for (List &list : m_listsArray) {
         if (!list.identifier || *list.identifier != identifier)
             continue;
-        QList<JVItem> filtered =
-            ListComputationServices::shared().tasksForList(list, m_published.tasksArray, true);
-        QList<JVItem> tasks =
-            edits.overlayActionItems(sortItemsForList(std::move(filtered), &list));
-        m_published.tasksInList.insert(identifier, tasks);
+        const ItemArray &from = m_published.tasksArray;
+        const ListComputationServices &computations = ListComputationServices::shared();
+        ListTasks cached{from, computations.positionsForList(list, from, true)};
+        if (cached.positions) {
+            // Sorted as sortItemsForList sorts the picked records, by their places.
+            QList<const JVItem *> picked;
+            picked.reserve(cached.positions->size());
+            for (const qsizetype position : std::as_const(*cached.positions))
+                picked.append(&from.at(position));
+            const QList<qsizetype> order =
+                sortedPositions(picked, sortDescriptorsForList(&list));
+            QList<qsizetype> sorted;
+            sorted.reserve(order.size());
+            for (const qsizetype at : order)
+                sorted.append(cached.positions->at(at));
+            cached.positions = std::move(sorted);
+        } else {
+            cached.from = ItemArray(
+                sortItemsForList(computations.tasksForList(list, from, true), &list));
+        }
+        QList<JVItem> tasks = edits.overlayActionItems(cached.items());
+        m_published.tasksInList.insert(identifier, std::move(cached));
         return tasks;
     }
     return std::nullopt;
