@@ -580,6 +580,18 @@ private:
     RefreshFlags m_refresh;
     CalendarMaps m_calendars;
     PublishedItems m_published;
+    // The records of the two lists whose tasks were asked for last, as they were handed out
+    // before the queued edits were laid over them, while the cache still holds what they were
+    // made from: a switch between two lists, or a board and a list of the same list, copies no
+    // records.
+    struct ReadyListTasks
+    {
+        QString identifier;
+        ListTasks source;
+        QList<JVItem> items;
+    };
+    QList<ReadyListTasks> m_readyListTasks; // the latest first
+    QList<JVItem> readyItems(const QString &identifier, const ListTasks &cached);
     ConvertedItems m_converted;
     CalendarSetCaches m_calendarSets;
     WidgetFiles m_widgetFiles;

@@ -28,12 +28,37 @@ QList<JVItem> JVDB::ListTasks::items() const
     return tasks;
 }
 
+QList<JVItem> JVDB::readyItems(const QString &identifier, const ListTasks &cached)
+{
+    const auto same = [&cached](const ListTasks &source) {
+        if (!source.from.isSharedWith(cached.from) ||
+            source.positions.has_value() != cached.positions.has_value())
+            return false;
+        return !cached.positions || source.positions->isSharedWith(*cached.positions);
+    };
+    for (qsizetype i = 0; i < m_readyListTasks.size(); ++i) {
+        if (m_readyListTasks.at(i).identifier != identifier)
+            continue;
+        if (same(m_readyListTasks.at(i).source)) {
+            m_readyListTasks.move(i, 0);
+            return m_readyListTasks.constFirst().items;
+        }
+        m_readyListTasks.removeAt(i);
+        break;
+    }
+    constexpr qsizetype kReadyLists = 2;
+    m_readyListTasks.prepend({identifier, cached, cached.items()});
+    if (m_readyListTasks.size() > kReadyLists)
+        m_readyListTasks.resize(kReadyLists);
+    return m_readyListTasks.constFirst().items;
+}
+
 std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identifier)
 {
     const EditTransactionServices &edits = EditTransactionServices::shared();
     if (const auto cached = m_published.tasksInList.constFind(identifier);
         cached != m_published.tasksInList.cend())
-        return edits.overlayActionItems(cached->items());
+        return edits.overlayActionItems(readyItems(identifier, *cached));
     for (List &list : m_listsArray) {
         if (!list.identifier || *list.identifier != identifier)
             continue;
@@ -57,9 +82,8 @@ std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identif
             cached.from = ItemArray(
                 sortItemsForList(computations.tasksForList(list, from, true), &list));
         }
-        QList<JVItem> tasks = edits.overlayActionItems(cached.items());
-        m_published.tasksInList.insert(identifier, std::move(cached));
-        return tasks;
+        const ListTasks &inserted = *m_published.tasksInList.insert(identifier, std::move(cached));
+        return edits.overlayActionItems(readyItems(identifier, inserted));
     }
     return std::nullopt;
 }

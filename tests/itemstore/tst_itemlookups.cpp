@@ -313,6 +313,38 @@ private slots:
         QCOMPARE(store.tasksForListIdentifier(QStringLiteral("nothing")), std::nullopt);
     }
 
+    // The records of the two lists asked for last are handed out again without a copy, while
+    // the cache holds what they were made from.
+    void theTwoListsAskedForLastShareTheirRecords()
+    {
+        m_computations->givesPositions = true;
+        JVDB &store = JVDB::shared();
+        JVDBTestAccess(store).listsArray() = {singleList(QStringLiteral("L1")),
+                                              singleList(QStringLiteral("L2")),
+                                              singleList(QStringLiteral("L3"))};
+        JVDBTestAccess(store).published().tasksArray = {
+            task(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("L1")),
+            task(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("L2")),
+            task(QStringLiteral("C"), QStringLiteral("c"), QStringLiteral("L3"))};
+        const QList<JVItem> l1 = *store.tasksForListIdentifier(QStringLiteral("L1"));
+        const QList<JVItem> l2 = *store.tasksForListIdentifier(QStringLiteral("L2"));
+        QVERIFY(store.tasksForListIdentifier(QStringLiteral("L1"))->isSharedWith(l1));
+        QVERIFY(store.tasksForListIdentifier(QStringLiteral("L2"))->isSharedWith(l2));
+        // A third list: the one asked for longest ago is made again from the cache.
+        QCOMPARE(identifiers(*store.tasksForListIdentifier(QStringLiteral("L3"))),
+                 QStringList{"C"});
+        const QList<JVItem> again = *store.tasksForListIdentifier(QStringLiteral("L1"));
+        QVERIFY(!again.isSharedWith(l1));
+        QCOMPARE(identifiers(again), QStringList{"A"});
+        QCOMPARE(m_computations->calls.load(), 3);
+        // The cache emptied and the tasks replaced: the records handed out before are not.
+        JVDBTestAccess(store).published().tasksInList.clear();
+        JVDBTestAccess(store).published().tasksArray = {
+            task(QStringLiteral("A"), QStringLiteral("a changed"), QStringLiteral("L1"))};
+        QCOMPARE(store.tasksForListIdentifier(QStringLiteral("L1"))->first().title,
+                 QStringLiteral("a changed"));
+    }
+
     void tasksOfEveryList()
     {
         JVDB &store = JVDB::shared();
