@@ -21,7 +21,9 @@ namespace {
 class PaintedList : public QListView
 {
 public:
-    explicit PaintedList(const QElapsedTimer &sinceStart) : m_sinceStart(sinceStart) {}
+    explicit PaintedList(const QElapsedTimer &sinceStart)
+        : m_sinceStart(sinceStart)
+    {}
 
 protected:
     void paintEvent(QPaintEvent *event) override

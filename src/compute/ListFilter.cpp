@@ -163,8 +163,7 @@ void setCounts(List &list, const ItemArray &items, const Selection &picked)
 
 } // namespace
 
-QList<qsizetype> ListFilter::positionsForList(List &list, const ItemArray &items,
-                                             bool updateCounts)
+QList<qsizetype> ListFilter::positionsForList(List &list, const ItemArray &items, bool updateCounts)
 {
     const Selection base = membership(list, items);
     Selection picked;

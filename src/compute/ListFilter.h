@@ -22,8 +22,7 @@ public:
     static QList<JVItem> tasksForList(const List &list, const ItemArray &items);
     // Where those tasks lie in `items`, in the order `tasksForList` gives them; the counts as
     // there.
-    static QList<qsizetype> positionsForList(List &list, const ItemArray &items,
-                                             bool updateCounts);
+    static QList<qsizetype> positionsForList(List &list, const ItemArray &items, bool updateCounts);
 };
 
 } // namespace jv

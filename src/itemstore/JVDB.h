@@ -85,9 +85,12 @@ public:
     {
         ListTasks() = default;
         ListTasks(ItemArray from, std::optional<QList<qsizetype>> positions)
-            : from(std::move(from)), positions(std::move(positions))
+            : from(std::move(from))
+            , positions(std::move(positions))
         {}
-        explicit ListTasks(const QList<JVItem> &items) : from(items) {}
+        explicit ListTasks(const QList<JVItem> &items)
+            : from(items)
+        {}
 
         ItemArray from;
         std::optional<QList<qsizetype>> positions;

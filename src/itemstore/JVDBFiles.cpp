@@ -342,21 +342,21 @@ bool JVDB::writeContainerFiles()
     const ItemArray open(tasks.open);
     // The per-list cache holds places in the published tasks: its records are picked out on
     // the file queue, and only for the write.
-    queueFileWrite(*folder,
-                   {{kTasks, m_published.tasksArray},
-                    {kEvents, m_published.eventsArray},
-                    {kTasksWidget, open}},
-                   {},
-                   [cached = m_published.tasksInList, lists = m_listsArray,
-                    compact = m_compactList.has_value(), tasks = std::move(tasks)] {
-                       ItemsByList byList;
-                       for (auto it = cached.cbegin(); it != cached.cend(); ++it)
-                           byList.insert(it.key(), it->items());
-                       QList<std::pair<QString, ItemsByList>> files{
-                           {kTasksInList, std::move(byList)}};
-                       files.append(widgetListFiles(lists, compact, tasks));
-                       return files;
-                   });
+    queueFileWrite(
+        *folder,
+        {{kTasks, m_published.tasksArray},
+         {kEvents, m_published.eventsArray},
+         {kTasksWidget, open}},
+        {},
+        [cached = m_published.tasksInList, lists = m_listsArray,
+         compact = m_compactList.has_value(), tasks = std::move(tasks)] {
+            ItemsByList byList;
+            for (auto it = cached.cbegin(); it != cached.cend(); ++it)
+                byList.insert(it.key(), it->items());
+            QList<std::pair<QString, ItemsByList>> files{{kTasksInList, std::move(byList)}};
+            files.append(widgetListFiles(lists, compact, tasks));
+            return files;
+        });
     return true;
 }
 

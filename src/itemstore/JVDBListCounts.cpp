@@ -71,16 +71,15 @@ std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identif
             picked.reserve(cached.positions->size());
             for (const qsizetype position : std::as_const(*cached.positions))
                 picked.append(&from.at(position));
-            const QList<qsizetype> order =
-                sortedPositions(picked, sortDescriptorsForList(&list));
+            const QList<qsizetype> order = sortedPositions(picked, sortDescriptorsForList(&list));
             QList<qsizetype> sorted;
             sorted.reserve(order.size());
             for (const qsizetype at : order)
                 sorted.append(cached.positions->at(at));
             cached.positions = std::move(sorted);
         } else {
-            cached.from = ItemArray(
-                sortItemsForList(computations.tasksForList(list, from, true), &list));
+            cached.from =
+                ItemArray(sortItemsForList(computations.tasksForList(list, from, true), &list));
         }
         const ListTasks &inserted = *m_published.tasksInList.insert(identifier, std::move(cached));
         return edits.overlayActionItems(readyItems(identifier, inserted));

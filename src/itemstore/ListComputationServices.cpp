@@ -48,8 +48,7 @@ bool ListComputationServices::countsFollowFromEachTask(const List &) const
     return false;
 }
 
-std::optional<QList<qsizetype>> ListComputationServices::positionsForList(List &,
-                                                                          const ItemArray &,
+std::optional<QList<qsizetype>> ListComputationServices::positionsForList(List &, const ItemArray &,
                                                                           bool) const
 {
     return std::nullopt;

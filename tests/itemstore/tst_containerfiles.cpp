@@ -272,9 +272,9 @@ private slots:
             JVDBTestAccess(writer).published().tasksArray = {task("A", "L1"), task("B", "L1")};
             JVDBTestAccess(writer).published().eventsArray = {eventItem("E", "C1")};
             JVDBTestAccess(writer).published().tasksInList = {
-                {"L1", JVDB::ListTasks(QList<JVItem>{task("A", "L1"), task("B", "L1"),
-                                                     task("C", "L1", true, 1),
-                                                     eventItem("E", "L1")})}};
+                {"L1",
+                 JVDB::ListTasks(QList<JVItem>{task("A", "L1"), task("B", "L1"),
+                                               task("C", "L1", true, 1), eventItem("E", "L1")})}};
             JVDBTestAccess(writer).refresh().needFileSave = true;
             QVERIFY(saveAndWait(writer));
         }
