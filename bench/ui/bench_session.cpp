@@ -34,6 +34,7 @@
 
 #include "BenchRun.h"
 #include "DesktopSession.h"
+#include "ProgramProbe.h"
 #include "VdirGenerator.h"
 
 #include <QCoreApplication>
@@ -52,67 +53,19 @@
 
 namespace {
 
-std::optional<double> statusNumber(qint64 pid, const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (!line.startsWith(field))
-            continue;
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() >= 2)
-            return parts.at(1).toDouble();
-    }
-    return std::nullopt;
-}
-
-std::optional<double> residentMegabytes(qint64 pid)
-{
-    const auto kilobytes = statusNumber(pid, "VmRSS:");
-    return kilobytes ? std::optional<double>(*kilobytes / 1024.0) : std::nullopt;
-}
-
-// The CPU time the process has spent (user + system), in clock ticks; -1 when it has ended.
-qint64 cpuTicks(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    // The name in parentheses may hold spaces: the fields are counted after its end.
-    const qsizetype close = text.lastIndexOf(')');
-    if (close < 0)
-        return -1;
-    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
-    // After the name: state is field 3 of the line, utime 14 and stime 15.
-    if (fields.size() < 13)
-        return -1;
-    return fields.at(11).toLongLong() + fields.at(12).toLongLong();
-}
-
-QString loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("n/a");
-    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
-    return QString::fromLatin1(fields.mid(0, 3).join(' '));
-}
+using jv::bench::cpuTicks;
+using jv::bench::loadAverage;
+using jv::bench::residentMegabytes;
+using jv::bench::statusNumber;
 
 class Program
 {
 public:
     Program(const QTemporaryDir &home, const jv::test::DesktopSession &desktop)
-        : m_home(home), m_desktop(desktop)
+        : m_desktop(desktop)
     {
-        QProcessEnvironment env = desktop.environment(QProcessEnvironment::systemEnvironment());
-        env.insert(QStringLiteral("HOME"), path("home"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), path("cache"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("runtime"));
-        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), path("vdir"));
+        QProcessEnvironment env = jv::bench::homeEnvironment(
+            home, desktop.environment(QProcessEnvironment::systemEnvironment()));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         // "window painted ..." is informational, "window shown: NAME ID" a debug line.
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
@@ -216,31 +169,14 @@ public:
     }
 
 private:
-    QString path(const char *folder) const { return m_home.filePath(QString::fromLatin1(folder)); }
-
-    const QTemporaryDir &m_home;
     const jv::test::DesktopSession &m_desktop;
     QProcess m_process;
     QByteArray m_output;
     QElapsedTimer m_wall;
 };
 
-void forgetEverything(const QTemporaryDir &home)
-{
-    for (const char *folder : {"home", "data", "config", "cache", "runtime"}) {
-        QDir(home.filePath(QString::fromLatin1(folder))).removeRecursively();
-        QDir(home.path()).mkpath(QString::fromLatin1(folder));
-    }
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-const QRegularExpression &paintedTasks()
-{
-    static const QRegularExpression painted(
-        QStringLiteral("window (painted after \\d+ ms: |shows )([1-9]\\d*) tasks"));
-    return painted;
-}
+using jv::bench::forgetEverything;
+using jv::bench::paintedTasks;
 
 struct Round
 {

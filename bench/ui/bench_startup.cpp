@@ -19,7 +19,8 @@
 //
 // JV_BENCH_JORVANE=PATH runs that program instead of the one built beside the benchmark.
 //
-// Prints the medians of the rounds, each followed by its range:
+// Prints the machine's load before and after, then the medians of the rounds, each followed by
+// its range:
 //   everyday start to tasks painted: X ms
 //   first start to tasks painted: X ms
 //   RSS after start: X MB
@@ -29,21 +30,14 @@
 
 #include "BenchRun.h"
 #include "HostileFiles.h"
+#include "ProgramProbe.h"
 #include "VdirGenerator.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 
 #include <optional>
-
-#include <csignal>
 
 namespace {
 
@@ -55,53 +49,15 @@ struct Run
     std::optional<double> quitMs;
 };
 
-// The number of the line of /proc/PID/status that starts with `field` ("VmRSS:", "Threads:").
-std::optional<double> statusNumber(qint64 pid, const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (!line.startsWith(field))
-            continue;
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() >= 2)
-            return parts.at(1).toDouble();
-    }
-    return std::nullopt;
-}
-
-std::optional<double> residentMegabytes(qint64 pid)
-{
-    const auto kilobytes = statusNumber(pid, "VmRSS:");
-    return kilobytes ? std::optional<double>(*kilobytes / 1024.0) : std::nullopt;
-}
-
 QProcessEnvironment environment(const QTemporaryDir &home)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    QProcessEnvironment env =
+        jv::bench::homeEnvironment(home, QProcessEnvironment::systemEnvironment());
     // The program is quiet unless asked: the lines waited for are its informational ones.
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.info=true"));
-    env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), home.filePath(QStringLiteral("vdir")));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
-}
-
-// Everything a run leaves outside the vdir goes: settings, caches, the index, the container.
-void forgetEverything(const QTemporaryDir &home)
-{
-    for (const char *folder : {"home", "data", "config", "cache", "runtime"}) {
-        QDir(home.filePath(QString::fromLatin1(folder))).removeRecursively();
-        QDir(home.path()).mkpath(QString::fromLatin1(folder));
-    }
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // What a start does between the painted window and SIGTERM.
@@ -118,59 +74,32 @@ struct Stay
 // SIGTERM.
 Run startOnce(const QTemporaryDir &home, const Stay &stay, QTextStream &err)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment(home));
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    // The first paint may come before the store has answered (a first start): then the tasks
-    // arrive with a later "window shows N tasks" line.
-    const QRegularExpression painted(
-        QStringLiteral("window (painted after \\d+ ms: |shows )([1-9]\\d*) tasks"));
-    QElapsedTimer wall;
-    wall.start();
     // JV_BENCH_JORVANE names another build of the program, to compare two builds.
     const QString program = qEnvironmentVariable("JV_BENCH_JORVANE", QStringLiteral(JV_JORVANE));
-    process.start(program, {});
-    QByteArray output;
+    jv::bench::TimedStart process(program, environment(home));
     Run run;
-    while (!run.painted && wall.elapsed() < 120000 && process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(2);
-        output += process.readAll();
-        if (painted.match(QString::fromUtf8(output)).hasMatch())
-            run.painted = double(wall.nsecsElapsed()) / 1e6;
-    }
+    run.painted = process.waitFor(jv::bench::paintedTasks());
     if (!run.painted) {
-        err << "bench_startup: no painted window with tasks\n" << output << '\n';
-        process.kill();
-        process.waitForFinished(30000);
+        err << "bench_startup: no painted window with tasks\n" << process.output() << '\n';
         return run;
     }
-    const auto waitUntil = [&](qint64 ms) {
-        while (wall.elapsed() < ms && process.state() != QProcess::NotRunning) {
-            process.waitForReadyRead(int(std::max<qint64>(1, ms - wall.elapsed())));
-            output += process.readAll();
-        }
-    };
     qint64 stayMs = stay.untilMs;
     if (!stay.changePath.isEmpty()) {
-        waitUntil(qint64(*run.painted) + stay.changeAfterMs);
+        process.stayUntil(qint64(*run.painted) + stay.changeAfterMs);
         QString error;
         if (!jv::bench::VdirGenerator::rewriteSummary(
-                stay.changePath, "Changed " + QByteArray::number(wall.elapsed()),
+                stay.changePath, "Changed " + QByteArray::number(process.elapsed()),
                 QDateTime::currentDateTimeUtc(), &error))
             err << "bench_startup: " << error << '\n';
-        stayMs = wall.elapsed() + stay.quitAfterChangeMs;
+        stayMs = process.elapsed() + stay.quitAfterChangeMs;
     }
-    waitUntil(stayMs);
+    process.stayUntil(stayMs);
     if (stay.readMemory) {
-        run.rssMb = residentMegabytes(process.processId());
-        run.threads = statusNumber(process.processId(), "Threads:");
+        run.rssMb = jv::bench::residentMegabytes(process.pid());
+        run.threads = jv::bench::statusNumber(process.pid(), "Threads:");
     }
-    QElapsedTimer quit;
-    quit.start();
-    ::kill(pid_t(process.processId()), SIGTERM);
-    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
-        run.quitMs = double(quit.nsecsElapsed()) / 1e6;
-    else
+    run.quitMs = process.terminate();
+    if (!run.quitMs)
         err << "bench_startup: the program did not end after SIGTERM\n";
     return run;
 }
@@ -193,7 +122,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir home;
     home.setAutoRemove(!options.keep);
-    forgetEverything(home);
+    jv::bench::forgetEverything(home);
     jv::bench::VdirGenerator::Options generate;
     generate.reminders = options.reminders;
     generate.events = options.events;
@@ -224,6 +153,7 @@ int main(int argc, char *argv[])
     out << "vdir: " << options.reminders << " reminders, " << options.events << " events"
         << (hostileFiles ? " and the hostile files" : "")
         << (options.keep ? QStringLiteral(" in ") + home.path() : QString()) << '\n';
+    out << "load: " << jv::bench::loadAverage() << '\n';
     out.flush();
 
     QList<double> everyday;
@@ -233,7 +163,7 @@ int main(int argc, char *argv[])
     QList<double> quits;
     QList<double> quitsAfterChange;
     for (int round = 0; round < options.runs; ++round) {
-        forgetEverything(home);
+        jv::bench::forgetEverything(home);
         Stay stay;
         stay.untilMs = 10000;
         const Run cold = startOnce(home, stay, err);
@@ -259,6 +189,7 @@ int main(int argc, char *argv[])
             quitsAfterChange << *changing.quitMs;
     }
     using jv::bench::BenchRun;
+    out << "load: " << jv::bench::loadAverage() << '\n';
     BenchRun::printFigures(out, "everyday start to tasks painted", everyday);
     BenchRun::printFigures(out, "first start to tasks painted", first);
     BenchRun::printFigures(out, "RSS after start", memory, "MB");

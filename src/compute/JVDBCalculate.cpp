@@ -337,6 +337,11 @@ public:
     {
         return ListFilter::tasksForList(list, items, updateCounts);
     }
+    std::optional<QList<qsizetype>> positionsForList(List &list, const ItemArray &items,
+                                                     bool updateCounts) const override
+    {
+        return ListFilter::positionsForList(list, items, updateCounts);
+    }
     void firstUpcomingDueDate() override { JVMainEx::firstUpcomingDueDate(); }
 };
 

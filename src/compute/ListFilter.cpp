@@ -144,11 +144,12 @@ Selection olderFields(const List &list, const ItemArray &items, Selection tasks)
     return tasks;
 }
 
-void setCounts(List &list, const ItemArray &tasks)
+void setCounts(List &list, const ItemArray &items, const Selection &picked)
 {
     int open = 0;
     int completed = 0;
-    for (const JVItem &task : tasks) {
+    for (const qsizetype position : picked) {
+        const JVItem &task = items.at(position);
         if (task.isFutureRecurring)
             continue;
         if (task.isCompleted)
@@ -162,7 +163,7 @@ void setCounts(List &list, const ItemArray &tasks)
 
 } // namespace
 
-QList<JVItem> ListFilter::tasksForList(List &list, const ItemArray &items, bool updateCounts)
+QList<qsizetype> ListFilter::positionsForList(List &list, const ItemArray &items, bool updateCounts)
 {
     const Selection base = membership(list, items);
     Selection picked;
@@ -174,10 +175,14 @@ QList<JVItem> ListFilter::tasksForList(List &list, const ItemArray &items, bool 
     } else {
         picked = olderFields(list, items, builtInSelection(list, items, base));
     }
-    QList<JVItem> result = itemsAt(items, picked);
     if (updateCounts)
-        setCounts(list, result);
-    return result;
+        setCounts(list, items, picked);
+    return picked;
+}
+
+QList<JVItem> ListFilter::tasksForList(List &list, const ItemArray &items, bool updateCounts)
+{
+    return itemsAt(items, positionsForList(list, items, updateCounts));
 }
 
 QList<JVItem> ListFilter::tasksForList(const List &list, const ItemArray &items)

@@ -20,6 +20,9 @@ public:
     // result, future occurrences of repeating tasks left out of both.
     static QList<JVItem> tasksForList(List &list, const ItemArray &items, bool updateCounts);
     static QList<JVItem> tasksForList(const List &list, const ItemArray &items);
+    // Where those tasks lie in `items`, in the order `tasksForList` gives them; the counts as
+    // there.
+    static QList<qsizetype> positionsForList(List &list, const ItemArray &items, bool updateCounts);
 };
 
 } // namespace jv

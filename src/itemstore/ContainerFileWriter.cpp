@@ -8,6 +8,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <bit>
 #include <cstring>
@@ -204,6 +205,9 @@ bool ContainerFileWriter::write(const QString &folder, const QList<File> &files,
                                 const std::atomic_bool *cancel)
 {
     m_stats = {};
+    // The tables are read again from beside the files at the next write: kept, they would
+    // hold 32 bytes per record of every file (2 MB at 10,000 tasks) for the whole run.
+    const auto forgetTables = qScopeGuard([this] { m_layouts = {}; });
     for (const File &file : files) {
         if (cancel && cancel->load())
             return false;

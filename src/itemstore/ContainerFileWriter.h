@@ -93,7 +93,7 @@ private:
     std::optional<Layout> knownLayout(const QString &folder, const QString &name);
     bool writeFile(const QString &folder, const File &file, const std::atomic_bool *cancel);
 
-    QHash<QString, Layout> m_layouts; // by file path, as last written or read from its table
+    QHash<QString, Layout> m_layouts; // by file path, during one write: as written or read
     Stats m_stats;
 };
 

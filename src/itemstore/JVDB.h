@@ -77,6 +77,28 @@ public:
         QStringList excludedCalendars; // hidden event calendars
     };
 
+    // One list's tasks in the per-list cache: where they lie in the published tasks they
+    // were picked from, whose slices the entry shares, rather than a copy of each record; or,
+    // without positions (tasks read from the container files, list computations that give
+    // the items only), all of `from` in order.
+    struct ListTasks
+    {
+        ListTasks() = default;
+        ListTasks(ItemArray from, std::optional<QList<qsizetype>> positions)
+            : from(std::move(from))
+            , positions(std::move(positions))
+        {}
+        explicit ListTasks(const QList<JVItem> &items)
+            : from(items)
+        {}
+
+        ItemArray from;
+        std::optional<QList<qsizetype>> positions;
+
+        QList<JVItem> items() const;
+        qsizetype size() const { return positions ? positions->size() : from.size(); }
+    };
+
     // What the last fetch brought and what the views show of it.
     struct PublishedItems
     {
@@ -86,7 +108,7 @@ public:
         ReminderArray remindersArray;
         EventArray calendarEventsArray;
         QList<JVItem> fileLoadedCompletedTasks;
-        QHash<QString, QList<JVItem>> tasksInList; // per-list cache
+        QHash<QString, ListTasks> tasksInList; // per-list cache
     };
 
     // The store's calendars, each set asked for once until `clearCalendarCaches()`; none until
@@ -561,6 +583,18 @@ private:
     RefreshFlags m_refresh;
     CalendarMaps m_calendars;
     PublishedItems m_published;
+    // The records of the two lists whose tasks were asked for last, as they were handed out
+    // before the queued edits were laid over them, while the cache still holds what they were
+    // made from: a switch between two lists, or a board and a list of the same list, copies no
+    // records.
+    struct ReadyListTasks
+    {
+        QString identifier;
+        ListTasks source;
+        QList<JVItem> items;
+    };
+    QList<ReadyListTasks> m_readyListTasks; // the latest first
+    QList<JVItem> readyItems(const QString &identifier, const ListTasks &cached);
     ConvertedItems m_converted;
     CalendarSetCaches m_calendarSets;
     WidgetFiles m_widgetFiles;

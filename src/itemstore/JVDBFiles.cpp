@@ -197,7 +197,9 @@ void JVDB::takeLoadedFiles(const LoadedFiles &loaded)
         setTasksArray(*loaded.tasks);
 
     if (const auto &map = loaded.tasksInList) {
-        m_published.tasksInList = *map;
+        m_published.tasksInList.clear();
+        for (auto it = map->cbegin(); it != map->cend(); ++it)
+            m_published.tasksInList.insert(it.key(), ListTasks(it.value()));
         for (List &list : m_listsArray) {
             int open = 0;
             int completed = 0;
@@ -338,13 +340,23 @@ bool JVDB::writeContainerFiles()
     m_widgetFiles.completedToday.clear();
     m_savedTasks = m_published.tasksArray;
     const ItemArray open(tasks.open);
-    queueFileWrite(*folder,
-                   {{kTasks, m_published.tasksArray},
-                    {kEvents, m_published.eventsArray},
-                    {kTasksWidget, open}},
-                   {{kTasksInList, m_published.tasksInList}},
-                   [lists = m_listsArray, compact = m_compactList.has_value(),
-                    tasks = std::move(tasks)] { return widgetListFiles(lists, compact, tasks); });
+    // The per-list cache holds places in the published tasks: its records are picked out on
+    // the file queue, and only for the write.
+    queueFileWrite(
+        *folder,
+        {{kTasks, m_published.tasksArray},
+         {kEvents, m_published.eventsArray},
+         {kTasksWidget, open}},
+        {},
+        [cached = m_published.tasksInList, lists = m_listsArray,
+         compact = m_compactList.has_value(), tasks = std::move(tasks)] {
+            ItemsByList byList;
+            for (auto it = cached.cbegin(); it != cached.cend(); ++it)
+                byList.insert(it.key(), it->items());
+            QList<std::pair<QString, ItemsByList>> files{{kTasksInList, std::move(byList)}};
+            files.append(widgetListFiles(lists, compact, tasks));
+            return files;
+        });
     return true;
 }
 

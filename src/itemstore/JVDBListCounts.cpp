@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The tasks of each list, cached per list, and the recount of every list's counts.
+// The tasks of each list, cached per list as places in the published tasks, and the recount
+// of every list's counts.
 
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
@@ -16,21 +17,72 @@
 
 namespace jv {
 
+QList<JVItem> JVDB::ListTasks::items() const
+{
+    if (!positions)
+        return from.toList();
+    QList<JVItem> tasks;
+    tasks.reserve(positions->size());
+    for (const qsizetype position : *positions)
+        tasks.append(from.at(position));
+    return tasks;
+}
+
+QList<JVItem> JVDB::readyItems(const QString &identifier, const ListTasks &cached)
+{
+    const auto same = [&cached](const ListTasks &source) {
+        if (!source.from.isSharedWith(cached.from) ||
+            source.positions.has_value() != cached.positions.has_value())
+            return false;
+        return !cached.positions || source.positions->isSharedWith(*cached.positions);
+    };
+    for (qsizetype i = 0; i < m_readyListTasks.size(); ++i) {
+        if (m_readyListTasks.at(i).identifier != identifier)
+            continue;
+        if (same(m_readyListTasks.at(i).source)) {
+            m_readyListTasks.move(i, 0);
+            return m_readyListTasks.constFirst().items;
+        }
+        m_readyListTasks.removeAt(i);
+        break;
+    }
+    constexpr qsizetype kReadyLists = 2;
+    m_readyListTasks.prepend({identifier, cached, cached.items()});
+    if (m_readyListTasks.size() > kReadyLists)
+        m_readyListTasks.resize(kReadyLists);
+    return m_readyListTasks.constFirst().items;
+}
+
 std::optional<QList<JVItem>> JVDB::tasksForListIdentifier(const QString &identifier)
 {
     const EditTransactionServices &edits = EditTransactionServices::shared();
     if (const auto cached = m_published.tasksInList.constFind(identifier);
         cached != m_published.tasksInList.cend())
-        return edits.overlayActionItems(*cached);
+        return edits.overlayActionItems(readyItems(identifier, *cached));
     for (List &list : m_listsArray) {
         if (!list.identifier || *list.identifier != identifier)
             continue;
-        QList<JVItem> filtered =
-            ListComputationServices::shared().tasksForList(list, m_published.tasksArray, true);
-        QList<JVItem> tasks =
-            edits.overlayActionItems(sortItemsForList(std::move(filtered), &list));
-        m_published.tasksInList.insert(identifier, tasks);
-        return tasks;
+        const ItemArray &from = m_published.tasksArray;
+        const ListComputationServices &computations = ListComputationServices::shared();
+        ListTasks cached{from, computations.positionsForList(list, from, true)};
+        if (cached.positions) {
+            // Sorted as sortItemsForList sorts the picked records, by their places.
+            QList<const JVItem *> picked;
+            picked.reserve(cached.positions->size());
+            for (const qsizetype position : std::as_const(*cached.positions))
+                picked.append(&from.at(position));
+            const QList<qsizetype> order = sortedPositions(picked, sortDescriptorsForList(&list));
+            QList<qsizetype> sorted;
+            sorted.reserve(order.size());
+            for (const qsizetype at : order)
+                sorted.append(cached.positions->at(at));
+            cached.positions = std::move(sorted);
+        } else {
+            cached.from =
+                ItemArray(sortItemsForList(computations.tasksForList(list, from, true), &list));
+        }
+        const ListTasks &inserted = *m_published.tasksInList.insert(identifier, std::move(cached));
+        return edits.overlayActionItems(readyItems(identifier, inserted));
     }
     return std::nullopt;
 }

@@ -48,6 +48,12 @@ bool ListComputationServices::countsFollowFromEachTask(const List &) const
     return false;
 }
 
+std::optional<QList<qsizetype>> ListComputationServices::positionsForList(List &, const ItemArray &,
+                                                                          bool) const
+{
+    return std::nullopt;
+}
+
 bool DefaultListComputationServices::countsFollowFromEachTask(const List &list) const
 {
     return list.type == ListType::All || list.type == ListType::Single;

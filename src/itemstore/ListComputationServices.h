@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <memory>
+#include <optional>
 
 namespace jv {
 
@@ -32,6 +33,10 @@ public:
     // among the rest).
     virtual QList<JVItem> tasksForList(List &list, const ItemArray &items,
                                        bool updateCounts) const = 0;
+    // Where in `items` the items `tasksForList` gives lie, in its order, with the same counts;
+    // nullopt when the implementation can only give the items themselves (the default).
+    virtual std::optional<QList<qsizetype>> positionsForList(List &list, const ItemArray &items,
+                                                             bool updateCounts) const;
     // Finds the earliest upcoming due date among the item store's tasks and arms the due-date
     // timer of the local notifications for it.
     virtual void firstUpcomingDueDate() = 0;

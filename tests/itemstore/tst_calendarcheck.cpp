@@ -146,7 +146,8 @@ private slots:
         const QString inbox = identifierOf(kInbox);
         const QMap<QString, QString> identifiersBefore = store.calendarMaps().calendarIdentifiers;
         const int listsBefore = int(store.listsArray().size());
-        JVDBTestAccess(store).published().tasksInList.insert(inbox, {JVItem()});
+        JVDBTestAccess(store).published().tasksInList.insert(
+            inbox, JVDB::ListTasks(QList<JVItem>{JVItem()}));
 
         QString inboxCalendar = kInbox;
         if (change == QLatin1String("rename")) {

@@ -273,8 +273,8 @@ private slots:
             JVDBTestAccess(writer).published().eventsArray = {eventItem("E", "C1")};
             JVDBTestAccess(writer).published().tasksInList = {
                 {"L1",
-                 {task("A", "L1"), task("B", "L1"), task("C", "L1", true, 1),
-                  eventItem("E", "L1")}}};
+                 JVDB::ListTasks(QList<JVItem>{task("A", "L1"), task("B", "L1"),
+                                               task("C", "L1", true, 1), eventItem("E", "L1")})}};
             JVDBTestAccess(writer).refresh().needFileSave = true;
             QVERIFY(saveAndWait(writer));
         }
@@ -331,7 +331,8 @@ private slots:
             JVDBTestAccess(writer).published().tasksArray = {task("A", "L1"), task("B", "L1")};
             JVDBTestAccess(writer).published().eventsArray = {eventItem("E", "C1")};
             JVDBTestAccess(writer).published().tasksInList = {
-                {"L1", {task("A", "L1"), task("B", "L1"), task("C", "L1", true, 1)}}};
+                {"L1", JVDB::ListTasks(QList<JVItem>{task("A", "L1"), task("B", "L1"),
+                                                     task("C", "L1", true, 1)})}};
             JVDBTestAccess(writer).refresh().needFileSave = true;
             QVERIFY(saveAndWait(writer));
         }
@@ -375,7 +376,8 @@ private slots:
             task("afterStart", "L1", true, start + 1), task("yesterday", "L2", true, start - 3600),
             task("open2", "L2")};
         JVDBTestAccess(store).published().eventsArray = {eventItem("E", "C1")};
-        JVDBTestAccess(store).published().tasksInList = {{"L1", {task("open1", "L1")}}};
+        JVDBTestAccess(store).published().tasksInList = {
+            {"L1", JVDB::ListTasks(QList<JVItem>{task("open1", "L1")})}};
         JVDBTestAccess(store).refresh().needFileSave = true;
         QVERIFY(saveAndWait(store));
         QVERIFY(!store.refreshFlags().needFileSave);

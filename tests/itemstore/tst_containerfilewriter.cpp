@@ -152,24 +152,33 @@ private slots:
     }
 
     // The next run finds what this one wrote through the table beside the file; a file
-    // replaced by another program, or a damaged table, is encoded whole.
+    // replaced by another program, or a damaged table, is encoded whole. A writer keeps no
+    // table between its writes (they would hold 32 bytes per record of every file): its next
+    // write, too, goes by the table beside the file.
     void theNextRunCopiesWhatItCanTrust_data()
     {
         QTest::addColumn<QString>("meddling");
+        QTest::addColumn<bool>("sameWriter");
         QTest::addColumn<bool>("trusted");
-        QTest::newRow("nothing") << "" << true;
-        QTest::newRow("file replaced") << "file" << false;
-        QTest::newRow("table damaged") << "table" << false;
-        QTest::newRow("table missing") << "no table" << false;
+        QTest::newRow("nothing") << "" << false << true;
+        QTest::newRow("file replaced") << "file" << false << false;
+        QTest::newRow("table damaged") << "table" << false << false;
+        QTest::newRow("table missing") << "no table" << false << false;
+        QTest::newRow("same writer, nothing") << "" << true << true;
+        QTest::newRow("same writer, file replaced") << "file" << true << false;
+        QTest::newRow("same writer, table damaged") << "table" << true << false;
+        QTest::newRow("same writer, table missing") << "no table" << true << false;
     }
 
     void theNextRunCopiesWhatItCanTrust()
     {
         QFETCH(QString, meddling);
+        QFETCH(bool, sameWriter);
         QFETCH(bool, trusted);
         const QString folder = m_folder.path();
         QList<JVItem> items = tasks("t", 50);
-        QVERIFY(ContainerFileWriter().write(folder, {{"tasks", ItemArray(items), {}}}));
+        ContainerFileWriter first;
+        QVERIFY(first.write(folder, {{"tasks", ItemArray(items), {}}}));
         const QString table = path(ContainerFileWriter::recordsName("tasks"));
         QVERIFY(QFileInfo::exists(table));
         if (meddling == "file") {
@@ -184,7 +193,8 @@ private slots:
         }
 
         items[7].title = "Changed";
-        ContainerFileWriter next;
+        ContainerFileWriter another;
+        ContainerFileWriter &next = sameWriter ? first : another;
         QVERIFY(next.write(folder, {{"tasks", ItemArray(items), {}}}));
         QCOMPARE(fileBytes(path("tasks")), ContainerFiles::archiveItems(items));
         QCOMPARE(next.lastStats().recordsEncoded, trusted ? qsizetype(1) : qsizetype(50));

@@ -4,8 +4,10 @@
 
 #include "itemstore/EditTransactionServices.h"
 #include "itemstore/JVDB.h"
+#include "itemstore/SortDescriptors.h"
 #include "platform/DateConversion.h"
 
+#include <algorithm>
 #include <atomic>
 
 using namespace jv;
@@ -32,7 +34,8 @@ QStringList identifiers(const ItemArray &items)
     return result;
 }
 
-// The plain list computations, counting their calls.
+// The plain list computations, counting their calls; with `givesPositions` they also say where
+// the tasks lie, as the program's list computations do.
 class CountingComputations : public DefaultListComputationServices
 {
 public:
@@ -42,6 +45,26 @@ public:
         ++calls;
         return DefaultListComputationServices::tasksForList(list, items, updateCounts);
     }
+    std::optional<QList<qsizetype>> positionsForList(List &list, const ItemArray &items,
+                                                     bool updateCounts) const override
+    {
+        if (!givesPositions)
+            return std::nullopt;
+        ++calls;
+        QList<qsizetype> positions;
+        QList<JVItem> picked;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (list.type == ListType::All ||
+                (list.identifier && items.at(i).calendarJVIdentifier == *list.identifier)) {
+                positions << i;
+                picked << items.at(i);
+            }
+        }
+        if (updateCounts)
+            ListComputationServices::updateCounts(list, picked);
+        return positions;
+    }
+    bool givesPositions = false;
     mutable std::atomic<int> calls = 0;
 };
 
@@ -238,25 +261,88 @@ private slots:
         QCOMPARE(store.eventWithIdentifier(QStringLiteral("ev"))->startDate, first.startDate);
     }
 
+    void tasksOfAListAreCachedAndShowQueuedEdits_data()
+    {
+        QTest::addColumn<bool>("givesPositions");
+        QTest::newRow("computations give the items") << false;
+        QTest::newRow("computations give the places") << true;
+    }
+
     void tasksOfAListAreCachedAndShowQueuedEdits()
     {
+        QFETCH(bool, givesPositions);
+        m_computations->givesPositions = givesPositions;
         JVDB &store = JVDB::shared();
         JVDBTestAccess(store).listsArray() = {singleList(QStringLiteral("L1")),
                                               List::folder(QStringLiteral("F"))};
         JVDBTestAccess(store).published().tasksArray = {
+            task(QStringLiteral("C"), QStringLiteral("c"), QStringLiteral("L1")),
             task(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("L1")),
-            task(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("L2"))};
+            task(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("L2")),
+            task(QStringLiteral("D"), QStringLiteral("d"), QStringLiteral("L1"))};
+        List l1 = JVDBTestAccess(store).listsArray().first();
+        const QList<JVItem> expected = sortItemsForList(
+            DefaultListComputationServices().tasksForList(l1, store.tasksArray(), false), &l1);
         QCOMPARE(identifiers(*store.tasksForListIdentifier(QStringLiteral("L1"))),
-                 QStringList{"A"});
-        QCOMPARE(JVDBTestAccess(store).listsArray().first().count, std::optional(1));
+                 identifiers(expected));
+        QCOMPARE(JVDBTestAccess(store).listsArray().first().count, std::optional(3));
+        // The cache keeps places in the published tasks, sharing their records, when the
+        // computations give them.
+        const JVDB::ListTasks cached = store.published().tasksInList.value(QStringLiteral("L1"));
+        QCOMPARE(cached.positions.has_value(), givesPositions);
+        QCOMPARE(cached.from.isSharedWith(store.tasksArray()), givesPositions);
+        // A task changed in the published array afterwards: the cache answers with the tasks
+        // as it took them, as a cache of copies does.
+        store.updatePublishedTasks(QStringLiteral("A"),
+                                   [](JVItem &item) { item.title = QStringLiteral("changed"); });
+        const QList<JVItem> again = *store.tasksForListIdentifier(QStringLiteral("L1"));
+        QCOMPARE(identifiers(again), identifiers(expected));
+        for (const JVItem &item : again)
+            QVERIFY(item.title != QLatin1String("changed"));
         auto edit = std::make_shared<JVActionItem>(QStringLiteral("A"));
         edit->title = QStringLiteral("a edited");
         EditTransactionServices::shared().setActionItems({edit});
-        QCOMPARE(store.tasksForListIdentifier(QStringLiteral("L1"))->first().title,
-                 QStringLiteral("a edited"));
+        const QList<JVItem> edited = *store.tasksForListIdentifier(QStringLiteral("L1"));
+        const auto a = std::find_if(edited.cbegin(), edited.cend(), [](const JVItem &item) {
+            return item.identifier == QLatin1String("A");
+        });
+        QVERIFY(a != edited.cend());
+        QCOMPARE(a->title, QStringLiteral("a edited"));
         QCOMPARE(m_computations->calls.load(), 1);
         QCOMPARE(store.tasksForListIdentifier(QStringLiteral("F")), std::nullopt);
         QCOMPARE(store.tasksForListIdentifier(QStringLiteral("nothing")), std::nullopt);
+    }
+
+    // The records of the two lists asked for last are handed out again without a copy, while
+    // the cache holds what they were made from.
+    void theTwoListsAskedForLastShareTheirRecords()
+    {
+        m_computations->givesPositions = true;
+        JVDB &store = JVDB::shared();
+        JVDBTestAccess(store).listsArray() = {singleList(QStringLiteral("L1")),
+                                              singleList(QStringLiteral("L2")),
+                                              singleList(QStringLiteral("L3"))};
+        JVDBTestAccess(store).published().tasksArray = {
+            task(QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("L1")),
+            task(QStringLiteral("B"), QStringLiteral("b"), QStringLiteral("L2")),
+            task(QStringLiteral("C"), QStringLiteral("c"), QStringLiteral("L3"))};
+        const QList<JVItem> l1 = *store.tasksForListIdentifier(QStringLiteral("L1"));
+        const QList<JVItem> l2 = *store.tasksForListIdentifier(QStringLiteral("L2"));
+        QVERIFY(store.tasksForListIdentifier(QStringLiteral("L1"))->isSharedWith(l1));
+        QVERIFY(store.tasksForListIdentifier(QStringLiteral("L2"))->isSharedWith(l2));
+        // A third list: the one asked for longest ago is made again from the cache.
+        QCOMPARE(identifiers(*store.tasksForListIdentifier(QStringLiteral("L3"))),
+                 QStringList{"C"});
+        const QList<JVItem> again = *store.tasksForListIdentifier(QStringLiteral("L1"));
+        QVERIFY(!again.isSharedWith(l1));
+        QCOMPARE(identifiers(again), QStringList{"A"});
+        QCOMPARE(m_computations->calls.load(), 3);
+        // The cache emptied and the tasks replaced: the records handed out before are not.
+        JVDBTestAccess(store).published().tasksInList.clear();
+        JVDBTestAccess(store).published().tasksArray = {
+            task(QStringLiteral("A"), QStringLiteral("a changed"), QStringLiteral("L1"))};
+        QCOMPARE(store.tasksForListIdentifier(QStringLiteral("L1"))->first().title,
+                 QStringLiteral("a changed"));
     }
 
     void tasksOfEveryList()
