@@ -134,6 +134,18 @@ private:
         return suite.objectForKey(key);
     }
 
+    // The settings sync's lines a session printed after `from` bytes of its output, for a
+    // failure's message.
+    static QString syncLines(Session &session, qsizetype from = 0)
+    {
+        session.output += session.process.readAll();
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(session.output.mid(from)).split(u'\n'))
+            if (line.startsWith(QLatin1String("jv.sync")))
+                lines << line;
+        return lines.join(u'\n');
+    }
+
     // Waits until no file of the sync folder changed for 2.5 s (at most as long as a loaded
     // machine needs).
     void waitForQuietSyncFolder()
@@ -216,6 +228,8 @@ private slots:
         waitForQuietSyncFolder();
         const QStringList before = syncFolderState();
         QVERIFY(!before.isEmpty());
+        b.output += b.process.readAll();
+        const qsizetype bFrom = b.output.size();
 
         // A ends, starts again, is focused and left; B too: nothing changed, nothing is written.
         ::kill(pid_t(a.process.processId()), SIGTERM);
@@ -234,8 +248,8 @@ private slots:
             if (!before.contains(entry) || !after.contains(entry))
                 changed << entry.section(QLatin1Char(' '), 0, 1);
         const QString written = changed.join(QLatin1Char('\n'));
-        QVERIFY2(after == before,
-                 qPrintable(written + QStringLiteral("\nA:\n") + QString::fromUtf8(a.output)));
+        QVERIFY2(after == before, qPrintable(QStringLiteral("%1\nA:\n%2\nB:\n%3")
+                                                 .arg(written, syncLines(a), syncLines(b, bFrom))));
         QCOMPARE(valueOf(b.suiteFile(), QStringLiteral("v3Next7Days")), QVariant(true));
     }
 
