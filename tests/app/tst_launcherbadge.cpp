@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "tst_launcherbadge_support.h"
 
 #include "app/AppKeys.h"
 #include "app/JVMain.h"
@@ -17,7 +18,10 @@ using namespace jv::test;
 
 namespace {
 
-// A second connection to the test's private session bus that records the launcher signals.
+// Every wait here is for a signal on the bus; its bound only has to outlast a loaded machine.
+constexpr int kLoadedWait = 60000;
+
+// A second connection to the test's own session bus that records the launcher signals.
 class LauncherListener : public QObject
 {
     Q_OBJECT
@@ -30,6 +34,7 @@ public:
         m_bus.connect(QString(), LauncherBadge::kObjectPath,
                       QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"),
                       this, SLOT(update(QDBusMessage)));
+        m_bus.connect(QString(), kMarkPath, kMarkInterface, kMarkName, this, SLOT(mark()));
     }
     ~LauncherListener() override
     {
@@ -45,6 +50,16 @@ public:
         bool visible = false;
     };
     QList<Update> updates;
+    int marks = 0;
+
+    // A signal of the test's own, sent through the connection the badge sends on. The bus hands
+    // one sender's messages on in order, so once the listener has it, every launcher signal sent
+    // before it has arrived too.
+    static bool sendMark()
+    {
+        return QDBusConnection::sessionBus().send(
+            QDBusMessage::createSignal(kMarkPath, kMarkInterface, kMarkName));
+    }
 
 public slots:
     void update(const QDBusMessage &message)
@@ -57,8 +72,12 @@ public slots:
         u.visible = properties.value(QStringLiteral("count-visible")).toBool();
         updates << u;
     }
+    void mark() { ++marks; }
 
 private:
+    static inline const QString kMarkPath = QStringLiteral("/test/mark");
+    static inline const QString kMarkInterface = QStringLiteral("test.Mark");
+    static inline const QString kMarkName = QStringLiteral("Passed");
     QDBusConnection m_bus;
 };
 
@@ -72,15 +91,21 @@ class TestLauncherBadge : public QObject
     Q_OBJECT
 
 private:
+    OwnSessionBus m_bus;
+
     void settle(LauncherListener &listener, int expected)
     {
-        QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), expected, 5000);
-        // Nothing more arrives.
-        QTest::qWait(100);
+        QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), expected, kLoadedWait);
+        // Nothing more arrives: none before the mark the test sends after the badge's signals.
+        const int marks = listener.marks;
+        QVERIFY(LauncherListener::sendMark());
+        QTRY_VERIFY_WITH_TIMEOUT(listener.marks > marks, kLoadedWait);
         QCOMPARE(listener.updates.size(), expected);
     }
 
 private slots:
+    void initTestCase() { m_bus.start(kLoadedWait); }
+    void cleanupTestCase() { m_bus.stop(); }
     void init() { resetProcessState(Wiring::All); }
     void cleanup()
     {
@@ -91,8 +116,7 @@ private slots:
     void countReachesTheLauncher()
     {
         LauncherListener listener;
-        if (!listener.isConnected())
-            QSKIP("no session bus (run the tests under dbus-run-session)");
+        QVERIFY(listener.isConnected());
 
         JVMain::shared().applyAppIconBadge(7, {QStringLiteral("A"), QStringLiteral("B")});
         settle(listener, 1);

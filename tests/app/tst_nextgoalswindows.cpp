@@ -28,6 +28,10 @@ using namespace jv::test;
 
 namespace {
 
+// Every wait here is for a condition (a window shown or gone); its bound only has to outlast a
+// loaded machine.
+constexpr int kLoadedWait = 60000;
+
 const QDateTime kNow(QDate(2026, 3, 1), QTime(9, 5, 7));
 
 enum class OpenPath { SidebarButton, Url, Favourite, Services };
@@ -67,7 +71,7 @@ private:
         m_app->finishLaunching();
         auto *window = qobject_cast<MainWindow *>(m_app->mainWindow());
         if (window) [[maybe_unused]]
-            const bool exposed = QTest::qWaitForWindowExposed(window);
+            const bool exposed = QTest::qWaitForWindowExposed(window, kLoadedWait);
         return window;
     }
 
@@ -137,9 +141,9 @@ private slots:
         QVERIFY(window);
         QVERIFY(!page.current());
         open(window, page, path);
-        QTRY_VERIFY_WITH_TIMEOUT(page.current(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.current(), kLoadedWait);
         QPointer<QWidget> first = page.current();
-        QTRY_VERIFY(first->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(first->isVisible(), kLoadedWait);
         if (next) {
             auto *pageWindow = qobject_cast<PageWindow *>(first.data());
             QVERIFY(pageWindow && qobject_cast<NextPage *>(pageWindow->page()));
@@ -181,7 +185,7 @@ private slots:
         QVERIFY(sidebar->nextDot()->isVisibleTo(sidebar));
         QPointer<QWidget> closed = next;
         next->close();
-        QTRY_VERIFY(closed.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), kLoadedWait);
         QVERIFY(JVData::shared().viewState().isFocusRunning());
         // Opened again on a list without an open task: the period ends.
         auto *again = qobject_cast<PageWindow *>(NextPageWindow::open());
@@ -206,7 +210,7 @@ private slots:
             const QRect frame = shown->geometry();
             QPointer<QWidget> closed = shown;
             shown->close();
-            QTRY_VERIFY(closed.isNull());
+            QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), kLoadedWait);
             QWidget *again = page->open();
             QVERIFY(again);
             QCOMPARE(again->geometry(), frame);

@@ -5,6 +5,7 @@
 // the session bus, without waiting for a count.
 
 #include "itemstore/ItemStoreTestSupport.h"
+#include "tst_launcherbadge_support.h"
 
 #include "app/AppMenus.h"
 #include "app/JVMain.h"
@@ -27,6 +28,10 @@ using namespace jv;
 using namespace jv::test;
 
 namespace {
+
+// Every wait here is for a condition (a signal on the bus, a window shown); its bound only has
+// to outlast a loaded machine.
+constexpr int kLoadedWait = 60000;
 
 // A second connection to the test's private session bus that records the launcher signals.
 class LauncherListener : public QObject
@@ -79,7 +84,12 @@ class TestPreferencesWindowServices : public QObject
 {
     Q_OBJECT
 
+private:
+    OwnSessionBus m_bus;
+
 private slots:
+    void initTestCase() { m_bus.start(kLoadedWait); }
+    void cleanupTestCase() { m_bus.stop(); }
     void init()
     {
         resetProcessState(Wiring::All);
@@ -129,7 +139,7 @@ private slots:
         QCOMPARE(item->text(), QStringLiteral("Pre&ferences..."));
         QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
         main.show();
-        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(QTest::qWaitForWindowActive(&main, kLoadedWait));
         QTest::keyClick(sidebar, Qt::Key_Comma, Qt::ControlModifier);
         QWidget *window = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -144,15 +154,14 @@ private slots:
     void switchingOffHidesTheBadgeAtOnce()
     {
         LauncherListener listener;
-        if (!listener.isConnected())
-            QSKIP("no session bus (run the tests under dbus-run-session)");
+        QVERIFY(listener.isConnected());
         JVMain::shared().applyAppIconBadge(4, {});
-        QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), 1, kLoadedWait);
 
         PrefNotiViewController pane;
         QVERIFY(pane.badgeButton()->isChecked());
         pane.badgeButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(listener.updates.size(), 2, kLoadedWait);
         QVERIFY(!listener.updates.at(1).visible);
         QCOMPARE(listener.updates.at(1).count, 0);
         QCOMPARE(LauncherBadge::shared().label(), std::optional<QString>(QString()));

@@ -25,6 +25,10 @@ using namespace jv::test;
 
 namespace {
 
+// Every wait here is for a condition (a window shown or gone); its bound only has to outlast a
+// loaded machine.
+constexpr int kLoadedWait = 60000;
+
 const QDateTime kNow(QDate(2026, 12, 17), QTime(15, 0));
 
 enum class OpenPath { WindowMenu, SidebarButton, OpenTodayUrl, Favourite, Services };
@@ -63,7 +67,7 @@ private:
         m_app->finishLaunching();
         auto *window = qobject_cast<MainWindow *>(m_app->mainWindow());
         if (window) [[maybe_unused]]
-            const bool exposed = QTest::qWaitForWindowExposed(window);
+            const bool exposed = QTest::qWaitForWindowExposed(window, kLoadedWait);
         return window;
     }
 
@@ -134,9 +138,9 @@ private slots:
         QVERIFY(window);
         QVERIFY(!TodayPageWindow::current());
         open(window, path);
-        QTRY_VERIFY_WITH_TIMEOUT(TodayPageWindow::current(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(TodayPageWindow::current(), kLoadedWait);
         QPointer<QWidget> first = TodayPageWindow::current();
-        QTRY_VERIFY(first->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(first->isVisible(), kLoadedWait);
         QCOMPARE(first->objectName(), QStringLiteral("todayPageWindow"));
         QVERIFY(qobject_cast<TodayPage *>(qobject_cast<PageWindow *>(first.data())->page()));
         QCOMPARE(first->width(), PageWindow::kWidth);
@@ -164,7 +168,7 @@ private slots:
         const QRect frame = today->geometry();
         QPointer<QWidget> closed = today;
         today->close();
-        QTRY_VERIFY(closed.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), kLoadedWait);
         QVERIFY(!TodayPageWindow::current());
 
         auto *again = qobject_cast<PageWindow *>(TodayPageWindow::open());
@@ -194,7 +198,7 @@ private slots:
         today->move(available.bottomRight() + offset);
         QPointer<QWidget> closed = today;
         today->close();
-        QTRY_VERIFY(closed.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(closed.isNull(), kLoadedWait);
 
         auto *again = qobject_cast<PageWindow *>(TodayPageWindow::open());
         QVERIFY(again);

@@ -24,6 +24,10 @@ namespace jv::test {
 class DesktopSession
 {
 public:
+    // The bound of a wait on another program (a window it shows, a line it prints, a file it
+    // writes): long enough for a loaded machine, where each can take many seconds.
+    static constexpr int kLoadedWait = 60000;
+
     DesktopSession() = default;
     DesktopSession(const DesktopSession &) = delete;
     DesktopSession &operator=(const DesktopSession &) = delete;
@@ -132,7 +136,7 @@ public:
         QProcess process;
         process.setProcessEnvironment(environment(QProcessEnvironment::systemEnvironment()));
         process.start(tool, arguments);
-        const bool ok = process.waitForFinished(60000) &&
+        const bool ok = process.waitForFinished(kLoadedWait) &&
                         process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
         if (printed)
             *printed = process.readAllStandardOutput();

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "DesktopSession.h"
+
 #include "platform/Defaults.h"
 
 #include "testmain/TestMain.h"
@@ -12,21 +14,23 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 
-// Two computers, played by two `jorvane` sessions on one X server, each with its own home and
-// XDG folders, sharing one sync folder: a setting changed on A reaches B through the category
-// file A writes when it is left and B applies when it is active; a hand-edited file cannot set
-// what its category does not hold; an attachment in the sync folder is listed by B.
+// Two computers, played by two `jorvane` sessions on one desktop of the test's own (an X server
+// with a window manager, which gives the keyboard to one of them at a time), each with its own
+// home and XDG folders, sharing one sync folder: a setting changed on A reaches B through the
+// category file A writes when it is left and B applies when it is active; a hand-edited file
+// cannot set what its category does not hold; an attachment in the sync folder is listed by B.
 class TestE2eSync : public QObject
 {
     Q_OBJECT
 
 private:
+    static constexpr int kLoadedWait = jv::test::DesktopSession::kLoadedWait;
+
     static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
 
     struct Session
@@ -34,14 +38,14 @@ private:
         QTemporaryDir home;
         QProcess process;
         QByteArray output;
-        QString window;
+        quint64 window = 0; // the main window's native identifier
         QProcessEnvironment env;
 
         ~Session()
         {
             if (process.state() != QProcess::NotRunning) {
                 ::kill(pid_t(process.processId()), SIGTERM);
-                if (!process.waitForFinished(30000))
+                if (!process.waitForFinished(kLoadedWait))
                     process.kill();
             }
         }
@@ -54,51 +58,29 @@ private:
             return path("data") +
                    QStringLiteral("/jorvane/group/K7R2M9Q4XT.group.lumbrook.jorvane3.sqlite");
         }
-        bool waitFor(const QRegularExpression &pattern, int milliseconds)
+        // Whether the program printed a line matching `pattern` after `from` bytes of its output,
+        // waiting for it as long as a loaded machine needs.
+        bool waitFor(const QRegularExpression &pattern, qsizetype from = 0)
         {
             QElapsedTimer waited;
             waited.start();
             for (;;) {
                 output += process.readAll();
-                if (pattern.match(QString::fromUtf8(output)).hasMatch())
+                if (pattern.match(QString::fromUtf8(output.mid(from))).hasMatch())
                     return true;
-                if (waited.elapsed() > milliseconds || process.state() != QProcess::Running)
+                if (waited.elapsed() > kLoadedWait || process.state() != QProcess::Running)
                     return false;
                 process.waitForReadyRead(100);
             }
         }
     };
 
-    QProcess m_xserver;
-    QString m_display;
+    jv::test::DesktopSession m_desktop;
     QTemporaryDir m_sync;
-
-    bool xdotool(const QStringList &arguments, QByteArray *printed = nullptr)
-    {
-        QProcess tool;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        tool.setProcessEnvironment(env);
-        tool.start(QStringLiteral("xdotool"), arguments);
-        const bool ok = tool.waitForFinished(20000) && tool.exitCode() == 0;
-        if (printed)
-            *printed = tool.readAllStandardOutput();
-        return ok;
-    }
-
-    // The visible main windows on the server.
-    QStringList mainWindows()
-    {
-        QByteArray printed;
-        xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                 QStringLiteral("--name"), QStringLiteral("^Jorvane$")},
-                &printed);
-        return QString::fromLatin1(printed).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
 
     void start(Session &session)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = m_desktop.environment(QProcessEnvironment::systemEnvironment());
         for (const char *folder : {"home", "data", "config", "cache", "runtime", "calendars"})
             QDir(session.home.path()).mkpath(QString::fromLatin1(folder));
         QFile::setPermissions(session.path("runtime"),
@@ -111,10 +93,10 @@ private:
         env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), session.path("calendars"));
         env.insert(QStringLiteral("JORVANE_SYNC_DIR"), m_sync.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         // Two programs on one session bus would take each other's name: each is on its own.
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        // The program says which windows it shows ("window shown: ...") and when its store
+        // published its tasks ("tasks published").
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.debug=true"));
         session.env = env;
         {
@@ -126,28 +108,24 @@ private:
         }
         session.process.setProcessEnvironment(env);
         session.process.setProcessChannelMode(QProcess::MergedChannels);
-        const QStringList before = mainWindows();
         session.process.start(program(), {});
-        QVERIFY(session.process.waitForStarted(10000));
-        QVERIFY2(session.waitFor(QRegularExpression(QStringLiteral("window painted after")), 60000),
+        QVERIFY(session.process.waitForStarted(kLoadedWait));
+        QVERIFY2(session.waitFor(QRegularExpression(QStringLiteral("window painted after"))),
                  session.output.constData());
-        // The session's window is the one that was not there before.
-        QElapsedTimer waited;
-        waited.start();
-        while (session.window.isEmpty() && waited.elapsed() < 20000) {
-            for (const QString &window : mainWindows())
-                if (!before.contains(window))
-                    session.window = window;
-            if (session.window.isEmpty())
-                QTest::qWait(200);
-        }
-        QVERIFY(!session.window.isEmpty());
+        QVERIFY2(session.waitFor(QRegularExpression(QStringLiteral("window shown: mainWindow "))),
+                 session.output.constData());
+        session.window =
+            jv::test::DesktopSession::shownWindow(session.output, QStringLiteral("mainWindow"));
+        QVERIFY(session.window != 0);
+        // Its store has published its first fetch, and it has the keyboard.
+        QVERIFY2(session.waitFor(QRegularExpression(QStringLiteral("tasks published"))),
+                 session.output.constData());
+        focus(session);
     }
 
-    void focus(Session &session)
-    {
-        QVERIFY(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), session.window}));
-    }
+    // Gives the session's window the keyboard through the window manager, as a click on it does;
+    // the session that had it is left.
+    void focus(Session &session) { QVERIFY(m_desktop.activate(session.window)); }
 
     static QVariant valueOf(const QString &suiteFile, const QString &key)
     {
@@ -156,7 +134,20 @@ private:
         return suite.objectForKey(key);
     }
 
-    // Waits until no file of the sync folder changed for 2.5 s (at most 30 s).
+    // The settings sync's lines a session printed after `from` bytes of its output, for a
+    // failure's message.
+    static QString syncLines(Session &session, qsizetype from = 0)
+    {
+        session.output += session.process.readAll();
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(session.output.mid(from)).split(u'\n'))
+            if (line.startsWith(QLatin1String("jv.sync")))
+                lines << line;
+        return lines.join(u'\n');
+    }
+
+    // Waits until no file of the sync folder changed for 2.5 s (at most as long as a loaded
+    // machine needs).
     void waitForQuietSyncFolder()
     {
         const auto listing = [this] {
@@ -176,7 +167,7 @@ private:
         QStringList last = listing();
         QElapsedTimer quiet;
         quiet.start();
-        while (quiet.elapsed() < 2500 && total.elapsed() < 30000) {
+        while (quiet.elapsed() < 2500 && total.elapsed() < kLoadedWait) {
             QTest::qWait(250);
             const QStringList now = listing();
             if (now != last) {
@@ -212,32 +203,8 @@ private:
 private slots:
     void initTestCase()
     {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QSKIP("Xvfb and xdotool are needed");
-        m_xserver.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                               QStringLiteral("-screen"), QStringLiteral("0"),
-                               QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp")});
-        QVERIFY(m_xserver.waitForStarted(10000));
-        QByteArray number;
-        QElapsedTimer waited;
-        waited.start();
-        while (!number.contains('\n') && waited.elapsed() < 20000) {
-            m_xserver.waitForReadyRead(200);
-            number += m_xserver.readAllStandardOutput();
-        }
-        QVERIFY2(number.contains('\n'), "Xvfb did not start");
-        m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
-    }
-
-    void cleanupTestCase()
-    {
-        if (m_xserver.state() != QProcess::NotRunning) {
-            m_xserver.terminate();
-            if (!m_xserver.waitForFinished(10000))
-                m_xserver.kill();
-        }
+        QString error;
+        QVERIFY2(m_desktop.start(&error), qPrintable(error));
     }
 
     void sessionsThatChangeNothingWriteNothing()
@@ -252,28 +219,37 @@ private slots:
             jv::Defaults suite(b.suiteFile());
             QVERIFY(suite.setBool(QStringLiteral("v3Next7Days"), true));
         }
-        QVERIFY2(b.waitFor(QRegularExpression(QStringLiteral("others changed here")), 20000),
+        QVERIFY2(b.waitFor(QRegularExpression(QStringLiteral("others changed here"))),
                  b.output.constData());
         focus(a);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(othersFile()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(othersFile()), kLoadedWait);
         QTRY_COMPARE_WITH_TIMEOUT(valueOf(a.suiteFile(), QStringLiteral("v3Next7Days")),
-                                  QVariant(true), 20000);
+                                  QVariant(true), kLoadedWait);
         waitForQuietSyncFolder();
         const QStringList before = syncFolderState();
         QVERIFY(!before.isEmpty());
+        b.output += b.process.readAll();
+        const qsizetype bFrom = b.output.size();
 
         // A ends, starts again, is focused and left; B too: nothing changed, nothing is written.
         ::kill(pid_t(a.process.processId()), SIGTERM);
-        QVERIFY(a.process.waitForFinished(30000));
+        QVERIFY(a.process.waitForFinished(kLoadedWait));
         a.output.clear();
-        a.window.clear();
+        a.window = 0;
         start(a);
         focus(a);
         focus(b);
         focus(a);
         waitForQuietSyncFolder();
         const QStringList after = syncFolderState();
-        QVERIFY2(after == before, qPrintable(QString::fromUtf8(a.output)));
+        // The files written or removed meanwhile, by path and time.
+        QStringList changed;
+        for (const QString &entry : after + before)
+            if (!before.contains(entry) || !after.contains(entry))
+                changed << entry.section(QLatin1Char(' '), 0, 1);
+        const QString written = changed.join(QLatin1Char('\n'));
+        QVERIFY2(after == before, qPrintable(QStringLiteral("%1\nA:\n%2\nB:\n%3")
+                                                 .arg(written, syncLines(a), syncLines(b, bFrom))));
         QCOMPARE(valueOf(b.suiteFile(), QStringLiteral("v3Next7Days")), QVariant(true));
     }
 
@@ -292,17 +268,17 @@ private slots:
             jv::Defaults suite(a.suiteFile());
             QVERIFY(suite.setBool(QStringLiteral("v3TagOnNotes"), false));
         }
-        QVERIFY2(a.waitFor(QRegularExpression(QStringLiteral("others changed here")), 20000),
+        QVERIFY2(a.waitFor(QRegularExpression(QStringLiteral("others changed here"))),
                  a.output.constData());
         // Leaving A writes the category; B, now active, applies it.
         focus(b);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(othersFile()), 20000);
-        for (int waited = 0;
-             waited < 100 &&
-             valueOf(b.suiteFile(), QStringLiteral("v3TagOnNotes")) != QVariant(false);
-             ++waited)
-            QTest::qWait(200);
-        if (valueOf(b.suiteFile(), QStringLiteral("v3TagOnNotes")) != QVariant(false)) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(othersFile()), kLoadedWait);
+        if (!QTest::qWaitFor(
+                [&b] {
+                    return valueOf(b.suiteFile(), QStringLiteral("v3TagOnNotes")) ==
+                           QVariant(false);
+                },
+                kLoadedWait)) {
             a.output += a.process.readAll();
             b.output += b.process.readAll();
             QFile written(othersFile());
@@ -331,7 +307,7 @@ private slots:
         QVERIFY(QFile::remove(othersFile()));
         QVERIFY(QFile::rename(temporary, othersFile()));
         QTRY_COMPARE_WITH_TIMEOUT(valueOf(b.suiteFile(), QStringLiteral("v3TagOnNotes")),
-                                  QVariant(true), 20000);
+                                  QVariant(true), kLoadedWait);
         QVERIFY(!valueOf(b.suiteFile(), QStringLiteral("focusFilterLists")).isValid());
         QVERIFY(!valueOf(b.suiteFile(), QStringLiteral("v3AutoSync")).isValid());
 
@@ -352,12 +328,28 @@ private slots:
         QProcess add;
         add.setProcessEnvironment(a.env);
         add.start(program(), {QStringLiteral("jorvane3://add?title=Synced%20task")});
-        QVERIFY(add.waitForFinished(30000));
-        QVERIFY2(a.waitFor(QRegularExpression(QStringLiteral("open request")), 20000),
+        QVERIFY(add.waitForFinished(kLoadedWait));
+        QVERIFY2(a.waitFor(QRegularExpression(QStringLiteral("open request"))),
                  a.output.constData());
-        QTest::qWait(500);
+        // The new task is in A's files before A is left.
+        const auto added = [&a] {
+            QDirIterator it(a.path("calendars"), {QStringLiteral("*.ics")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                if (file.open(QIODevice::ReadOnly) &&
+                    file.readAll().contains("SUMMARY:Synced task"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(added(), a.output.constData(), kLoadedWait);
+        // A brings its window forward and selects the new task once it is written: A is left
+        // only after that, or it would take the keyboard back from B.
+        QVERIFY2(a.waitFor(QRegularExpression(QStringLiteral("list selects \\S"))),
+                 a.output.constData());
         focus(b);
-        QTRY_VERIFY_WITH_TIMEOUT(number() > before, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(number() > before, kLoadedWait);
 
         // An attachment in the sync folder is listed by B.
         const QString folder = m_sync.path() + QStringLiteral("/Documents/Attachments/task-1");
@@ -369,7 +361,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(valueOf(b.suiteFile(), QStringLiteral("attachmentsData"))
                                      .toMap()
                                      .contains(QStringLiteral("task-1")),
-                                 20000);
+                                 kLoadedWait);
     }
 };
 

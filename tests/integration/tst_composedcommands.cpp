@@ -842,7 +842,10 @@ private:
             QTRY_VERIFY(JVAction::shared().undoManager().canUndo());
             if (setup == int(Setup::AfterUndo)) {
                 JVAction::shared().undoManager().undo();
-                QTest::qWait(500);
+                // The undo is written and fetched before the command runs, so that its write
+                // does not pass for the command's effect.
+                QTRY_VERIFY(JVAction::shared().actionItems().isEmpty() &&
+                            !JVDB::shared().isRunning());
                 if (!JVAction::shared().undoManager().canRedo())
                     QSKIP("undoing the completion left nothing to redo");
             }
@@ -1011,7 +1014,7 @@ private slots:
         m_app->willFinishLaunching(nullptr);
         m_app->finishLaunching();
         QVERIFY(window());
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(QTest::qWaitForWindowExposed(window(), kLoadedWait));
         QTRY_VERIFY_WITH_TIMEOUT(sidebar()->listTitles().contains(QStringLiteral("Groceries")),
                                  kLoadedWait);
         QTRY_VERIFY_WITH_TIMEOUT(JVDB::shared().tasksArray().size() >= 4, kLoadedWait);
@@ -1128,7 +1131,7 @@ private slots:
         bool done = false;
         QElapsedTimer clock;
         clock.start();
-        while (!done && clock.elapsed() < 60000) {
+        while (!done && clock.elapsed() < kLoadedWait) {
             QTest::qWait(30);
             watch();
             switch (Effect(effect)) {

@@ -29,6 +29,10 @@ using namespace jv::test;
 
 namespace {
 
+// Every wait here is for a condition (a window shown, a view drawn); its bound only has to
+// outlast a loaded machine.
+constexpr int kLoadedWait = 60000;
+
 // Thursday 17 December 2026, mid-morning; weeks start on Monday 14 December.
 const QDateTime kNow(QDate(2026, 12, 17), QTime(10, 30));
 
@@ -118,7 +122,8 @@ private:
         layout->addWidget(m_page);
         m_window->resize(700, 800);
         m_window->show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_window.get());
+        [[maybe_unused]] const bool exposed =
+            QTest::qWaitForWindowExposed(m_window.get(), kLoadedWait);
         m_page->refreshItems();
         QCoreApplication::processEvents();
     }
@@ -216,10 +221,17 @@ private slots:
         data.setCurrentDate(std::nullopt);
         DateStrip strip(data);
         QVERIFY(strip.weekView()->days().isEmpty());
-        QTest::qWait(250);
+        // Without a date the strip looks for one every 100 ms. Timers fire in the order they fall
+        // due, so once a timer of the test's own, started after the strip's and due after its
+        // first look, has fired, the strip has looked at least once, however slow the machine.
+        QTimer later;
+        later.setSingleShot(true);
+        later.setTimerType(Qt::PreciseTimer);
+        later.start(250);
+        QTRY_VERIFY_WITH_TIMEOUT(!later.isActive(), kLoadedWait);
         QVERIFY(strip.weekView()->days().isEmpty());
         data.setCurrentDate(today);
-        QTRY_COMPARE_WITH_TIMEOUT(strip.weekView()->days().size(), 7, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(strip.weekView()->days().size(), 7, kLoadedWait);
     }
 
     // The back and forward buttons step a week; back in this week the shown day is today again.

@@ -25,6 +25,10 @@ using namespace jv::test;
 
 namespace {
 
+// Every wait here is for a condition (a window shown, a decode or a probe answered); its bound
+// only has to outlast a loaded machine.
+constexpr int kLoadedWait = 60000;
+
 const QDateTime kNow(QDate(2026, 12, 17), QTime(10, 30));
 const QColor kRed(220, 30, 40);
 
@@ -95,7 +99,8 @@ private:
         m_page = std::make_unique<TaskViewController>(JVData::shared());
         m_page->resize(480, 900);
         m_page->show();
-        [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(m_page.get());
+        [[maybe_unused]] const bool exposed =
+            QTest::qWaitForWindowExposed(m_page.get(), kLoadedWait);
         m_page->refreshItems();
         return *m_page;
     }
@@ -120,8 +125,8 @@ private:
     // Lets every decode under way answer.
     void settleThumbnails()
     {
-        QVERIFY(delegate().thumbnails().waitForDone(10000));
-        QTRY_COMPARE(delegate().thumbnails().pending(), 0);
+        QVERIFY(delegate().thumbnails().waitForDone(kLoadedWait));
+        QTRY_COMPARE_WITH_TIMEOUT(delegate().thumbnails().pending(), 0, kLoadedWait);
     }
 
     const JVItem &plants() const
@@ -236,8 +241,8 @@ private slots:
         QVERIFY(row >= 0);
         QVERIFY(previewOf(row).isValid());
         page.tableView()->viewport()->repaint();
-        QTRY_VERIFY(!delegate().thumbnailFor(row).isNull());
-        QTRY_COMPARE(shownColor(row), kRed);
+        QTRY_VERIFY_WITH_TIMEOUT(!delegate().thumbnailFor(row).isNull(), kLoadedWait);
+        QTRY_COMPARE_WITH_TIMEOUT(shownColor(row), kRed, kLoadedWait);
 
         QVariantMap asked;
         const auto id = NotificationCenter::defaultCenter().addObserver(
@@ -342,7 +347,7 @@ private slots:
         QVERIFY(previewOf(row).isValid());
         page.tableView()->viewport()->repaint();
         // The probe answers once, within its time limit, even for a file it cannot read.
-        QTRY_COMPARE_WITH_TIMEOUT(delegate().thumbnails().pending(), 0, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(delegate().thumbnails().pending(), 0, kLoadedWait);
         QVERIFY(delegate().thumbnailFor(row).isNull());
 
         // A frame as the probe hands it over for a real film.
@@ -378,7 +383,7 @@ private slots:
         int most = 0;
         QElapsedTimer clock;
         clock.start();
-        while (thumbnails.pending() > 0 && clock.elapsed() < 30000) {
+        while (thumbnails.pending() > 0 && clock.elapsed() < kLoadedWait) {
             most = std::max(
                 most, int(thumbnails.findChildren<QObject *>(QString(), Qt::FindDirectChildrenOnly)
                               .size()));

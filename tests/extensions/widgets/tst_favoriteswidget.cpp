@@ -25,6 +25,10 @@ using namespace jv;
 
 namespace {
 
+// Every wait here is for a condition (the host's reload, a drawn row, an answer); its bound only
+// has to outlast a loaded machine.
+constexpr int kLoadedWait = 60000;
+
 const QString kSmall = QStringLiteral("com.lumbrook.jorvane.JVWidget.favorites");
 const QString kMedium = QStringLiteral("com.lumbrook.jorvane.JVWidget.favorites.medium");
 
@@ -658,24 +662,24 @@ private slots:
         host.setUrlOpener([&opened](const QUrl &url) { opened.append(url); });
         QSignalSpy reloaded(&host, &WidgetHost::reloaded);
         host.start();
-        QTRY_VERIFY_WITH_TIMEOUT(!reloaded.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!reloaded.isEmpty(), kLoadedWait);
         WidgetWindow *window = host.window(widget.id);
         QVERIFY(window);
         QTRY_COMPARE_WITH_TIMEOUT(items(window->rootObject(), QStringLiteral("favourite")).size(),
-                                  2, 10000);
+                                  2, kLoadedWait);
         // A drawn frame has the rows placed.
         window->render();
         QQuickItem *second = items(window->rootObject(), QStringLiteral("favourite")).at(1);
         const QPointF center =
             second->mapToScene(QPointF(second->width() / 2, second->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, center.toPoint());
-        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, kLoadedWait);
         QCOMPARE(opened.first(), QUrl(QStringLiteral("jorvane3://view?identifier=L-B&view=1")));
 
         JVUser::shared().setValue(SettingsKey::jvFavs, QVariantList{storedFavourites().at(2)});
         host.reload(widget.id);
         QTRY_COMPARE_WITH_TIMEOUT(items(window->rootObject(), QStringLiteral("favourite")).size(),
-                                  1, 10000);
+                                  1, kLoadedWait);
         WidgetConfigs::remove(widget.id);
     }
 
@@ -717,7 +721,7 @@ private slots:
              file.fileName(), QStringLiteral("--now"), QStringLiteral("2026-03-16T09:30:00")},
             [&printed](const QByteArray &text) { printed += text; },
             [&status](int code) { status = code; });
-        QTRY_VERIFY_WITH_TIMEOUT(status >= 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(status >= 0, kLoadedWait);
         QCOMPARE(status, 0);
         QCOMPARE(printed, output);
         Clock::install(nullptr);
