@@ -842,8 +842,8 @@ private:
             QTRY_VERIFY(JVAction::shared().undoManager().canUndo());
             if (setup == int(Setup::AfterUndo)) {
                 JVAction::shared().undoManager().undo();
-                // The undo is written and fetched before the command runs, so that its write
-                // does not pass for the command's effect.
+                // The undo's edits are written and no fetch is under way before the command
+                // runs, so that the undo's own write does not pass for the command's effect.
                 QTRY_VERIFY(JVAction::shared().actionItems().isEmpty() &&
                             !JVDB::shared().isRunning());
                 if (!JVAction::shared().undoManager().canRedo())
