@@ -7,8 +7,12 @@
 #include "extensions/widgets/data/WidgetAppIntents.h"
 #include "itemstore/ContainerFiles.h"
 #include "itemstore/EKBridge.h"
+#include "itemstore/JVDB.h"
 
 #include <QSignalSpy>
+
+#include <atomic>
+#include <future>
 
 using namespace jv;
 using Outcome = WidgetAppIntents::CompleteOutcome;
@@ -77,6 +81,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!widgetOpenTasks().contains("task-milk"), 60000);
         QCOMPARE(tap("task-milk", 1), Outcome::undone);
         QTRY_VERIFY_WITH_TIMEOUT(widgetOpenTasks().contains("task-milk"), 60000);
+    }
+
+    // A container-file write the store queued is still under way when the host's own fetch
+    // ends: the cycle ends (and its reload stamp is written) only after it is on disk, or the
+    // widgets would redraw from the files before it.
+    void aRefreshEndsAfterTheQueuedFileWrites()
+    {
+        auto gate = std::make_shared<std::promise<void>>();
+        auto queuedWriteDone = std::make_shared<std::atomic_bool>(false);
+        QVERIFY(JVDB::shared().fileQueue().async(
+            [opened = gate->get_future().share(), queuedWriteDone] {
+                opened.wait_for(std::chrono::seconds(60));
+                queuedWriteDone->store(true);
+            }));
+        bool ended = false;
+        bool endedAfterTheWrite = false;
+        JVWidgetManager::shared().refreshData([&] {
+            ended = true;
+            endedAfterTheWrite = queuedWriteDone->load();
+        });
+        // Connected after the holder's own handler: runs once the fetch's end was handled.
+        QMetaObject::Connection fetched =
+            connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, this, [gate](bool running) {
+                if (!running) {
+                    try {
+                        gate->set_value();
+                    } catch (const std::future_error &) {
+                    }
+                }
+            });
+        QVERIFY(QTest::qWaitFor([&ended] { return ended; }, 60000));
+        disconnect(fetched);
+        QVERIFY(endedAfterTheWrite);
     }
 
     void aSecondTapUndoesOnlyThatTasksCompletion()

@@ -393,6 +393,22 @@ void JVWidgetManager::fetchFinished()
         return;
     }
     m_refreshRunning = false;
+    // A container-file write the store queued before this fetch ended may still be under way
+    // on its file queue: the widgets' files are written, and the cycle reported done, only
+    // once it is on disk, or the reload stamp would send the widgets to the old files (and a
+    // write of ours could be replaced by the older one finishing after it).
+    const int generation = m_refreshGeneration;
+    auto written = [this, generation] {
+        // A refresh asked for meanwhile writes the files and runs the completions itself.
+        if (generation == m_refreshGeneration && !m_refreshRunning)
+            writeFilesAndFinish();
+    };
+    if (!JVDB::shared().fileQueue().async([] {}, this, written))
+        written();
+}
+
+void JVWidgetManager::writeFilesAndFinish()
+{
     // Only the widgets' own files: the lists and the application's caches stay the
     // application's. Without any "events" (the application never ran) the fetched ones are
     // written too, so the widgets can draw.
@@ -443,6 +459,8 @@ void JVWidgetManager::reset()
     m_completedToday.clear();
     m_fileLoaded.store(false);
     m_refreshCompletion = {};
+    // A cycle still waiting for the store's queued writes ends with nothing to do.
+    ++m_refreshGeneration;
     m_refreshRequestCount.store(0);
     m_refreshFinished.store(false);
     m_refreshRunning = false;

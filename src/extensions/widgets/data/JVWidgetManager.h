@@ -89,7 +89,8 @@ public:
     void setRefreshFinished(bool finished) { m_refreshFinished.store(finished); }
     int refreshRequestCount() const { return m_refreshRequestCount.load(); }
     void setRefreshRequestCount(int count) { m_refreshRequestCount.store(count); }
-    // The end of a fetch; ignored while the store still runs one.
+    // The end of a fetch; ignored while the store still runs one. The cycle's files are
+    // written once the container-file writes the store queued before are on disk.
     void fetchFinished();
 
     // The identifiers this process completed from a widget; a tap on one of them undoes it.
@@ -102,6 +103,9 @@ signals:
     void setupFinished();
 
 private:
+    // The refresh cycle's end once the queued container files are on disk: the widgets'
+    // own files, the completions, `refreshFinished` a moment later.
+    void writeFilesAndFinish();
     JVWidgetManager() = default;
 
     void loadWidgetThemes();
