@@ -727,16 +727,27 @@ void StoreIndex::refreshFiles(const QSet<QString> &paths)
     const IndexStatePtr before = state();
     IndexState next = *before;
     if (before != base) {
-        // Entered meanwhile (our own write, or another refresh): what is in the index now is
-        // as new as what was read here, and a later change of that file is watched again.
+        // Entered meanwhile: our own write, or another refresh of the same file, which may have
+        // read it before this one did (a file written in place is seen when it is created,
+        // still empty, and again when it is closed). What was read here goes in when it is
+        // what the file holds now and the index does not hold that yet; a change after both
+        // reads has a watch event still to come, which reads the file again.
         const auto entryOf = [](const IndexState &state, const QString &path) {
             const auto collection = state.collections.constFind(folderOf(path));
             return collection == state.collections.cend() ? IndexedFilePtr()
                                                           : collection->files.value(path);
         };
         updates.removeIf([&](const FileUpdate &update) {
-            return !next.collections.contains(folderOf(update.path)) ||
-                   entryOf(next, update.path) != entryOf(*base, update.path);
+            if (!next.collections.contains(folderOf(update.path)))
+                return true;
+            const IndexedFilePtr now = entryOf(next, update.path);
+            if (now == entryOf(*base, update.path))
+                return false;
+            const std::optional<FileStamp> onDisk = FileStamp::of(update.path);
+            const auto holdsDisk = [&onDisk](const IndexedFilePtr &entry) {
+                return entry ? onDisk && sameFile(entry->stamp, *onDisk) : !onDisk;
+            };
+            return !holdsDisk(update.file) || holdsDisk(now);
         });
         if (updates.isEmpty())
             return;
