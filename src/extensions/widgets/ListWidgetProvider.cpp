@@ -5,34 +5,7 @@
 #include "extensions/widgetintents/WidgetIntentTypes.h"
 #include "platform/Clock.h"
 
-#include <list>
-
 namespace jv::ListWidgetProvider {
-
-namespace {
-
-// What the timelines of the widgets that show the same items keep of them, one table for all
-// of them; a table goes with the last timeline or answer that holds its items.
-struct SharedKept
-{
-    QList<JVItem> items;
-    ListWidgetTimeline::KeptItems kept;
-};
-
-ListWidgetTimeline::KeptItems &keptFor(const QList<JVItem> &items)
-{
-    static std::list<SharedKept> tables;
-    // Only this table still holds the items: no widget shows them any more.
-    tables.remove_if([](const SharedKept &table) { return table.items.isDetached(); });
-    for (SharedKept &table : tables) {
-        if (table.items.constData() == items.constData() && table.items.size() == items.size())
-            return table.kept;
-    }
-    tables.push_back({items, {}});
-    return tables.back().kept;
-}
-
-} // namespace
 
 std::optional<ListWidgetSize> sizeForKind(const QString &kind)
 {
@@ -103,8 +76,7 @@ void timeline(const WidgetConfig &config, Done done, int waitMs)
             first.itemsArray = items->items;
             first.holidayItemsArray = items->holidayItems;
             first.specialItemsArray = items->specialItems;
-            Timeline<ListWidgetEntry> built = ListWidgetTimeline::build(
-                first, now, first.itemsArray.isEmpty() ? nullptr : &keptFor(first.itemsArray));
+            Timeline<ListWidgetEntry> built = ListWidgetTimeline::build(first, now);
             built.sort();
             done(built);
         },

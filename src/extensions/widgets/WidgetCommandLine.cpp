@@ -168,9 +168,10 @@ void runView(const QString &mode, const QStringList &arguments,
             if (mode == QLatin1String("--dump-timeline")) {
                 QByteArray text;
                 for (const ListWidgetEntry &entry : timeline.entries) {
-                    text += "entry " + timeText(entry.date) + ' ' +
-                            QByteArray::number(entry.itemsArray.size());
-                    for (const JVItem &item : entry.itemsArray)
+                    const QList<JVItem> shown = ListWidgetTimeline::shownItems(entry);
+                    text +=
+                        "entry " + timeText(entry.date) + ' ' + QByteArray::number(shown.size());
+                    for (const JVItem &item : shown)
                         text += ' ' + item.identifier.toUtf8();
                     text += entry.emptyState ? " empty-state\n" : "\n";
                 }
@@ -189,7 +190,7 @@ void runView(const QString &mode, const QStringList &arguments,
                                       .toString(QUrl::FullyEncoded)
                                       .toUtf8() +
                                   '\n';
-                for (const JVItem &item : entry.itemsArray) {
+                for (const JVItem &item : ListWidgetTimeline::shownItems(entry)) {
                     const QUrl url =
                         item.isTask
                             ? WidgetLinks::taskRowUrl(item.identifier, entry.currentListIdentifier,

@@ -14,6 +14,9 @@ ListWidgetView::Input input(const WidgetConfig &config, const ListWidgetEntry &e
 {
     ListWidgetView::Input in;
     in.entry = entry;
+    // The view lays out what the entry shows at its time.
+    in.entry.itemsArray = ListWidgetTimeline::shownItems(entry);
+    in.entry.eventsEndedBy.reset();
     in.size = ListWidgetProvider::sizeForKind(config.kind).value_or(ListWidgetSize::small);
     in.widgetSize = QSizeF(WidgetConfigs::familySize(config.family));
     in.scheme = scheme;

@@ -136,10 +136,10 @@ private slots:
         QCOMPARE(timeline.entries.size(), 5);
         QCOMPARE(timeline.entries.at(1).date, QDateTime(day, QTime(23, 30)));
         QCOMPARE(timeline.entries.at(2).date, QDateTime(day, QTime(23, 30)));
-        QCOMPARE(timeline.entries.at(0).itemsArray.size(), 4);
+        QCOMPARE(ListWidgetTimeline::shownItems(timeline.entries.at(0)).size(), 4);
         // The event that ends at 23:30 is gone then; the tasks stay.
-        QCOMPARE(timeline.entries.at(1).itemsArray.size(), 3);
-        QVERIFY(timeline.entries.last().itemsArray.isEmpty());
+        QCOMPARE(ListWidgetTimeline::shownItems(timeline.entries.at(1)).size(), 3);
+        QVERIFY(ListWidgetTimeline::shownItems(timeline.entries.last()).isEmpty());
         QCOMPARE(timeline.entries.last().date, QDateTime(day.addDays(1), QTime(0, 0)));
         QCOMPARE(timeline.reloadAfter, QDateTime(day.addDays(1), QTime(0, 0)));
         // The host shows the last entry not after now and changes at the next date.
@@ -151,41 +151,77 @@ private slots:
         QVERIFY(!timeline.nextChange(QDateTime(day.addDays(1), QTime(0, 0))));
     }
 
-    // Two timelines built from the same items with one table of what their entries keep hold
-    // one copy of it; the entries are those of a timeline of its own.
-    void timelinesOfTheSameItemsShareWhatTheyKeep()
+    // The later entries of the day hold the first entry's list, not a copy of what they show,
+    // and show it without the events that ended by their time (at it included); tasks stay.
+    void laterEntriesShareTheListAndLeaveOutEndedEvents_data()
     {
+        QTest::addColumn<QString>("events"); // "id HH:mm" ends, "+1" ends tomorrow, ", " between
+        QTest::addColumn<QString>("shown");  // each entry "HH:mm ids", sorted by date
+        QTest::newRow("no events")
+            << QString() << QStringLiteral("21:00 a b|21:30 a b|22:30 a b|00:00");
+        QTest::newRow("ends between the tasks")
+            << QStringLiteral("e 22:00")
+            << QStringLiteral("21:00 e a b|21:30 e a b|22:00 a b|22:30 a b|00:00");
+        QTest::newRow("ends with a task")
+            << QStringLiteral("e 21:30")
+            << QStringLiteral("21:00 e a b|21:30 a b|21:30 a b|22:30 a b|00:00");
+        QTest::newRow("ended before now")
+            << QStringLiteral("e 20:30") << QStringLiteral("21:00 e a b|21:30 a b|22:30 a b|00:00");
+        QTest::newRow("ends tomorrow")
+            << QStringLiteral("e +1")
+            << QStringLiteral("21:00 e a b|21:30 e a b|22:30 e a b|00:00");
+        QTest::newRow("two end together")
+            << QStringLiteral("e 22:00, f 22:00")
+            << QStringLiteral("21:00 e f a b|21:30 e f a b|22:00 a b|22:00 a b|22:30 a b|00:00");
+        QTest::newRow("one after the other")
+            << QStringLiteral("e 23:00, f 22:00")
+            << QStringLiteral(
+                   "21:00 e f a b|21:30 e f a b|22:00 e a b|22:30 e a b|23:00 a b|00:00");
+    }
+
+    void laterEntriesShareTheListAndLeaveOutEndedEvents()
+    {
+        QFETCH(QString, events);
+        QFETCH(QString, shown);
         const QDate day(2026, 5, 1);
-        const auto at = [&day](int hour, int minute) {
-            return toReferenceSeconds(QDateTime(day, QTime(hour, minute)));
+        const auto at = [&day](const QString &time) {
+            if (time == QLatin1String("+1"))
+                return toReferenceSeconds(QDateTime(day.addDays(1), QTime(1, 0)));
+            return toReferenceSeconds(
+                QDateTime(day, QTime::fromString(time, QStringLiteral("HH:mm"))));
         };
         ListWidgetEntry first;
-        JVItem event;
-        event.identifier = QStringLiteral("event");
-        event.startDateInt = at(20, 0);
-        event.dueDateInt = at(21, 0);
-        first.itemsArray = {event, task(QStringLiteral("a"), at(22, 0)),
-                            task(QStringLiteral("b"), at(22, 30))};
-        ListWidgetTimeline::KeptItems kept;
-        Timeline<ListWidgetEntry> one =
-            ListWidgetTimeline::build(first, QDateTime(day, QTime(21, 30)), &kept);
-        Timeline<ListWidgetEntry> other =
-            ListWidgetTimeline::build(first, QDateTime(day, QTime(21, 45)), &kept);
-        const Timeline<ListWidgetEntry> alone =
-            ListWidgetTimeline::build(first, QDateTime(day, QTime(21, 30)));
-        one.sort();
-        other.sort();
-        QCOMPARE(one.entries.size(), 4);
-        QCOMPARE(other.entries.size(), alone.entries.size());
-        for (qsizetype i = 1; i < 3; ++i) {
-            QCOMPARE(one.entries.at(i).itemsArray, alone.entries.at(i).itemsArray);
-            QCOMPARE(one.entries.at(i).itemsArray.size(), 2);
-            QCOMPARE(one.entries.at(i).itemsArray.constData(),
-                     other.entries.at(i).itemsArray.constData());
+        for (const QString &spec : events.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            const QStringList parts = spec.split(QLatin1Char(' '));
+            JVItem event;
+            event.identifier = parts.at(0);
+            event.startDateInt = at(QStringLiteral("20:00"));
+            event.dueDateInt = at(parts.at(1));
+            first.itemsArray.append(event);
         }
-        QVERIFY(one.entries.at(1).itemsArray.constData() !=
-                alone.entries.at(1).itemsArray.constData());
-        QCOMPARE(kept.size(), 1);
+        first.itemsArray.append(task(QStringLiteral("a"), at(QStringLiteral("21:30"))));
+        first.itemsArray.append(task(QStringLiteral("b"), at(QStringLiteral("22:30"))));
+        Timeline<ListWidgetEntry> timeline =
+            ListWidgetTimeline::build(first, QDateTime(day, QTime(21, 0)));
+        timeline.sort();
+
+        QStringList dumped;
+        for (const ListWidgetEntry &entry : std::as_const(timeline.entries)) {
+            QStringList line{entry.date.toString(QStringLiteral("HH:mm"))};
+            for (const JVItem &item : ListWidgetTimeline::shownItems(entry))
+                line.append(item.identifier);
+            dumped.append(line.join(QLatin1Char(' ')));
+        }
+        QCOMPARE(dumped.join(QLatin1Char('|')), shown);
+        // Every entry but the empty midnight one holds the very list it was built from.
+        for (qsizetype i = 0; i + 1 < timeline.entries.size(); ++i) {
+            QCOMPARE(timeline.entries.at(i).itemsArray.constData(), first.itemsArray.constData());
+            QCOMPARE(timeline.entries.at(i).itemsArray.size(), first.itemsArray.size());
+        }
+        // With nothing ended by then, what an entry shows is that list itself.
+        const QList<JVItem> halfPast = ListWidgetTimeline::shownItems(timeline.entries.at(1));
+        if (halfPast.size() == first.itemsArray.size())
+            QCOMPARE(halfPast.constData(), first.itemsArray.constData());
     }
 
     void links()

@@ -4,8 +4,6 @@
 
 #include "platform/DateConversion.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace jv {
@@ -30,50 +28,25 @@ ListWidgetEntry baseEntry(const ListWidgetConfiguration &configuration, const QD
     return entry;
 }
 
-Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &now,
-                                KeptItems *kept)
+Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &now)
 {
     Timeline<ListWidgetEntry> timeline;
     ListWidgetEntry entry = first;
     entry.date = now;
+    entry.eventsEndedBy.reset();
     timeline.entries.append(entry);
 
     const QDate today = now.toLocalTime().date();
     const qint64 n = toReferenceSeconds(now);
     const qint64 e = toReferenceSeconds(today.startOfDay()) + 86400;
-    // Entries that leave out the same events share one copy of their items: a list of
-    // thousands of tasks due today would otherwise hold a copy of them per due time.
-    KeptItems ownKept;
-    KeptItems &keptByEnded = kept ? *kept : ownKept;
-    QList<qint64> eventEnds;
-    for (const JVItem &item : first.itemsArray) {
-        if (!item.isTask)
-            eventEnds.append(item.dueDateInt);
-    }
-    std::sort(eventEnds.begin(), eventEnds.end());
+    // A list of thousands of tasks due today has an entry per due time: each holds the first
+    // entry's list and what to leave out of it, not a copy of what it shows.
     for (const JVItem &item : first.itemsArray) {
         if (item.dueDateInt <= n || item.dueDateInt >= e)
             continue;
-        ListWidgetEntry change = first;
+        ListWidgetEntry change = entry;
         change.date = fromReferenceSeconds(item.dueDateInt).toLocalTime();
-        // The events that ended by then; the same number is the same events.
-        const qsizetype ended =
-            std::upper_bound(eventEnds.cbegin(), eventEnds.cend(), item.dueDateInt) -
-            eventEnds.cbegin();
-        if (ended > 0) {
-            auto found = keptByEnded.constFind(ended);
-            if (found == keptByEnded.cend()) {
-                // All but the events that ended.
-                QList<JVItem> kept;
-                kept.reserve(first.itemsArray.size() - ended);
-                for (const JVItem &candidate : first.itemsArray) {
-                    if (candidate.isTask || candidate.dueDateInt > item.dueDateInt)
-                        kept.append(candidate);
-                }
-                found = keptByEnded.insert(ended, kept);
-            }
-            change.itemsArray = *found;
-        }
+        change.eventsEndedBy = item.dueDateInt;
         timeline.entries.append(change);
     }
 
@@ -83,9 +56,30 @@ Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &n
     ListWidgetEntry last = first;
     last.date = midnight;
     last.itemsArray.clear();
+    last.eventsEndedBy.reset();
     timeline.entries.append(last);
     timeline.reloadAfter = midnight;
     return timeline;
+}
+
+QList<JVItem> shownItems(const ListWidgetEntry &entry)
+{
+    if (!entry.eventsEndedBy)
+        return entry.itemsArray;
+    const qint64 endedBy = *entry.eventsEndedBy;
+    const auto shown = [endedBy](const JVItem &item) {
+        return item.isTask || item.dueDateInt > endedBy;
+    };
+    // Nothing ended yet: the shared list as it is.
+    if (std::all_of(entry.itemsArray.cbegin(), entry.itemsArray.cend(), shown))
+        return entry.itemsArray;
+    QList<JVItem> kept;
+    kept.reserve(entry.itemsArray.size());
+    for (const JVItem &item : entry.itemsArray) {
+        if (shown(item))
+            kept.append(item);
+    }
+    return kept;
 }
 
 ListWidgetEntry placeholder(ListWidgetSize size, const QDateTime &now)

@@ -5,7 +5,6 @@
 #include "model/JVItem.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -67,7 +66,12 @@ struct ListWidgetEntry
     QString listTitle;
     QString currentListIdentifier;
     int currentView = 1;
+    // The items of the list. A later entry of the day holds the first entry's list here (one
+    // shared copy) and leaves out the events that ended by its time when it is shown: read what
+    // an entry shows through ListWidgetTimeline::shownItems.
     QList<JVItem> itemsArray;
+    // Events due at or before this (reference seconds) are not shown; tasks always are.
+    std::optional<qint64> eventsEndedBy;
     QList<JVItem> holidayItemsArray;
     QList<JVItem> specialItemsArray;
     bool showHeatmap = false;
@@ -103,14 +107,11 @@ namespace ListWidgetTimeline {
 ListWidgetEntry baseEntry(const ListWidgetConfiguration &configuration, const QDateTime &now);
 // The day's timeline: the entry now with all items, one at each due date strictly between now
 // and the end of today (without the events that ended by then), and an empty entry at the
-// next midnight, after which the next timeline is asked for.
-//
-// The items an entry keeps once some events ended, by the number of events that ended: they
-// depend on that number alone. Timelines built from the same items may share one such table,
-// and so one copy of what each of their entries keeps.
-using KeptItems = QHash<qsizetype, QList<JVItem>>;
-Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &now,
-                                KeptItems *kept = nullptr);
+// next midnight, after which the next timeline is asked for. The entries between share the
+// first entry's items.
+Timeline<ListWidgetEntry> build(const ListWidgetEntry &first, const QDateTime &now);
+// The items an entry shows: its items without the events that ended by its time.
+QList<JVItem> shownItems(const ListWidgetEntry &entry);
 // The placeholder entry of a size (the two sample tasks).
 ListWidgetEntry placeholder(ListWidgetSize size, const QDateTime &now);
 
