@@ -23,6 +23,7 @@
 // Prints the medians of the rounds, each followed by its range.
 
 #include "BenchRun.h"
+#include "ProgramProbe.h"
 #include "VdirGenerator.h"
 
 #include <QCoreApplication>
@@ -53,19 +54,11 @@ const QStringList kKinds = {
     QStringLiteral("com.lumbrook.jorvane.JVWidget.extralarge"),
 };
 
+// A kB field of /proc/PID/status in megabytes.
 std::optional<double> statusMegabytes(qint64 pid, const char *field)
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (!line.startsWith(field))
-            continue;
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() >= 2)
-            return parts.at(1).toDouble() / 1024.0;
-    }
-    return std::nullopt;
+    const std::optional<double> kilobytes = jv::bench::statusNumber(pid, field);
+    return kilobytes ? std::optional<double>(*kilobytes / 1024.0) : std::nullopt;
 }
 
 // User plus system time of the process, in ms.

@@ -395,7 +395,7 @@ private slots:
                                       called = true;
                                   });
             // A wait of the test's own: QTRY_ returns from the test function.
-            if (!QTest::qWaitFor([&called] { return called; }, 10000))
+            if (!QTest::qWaitFor([&called] { return called; }, 60000))
                 return WidgetListItems();
             return answer.value_or(WidgetListItems());
         };

@@ -191,8 +191,8 @@ private slots:
                 QDateTime(day, QTime::fromString(time, QStringLiteral("HH:mm"))));
         };
         ListWidgetEntry first;
-        for (const QString &spec : events.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
-            const QStringList parts = spec.split(QLatin1Char(' '));
+        for (const QString &described : events.split(QStringLiteral(", "), Qt::SkipEmptyParts)) {
+            const QStringList parts = described.split(QLatin1Char(' '));
             JVItem event;
             event.identifier = parts.at(0);
             event.startDateInt = at(QStringLiteral("20:00"));
