@@ -13,6 +13,7 @@ build=${JV_RUN_BUILD_DIR:-$root/build/release}
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Release -DJV_SANITIZE=OFF -DJV_WERROR=ON \
   -DJV_BUILD_TESTS=OFF -DJV_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target jorvane -j "$(nproc)"
+# JV_JOBS limits the build's parallel jobs (every core unless told).
+cmake --build "$build" --target jorvane -j "${JV_JOBS:-$(nproc)}"
 
 exec "$build/bin/jorvane" "$@"

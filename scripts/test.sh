@@ -9,7 +9,8 @@ cd "$root"
 bash scripts/deps.sh
 
 build=${JV_TEST_BUILD_DIR:-$root/build/test}
-jobs=$(nproc)
+# JV_JOBS limits the build's parallel jobs and the tests run side by side (every core unless told).
+jobs=${JV_JOBS:-$(nproc)}
 
 # Line tables only (-g1): the sanitizers' reports still name each function, file and line,
 # and the build writes a fraction of the debug information.

@@ -2,34 +2,5 @@
 
 #include "AppLog.h"
 
-#include <cstring>
-
 Q_LOGGING_CATEGORY(lcApp, "jv.app", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcLaunch, "jv.app.launch", QtWarningMsg)
-
-namespace jv::AppLog {
-
-void applyQuietRules(int &argc, char **argv)
-{
-    bool verbose = false;
-    int kept = 1;
-    for (int index = 1; index < argc; ++index) {
-        if (std::strcmp(argv[index], "--verbose") == 0) {
-            verbose = true;
-            continue;
-        }
-        argv[kept++] = argv[index];
-    }
-    if (kept < argc)
-        argv[kept] = nullptr;
-    argc = kept;
-    if (verbose || !qEnvironmentVariableIsEmpty("QT_LOGGING_RULES")
-        || !qEnvironmentVariableIsEmpty("QT_LOGGING_CONF"))
-        return;
-    QLoggingCategory::setFilterRules(QStringLiteral("jv.*.debug=false\n"
-                                                    "jv.*.info=false\n"
-                                                    "jorvane.*.debug=false\n"
-                                                    "jorvane.*.info=false\n"));
-}
-
-} // namespace jv::AppLog

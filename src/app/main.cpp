@@ -13,6 +13,7 @@
 #include "platform/MemoryTuning.h"
 #include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
+#include "platform/QuietLogging.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ int main(int argc, char *argv[])
         QTextStream err(stderr);
         return jv::IntentCommandLine::run(QCoreApplication::arguments().mid(2), out, err);
     }
-    jv::AppLog::applyQuietRules(argc, argv);
+    jv::QuietLogging::apply(argc, argv);
     jv::LaunchTimer::start();
     jv::MemoryTuning::applyForLargeArrays();
     jv::LocalZone::pin();

@@ -7,6 +7,7 @@
 
 #include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
+#include "platform/QuietLogging.h"
 #include "platform/notices/FreedesktopNotices.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    jv::QuietLogging::apply(argc, argv);
     if (const std::optional<int> status = jv::ProgramInfo::answer(
             argc, argv, "jorvane-notifier",
             "usage: jorvane-notifier\n"

@@ -10,6 +10,7 @@
 #include "platform/LocalZone.h"
 #include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
+#include "platform/QuietLogging.h"
 #include "platform/calstore/CalendarStore.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 
 int main(int argc, char *argv[])
 {
+    jv::QuietLogging::apply(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
         return *jv::ProgramInfo::answer(argc, argv, "jorvane-share", "");
     // Titles, notes and settings are the user's alone, whatever the umask.

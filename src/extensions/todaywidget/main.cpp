@@ -8,6 +8,7 @@
 #include "platform/LocalZone.h"
 #include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
+#include "platform/QuietLogging.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -53,6 +54,7 @@ void quitOnTerminationSignals()
 
 int main(int argc, char *argv[])
 {
+    jv::QuietLogging::apply(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
         return *jv::ProgramInfo::answer(argc, argv, "jorvane-todaywidget", "");
     // Titles, notes and settings are the user's alone, whatever the umask.

@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
+#include "platform/QuietLogging.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +16,7 @@
 
 int main(int argc, char *argv[])
 {
+    jv::QuietLogging::apply(argc, argv);
     if (const std::optional<int> status = jv::ProgramInfo::answer(
             argc, argv, "jorvane-widgetintents",
             "usage: jorvane-widgetintents options|default CLASS PARAMETER\n"

@@ -9,6 +9,7 @@
 #include "platform/LocalZone.h"
 #include "platform/Paths.h"
 #include "platform/ProgramInfo.h"
+#include "platform/QuietLogging.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 
 int main(int argc, char *argv[])
 {
+    jv::QuietLogging::apply(argc, argv);
     if (const std::optional<int> status = jv::ProgramInfo::answer(
             argc, argv, "jorvane-widgets",
             "usage: jorvane-widgets\n"

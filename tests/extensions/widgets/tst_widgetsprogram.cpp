@@ -424,6 +424,41 @@ private slots:
         QCOMPARE(image.size() / image.devicePixelRatio(), size);
     }
 
+    // The titles a widget draws are the user's: a drawing prints none of them on standard
+    // error unless the user asked for the program's own lines with "--verbose".
+    void aDrawingPrintsNoTaskTitleUnlessVerbose_data()
+    {
+        QTest::addColumn<bool>("verbose");
+        QTest::newRow("quiet by default") << false;
+        QTest::newRow("--verbose") << true;
+    }
+
+    void aDrawingPrintsNoTaskTitleUnlessVerbose()
+    {
+        QFETCH(bool, verbose);
+        writeGroup(true);
+        const QString config = writeConfig({{QStringLiteral("list"), option("L-inbox")},
+                                            {QStringLiteral("view"), option("a")},
+                                            {QStringLiteral("showCalendar"), false}});
+        QStringList arguments{QStringLiteral("--render"),
+                              QStringLiteral("com.lumbrook.jorvane.JVWidget.medium"),
+                              QStringLiteral("--family"),
+                              QStringLiteral("medium"),
+                              QStringLiteral("--config"),
+                              config,
+                              QStringLiteral("--out"),
+                              m_home->filePath(QStringLiteral("widget.png"))};
+        if (verbose)
+            arguments.prepend(QStringLiteral("--verbose"));
+        QProcessEnvironment env = m_env;
+        env.remove(QStringLiteral("QT_LOGGING_RULES"));
+        env.remove(QStringLiteral("QT_LOGGING_CONF"));
+        const Result result = run(arguments, env);
+        QCOMPARE(result.status, 0);
+        QVERIFY(!QImage(m_home->filePath(QStringLiteral("widget.png"))).isNull());
+        QCOMPARE(result.err.contains("Buy milk"), verbose);
+    }
+
     void galleryListsTheSevenKinds()
     {
         const Result result = run({QStringLiteral("--gallery")});
