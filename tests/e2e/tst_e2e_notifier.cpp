@@ -22,7 +22,9 @@
 
 #include <csignal>
 
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace jv;
 
@@ -268,11 +270,16 @@ private slots:
         QTemporaryDir home;
         for (const char *folder : {"home", "data", "config", "cache", "tmp"})
             QDir(home.path()).mkpath(QString::fromLatin1(folder));
-        // Made by someone else first, open to all.
-        const QString shared = home.filePath(QStringLiteral("tmp/runtime-")) +
-                               qEnvironmentVariable("USER", QStringLiteral("user"));
+        // Made first by someone else (another user, when the test may give it away), open to
+        // all: the toolkit's runtime folder when there is none of the session.
+        const struct passwd *user = ::getpwuid(::geteuid());
+        QVERIFY(user);
+        const QString shared =
+            home.filePath(QStringLiteral("tmp/runtime-")) + QString::fromLocal8Bit(user->pw_name);
         QVERIFY(QDir().mkpath(shared));
         QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(shared).constData(), 65534, 65534), 0);
         const QString runtime = home.filePath(QStringLiteral("cache/jorvane-runtime/jorvane"));
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
