@@ -6,13 +6,14 @@
 #include "LinkOpener.h"
 #include "UrlGrammar.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace jv::ShareMenu {
@@ -70,10 +71,11 @@ QMenu *shareMenuForText(const QString &subject, const QString &text, QWidget *pa
             QObject::tr("Text (*.txt)"));
         if (path.isEmpty())
             return;
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        // Replaced by a new file of its own, never written through a link.
+        const FileResult saved = AtomicFile::replace(path, text.toUtf8());
+        if (!saved.ok())
             qCWarning(lcApp, "could not save %s: %s", qPrintable(path),
-                      qPrintable(file.errorString()));
+                      qPrintable(saved.description));
     });
     return menu;
 }

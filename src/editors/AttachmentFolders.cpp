@@ -5,6 +5,7 @@
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "sync/JVCloudSync.h"
 #include "sync/SyncFolder.h"
@@ -29,10 +30,12 @@ bool copyTree(const QString &from, const QString &to)
     for (const QFileInfo &entry :
          source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         const QString target = to + QLatin1Char('/') + entry.fileName();
-        if (entry.isSymLink())
+        // Only real folders and regular files are copied: never a link, never a FIFO or a
+        // device (which could hold the copy forever), never through a link at the target.
+        if (entry.isSymLink() || (!entry.isDir() && !entry.isFile()))
             continue;
         if (entry.isDir() ? !copyTree(entry.filePath(), target)
-                          : !QFile::copy(entry.filePath(), target))
+                          : !AtomicFile::replaceWithCopy(target, entry.filePath()).ok())
             return false;
     }
     return true;
@@ -134,11 +137,18 @@ std::optional<QString> AttachmentFolders::add(const QString &identifier, const Q
     if (name.startsWith(QLatin1Char('.')))
         name.prepend(QLatin1Char('_'));
     QString target = folder + QLatin1Char('/') + name;
-    for (int n = 2; QFileInfo::exists(target); ++n)
+    // A name taken by anything, a link to nowhere too.
+    const auto taken = [](const QString &path) {
+        const QFileInfo found(path);
+        return found.exists() || found.isSymLink();
+    };
+    for (int n = 2; taken(target); ++n)
         target = folder + QLatin1Char('/') + info.completeBaseName() + QLatin1Char(' ') +
                  QString::number(n) +
                  (info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix());
-    if (!QFile::copy(source, target)) {
+    // The chosen file itself, also when it was chosen by a link; the copy is a new file of its
+    // own in the attachments folder, which the sync folder shares with other computers.
+    if (!AtomicFile::replaceWithCopy(target, info.canonicalFilePath(), m_root).ok()) {
         if (error)
             *error = QCoreApplication::translate("AttachmentFolders",
                                                  "The file %1 could not be copied to %2.")

@@ -2,8 +2,6 @@
 
 #include "itemstore/ContainerFiles.h"
 
-#include "platform/RegularFile.h"
-
 #include "platform/AtomicFile.h"
 #include "platform/KeyedArchive.h"
 #include "platform/MemoryTuning.h"
@@ -14,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -54,19 +51,19 @@ std::optional<QString> filePath(const QString &name)
 
 std::optional<QString> writeAtomically(const QString &path, const QByteArray &data)
 {
-    // QSaveFile writes a uniquely named temporary file beside the target, flushes it to disk
-    // and renames it over the target, so two writers never share a temporary file either.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(data) != data.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
+    // Other programs and computers write the app-group and sync folders: a link or a special
+    // file where the file belongs, or a folder of it that is a link, is left alone and the
+    // write fails (AtomicFile::replace never writes through a link, nor beside its target).
+    QString inside;
+    for (const QString &root : {Paths::appGroupFolder(), Paths::syncFolder()}) {
+        if (path.startsWith(root + QLatin1Char('/'))) {
+            inside = root;
+            break;
+        }
     }
-    if (!file.commit())
-        return file.errorString();
-    AtomicFile::syncFolder(QFileInfo(path).absolutePath());
+    const FileResult result = AtomicFile::replace(path, data, inside);
+    if (!result.ok())
+        return result.description;
     return std::nullopt;
 }
 

@@ -47,7 +47,9 @@ std::optional<QString> dataFolder();
 // The file of that name in "data"; none without a container.
 std::optional<QString> filePath(const QString &name);
 
-// Replaces the file whole; the folder must exist. The error text on failure.
+// Replaces the file whole; the folder must exist. The error text on failure, also when a link,
+// a FIFO or a device stands where the file belongs or a folder of it below the app-group or
+// sync folder is a link (left as it is: AtomicFile::replace).
 std::optional<QString> writeAtomically(const QString &path, const QByteArray &data);
 // The file's bytes; none with `error` set when it cannot be read, is too large or is no regular
 // file (a link, a device, a FIFO: refused without waiting), none with `error` empty when it

@@ -38,6 +38,9 @@
 #include <future>
 #include <utility>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace jv {
 
 namespace {
@@ -409,9 +412,17 @@ bool JVDB::finishFileWrites(int milliseconds)
     // The write may not have started: the mark that makes the next start write the files is
     // set here (an empty file, no flush).
     if (const std::optional<QString> folder = dataFolder()) {
-        QFile pending(*folder + QLatin1Char('/') + kWritesPending);
-        if (!makeFolder(*folder) && !pending.exists() && !pending.open(QIODevice::WriteOnly))
-            report(pending.errorString());
+        // Created exclusively: a name that exists already (the mark, or a link another program
+        // put there) is never opened.
+        const QString pending = *folder + QLatin1Char('/') + kWritesPending;
+        if (!makeFolder(*folder)) {
+            const int fd = ::open(QFile::encodeName(pending).constData(),
+                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (fd >= 0)
+                ::close(fd);
+            else if (errno != EEXIST)
+                report(QStringLiteral("Cannot create %1: %2").arg(pending, qt_error_string(errno)));
+        }
     }
     qCWarning(lcItemStore,
               "the container files were not written within %d ms; the next start "

@@ -24,13 +24,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcNotifier, "jorvane.notifier")
 
-// The socket of the running application's single instance (see the application's
-// SingleInstance).
+// The socket of the running application's single instance, in the same private folder the
+// application listens in (see the application's SingleInstance); empty without one.
 QString instanceSocket()
 {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString base = Paths::privateRuntimeFolder();
     if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        return {};
     return base + QStringLiteral("/jorvane/instance.socket");
 }
 
@@ -91,8 +91,11 @@ void NotifierService::answer(const NoticeRequest &request, const QString &action
 
 bool NotifierService::applicationRuns()
 {
+    const QString path = instanceSocket();
+    if (path.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(instanceSocket());
+    socket.connectToServer(path);
     const bool connected = socket.waitForConnected(500);
     socket.abort();
     return connected;
@@ -100,8 +103,11 @@ bool NotifierService::applicationRuns()
 
 bool NotifierService::handAnswersToApplication()
 {
+    const QString path = instanceSocket();
+    if (path.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(instanceSocket());
+    socket.connectToServer(path);
     if (!socket.waitForConnected(1000))
         return false;
     // The instance socket's message: a 32-bit length, then a CBOR array of the arguments; the

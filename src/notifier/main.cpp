@@ -11,8 +11,10 @@
 #include "platform/notices/FreedesktopNotices.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLockFile>
-#include <QStandardPaths>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -27,11 +29,16 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("jorvane-notifier"));
 
-    // One notifier per user: a second one (autostart and a manual start) ends at once.
-    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty())
-        runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    jv::Paths::ensureFolder(runtime + QStringLiteral("/jorvane"));
+    // One notifier per user: a second one (autostart and a manual start) ends at once. The lock
+    // lies in the private runtime folder the application keeps its socket in (never a shared
+    // name in /tmp that another user could make first).
+    const QString runtime = jv::Paths::privateRuntimeFolder();
+    if (runtime.isEmpty() || !jv::Paths::ensureFolder(runtime + QStringLiteral("/jorvane"))) {
+        std::fprintf(stderr, "jorvane-notifier: no private runtime folder could be made\n");
+        return 1;
+    }
+    QFile::setPermissions(runtime + QStringLiteral("/jorvane"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QLockFile lock(runtime + QStringLiteral("/jorvane/notifier.lock"));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(100))

@@ -6,6 +6,7 @@
 #include "model/JVFormatter.h"
 #include "platform/DateFormatter.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -121,20 +122,26 @@ std::optional<QVariantMap> GoalsDocument::readCopy(const QString &path, bool *un
 {
     if (unreadable)
         *unreadable = false;
-    if (!QFileInfo::exists(path))
+    // Never more than the bound whatever the file says of its size, never through a link and
+    // never waiting on a FIFO.
+    const RegularFile::Content content = RegularFile::read(path, kMaxFileSize);
+    if (content.missing)
         return std::nullopt;
-    QFile file(path);
-    QJsonParseError error{};
-    const QJsonDocument json = file.open(QIODevice::ReadOnly)
-                                   ? QJsonDocument::fromJson(file.readAll(), &error)
-                                   : QJsonDocument();
-    if (!json.isObject()) {
-        qCWarning(lcGoals, "the goals file %s is not a JSON object: left as it is",
-                  qUtf8Printable(path));
+    const auto refuse = [&](const QString &why) -> std::optional<QVariantMap> {
+        if (RegularFile::firstTelling(path, why))
+            qCWarning(lcGoals, "the goals file %s is not read: %s; left as it is",
+                      qUtf8Printable(path), qUtf8Printable(why));
         if (unreadable)
             *unreadable = true;
         return std::nullopt;
-    }
+    };
+    if (!content.data)
+        return refuse(content.error);
+    QJsonParseError error{};
+    const QJsonDocument json = QJsonDocument::fromJson(*content.data, &error);
+    if (!json.isObject())
+        return refuse(QStringLiteral("it is not a JSON object"));
+    RegularFile::firstTelling(path, QString());
     return json.object().toVariantMap();
 }
 
@@ -167,7 +174,8 @@ void GoalsDocument::finishLoading(const QDateTime &selectedDate)
         tr("Current goals are example and will be removed as you type in your own. Click an empty "
            "area to fill in your goals."),
         tr("Clicking the arrows will let you rotate through categories or previous/next date."),
-        tr("Clicking the circle button between the arrows will bring you back to overview or current "
+        tr("Clicking the circle button between the arrows will bring you back to overview or "
+           "current "
            "date."),
         tr("Use this page to reflect your goals as frequently as possible to make them real. "
            "Coffee time would be a great moment to take a look. :)"),

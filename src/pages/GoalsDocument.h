@@ -40,7 +40,11 @@ public:
     static QString monthKey(const QDateTime &date);
 
     // --- loading
-    // Reads a copy: none when it is missing; `unreadable` when it exists but holds no object.
+    // A real goals file is a few kilobytes; a copy larger than this is not read.
+    static constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
+    // Reads a copy: none when it is missing; `unreadable` when it exists but holds no object,
+    // is larger than kMaxFileSize or is no regular file (a link, a FIFO, a device: the sync
+    // folder is written by other computers), told once in the log.
     static std::optional<QVariantMap> readCopy(const QString &path, bool *unreadable);
     void clear();
     // Takes a copy's content in place of the current one (the sync copy after the local one).

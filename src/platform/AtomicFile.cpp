@@ -2,6 +2,9 @@
 
 #include "platform/AtomicFile.h"
 
+#include "platform/PlatformLogging.h"
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -98,6 +101,143 @@ bool writeAll(int fd, const QByteArray &data)
     return true;
 }
 
+// A fresh name per write, created exclusively: nothing already at some path (another writer's
+// file, a FIFO, a link to a file elsewhere) is ever opened for writing. `prefix` is the folder
+// (with its slash) relative to `folder`. The open file, or -1 with `error` set.
+int createTemporary(int folder, const QByteArray &prefix, QByteArray *name, int *error)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        *name = prefix + temporaryFileName();
+        const int fd = ::openat(folder, name->constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            *error = errno;
+            if (*error != EEXIST)
+                return -1;
+            continue;
+        }
+        // The lock is held until the rename, so that a cleanup never takes a file that is being
+        // written. A cleanup by another store may have taken the new file before it was locked:
+        // then it is gone (or about to go), and the write starts again under a new name.
+        struct stat created;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &created) == 0 &&
+            created.st_nlink > 0)
+            return fd;
+        ::close(fd);
+        *error = EBUSY;
+    }
+    return -1;
+}
+
+// A write refused for what was found where the file or a folder of it belongs. Told once in
+// the log while the same file keeps refusing the same way.
+FileResult refused(const QString &path, const QString &description)
+{
+    if (RegularFile::firstTelling(QStringLiteral("write ") + path, description))
+        qCWarning(lcPlatform).noquote() << description;
+    return FileResult::failure(FileResult::Error::Other, description);
+}
+
+QString refusal(const QString &path, const struct stat &st)
+{
+    return S_ISLNK(st.st_mode)
+               ? QStringLiteral("%1 is a link: it is not written").arg(path)
+               : QStringLiteral("%1 is not a regular file: it is not written").arg(path);
+}
+
+// Opens `folder`. When it lies in `inside`, each folder below `inside` is opened on its own and
+// never through a link; `linked` then names the link that stopped it. -1 with errno set.
+int openFolder(const QString &folder, const QString &inside, QString *linked)
+{
+    const QString root = inside.isEmpty() ? QString() : QDir::cleanPath(inside);
+    if (root.isEmpty() || (folder != root && !folder.startsWith(root + QLatin1Char('/'))))
+        return ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int fd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QString reached = root;
+    const QStringList components =
+        folder.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &component : components) {
+        if (fd < 0)
+            return -1;
+        const QByteArray native = QFile::encodeName(component);
+        reached += QLatin1Char('/') + component;
+        const int next =
+            ::openat(fd, native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int code = errno;
+        struct stat st;
+        if (next < 0 && ::fstatat(fd, native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode))
+            *linked = reached;
+        ::close(fd);
+        fd = next;
+        errno = code;
+    }
+    return fd;
+}
+
+// Creates or replaces `path` with what `fill` writes to the open temporary file (0, or the
+// error code of a failed write).
+FileResult replaceFilled(const QString &path, const QString &inside,
+                         const std::function<int(int)> &fill)
+{
+    const QFileInfo info(path);
+    const QString folder = QDir::cleanPath(info.absolutePath());
+    const QByteArray name = QFile::encodeName(info.fileName());
+    QString linked;
+    const int dir = openFolder(folder, inside, &linked);
+    if (dir < 0) {
+        if (!linked.isEmpty())
+            return refused(path,
+                           QStringLiteral("%1 is a link: %2 is not written").arg(linked, path));
+        return failure(errno, QStringLiteral("write"), path);
+    }
+    auto done = [&](FileResult result) {
+        ::close(dir);
+        return result;
+    };
+    struct stat st;
+    mode_t keptMode = 0;
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return done(refused(path, refusal(path, st)));
+        keptMode = st.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        return done(failure(errno, QStringLiteral("write"), path));
+    }
+
+    QByteArray temporary;
+    int code = 0;
+    const int fd = createTemporary(dir, QByteArray(), &temporary, &code);
+    if (fd < 0)
+        return done(failure(code, QStringLiteral("write"), path));
+    auto abandon = [&](FileResult result) {
+        ::unlinkat(dir, temporary.constData(), 0);
+        ::close(fd);
+        return done(std::move(result));
+    };
+    if (keptMode != 0 && ::fchmod(fd, keptMode) != 0)
+        return abandon(failure(errno, QStringLiteral("write"), path));
+    if ((code = fill(fd)) != 0)
+        return abandon(failure(code, QStringLiteral("write"), path));
+    struct stat written;
+    if (::fsync(fd) != 0 || ::fstat(fd, &written) != 0)
+        return abandon(failure(errno, QStringLiteral("write"), path));
+    // Looked at again right before the rename. A link put there after this look is replaced
+    // by the rename itself, never followed: rename() does not resolve its target.
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+        return abandon(refused(path, refusal(path, st)));
+    if (::renameat(dir, temporary.constData(), dir, name.constData()) != 0)
+        return abandon(failure(errno, QStringLiteral("write"), path));
+    ::close(fd);
+    ::fsync(dir);
+    RegularFile::firstTelling(QStringLiteral("write ") + path, QString());
+    FileResult result;
+    if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        st.st_ino == written.st_ino && st.st_dev == written.st_dev)
+        result.written = stampOf(st);
+    return done(std::move(result));
+}
+
 } // namespace
 
 std::optional<FileStamp> FileStamp::of(const QString &path)
@@ -183,32 +323,10 @@ FileResult AtomicFile::write(const QString &path, const QByteArray &data,
         return conflict(path);
     }
 
-    // A fresh name per write, created exclusively: nothing already at some path (another
-    // writer's file, a FIFO, a link to a file elsewhere) is ever opened for writing.
     QByteArray temporary;
-    int fd = -1;
     int openError = 0;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temporary = QFile::encodeName(folder) + '/' + temporaryFileName();
-        fd = ::open(temporary.constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            openError = errno;
-            if (openError != EEXIST)
-                break;
-            continue;
-        }
-        // The lock is held until the rename, so that a cleanup never takes a file that is being
-        // written. A cleanup by another store may have taken the new file before it was locked:
-        // then it is gone (or about to go), and the write starts again under a new name.
-        struct stat created;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &created) == 0 &&
-            created.st_nlink > 0)
-            break;
-        ::close(fd);
-        fd = -1;
-        openError = EBUSY;
-    }
+    const int fd =
+        createTemporary(AT_FDCWD, QFile::encodeName(folder) + '/', &temporary, &openError);
     if (fd < 0)
         return failure(openError, QStringLiteral("write"), path);
     auto abandon = [&](int code) {
@@ -261,6 +379,45 @@ FileResult AtomicFile::write(const QString &path, const QByteArray &data,
     if (::lstat(target.constData(), &now) == 0 && now.st_ino == written.st_ino &&
         now.st_dev == written.st_dev)
         result.written = stampOf(now);
+    return result;
+}
+
+FileResult AtomicFile::replace(const QString &path, const QByteArray &data, const QString &inside)
+{
+    return replaceFilled(path, inside, [&data](int fd) { return writeAll(fd, data) ? 0 : errno; });
+}
+
+FileResult AtomicFile::replaceWithCopy(const QString &path, const QString &source,
+                                       const QString &inside)
+{
+    const int from = ::open(QFile::encodeName(source).constData(),
+                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (from < 0) {
+        if (errno == ELOOP)
+            return refused(source, QStringLiteral("%1 is a link: it is not copied").arg(source));
+        return failure(errno, QStringLiteral("read"), source);
+    }
+    struct stat st;
+    if (::fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(from);
+        return refused(source,
+                       QStringLiteral("%1 is not a regular file: it is not copied").arg(source));
+    }
+    const FileResult result = replaceFilled(path, inside, [from](int fd) {
+        QByteArray buffer(256 * 1024, Qt::Uninitialized);
+        for (;;) {
+            const ssize_t got = ::read(from, buffer.data(), size_t(buffer.size()));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return errno;
+            if (got == 0)
+                return 0;
+            if (!writeAll(fd, QByteArray::fromRawData(buffer.constData(), qsizetype(got))))
+                return errno;
+        }
+    });
+    ::close(from);
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace jv {
@@ -77,6 +78,21 @@ public:
     // permission bits.
     static FileResult write(const QString &path, const QByteArray &data,
                             const std::optional<FileStamp> &expected);
+
+    // Creates the file or replaces the regular file at `path` whatever version it holds, for
+    // the files of a folder that other programs and computers write too (the sync folder, the
+    // app-group folder, the attachments). Nothing found at `path` is ever opened: the new
+    // content goes to a fresh temporary file in the folder of `path` itself, created
+    // exclusively and never through a link, flushed and renamed over `path`. A link, a FIFO, a
+    // device or a folder found where the file belongs is left as it is, told once in the log,
+    // and the write fails (Error::Other). With `inside` (a folder above `path`), every folder
+    // between `inside` and the file must be a real folder too, never a link.
+    static FileResult replace(const QString &path, const QByteArray &data,
+                              const QString &inside = {});
+    // The same with the bytes of the regular file `source`, read without following a link and
+    // without waiting on a FIFO.
+    static FileResult replaceWithCopy(const QString &path, const QString &source,
+                                      const QString &inside = {});
 
     // Deletes the file when it is still the `expected` version; a file that is already gone
     // counts as removed.

@@ -94,8 +94,12 @@ void keepNewFilesPrivate()
 
 QString privateRuntimeFolder()
 {
+    // The session's runtime folder when it is this user's and no one else may write in it;
+    // else (unset, or pointed at a shared folder such as /tmp) the folder of our own below.
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+    struct stat session;
+    if (!runtime.isEmpty() && ::stat(QFile::encodeName(runtime).constData(), &session) == 0 &&
+        S_ISDIR(session.st_mode) && session.st_uid == ::getuid() && (session.st_mode & 0022) == 0)
         return QDir::cleanPath(runtime);
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (cache.isEmpty() || !QDir().mkpath(cache))

@@ -36,10 +36,10 @@ QString trashFolder();
 // Creates the folder (and its parents) when missing; false when that fails.
 bool ensureFolder(const QString &path);
 
-// The folder of the session's sockets and locks: $XDG_RUNTIME_DIR, or without it
-// "jorvane-runtime" in the user's own cache folder ($XDG_CACHE_HOME), made 0700. Never a
-// shared name in /tmp that another user could make first. Empty when the folder cannot be made
-// private to this user (a link, another owner).
+// The folder of the session's sockets and locks: $XDG_RUNTIME_DIR when it is the user's own
+// and closed to others' writes, or else "jorvane-runtime" in the user's own cache folder
+// ($XDG_CACHE_HOME), made 0700. Never a shared name in /tmp that another user could make
+// first. Empty when the folder cannot be made private to this user (a link, another owner).
 QString privateRuntimeFolder();
 
 // Every file and folder this process makes from now on is the user's alone (files 0600,

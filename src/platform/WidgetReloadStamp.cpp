@@ -38,7 +38,8 @@ bool request(const QStringList &kinds)
     // the version check of the write alone leaves a gap between check and rename in which two
     // writers can both pass and one raise is lost. The lock goes with the process if it dies.
     const QByteArray lockPath = QFile::encodeName(file + QStringLiteral(".lock"));
-    const int lockFd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int lockFd =
+        ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lockFd >= 0) {
         while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
         }

@@ -332,9 +332,8 @@ bool JVCloudSync::writeCategoryFile(const QString &category, QVariantMap content
         qCWarning(lcSync, "The settings folder cannot be made: %s", qPrintable(*path));
         return false;
     }
-    FileResult result = AtomicFile::write(*path, data, FileStamp::of(*path));
-    if (result.error == FileResult::Error::Conflict)
-        result = AtomicFile::write(*path, data, FileStamp::of(*path));
+    // The last writer wins; a link, a FIFO or a linked folder in the sync folder is left alone.
+    const FileResult result = AtomicFile::replace(*path, data, Paths::syncFolder());
     if (!result.ok()) {
         qCWarning(lcSync, "Failed to write %s: %s", qPrintable(*path),
                   qPrintable(result.description));

@@ -10,6 +10,7 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +21,10 @@
 #include <QTest>
 
 #include <csignal>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace jv;
 
@@ -55,6 +60,49 @@ public slots:
         return id;
     }
     void CloseNotification(uint) {}
+};
+
+// A session bus of the test's own with the notification server on it, so no other server
+// answers; gone with the object.
+struct NotificationBus
+{
+    QProcess bus;
+    QString address;
+    QDBusConnection connection{QString()};
+    NotificationServer server;
+
+    bool start()
+    {
+        bus.start(QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")),
+                  {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address=1")});
+        if (!bus.waitForStarted(10000))
+            return false;
+        QByteArray printed;
+        QElapsedTimer waited;
+        waited.start();
+        while (!printed.contains('\n') && waited.elapsed() < 20000) {
+            bus.waitForReadyRead(200);
+            printed += bus.readAllStandardOutput();
+        }
+        if (!printed.contains('\n'))
+            return false;
+        address = QString::fromUtf8(printed.trimmed());
+        connection = QDBusConnection::connectToBus(address, QStringLiteral("e2e-notifications"));
+        return connection.isConnected() &&
+               connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
+                                         QDBusConnection::ExportAllSlots) &&
+               connection.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+
+    ~NotificationBus()
+    {
+        if (connection.isConnected())
+            connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        QDBusConnection::disconnectFromBus(QStringLiteral("e2e-notifications"));
+        bus.terminate();
+        bus.waitForFinished(10000);
+    }
 };
 
 // Ends the program the notifier started (named by its lock file) when the test ends early.
@@ -114,31 +162,13 @@ private slots:
         QFETCH(QString, title);
         QVERIFY(QFile::exists(binary("jorvane")));
         QVERIFY(QFile::exists(binary("jorvane-notifier")));
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
             QSKIP("dbus-daemon is not installed");
-
-        // A session bus of the test's own, so no other notification server answers.
-        QProcess bus;
-        bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                           QStringLiteral("--print-address=1")});
-        QVERIFY(bus.waitForStarted(10000));
-        QByteArray address;
-        QElapsedTimer waited;
-        waited.start();
-        while (!address.contains('\n') && waited.elapsed() < 20000) {
-            bus.waitForReadyRead(200);
-            address += bus.readAllStandardOutput();
-        }
-        QVERIFY2(address.contains('\n'), "dbus-daemon gave no address");
-        const QString busAddress = QString::fromUtf8(address.trimmed());
-        QDBusConnection connection =
-            QDBusConnection::connectToBus(busAddress, QStringLiteral("e2e-notifications"));
-        QVERIFY(connection.isConnected());
-        NotificationServer server;
-        QVERIFY(connection.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &server,
-                                          QDBusConnection::ExportAllSlots));
-        QVERIFY(connection.registerService(QStringLiteral("org.freedesktop.Notifications")));
+        NotificationBus notifications;
+        QVERIFY(notifications.start());
+        const QString busAddress = notifications.address;
+        QDBusConnection &connection = notifications.connection;
+        NotificationServer &server = notifications.server;
 
         jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
         const QString lemons = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
@@ -220,10 +250,104 @@ private slots:
         QCOMPARE(lineOf(lemons, QStringLiteral("STATUS")), QStringLiteral("STATUS:COMPLETED"));
         notifier.terminate();
         QVERIFY(notifier.waitForFinished(20000));
-        connection.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("e2e-notifications"));
-        bus.terminate();
-        bus.waitForFinished(10000);
+    }
+
+    // `jorvane` and `jorvane-notifier` started without a runtime folder of the session, where a
+    // folder open to everyone waits in /tmp under the name the toolkit would use: both keep
+    // their socket and locks in the user's own private folder, the notifier holds back while
+    // `jorvane` runs, and each reminder is shown once.
+    void oneNoticePerReminderWithoutASessionRuntimeFolder()
+    {
+        QVERIFY(QFile::exists(binary("jorvane")));
+        QVERIFY(QFile::exists(binary("jorvane-notifier")));
+        if (QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")).isEmpty())
+            QSKIP("dbus-daemon is not installed");
+        NotificationBus notifications;
+        QVERIFY(notifications.start());
+        const NotificationServer &server = notifications.server;
+
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        QTemporaryDir home;
+        for (const char *folder : {"home", "data", "config", "cache", "tmp"})
+            QDir(home.path()).mkpath(QString::fromLatin1(folder));
+        // Made first by someone else (another user, when the test may give it away), open to
+        // all: the toolkit's runtime folder when there is none of the session.
+        const struct passwd *user = ::getpwuid(::geteuid());
+        QVERIFY(user);
+        const QString shared =
+            home.filePath(QStringLiteral("tmp/runtime-")) + QString::fromLocal8Bit(user->pw_name);
+        QVERIFY(QDir().mkpath(shared));
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(shared).constData(), 65534, 65534), 0);
+        const QString runtime = home.filePath(QStringLiteral("cache/jorvane-runtime/jorvane"));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+        env.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), notifications.address);
+        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), vdir.root());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.setStandardErrorFile(QProcess::nullDevice());
+        program.start(binary("jorvane"), {});
+        QVERIFY(program.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(runtime + QStringLiteral("/instance.socket")).exists(),
+                                 60000);
+        QProcess notifier;
+        notifier.setProcessEnvironment(env);
+        notifier.setProcessChannelMode(QProcess::MergedChannels);
+        notifier.start(binary("jorvane-notifier"), {});
+        QVERIFY(notifier.waitForStarted(10000));
+        // Up once it holds its lock, wherever it took it.
+        const auto notifierLock = [&] {
+            QDirIterator found(home.path(), {QStringLiteral("notifier.lock")},
+                               QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+            return found.hasNext() ? found.next() : QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !notifierLock().isEmpty() || notifier.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(notifier.state(), QProcess::Running);
+
+        // Two reminders, written into the store by another program while both run; the second
+        // one's notice says that the first one's had its chance to come twice.
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        const auto remind = [&](const QString &name, const QString &title, int inSeconds) {
+            const QString ics =
+                QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                               "BEGIN:VTODO\r\nUID:%1\r\nSUMMARY:%2\r\n"
+                               "STATUS:NEEDS-ACTION\r\nDTSTAMP:20261201T090000Z\r\n"
+                               "BEGIN:VALARM\r\nACTION:DISPLAY\r\nDESCRIPTION:%2\r\n"
+                               "TRIGGER;VALUE=DATE-TIME:%3\r\nEND:VALARM\r\n"
+                               "END:VTODO\r\nEND:VCALENDAR\r\n")
+                    .arg(name, title,
+                         now.addSecs(inSeconds).toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
+            QFile file(
+                vdir.path(QStringLiteral("personal/groceries/") + name + QStringLiteral(".ics")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ics.toUtf8());
+        };
+        remind(QStringLiteral("e2e-first-reminder"), QStringLiteral("Water the basil"), 20);
+        remind(QStringLiteral("e2e-second-reminder"), QStringLiteral("Call the plumber"), 30);
+        QTRY_VERIFY_WITH_TIMEOUT(server.summaries.contains(QStringLiteral("Call the plumber")),
+                                 120000);
+        QCOMPARE(server.summaries.count(QStringLiteral("Water the basil")), 1);
+        QCOMPARE(server.summaries.count(QStringLiteral("Call the plumber")), 1);
+        // The notifier took its lock beside the program's socket.
+        QCOMPARE(notifierLock(), runtime + QStringLiteral("/notifier.lock"));
+        QCOMPARE(notifier.state(), QProcess::Running);
+
+        program.terminate();
+        QVERIFY(program.waitForFinished(60000));
+        notifier.terminate();
+        QVERIFY(notifier.waitForFinished(20000));
     }
 };
 

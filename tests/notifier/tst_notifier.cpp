@@ -10,8 +10,11 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace jv;
 using namespace jv::test;
@@ -174,6 +177,36 @@ private slots:
         file.close();
         QVERIFY(NoticeAnswers::take(folder.path()).isEmpty());
         QVERIFY(!file.exists());
+    }
+
+    // The app-group folder is shared: an answers file that is a link to a file outside it or a
+    // FIFO gives no answers, is not waited on, and the file outside keeps its bytes.
+    void anAnswersFileThatIsNoFileIsNotRead_data()
+    {
+        QTest::addColumn<bool>("fifo"); // else a link to a file of answers outside the folder
+        QTest::newRow("a link") << false;
+        QTest::newRow("a FIFO") << true;
+    }
+    void anAnswersFileThatIsNoFileIsNotRead()
+    {
+        QFETCH(bool, fifo);
+        QTemporaryDir folder;
+        QTemporaryDir elsewhere;
+        QVERIFY(NoticeAnswers::add(elsewhere.path(), {taskNotice("a", at(10)), "default", at(10)}));
+        const QString outside = elsewhere.filePath(NoticeAnswers::kFileName);
+        QFile original(outside);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray bytes = original.readAll();
+        const QString path = folder.filePath(NoticeAnswers::kFileName);
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(outside, path));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("it is not read")));
+        QVERIFY(NoticeAnswers::take(folder.path()).isEmpty());
+        QFile again(outside);
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        QCOMPARE(again.readAll(), bytes);
     }
 
     void theAutostartEntryIsValid()

@@ -14,7 +14,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 using namespace jv;
 using namespace jv::test;
@@ -50,6 +54,19 @@ QByteArray json(const QVariantMap &map)
 QVariantMap parsed(const QString &path)
 {
     return QJsonDocument::fromJson(readFile(path)).object().toVariantMap();
+}
+
+// The highest resident size of this process so far ("VmHWM").
+qint64 peakResidentKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
 }
 
 int storedRange()
@@ -187,6 +204,74 @@ private slots:
         // A rename cannot carry goals it cannot read: refused.
         QVERIFY(!page.renameCategory(QStringLiteral("Health"), QStringLiteral("Body")));
         QCOMPARE(readFile(path), broken);
+    }
+
+    // A synced copy that is far larger than any goals file, a link to a file outside the sync
+    // folder or a FIFO, as a sync tool may bring: not read (no allocation of its size, no wait
+    // for a writer), said in the log and on the page, and never replaced.
+    void aHostileSyncCopyIsNotRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("logged");
+        // The sync service hands over regular files and links only: a FIFO counts as no copy
+        // on the page, and a save still leaves it alone.
+        QTest::addColumn<bool>("toldOnPage");
+        QTest::newRow("1 GB") << "large"
+                              << "is larger than" << true;
+        QTest::newRow("a link to a file outside") << "link"
+                                                  << "is a link" << true;
+        QTest::newRow("a FIFO") << "fifo"
+                                << "is not a regular file" << false;
+    }
+    void aHostileSyncCopyIsNotRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, logged);
+        QFETCH(bool, toldOnPage);
+        QTemporaryDir home;
+        const QString sync = home.filePath("sync");
+        QVERIFY(QDir().mkpath(sync + "/Documents"));
+        qputenv("JORVANE_SYNC_DIR", QFile::encodeName(sync));
+        const auto unset = qScopeGuard([] { qunsetenv("JORVANE_SYNC_DIR"); });
+        const QString path = sync + "/Documents/Goals.json";
+        const QString outside = home.filePath("outside.json");
+        const QByteArray secret = json({{"all", QVariantMap{{"overview", "not synced"}}}});
+        writeFile(outside, secret);
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == "large") {
+            // Sparse: a gigabyte by its size, nothing on the disk.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(1) << 30));
+        } else if (kind == "link") {
+            QVERIFY(QFile::link(outside, path));
+        } else {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        }
+        struct stat before;
+        QCOMPARE(::lstat(native.constData(), &before), 0);
+        const qint64 peakBefore = peakResidentKilobytes();
+
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("goals file .*Goals.json is not read: .*") + logged));
+        GoalsPage &page = openPage();
+        QCOMPARE(page.warningLabel()->isVisibleTo(&page), toldOnPage);
+        QCOMPARE(page.warningLabel()->text().contains(path), toldOnPage);
+        page.setView(GoalsDocument::View::AllTime);
+        edit(page, 1, QStringLiteral("new words"));
+        QVERIFY(!page.renameCategory(QStringLiteral("Health"), QStringLiteral("Body")));
+
+        // Far less than the file's size was taken.
+        const qint64 grown = peakResidentKilobytes() - peakBefore;
+        QVERIFY2(grown < 256 * 1024, qPrintable(QStringLiteral("%1 kB").arg(grown)));
+        struct stat after;
+        QCOMPARE(::lstat(native.constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(readFile(outside), secret);
+        m_page.reset();
     }
 
     void aSyncFolderWithoutDocumentsLoadsAsNoSyncCopy()

@@ -86,26 +86,34 @@ private slots:
         qunsetenv("JORVANE_CALENDAR_ROOT");
         qunsetenv("JORVANE_GROUP_DIR");
     }
-    // Without a runtime folder of the session, the private folder in the user's cache: made
-    // 0700, narrowed to 0700 when it was left open, refused when it is a link (another user
-    // could point it anywhere).
+    // Without a runtime folder of the session, or with one that others may write in, the
+    // private folder in the user's cache: made 0700, narrowed to 0700 when it was left open,
+    // refused when it is a link (another user could point it anywhere).
     void thePrivateRuntimeFolderIsTheUsersAlone_data()
     {
         QTest::addColumn<QString>("before"); // none, open, link
         QTest::addColumn<bool>("usable");
-        QTest::newRow("made") << "none" << true;
-        QTest::newRow("left open") << "open" << true;
-        QTest::newRow("a link") << "link" << false;
+        QTest::addColumn<bool>("sharedSessionFolder"); // $XDG_RUNTIME_DIR names a 0777 folder
+        QTest::newRow("made") << "none" << true << false;
+        QTest::newRow("left open") << "open" << true << false;
+        QTest::newRow("a link") << "link" << false << false;
+        QTest::newRow("the session's folder is open to all") << "none" << true << true;
     }
 
     void thePrivateRuntimeFolderIsTheUsersAlone()
     {
         QFETCH(QString, before);
         QFETCH(bool, usable);
+        QFETCH(bool, sharedSessionFolder);
         QTemporaryDir cache;
         const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
         const QByteArray cacheHome = qgetenv("XDG_CACHE_HOME");
         qunsetenv("XDG_RUNTIME_DIR");
+        QTemporaryDir shared;
+        if (sharedSessionFolder) {
+            QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 0777) == 0);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shared.path()));
+        }
         qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
         const QString folder = cache.filePath(QStringLiteral("jorvane-runtime"));
         if (before == QLatin1String("open")) {

@@ -32,7 +32,9 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
 #include <QTimeZone>
+#include <sys/stat.h>
 
 #include <sys/stat.h>
 
@@ -210,6 +212,51 @@ private slots:
         QVERIFY(!m_sync->upload(QStringLiteral("badge")));
         QCOMPARE(device().dateForKey(QStringLiteral("syncAppIconBadgeDate")), first);
         QVERIFY(QFileInfo(path).isDir());
+    }
+
+    // The sync folder is written by other computers: a settings file that is a link to a file
+    // outside it or a FIFO, or a settings folder that is a link, is left as it is, nothing
+    // outside is written, and the upload fails without a stamp.
+    void aHostileSettingsFileIsLeftAlone_data()
+    {
+        QTest::addColumn<QString>("found"); // link, fifo, linkedFolder
+        QTest::newRow("a link to a file outside") << "link";
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("the settings folder is a link outside") << "linkedFolder";
+    }
+    void aHostileSettingsFileIsLeftAlone()
+    {
+        QFETCH(QString, found);
+        QTemporaryDir outside;
+        const QString secret = outside.filePath(QStringLiteral("badge.plist"));
+        writeFileOf(secret, "outside, every byte");
+        const QString folder = m_root.path() + QStringLiteral("/Documents/Settings");
+        const QString path = settingsFile(QStringLiteral("badge"));
+        if (found == QLatin1String("linkedFolder")) {
+            QVERIFY(QDir().mkpath(m_root.path() + QStringLiteral("/Documents")));
+            QVERIFY(QFile::link(outside.path(), folder));
+            QVERIFY(QFile::remove(secret));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            if (found == QLatin1String("link"))
+                QVERIFY(QFile::link(secret, path));
+            else
+                QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        QVERIFY(!m_sync->upload(QStringLiteral("badge")));
+        QVERIFY(device().objectForKey(QStringLiteral("syncAppIconBadgeDate")).isNull());
+        if (found == QLatin1String("linkedFolder")) {
+            QVERIFY(QDir(outside.path())
+                        .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+            QVERIFY(QFileInfo(folder).isSymLink());
+            return;
+        }
+        QFile kept(secret);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("outside, every byte"));
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+        QVERIFY(found == QLatin1String("link") ? S_ISLNK(st.st_mode) : S_ISFIFO(st.st_mode));
     }
 
     void stampRule_data()

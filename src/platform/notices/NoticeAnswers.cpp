@@ -4,6 +4,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,9 +74,13 @@ QList<NoticeAnswer> NoticeAnswers::take(const QString &folder)
     if (!QFile::exists(path) || !QFile::rename(path, taken))
         return {};
     QList<NoticeAnswer> answers;
-    QFile file(taken);
-    if (file.open(QIODevice::ReadOnly) && file.size() <= kMaxFileSize) {
-        for (const QJsonValue &value : entriesOf(file.readAll())) {
+    // The app-group folder is shared: what was moved away may be a link or a FIFO put there
+    // in place of the file; only a regular file is read, never waiting, never past the bound.
+    const RegularFile::Content content = RegularFile::read(taken, kMaxFileSize);
+    if (RegularFile::firstTelling(path, content.error))
+        qCWarning(lcAnswers).noquote() << content.error;
+    if (content.data) {
+        for (const QJsonValue &value : entriesOf(*content.data)) {
             const QJsonObject object = value.toObject();
             NoticeAnswer answer{
                 NoticeRequest::fromJson(object.value(QStringLiteral("request")).toObject()),
@@ -86,7 +91,6 @@ QList<NoticeAnswer> NoticeAnswers::take(const QString &folder)
                 answers.append(answer);
         }
     }
-    file.close();
     QFile::remove(taken);
     AtomicFile::syncFolder(folder);
     return answers;

@@ -2,20 +2,21 @@
 
 #include "testmain/TestMain.h"
 
-#include "platform/Clock.h"
 #include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 #include "platform/calstore/Trash.h"
 #include "platform/calstore/VdirLayout.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
 
 #include <atomic>
 #include <fcntl.h>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace jv;
@@ -381,6 +382,87 @@ private slots:
         QVERIFY(!AtomicFile::read(path, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!FileStamp::of(path));
+    }
+
+    // A file of a folder other programs write, replaced whatever version it holds: a link,
+    // a FIFO or a folder where the file belongs, or a folder of it that is a link, is left as
+    // it is, the write fails and the log says so once; nothing is written elsewhere.
+    void atomicReplaceNeverWritesThroughALink_data()
+    {
+        QTest::addColumn<QString>("found"); // what stands at "shared/data/file" before
+        QTest::addColumn<bool>("written");
+        QTest::newRow("nothing") << "none" << true;
+        QTest::newRow("a regular file") << "file" << true;
+        QTest::newRow("a link to a file outside") << "link" << false;
+        QTest::newRow("a link to nowhere") << "dangling" << false;
+        QTest::newRow("a FIFO") << "fifo" << false;
+        QTest::newRow("a folder") << "folder" << false;
+        QTest::newRow("its folder is a link outside") << "linkedFolder" << false;
+    }
+
+    void atomicReplaceNeverWritesThroughALink()
+    {
+        QFETCH(QString, found);
+        QFETCH(bool, written);
+        QTemporaryDir dir;
+        const QString shared = dir.path() + "/shared";
+        const QString outside = dir.path() + "/outside";
+        QVERIFY(QDir().mkpath(shared + "/data"));
+        QVERIFY(QDir().mkpath(outside));
+        const QString path = shared + "/data/file";
+        const QString secret = outside + "/secret";
+        writeFile(secret, "outside, untouched\n");
+        const QByteArray native = QFile::encodeName(path);
+        if (found == "file") {
+            writeFile(path, "old");
+            QCOMPARE(::chmod(native.constData(), 0640), 0);
+        } else if (found == "link") {
+            QVERIFY(QFile::link(secret, path));
+        } else if (found == "dangling") {
+            QVERIFY(QFile::link(outside + "/made", path));
+        } else if (found == "fifo") {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (found == "folder") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (found == "linkedFolder") {
+            QVERIFY(QDir(shared + "/data").removeRecursively());
+            QVERIFY(QFile::link(outside, shared + "/data"));
+        }
+        struct stat before;
+        QCOMPARE(::lstat(QFile::encodeName(shared + "/data").constData(), &before), 0);
+        ::lstat(native.constData(), &before);
+
+        if (!written) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("is not written"));
+            QTest::failOnWarning(QRegularExpression("is not written"));
+        }
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const FileResult result = AtomicFile::replace(path, "new", shared);
+            QCOMPARE(result.ok(), written);
+            if (!written)
+                QVERIFY2(
+                    result.description.contains(found == "linkedFolder" ? shared + "/data" : path),
+                    qPrintable(result.description));
+        }
+        QCOMPARE(readFile(secret), QByteArray("outside, untouched\n"));
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"secret"});
+        QVERIFY(QDir(QFileInfo(path).absolutePath())
+                    .entryList({AtomicFile::kTemporaryPrefix + "*"}, QDir::Hidden | QDir::Files)
+                    .isEmpty());
+        struct stat after;
+        if (written) {
+            QCOMPARE(readFile(path), QByteArray("new"));
+            QVERIFY(!QFileInfo(path).isSymLink());
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            QCOMPARE(modeOf(path), found == "file" ? mode_t(0640) : mode_t(0666 & ~mask));
+        } else if (found != "linkedFolder") {
+            // Left as it was: the same kind of thing, the same inode.
+            QCOMPARE(::lstat(native.constData(), &after), 0);
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        }
     }
 
     // --- Trash ---
