@@ -191,7 +191,12 @@ void BoardViewController::refreshItems()
         const bool stored =
             std::any_of(store.tasksArray().cbegin(), store.tasksArray().cend(),
                         [&first](const JVItem &task) { return task.identifier == first; });
-        if (!stored)
+        // A task the board's list no longer holds (moved to another list, or another list
+        // is shown) is no longer selected, so no command of the board acts on it unseen.
+        const bool onBoard =
+            std::any_of(m_itemsArray.cbegin(), m_itemsArray.cend(),
+                        [&first](const JVItem &item) { return item.identifier == first; });
+        if (!stored || !onBoard)
             data.viewState().setCurrentSelectedItems({});
     }
 }
@@ -643,16 +648,15 @@ void BoardViewController::openPrintOptions()
     auto *sheet = new PrintOptionsSheet(PrintOptions::stored(), window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &PrintOptionsSheet::printChosen, this,
-            [this](const PrintOptions &options) {
-                auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-                auto *dialog = new QPrintDialog(printer.get(), window());
-                dialog->setAttribute(Qt::WA_DeleteOnClose);
-                dialog->setWindowModality(Qt::WindowModal);
-                connect(dialog, &QDialog::accepted, this,
-                        [this, options, printer] { printWithOptions(options, *printer); });
-                dialog->open();
-            });
+    connect(sheet, &PrintOptionsSheet::printChosen, this, [this](const PrintOptions &options) {
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        auto *dialog = new QPrintDialog(printer.get(), window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        connect(dialog, &QDialog::accepted, this,
+                [this, options, printer] { printWithOptions(options, *printer); });
+        dialog->open();
+    });
     sheet->open();
 }
 

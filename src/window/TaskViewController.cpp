@@ -7,12 +7,12 @@
 #include "NewTaskContext.h"
 #include "PeriodStepping.h"
 #include "SectionHeaderDelegate.h"
-#include "actions/TaskCheckAnimation.h"
 #include "TaskListDelegate.h"
 #include "TaskListItems.h"
 #include "TaskRowDelegate.h"
 #include "TaskSimpleCellDelegate.h"
 #include "TaskTemplateRunner.h"
+#include "actions/TaskCheckAnimation.h"
 
 #include "actions/JVAction.h"
 #include "compute/ListFilter.h"
@@ -354,11 +354,14 @@ void TaskViewController::reloadKeepingSelection(bool keepScroll)
                 break;
             }
         }
-        if (!stored) {
+        // A task gone from the store, or one the list no longer holds (moved to another
+        // list, or another list is shown), is no longer selected: what the list does not
+        // show is never the target of its commands (Delete) nor shown in the detail.
+        if (!stored || !inCurrentList(identifier)) {
             viewData().viewState().setCurrentSelectedItems({});
             return;
         }
-        // The task only left the shown period or list: the selection keeps it, as it is now.
+        // The task only left the shown period: the selection keeps it, as it is now.
         followPublishedItems(selected);
         return;
     }
@@ -425,6 +428,19 @@ QList<JVItem> TaskViewController::itemsOfRows(const QList<int> &rows) const
             items.append(*item);
     }
     return items;
+}
+
+bool TaskViewController::inCurrentList(const QString &identifier) const
+{
+    const std::optional<List> &list = viewData().currentList();
+    if (!list || !list->identifier)
+        return true;
+    const std::optional<QList<JVItem>> tasks =
+        JVDB::shared().tasksForListIdentifier(*list->identifier);
+    if (!tasks)
+        return true;
+    return std::any_of(tasks->cbegin(), tasks->cend(),
+                       [&identifier](const JVItem &task) { return task.identifier == identifier; });
 }
 
 void TaskViewController::followPublishedItems(const QList<JVItem> &selected)
