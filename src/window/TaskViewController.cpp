@@ -202,8 +202,8 @@ void TaskViewController::refreshItems()
         listed ? *listed : ListFilter::tasksForList(*list, store.tasksArray());
     m_showCompleted = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::showCompleted));
     updateBottomViewLabel();
-    if (JVMac::shared().isMoving())
-        JVMac::shared().setCancelLongPressMove(true);
+    // A drag under way goes on over the new rows: its drop takes the dragged tasks by their
+    // identifiers and its place from the rows as they are then.
 
     TaskListModel::RowSettings settings;
     settings.tags = list->tags && !list->tags->isEmpty() ? *list->tags : TagOrder::sortedTags();
