@@ -4,12 +4,13 @@
 // a copy of a fixture vdir), driven by key and mouse events on its real widgets: what a window
 // shows and what its commands act on follow what changed elsewhere. The undo keys work
 // whatever menus were opened before; the Task window follows the sidebar's list; a task the
-// List picker moved away is no longer what Delete deletes.
+// List picker moved away is no longer what Delete deletes, in the list or on the board.
 
 #include "itemstore/ItemStoreTestSupport.h"
 
 #include "actions/JVAction.h"
 #include "app/AppDelegate.h"
+#include "app/BoardPaneWidget.h"
 #include "app/DetailPaneWidget.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "editors/DetailEditor.h"
@@ -20,6 +21,8 @@
 #include "platform/Defaults.h"
 #include "platform/UndoManager.h"
 #include "testmain/FixtureCopy.h"
+#include "views/BoardColumnTable.h"
+#include "views/BoardColumnView.h"
 #include "window/MainWindow.h"
 #include "window/MiddlePane.h"
 #include "window/SidebarModel.h"
@@ -152,6 +155,23 @@ private:
         return editor->titleField()->fieldText();
     }
 
+    // The tasks written for the List picker's rows: their UIDs and file names.
+    static QByteArray uidOf(const QString &title)
+    {
+        return title == QLatin1String("Sow the basil") ? "5f1c2a23-basil" : "5f1c2a22-yeast";
+    }
+    static QString fileNameOf(const QString &title)
+    {
+        return title == QLatin1String("Sow the basil") ? QStringLiteral("basil.ics")
+                                                       : QStringLiteral("yeast.ics");
+    }
+
+    BoardPaneWidget *boardPane() const
+    {
+        auto *pane = dynamic_cast<BoardPaneWidget *>(window()->splitView()->board());
+        return pane && pane->isVisible() ? pane : nullptr;
+    }
+
     // The main window active, its task list with the keyboard.
     void giveListTheKeyboard()
     {
@@ -183,6 +203,9 @@ private slots:
                                  taskFile("5f1c2a21-flour", "Sift the flour", {})));
         QVERIFY(m_fixture->write(QStringLiteral("personal/groceries/yeast.ics"),
                                  taskFile("5f1c2a22-yeast", "Proof the yeast", {})));
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/groceries/basil.ics"),
+            taskFile("5f1c2a23-basil", "Sow the basil", "DUE;VALUE=DATE:" + today + "\r\n")));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
         EKBridge::setStoreOptions(options);
@@ -193,7 +216,7 @@ private slots:
         QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window(), kLoadedWait));
         QTRY_VERIFY(sidebar()->listTitles().contains(QStringLiteral("Groceries")));
-        QTRY_VERIFY(JVDB::shared().tasksArray().size() >= 6);
+        QTRY_VERIFY(JVDB::shared().tasksArray().size() >= 7);
         JVUser::shared().setValue(SettingsKey::v3DelayTimeAfterCompletion, 0);
     }
 
@@ -309,20 +332,57 @@ private slots:
     }
 
     // A task moved to Work Projects with the detail's List picker: once Groceries no longer
-    // shows it, Delete in the list deletes nothing (the question is off, so a delete would
-    // be at once).
+    // shows it, Delete in the list or on the board deletes nothing (the question is off, so a
+    // delete would be at once).
+    void aTaskMovedAwayWithTheListPickerIsNoLongerDeleted_data()
+    {
+        QTest::addColumn<bool>("board");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("in the list") << false << QStringLiteral("Proof the yeast");
+        QTest::newRow("on the board") << true << QStringLiteral("Sow the basil");
+    }
+
     void aTaskMovedAwayWithTheListPickerIsNoLongerDeleted()
     {
+        QFETCH(bool, board);
+        QFETCH(QString, title);
         Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), true);
         window()->splitView()->applyDetailPlacement();
         QVERIFY(window()->splitView()->hasDetailPane());
         JVUser::shared().setValue(SettingsKey::v3DeleteNoPopUp, true);
-        clickTask(QStringLiteral("Groceries"), QStringLiteral("Proof the yeast"));
+        clickTask(QStringLiteral("Groceries"), title);
         if (QTest::currentTestFailed())
             return;
+        QAbstractItemView *keys = taskList()->tableView();
+        if (board) {
+            // Ctrl+0 shows the list as a board; a click on the task's card selects it.
+            giveListTheKeyboard();
+            QTest::keyClick(keys, Qt::Key_0, Qt::ControlModifier);
+            QTRY_VERIFY(boardPane());
+            BoardColumnView *column = nullptr;
+            int row = -1;
+            QTRY_VERIFY([&] {
+                for (int i = 0; i < boardPane()->columnCount(); ++i) {
+                    const QList<JVItem> &items = boardPane()->column(i)->itemsArray();
+                    for (int at = 0; at < items.size(); ++at) {
+                        if (items.at(at).title == title) {
+                            column = boardPane()->column(i);
+                            row = at;
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            }());
+            keys = column->tableView();
+            const QRect rect = keys->visualRect(keys->model()->index(column->tableRow(row), 0));
+            QTest::mouseClick(keys->viewport(), Qt::LeftButton, {}, rect.center());
+            QTRY_VERIFY(JVData::shared().viewState().currentSelectedItems().size() == 1 &&
+                        JVData::shared().viewState().currentSelectedItems().first().title == title);
+        }
         auto *pane = qobject_cast<DetailEditor *>(window()->splitView()->detailWidget());
         QVERIFY(pane);
-        QTRY_COMPARE(shownTitle(pane), QStringLiteral("Proof the yeast"));
+        QTRY_COMPARE(shownTitle(pane), title);
 
         // The List button, then "Work Projects" in its menu.
         QPushButton *listButton = pane->listButton();
@@ -344,31 +404,49 @@ private slots:
         }
         QVERIFY(work);
         QTest::mouseClick(lists, Qt::LeftButton, {}, lists->actionGeometry(work).center());
-        QTRY_VERIFY(
-            QFile::exists(m_fixture->root() + QStringLiteral("/personal/workprojects/yeast.ics")) ||
-            !fileOf("5f1c2a22-yeast").isEmpty());
-        QTRY_VERIFY(
-            !QFile::exists(m_fixture->root() + QStringLiteral("/personal/groceries/yeast.ics")));
-        QTRY_VERIFY(rowTitled(QStringLiteral("Proof the yeast")) < 0);
+        const QString folder = m_fixture->root() + QStringLiteral("/personal/");
+        // Its file goes to Work Projects' folder.
+        QTRY_VERIFY(QDir(folder + QStringLiteral("workprojects"))
+                        .entryList({QStringLiteral("*.ics")})
+                        .contains(fileNameOf(title)) &&
+                    !QDir(folder + QStringLiteral("groceries"))
+                         .entryList({QStringLiteral("*.ics")})
+                         .contains(fileNameOf(title)));
+        // Groceries no longer shows it.
+        if (board) {
+            QTRY_VERIFY([&] {
+                for (int i = 0; i < boardPane()->columnCount(); ++i) {
+                    for (const JVItem &item : boardPane()->column(i)->itemsArray()) {
+                        if (item.title == title)
+                            return false;
+                    }
+                }
+                return true;
+            }());
+        } else {
+            QTRY_VERIFY(rowTitled(title) < 0);
+        }
 
-        // Delete in the list, which has the keyboard.
-        QAbstractItemView *table = taskList()->tableView();
-        giveListTheKeyboard();
-        QTest::keyClick(table, Qt::Key_Delete);
+        // Delete where the task was, with the keyboard there.
+        QApplication::setActiveWindow(window());
+        keys->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), keys);
+        QTest::keyClick(keys, Qt::Key_Delete);
         // A deletion takes the task out of the store's arrays at once, and its file once the
         // edits are written.
-        const auto stored = [] {
+        const auto stored = [&title] {
             const ItemArray &tasks = JVDB::shared().tasksArray();
-            return std::any_of(tasks.cbegin(), tasks.cend(), [](const JVItem &task) {
-                return task.title == QStringLiteral("Proof the yeast");
-            });
+            return std::any_of(tasks.cbegin(), tasks.cend(),
+                               [&title](const JVItem &task) { return task.title == title; });
         };
         QVERIFY2(stored(), "the moved task was deleted");
         QTRY_VERIFY(JVAction::shared().actionItems().isEmpty() && !JVDB::shared().isRunning());
-        QVERIFY2(!fileOf("5f1c2a22-yeast").isEmpty(), "the moved task was deleted");
+        QVERIFY2(!fileOf(uidOf(title)).isEmpty(), "the moved task was deleted");
         for (const JVItem &item : JVData::shared().viewState().currentSelectedItems())
-            QVERIFY2(item.title != QStringLiteral("Proof the yeast"), "still selected");
+            QVERIFY2(item.title != title, "still selected");
         JVUser::shared().setValue(SettingsKey::v3DeleteNoPopUp, false);
+        if (board)
+            window()->splitView()->toggleMidTab();
     }
 };
 
