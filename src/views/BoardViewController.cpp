@@ -648,15 +648,16 @@ void BoardViewController::openPrintOptions()
     auto *sheet = new PrintOptionsSheet(PrintOptions::stored(), window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &PrintOptionsSheet::printChosen, this, [this](const PrintOptions &options) {
-        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-        auto *dialog = new QPrintDialog(printer.get(), window());
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setWindowModality(Qt::WindowModal);
-        connect(dialog, &QDialog::accepted, this,
-                [this, options, printer] { printWithOptions(options, *printer); });
-        dialog->open();
-    });
+    connect(sheet, &PrintOptionsSheet::printChosen, this,
+            [this](const PrintOptions &options) {
+                auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+                auto *dialog = new QPrintDialog(printer.get(), window());
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->setWindowModality(Qt::WindowModal);
+                connect(dialog, &QDialog::accepted, this,
+                        [this, options, printer] { printWithOptions(options, *printer); });
+                dialog->open();
+            });
     sheet->open();
 }
 

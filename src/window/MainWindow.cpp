@@ -423,7 +423,8 @@ void MainWindow::observe()
         QTimer::singleShot(0, this, [this] { m_split->refreshTodayPageButton(); });
     });
     connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, this, &MainWindow::showSyncIndicator);
-    connect(&JVDB::shared(), &JVDB::focusFilterChanged, this, &MainWindow::refreshToolbarButtons);
+    connect(&JVDB::shared(), &JVDB::focusFilterChanged, this,
+            &MainWindow::refreshToolbarButtons);
 
     // Focus moving between our own windows flickers the state on X11: only a state that held
     // for 100 ms counts.
@@ -858,8 +859,9 @@ void MainWindow::showHideCompleted()
             JVDB::shared().toggleFocusFilter();
             refreshToolbarButtons();
         });
-        QAction *completed = menu.addAction(
-            standard().boolForKey(kShowCompleted) ? tr("Hide Completed") : tr("Show Completed"));
+        QAction *completed = menu.addAction(standard().boolForKey(kShowCompleted)
+                                                ? tr("Hide Completed")
+                                                : tr("Show Completed"));
         connect(completed, &QAction::triggered, this, &MainWindow::toggleShowCompleted);
         menu.exec(QCursor::pos());
         return;

@@ -7,12 +7,12 @@
 #include "NewTaskContext.h"
 #include "PeriodStepping.h"
 #include "SectionHeaderDelegate.h"
+#include "actions/TaskCheckAnimation.h"
 #include "TaskListDelegate.h"
 #include "TaskListItems.h"
 #include "TaskRowDelegate.h"
 #include "TaskSimpleCellDelegate.h"
 #include "TaskTemplateRunner.h"
-#include "actions/TaskCheckAnimation.h"
 
 #include "actions/JVAction.h"
 #include "compute/ListFilter.h"
