@@ -3,11 +3,13 @@
 #include "DebugTrace.h"
 
 #include "AppLog.h"
+#include "editors/DetailEditor.h"
 #include "editors/QuickActionStrip.h"
 #include "itemstore/JVDB.h"
 #include "pages/TodayPage.h"
 #include "pages/TodayPageDelegate.h"
 #include "pages/TodayPageModel.h"
+#include "platform/DateConversion.h"
 #include "views/BoardColumnTable.h"
 #include "window/TaskListModel.h"
 
@@ -146,6 +148,25 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
                                  .arg(centre.y());
             }
             logChanged(board, lines);
+        }
+        // What a detail editor shows, logged when one of its buttons (the date rows among them)
+        // is drawn: the window it is in ("detailWindow" for the Task window), the task and its
+        // due day.
+        if (auto *button = qobject_cast<QPushButton *>(watched); button && button->isVisible()) {
+            DetailEditor *editor = nullptr;
+            for (QObject *up = button->parent(); up && !editor; up = up->parent())
+                editor = qobject_cast<DetailEditor *>(up);
+            if (editor && editor->currentItem() && editor->currentItem()->isTask) {
+                const JVItem &item = *editor->currentItem();
+                const QString due = item.dueDateInt == 0 ? QStringLiteral("none")
+                                                         : fromReferenceSeconds(item.dueDateInt)
+                                                               .toLocalTime()
+                                                               .date()
+                                                               .toString(Qt::ISODate);
+                logChanged(editor,
+                           {QStringLiteral("detail in %1 shows %2 due %3")
+                                .arg(editor->window()->objectName(), item.identifier, due)});
+            }
         }
         // The strip's buttons are laid out by the time its viewport is painted.
         auto *strip = qobject_cast<QuickActionStrip *>(watched->parent());

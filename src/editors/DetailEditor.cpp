@@ -312,6 +312,9 @@ void DetailEditor::observe()
                                       [this](const Notification &) { exitTextFieldIfFocused(); });
     m_selectionAnnounced = connect(&viewData().viewState(), &ViewState::selectedItemsAnnounced,
                                    this, &DetailEditor::selectedItemChanged);
+    // The shown task follows the store's publication of it, whoever changed it (the board, a
+    // quick action, another program, the sync), not only a selection announced anew.
+    connect(&JVDB::shared(), &JVDB::tasksPublished, this, &DetailEditor::followPublishedTask);
     m_observers << center.addObserver(NotificationNames::ItemDetailOrderChanged, this,
                                       [this](const Notification &) { adjustOrder(); });
     m_observers << center.addObserver(QString(WindowNotifications::DateSelected), this,
@@ -484,7 +487,14 @@ void DetailEditor::selectedItemChanged()
     m_droppedEdit.clear();
 
     const std::optional<JVItem> old = m_item;
-    const JVItem &next = selection.constFirst();
+    // The selection may hold an older copy of the task (a board card keeps the copy it was
+    // selected with): the task is shown as it is now, published with the queued edits laid
+    // over, and as selected when another program deleted it.
+    JVItem next = selection.constFirst();
+    if (next.isTask && !next.isFutureRecurring) {
+        if (std::optional<JVItem> newest = newestForWrite(next))
+            next = std::move(*newest);
+    }
     const bool same = old && !old->identifier.isEmpty() && old->identifier == next.identifier;
     m_item = next;
 
@@ -540,6 +550,19 @@ void DetailEditor::selectedItemChanged()
     if (!m_quickActions.isEmpty())
         m_strip->scrollToTop();
     emit shownItemChanged(next.externalIdentifier);
+}
+
+void DetailEditor::followPublishedTask()
+{
+    if (!m_item || !m_item->isTask || m_item->isFutureRecurring || m_scroll->isHidden())
+        return;
+    const QList<JVItem> &selection = viewData().viewState().currentSelectedItems();
+    if (selection.size() != 1 || selection.constFirst().identifier != m_item->identifier)
+        return;
+    const std::optional<JVItem> newest = newestForWrite(*m_item);
+    if (!newest || *newest == *m_item)
+        return;
+    selectedItemChanged();
 }
 
 void DetailEditor::closePanels()

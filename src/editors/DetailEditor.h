@@ -41,7 +41,8 @@ class SubtaskTableView;
 // The task detail editor: the one task or event selected in the task list, edited field by
 // field (title, notes with their links, dates, alert, repeat, location alarm, priority, list,
 // subtasks, quick actions, links, More menu), or a line saying that no item or several are
-// selected. It follows the view state's `selectedItemsAnnounced`; tasks change through the edit
+// selected. It follows the view state's `selectedItemsAnnounced` and the store's publication of
+// the shown task (as published, with the queued edits laid over); tasks change through the edit
 // transactions, events through the store writer, and every change posts
 // "FetchFinishedNotification".
 //
@@ -177,6 +178,8 @@ private:
     void connectFields();
     void connectSubtasks();
     void observe();
+    // Shows the shown task again when the store published it changed.
+    void followPublishedTask();
     void applyFonts();
 
     // Rows and controls

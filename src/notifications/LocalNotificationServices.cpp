@@ -179,7 +179,10 @@ void LocalNotificationServices::startDueDateTimer(const QDateTime &date)
             },
             [] { return EKBridgeNotification::shared().isSleeping(); });
     }
-    m_timer->start(date);
+    // A task is overdue once its due time lies before now, counted in whole seconds: at the
+    // due second itself it is not yet. The look comes a second after the moment, when the
+    // lists count the task (a look at the moment itself would count it only at the next one).
+    m_timer->start(date.addSecs(1));
 }
 
 void LocalNotificationServices::soundEffect(int effect)

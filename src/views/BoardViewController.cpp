@@ -191,7 +191,12 @@ void BoardViewController::refreshItems()
         const bool stored =
             std::any_of(store.tasksArray().cbegin(), store.tasksArray().cend(),
                         [&first](const JVItem &task) { return task.identifier == first; });
-        if (!stored)
+        // A task the board's list no longer holds (moved to another list, or another list
+        // is shown) is no longer selected, so no command of the board acts on it unseen.
+        const bool onBoard =
+            std::any_of(m_itemsArray.cbegin(), m_itemsArray.cend(),
+                        [&first](const JVItem &item) { return item.identifier == first; });
+        if (!stored || !onBoard)
             data.viewState().setCurrentSelectedItems({});
     }
 }

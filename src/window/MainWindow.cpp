@@ -276,7 +276,7 @@ void MainWindow::buildMenus()
     file->addAction(m_share);
 
     // Undo and Redo act on the edit transactions' own undo manager; their titles and states
-    // are decided when the menu opens.
+    // are decided when the manager changes and again when the menu opens.
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
     QAction *undo = edit->addAction(tr("Undo"));
     undo->setObjectName(QStringLiteral("undoAction"));
@@ -284,7 +284,9 @@ void MainWindow::buildMenus()
     connect(undo, &QAction::triggered, this, [] { JVAction::shared().undoManager().undo(); });
     QAction *redo = edit->addAction(tr("Redo"));
     redo->setObjectName(QStringLiteral("redoAction"));
-    redo->setShortcut(QKeySequence::Redo);
+    // Every key the desktop's scheme binds to Redo (Ctrl+Shift+Z, and Ctrl+Y where the scheme
+    // has it first), not the first alone.
+    redo->setShortcuts(QKeySequence::Redo);
     connect(redo, &QAction::triggered, this, [] { JVAction::shared().undoManager().redo(); });
     const auto validateUndo = [undo, redo] {
         const UndoManager &manager = JVAction::shared().undoManager();
@@ -298,6 +300,11 @@ void MainWindow::buildMenus()
                           : tr("Redo %1").arg(manager.redoActionName()));
     };
     connect(edit, &QMenu::aboutToShow, this, validateUndo);
+    // The shortcuts of a disabled action do nothing: the states follow the undo manager, so
+    // Ctrl+Z and Ctrl+Shift+Z work whenever there is something to undo or redo, whether or
+    // not the menu was opened since.
+    connect(&JVAction::shared().undoManager(), &UndoManager::changed, this, validateUndo);
+    validateUndo();
 
     QMenu *task = menuBar()->addMenu(tr("&Task"));
     QAction *complete = task->addAction(tr("Complete"));
@@ -886,8 +893,7 @@ void MainWindow::refreshToolbarButtons()
     const bool shown = standard().boolForKey(kShowCompleted);
     const bool boxed = JVUser::shared().integer(SettingsKey::taskIcon) == 2;
     if (shown)
-        setIcon(m_showHideCompleted, boxed ? "CheckOnBoxSmallTop" : "CheckOnSmallTop",
-                "checkbox");
+        setIcon(m_showHideCompleted, boxed ? "CheckOnBoxSmallTop" : "CheckOnSmallTop", "checkbox");
     else
         setIcon(m_showHideCompleted, boxed ? "CheckOffBoxSmallTop" : "CheckOffSmallTop",
                 "view-hidden");

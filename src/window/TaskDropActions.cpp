@@ -142,12 +142,18 @@ bool TaskViewController::acceptDrop(const QMimeData &data, bool fromThisProcess,
     if (kind == TaskDropValidation::Kind::Task) {
         QList<JVItem> tasks;
         for (const auto &entry : TaskDragPayload::decodeTasks(data.data(kTaskType))) {
-            if (!entry.row || *entry.row == row)
+            // The dragged task's row as the list is now: another program's change published
+            // during the drag may have moved the rows (a task deleted meanwhile has none).
+            const std::optional<int> at =
+                entry.identifier.isEmpty()
+                    ? entry.row
+                    : std::optional<int>(m_model->rowOfIdentifier(entry.identifier));
+            if (!at || *at < 0 || *at == row)
                 continue;
-            const JVItem *item = m_model->item(*entry.row);
+            const JVItem *item = m_model->item(*at);
             if (!item || item->isFutureRecurring)
                 continue;
-            if (on || *entry.row < row)
+            if (on || *at < row)
                 tasks.append(*item);
             else
                 tasks.prepend(*item);

@@ -202,8 +202,8 @@ void TaskViewController::refreshItems()
         listed ? *listed : ListFilter::tasksForList(*list, store.tasksArray());
     m_showCompleted = Defaults::standard().boolForKey(settingsKeyName(SettingsKey::showCompleted));
     updateBottomViewLabel();
-    if (JVMac::shared().isMoving())
-        JVMac::shared().setCancelLongPressMove(true);
+    // A drag under way goes on over the new rows: its drop takes the dragged tasks by their
+    // identifiers and its place from the rows as they are then.
 
     TaskListModel::RowSettings settings;
     settings.tags = list->tags && !list->tags->isEmpty() ? *list->tags : TagOrder::sortedTags();
@@ -354,11 +354,14 @@ void TaskViewController::reloadKeepingSelection(bool keepScroll)
                 break;
             }
         }
-        if (!stored) {
+        // A task gone from the store, or one the list no longer holds (moved to another
+        // list, or another list is shown), is no longer selected: what the list does not
+        // show is never the target of its commands (Delete) nor shown in the detail.
+        if (!stored || !inCurrentList(identifier)) {
             viewData().viewState().setCurrentSelectedItems({});
             return;
         }
-        // The task only left the shown period or list: the selection keeps it, as it is now.
+        // The task only left the shown period: the selection keeps it, as it is now.
         followPublishedItems(selected);
         return;
     }
@@ -425,6 +428,19 @@ QList<JVItem> TaskViewController::itemsOfRows(const QList<int> &rows) const
             items.append(*item);
     }
     return items;
+}
+
+bool TaskViewController::inCurrentList(const QString &identifier) const
+{
+    const std::optional<List> &list = viewData().currentList();
+    if (!list || !list->identifier)
+        return true;
+    const std::optional<QList<JVItem>> tasks =
+        JVDB::shared().tasksForListIdentifier(*list->identifier);
+    if (!tasks)
+        return true;
+    return std::any_of(tasks->cbegin(), tasks->cend(),
+                       [&identifier](const JVItem &task) { return task.identifier == identifier; });
 }
 
 void TaskViewController::followPublishedItems(const QList<JVItem> &selected)

@@ -197,6 +197,8 @@ private:
     // A selection without rows (its tasks left the shown period) takes the tasks as published
     // now, with the queued edits laid over, and tells when that changed them.
     void followPublishedItems(const QList<JVItem> &selected);
+    // Whether the current list holds the task (in any period of its views).
+    bool inCurrentList(const QString &identifier) const;
     QList<int> selectedRows() const;
     void addButtonClicked(int section, bool rightClick, const QPoint &globalPosition);
     void openAddMenu(const QDateTime &day, const QPoint &globalPosition);

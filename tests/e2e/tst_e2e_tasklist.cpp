@@ -21,8 +21,8 @@
 
 // The task list of the real `jorvane` as a person uses it, on a desktop of the test's own (an X
 // server with a window manager), driven by real mouse and key events (xdotool) and checked in the
-// files: rows dragged onto another list, to another place of the list and onto a day of the week
-// strip.
+// files: rows dragged onto another list, to another place of the list (also while another
+// program changes the list) and onto a day of the week strip.
 class TestE2eTaskList : public QObject
 {
     Q_OBJECT
@@ -413,6 +413,70 @@ private slots:
         QCOMPARE(lineOf(root.filePath(QStringLiteral("personal/home/home-gate.ics")),
                         QStringLiteral("LAST-MODIFIED")),
                  QStringLiteral("LAST-MODIFIED:20261201T090000Z"));
+    }
+
+    // The last row of "Home" dragged into the gap above the second; while the button is down
+    // another program adds a task to Home and the program publishes it. The drag goes on and
+    // its drop moves the row that was dragged, also when the new task came above it and the
+    // rows moved down under the pointer.
+    void aDragGoesOnWhenAnotherProgramChangesTheList_data()
+    {
+        QTest::addColumn<QByteArray>("created"); // of the other program's task
+        QTest::newRow("the new task below the rows") << QByteArray("20261201T083000Z");
+        QTest::newRow("the new task above the rows") << QByteArray("20261201T070000Z");
+    }
+
+    void aDragGoesOnWhenAnotherProgramChangesTheList()
+    {
+        QFETCH(QByteArray, created);
+        QTemporaryDir root;
+        writeStore(root.path());
+        Run run;
+        start(run, root.path());
+        const QStringList before{QStringLiteral("home-plants"), QStringLiteral("home-plumber"),
+                                 QStringLiteral("home-gate")};
+        showList(run, QStringLiteral("Home"), before);
+        if (QTest::currentTestFailed())
+            return;
+        const auto places = run.places({QStringLiteral("task home-gate")});
+        const Place second = places.value(QStringLiteral("task home-plumber"));
+        const QPoint from = places.value(QStringLiteral("task home-gate")).centre;
+        const QPoint to = second.centre - QPoint(0, second.height / 2 - 2);
+
+        QVERIFY(run.xdotool(QStringList{QStringLiteral("mousemove")} + point(from)));
+        QVERIFY(run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        const int steps = 16;
+        for (int step = 1; step <= steps / 2; ++step)
+            QVERIFY(run.xdotool(QStringList{QStringLiteral("mousemove")} +
+                                point(from + (to - from) * step / steps)));
+        // Another program's task in Home, published while the button is down.
+        const qsizetype mark = run.output.size();
+        QFile file(root.filePath(QStringLiteral("personal/home/home-bulbs.ics")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray bulbs = task("home-bulbs", "Plant the bulbs", created);
+        QVERIFY(file.write(bulbs) == bulbs.size());
+        file.close();
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("tasks published")), 120000, mark),
+                 run.output.constData());
+        for (int step = steps / 2 + 1; step <= steps; ++step)
+            QVERIFY(run.xdotool(QStringList{QStringLiteral("mousemove")} +
+                                point(from + (to - from) * step / steps)));
+        for (const QPoint &wiggle : {QPoint(1, 0), QPoint(0, 1), QPoint(0, 0)})
+            QVERIFY(run.xdotool(QStringList{QStringLiteral("mousemove")} + point(to + wiggle)));
+        QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+
+        // The dragged row (the gate) is above the plumber now; the plants stay above the
+        // plumber, and the new task is listed.
+        const auto moved = [&run] {
+            const QStringList order = run.taskOrder();
+            const qsizetype gate = order.indexOf(QStringLiteral("home-gate"));
+            const qsizetype plumber = order.indexOf(QStringLiteral("home-plumber"));
+            const qsizetype plants = order.indexOf(QStringLiteral("home-plants"));
+            return order.size() == 4 && order.contains(QStringLiteral("home-bulbs")) && gate >= 0 &&
+                   gate < plumber && plants < plumber;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(moved(), qPrintable(run.taskOrder().join(u' ')), 60000);
+        terminate(run);
     }
 
     // Two rows of the week view chosen (click, Ctrl+click) and dragged onto another day of the

@@ -29,7 +29,7 @@
 // program changed or deleted the task's file works on the task as it is then; a template's tasks,
 // added one a second, are all on disk when the program is ended at once; the new-task window's
 // quick actions keep the typed title; the Today page's cards reorder by a drag and their Edit
-// selects the task.
+// selects the task; the Task window follows a change made on the board.
 class TestE2eWorkflows : public QObject
 {
     Q_OBJECT
@@ -138,6 +138,13 @@ private:
                               {QStringLiteral("actions"),
                                QVariantList{QVariantMap{{QStringLiteral("type"), 24},
                                                         {QStringLiteral("detailType"), 1}}}}};
+        // A quick action without a question: a day later.
+        const QVariantMap plusOneDay{{QStringLiteral("identifier"), QStringLiteral("PLUS-DAY-QA")},
+                                     {QStringLiteral("title"), QStringLiteral("+1 Day")},
+                                     {QStringLiteral("actions"),
+                                      QVariantList{QVariantMap{{QStringLiteral("type"), 21},
+                                                               {QStringLiteral("detailType"), 105},
+                                                               {QStringLiteral("number"), 1}}}}};
         // A quick action without a question: due today.
         const QVariantMap today{{QStringLiteral("identifier"), QStringLiteral("TODAY-QA")},
                                 {QStringLiteral("title"), QStringLiteral("Due today")},
@@ -157,7 +164,7 @@ private:
                                QStringLiteral("/jorvane/group/K7R2M9Q4XT.group.lumbrook."
                                               "jorvane3.sqlite"));
             QVERIFY(suite.setValue(QStringLiteral("jvQuickActions2"),
-                                   QVariantList{log, retitle, today}));
+                                   QVariantList{log, retitle, today, plusOneDay}));
             QVERIFY(suite.setValue(QStringLiteral("templates"), QVariantList{morning}));
             suite.synchronize();
         }
@@ -400,6 +407,115 @@ private slots:
         QCOMPARE(valueOf(file, notes ? QStringLiteral("SUMMARY") : QStringLiteral("DESCRIPTION")),
                  notes ? QStringLiteral("Six lemons for the tart")
                        : QStringLiteral("For the tart"));
+    }
+
+    // The Task window open on a card of the board (by date), and the card's date changed on
+    // the board: dragged from Tomorrow onto a card of Today, or moved a day by "+1 Day" from
+    // its menu. The file changes, and the Task window shows the new due day.
+    void theTaskWindowFollowsTheBoardsChange_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("dueIn");   // days from today, before
+        QTest::addColumn<int>("movedTo"); // days from today, after
+        QTest::newRow("drag from Tomorrow to Today") << QStringLiteral("drag") << 1 << 0;
+        QTest::newRow("+1 Day from the card's menu") << QStringLiteral("menu") << 0 << 1;
+    }
+
+    void theTaskWindowFollowsTheBoardsChange()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, dueIn);
+        QFETCH(int, movedTo);
+        const QDate today = QDate::currentDate();
+        const auto dueOn = [&today](int days) -> QByteArray {
+            return "DUE;VALUE=DATE:" + today.addDays(days).toString(u"yyyyMMdd").toLatin1() +
+                   "\r\n";
+        };
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString file = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        QVERIFY(writeFile(file, lemons("Six lemons for the tart", "For the tart", dueOn(dueIn))));
+        // A card of Today to drop onto.
+        QByteArray oat = lemons("Buy oat milk", "Oat", dueOn(0));
+        oat.replace("5f1c2a11-lemons", "5f1c2a10-oat");
+        QVERIFY(writeFile(vdir.path(QStringLiteral("personal/groceries/oatmilk.ics")), oat));
+        Run run;
+        start(run, vdir.root());
+        if (QTest::currentTestFailed())
+            return;
+        QRegularExpressionMatch row;
+        selectTask(run, QStringLiteral("5f1c2a11-lemons"), &row);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The list as a board (Ctrl+0); a double click on the card opens the Task window.
+        qsizetype mark = run.output.size();
+        const quint64 main = run.activateShown(QStringLiteral("mainWindow"));
+        QVERIFY2(main != 0, run.output.constData());
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
+        QRegularExpressionMatch card;
+        QRegularExpressionMatch target;
+        QVERIFY2(run.waitFor(QRegularExpression(
+                                 QStringLiteral("board card 5f1c2a11-lemons at (\\d+),(\\d+)")),
+                             mark, &card),
+                 run.output.constData());
+        QVERIFY2(run.waitFor(
+                     QRegularExpression(QStringLiteral("board card 5f1c2a10-oat at (\\d+),(\\d+)")),
+                     mark, &target),
+                 run.output.constData());
+        mark = run.output.size();
+        QVERIFY(
+            run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), card.captured(1),
+                         card.captured(2), QStringLiteral("click"), QStringLiteral("--repeat"),
+                         QStringLiteral("2"), QStringLiteral("1")}));
+        const QString shows = QStringLiteral("detail in detailWindow shows 5f1c2a11-lemons due ");
+        QVERIFY2(run.waitFor(QRegularExpression(QRegularExpression::escape(
+                                 shows + today.addDays(dueIn).toString(Qt::ISODate))),
+                             mark),
+                 run.output.constData());
+        // The Task window in the screen's bottom right corner, off the board's first columns.
+        const quint64 detail =
+            jv::test::DesktopSession::shownWindow(run.output, QStringLiteral("detailWindow"), mark);
+        QVERIFY(detail != 0);
+        QVERIFY(run.xdotool({QStringLiteral("windowmove"), QString::number(detail),
+                             QStringLiteral("950"), QStringLiteral("270")}));
+        QVERIFY2(card.captured(1).toInt() < 940 && target.captured(1).toInt() < 940,
+                 "the board's first columns lie under the Task window");
+        QVERIFY(run.desktop.activate(main));
+
+        mark = run.output.size();
+        if (gesture == QLatin1String("drag")) {
+            // Press on the card, move onto the card of Today in steps, release.
+            const QPoint from(card.captured(1).toInt(), card.captured(2).toInt());
+            const QPoint to(target.captured(1).toInt(), target.captured(2).toInt());
+            const auto at = [](const QPoint &p) {
+                return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                   QString::number(p.x()), QString::number(p.y())};
+            };
+            QVERIFY(run.xdotool(at(from)));
+            QVERIFY(run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+            const int steps = 16;
+            for (int step = 1; step <= steps; ++step)
+                QVERIFY(run.xdotool(at(from + (to - from) * step / steps)));
+            for (const QPoint &wiggle : {QPoint(1, 0), QPoint(0, 1), QPoint(0, 0)})
+                QVERIFY(run.xdotool(at(to + wiggle)));
+            QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        } else {
+            QVERIFY(run.click(card, 3));
+            QRegularExpressionMatch entry;
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                     "menu item \"\\+1 Day[^\"]*\" at (\\d+),(\\d+)")),
+                                 mark, &entry),
+                     run.output.constData());
+            QVERIFY(run.click(entry, 1));
+        }
+        const QString moved = today.addDays(movedTo).toString(u"yyyyMMdd");
+        QTRY_VERIFY2_WITH_TIMEOUT(valueOf(file, QStringLiteral("DUE")) == moved,
+                                  qPrintable(valueOf(file, QStringLiteral("DUE"))), 120000);
+        QVERIFY2(run.waitFor(QRegularExpression(QRegularExpression::escape(
+                                 shows + today.addDays(movedTo).toString(Qt::ISODate))),
+                             mark, nullptr, 60000),
+                 run.output.mid(mark).constData());
+        terminate(run);
     }
 
     // Task > Templates > Morning with the mouse, then Ctrl+Q at once, long before the second

@@ -3,11 +3,13 @@
 #include "itemstore/ItemStoreTestSupport.h"
 
 #include "actions/JVAction.h"
+#include "compute/ListFilter.h"
 #include "itemstore/JVData.h"
 #include "model/DeviceDefaults.h"
 #include "storewriter/StoreFailureAlert.h"
 #include "window/SearchPanel.h"
 #include "window/SearchResultsModel.h"
+#include "window/SidebarListDelegate.h"
 #include "window/SidebarModel.h"
 #include "window/SidebarNotifications.h"
 #include "window/SidebarRestoration.h"
@@ -263,6 +265,47 @@ private slots:
     }
 
     // The only reminder list cannot be deleted, and nothing on disk changes.
+    // A task passes its due time while the program runs, with no file changed: the sidebar's
+    // Overdue row counts it, as the Overdue list shows it.
+    void theOverdueCountFollowsTheClock()
+    {
+        SidebarSession session([](FixtureCopy &vdir) {
+            QVERIFY(vdir.write(QStringLiteral("home/inbox/stamps.ics"),
+                               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                               "BEGIN:VTODO\r\nUID:task-stamps\r\nSUMMARY:Buy stamps\r\n"
+                               "DTSTAMP:20260301T080000Z\r\n"
+                               "DUE;TZID=Europe/Berlin:20260315T110000\r\n"
+                               "END:VTODO\r\nEND:VCALENDAR\r\n"));
+        });
+        QWidget window;
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        window.resize(260, 600);
+        window.show();
+        int row = -1;
+        for (int i = 0; i < sidebar->model()->lists().size(); ++i) {
+            if (sidebar->model()->lists().at(i).title == QStringLiteral("Overdue"))
+                row = i;
+        }
+        QVERIFY(row >= 0);
+        const auto shownCount = [sidebar, row] {
+            return sidebar->model()
+                ->data(sidebar->model()->index(row, 0), SidebarListDelegate::CountRole)
+                .toInt();
+        };
+        // What the Overdue list shows at the time.
+        const auto listed = [sidebar, row] {
+            const List overdue = sidebar->model()->lists().at(row);
+            return int(ListFilter::tasksForList(overdue, JVDB::shared().tasksArray()).size());
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownCount(), listed(), 60000);
+        const int before = shownCount();
+
+        // 10:30 to 11:01: the task fell due at 11:00.
+        session.session().advance(31 * 60);
+        QCOMPARE(listed(), before + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(shownCount(), before + 1, 60000);
+    }
+
     void theOnlyReminderListIsNotDeleted()
     {
         SidebarSession session([](FixtureCopy &vdir) { vdir.remove(QStringLiteral("home/work")); });
