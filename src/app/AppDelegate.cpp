@@ -9,6 +9,7 @@
 #include "Appearance.h"
 #include "ApplicationPrefServices.h"
 #include "ApplicationServices.h"
+#include "DebugTrace.h"
 #include "EditCommands.h"
 #include "HandoffActivity.h"
 #include "HotKeyRegistry.h"
@@ -22,7 +23,6 @@
 #include "OpenRequests.h"
 #include "ProjectPages.h"
 #include "ServicesProvider.h"
-#include "DebugTrace.h"
 #include "SessionWatcher.h"
 #include "SettingsMigration.h"
 #include "ShownWindowLog.h"
@@ -210,11 +210,10 @@ void AppDelegate::finishLaunching()
     connect(m_sessionWatcher, &SessionWatcher::screensWoke, this, &AppDelegate::receiveDisplayWake);
     connect(m_sessionWatcher, &SessionWatcher::sessionEnding, this,
             &AppDelegate::commitSessionData);
-    connect(m_sessionWatcher, &SessionWatcher::timeZoneChanged, this,
-            [] {
-                LocalZone::reload();
-                JVMain::shared().dayChangeTimer().check();
-            });
+    connect(m_sessionWatcher, &SessionWatcher::timeZoneChanged, this, [] {
+        LocalZone::reload();
+        JVMain::shared().dayChangeTimer().check();
+    });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
@@ -327,9 +326,10 @@ void AppDelegate::prepareForTermination()
     LuAnalytics::shared().saveData();
     if (!m_quitTimer.isValid())
         m_quitTimer.start();
-    // The files are written off this thread; a huge or hostile store does not hold the quit.
-    const int left = int(std::max<qint64>(kQuitBudgetMs - m_quitTimer.elapsed(), 50));
-    JVDB::shared().finishFileWrites(left);
+    // The files are written off this thread; they take milliseconds, and seconds on a loaded
+    // machine. The quit waits for them (the widgets and the Today widget read them while the
+    // program does not run), up to `kFileWriteWaitMs` so that a stuck disk cannot hold it.
+    JVDB::shared().finishFileWrites(kFileWriteWaitMs);
     qCInfo(lcApp, "terminated after %lld ms", qlonglong(m_quitTimer.elapsed()));
 }
 
