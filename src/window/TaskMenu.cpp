@@ -48,6 +48,13 @@ namespace {
 
 const QString kArrow = QStringLiteral(" \u2192 ");
 
+// The identifier of the list the window shows, if any.
+std::optional<QString> shownListIdentifier(const JVData &data)
+{
+    const std::optional<List> &list = data.currentList();
+    return list ? list->identifier : std::nullopt;
+}
+
 QIcon dotIcon(const QColor &color, bool check)
 {
     QPixmap pixmap(16, 16);
@@ -302,16 +309,15 @@ void MenuEntries::addQuickActionEntries(const std::shared_ptr<TaskMenuServices> 
             if (entry.listColor)
                 action->setIcon(dotIcon(*entry.listColor, false));
             const QString identifier = entry.identifier;
-            QObject::connect(action, &QAction::triggered, page,
-                             deferred([self, services, identifier, tasks] {
-                                 if (!self)
-                                     return;
-                                 services->runQuickAction(identifier, tasks, self->window(),
-                                                          [self] {
-                                                              if (self)
-                                                                  refreshShortly(self);
-                                                          });
-                             }));
+            QObject::connect(
+                action, &QAction::triggered, page, deferred([self, services, identifier, tasks] {
+                    if (!self)
+                        return;
+                    services->runQuickAction(identifier, tasks, self->window(), [self] {
+                        if (self)
+                            refreshShortly(self);
+                    });
+                }));
         }
     }
 }
@@ -327,18 +333,24 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
     });
     add(tr("Copy") + QStringLiteral(" (") + tr("Clipboard") + QLatin1Char(')'), "copyTask",
         [first] {
-            QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
-                {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask))));
+            QGuiApplication::clipboard()->setText(
+                TaskClipboard::plainText({first}, Defaults::standard().boolForKey(settingsKeyName(
+                                                      SettingsKey::hideCompletedSubtask))));
         });
-    add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first] {
+    add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first, data = viewState] {
         const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
         if (identifier.isEmpty() || !self)
             return;
-        PerformScheduler::shared().perform(self, PerformNames::openFav, 2.0, [identifier] {
-            NotificationCenter::defaultCenter().post(
-                NotificationNames::FavSelected, nullptr,
-                {{QStringLiteral("identifier"), identifier}, {QStringLiteral("view"), 0}});
-        });
+        // The new list is shown two seconds later, unless the user chose another list meanwhile.
+        const std::optional<QString> shown = shownListIdentifier(*data);
+        PerformScheduler::shared().perform(
+            self, PerformNames::openFav, 2.0, [identifier, data, shown] {
+                if (shownListIdentifier(*data) != shown)
+                    return;
+                NotificationCenter::defaultCenter().post(
+                    NotificationNames::FavSelected, nullptr,
+                    {{QStringLiteral("identifier"), identifier}, {QStringLiteral("view"), 0}});
+            });
     });
     add(tr("Duplicate as Event"), "duplicateTasksAsEvents", deferred([self, tasks] {
             for (const JVItem &task : tasks)
@@ -348,7 +360,8 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
         }));
     // The task's text, the same as "Copy" puts on the clipboard.
     const QString text = TaskClipboard::plainText(
-        {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask)));
+        {first},
+        Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask)));
     if (QMenu *share = ShareServices::shared().shareMenuForText(first.title, text, menu)) {
         share->setTitle(tr("Share"));
         share->menuAction()->setObjectName(QStringLiteral("shareTask"));
