@@ -436,8 +436,21 @@ void SidebarWidget::refreshList()
 {
     const QList<List> lists = JVDB::shared().listsArray();
     const int selected = selectedRow();
-    const std::optional<int> keep =
-        selected >= 0 ? SidebarRows::rowToKeepSelected(lists, selected) : std::nullopt;
+    // The list shown keeps the selection wherever the refresh put its row (lists added or
+    // removed above it move it); only when it is gone does the row's place count.
+    std::optional<int> keep;
+    const std::optional<List> &shown = viewData().currentList();
+    const List *selectedList = selected >= 0 ? m_model->list(selected) : nullptr;
+    if (selectedList && shown && shown->identifier &&
+        selectedList->identifier == shown->identifier) {
+        for (int row = 0; row < lists.size() && !keep; ++row) {
+            if (SidebarRows::isSelectable(lists.at(row)) &&
+                lists.at(row).identifier == shown->identifier)
+                keep = row;
+        }
+    }
+    if (!keep && selected >= 0)
+        keep = SidebarRows::rowToKeepSelected(lists, selected);
     viewData().viewState().setBlockRefresh(true);
     m_model->setLists(lists);
     viewData().viewState().setBlockRefresh(false);
@@ -541,7 +554,8 @@ void SidebarWidget::selectionChanged()
         chosen.defaultView, JVUser::shared().integer(SettingsKey::defaultView),
         viewCode(data.currentView()));
     if (choice.previousView)
-        Defaults::standard().setInteger(settingsKeyName(SettingsKey::previousView), *choice.previousView);
+        Defaults::standard().setInteger(settingsKeyName(SettingsKey::previousView),
+                                        *choice.previousView);
     // Announced even when the list keeps the view.
     data.viewState().announceCurrentView(choice.view ? viewKindFromCode(*choice.view)
                                                      : data.currentView());
@@ -828,27 +842,27 @@ void SidebarWidget::editMemo(int row)
     dialog->setLabelText(tr("List Memo") + QStringLiteral(": ") + entry->title.value_or(QString()));
     dialog->setTextValue(entry->memo);
     dialog->setOkButtonText(tr("Save"));
-    connect(
-        dialog, &QInputDialog::textValueSelected, this, [this, identifier](const QString &text) {
-            QList<List> lists = JVDB::shared().listsArray();
-            for (List &list : lists) {
-                if (list.identifier != identifier)
-                    continue;
-                if (list.memo == text)
+    connect(dialog, &QInputDialog::textValueSelected, this,
+            [this, identifier](const QString &text) {
+                QList<List> lists = JVDB::shared().listsArray();
+                for (List &list : lists) {
+                    if (list.identifier != identifier)
+                        continue;
+                    if (list.memo == text)
+                        return;
+                    list.memo = text;
+                    storeLists(lists);
+                    refreshList();
+                    const std::optional<List> &current = viewData().currentList();
+                    if (current && current->identifier == identifier) {
+                        std::optional<List> shown = current;
+                        shown->memo = text;
+                        viewData().viewState().showCurrentList(shown);
+                    }
+                    saveListsWhenAutoSync();
                     return;
-                list.memo = text;
-                storeLists(lists);
-                refreshList();
-                const std::optional<List> &current = viewData().currentList();
-                if (current && current->identifier == identifier) {
-                    std::optional<List> shown = current;
-                    shown->memo = text;
-                    viewData().viewState().showCurrentList(shown);
                 }
-                saveListsWhenAutoSync();
-                return;
-            }
-        });
+            });
     dialog->open();
 }
 
@@ -1159,14 +1173,13 @@ void SidebarWidget::dropSubtasksOnList(int row, const QStringList &titles,
     const qint64 option = Defaults::standard().integerForKey(
         settingsKeyName(SettingsKey::dndSubtaskToTasksListOption));
     if (option == 1 || option == 2) {
-        PerformScheduler::shared().perform(this, PerformNames::dropSubtasks, 0.5,
-                                           [this, row, titles, option, parentIdentifier] {
-                                               if (option == 2)
-                                                   moveSubtasksToList(row, titles,
-                                                                      parentIdentifier);
-                                               else
-                                                   addTasksFromSubtasks(row, titles);
-                                           });
+        PerformScheduler::shared().perform(
+            this, PerformNames::dropSubtasks, 0.5, [this, row, titles, option, parentIdentifier] {
+                if (option == 2)
+                    moveSubtasksToList(row, titles, parentIdentifier);
+                else
+                    addTasksFromSubtasks(row, titles);
+            });
         return;
     }
     auto *prompt = new QMessageBox(QMessageBox::Warning, tr("Drag and Drop"), tr("Drag and Drop"),
