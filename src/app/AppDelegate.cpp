@@ -9,7 +9,6 @@
 #include "Appearance.h"
 #include "ApplicationPrefServices.h"
 #include "ApplicationServices.h"
-#include "DebugTrace.h"
 #include "EditCommands.h"
 #include "HandoffActivity.h"
 #include "HotKeyRegistry.h"
@@ -23,6 +22,7 @@
 #include "OpenRequests.h"
 #include "ProjectPages.h"
 #include "ServicesProvider.h"
+#include "DebugTrace.h"
 #include "SessionWatcher.h"
 #include "SettingsMigration.h"
 #include "ShownWindowLog.h"
@@ -210,10 +210,11 @@ void AppDelegate::finishLaunching()
     connect(m_sessionWatcher, &SessionWatcher::screensWoke, this, &AppDelegate::receiveDisplayWake);
     connect(m_sessionWatcher, &SessionWatcher::sessionEnding, this,
             &AppDelegate::commitSessionData);
-    connect(m_sessionWatcher, &SessionWatcher::timeZoneChanged, this, [] {
-        LocalZone::reload();
-        JVMain::shared().dayChangeTimer().check();
-    });
+    connect(m_sessionWatcher, &SessionWatcher::timeZoneChanged, this,
+            [] {
+                LocalZone::reload();
+                JVMain::shared().dayChangeTimer().check();
+            });
     if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {

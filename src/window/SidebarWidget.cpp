@@ -554,8 +554,7 @@ void SidebarWidget::selectionChanged()
         chosen.defaultView, JVUser::shared().integer(SettingsKey::defaultView),
         viewCode(data.currentView()));
     if (choice.previousView)
-        Defaults::standard().setInteger(settingsKeyName(SettingsKey::previousView),
-                                        *choice.previousView);
+        Defaults::standard().setInteger(settingsKeyName(SettingsKey::previousView), *choice.previousView);
     // Announced even when the list keeps the view.
     data.viewState().announceCurrentView(choice.view ? viewKindFromCode(*choice.view)
                                                      : data.currentView());
@@ -842,27 +841,27 @@ void SidebarWidget::editMemo(int row)
     dialog->setLabelText(tr("List Memo") + QStringLiteral(": ") + entry->title.value_or(QString()));
     dialog->setTextValue(entry->memo);
     dialog->setOkButtonText(tr("Save"));
-    connect(dialog, &QInputDialog::textValueSelected, this,
-            [this, identifier](const QString &text) {
-                QList<List> lists = JVDB::shared().listsArray();
-                for (List &list : lists) {
-                    if (list.identifier != identifier)
-                        continue;
-                    if (list.memo == text)
-                        return;
-                    list.memo = text;
-                    storeLists(lists);
-                    refreshList();
-                    const std::optional<List> &current = viewData().currentList();
-                    if (current && current->identifier == identifier) {
-                        std::optional<List> shown = current;
-                        shown->memo = text;
-                        viewData().viewState().showCurrentList(shown);
-                    }
-                    saveListsWhenAutoSync();
+    connect(
+        dialog, &QInputDialog::textValueSelected, this, [this, identifier](const QString &text) {
+            QList<List> lists = JVDB::shared().listsArray();
+            for (List &list : lists) {
+                if (list.identifier != identifier)
+                    continue;
+                if (list.memo == text)
                     return;
+                list.memo = text;
+                storeLists(lists);
+                refreshList();
+                const std::optional<List> &current = viewData().currentList();
+                if (current && current->identifier == identifier) {
+                    std::optional<List> shown = current;
+                    shown->memo = text;
+                    viewData().viewState().showCurrentList(shown);
                 }
-            });
+                saveListsWhenAutoSync();
+                return;
+            }
+        });
     dialog->open();
 }
 
@@ -1173,13 +1172,14 @@ void SidebarWidget::dropSubtasksOnList(int row, const QStringList &titles,
     const qint64 option = Defaults::standard().integerForKey(
         settingsKeyName(SettingsKey::dndSubtaskToTasksListOption));
     if (option == 1 || option == 2) {
-        PerformScheduler::shared().perform(
-            this, PerformNames::dropSubtasks, 0.5, [this, row, titles, option, parentIdentifier] {
-                if (option == 2)
-                    moveSubtasksToList(row, titles, parentIdentifier);
-                else
-                    addTasksFromSubtasks(row, titles);
-            });
+        PerformScheduler::shared().perform(this, PerformNames::dropSubtasks, 0.5,
+                                           [this, row, titles, option, parentIdentifier] {
+                                               if (option == 2)
+                                                   moveSubtasksToList(row, titles,
+                                                                      parentIdentifier);
+                                               else
+                                                   addTasksFromSubtasks(row, titles);
+                                           });
         return;
     }
     auto *prompt = new QMessageBox(QMessageBox::Warning, tr("Drag and Drop"), tr("Drag and Drop"),

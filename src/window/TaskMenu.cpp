@@ -309,15 +309,16 @@ void MenuEntries::addQuickActionEntries(const std::shared_ptr<TaskMenuServices> 
             if (entry.listColor)
                 action->setIcon(dotIcon(*entry.listColor, false));
             const QString identifier = entry.identifier;
-            QObject::connect(
-                action, &QAction::triggered, page, deferred([self, services, identifier, tasks] {
-                    if (!self)
-                        return;
-                    services->runQuickAction(identifier, tasks, self->window(), [self] {
-                        if (self)
-                            refreshShortly(self);
-                    });
-                }));
+            QObject::connect(action, &QAction::triggered, page,
+                             deferred([self, services, identifier, tasks] {
+                                 if (!self)
+                                     return;
+                                 services->runQuickAction(identifier, tasks, self->window(),
+                                                          [self] {
+                                                              if (self)
+                                                                  refreshShortly(self);
+                                                          });
+                             }));
         }
     }
 }
@@ -333,9 +334,8 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
     });
     add(tr("Copy") + QStringLiteral(" (") + tr("Clipboard") + QLatin1Char(')'), "copyTask",
         [first] {
-            QGuiApplication::clipboard()->setText(
-                TaskClipboard::plainText({first}, Defaults::standard().boolForKey(settingsKeyName(
-                                                      SettingsKey::hideCompletedSubtask))));
+            QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
+                {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask))));
         });
     add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first, data = viewState] {
         const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
@@ -360,8 +360,7 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
         }));
     // The task's text, the same as "Copy" puts on the clipboard.
     const QString text = TaskClipboard::plainText(
-        {first},
-        Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask)));
+        {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask)));
     if (QMenu *share = ShareServices::shared().shareMenuForText(first.title, text, menu)) {
         share->setTitle(tr("Share"));
         share->menuAction()->setObjectName(QStringLiteral("shareTask"));
