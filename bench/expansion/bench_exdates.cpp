@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // One repeating event with very many EXDATEs: a daily series since 1400 with four days in
-// five excluded (200,000 EXDATEs unless given). Figures, each the median of the runs:
+// five excluded (90,000 EXDATEs unless given: the store reads at most 100,000 property lines of
+// one component, and a larger count would measure a file it refuses). Figures, each the median
+// of the runs:
 //   - "expand series": the file parsed and expanded over the item store's window (three
 //     months back, nine ahead), as the store's event query does for that file;
 //   - "event query": a new store connection on a vdir holding that file, loaded, asked for the
@@ -16,6 +18,7 @@
 
 #include "platform/Clock.h"
 #include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IcsCodec.h"
 
 #include <QCoreApplication>
@@ -71,7 +74,7 @@ int main(int argc, char **argv)
         qputenv("TZ", "Europe/Berlin");
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    int count = 200000;
+    int count = 90000;
     int runs = 5;
     const QStringList arguments = app.arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -88,6 +91,15 @@ int main(int argc, char **argv)
         ++i;
     }
 
+    // The series' other lines (UID, DTSTAMP, SUMMARY, DTSTART, DTEND, RRULE) count too.
+    if (count > limits::kMaxPropertiesPerComponent - 6) {
+        QTextStream(stderr) << "bench_exdates: " << count
+                            << " EXDATEs are over the store's limit of "
+                            << limits::kMaxPropertiesPerComponent
+                            << " property lines in one component; the store does not read "
+                               "such a file\n";
+        return 2;
+    }
     const QByteArray bytes = seriesWithExdates(count);
     const QDateTime centre = Clock::today().startOfDay();
     const QDateTime from = centre.addMonths(-3);

@@ -327,9 +327,10 @@ void AppDelegate::prepareForTermination()
     LuAnalytics::shared().saveData();
     if (!m_quitTimer.isValid())
         m_quitTimer.start();
-    // The files are written off this thread; a huge or hostile store does not hold the quit.
-    const int left = int(std::max<qint64>(kQuitBudgetMs - m_quitTimer.elapsed(), 50));
-    JVDB::shared().finishFileWrites(left);
+    // The files are written off this thread; they take milliseconds, and seconds on a loaded
+    // machine. The quit waits for them (the widgets and the Today widget read them while the
+    // program does not run), up to `kFileWriteWaitMs` so that a stuck disk cannot hold it.
+    JVDB::shared().finishFileWrites(kFileWriteWaitMs);
     qCInfo(lcApp, "terminated after %lld ms", qlonglong(m_quitTimer.elapsed()));
 }
 

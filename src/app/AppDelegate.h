@@ -48,10 +48,11 @@ public:
     // The session ends (logout, shutdown): every queued edit is written now.
     void commitSessionData();
     // After the event loop: window state, caches and counters are saved. The container files
-    // for the extensions are handed to their writer, which has until `kQuitBudgetMs` after the
-    // quit request; what it has not written by then is written at the next start.
+    // for the extensions are handed to their writer, and waited for up to `kFileWriteWaitMs`
+    // (what a loaded machine needs and more); what it has not written by then is written at
+    // the next start.
     void prepareForTermination();
-    static constexpr int kQuitBudgetMs = 300;
+    static constexpr int kFileWriteWaitMs = 30000;
     // After `prepareForTermination`, once the event loop has returned `status`: every edit is
     // on disk and the settings are written, so what the threads still do is only for caches.
     // The store's reading and its index save get until `kProcessEndBudgetMs` after the quit

@@ -362,10 +362,12 @@ public:
     bool checkFilesAndSave();
     // Deletes "tasks", "tasksInList", "events" and "calendarCache".
     void deleteCacheFiles();
-    // At quit: waits at most `milliseconds` for the container files handed to the file queue;
-    // what is not written by then is left (whole, in its old version) and written at the next
-    // start. False when it had to leave writes.
+    // At quit: waits at most `milliseconds` for the container files handed to the file queue
+    // (logging once when they take longer than `kFileWriteProgressMs`); what is not written by
+    // then is left (whole, in its old version) and written at the next start. False when it
+    // had to leave writes.
     bool finishFileWrites(int milliseconds);
+    static constexpr int kFileWriteProgressMs = 3000;
     // After a publication that changed the items: the files are handed to the file queue
     // this long afterwards (once per interval), so that the extensions see the change soon
     // and a quit finds little left to write.

@@ -34,6 +34,7 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <utility>
@@ -406,8 +407,18 @@ bool JVDB::finishFileWrites(int milliseconds)
     std::future<void> done = idle->get_future();
     if (!m_fileQueue.async([idle] { idle->set_value(); }))
         return true;
-    if (done.wait_for(std::chrono::milliseconds(milliseconds)) == std::future_status::ready)
+    // The writes take milliseconds on an idle machine; a loaded one may need seconds, which is
+    // said once so that a slow quit has a reason in the log.
+    const auto total = std::chrono::milliseconds(std::max(milliseconds, 0));
+    const auto first = std::min(total, std::chrono::milliseconds(kFileWriteProgressMs));
+    if (done.wait_for(first) == std::future_status::ready)
         return true;
+    if (first < total) {
+        qCInfo(lcItemStore, "still writing the container files after %d ms (waiting up to %d ms)",
+               int(first.count()), int(total.count()));
+        if (done.wait_for(total - first) == std::future_status::ready)
+            return true;
+    }
     m_cancelFileWrites->store(true);
     // The write may not have started: the mark that makes the next start write the files is
     // set here (an empty file, no flush).

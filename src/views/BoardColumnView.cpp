@@ -1150,10 +1150,19 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
         if (!identifier.isEmpty()) {
             const QVariantMap favourite{{QStringLiteral("identifier"), identifier},
                                         {QStringLiteral("view"), 0}};
-            PerformScheduler::shared().perform(this, PerformNames::openFav, 2.0, [favourite] {
-                NotificationCenter::defaultCenter().post(QString(WindowNotifications::FavSelected),
-                                                         nullptr, favourite);
-            });
+            // The new list is shown two seconds later, unless the user chose another list
+            // meanwhile.
+            const auto shownList = [this]() -> std::optional<QString> {
+                const std::optional<List> &list = viewData().currentList();
+                return list ? list->identifier : std::nullopt;
+            };
+            PerformScheduler::shared().perform(
+                this, PerformNames::openFav, 2.0, [favourite, shownList, shown = shownList()] {
+                    if (shownList() != shown)
+                        return;
+                    NotificationCenter::defaultCenter().post(
+                        QString(WindowNotifications::FavSelected), nullptr, favourite);
+                });
         }
     } else if (entry == QLatin1String("duplicateAsEvent")) {
         for (const JVItem &task : tasks)

@@ -436,8 +436,21 @@ void SidebarWidget::refreshList()
 {
     const QList<List> lists = JVDB::shared().listsArray();
     const int selected = selectedRow();
-    const std::optional<int> keep =
-        selected >= 0 ? SidebarRows::rowToKeepSelected(lists, selected) : std::nullopt;
+    // The list shown keeps the selection wherever the refresh put its row (lists added or
+    // removed above it move it); only when it is gone does the row's place count.
+    std::optional<int> keep;
+    const std::optional<List> &shown = viewData().currentList();
+    const List *selectedList = selected >= 0 ? m_model->list(selected) : nullptr;
+    if (selectedList && shown && shown->identifier &&
+        selectedList->identifier == shown->identifier) {
+        for (int row = 0; row < lists.size() && !keep; ++row) {
+            if (SidebarRows::isSelectable(lists.at(row)) &&
+                lists.at(row).identifier == shown->identifier)
+                keep = row;
+        }
+    }
+    if (!keep && selected >= 0)
+        keep = SidebarRows::rowToKeepSelected(lists, selected);
     viewData().viewState().setBlockRefresh(true);
     m_model->setLists(lists);
     viewData().viewState().setBlockRefresh(false);

@@ -48,6 +48,13 @@ namespace {
 
 const QString kArrow = QStringLiteral(" \u2192 ");
 
+// The identifier of the list the window shows, if any.
+std::optional<QString> shownListIdentifier(const JVData &data)
+{
+    const std::optional<List> &list = data.currentList();
+    return list ? list->identifier : std::nullopt;
+}
+
 QIcon dotIcon(const QColor &color, bool check)
 {
     QPixmap pixmap(16, 16);
@@ -330,15 +337,20 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
             QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
                 {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask))));
         });
-    add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first] {
+    add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first, data = viewState] {
         const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
         if (identifier.isEmpty() || !self)
             return;
-        PerformScheduler::shared().perform(self, PerformNames::openFav, 2.0, [identifier] {
-            NotificationCenter::defaultCenter().post(
-                NotificationNames::FavSelected, nullptr,
-                {{QStringLiteral("identifier"), identifier}, {QStringLiteral("view"), 0}});
-        });
+        // The new list is shown two seconds later, unless the user chose another list meanwhile.
+        const std::optional<QString> shown = shownListIdentifier(*data);
+        PerformScheduler::shared().perform(
+            self, PerformNames::openFav, 2.0, [identifier, data, shown] {
+                if (shownListIdentifier(*data) != shown)
+                    return;
+                NotificationCenter::defaultCenter().post(
+                    NotificationNames::FavSelected, nullptr,
+                    {{QStringLiteral("identifier"), identifier}, {QStringLiteral("view"), 0}});
+            });
     });
     add(tr("Duplicate as Event"), "duplicateTasksAsEvents", deferred([self, tasks] {
             for (const JVItem &task : tasks)

@@ -9,7 +9,10 @@
 #include "app/MainWindowPaneWidgets.h"
 #include "app/StoreAccess.h"
 #include "app/WindowFactory.h"
+#include "itemstore/ContainerFiles.h"
 #include "itemstore/EKBridgeNotification.h"
+#include "itemstore/JVDB.h"
+#include "platform/Paths.h"
 #include "window/MainWindow.h"
 #include "window/SplitView.h"
 
@@ -17,7 +20,12 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 using namespace jv;
 using namespace jv::test;
@@ -119,6 +127,51 @@ private slots:
                                      10000);
             app.prepareForTermination();
         }
+    }
+
+    // A quit on a loaded machine, where the container files take seconds to write: the quit
+    // waits for them, so the widgets and the Today widget read the task added last, and
+    // nothing is left for the next start.
+    void aSlowQuitStillWritesTheContainerFiles()
+    {
+        AppDelegate app;
+        app.finishLaunching();
+        JVDB &store = JVDB::shared();
+        const auto published = [&store](const QString &title) {
+            return std::any_of(store.tasksArray().cbegin(), store.tasksArray().cend(),
+                               [&title](const JVItem &item) { return item.title == title; });
+        };
+        const QString reminders = m_calendars + QStringLiteral("/local/reminders");
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(reminders).isDir(), 30000);
+        // The writer is held from here on: whatever the store hands it waits for the quit.
+        QSemaphore hold;
+        store.fileQueue().async([&hold] { hold.acquire(); });
+        QFile file(reminders + QStringLiteral("/late.ics"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\n"
+                   "UID:late-task\r\nSUMMARY:Added just before the quit\r\n"
+                   "STATUS:NEEDS-ACTION\r\nDTSTAMP:20261201T090000Z\r\nEND:VTODO\r\n"
+                   "END:VCALENDAR\r\n");
+        file.close();
+        QTRY_VERIFY_WITH_TIMEOUT(published(QStringLiteral("Added just before the quit")), 60000);
+        // The writer gets going two seconds into the quit, as on a machine under load.
+        std::thread slow([&hold] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            hold.release();
+        });
+        app.prepareForTermination();
+        slow.join();
+
+        const QString folder = Paths::containerDataFolder();
+        QVERIFY(!QFileInfo::exists(folder + QLatin1Char('/') + ContainerFiles::kWritesPending));
+        QFile tasks(folder + QLatin1Char('/') + ContainerFiles::kTasks);
+        QVERIFY(tasks.open(QIODevice::ReadOnly));
+        const std::optional<QList<JVItem>> written =
+            ContainerFiles::itemsFromArchive(tasks.readAll());
+        QVERIFY(written);
+        QVERIFY(std::any_of(written->cbegin(), written->cend(), [](const JVItem &item) {
+            return item.title == QStringLiteral("Added just before the quit");
+        }));
     }
 
     // A calendar folder that cannot be used opens the intro window, which names it.

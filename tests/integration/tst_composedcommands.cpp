@@ -27,7 +27,9 @@
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/PerformScheduler.h"
 #include "model/JVUser.h"
+#include "model/PerformNames.h"
 #include "model/ViewKind.h"
 #include "pages/NextPage.h"
 #include "pages/PageWindow.h"
@@ -42,6 +44,7 @@
 #include "window/MiddlePane.h"
 #include "window/ModeControl.h"
 #include "window/SidebarModel.h"
+#include "window/SidebarView.h"
 #include "window/SplitView.h"
 #include "window/TaskListModel.h"
 #include "window/WindowBar.h"
@@ -1321,7 +1324,8 @@ private slots:
                     sheet->currentItem()->realNotes.contains(QStringLiteral("#Home")));
         QVERIFY2(sheet->currentItem()->title.startsWith(QStringLiteral("Bake a cake")),
                  qPrintable(sheet->currentItem()->title));
-        QVERIFY2(title->text().startsWith(QStringLiteral("Bake a cake")), qPrintable(title->text()));
+        QVERIFY2(title->text().startsWith(QStringLiteral("Bake a cake")),
+                 qPrintable(title->text()));
         // Nothing is written before the task is added.
         QCOMPARE(filesHash(), before);
         newTask->close();
@@ -1390,8 +1394,8 @@ private slots:
                 if (action->menu())
                     walk(action->menu(), path);
                 for (const QKeySequence &key : action->shortcuts()) {
-                    const bool superKey = key.count() > 0 &&
-                                          key[0].keyboardModifiers().testFlag(Qt::MetaModifier);
+                    const bool superKey =
+                        key.count() > 0 && key[0].keyboardModifiers().testFlag(Qt::MetaModifier);
                     if (desktopKeys.contains(key) || superKey)
                         taken << path + QStringLiteral(" (") + key.toString() + QLatin1Char(')');
                 }
@@ -1449,6 +1453,114 @@ private slots:
         const QRect rect = table->visualRect(table->model()->index(taskRow(0), 0));
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
         QTRY_VERIFY(window()->splitView()->hasDetailPane());
+    }
+
+    // Task -> List shows the new list two seconds later. A list the user chose meanwhile, with
+    // a click in the sidebar while the store took the new list in, stays shown when the two
+    // seconds are up: the later rows of a user's work do not jump to the new list. Without a
+    // choice, the new list is shown.
+    void aListChosenAfterTaskToListStaysShown_data()
+    {
+        QTest::addColumn<QByteArray>("task");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("Work Projects chosen")
+            << QByteArray("seeds") << QStringLiteral("Work Projects");
+        QTest::newRow("nothing chosen") << QByteArray("bulbs") << QString();
+    }
+
+    void aListChosenAfterTaskToListStaysShown()
+    {
+        // The delayed show of the new list is held until the user's click is done; every other
+        // delayed perform runs as it would.
+        struct HeldShows : PerformScheduler
+        {
+            DefaultPerformScheduler others;
+            QList<std::function<void()>> shows;
+            void perform(QObject *target, const QString &actionName, double seconds,
+                         std::function<void()> action) override
+            {
+                if (actionName == PerformNames::openFav)
+                    shows.append(std::move(action));
+                else
+                    others.perform(target, actionName, seconds, std::move(action));
+            }
+            void cancel(QObject *target, const QString &actionName) override
+            {
+                others.cancel(target, actionName);
+            }
+        };
+        const auto held = std::make_shared<HeldShows>();
+        const std::unique_ptr<void, void (*)(void *)> restore(
+            held.get(), [](void *) { PerformScheduler::install(nullptr); });
+        PerformScheduler::install(held);
+
+        QFETCH(QByteArray, task);
+        QFETCH(QString, chosen);
+        const QString title = QStringLiteral("Sow the ") + QString::fromLatin1(task);
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/groceries/") + QString::fromLatin1(task) +
+                QStringLiteral(".ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\nUID:5f1c2a14-" +
+                task + "\r\nSUMMARY:" + title.toLatin1() +
+                "\r\nDESCRIPTION:[ ] Basil\\n[ ] Thyme\r\nSTATUS:NEEDS-ACTION\r\n"
+                "DTSTAMP:20261201T090000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"));
+        showGroceries(0);
+        QAbstractItemView *table = taskList()->tableView();
+        auto *model = qobject_cast<TaskListModel *>(table->model());
+        const auto seedsRow = [model, &title] {
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const JVItem *item = model->item(row);
+                if (item && item->title == title)
+                    return row;
+            }
+            return -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(seedsRow() >= 0, kLoadedWait);
+        table->scrollTo(model->index(seedsRow(), 0));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(model->index(seedsRow(), 0)).center());
+        QTRY_VERIFY(JVData::shared().viewState().currentSelectedItems().size() == 1 &&
+                    JVData::shared().viewState().currentSelectedItems().first().title == title);
+
+        // Task -> List, clicked in the row's menu.
+        bool owned = false;
+        std::unique_ptr<QMenu> menu(hostMenu(QStringLiteral("taskRow"), owned));
+        QVERIFY(menu);
+        QAction *toList = menu->findChild<QAction *>(QStringLiteral("taskToList"));
+        QVERIFY(toList);
+        menu->popup(table->viewport()->mapToGlobal(QPoint(20, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        QTest::mouseClick(menu.get(), Qt::LeftButton, {}, menu->actionGeometry(toList).center());
+        QTRY_COMPARE(held->shows.size(), 1);
+        // The store takes the new list in; the user meanwhile clicks the chosen list.
+        QTRY_VERIFY_WITH_TIMEOUT(sidebar()->listTitles().contains(title), kLoadedWait);
+        const QString shown = chosen.isEmpty() ? title : chosen;
+        if (!chosen.isEmpty()) {
+            SidebarView *side = sidebar()->view();
+            int row = -1;
+            const QList<List> &lists = sidebar()->model()->lists();
+            for (int i = 0; i < lists.size(); ++i) {
+                if (lists.at(i).title == chosen)
+                    row = i;
+            }
+            QVERIFY(row >= 0);
+            const QModelIndex at = side->model()->index(row, 0);
+            side->scrollTo(at);
+            QTest::mouseClick(side->viewport(), Qt::LeftButton, {}, side->visualRect(at).center());
+            QTRY_VERIFY(JVData::shared().currentList() &&
+                        JVData::shared().currentList()->title == chosen);
+        }
+
+        // The two seconds are up.
+        for (const std::function<void()> &show : std::exchange(held->shows, {}))
+            show();
+        QTRY_VERIFY(JVData::shared().currentList() &&
+                    JVData::shared().currentList()->title == shown);
+        QCoreApplication::processEvents();
+        QCOMPARE(JVData::shared().currentList()->title.value_or(QString()), shown);
+        QCOMPARE(
+            sidebar()->model()->lists().value(sidebar()->selectedRow()).title.value_or(QString()),
+            shown);
     }
 
     // Waking from sleep (logind's PrepareForSleep(false)) runs the window's activation refresh.

@@ -329,19 +329,33 @@ private slots:
     }
 
     // Font Size in the Appearance preferences: the open window's task rows take the new size
-    // at once, taller for a larger one, and the first size again gives the first height.
+    // at once, taller for a larger one, and the first size again gives the first height. The
+    // row measured holds a title of several lines, so its height is its text's in any font (a
+    // row of one short line keeps the height of its check box while the title fits beside it,
+    // which with a font of small line spacing, DejaVu Sans, it does at every size).
     void aFontSizeChangesTheTaskRowsAtOnce()
     {
+        const QByteArray title =
+            "Flour, caster sugar, cold butter, four eggs, a vanilla pod, the zest of two more "
+            "lemons, a pinch of salt, icing sugar for the top and baking paper for the tin";
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/groceries/flour.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VTODO\r\n"
+            "UID:5f1c2a12-flour\r\nSUMMARY:" +
+                title +
+                "\r\nSTATUS:NEEDS-ACTION\r\nDTSTAMP:20261201T090000Z\r\nEND:VTODO\r\n"
+                "END:VCALENDAR\r\n"));
         QAbstractItemView *view = taskList()->tableView();
-        const auto taskRowHeight = [view] {
+        const auto taskRowHeight = [view, title] {
             auto *model = qobject_cast<TaskListModel *>(view->model());
             for (int row = 0; model && row < model->rowCount(); ++row) {
                 const JVItem *item = model->item(row);
-                if (item && item->isTask)
+                if (item && item->title == QString::fromLatin1(title))
                     return view->visualRect(model->index(row, 0)).height();
             }
             return -1;
         };
+        QTRY_VERIFY_WITH_TIMEOUT(taskRowHeight() > 0, 60000);
         const int before = taskRowHeight();
         QVERIFY(before > 0);
         PrefAppearanceViewController pane(JVData::shared().viewState());

@@ -459,6 +459,54 @@ private slots:
         QVERIFY(Defaults::standard().arrayForKey(QStringLiteral("groupHiddenStatus")).isEmpty());
     }
 
+    // The lists change above the list shown (another program removed one, a list was added):
+    // the highlight stays on the list shown, so a click on the row that now holds another list
+    // shows that list.
+    void theShownListKeepsTheSelectionWhenListsAboveChange()
+    {
+        SidebarSession session;
+        QWidget window;
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        window.resize(260, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QList<int> selectable;
+        const QList<List> lists = sidebar->model()->lists();
+        for (int row = 0; row < lists.size(); ++row) {
+            if (SidebarRows::isSelectable(lists.at(row)))
+                selectable << row;
+        }
+        QVERIFY(selectable.size() >= 3);
+        const auto click = [sidebar](int row) {
+            const QModelIndex at = sidebar->model()->index(row);
+            sidebar->view()->scrollTo(at);
+            QTest::mouseClick(sidebar->view()->viewport(), Qt::LeftButton, {},
+                              sidebar->view()->visualRect(at).center());
+        };
+        const List shown = lists.at(selectable.at(1));
+        click(selectable.at(1));
+        QTRY_VERIFY(JVData::shared().currentList() &&
+                    JVData::shared().currentList()->identifier == shown.identifier);
+
+        // The first selectable list goes; the store announces the new lists.
+        QList<List> fewer = JVDB::shared().listsArray();
+        fewer.removeAt(selectable.at(0));
+        JVDB::shared().setListsArray(fewer);
+        JVDB::shared().postListsRefreshed();
+        const List *selected = sidebar->model()->list(sidebar->selectedRow());
+        QVERIFY(selected);
+        QCOMPARE(selected->identifier, shown.identifier);
+        QCOMPARE(JVData::shared().currentList()->identifier, shown.identifier);
+
+        // The row where the shown list was holds another list now: a click shows it.
+        const List *moved = sidebar->model()->list(selectable.at(1));
+        QVERIFY(moved && SidebarRows::isSelectable(*moved));
+        QVERIFY(moved->identifier != shown.identifier);
+        click(selectable.at(1));
+        QTRY_VERIFY(JVData::shared().currentList() &&
+                    JVData::shared().currentList()->identifier == moved->identifier);
+    }
+
     void bottomBar_data()
     {
         QTest::addColumn<QVariant>("stored");
