@@ -3,7 +3,8 @@
 // Titles, notes and list names are written by whatever program or server shares the vdir. In
 // the composed program (the real launch on a copy of a fixture vdir) a list and a task whose
 // texts hold an image tag naming a local web server and a font tag are shown as they are written
-// on every surface: the task list, the detail editor, the tooltips of both, the printed page.
+// on every surface: the task list, the detail editor, the tooltips of both, a question that
+// names the list, the printed page.
 // Every label that holds such a text shows plain text, and the server is never called.
 
 #include "itemstore/ItemStoreTestSupport.h"
@@ -24,6 +25,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -108,6 +110,20 @@ class TestComposedOutsideText : public QObject
             return taskList();
         if (name == QLatin1String("detail editor"))
             return window()->splitView()->detailWidget();
+        if (name == QLatin1String("deletion question")) {
+            // The question the sidebar's Delete asks names the list.
+            auto *box =
+                window()->findChild<QMessageBox *>(QStringLiteral("deleteListConfirmation"));
+            if (!box) {
+                const QList<List> &lists = sidebar()->model()->lists();
+                for (int row = 0; row < lists.size(); ++row) {
+                    if (lists.at(row).title == m_listName)
+                        sidebar()->deleteRow(row);
+                }
+                box = window()->findChild<QMessageBox *>(QStringLiteral("deleteListConfirmation"));
+            }
+            return box;
+        }
         return nullptr;
     }
 
@@ -195,6 +211,9 @@ private slots:
         QTest::newRow("detail editor")
             << QStringLiteral("detail editor") << QStringList{m_title, m_notes}
             << QStringList{QStringLiteral("listButton")};
+        QTest::newRow("deletion question")
+            << QStringLiteral("deletion question")
+            << QStringList{QStringLiteral("Delete List - ") + m_listName} << QStringList();
     }
 
     void eachSurfaceShowsTheTextsAsWritten()
@@ -239,6 +258,9 @@ private slots:
         for (const QString &owner : std::as_const(tooltips))
             QVERIFY2(tipped.contains(owner), qPrintable(tipped.join(QLatin1Char(' '))));
         QVERIFY2(styled.isEmpty(), qPrintable(styled.join(QLatin1Char('\n'))));
+        // The question is answered Cancel: the list stays.
+        if (auto *box = qobject_cast<QMessageBox *>(top))
+            box->reject();
         m_server.waitForNewConnection(0);
         QCoreApplication::processEvents();
         QCOMPARE(m_connections, 0);
