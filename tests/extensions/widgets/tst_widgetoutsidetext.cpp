@@ -4,6 +4,7 @@
 #include "testmain/TestMain.h"
 
 #include "extensions/widgets/BoardWidgetProvider.h"
+#include "extensions/widgets/NextWidgetProvider.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -26,22 +27,22 @@ class TestWidgetOutsideText : public QObject
     test::WidgetHostDriver m_driver;
     QString m_title;
     QString m_notes;
-    QStringList m_requests;
+    int m_connections = 0;
 
-    // The requests the server was sent since the last call: each connection is read for what
-    // it asks and closed, so a view that waits for its image goes on.
-    QStringList requests()
+    // The connections the server was asked for since the last call (each is closed at once, so
+    // a view that waits for its image goes on).
+    int connections()
     {
         m_server.waitForNewConnection(0);
         QCoreApplication::processEvents();
-        return std::exchange(m_requests, {});
+        return std::exchange(m_connections, 0);
     }
 
     static QByteArray hostileTask(const QString &title, const QString &notes)
     {
         return QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Writer//EN\r\n"
                               "BEGIN:VTODO\r\nUID:task-markup\r\nDTSTAMP:20260301T080000Z\r\n"
-                              "SUMMARY:%1\r\nDESCRIPTION:%2\r\nDUE;VALUE=DATE:20260316\r\nEND:"
+                              "SUMMARY:%1\r\nDESCRIPTION:%2\r\nDUE;VALUE=DATE:20260301\r\nEND:"
                               "VTODO\r\nEND:VCALENDAR\r\n")
             .arg(title, notes)
             .toUtf8();
@@ -80,8 +81,7 @@ private slots:
         QVERIFY(m_server.listen(QHostAddress::LocalHost));
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                socket->waitForReadyRead(5000);
-                m_requests.append(QString::fromLatin1(socket->readLine().trimmed()));
+                ++m_connections;
                 socket->close();
                 socket->deleteLater();
             }
@@ -111,6 +111,8 @@ private slots:
                                     << QStringLiteral("large") << list;
         QTest::newRow("board") << BoardWidgetProvider::kKind << QStringLiteral("extraLarge")
                                << QJsonObject{};
+        QTest::newRow("next") << NextWidgetProvider::kKind << QStringLiteral("medium")
+                              << QJsonObject{};
     }
 
     // In the host's window.
@@ -141,7 +143,7 @@ private slots:
         styled.clear();
         QVERIFY(checkTexts(root, m_title, styled));
         QVERIFY2(styled.isEmpty(), qPrintable(styled.join(QLatin1Char('\n'))));
-        QCOMPARE(requests(), QStringList());
+        QCOMPARE(connections(), 0);
     }
 
     void eachRenderShowsTheTextAsItIs_data() { eachWidgetShowsTheTextAsItIs_data(); }
@@ -160,11 +162,17 @@ private slots:
                       {QStringLiteral("--render"), kind, QStringLiteral("--family"), family,
                        QStringLiteral("--config"), writeConfig(intent), QStringLiteral("--out"),
                        png});
-        // The event loop runs meanwhile: the server answers what the program asks.
-        QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 120000);
+        // The event loop runs meanwhile: the server takes what the program asks.
+        if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; },
+                             120000)) {
+            process.kill();
+            process.waitForFinished();
+            QFAIL(qPrintable(
+                QStringLiteral("still drawing, %1 connections to the server").arg(connections())));
+        }
         QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
         QVERIFY(!QImage(png).isNull());
-        QCOMPARE(requests(), QStringList());
+        QCOMPARE(connections(), 0);
     }
 };
 
