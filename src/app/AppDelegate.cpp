@@ -50,6 +50,7 @@
 #include "platform/LocalZone.h"
 #include "platform/NotificationCenter.h"
 #include "platform/calstore/CalendarStore.h"
+#include "platform/plaintext/PlainTextLabels.h"
 #include "preferences/PrefAppearanceSheets.h"
 #include "window/MainWindow.h"
 #include "window/SidebarPane.h"
@@ -112,6 +113,8 @@ AppDelegate::AppDelegate()
 {
     if (!g_instance)
         g_instance = this;
+    // Every label shows the user's texts as they are, tags and all.
+    PlainTextLabels::install();
 }
 
 AppDelegate::~AppDelegate()

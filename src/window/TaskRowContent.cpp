@@ -456,11 +456,9 @@ TaskRowContent TaskRowContent::make(const JVItem &item, const Options &options)
         option(appearance, "listNameHidden", 0) == 1;
 
     const qint64 titleLines = option(appearance, "title", -1);
-    row.titleMaxLines = titleLines == 0 ? 1 : titleLines == 1 ? 3 : 0;
+    row.titleMaxLines = titleLines == 0 ? 1 : titleLines == 1 ? 3 : kMaxTitleLines;
     // A title of megabytes another program wrote is laid out only as far as the row shows it.
-    row.title = shownPrefix(row.title, row.titleMaxLines > 0
-                                           ? row.titleMaxLines * kMaxCharactersPerTitleLine
-                                           : kMaxShownTitleLength);
+    row.title = shownPrefix(row.title, row.titleMaxLines * kMaxCharactersPerTitleLine);
 
     const NotesRule notes = applyNotesRule(row, texts.notes, appearance);
 

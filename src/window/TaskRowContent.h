@@ -74,8 +74,10 @@ struct TaskRowContent
     static constexpr qsizetype kMaxShownNotesLength = 20000;
     static constexpr qsizetype kMaxCharactersPerNotesLine = 500;
     // The same for the title, which another program may have written as long as it liked: a
-    // row lays out what its title lines can show, never the whole of a title of megabytes.
-    static constexpr qsizetype kMaxShownTitleLength = 20000;
+    // row lays out what its title lines can show, never the whole of a title of megabytes, and
+    // shows at most `kMaxTitleLines` lines of it when the lines are not limited, the last one
+    // ending in an ellipsis when the title goes on.
+    static constexpr int kMaxTitleLines = 10;
     static constexpr qsizetype kMaxCharactersPerTitleLine = 500;
 
     bool isTask = false;
@@ -91,7 +93,7 @@ struct TaskRowContent
     bool birthday = false;
     QString title;
     Color titleColor = Color::Label;
-    int titleMaxLines = 0; // 0: no limit
+    int titleMaxLines = kMaxTitleLines;
 
     QString notes;
     bool notesVisible = false;

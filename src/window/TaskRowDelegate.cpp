@@ -309,6 +309,31 @@ void TaskRowDelegate::thumbnailArrived(const QString &identifier)
     }
 }
 
+qreal TaskRowDelegate::layOutTitle(QTextLayout &layout, qreal width, int maxLines)
+{
+    const qreal height = layoutText(layout, width, maxLines);
+    if (layout.lineCount() == 0)
+        return height;
+    const QTextLine last = layout.lineAt(layout.lineCount() - 1);
+    const QString text = layout.text();
+    const int end = last.textStart() + last.textLength();
+    if (end >= text.size())
+        return height;
+    // The rest does not fit the row: the last line shows as much as leaves room for the
+    // ellipsis. The lines above it stay as they were laid out.
+    const QChar ellipsis(0x2026);
+    const QFontMetricsF metrics(layout.font());
+    QString line = text.mid(last.textStart(), last.textLength());
+    while (!line.isEmpty() && (line.back().isSpace() || line.back() == QChar::LineSeparator))
+        line.chop(1);
+    line = metrics.elidedText(line, Qt::ElideRight,
+                              std::max<qreal>(1, width - metrics.horizontalAdvance(ellipsis)));
+    if (!line.endsWith(ellipsis))
+        line += ellipsis;
+    layout.setText(text.left(last.textStart()) + line);
+    return layoutText(layout, width, maxLines);
+}
+
 TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content, int width,
                                                    const QColor &prefixColor) const
 {
@@ -333,7 +358,7 @@ TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content
         l.title->setFormats({range});
     }
     l.titleY = y;
-    l.titleHeight = layoutText(*l.title, l.textWidth - l.rightWidth, content.titleMaxLines);
+    l.titleHeight = layOutTitle(*l.title, l.textWidth - l.rightWidth, content.titleMaxLines);
     y += l.titleHeight;
     if (content.notesVisible && !content.notes.isEmpty()) {
         l.notes = std::make_shared<QTextLayout>(laidOut(content.notes), m_theme.detailFont);

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QTextLayout;
 class QTreeView;
 
 namespace jv {
@@ -75,6 +76,10 @@ public:
     int exactHeight(int row, int width) const;
     // Forgets every layout made.
     void forgetLayouts();
+
+    // Lays a row's title out in `width`, at most `maxLines` lines; when the text goes on past
+    // the last of them, that line ends in an ellipsis. Returns the height.
+    static qreal layOutTitle(QTextLayout &layout, qreal width, int maxLines);
 
 signals:
     void checkClicked(int row);

@@ -14,7 +14,10 @@
 #include "window/TaskRowDelegate.h"
 #include "window/TaskViewController.h"
 
+#include <QTextLayout>
 #include <QTreeView>
+
+#include <cmath>
 
 using namespace jv;
 using namespace jv::test;
@@ -124,24 +127,25 @@ private slots:
     void longTitlesAreShownInPart_data()
     {
         QTest::addColumn<std::optional<qint64>>("titleOption");
-        QTest::addColumn<qsizetype>("maxShown");
-        QTest::newRow("one line") << std::optional<qint64>(0)
-                                  << TaskRowContent::kMaxCharactersPerTitleLine + 1;
-        QTest::newRow("three lines") << std::optional<qint64>(1)
-                                     << 3 * TaskRowContent::kMaxCharactersPerTitleLine + 1;
-        QTest::newRow("no limit") << std::optional<qint64>()
-                                  << TaskRowContent::kMaxShownTitleLength + 1;
+        QTest::addColumn<int>("lines");
+        QTest::newRow("one line") << std::optional<qint64>(0) << 1;
+        QTest::newRow("three lines") << std::optional<qint64>(1) << 3;
+        QTest::newRow("no limit") << std::optional<qint64>() << TaskRowContent::kMaxTitleLines;
     }
 
     void longTitlesAreShownInPart()
     {
         QFETCH(std::optional<qint64>, titleOption);
-        QFETCH(qsizetype, maxShown);
+        QFETCH(int, lines);
+        const qsizetype maxShown = lines * TaskRowContent::kMaxCharactersPerTitleLine + 1;
         JVItem task;
         task.isTask = true;
         task.identifier = QStringLiteral("task-long-title");
         task.title = QString(1024 * 1024, QLatin1Char('y'));
-        const QList<JVItem> items{task};
+        JVItem shortTask = task;
+        shortTask.identifier = QStringLiteral("task-short-title");
+        shortTask.title = QStringLiteral("y");
+        const QList<JVItem> items{task, shortTask};
         TaskListModel::Contents contents;
         contents.loaded = true;
         contents.itemsEmpty = false;
@@ -163,8 +167,56 @@ private slots:
         TaskRowDelegate delegate(model, theme, animation);
         QStyleOptionViewItem option;
         option.rect = QRect(0, 0, 400, 0);
-        QVERIFY(delegate.sizeHint(option, model.index(row)).height() > 0);
+        // The row is as tall as its title lines allow, no taller.
+        const int height = delegate.sizeHint(option, model.index(row)).height();
+        const int shortHeight =
+            delegate.sizeHint(option, model.index(model.rowOfIdentifier(shortTask.identifier)))
+                .height();
+        const qreal line = QFontMetricsF(theme.titleFont).lineSpacing();
+        QVERIFY2(height - shortHeight <= std::ceil((lines - 1) * line) + 1,
+                 qPrintable(QStringLiteral("%1 against %2").arg(height).arg(shortHeight)));
         QCOMPARE(model.item(row)->title.size(), task.title.size());
+    }
+
+    // The last line a title may take ends in an ellipsis when the title goes on; a title that
+    // fits is laid out as it is.
+    void aTitleCutAtItsLastLineEndsInAnEllipsis_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("elided");
+        QTest::newRow("one long word, three lines")
+            << QString(20000, QLatin1Char('y')) << 3 << 3 << true;
+        QTest::newRow("words past one line")
+            << QStringLiteral("Buy milk and bread ").repeated(40) << 1 << 1 << true;
+        QTest::newRow("line breaks past two lines")
+            << QStringLiteral("Milk\u2028Bread\u2028Eggs\u2028Tea") << 2 << 2 << true;
+        QTest::newRow("two lines of three") << QStringLiteral("Milk\u2028Bread") << 3 << 2 << false;
+        QTest::newRow("short") << QStringLiteral("Buy milk") << 1 << 1 << false;
+    }
+
+    void aTitleCutAtItsLastLineEndsInAnEllipsis()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, maxLines);
+        QFETCH(int, lines);
+        QFETCH(bool, elided);
+        const QFont font;
+        const qreal width = 300;
+        QTextLayout layout(title, font);
+        const qreal height = TaskRowDelegate::layOutTitle(layout, width, maxLines);
+        QCOMPARE(layout.lineCount(), lines);
+        const QTextLine last = layout.lineAt(lines - 1);
+        const QString lastText = layout.text().mid(last.textStart(), last.textLength());
+        QCOMPARE(lastText.endsWith(QChar(0x2026)), elided);
+        QCOMPARE(last.textStart() + last.textLength(), layout.text().size());
+        QVERIFY(last.naturalTextWidth() <= width);
+        QVERIFY(height > 0);
+        if (!elided)
+            QCOMPARE(layout.text(), title);
+        else
+            QVERIFY(title.startsWith(layout.text().left(last.textStart())));
     }
 
     void longNotesAreShownInPart_data()

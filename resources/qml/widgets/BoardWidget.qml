@@ -30,6 +30,7 @@ Rectangle {
     }
 
     Text {
+        textFormat: Text.PlainText
         visible: root.layout.layout === "empty"
         x: root.pad; y: root.pad
         width: root.width - 2 * root.pad
@@ -64,12 +65,14 @@ Rectangle {
                         clip: true
                         Text {
                             objectName: "boardTitle"
+                            textFormat: Text.PlainText
                             text: boardColumn.column.title || ""
                             color: root.textColor
                             maximumLineCount: 1
                             font.family: root.fontFamily; font.pixelSize: 14; font.weight: Font.Medium
                         }
                         Text {
+                            textFormat: Text.PlainText
                             text: boardColumn.column.subtitle || ""
                             color: root.subTextColor
                             maximumLineCount: 1
@@ -82,6 +85,7 @@ Rectangle {
                     Text {
                         id: count
                         objectName: "boardCount"
+                        textFormat: Text.PlainText
                         anchors.right: parent.right
                         anchors.rightMargin: 12
                         text: boardColumn.column.count || ""
@@ -140,6 +144,7 @@ Rectangle {
         height: 24
         Text {
             objectName: "footerTitle"
+            textFormat: Text.PlainText
             x: 4
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, parent.width - 52 - 14)

@@ -41,6 +41,7 @@ Rectangle {
             }
             Text {
                 objectName: "title"
+                textFormat: Text.PlainText
                 visible: !!c.showTitle
                 width: parent.width
                 topPadding: c.titleTop || 0

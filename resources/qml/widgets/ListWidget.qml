@@ -111,6 +111,7 @@ Rectangle {
                     source: row.birthday ? root.icon("symbol-gift", "red") : ""
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: !!row.priority
                     text: row.priority || ""
                     color: row.priorityColor || "red"
@@ -118,6 +119,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "rowTitle"
+                    textFormat: Text.PlainText
                     width: Math.min(implicitWidth, parent.width - (compact.visible ? compact.implicitWidth + 7 : 0)
                                     - (row.priority ? 18 : 0))
                     text: row.title || " "
@@ -128,6 +130,7 @@ Rectangle {
                 }
                 Text {
                     id: compact
+                    textFormat: Text.PlainText
                     visible: !!row.compactDate
                     leftPadding: 5
                     text: row.compactDate || ""
@@ -140,6 +143,7 @@ Rectangle {
                 spacing: 2
                 Text {
                     objectName: "rowDate"
+                    textFormat: Text.PlainText
                     text: row.dateLine || ""
                     color: root.subTextColor
                     elide: Text.ElideRight
@@ -157,6 +161,7 @@ Rectangle {
             Repeater {
                 model: row.details || []
                 Text {
+                    textFormat: Text.PlainText
                     width: texts.width
                     text: modelData
                     color: root.subTextColor
@@ -195,6 +200,7 @@ Rectangle {
         height: 44
         Text {
             id: dayNumber
+            textFormat: Text.PlainText
             anchors.right: parent.right
             y: -8
             text: header.day || ""
@@ -207,12 +213,14 @@ Rectangle {
             anchors.bottom: dayNumber.baseline
             anchors.bottomMargin: -2
             Text {
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 text: header.month || ""
                 color: header.textColor || root.textColor
                 font.family: root.fontFamily; font.pixelSize: 12; font.bold: true
             }
             Text {
+                textFormat: Text.PlainText
                 anchors.right: parent.right
                 text: header.weekday || ""
                 color: header.subTextColor || root.subTextColor
@@ -241,6 +249,7 @@ Rectangle {
             width: grid.width
             spacing: month.spacing || 4
             Text {
+                textFormat: Text.PlainText
                 visible: !!month.showTitle
                 leftPadding: 4
                 text: month.title || ""
@@ -264,6 +273,7 @@ Rectangle {
                     Repeater {
                         model: month.weekdays || []
                         Text {
+                            textFormat: Text.PlainText
                             width: grid.cellWidth
                             horizontalAlignment: Text.AlignHCenter
                             text: modelData.text
@@ -301,6 +311,7 @@ Rectangle {
                                 border.color: month.specialColor || "green"
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: cell.text || ""
                                 color: cell.today ? (month.todayNumberColor || "white") : (cell.color || root.textColor)
@@ -327,6 +338,7 @@ Rectangle {
         }
         Text {
             objectName: "moreText"
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             x: 8 * Math.min((more.dots || []).length, 3) + 4
             text: more.text || ""
@@ -356,6 +368,7 @@ Rectangle {
         Text {
             id: footerTitle
             objectName: "footerTitle"
+            textFormat: Text.PlainText
             x: 4
             anchors.verticalCenter: parent.verticalCenter
             width: Math.min(implicitWidth, parent.width - 40 - 26 - 10)
@@ -400,6 +413,7 @@ Rectangle {
         readonly property bool wide: root.layout.size === "medium" || root.layout.size === "large"
 
         Text {
+            textFormat: Text.PlainText
             visible: root.layout.layout === "empty"
             width: parent.width
             wrapMode: Text.WordWrap
@@ -420,6 +434,7 @@ Rectangle {
                 header: root.layout.dayHeader || ({})
             }
             Text {
+                textFormat: Text.PlainText
                 visible: root.layout.titleHeader !== undefined
                 bottomPadding: 3
                 width: parent.width

@@ -40,6 +40,7 @@ Rectangle {
         height: root.height - 2 * root.pad
 
         Text {
+            textFormat: Text.PlainText
             visible: root.layout.layout === "empty"
             width: parent.width
             wrapMode: Text.WordWrap
@@ -62,6 +63,7 @@ Rectangle {
             }
             Text {
                 objectName: "nextListTitle"
+                textFormat: Text.PlainText
                 topPadding: 1
                 width: parent.width - 20
                 elide: Text.ElideRight
@@ -145,6 +147,7 @@ Rectangle {
                     Row {
                         spacing: 2
                         Text {
+                            textFormat: Text.PlainText
                             visible: !!root.task.priority
                             text: root.task.priority || ""
                             color: root.task.priorityColor || "red"
@@ -152,6 +155,7 @@ Rectangle {
                         }
                         Text {
                             objectName: "nextTaskTitle"
+                            textFormat: Text.PlainText
                             width: Math.min(implicitWidth, texts.width - (root.task.priority ? 22 : 0))
                             text: root.task.title || " "
                             color: root.task.titleColor || root.textColor
@@ -161,6 +165,7 @@ Rectangle {
                         }
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: !!root.task.notes
                         width: texts.width
                         text: root.task.notes || ""
@@ -174,6 +179,7 @@ Rectangle {
                         spacing: 2
                         Text {
                             objectName: "nextTaskDate"
+                            textFormat: Text.PlainText
                             width: Math.min(implicitWidth, texts.width - 12)
                             text: root.task.date || ""
                             color: root.subTextColor
@@ -190,6 +196,7 @@ Rectangle {
                     }
                     Text {
                         objectName: "nextSubtask"
+                        textFormat: Text.PlainText
                         visible: !!root.task.subtask || !!root.task.placeholderLine
                         width: texts.width
                         text: root.task.subtask || ""
@@ -222,6 +229,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "nextFocusTime"
+                    textFormat: Text.PlainText
                     visible: !!(root.bar.focus || {}).time
                     anchors.verticalCenter: parent.verticalCenter
                     rightPadding: 5
@@ -237,6 +245,7 @@ Rectangle {
                 }
                 Text {
                     objectName: "nextFocusRelative"
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: (root.bar.focus || {}).relative || ""
                     color: root.textColor

@@ -6,6 +6,7 @@
 #include "extensions/share/ShareReminder.h"
 #include "platform/Clock.h"
 #include "platform/calstore/CalendarStore.h"
+#include "platform/plaintext/PlainTextLabels.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -69,6 +70,9 @@ ShareSheet::ShareSheet(const ShareInput &shared, calstore::CalendarStore &store,
     , m_store(store)
     , m_suite(suite)
 {
+    // The shared title, text and address are another program's: every label shows them as
+    // they are.
+    PlainTextLabels::install();
     setWindowTitle(tr("Add to Jorvane"));
     setObjectName(QStringLiteral("shareSheet"));
 

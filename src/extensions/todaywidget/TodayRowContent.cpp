@@ -281,7 +281,7 @@ TodayWidgetRow configureTodayRow(const JVItem &item, const TodayRowOptions &opti
     TodayWidgetRow row;
     row.calendarColor = widgetListColor(calendarColor(item), options.listColorDarkness);
     const qint64 title = option(options, "title", 2);
-    row.titleMaxLines = (title == 0 || title == 1) ? 1 : 0;
+    row.titleMaxLines = (title == 0 || title == 1) ? 1 : TodayWidgetRow::kMaxTitleLines;
     row.currentIdentifier = item.isTask ? item.identifier : QString();
 
     const bool notesLine = option(options, "notes", 1) != 0;
@@ -307,6 +307,12 @@ TodayWidgetRow configureTodayRow(const JVItem &item, const TodayRowOptions &opti
     if (!item.isTask)
         row.attachmentsIcon = false;
     row.title = item.title;
+    if (qsizetype shown = row.titleMaxLines * TodayWidgetRow::kMaxTitleCharactersPerLine;
+        row.title.size() > shown) {
+        if (row.title.at(shown - 1).isHighSurrogate())
+            --shown;
+        row.title = row.title.left(shown) + QChar(0x2026);
+    }
     return row;
 }
 

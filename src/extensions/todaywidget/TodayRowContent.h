@@ -30,10 +30,15 @@ struct TodayWidgetRow
 {
     QString marker; // "!!! ", "!! ", "! " or "? "; empty for none
     TodayColor markerColor = TodayColor::Red;
+    // Another program may write a title of megabytes: a row shows at most
+    // `kMaxTitleLines` lines of it, and holds only what those lines can show
+    // (`kMaxTitleCharactersPerLine` a line, then an ellipsis).
+    static constexpr int kMaxTitleLines = 10;
+    static constexpr qsizetype kMaxTitleCharactersPerLine = 500;
     QString title;
     TodayColor titleColor = TodayColor::Label;
-    int titleMaxLines = 0; // 0: no limit
-    QString notes;         // one line unless "notesLineBreak" is 1
+    int titleMaxLines = kMaxTitleLines;
+    QString notes; // one line unless "notesLineBreak" is 1
     bool notesShown = false;
     QString date;
     bool dateShown = false;

@@ -111,7 +111,8 @@ TodayRowDelegate::Lines TodayRowDelegate::linesOf(const TodayWidgetRow &row, int
         layout.setTextOption(wrap);
         layout.beginLayout();
         int count = 0;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        for (QTextLine line = layout.createLine(); line.isValid() && count < row.titleMaxLines;
+             line = layout.createLine()) {
             line.setLineWidth(std::max(1, width));
             ++count;
         }
@@ -224,7 +225,8 @@ void TodayRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
         layout.setTextOption(wrap);
         layout.beginLayout();
         qreal lineY = 0;
-        for (QTextLine textLine = layout.createLine(); textLine.isValid();
+        for (QTextLine textLine = layout.createLine();
+             textLine.isValid() && lineY < lines.title * titleMetrics.lineSpacing();
              textLine = layout.createLine()) {
             textLine.setLineWidth(textWidth);
             textLine.setPosition(QPointF(0, lineY));

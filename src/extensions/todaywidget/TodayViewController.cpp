@@ -11,6 +11,7 @@
 #include "model/AppLinks.h"
 #include "model/NotificationNames.h"
 #include "platform/NotificationCenter.h"
+#include "platform/plaintext/PlainTextLabels.h"
 
 #include <QLabel>
 #include <QListView>
@@ -24,6 +25,8 @@ TodayViewController::TodayViewController(QWidget *parent)
     : QWidget(parent)
     , m_opener([](const QUrl &url) { ExtensionLinks::open(url); })
 {
+    // List names and titles in its labels as they are.
+    PlainTextLabels::install();
     setWindowTitle(tr("Jorvane Today"));
     m_list = new QListView(this);
     m_list->setModel(&m_model);

@@ -19,6 +19,7 @@
 #include "itemstore/EKBridge.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "platform/plaintext/PlainTextLabels.h"
 #include "platform/WidgetReloadStamp.h"
 
 #include <QDBusConnection>
@@ -66,6 +67,8 @@ WidgetHost::WidgetHost(WidgetOptionSource source, QObject *parent)
     , m_source(std::move(source))
     , m_openUrl([](const QUrl &url) { ExtensionLinks::open(url); })
 {
+    // The Configure dialog's and the questions' labels show list names as they are.
+    PlainTextLabels::install();
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &WidgetHost::checkStamp);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &WidgetHost::checkStamp);
     // Each widget takes the theme of the new appearance.

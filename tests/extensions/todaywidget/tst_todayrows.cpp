@@ -296,6 +296,37 @@ private slots:
         QTEST(row.notesIcon, "iconShown");
     }
 
+    // A title of a megabyte in one word, as another program may write it: the row holds what
+    // its lines can show and an ellipsis; a title that fits is kept as it is.
+    void longTitlesAreShownInPart_data()
+    {
+        QTest::addColumn<qint64>("titleOption");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("shown");
+        const QString huge(1024 * 1024, QLatin1Char('y'));
+        const qsizetype perLine = TodayWidgetRow::kMaxTitleCharactersPerLine;
+        QTest::newRow("one line") << qint64(0) << huge << 1 << huge.left(perLine) + QChar(0x2026);
+        QTest::newRow("wrapped") << qint64(2) << huge << TodayWidgetRow::kMaxTitleLines
+                                 << huge.left(TodayWidgetRow::kMaxTitleLines * perLine) +
+                                        QChar(0x2026);
+        QTest::newRow("fits") << qint64(2) << QStringLiteral("Water the plants")
+                              << TodayWidgetRow::kMaxTitleLines
+                              << QStringLiteral("Water the plants");
+    }
+    void longTitlesAreShownInPart()
+    {
+        QFETCH(qint64, titleOption);
+        QFETCH(QString, title);
+        JVItem item = task(0);
+        item.title = title;
+        TodayRowOptions shown = options();
+        shown.appearance.insert(QStringLiteral("title"), titleOption);
+        const TodayWidgetRow row = configureTodayRow(item, shown);
+        QTEST(row.titleMaxLines, "lines");
+        QTEST(row.title, "shown");
+    }
+
     // The identifier is one "uuid" value whatever it holds: no item can be added, no fragment
     // cut off.
     void openUrlEncodesTheIdentifier_data()

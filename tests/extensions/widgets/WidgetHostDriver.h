@@ -25,11 +25,16 @@ class WidgetHostDriver
 {
 public:
     // The fixture's lists ("All Lists" with "Buy milk" and "Pack for the trip") in a vdir of
-    // this run, and the caches of them written by Refresh Data.
-    bool prepare(const QString &home)
+    // this run, and the caches of them written by Refresh Data; `files` are added to the vdir
+    // before the refresh (paths relative to its root).
+    bool prepare(const QString &home, const QMap<QString, QByteArray> &files = {})
     {
         m_home = home;
         m_vdir = std::make_unique<FixtureCopy>(QStringLiteral("extensions/widgets/vdir"));
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (!m_vdir->write(it.key(), it.value()))
+                return false;
+        }
         qputenv("JORVANE_CALENDAR_ROOT", m_vdir->root().toLocal8Bit());
         JVWidgetManager::shared().setTiming({100, 50});
         bool refreshed = false;
