@@ -26,6 +26,7 @@
 #include "window/MiddlePane.h"
 #include "window/SidebarModel.h"
 #include "window/SplitView.h"
+#include "window/TaskListModel.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -201,6 +202,36 @@ private:
                 card));
     }
 
+    // A click on the task list's row of the task whose title begins with `title`.
+    void clickTaskRow(const QString &title)
+    {
+        TaskListPaneWidget *page = taskList();
+        QVERIFY(page);
+        QAbstractItemView *table = page->tableView();
+        QModelIndex found;
+        const auto look = [&] {
+            QAbstractItemModel *model = table->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QModelIndex index = model->index(row, 0);
+                const QString identifier = index.data(TaskListModel::IdentifierRole).toString();
+                for (const JVItem &task : JVDB::shared().tasksArray()) {
+                    if (!identifier.isEmpty() && task.identifier == identifier &&
+                        task.title.startsWith(title))
+                        found = index;
+                }
+            }
+            return found.isValid();
+        };
+        QVERIFY2(QTest::qWaitFor(look, kLoadedWait), qPrintable(title));
+        table->scrollTo(found);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(found).center());
+        QTRY_VERIFY(table->hasFocus());
+        QTRY_VERIFY(
+            !JVData::shared().viewState().currentSelectedItems().isEmpty() &&
+            JVData::shared().viewState().currentSelectedItems().constFirst().title.startsWith(
+                title));
+    }
+
     // The Edit menu's command of that object name, chosen as from the open menu.
     void chooseFromEditMenu(const char *name)
     {
@@ -238,6 +269,21 @@ private slots:
         QVERIFY(m_fixture->write(QStringLiteral("personal/home/batteries.ics"),
                                  todo("home-batteries", "Buy batteries",
                                       "DESCRIPTION:#Home\r\nX-FIXTURE-NOTE:kept as it is\r\n")));
+        // Errands: two date-only tasks, two undated ones (milk made first, so it leads them) and
+        // one due tomorrow.
+        QVERIFY(m_fixture->write(QStringLiteral("personal/errands/displayname"), "Errands"));
+        QVERIFY(m_fixture->write(QStringLiteral("personal/errands/color"), "#4CAF50"));
+        const QList<std::pair<QByteArray, QByteArray>> errands = {
+            {"rent", todo("errands-rent", "Pay rent", "DUE;VALUE=DATE:" + day(3) + "\r\n")},
+            {"books",
+             todo("errands-books", "Return the books", "DUE;VALUE=DATE:" + day(5) + "\r\n")},
+            {"milk", todo("errands-milk", "Buy milk", "CREATED:20261201T080000Z\r\n")},
+            {"bread", todo("errands-bread", "Buy bread", "CREATED:20261201T090000Z\r\n")},
+            {"letter",
+             todo("errands-letter", "Post the letter", "DUE;VALUE=DATE:" + day(1) + "\r\n")}};
+        for (const auto &[name, text] : errands)
+            QVERIFY(m_fixture->write(
+                QStringLiteral("personal/errands/%1.ics").arg(QString::fromLatin1(name)), text));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
         EKBridge::setStoreOptions(options);
@@ -251,7 +297,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(window(), kLoadedWait));
         QTRY_VERIFY_WITH_TIMEOUT(sidebar()->listTitles().contains(QStringLiteral("Home")),
                                  kLoadedWait);
-        QTRY_VERIFY_WITH_TIMEOUT(JVDB::shared().tasksArray().size() >= 5, kLoadedWait);
+        QTRY_VERIFY_WITH_TIMEOUT(JVDB::shared().tasksArray().size() >= 11, kLoadedWait);
         // The tag order the tag board shows as columns, tags written in the notes.
         JVUser::shared().setValue(SettingsKey::v3Tags,
                                   QVariantList{QStringLiteral("#Home"), QStringLiteral("#Later")});
@@ -333,6 +379,56 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("#Home")), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("X-FIXTURE-NOTE:kept as it is")));
         QVERIFY(columnWith(QStringLiteral("#Later"), batteries));
+    }
+
+    // A task moved into a dated place by the keys (Alt+Up in the list, Alt+Left on the board by
+    // date) takes a day and no alarm: an undated task as a date-only one does.
+    void taskMovedToADayGetsNoAlarm_data()
+    {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("key");
+        QTest::newRow("list, undated, Alt+Up") << 0 << "Buy milk"
+                                               << "milk" << int(Qt::Key_Up);
+        QTest::newRow("list, date-only, Alt+Up") << 0 << "Return the books"
+                                                 << "books" << int(Qt::Key_Up);
+        QTest::newRow("board, undated, Alt+Left to Later") << 10 << "Buy bread"
+                                                           << "bread" << int(Qt::Key_Left);
+        QTest::newRow("board, date-only, Alt+Left to Today") << 10 << "Post the letter"
+                                                             << "letter" << int(Qt::Key_Left);
+    }
+
+    void taskMovedToADayGetsNoAlarm()
+    {
+        QFETCH(int, view);
+        QFETCH(QString, task);
+        QFETCH(QString, file);
+        QFETCH(int, key);
+        const QString path =
+            m_fixture->path(QStringLiteral("personal/errands/") + file + QStringLiteral(".ics"));
+        static const QRegularExpression dueLine(QStringLiteral("\r\nDUE[;:][^\r]*"));
+        const QString dueBefore = dueLine.match(unfolded(path)).captured();
+        showList(QStringLiteral("Errands"), view);
+        QWidget *target = nullptr;
+        if (view == 0) {
+            clickTaskRow(task);
+            target = taskList()->tableView();
+        } else {
+            BoardColumnView *column = columnWith(dueBefore.isEmpty() ? QStringLiteral("No Due Date")
+                                                                     : QStringLiteral("Tomorrow"),
+                                                 task);
+            clickCard(column, task);
+            target = column->tableView();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QTest::keyClick(target, Qt::Key(key), Qt::AltModifier);
+        QTRY_VERIFY(dueLine.match(unfolded(path)).hasMatch() &&
+                    dueLine.match(unfolded(path)).captured() != dueBefore);
+        const QString text = unfolded(path);
+        QVERIFY2(text.contains(QStringLiteral("\r\nDUE;VALUE=DATE:")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("BEGIN:VALARM")), qPrintable(text));
     }
 };
 
