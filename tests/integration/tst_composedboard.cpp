@@ -14,8 +14,10 @@
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/ViewKind.h"
+#include "platform/DateFormatter.h"
 #include "testmain/FixtureCopy.h"
 #include "views/BoardColumnTable.h"
 #include "views/BoardColumnView.h"
@@ -24,17 +26,22 @@
 #include "views/DayView.h"
 #include "window/MainWindow.h"
 #include "window/MiddlePane.h"
+#include "window/SearchPanel.h"
+#include "window/SearchResultsModel.h"
 #include "window/SidebarModel.h"
 #include "window/SplitView.h"
 #include "window/TaskListModel.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTreeView>
 
 using namespace jv;
@@ -284,6 +291,14 @@ private slots:
         for (const auto &[name, text] : errands)
             QVERIFY(m_fixture->write(
                 QStringLiteral("personal/errands/%1.ics").arg(QString::fromLatin1(name)), text));
+        // The family calendar: dinner tonight, and a night shift from 22:00 yesterday into today.
+        const QByteArray dinner = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\n"
+                                  "BEGIN:VEVENT\r\nUID:family-dinner\r\nSUMMARY:Dinner with Sam"
+                                  "\r\nDTSTART:" +
+                                  day(0) + "T180000\r\nDTEND:" + day(0) +
+                                  "T193000\r\nDTSTAMP:20261201T090000Z\r\nEND:VEVENT\r\n"
+                                  "END:VCALENDAR\r\n";
+        QVERIFY(m_fixture->write(QStringLiteral("personal/family/dinner.ics"), dinner));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
         EKBridge::setStoreOptions(options);
@@ -429,6 +444,47 @@ private slots:
         const QString text = unfolded(path);
         QVERIFY2(text.contains(QStringLiteral("\r\nDUE;VALUE=DATE:")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("BEGIN:VALARM")), qPrintable(text));
+    }
+
+    // Ctrl+F, a word typed: the event's row gives its start as its time, not its end.
+    void searchRowShowsTheEventsStart()
+    {
+        // The panel runs modally until it is closed: what the user does in it happens in its
+        // loop, and it is closed once the row is read (or when it never comes).
+        QString subtitle;
+        bool typed = false;
+        QDeadlineTimer bound(kLoadedWait);
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            SearchPanel *panel = nullptr;
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<SearchPanel *>(widget); found && found->isVisible())
+                    panel = found;
+            if (!panel)
+                return;
+            if (!typed) {
+                typed = true;
+                QTest::keyClicks(panel->searchField(), QStringLiteral("Dinner"));
+                return;
+            }
+            SearchResultsModel *results = panel->resultsModel();
+            for (int i = 0; i < results->rowCount(); ++i)
+                if (results->index(i).data().toString() == QStringLiteral("Dinner with Sam"))
+                    subtitle = results->index(i).data(SearchResultsModel::SubtitleRole).toString();
+            if (!subtitle.isEmpty() || bound.hasExpired())
+                panel->close();
+        });
+        poll.start(50);
+        QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(!subtitle.isEmpty() || bound.hasExpired());
+        poll.stop();
+        QVERIFY2(typed, "no search panel");
+        const DateFormatter &formatter = JVFormatter::shared().dateTimeFormatter();
+        const QDate today = QDate::currentDate();
+        QVERIFY2(subtitle.endsWith(formatter.string(QDateTime(today, QTime(18, 0)))),
+                 qPrintable(subtitle));
+        QVERIFY2(!subtitle.contains(formatter.string(QDateTime(today, QTime(19, 30)))),
+                 qPrintable(subtitle));
     }
 };
 
