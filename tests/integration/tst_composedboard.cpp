@@ -41,6 +41,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QTimer>
 #include <QTreeView>
 
@@ -299,6 +300,39 @@ private slots:
                                   "T193000\r\nDTSTAMP:20261201T090000Z\r\nEND:VEVENT\r\n"
                                   "END:VCALENDAR\r\n";
         QVERIFY(m_fixture->write(QStringLiteral("personal/family/dinner.ics"), dinner));
+        const auto event = [](const QByteArray &uid, const QByteArray &summary,
+                              const QByteArray &start, const QByteArray &end) -> QByteArray {
+            return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:" +
+                   uid + "\r\nSUMMARY:" + summary + "\r\nDTSTART:" + start + "\r\nDTEND:" + end +
+                   "\r\nDTSTAMP:20261201T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        };
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/family/night.ics"),
+            event("family-night", "Night shift", day(-1) + "T220000", day(0) + "T020000")));
+        // The same night in UTC and with the zone named, as other programs write it.
+        const auto utc = [](int offset, int hour) {
+            return QDateTime(QDate::currentDate().addDays(offset), QTime(hour, 0))
+                .toUTC()
+                .toString(QStringLiteral("yyyyMMddTHHmmssZ"))
+                .toLatin1();
+        };
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/family/night-utc.ics"),
+            event("family-night-utc", "Night shift in UTC", utc(-1, 22), utc(0, 2))));
+        const QByteArray zone = QTimeZone::systemTimeZoneId();
+        QVERIFY(m_fixture->write(QStringLiteral("personal/family/night-zone.ics"),
+                                 event("family-night-zone", "Night shift in its zone",
+                                       day(-1) + "T220000", day(0) + "T020000")
+                                     .replace("DTSTART:", QByteArray("DTSTART;TZID=" + zone + ":"))
+                                     .replace("DTEND:", QByteArray("DTEND;TZID=" + zone + ":"))));
+        // A shift every night since three days ago: last night's runs into today.
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/family/nightly.ics"),
+            event("family-nightly", "Nightly shift", day(-3) + "T230000", day(-2) + "T030000")
+                .replace("DTSTAMP:", "RRULE:FREQ=DAILY;COUNT=3\r\nDTSTAMP:")));
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/family/vigil.ics"),
+            event("family-vigil", "Vigil", day(-1) + "T230000", day(1) + "T003000")));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
         EKBridge::setStoreOptions(options);
@@ -485,6 +519,73 @@ private slots:
                  qPrintable(subtitle));
         QVERIFY2(!subtitle.contains(formatter.string(QDateTime(today, QTime(19, 30)))),
                  qPrintable(subtitle));
+    }
+
+    // An event from the evening before into today touches today, and so is in it: in the day's
+    // list, as a bar of the day view from the day's start, in the board's Today column. The one
+    // that ended at 02:00 with past events shown, the one still running by default.
+    void eventFromYesterdayIsInToday_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<bool>("pastShown");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<double>("endHour"); // where its bar ends in the day view
+        const struct
+        {
+            QString event;
+            bool pastShown;
+            double endHour;
+        } events[] = {{QStringLiteral("Night shift"), true, 2},
+                      {QStringLiteral("Night shift in UTC"), true, 2},
+                      {QStringLiteral("Night shift in its zone"), true, 2},
+                      {QStringLiteral("Nightly shift"), true, 3},
+                      {QStringLiteral("Vigil"), false, 24}};
+        for (const auto &[event, pastShown, endHour] : events) {
+            const QByteArray name = event.toUtf8();
+            QTest::newRow(QByteArray(name + ", Today list").constData())
+                << event << pastShown << "Today" << 0 << endHour;
+            QTest::newRow(QByteArray(name + ", day view").constData())
+                << event << pastShown << "All Lists" << 1 << endHour;
+            QTest::newRow(QByteArray(name + ", board by date").constData())
+                << event << pastShown << "All Lists" << 10 << endHour;
+            QTest::newRow(QByteArray(name + ", Today's board").constData())
+                << event << pastShown << "Today" << 10 << endHour;
+        }
+    }
+
+    void eventFromYesterdayIsInToday()
+    {
+        QFETCH(QString, event);
+        QFETCH(bool, pastShown);
+        QFETCH(QString, list);
+        QFETCH(int, view);
+        QFETCH(double, endHour);
+        JVUser::shared().setValue(SettingsKey::v3AlwaysShowPastEvents, pastShown);
+        showList(list, view);
+        const auto holds = [&event](const QList<JVItem> &items) {
+            return std::any_of(items.cbegin(), items.cend(), [&event](const JVItem &item) {
+                return !item.isTask && item.title == event;
+            });
+        };
+        if (view == 10) {
+            QVERIFY(columnWith(QStringLiteral("Today"), event));
+        } else {
+            QTRY_VERIFY(holds(taskList()->itemsArray()));
+        }
+        if (view == 1) {
+            auto *strip = window()->findChild<DateStrip *>();
+            QVERIFY(strip);
+            QTRY_VERIFY(strip->dayView()->isVisible());
+            // Its bar runs from the day's start, as the event began before it.
+            const auto drawn = [strip, endHour] {
+                for (const DayView::EventBar &bar : strip->dayView()->eventBars())
+                    if (qFuzzyIsNull(bar.span.start) && qFuzzyCompare(bar.span.end, endHour / 24))
+                        return true;
+                return false;
+            };
+            QTRY_VERIFY(drawn());
+        }
     }
 };
 
