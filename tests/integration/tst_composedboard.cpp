@@ -483,6 +483,7 @@ private slots:
     // Ctrl+F, a word typed: the event's row gives its start as its time, not its end.
     void searchRowShowsTheEventsStart()
     {
+        showList(QStringLiteral("All Lists"), 0);
         // The panel runs modally until it is closed: what the user does in it happens in its
         // loop, and it is closed once the row is read (or when it never comes).
         QString subtitle;
