@@ -548,6 +548,8 @@ private slots:
                 << event << pastShown << "Today" << 0 << endHour;
             QTest::newRow(QByteArray(name + ", day view").constData())
                 << event << pastShown << "All Lists" << 1 << endHour;
+            QTest::newRow(QByteArray(name + ", Today's day view").constData())
+                << event << pastShown << "Today" << 1 << endHour;
             QTest::newRow(QByteArray(name + ", board by date").constData())
                 << event << pastShown << "All Lists" << 10 << endHour;
             QTest::newRow(QByteArray(name + ", Today's board").constData())
