@@ -225,6 +225,10 @@ public:
     // None removes the due date (and with it the start, the time alarm and the repetition).
     void changeDueDate(JVItem &item, const std::optional<QDateTime> &date, bool moveAlert,
                        bool adjustStart);
+    // The due date a move gives a task (a drop on a day, a row or card moved among dated ones):
+    // `changeDueDate` with both flags, except that an undated task counts as a date-only one,
+    // so that it gets an alarm only when the move gives it a time of day.
+    void moveDueDate(JVItem &item, const QDateTime &date);
     void removeDueTime(JVItem &item);
     void changeStartDate(JVItem &item, const QDateTime &date);
     void changeStartDateInt(JVItem &item, qint64 seconds);

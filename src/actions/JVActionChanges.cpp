@@ -92,6 +92,17 @@ void JVAction::changeDueDate(JVItem &item, const std::optional<QDateTime> &date,
         recordAlarmDiff(item);
 }
 
+void JVAction::moveDueDate(JVItem &item, const QDateTime &date)
+{
+    // A date-only task moved to another day keeps having no alarm; an undated one moved to a
+    // day is no different. The alarm is left as it is, with no field of it in the snapshot.
+    if (item.dueDateInt == 0 && date.isValid() && isAllDayTime(date)) {
+        changeDueDate(item, date, false, true);
+        return;
+    }
+    changeDueDate(item, date, true, true);
+}
+
 void JVAction::removeDueTime(JVItem &item)
 {
     if (item.dueDateInt == 0)

@@ -5,6 +5,7 @@
 #include "MainWindowPaneWidgets.h"
 #include "PasteIntoList.h"
 #include "itemstore/JVData.h"
+#include "views/BoardViewController.h"
 #include "window/JVMac.h"
 #include "window/TaskClipboard.h"
 
@@ -198,6 +199,14 @@ void run(Command command, QWidget *focus, const QList<JVItem> &selection, QMainW
         TaskClipboard::copyItems(selection);
         return;
     case Command::Paste:
+        // On the board the column pastes: copied tasks take its date, priority, list or tag.
+        for (QWidget *widget = focus; widget; widget = widget->parentWidget()) {
+            if (auto *board = qobject_cast<BoardViewController *>(widget)) {
+                if (board->pasteIntoColumn())
+                    return;
+                break;
+            }
+        }
         TaskClipboard::pasteIntoCurrentList(JVData::shared(), window);
         return;
     case Command::Delete:

@@ -43,11 +43,6 @@ qint64 integerOf(const QVariantMap &record, const char *name, qint64 fallback)
     return SettingsValue::integer(record.value(QLatin1String(name))).value_or(fallback);
 }
 
-QString identifierOf(const QVariantMap &record)
-{
-    return record.value(QStringLiteral("identifier")).toString();
-}
-
 std::optional<calstore::RecurrenceRule> ruleOf(const QVariantMap &record)
 {
     const QVariant stored = record.value(QStringLiteral("recurrenceRuleDict"));
@@ -248,7 +243,7 @@ void PrefAutomationViewController::fillItems(qint64 type)
             m_item->addItem(TemplateRecords::title(record));
     } else {
         for (const QVariantMap &quickAction : std::as_const(m_quickActions))
-            m_item->addItem(quickActionTitle(quickAction), identifierOf(quickAction));
+            m_item->addItem(quickActionTitle(quickAction));
     }
     selectRepeatItem();
 }
@@ -280,9 +275,26 @@ void PrefAutomationViewController::showRecord()
         m_item->setCurrentIndex(index);
     } else {
         m_type->setCurrentIndex(0);
-        // Quick actions are matched by identifier: equal titles cannot pick another one.
-        const QString identifier = identifierOf(m_current.value(QStringLiteral("qa")).toMap());
-        m_item->setCurrentIndex(m_item->findData(identifier));
+        // The record keeps a copy of its quick action, and the row shows that copy's title;
+        // its identifier may name another quick action (the built-in automations' do). The
+        // pop-up shows the offered quick action of that title; of several with the title, the
+        // one with the copy's identifier.
+        const QVariantMap chosen = m_current.value(QStringLiteral("qa")).toMap();
+        const QString title = JVQuickAction::titleForList(chosen);
+        const QVariant identifier = chosen.value(QStringLiteral("identifier"));
+        int shown = -1;
+        for (int i = 0; i < m_quickActions.size(); ++i) {
+            const QVariantMap &offered = m_quickActions.at(i);
+            if (JVQuickAction::titleForList(offered) != title)
+                continue;
+            if (shown < 0)
+                shown = i;
+            if (offered.value(QStringLiteral("identifier")) == identifier) {
+                shown = i;
+                break;
+            }
+        }
+        m_item->setCurrentIndex(shown);
         const QString list = m_current.value(QStringLiteral("listIdentifier")).toString();
         for (int i = 0; i < m_lists.size(); ++i)
             if (m_current.contains(QStringLiteral("listIdentifier")) && m_lists.at(i).identifier &&
@@ -381,12 +393,9 @@ void PrefAutomationViewController::itemButtonAction(int index)
             return;
         m_current.insert(QStringLiteral("template"), m_templates.at(index));
     } else {
-        const QString identifier = m_item->itemData(index).toString();
-        for (const QVariantMap &quickAction : std::as_const(m_quickActions))
-            if (identifierOf(quickAction) == identifier) {
-                m_current.insert(QStringLiteral("qa"), quickAction);
-                break;
-            }
+        if (index >= m_quickActions.size())
+            return;
+        m_current.insert(QStringLiteral("qa"), m_quickActions.at(index));
     }
     commit();
     m_changed = true;

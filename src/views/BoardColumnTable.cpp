@@ -81,6 +81,18 @@ void BoardColumnTable::dropEvent(QDropEvent *event)
     event->accept();
 }
 
+bool BoardColumnTable::event(QEvent *event)
+{
+    // The window's Paste shortcut would take the key first and paste into the list without the
+    // column's value: the board pastes into its column itself.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Paste) && boardKey) {
+        event->accept();
+        return true;
+    }
+    return QTreeView::event(event);
+}
+
 void BoardColumnTable::keyPressEvent(QKeyEvent *event)
 {
     if (boardKey && boardKey(event)) {

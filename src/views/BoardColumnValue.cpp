@@ -105,7 +105,7 @@ void BoardColumnValue::applyTo(JVItem &item, const std::optional<List> &list) co
         if (item.dueDateInt != 0 && !item.isAllDay && old.isValid())
             due = QDateTime(day->date(), old.time());
         if (item.dueDateInt != toReferenceSeconds(due))
-            action.changeDueDate(item, due, true, true);
+            action.moveDueDate(item, due);
         break;
     }
     case Kind::NoDueDate:
@@ -124,6 +124,11 @@ void BoardColumnValue::applyTo(JVItem &item, const std::optional<List> &list) co
         break;
     }
     case Kind::Tags:
+        // The column's tags replace those of the tag order: a card stands in one tag column.
+        for (const QString &tag : TagOrder::tagsForList(list ? &*list : nullptr)) {
+            if (hasTagText(item, tag))
+                removeTagText(item, tag);
+        }
         for (const QString &tag : tags) {
             if (!hasTagText(item, tag))
                 addTagText(item, tag);

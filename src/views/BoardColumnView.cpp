@@ -41,6 +41,7 @@
 #include "window/SectionHeaderDelegate.h"
 #include "window/ShareServices.h"
 #include "window/SidebarDropRules.h"
+#include "window/TaskClipboard.h"
 #include "window/TaskListDelegate.h"
 #include "window/TaskMenuServices.h"
 #include "window/TaskRowDelegate.h"
@@ -1205,28 +1206,19 @@ void BoardColumnView::copySelection()
     const QList<JVItem> selected = viewData().viewState().currentSelectedItems();
     if (selected.isEmpty())
         return;
-    QList<BoardDropRules::DraggedTask> tasks;
-    for (const JVItem &item : selected) {
-        if (item.isTask)
-            tasks.append({item.identifier, QString()});
-    }
-    QApplication::clipboard()->setMimeData(
-        BoardDropRules::taskMimeData(tasks, TaskRendering::sharePlainText(selected)));
+    // The program's own copy: a paste here or anywhere else in the program makes copies of the
+    // tasks, never new tasks from their text.
+    TaskClipboard::copyItems(selected);
 }
 
 void BoardColumnView::paste()
 {
-    const QClipboard *clipboard = QApplication::clipboard();
-    const QMimeData *data = clipboard->mimeData();
-    if (!data)
-        return;
     // Task references are taken only from a clipboard this process filled.
-    const bool ours = clipboard->ownsClipboard() &&
-                      data->hasFormat(QString::fromLatin1(SidebarDropRules::kTaskMimeType));
-    if (ours) {
+    const QStringList identifiers = TaskClipboard::ownTaskIdentifiers();
+    if (!identifiers.isEmpty()) {
         JVData &state = viewData();
-        for (const BoardDropRules::DraggedTask &task : BoardDropRules::read(*data).tasks) {
-            const JVItem *source = storeTask(task.identifier);
+        for (const QString &identifier : identifiers) {
+            const JVItem *source = storeTask(identifier);
             if (!source)
                 continue;
             JVItem copy = *source;
@@ -1239,9 +1231,10 @@ void BoardColumnView::paste()
         refreshItemDelay(0.1);
         return;
     }
-    if (!data->hasText())
+    const QString text = TaskClipboard::text();
+    if (text.isNull())
         return;
-    BoardPasteRunner::paste(viewData(), data->text(), window());
+    BoardPasteRunner::paste(viewData(), text, window());
 }
 
 // --- add button

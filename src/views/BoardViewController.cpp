@@ -365,6 +365,20 @@ QList<int> BoardViewController::itemCounts() const
     return counts;
 }
 
+bool BoardViewController::pasteIntoColumn()
+{
+    const int selected = selectedColumn();
+    BoardColumnView *target = selected >= 0 ? m_columns.at(selected) : nullptr;
+    for (BoardColumnView *column : std::as_const(m_columns)) {
+        if (column->tableView()->hasFocus())
+            target = column;
+    }
+    if (!target || target->isMemo())
+        return false;
+    target->paste();
+    return true;
+}
+
 bool BoardViewController::keyDown(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -378,13 +392,7 @@ bool BoardViewController::keyDown(QKeyEvent *event)
         return true;
     }
     if (event->matches(QKeySequence::Paste)) {
-        BoardColumnView *target = selected >= 0 ? m_columns.at(selected) : nullptr;
-        for (BoardColumnView *column : std::as_const(m_columns)) {
-            if (column->tableView()->hasFocus())
-                target = column;
-        }
-        if (target && !target->isMemo())
-            target->paste();
+        pasteIntoColumn();
         return true;
     }
     if (modifiers & Qt::AltModifier) {

@@ -71,6 +71,9 @@ public:
 
     // --- keys and focus
     bool keyDown(QKeyEvent *event);
+    // Paste into the column that has the keyboard, else the one with the selected card: copied
+    // tasks become copies with the column's value. False when no column takes it.
+    bool pasteIntoColumn();
     void selectedItemChanged();
     void focusBoard();
     void focusNextColumn();

@@ -123,7 +123,7 @@ int DateStripDrop::drop(const JVData &viewState, ViewKind view, int tag, const Q
         if (!due)
             continue;
         ++moved;
-        JVAction::shared().changeDueDate(*task, due, true, true);
+        JVAction::shared().moveDueDate(*task, *due);
         NotificationCenter::defaultCenter().post(NotificationNames::FetchFinished);
     }
     return moved;

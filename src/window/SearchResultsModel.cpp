@@ -70,13 +70,16 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         return false;
     case SubtitleRole: {
         QString text = item->calendarTitle;
-        if (item->dueDateInt != 0) {
+        // A task shows its due date; an event (whose `dueDateInt` is its end) its start.
+        const qint64 seconds =
+            !item->isTask && item->startDateInt != 0 ? item->startDateInt : item->dueDateInt;
+        if (seconds != 0) {
             // As the rest of the program writes dates: the short date, with the short time
             // unless the item is all-day.
             const JVFormatter &formatter = JVFormatter::shared();
             const QString date =
                 (item->isAllDay ? formatter.dateOnlyFormatter() : formatter.dateTimeFormatter())
-                    .string(fromReferenceSeconds(item->dueDateInt).toLocalTime());
+                    .string(fromReferenceSeconds(seconds).toLocalTime());
             text = text.isEmpty() ? date : text + QStringLiteral(" \u00B7 ") + date;
         }
         return text;

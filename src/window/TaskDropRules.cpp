@@ -318,8 +318,7 @@ bool TaskDropRules::dropItemByDate(const List *list, JVItem &item, const DateDro
         break;
     case DateOutcome::Change::Set:
         if (outcome.seconds != item.dueDateInt)
-            JVAction::shared().changeDueDate(item, fromReferenceSeconds(outcome.seconds), true,
-                                             true);
+            JVAction::shared().moveDueDate(item, fromReferenceSeconds(outcome.seconds));
         break;
     }
     return outcome.stop;

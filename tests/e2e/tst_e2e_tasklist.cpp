@@ -537,6 +537,71 @@ private slots:
         terminate(run);
     }
 
+    // An undated row of "Home" moved to a day by a drag, onto a day of the week strip or into
+    // the gap above a row due tomorrow: it is due that day with no time and, as a date-only
+    // task moved so, gets no alarm.
+    void anUndatedRowDraggedToADayGetsNoAlarm_data()
+    {
+        QTest::addColumn<bool>("onStrip");
+        QTest::newRow("onto a day of the week strip") << true;
+        QTest::newRow("above a row due tomorrow") << false;
+    }
+
+    void anUndatedRowDraggedToADayGetsNoAlarm()
+    {
+        QFETCH(bool, onStrip);
+        QTemporaryDir root;
+        writeStore(root.path());
+        const QDate tomorrow = QDate::currentDate().addDays(1);
+        QFile bins(root.filePath(QStringLiteral("personal/home/home-bins.ics")));
+        QVERIFY(bins.open(QIODevice::WriteOnly));
+        bins.write(task("home-bins", "Put out the bins", "20261201T083000Z",
+                        "DUE;VALUE=DATE:" + tomorrow.toString(u"yyyyMMdd").toLatin1() + "\r\n"));
+        bins.close();
+        Run run;
+        start(run, root.path());
+        showList(run, QStringLiteral("Home"),
+                 {QStringLiteral("home-bins"), QStringLiteral("home-plants"),
+                  QStringLiteral("home-plumber"), QStringLiteral("home-gate")});
+        if (QTest::currentTestFailed())
+            return;
+        QDate target = tomorrow;
+        if (onStrip) {
+            QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+3")}));
+            // A day of the shown week other than today and tomorrow.
+            const QDate today = QDate::currentDate();
+            const auto places = run.places({QStringLiteral("task home-gate"),
+                                            QStringLiteral("day ") + today.toString(Qt::ISODate)});
+            QVERIFY2(!places.isEmpty(), run.output.constData());
+            target = {};
+            for (auto it = places.cbegin(); it != places.cend(); ++it) {
+                if (!it.key().startsWith(QLatin1String("day ")))
+                    continue;
+                const QDate day = QDate::fromString(it.key().mid(4), Qt::ISODate);
+                if (day != today && day != tomorrow)
+                    target = day;
+            }
+            QVERIFY(target.isValid());
+            drag(run, places.value(QStringLiteral("task home-gate")).centre,
+                 places.value(QStringLiteral("day ") + target.toString(Qt::ISODate)).centre);
+        } else {
+            const auto places =
+                run.places({QStringLiteral("task home-gate"), QStringLiteral("task home-bins")});
+            QVERIFY2(!places.isEmpty(), run.output.constData());
+            const Place first = places.value(QStringLiteral("task home-bins"));
+            drag(run, places.value(QStringLiteral("task home-gate")).centre,
+                 first.centre - QPoint(0, first.height / 2 - 2));
+        }
+        const QString gate = root.filePath(QStringLiteral("personal/home/home-gate.ics"));
+        const QString due = QStringLiteral("DUE;VALUE=DATE:") + target.toString(u"yyyyMMdd");
+        QTRY_COMPARE_WITH_TIMEOUT(lineOf(gate, QStringLiteral("DUE")), due, 120000);
+        QFile written(gate);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray text = written.readAll();
+        QVERIFY2(!text.contains("BEGIN:VALARM"), text.constData());
+        terminate(run);
+    }
+
     // With the task's window open, a click in the list and then Add Subtask (Ctrl+Shift+N):
     // the window gets the keyboard, so what is typed next becomes the subtask and never reaches
     // the list behind it (where the space would complete a task).

@@ -4,9 +4,11 @@
 
 #include "actions/ActionTestSupport.h"
 
+#include "actions/JVQuickAction.h"
 #include "actions/TemplateRecords.h"
 #include "itemstore/JVDB.h"
 #include "lists/SegmentedControl.h"
+#include "model/DeviceDefaults.h"
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "preferences/PrefAutomationViewController.h"
@@ -391,6 +393,41 @@ private slots:
         QCOMPARE(editor.countButton()->currentIndex(), 1);
         editor.closeButton()->click();
         QCOMPARE(storedAutomations().size(), 1);
+    }
+
+    // The built-in automations, each row chosen by a click: the quick-action pop-up shows the
+    // quick action the row names. The records' copies carry identifiers of other quick actions:
+    // the title is what names it.
+    void automationRowShowsItsQuickAction_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("Today, overdue tasks") << 0 << "Today";
+        QTest::newRow("Today, undated tasks") << 1 << "Today";
+        QTest::newRow("Tag: #Later") << 2 << "Tag: #Later";
+        QTest::newRow("Tag: #Home") << 3 << "Tag: #Home";
+    }
+
+    void automationRowShowsItsQuickAction()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, title);
+        PreferencesFixture fixture;
+        DeviceDefaults::registerLocalDefaults();
+        JVDB::shared().loadQuickActions();
+        PrefAutomationViewController editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QListWidget *table = editor.tableView();
+        QCOMPARE(table->count(), 4);
+        QListWidgetItem *item = table->item(row);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualItemRect(item).center());
+        QTRY_VERIFY(editor.itemButton()->isVisible());
+        QCOMPARE(item->text().section(QLatin1Char('\n'), 0, 0), title);
+        const int shown = editor.itemButton()->currentIndex();
+        QVERIFY(shown >= 0 && shown < editor.quickActions().size());
+        QCOMPARE(JVQuickAction::titleForList(editor.quickActions().at(shown)), title);
     }
 };
 

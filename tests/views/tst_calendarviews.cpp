@@ -443,6 +443,48 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(day->bullets().size(), 1); // the fair on Saturday
     }
+
+    // An event from the evening before into the shown day touches that day: the day view draws
+    // its bar from the day's start to the event's end, and the day's list holds it, whether it
+    // is over by now (past events shown) or still running.
+    void eventFromTheDayBeforeIsInTheDay_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::addColumn<double>("endHour");
+        QTest::newRow("22:00 to 02:00, over") << QByteArray("20261217T020000") << 2.0;
+        QTest::newRow("22:00 to 11:30, running") << QByteArray("20261217T113000") << 11.5;
+    }
+
+    void eventFromTheDayBeforeIsInTheDay()
+    {
+        QFETCH(QByteArray, end);
+        QFETCH(double, endHour);
+        JVUser::shared().setValue(SettingsKey::v3AlwaysShowPastEvents, true);
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/calendar/night.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n"
+            "UID:event-night\r\nDTSTAMP:20261201T090000Z\r\nSUMMARY:Night shift\r\n"
+            "DTSTART:20261216T220000\r\nDTEND:" +
+                end + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        m_session->refresh();
+        open(ViewKind::Day);
+        DayView *day = m_strip->dayView();
+        QCOMPARE(m_strip->currentWidget(), day);
+        const auto inDay = [](const QList<JVItem> &items) {
+            return std::any_of(items.cbegin(), items.cend(), [](const JVItem &item) {
+                return item.externalIdentifier.contains(QStringLiteral("event-night")) ||
+                       item.title == QStringLiteral("Night shift");
+            });
+        };
+        QVERIFY(inDay(JVData::shared().viewState().currentListAllItems()));
+        QVERIFY(inDay(m_page->itemsArray()));
+        bool drawn = false;
+        for (const DayView::EventBar &bar : day->eventBars()) {
+            if (qFuzzyIsNull(bar.span.start) && qFuzzyCompare(bar.span.end, endHour / 24))
+                drawn = true;
+        }
+        QVERIFY2(drawn, qPrintable(QString::number(day->eventBars().size())));
+    }
 };
 
 JV_TEST_MAIN(TestCalendarViews)
