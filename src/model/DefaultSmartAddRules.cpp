@@ -100,8 +100,18 @@ void appendLocaleRules(QVariantList &rules, const QLocale &locale)
                 add(weekdayRule(name, weekdayCodeOf(day)));
         }
     }
-    if (!locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('a'), Qt::CaseInsensitive))
-        add(rule({.type = "1", .resultType = "1", .word = QStringLiteral("h:m")}));
+}
+
+// A bare time ("9:30") is a 24-hour time where the locale writes its times so, in English too.
+void appendTwentyFourHourRule(QVariantList &rules, const QLocale &locale)
+{
+    if (locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('a'), Qt::CaseInsensitive))
+        return;
+    for (const QVariant &existing : std::as_const(rules)) {
+        if (existing.toMap().value(QStringLiteral("word")).toString() == QLatin1String("h:m"))
+            return;
+    }
+    rules.append(rule({.type = "1", .resultType = "1", .word = QStringLiteral("h:m")}));
 }
 
 } // namespace
@@ -146,9 +156,17 @@ QVariantList defaultSmartAddRules(const QLocale &locale)
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Thursday"), "thu"),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Friday"), "fri"),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Saturday"), "sat"),
+        // The hour with "h" or "Uhr" ("9h30", "9 Uhr") and a day with a month's name ("12 march",
+        // "3. März"), in every language.
+        rule({.type = "1", .resultType = "1", .word = QStringLiteral("H'h'mm")}),
+        rule({.type = "1", .resultType = "1", .word = QStringLiteral("H 'Uhr'")}),
+        rule({.type = "1", .resultType = "0", .word = QStringLiteral("d MMMM")}),
+        rule({.type = "1", .resultType = "0", .word = QStringLiteral("d. MMMM")}),
     };
     if (locale.language() != QLocale::English && locale.language() != QLocale::C)
         appendLocaleRules(rules, locale);
+    if (locale.language() != QLocale::C)
+        appendTwentyFourHourRule(rules, locale);
     return rules;
 }
 
