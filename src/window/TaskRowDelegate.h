@@ -75,6 +75,8 @@ public:
     int exactHeight(int row, int width) const;
     // Forgets every layout made.
     void forgetLayouts();
+    // The symbols a row's icons are drawn with, in their order.
+    static QStringList iconNames(const TaskRowContent::Icons &icons);
 
 signals:
     void checkClicked(int row);
