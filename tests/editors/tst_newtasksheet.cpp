@@ -11,7 +11,9 @@
 #include "editors/NewTaskWindow.h"
 #include "itemstore/JVData.h"
 #include "model/DefaultSmartAddRules.h"
+#include "model/JVFormatter.h"
 #include "platform/DateConversion.h"
+#include "platform/DateFormatter.h"
 #include "window/WindowBarPopover.h"
 
 #include <QComboBox>
@@ -280,6 +282,21 @@ private slots:
         QCOMPARE(starting(lines, QStringLiteral("SUMMARY")), QStringList{summary});
         QCOMPARE(starting(lines, QStringLiteral("DUE")), QStringList{due});
         QCOMPARE(starting(lines, QStringLiteral("RRULE")), rrule);
+    }
+
+    // The due-date field writes the day as the program writes it everywhere else.
+    void theDueDateFieldWritesTheProgramsDate()
+    {
+        // A locale whose own short date differs from the program's ("14 Jan 2027").
+        const QLocale previous;
+        QLocale::setDefault(QLocale::c());
+        const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+        open();
+        const QDateTime day(QDate(2027, 1, 14), QTime(0, 0));
+        sheet()->applyContextDate(day, true);
+        QVERIFY(sheet()->dueDatePicker()->isVisible());
+        QCOMPARE(sheet()->dueDatePicker()->text(),
+                 JVFormatter::shared().dateOnlyFormatter().string(day));
     }
 
     // Return in the title adds one task with the chosen dates and alert and selects it.
