@@ -100,6 +100,12 @@ void appendLocaleRules(QVariantList &rules, const QLocale &locale)
                 add(weekdayRule(name, weekdayCodeOf(day)));
         }
     }
+    // The hour as French writes it ("9h", "14h30") and as German says it ("9 Uhr"); elsewhere
+    // "4h" is as likely a length of time.
+    if (locale.language() == QLocale::French)
+        add(rule({.type = "1", .resultType = "1", .word = QStringLiteral("H'h'mm")}));
+    if (locale.language() == QLocale::German)
+        add(rule({.type = "1", .resultType = "1", .word = QStringLiteral("H 'Uhr'")}));
 }
 
 // A bare time ("9:30") is a 24-hour time where the locale writes its times so, in English too.
@@ -156,10 +162,7 @@ QVariantList defaultSmartAddRules(const QLocale &locale)
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Thursday"), "thu"),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Friday"), "fri"),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Saturday"), "sat"),
-        // The hour with "h" or "Uhr" ("9h30", "9 Uhr") and a day with a month's name ("12 march",
-        // "3. März"), in every language.
-        rule({.type = "1", .resultType = "1", .word = QStringLiteral("H'h'mm")}),
-        rule({.type = "1", .resultType = "1", .word = QStringLiteral("H 'Uhr'")}),
+        // A day with a month's name ("12 march", "3. März"), in every language.
         rule({.type = "1", .resultType = "0", .word = QStringLiteral("d MMMM")}),
         rule({.type = "1", .resultType = "0", .word = QStringLiteral("d. MMMM")}),
     };

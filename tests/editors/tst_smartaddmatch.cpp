@@ -347,6 +347,7 @@ private slots:
         row("en_GB", "Sleep on it", "Sleep on it", "-", "-");
         row("en_GB", "Meet at the station", "Meet at the station", "-", "-");
         row("en_GB", "Order 3 books", "Order 3 books", "-", "-");
+        row("en_GB", "Write for 2h today", "Write for 2h", "2026-12-15", "-");
         row("de_DE", "Meeting am Freitag um 9 Uhr", "Meeting", "2026-12-18", "09:00");
         row("de_DE", "Arzt am Mittwoch um 8 Uhr", "Arzt", "2026-12-16", "08:00");
         row("de_DE", "Zahnarzt am 3. März", "Zahnarzt", "2027-03-03", "-");
