@@ -122,6 +122,11 @@ public:
     {
         m_engine->changePriority(item, priority);
     }
+    void changeRecurrenceRule(JVItem &item,
+                              const std::optional<calstore::RecurrenceRule> &rule) override
+    {
+        m_engine->changeRecurrenceRule(item, rule);
+    }
 
 private:
     SharedEngine m_engine;

@@ -15,7 +15,10 @@
 #include "platform/DateConversion.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace jv {
 
@@ -83,6 +86,81 @@ const QHash<QString, Expressions> &timeExpressions()
     return expressions;
 }
 
+// The month names a day may stand with, lower case, each with its month: the English ones and
+// those of the default locale, long and short, the short ones also without their full stop.
+QHash<QString, int> monthNames()
+{
+    QHash<QString, int> names;
+    const auto add = [&names](const QString &name, int month) {
+        const QString word = name.trimmed().toLower();
+        if (!word.isEmpty() && !names.contains(word))
+            names.insert(word, month);
+        if (word.endsWith(QLatin1Char('.')) && word.size() > 1 && !names.contains(word.chopped(1)))
+            names.insert(word.chopped(1), month);
+    };
+    for (const QLocale &locale : {QLocale(QLocale::English), QLocale()}) {
+        for (int month = 1; month <= 12; ++month) {
+            add(locale.monthName(month, QLocale::LongFormat), month);
+            add(locale.standaloneMonthName(month, QLocale::LongFormat), month);
+            add(locale.monthName(month, QLocale::ShortFormat), month);
+            add(locale.standaloneMonthName(month, QLocale::ShortFormat), month);
+        }
+    }
+    return names;
+}
+
+// The expression of a notation with words ("d MMMM", "d. MMMM", "H'h'mm", "H 'Uhr'"); the
+// month names are those of the default locale when it is asked.
+std::optional<QRegularExpression> wordNotationExpression(const QString &code)
+{
+    const QString day = QStringLiteral("(?<![0-9])(0?[1-9]|[12][0-9]|3[01])");
+    const QString hour = QStringLiteral("(?<![0-9])([01]?[0-9]|2[0-3])");
+    QString pattern;
+    if (code == QLatin1String("H'h'mm")) {
+        pattern = hour + QStringLiteral("h([0-5][0-9])?(?![\\p{L}0-9])");
+    } else if (code == QLatin1String("H 'Uhr'")) {
+        pattern = hour + QStringLiteral("([:.][0-5][0-9])? uhr(?!\\p{L})");
+    } else if (code == QLatin1String("d MMMM") || code == QLatin1String("d. MMMM")) {
+        QStringList names = monthNames().keys();
+        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+            return a.size() != b.size() ? a.size() > b.size() : a < b;
+        });
+        for (QString &name : names)
+            name = QRegularExpression::escape(name);
+        pattern =
+            day +
+            (code.startsWith(QLatin1String("d.")) ? QStringLiteral("\\. ") : QStringLiteral(" ")) +
+            QStringLiteral("(") + names.join(QLatin1Char('|')) + QStringLiteral(")(?![\\p{L}.])");
+    } else {
+        return std::nullopt;
+    }
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::UseUnicodePropertiesOption);
+}
+
+// The first notation with words in the text that names a real day or time.
+std::optional<QString> wordNotationMatch(SmartAddResultType resultType, const QString &code,
+                                         const QString &text, const QDate &today)
+{
+    const QStringList &codes = resultType == SmartAddResultType::dueDate
+                                   ? SmartAddRule::wordDateCodes()
+                                   : SmartAddRule::wordTimeCodes();
+    if (!codes.contains(code))
+        return std::nullopt;
+    const std::optional<QRegularExpression> expression = wordNotationExpression(code);
+    if (!expression || !expression->isValid())
+        return std::nullopt;
+    QRegularExpressionMatchIterator it = expression->globalMatch(text);
+    while (it.hasNext()) {
+        const QString found = it.next().captured(0);
+        if (resultType == SmartAddResultType::dueDate
+                ? SmartAdd::dayOfDateCode(code, found, today).has_value()
+                : SmartAdd::timeOfTimeCode(code, found).has_value())
+            return found;
+    }
+    return std::nullopt;
+}
+
 // The first match of a code: the first expression that finds anything decides. A date that
 // does not exist ("31/2") counts as nothing found by its expression, so it is never cut.
 std::optional<QString> codeMatch(SmartAddResultType resultType, const QString &code,
@@ -91,6 +169,9 @@ std::optional<QString> codeMatch(SmartAddResultType resultType, const QString &c
     const bool date = resultType == SmartAddResultType::dueDate;
     if (!date && resultType != SmartAddResultType::dueTime)
         return std::nullopt;
+    if (SmartAddRule::wordDateCodes().contains(code) ||
+        SmartAddRule::wordTimeCodes().contains(code))
+        return wordNotationMatch(resultType, code, text, today);
     const QHash<QString, Expressions> &table = date ? dateExpressions() : timeExpressions();
     const auto expressions = table.constFind(code);
     if (expressions == table.cend())
@@ -194,9 +275,128 @@ std::optional<QTime> foundTime(const QVariantMap &rule)
     if (type == SmartAddRuleType::wordRule)
         return JVFormatter::timeFromHourString(rule.value(QStringLiteral("result")).toString());
     if (type == SmartAddRuleType::codeRule)
-        return JVFormatter::timeFromSmartAddCode(SmartAddRule::word(rule),
-                                                 rule.value(QStringLiteral("value")).toString());
+        return SmartAdd::timeOfTimeCode(SmartAddRule::word(rule),
+                                        rule.value(QStringLiteral("value")).toString());
     return std::nullopt;
+}
+
+// Words that go with a day or a time beside them, in the languages of the default rules: those
+// before it ("on Friday", "at noon", "am Freitag", "um 9 Uhr", "le 12 mars", "à 9h"), those that
+// make a weekday come every week ("every Monday", "jeden Montag", "chaque lundi"), and those
+// after it ("samedi prochain", "9:30 Uhr").
+struct Companions
+{
+    QStringList before;
+    QStringList everyWeek;
+    QStringList after;
+};
+
+const Companions &companionsOf(SmartAddRuleType type, SmartAddResultType resultType,
+                               const QString &code)
+{
+    static const Companions none;
+    static const Companions weekday{
+        {QStringLiteral("on"), QStringLiteral("next"), QStringLiteral("this"), QStringLiteral("am"),
+         QStringLiteral("nächsten"), QStringLiteral("nächster"), QStringLiteral("kommenden"),
+         QStringLiteral("le"), QStringLiteral("ce")},
+        {QStringLiteral("every"), QStringLiteral("jeden"), QStringLiteral("chaque")},
+        {QStringLiteral("prochain"), QStringLiteral("prochaine")}};
+    static const Companions day{
+        {QStringLiteral("on"), QStringLiteral("am"), QStringLiteral("le")}, {}, {}};
+    static const Companions time{
+        {QStringLiteral("at"), QStringLiteral("um"), QStringLiteral("à")}, {}, {}};
+    // A 24-hour time may be followed by "Uhr".
+    static const Companions hours{{QStringLiteral("at"), QStringLiteral("um"), QStringLiteral("à")},
+                                  {},
+                                  {QStringLiteral("uhr")}};
+    switch (resultType) {
+    case SmartAddResultType::weekday:
+        return weekday;
+    case SmartAddResultType::dueDate:
+        return day;
+    case SmartAddResultType::dueTime:
+        return type == SmartAddRuleType::codeRule &&
+                       (code == QLatin1String("h:m") || code == QLatin1String("h"))
+                   ? hours
+                   : time;
+    default:
+        return none;
+    }
+}
+
+// Typed apostrophes are one: the keyboard's (U+0027) and the typographic one (U+2019, as the
+// locale's words are written). The length stays.
+QString foldedApostrophes(QString text)
+{
+    text.replace(QChar(0x2019), QLatin1Char('\''));
+    text.replace(QChar(0x02BC), QLatin1Char('\''));
+    return text;
+}
+
+bool isOneOf(const QStringList &words, QStringView word)
+{
+    return std::any_of(words.cbegin(), words.cend(), [word](const QString &candidate) {
+        return word.compare(candidate, Qt::CaseInsensitive) == 0;
+    });
+}
+
+// One place where the found text stands as a word of its own, widened by the words that go
+// with it.
+struct Place
+{
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    bool everyWeek = false;
+};
+
+// Where `m` stands in `text` (both with folded apostrophes), each place widened by its
+// companions. While the title is still being typed (`allowAtEnd` false), a place that a word
+// after it could still widen ("samedi" before "prochain" is typed) is left for later.
+QList<Place> placesOf(const QString &text, const QString &m, const Companions &companions,
+                      bool allowAtEnd)
+{
+    QList<Place> places;
+    const QChar space = QLatin1Char(' ');
+    const qsizetype size = text.size();
+    for (qsizetype at = text.indexOf(m, 0, Qt::CaseInsensitive); at >= 0;
+         at = text.indexOf(m, at + 1, Qt::CaseInsensitive)) {
+        Place place{at, at + m.size(), false};
+        if ((place.begin > 0 && text.at(place.begin - 1) != space) ||
+            (place.end < size && text.at(place.end) != space))
+            continue;
+        // Up to two words before ("on next Friday"); a repeat word is the first of them.
+        for (int words = 0; words < 2 && !place.everyWeek && place.begin > 1; ++words) {
+            const qsizetype wordEnd = place.begin - 1;
+            const qsizetype wordBegin = text.lastIndexOf(space, wordEnd - 1) + 1;
+            const QStringView word = QStringView(text).mid(wordBegin, wordEnd - wordBegin);
+            if (word.isEmpty())
+                break;
+            const bool every = isOneOf(companions.everyWeek, word);
+            if (!every && !isOneOf(companions.before, word))
+                break;
+            place.begin = wordBegin;
+            place.everyWeek = every;
+        }
+        if (!companions.after.isEmpty() && place.end + 1 < size) {
+            const qsizetype wordBegin = place.end + 1;
+            const qsizetype next = text.indexOf(space, wordBegin);
+            const qsizetype wordEnd = next < 0 ? size : next;
+            const QStringView word = QStringView(text).mid(wordBegin, wordEnd - wordBegin);
+            if (isOneOf(companions.after, word)) {
+                place.end = wordEnd;
+            } else if (!allowAtEnd && next < 0 &&
+                       std::any_of(companions.after.cbegin(), companions.after.cend(),
+                                   [word](const QString &after) {
+                                       return after.startsWith(word, Qt::CaseInsensitive);
+                                   })) {
+                continue;
+            }
+        } else if (!companions.after.isEmpty() && !allowAtEnd && place.end + 1 == size) {
+            continue; // nothing typed yet after the space
+        }
+        places.append(place);
+    }
+    return places;
 }
 
 } // namespace
@@ -227,7 +427,6 @@ SmartAddReport SmartAdd::scan(const QString &text, bool allowAtEnd, const QList<
 SmartAddReport SmartAdd::scan(const QString &text, bool allowAtEnd, const QList<QVariantMap> &rules,
                               const QDate &today)
 {
-    const QString space = QStringLiteral(" ");
     for (const QVariantMap &rule : rules) {
         const std::optional<SmartAddRuleType> type = SmartAddRule::type(rule);
         const std::optional<SmartAddResultType> resultType = SmartAddRule::resultType(rule);
@@ -241,17 +440,9 @@ SmartAddReport SmartAdd::scan(const QString &text, bool allowAtEnd, const QList<
         QString m;
         QString matched;
         switch (*type) {
-        case SmartAddRuleType::wordRule: {
+        case SmartAddRuleType::wordRule:
             m = word.toLower();
-            // "next Saturday" is the coming Saturday: "next" goes with the day's word.
-            const QString next = QStringLiteral("next ") + m;
-            if (*resultType == SmartAddResultType::weekday &&
-                (text.contains(space + next + space, Qt::CaseInsensitive) ||
-                 text.startsWith(next + space, Qt::CaseInsensitive) ||
-                 (allowAtEnd && text.endsWith(space + next, Qt::CaseInsensitive))))
-                m = next;
             break;
-        }
         case SmartAddRuleType::codeRule: {
             const std::optional<QString> found = codeMatch(*resultType, word, text, today);
             if (!found)
@@ -273,24 +464,48 @@ SmartAddReport SmartAdd::scan(const QString &text, bool allowAtEnd, const QList<
             continue;
         }
 
-        // Placement compares without regard to case on the text as it stands (lower-casing can
-        // change the length of a text).
-        const Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+        // Placement compares without regard to case, and the two apostrophes as one, on the text
+        // as it stands (lower-casing can change the length of a text); what is cut is the text's
+        // own characters.
+        const QList<Place> places = placesOf(foldedApostrophes(text), foldedApostrophes(m),
+                                             companionsOf(*type, *resultType, word), allowAtEnd);
         const bool anywhere = *place == SmartAddPlaceType::anywhere;
-        std::optional<QString> form;
-        bool betweenSpaces = false;
-        if ((anywhere || *place == SmartAddPlaceType::inMiddle) &&
-            text.contains(space + m + space, cs)) {
-            form = space + m + space;
-            betweenSpaces = true;
+        const bool middleAllowed = anywhere || *place == SmartAddPlaceType::inMiddle;
+        const bool startAllowed = anywhere || *place == SmartAddPlaceType::atStart;
+        const bool endAllowed = (anywhere || *place == SmartAddPlaceType::atEnd) && allowAtEnd;
+        std::optional<Place> middle;
+        std::optional<Place> start;
+        std::optional<Place> end;
+        for (const Place &at : places) {
+            const bool spaceBefore = at.begin > 0;
+            const bool spaceAfter = at.end < text.size();
+            if (middleAllowed && spaceBefore && spaceAfter && !middle)
+                middle = at;
+            if (startAllowed && !spaceBefore && spaceAfter)
+                start = at;
+            if (endAllowed && spaceBefore && !spaceAfter)
+                end = at;
         }
-        if ((anywhere || *place == SmartAddPlaceType::atStart) && text.startsWith(m + space, cs))
-            form = m + space;
-        if ((anywhere || *place == SmartAddPlaceType::atEnd) && allowAtEnd &&
-            text.endsWith(space + m, cs))
-            form = space + m;
-        if (form)
-            return SmartAddReport{*form, rule, betweenSpaces, matched, true};
+        QString form;
+        std::optional<Place> chosen;
+        if (end) {
+            chosen = end;
+            form = text.mid(end->begin - 1, end->end - end->begin + 1);
+        } else if (start) {
+            chosen = start;
+            form = text.mid(0, start->end + 1);
+        } else if (middle) {
+            chosen = middle;
+            form = text.mid(middle->begin - 1, middle->end - middle->begin + 2);
+        }
+        if (!chosen)
+            continue;
+        if (*type == SmartAddRuleType::wordRule)
+            form = form.toLower();
+        QVariantMap reported = rule;
+        if (chosen->everyWeek)
+            reported.insert(QStringLiteral("repeat"), QStringLiteral("Week"));
+        return SmartAddReport{form, reported, middle.has_value(), matched, true};
     }
     return SmartAddReport{};
 }
@@ -298,7 +513,24 @@ SmartAddReport SmartAdd::scan(const QString &text, bool allowAtEnd, const QList<
 std::optional<QDate> SmartAdd::dayOfDateCode(const QString &code, const QString &value,
                                              const QDate &today)
 {
-    if (!SmartAddRule::dateCodes().contains(code) || !today.isValid())
+    if (!today.isValid())
+        return std::nullopt;
+    if (SmartAddRule::wordDateCodes().contains(code)) {
+        // A day, an optional full stop, one space and a month's name ("3. März", "12 mars").
+        static const QRegularExpression shape(QStringLiteral("^(\\d{1,2})(\\.?) (.+)$"),
+                                              QRegularExpression::UseUnicodePropertiesOption);
+        const QRegularExpressionMatch parts = shape.match(value);
+        if (!parts.hasMatch() || parts.captured(2).isEmpty() != (code == QLatin1String("d MMMM")))
+            return std::nullopt;
+        const int month = monthNames().value(parts.captured(3).toLower(), 0);
+        QDate day(today.year(), month, parts.captured(1).toInt());
+        if (month == 0 || !day.isValid())
+            return std::nullopt;
+        if (day < today)
+            day = day.addYears(1);
+        return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+    }
+    if (!SmartAddRule::dateCodes().contains(code))
         return std::nullopt;
     const QChar separator = code.startsWith(QLatin1Char('M')) ? code.at(1) : code.at(2);
     const QStringList parts = value.split(separator);
@@ -317,6 +549,25 @@ std::optional<QDate> SmartAdd::dayOfDateCode(const QString &code, const QString 
     if (day < today)
         day = day.addYears(1);
     return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+}
+
+std::optional<QTime> SmartAdd::timeOfTimeCode(const QString &code, const QString &value)
+{
+    if (!SmartAddRule::wordTimeCodes().contains(code))
+        return JVFormatter::timeFromSmartAddCode(code, value);
+    // "9h", "9h30" or "9 Uhr", "9:30 Uhr", "9.30 Uhr": the hour, then the minutes if any.
+    static const QRegularExpression shape(
+        QStringLiteral("^(\\d{1,2})(?:h(\\d{2})?| uhr|[:.](\\d{2}) uhr)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch parts = shape.match(value);
+    if (!parts.hasMatch())
+        return std::nullopt;
+    if ((code == QLatin1String("H'h'mm")) ==
+        value.contains(QLatin1String("uhr"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QString minutes = parts.captured(2).isEmpty() ? parts.captured(3) : parts.captured(2);
+    const QTime time(parts.captured(1).toInt(), minutes.isEmpty() ? 0 : minutes.toInt());
+    return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
 
 std::optional<QDateTime>
@@ -370,6 +621,17 @@ std::optional<QDateTime> SmartAdd::smartAddDates(const QVariantMap &rule,
     return dueDateWithDefaultTime(context.shownDue, found->day, found->reference, context);
 }
 
+std::optional<calstore::RecurrenceRule> SmartAdd::repeatOf(const QVariantMap &rule)
+{
+    if (SmartAddRule::resultType(rule) != SmartAddResultType::weekday ||
+        rule.value(QStringLiteral("repeat")).toString() != QLatin1String("Week"))
+        return std::nullopt;
+    calstore::RecurrenceRule weekly;
+    weekly.frequency = 1;
+    weekly.interval = 1;
+    return weekly;
+}
+
 void SmartAdd::applyNewTaskDefaultStart(JVItem &item)
 {
     const NewTaskDefaults defaults = NewTaskDefaults::read();
@@ -420,8 +682,11 @@ void SmartAdd::applySmartAddResults(const QVariantMap &rule, JVItem &item)
     case SmartAddResultType::weekday: {
         const std::optional<FoundDay> found =
             foundDay(*resultType, rule, SmartAddDateContext::current());
-        if (found)
-            applyNewTaskDefaultDue(found->day.startOfDay(), found->reference, item);
+        if (!found)
+            return;
+        applyNewTaskDefaultDue(found->day.startOfDay(), found->reference, item);
+        if (const std::optional<calstore::RecurrenceRule> repeat = repeatOf(rule))
+            edits.changeRecurrenceRule(item, repeat);
         return;
     }
     case SmartAddResultType::lowPriority:

@@ -4,6 +4,7 @@
 
 #include "actions/SmartAddRule.h"
 #include "itemstore/SmartAddServices.h"
+#include "platform/calstore/CalendarTypes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,7 +14,9 @@
 namespace jv {
 
 // One report of a scan: the form of the found text to cut out ("m ", " m" or " m "; lower case
-// for a word rule), the rule as stored, whether " m " stands in the text (the cut then leaves
+// for a word rule), with the words that go with it ("on", "at", "every", "prochain", "Uhr"...),
+// the rule as stored (a copy with "repeat" "Week" when a word such as "every" made the weekday
+// come every week), whether " m " stands in the text (the cut then leaves
 // one space), the text a code or prefix matched (empty for a word rule), and whether any rule
 // matched at all.
 struct SmartAddReport
@@ -61,10 +64,17 @@ public:
     static std::optional<QDate> dayOfDateCode(const QString &code, const QString &value,
                                               const QDate &today);
 
+    // The time a time code's matched text names; none when it names no time.
+    static std::optional<QTime> timeOfTimeCode(const QString &code, const QString &value);
+
     // The new due date a matched rule of result type 0, 1, 2 or 9 gives the sheet (a code
     // rule's matched text under "value"); none leaves the sheet's date as it is.
     static std::optional<QDateTime> smartAddDates(const QVariantMap &rule,
                                                   const SmartAddDateContext &context);
+
+    // The repeat a matched weekday rule asks for: every week when a word such as "every" went
+    // with it (its "repeat" "Week"), else none.
+    static std::optional<calstore::RecurrenceRule> repeatOf(const QVariantMap &rule);
 
     // A found day given its time: the time of `timeSource` when there is one, else the default
     // due time (moved to the next full hour when it has passed `reference` today and

@@ -72,6 +72,33 @@ const QStringList &timeCodes()
     return codes;
 }
 
+const QStringList &wordDateCodes()
+{
+    static const QStringList codes{QStringLiteral("d MMMM"), QStringLiteral("d. MMMM")};
+    return codes;
+}
+
+const QStringList &wordTimeCodes()
+{
+    static const QStringList codes{QStringLiteral("H'h'mm"), QStringLiteral("H 'Uhr'")};
+    return codes;
+}
+
+bool isWordNotationRule(const QVariantMap &rule)
+{
+    if (number(rule, "type") != int(SmartAddRuleType::codeRule))
+        return false;
+    const QString code = word(rule);
+    switch (number(rule, "resultType").value_or(-1)) {
+    case int(SmartAddResultType::dueDate):
+        return wordDateCodes().contains(code);
+    case int(SmartAddResultType::dueTime):
+        return wordTimeCodes().contains(code);
+    default:
+        return false;
+    }
+}
+
 QVariantMap make(SmartAddRuleType type, SmartAddResultType resultType, const QString &word,
                  std::optional<SmartAddPlaceType> place)
 {

@@ -53,6 +53,15 @@ QString word(const QVariantMap &rule);
 const QStringList &dateCodes();
 const QStringList &timeCodes();
 
+// Notations with words beside the digits, found by code rules the Text Snippets pane has no
+// switch for (the pane keeps them as they are): a day and a month's name ("12 march",
+// "12 mars") and with a full stop ("3. März"); the hour with "h" ("9h", "9h30") and with "Uhr"
+// ("9 Uhr", "9:30 Uhr").
+const QStringList &wordDateCodes();
+const QStringList &wordTimeCodes();
+// A code rule of one of those notations.
+bool isWordNotationRule(const QVariantMap &rule);
+
 // Built-in preset `index` (0 to 17; anything else gives preset 0), a fresh rule with only the
 // keys the preset carries.
 QVariantMap preset(int index);

@@ -196,7 +196,9 @@ SmartAddSnippets SmartAddSnippets::fromRules(const QList<QVariantMap> &rules)
         if (!type || !result || unsigned(*type) > unsigned(SmartAddRule::kLastType) ||
             unsigned(*result) > unsigned(SmartAddRule::kLastResultType))
             continue;
-        if (SmartAddRule::isPresetKind(rule))
+        if (SmartAddRule::isWordNotationRule(rule))
+            snippets.m_notationRules.append(rule);
+        else if (SmartAddRule::isPresetKind(rule))
             presetKind.append(rule);
         else
             snippets.m_customRules.append(rule);
@@ -214,6 +216,7 @@ QList<QVariantMap> SmartAddSnippets::rules() const
     for (int s = 0; s < kSwitchCount; ++s)
         if (m_switches[size_t(s)])
             result.append(presetsOfSwitch(s));
+    result.append(m_notationRules);
     result.append(m_customRules);
     return result;
 }

@@ -13,7 +13,9 @@ namespace jv {
 
 // The Text Snippets pane without its widgets: the sixteen preset switches that stand for the
 // eighteen preset rules, and the custom word rules, read from and written to
-// "v3SmartAddRules". Every change is written at once; nothing is written while Smart Add
+// "v3SmartAddRules" (the code rules of the notations with words, which no switch shows, are
+// written back as they were read). Every change is written at once; nothing is written while Smart
+// Add
 // ("v3SmartAdd") is off. Main thread.
 class SmartAddSnippets
 {
@@ -60,6 +62,8 @@ public:
 private:
     std::array<bool, kSwitchCount> m_switches{};
     QList<QVariantMap> m_customRules;
+    // The code rules of the notations with words, which no switch shows: kept as they are.
+    QList<QVariantMap> m_notationRules;
 };
 
 // The snippet editor's fields without its widgets: the trigger word and the result menu (0 a

@@ -6,8 +6,8 @@
 #include "rendering/TaskRendering.h"
 
 #include "AppLog.h"
-#include "FavouritesEditorOpener.h"
 #include "Appearance.h"
+#include "FavouritesEditorOpener.h"
 #include "LaunchTimer.h"
 #include "LinkOpener.h"
 #include "NewTaskEntry.h"
@@ -322,23 +322,31 @@ void TaskListPaneWidget::openLink(const ItemLink &link)
 
 void TaskListPaneWidget::shareList(QWidget *anchor, const QRect &rect)
 {
-    shareCurrentList(anchor, rect);
+    // The styled text holds what a printed page of the list holds: the memo, the section titles
+    // and the tasks with their list names.
+    shareCurrentList(anchor, rect, printableRows(), printPageSwitches(PrintOptions::stored()));
 }
 
 void shareCurrentList(QWidget *anchor, const QRect &rect)
+{
+    QList<PageEntry> entries;
+    for (const JVItem &item : JVData::shared().currentListItems())
+        entries.append(PageEntry::ofItem(item));
+    const PrintOptions options = PrintOptions::stored();
+    PageSwitches switches;
+    switches.showMemo = options.showListMemo;
+    switches.showSectionTitles = options.showSectionTitle;
+    shareCurrentList(anchor, rect, entries, switches);
+}
+
+void shareCurrentList(QWidget *anchor, const QRect &rect, const QList<PageEntry> &entries,
+                      const PageSwitches &switches)
 {
     if (!anchor)
         return;
     const JVData &data = JVData::shared();
     const QString subject = ViewTexts::currentViewTitle().value_or(
         data.currentList() ? data.currentList()->title.value_or(QString()) : QString());
-    QList<PageEntry> entries;
-    for (const JVItem &item : data.currentListItems())
-        entries.append(PageEntry::ofItem(item));
-    const PrintOptions options = PrintOptions::stored();
-    PageSwitches switches;
-    switches.showMemo = options.showListMemo;
-    switches.showSectionTitles = options.showSectionTitle;
     const QString styled = TaskRendering::styledHtmlForSections(
         subject, ViewTexts::currentViewCountText().value_or(QString()), entries, switches);
     QMenu *menu = ShareMenu::shareMenuForText(

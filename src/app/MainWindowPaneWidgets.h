@@ -16,6 +16,9 @@ TaskListTheme taskListThemeFromAppearance();
 // The share menu of what the current list shows (its title and its tasks as text: copied,
 // mailed or saved), popped up under `rect` of `anchor`.
 void shareCurrentList(QWidget *anchor, const QRect &rect);
+// The same with the entries and switches of its styled text.
+void shareCurrentList(QWidget *anchor, const QRect &rect, const QList<PageEntry> &entries,
+                      const PageSwitches &switches);
 
 // The lists sidebar as the main window's first pane: the window's calls reach the sidebar, and
 // the sidebar's requests (focus, new task, list editors, pages) reach the window and the sheets
@@ -69,10 +72,7 @@ public:
     {
         TaskViewController::selectFirstRowIfNoneSelected();
     }
-    void scrollSelectedRowToVisible() override
-    {
-        TaskViewController::scrollSelectedRowToVisible();
-    }
+    void scrollSelectedRowToVisible() override { TaskViewController::scrollSelectedRowToVisible(); }
     void openPreviousDate() override { TaskViewController::openPreviousDate(); }
     void openNextDate() override { TaskViewController::openNextDate(); }
     void completeSubtask() override { TaskViewController::completeSubtask(); }

@@ -198,12 +198,22 @@ void NewTaskSheet::runSmartAdd(bool final)
 {
     if (!m_smartAddOn)
         return;
-    const QString text = m_title->text();
-    SmartAddServices::shared().smartAddScan(
-        text, final, m_rulesArray,
-        [this](const QString &cutText, const QVariantMap &rule, bool betweenSpaces,
-               const QString &value,
-               bool found) { applySmartAddRule(cutText, rule, betweenSpaces, value, found); });
+    // While typing, one word per change; when the task is added, every word that is left, as
+    // the "smartadd" link takes them: the scan repeats while it finds a word and cuts it.
+    bool found = true;
+    while (found) {
+        const QString text = m_title->text();
+        found = false;
+        SmartAddServices::shared().smartAddScan(
+            text, final, m_rulesArray,
+            [this, &found](const QString &cutText, const QVariantMap &rule, bool betweenSpaces,
+                           const QString &value, bool matched) {
+                found = matched;
+                applySmartAddRule(cutText, rule, betweenSpaces, value, matched);
+            });
+        if (!final || m_title->text().size() >= text.size())
+            break;
+    }
 }
 
 void NewTaskSheet::applySmartAddRule(const QString &matched, const QVariantMap &rule,
@@ -242,6 +252,12 @@ void NewTaskSheet::applySmartAddRule(const QString &matched, const QVariantMap &
             m_due->refreshDatePickerElements();
             if (item)
                 edits().changeDueDate(*item, *due, true, true);
+            if (const std::optional<calstore::RecurrenceRule> repeat =
+                    SmartAdd::repeatOf(match.rule);
+                repeat && item) {
+                edits().changeRecurrenceRule(*item, repeat);
+                refreshIcons();
+            }
         }
         refreshAlarmButton();
         break;

@@ -2,8 +2,13 @@
 
 #include "editors/PopoverDateRules.h"
 
+#include "model/JVFormatter.h"
+#include "platform/DateFormatter.h"
+
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace jv {
 
@@ -60,10 +65,69 @@ QPoint PopoverDateRules::popoverTopLeft(const QRect &field, const QSize &popover
     return point;
 }
 
+QString PopoverDateRules::editorFormat(const QString &pattern)
+{
+    QString result;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\'')) {
+            // A quoted literal ('' is a quote) is written the same way in both.
+            const qsizetype end = pattern.indexOf(QLatin1Char('\''), i + 1);
+            const qsizetype stop = end < 0 ? pattern.size() : end + 1;
+            result += pattern.mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern.at(i + run) == c)
+            ++run;
+        const char letter = c.unicode() < 0x80 ? char(c.unicode()) : 0;
+        switch (letter) {
+        case 'y':
+        case 'u':
+            result += run == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            break;
+        case 'M':
+        case 'L':
+            result += QString(std::min<qsizetype>(run, 4), QLatin1Char('M'));
+            break;
+        case 'd':
+            result += QString(std::min<qsizetype>(run, 2), QLatin1Char('d'));
+            break;
+        case 'E':
+        case 'c':
+        case 'e':
+            result += run <= 3 ? QStringLiteral("ddd") : QStringLiteral("dddd");
+            break;
+        case 'H':
+        case 'h':
+        case 'm':
+        case 's':
+            result += QString(std::min<qsizetype>(run, 2), c);
+            break;
+        case 'k':
+            result += QString(std::min<qsizetype>(run, 2), QLatin1Char('H'));
+            break;
+        case 'a':
+            result += QStringLiteral("AP");
+            break;
+        default:
+            if (c.isLetter())
+                result += QLatin1Char('\'') + QString(run, c) + QLatin1Char('\'');
+            else
+                result += QString(run, c);
+            break;
+        }
+        i += run;
+    }
+    return result;
+}
+
 QString PopoverDateRules::displayFormat(Elements elements)
 {
     const QLocale locale;
-    const QString date = locale.dateFormat(QLocale::ShortFormat);
+    // The day as the program writes it everywhere else (its short date).
+    const QString date = editorFormat(JVFormatter::shared().dateOnlyFormatter().dateFormat());
     if (elements == Elements::Date)
         return date;
     // Hours and minutes: a due time has no seconds.

@@ -30,7 +30,11 @@ public:
     // The popover's top-left corner below the field (above it when there is no room), kept
     // inside the available area of the screen.
     static QPoint popoverTopLeft(const QRect &field, const QSize &popover, const QRect &available);
+    // The field's format: the program's short date (JVFormatter's date-only pattern), with the
+    // time of `timeFormat` after it for date and time.
     static QString displayFormat(Elements elements);
+    // A date pattern of the formatter (ICU's letters) as a date editor's display format.
+    static QString editorFormat(const QString &pattern);
     // A time editor's format: the locale's short time format with hours and minutes only: a
     // time picked here has no seconds, so none are shown ("HH:mm:ss" of the C locale reads
     // "HH:mm").

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -21,6 +22,9 @@ public:
 
     // The text to start with; set before the sheet is shown.
     void setPreText(const QString &text);
+    // What the text is, shown above it as plain text and as the window's title; none by default.
+    void setTitle(const QString &title);
+    QLabel *titleLabel() const { return m_title; }
     const QString &preText() const { return m_preText; }
 
     QPlainTextEdit *textView() const { return m_text; }
@@ -33,6 +37,7 @@ signals:
 
 private:
     QString m_preText;
+    QLabel *m_title;
     QPlainTextEdit *m_text;
     QPushButton *m_close;
 };

@@ -109,6 +109,25 @@ void EditTransactionServices::changePriority(JVItem &item, int priority)
     item.priority = priority;
 }
 
+void EditTransactionServices::changeRecurrenceRule(
+    JVItem &item, const std::optional<calstore::RecurrenceRule> &rule)
+{
+    item.hasRecurrenceRules = rule.has_value();
+    if (!rule)
+        return;
+    item.recurrenceFrequency = rule->frequency;
+    item.recurrenceInterval = rule->interval;
+    item.recurrenceDaysOfTheWeek.clear();
+    item.recurrenceDaysOfTheWeekNumber.clear();
+    item.recurrenceDaysOfTheMonth.clear();
+    item.recurrenceDaysOfTheYear.clear();
+    item.recurrenceWeeksOfTheYear.clear();
+    item.recurrenceMonthsOfTheYear.clear();
+    item.recurrenceSetPositions.clear();
+    item.recurrenceEndDateInt = 0;
+    item.recurrenceEndOccurenceCount = 0;
+}
+
 DueDateChange applyDueDate(JVItem &item, const QDateTime &date, bool moveAlert, bool adjustStart)
 {
     DueDateChange change;

@@ -5,6 +5,7 @@
 #include "model/JVActionItem.h"
 #include "model/JVItem.h"
 #include "model/List.h"
+#include "platform/calstore/CalendarTypes.h"
 
 #include <QDateTime>
 #include <QList>
@@ -73,6 +74,9 @@ public:
     // The user's own notes, keeping the subtasks as checklist lines after them.
     virtual void changeNotes(JVItem &item, const QString &realNotes);
     virtual void changePriority(JVItem &item, int priority);
+    // The repeat rule; none removes it. In place, the rule's frequency and interval only.
+    virtual void changeRecurrenceRule(JVItem &item,
+                                      const std::optional<calstore::RecurrenceRule> &rule);
 };
 
 class DefaultEditTransactionServices : public EditTransactionServices

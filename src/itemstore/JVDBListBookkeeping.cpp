@@ -192,13 +192,33 @@ void JVDB::updateListOrder(bool force)
 
 void JVDB::syncListsWithCalendars()
 {
+    // A folder seen while it held nothing counts as a reminder list; once a sync engine has
+    // filled it with events it is a calendar of events ("…:events" beside the "…:reminders"
+    // that is gone), and the list it was taken for goes. A list whose folder is gone or holds
+    // nothing known stays, missing.
+    QSet<QString> events;
+    for (const calstore::Calendar &calendar :
+         getAllEventCalendars().value_or(QList<calstore::Calendar>()))
+        events.insert(calendar.calendarIdentifier);
+    const QString remindersSuffix = QStringLiteral(":reminders");
     QSet<QString> missing;
+    QStringList turnedToEvents;
     for (const List &list : std::as_const(m_listsArray)) {
-        if (list.type == ListType::Single && list.identifier &&
-            !m_calendars.calendarIdentifiers.contains(*list.identifier))
+        if (list.type != ListType::Single || !list.identifier ||
+            m_calendars.calendarIdentifiers.contains(*list.identifier))
+            continue;
+        const QString before = m_calendars.prevCalendarIdentifiers.value(*list.identifier);
+        if (before.endsWith(remindersSuffix) &&
+            events.contains(before.chopped(remindersSuffix.size()) + QStringLiteral(":events")))
+            turnedToEvents.append(*list.identifier);
+        else
             missing.insert(*list.identifier);
     }
     m_missingLists = missing;
+    for (const QString &identifier : std::as_const(turnedToEvents))
+        removeList(identifier, false);
+    if (!turnedToEvents.isEmpty())
+        saveLists();
 }
 
 void JVDB::removeExcludedListsFromOrder()

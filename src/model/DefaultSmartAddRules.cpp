@@ -100,8 +100,24 @@ void appendLocaleRules(QVariantList &rules, const QLocale &locale)
                 add(weekdayRule(name, weekdayCodeOf(day)));
         }
     }
-    if (!locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('a'), Qt::CaseInsensitive))
-        add(rule({.type = "1", .resultType = "1", .word = QStringLiteral("h:m")}));
+    // The hour as French writes it ("9h", "14h30") and as German says it ("9 Uhr"); elsewhere
+    // "4h" is as likely a length of time.
+    if (locale.language() == QLocale::French)
+        add(rule({.type = "1", .resultType = "1", .word = QStringLiteral("H'h'mm")}));
+    if (locale.language() == QLocale::German)
+        add(rule({.type = "1", .resultType = "1", .word = QStringLiteral("H 'Uhr'")}));
+}
+
+// A bare time ("9:30") is a 24-hour time where the locale writes its times so, in English too.
+void appendTwentyFourHourRule(QVariantList &rules, const QLocale &locale)
+{
+    if (locale.timeFormat(QLocale::ShortFormat).contains(QLatin1Char('a'), Qt::CaseInsensitive))
+        return;
+    for (const QVariant &existing : std::as_const(rules)) {
+        if (existing.toMap().value(QStringLiteral("word")).toString() == QLatin1String("h:m"))
+            return;
+    }
+    rules.append(rule({.type = "1", .resultType = "1", .word = QStringLiteral("h:m")}));
 }
 
 } // namespace
@@ -146,9 +162,14 @@ QVariantList defaultSmartAddRules(const QLocale &locale)
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Thursday"), "thu"),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Friday"), "fri"),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Saturday"), "sat"),
+        // A day with a month's name ("12 march", "3. März"), in every language.
+        rule({.type = "1", .resultType = "0", .word = QStringLiteral("d MMMM")}),
+        rule({.type = "1", .resultType = "0", .word = QStringLiteral("d. MMMM")}),
     };
     if (locale.language() != QLocale::English && locale.language() != QLocale::C)
         appendLocaleRules(rules, locale);
+    if (locale.language() != QLocale::C)
+        appendTwentyFourHourRule(rules, locale);
     return rules;
 }
 

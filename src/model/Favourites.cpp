@@ -92,10 +92,13 @@ QVariantMap newTaskFavourite()
 }
 
 // The default set: three records for the list that receives new tasks, two for the list of
-// all tasks, then the new-task record.
+// all tasks, then the new-task record. None without a reminder list for new tasks (no access
+// to reminders yet): nothing to favour and nowhere to add a task.
 QList<QVariantMap> defaultSet(ItemStoreServices &store)
 {
     const std::optional<QString> calendar = store.defaultCalendarForNewTasks();
+    if (!calendar)
+        return {};
     const std::optional<QString> defaultList =
         calendar ? store.listIdentifierForCalendarIdentifier(*calendar) : std::nullopt;
 
@@ -168,12 +171,14 @@ QList<QVariantMap> favoriteItems()
         if (!isMadeWithoutLists(*stored))
             return *stored;
         QList<QVariantMap> favourites = defaultSet(store);
+        if (favourites.isEmpty())
+            return *stored;
         favourites.last().insert(kFavID, stored->first().value(kFavID));
         user.setValue(kFavs, toVariantList(favourites));
         return favourites;
     }
     const QList<QVariantMap> favourites = defaultSet(store);
-    if (listsLoaded) {
+    if (listsLoaded && !favourites.isEmpty()) {
         user.setValue(kFavs, toVariantList(favourites));
         device.setValue(kSeededWithLists, true);
     }

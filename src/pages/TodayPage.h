@@ -112,7 +112,8 @@ public:
 
     // --- the notes
     void openNotes();
-    void presentNotesEditor(const QString &text);
+    // The notes editor on the text, titled as the start or the end notes of the day.
+    void presentNotesEditor(const QString &text, bool endNotes);
     void notesEditorDidClose(const QString &text, bool changed);
 
     // --- what the stages show

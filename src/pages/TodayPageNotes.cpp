@@ -90,16 +90,18 @@ void TodayPage::openNotes()
         text = m_day.text(TodayDayData::kEndNotes);
     else if (m_targetViewState == 999)
         text = m_day.text(TodayDayData::kStartNotes);
-    presentNotesEditor(text);
+    presentNotesEditor(text, m_targetViewState == TodayStage::EndNotes);
 }
 
-void TodayPage::presentNotesEditor(const QString &text)
+void TodayPage::presentNotesEditor(const QString &text, bool endNotes)
 {
     if (m_notesEditor)
         return;
     auto *sheet = new TextEditingSheet(this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
+    // The words of the page's settings for the two notes.
+    sheet->setTitle(tr("Notes") + QStringLiteral(" - ") + (endNotes ? tr("End") : tr("Start")));
     sheet->setPreText(text);
     m_notesEditor = sheet;
     auto answered = std::make_shared<bool>(false);

@@ -458,15 +458,15 @@ void TodayPage::clickRow(int row)
         break;
     case TodayStage::Day:
         if (row == 0)
-            presentNotesEditor(m_day.text(TodayDayData::kStartNotes));
+            presentNotesEditor(m_day.text(TodayDayData::kStartNotes), false);
         return;
     case TodayStage::Finished:
         if (row == 0) {
             m_editingNotesIndex = 1;
-            presentNotesEditor(m_day.text(TodayDayData::kStartNotes));
+            presentNotesEditor(m_day.text(TodayDayData::kStartNotes), false);
         } else if (row == 2) {
             m_editingNotesIndex = 0;
-            presentNotesEditor(m_day.text(TodayDayData::kEndNotes));
+            presentNotesEditor(m_day.text(TodayDayData::kEndNotes), true);
         }
         return;
     default:

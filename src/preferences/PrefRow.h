@@ -47,6 +47,9 @@ struct PrefRow
     int fallback = 0;
     // Runs after each write of an immediate pane, in the pane's order of side effects.
     std::function<void()> afterWrite;
+    // Done writes the shown choice also where the stored values show it only as the fallback
+    // (a list offered in place of none stored), so the choice the user saw is kept.
+    bool storesShownChoice = false;
 };
 
 } // namespace jv

@@ -137,7 +137,7 @@ bool write(const PrefRow &row, int index)
 
 bool writeChanged(const PrefRow &row, int index)
 {
-    if (index == shownIndex(row))
+    if (index == shownIndex(row) && !row.storesShownChoice)
         return false;
     return writeValues(row, index, true);
 }

@@ -23,8 +23,9 @@ bool sameValue(const QVariant &stored, const QVariant &wanted);
 // Writes the values of `index` (an immediate pane: every key the index names). False when the
 // index has no values.
 bool write(const PrefRow &row, int index);
-// A Done/Cancel sheet: writes nothing when `index` is the one the stored values show, else
-// only the keys whose value differs. True when a key was written.
+// A Done/Cancel sheet: writes nothing when `index` is the one the stored values show (unless
+// the row stores its shown choice), else only the keys whose value differs. True when a key was
+// written.
 bool writeChanged(const PrefRow &row, int index);
 
 // The upload of the settings category "others", asked only while "v3AutoSync" is on.

@@ -224,7 +224,8 @@ PrefSheetDefinition todayWidget(const QList<List> &lists, std::function<void()> 
         list.items << candidate.title.value_or(QStringLiteral(" "));
         list.values << QVariantList{*candidate.identifier};
     }
-    // The last list of the identifier; the first list when none has it.
+    // The last list of the identifier; the first list when none has it, which Done then stores.
+    list.storesShownChoice = true;
     list.show = [values = list.values](const QVariantList &stored) {
         int shown = 0;
         for (int i = 0; i < values.size(); ++i) {

@@ -484,9 +484,9 @@ void PrefAddTemplateTaskViewController::doneButtonAction()
     const QString field = m_title->text();
     if (SettingsValue::isText(stored)) {
         if (field.isEmpty()) {
-            // A new task needs a title; an existing one keeps its old title and the rest.
-            if (!m_isEditingTask)
-                m_needSave = false;
+            // An empty title never replaces the stored one: Done then saves nothing, for a new
+            // task as for an existing one.
+            m_needSave = false;
         } else if (field != stored.toString()) {
             m_task.insert(QStringLiteral("taskTitle"), field);
             m_needSave = true;

@@ -63,8 +63,8 @@ private:
 
 // The template task editor: one task's title, notes, subtasks, start, due and alert (days with
 // a time, or minutes from the moment of adding) and priority, on a copy. Done (or "Add" for a
-// new task) answers `finished`; Cancel answers nothing. Clearing the title of an existing
-// task keeps the old title and saves the rest; a new task without a title is not saved.
+// new task) answers `finished`; Cancel answers nothing. Done with the title cleared saves
+// nothing: an existing task keeps its title and every field, a new task is not added.
 class PrefAddTemplateTaskViewController : public QDialog
 {
     Q_OBJECT

@@ -295,9 +295,14 @@ Block sectionBlock(const QString &title)
 
 } // namespace
 
+#ifndef JV_WEBSITE
+#define JV_WEBSITE ""
+#endif
+
 QString TaskRendering::productWebAddress()
 {
-    return QStringLiteral("https://jorvane.example");
+    // The project's website as the build names it (JV_WEBSITE); none without one.
+    return QStringLiteral(JV_WEBSITE);
 }
 
 QString TaskRendering::escapeHTML(const QString &text)
@@ -349,11 +354,14 @@ RenderedText TaskRendering::shareStringsForItems(const QList<JVItem> &items,
         body += block.html;
     }
     QString end = kPageEnd;
-    if (switches.showFooter)
+    if (switches.showFooter) {
+        const QString address = productWebAddress();
         end = element("div", kFooterStyle,
-                      QStringLiteral("<a href=\"") + productWebAddress() +
-                          QStringLiteral("\">Jorvane</a>")) +
+                      address.isEmpty() ? QStringLiteral("Jorvane")
+                                        : QStringLiteral("<a href=\"") + escapeHTML(address) +
+                                              QStringLiteral("\">Jorvane</a>")) +
               kPageEnd;
+    }
     result.htmlString =
         kHead + open("body", kBodyStyle) + element("div", kHeaderStyle, {}) + body + end;
     return result;
@@ -408,10 +416,16 @@ RenderedText TaskRendering::printStringsForSections(const QString &title, const 
     }
     QString end = kPageEnd;
     if (switches.showFooter) {
+        // A page names the project's address only when the build names one.
         const QString address = productWebAddress();
+        const QString link = address.isEmpty() ? QString()
+                                               : QStringLiteral("<a href=\"") +
+                                                     escapeHTML(address) + QStringLiteral("\">") +
+                                                     escapeHTML(address) + QStringLiteral("</a>");
         end = element("div", kFooterStyle,
-                      escapeHTML(tr("List created by Jorvane - ")) + QStringLiteral("<a href=\"") +
-                          address + QStringLiteral("\">") + address + QStringLiteral("</a>")) +
+                      escapeHTML(address.isEmpty() ? tr("List created by Jorvane")
+                                                   : tr("List created by Jorvane - ")) +
+                          link) +
               kPageEnd;
     }
     result.htmlString = kHead + open("body", kBodyStyle) + open("div", kHeaderStyle) +

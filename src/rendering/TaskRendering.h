@@ -56,7 +56,8 @@ struct PageSwitches
 class TaskRendering
 {
 public:
-    // The product's web address of the page footers.
+    // The project's website that page footers name: the build's JV_WEBSITE, empty without one
+    // (a footer then names no address).
     static QString productWebAddress();
 
     // "&" "\"" "'" ">" "<" escaped in that order, then line feeds as "<br/>".

@@ -79,8 +79,10 @@ QString iconName(const char *which, const TaskRowContent::Icons &icons)
     if (name == QLatin1String("repeat"))
         return icons.repeatAfter ? QStringLiteral("media-repeat-single")
                                  : QStringLiteral("media-playlist-repeat");
+    // An alarm away from the due time has a symbol of its own, never an arrow that reads as
+    // the repeat icon beside it.
     if (name == QLatin1String("alarm"))
-        return icons.alarmDiff ? QStringLiteral("chronometer-reset")
+        return icons.alarmDiff ? QStringLiteral("appointment-soon")
                                : QStringLiteral("alarm-symbolic");
     if (name == QLatin1String("location"))
         return QStringLiteral("mark-location");
@@ -106,6 +108,11 @@ QStringList shownIcons(const TaskRowContent::Icons &icons)
 }
 
 } // namespace
+
+QStringList TaskRowDelegate::iconNames(const TaskRowContent::Icons &icons)
+{
+    return shownIcons(icons);
+}
 
 struct TaskRowDelegate::Layout
 {
@@ -623,7 +630,7 @@ QPixmap TaskRowDelegate::icon(const QString &name, const QColor &tint, int size)
             {QStringLiteral("media-playlist-repeat"), QStringLiteral("\u21BB")},
             {QStringLiteral("media-repeat-single"), QStringLiteral("\u21BB")},
             {QStringLiteral("alarm-symbolic"), QStringLiteral("\u25F7")},
-            {QStringLiteral("chronometer-reset"), QStringLiteral("\u25F7")},
+            {QStringLiteral("appointment-soon"), QStringLiteral("\u25F6")},
             {QStringLiteral("mark-location"), QStringLiteral("\u2299")},
             {QStringLiteral("view-pim-notes"), QStringLiteral("\u270E")},
             {QStringLiteral("mail-attachment"), QStringLiteral("\u229E")}};

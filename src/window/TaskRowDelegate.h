@@ -76,6 +76,8 @@ public:
     int exactHeight(int row, int width) const;
     // Forgets every layout made.
     void forgetLayouts();
+    // The symbols a row's icons are drawn with, in their order.
+    static QStringList iconNames(const TaskRowContent::Icons &icons);
 
     // Lays a row's title out in `width`, at most `maxLines` lines; when the text goes on past
     // the last of them, that line ends in an ellipsis. Returns the height.

@@ -387,6 +387,51 @@ private slots:
         QVERIFY(!plants->hasRecurrenceRules);
     }
 
+    // A timestamp goes after the notes on a line of its own, or with "isStart" before them
+    // with an empty line between; notes that were empty become the stamp alone. Read back from
+    // the store after the write. "{time}" and "{date}" stand for now in the step's format.
+    void timestampSteps_data()
+    {
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<int>("detailType");
+        QTest::addColumn<QVariant>("isStart");
+        QTest::addColumn<QString>("notes");
+        const QString letter = QStringLiteral("Post letter");
+        const QString bread = QStringLiteral("Bake bread");
+        QTest::newRow("after the notes, no flag")
+            << letter << 0 << QVariant() << "Stamps in the drawer\n{time}";
+        QTest::newRow("after the notes, flag false")
+            << letter << 0 << QVariant(false) << "Stamps in the drawer\n{time}";
+        QTest::newRow("before the notes")
+            << letter << 0 << QVariant(true) << "{time}\n\nStamps in the drawer";
+        QTest::newRow("a date before the notes")
+            << letter << 2 << QVariant(true) << "{date}\n\nStamps in the drawer";
+        QTest::newRow("into empty notes, before") << bread << 0 << QVariant(true) << "{time}";
+        QTest::newRow("into empty notes, after") << bread << 2 << QVariant(false) << "{date}";
+    }
+    void timestampSteps()
+    {
+        QFETCH(QString, task);
+        QFETCH(int, detailType);
+        QFETCH(QVariant, isStart);
+        QFETCH(QString, notes);
+        ActionSession s(sundayMorning());
+        QVariantMap step{{QStringLiteral("type"), 26}, {QStringLiteral("detailType"), detailType}};
+        if (isStart.isValid())
+            step.insert(QStringLiteral("isStart"), isStart);
+        const ItemPtr item = s.sharedTask(task);
+        QVERIFY(!item->identifier.isEmpty());
+        JVQuickAction::runActions(quickAction({step}), item, QString(), {});
+        notes.replace(QStringLiteral("{time}"),
+                      JVFormatter::shared().timeFormatter().string(sundayMorning()));
+        notes.replace(QStringLiteral("{date}"),
+                      JVFormatter::shared().dateOnlyFormatter().string(sundayMorning()));
+        QCOMPARE(item->realNotes, notes);
+        s.advance(JVAction::kWritePause + 0.5);
+        s.refresh();
+        QCOMPARE(s.taskWithIdentifier(item->identifier).realNotes, notes);
+    }
+
     // Tags are found anywhere, regardless of case, and cut out exactly.
     void tagSteps_data()
     {

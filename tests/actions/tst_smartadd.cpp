@@ -9,7 +9,6 @@
 #include "platform/Clock.h"
 #include "platform/DateConversion.h"
 
-
 using namespace jv;
 using namespace jv::test;
 
@@ -145,9 +144,9 @@ private slots:
         QTest::newRow("the first expression decides")
             << rule("1", "1", QStringLiteral("h")) << "room 2023 at 5" << true << false << ""
             << false << "";
-        QTest::newRow("the same text further on")
+        QTest::newRow("the same text further on, with its \"at\"")
             << rule("1", "1", QStringLiteral("h")) << "room 2023 at 20 sharp" << true << true
-            << " 20 " << true << "20";
+            << " at 20 " << true << "20";
         QTest::newRow("dd.M with a dot")
             << rule("1", "0", QStringLiteral("dd.M")) << "party 25.12 home" << true << true
             << " 25.12 " << true << "25.12";
@@ -446,9 +445,13 @@ private slots:
         QCOMPARE(SmartAddRule::preset(18), SmartAddRule::preset(0));
         QCOMPARE(SmartAddRule::preset(7).value(QStringLiteral("placeType")).toString(),
                  QStringLiteral("1"));
-        const QVariantList defaults = defaultSmartAddRules();
-        QCOMPARE(defaults.size(), 22);
+        const QVariantList defaults =
+            defaultSmartAddRules(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(defaults.size(), 24);
         QCOMPARE(defaults.at(3).toMap(), SmartAddRule::preset(0));
+        // After the 22 rules, the notations with words, which no switch shows.
+        for (const QVariant &notation : defaults.mid(22))
+            QVERIFY(SmartAddRule::isWordNotationRule(notation.toMap()));
     }
 };
 

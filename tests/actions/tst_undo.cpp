@@ -73,6 +73,32 @@ private slots:
                  QStringLiteral("DUE;TZID=Europe/Berlin:20260318T164500"));
     }
 
+    // Undoing a due-date change puts the old due date back in the file, whether the change
+    // was written before the undo or still waiting.
+    void undoingADueDateChangePutsTheOldDateBack_data()
+    {
+        QTest::addColumn<double>("beforeUndo");
+        QTest::newRow("written") << JVAction::kWritePause + 0.5;
+        QTest::newRow("still waiting") << 0.5;
+    }
+    void undoingADueDateChangePutsTheOldDateBack()
+    {
+        QFETCH(double, beforeUndo);
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        const QString old = QStringLiteral("DUE;TZID=Europe/Berlin:20260316T103000");
+        QCOMPARE(itemLine(s.inboxFile("UID:task-milk"), QStringLiteral("DUE")), old);
+        JVItem milk = s.task(QStringLiteral("Buy milk"));
+        engine.changeDueDate(milk, localTime(2026, 3, 20, 18, 15), false, true);
+        s.advance(beforeUndo);
+        if (beforeUndo > JVAction::kWritePause)
+            QCOMPARE(itemLine(s.inboxFile("UID:task-milk"), QStringLiteral("DUE")),
+                     QStringLiteral("DUE;TZID=Europe/Berlin:20260320T181500"));
+        QVERIFY(engine.undoManager().undo());
+        s.advance(JVAction::kWritePause + 0.5);
+        QCOMPARE(itemLine(s.inboxFile("UID:task-milk"), QStringLiteral("DUE")), old);
+    }
+
     // Undoing the deletion of a task brings its own file back: the same UID, name and content,
     // so other programs' properties and the per-item data under its identifier come back too.
     void undoingADeletedTaskBringsBackItsOwnFile_data()

@@ -11,7 +11,9 @@
 #include "editors/NewTaskWindow.h"
 #include "itemstore/JVData.h"
 #include "model/DefaultSmartAddRules.h"
+#include "model/JVFormatter.h"
 #include "platform/DateConversion.h"
+#include "platform/DateFormatter.h"
 #include "window/WindowBarPopover.h"
 
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
 using namespace jv;
@@ -207,6 +210,93 @@ private slots:
         QCOMPARE(starting(lines, QStringLiteral("DUE")).size(), 1);
         QVERIFY2(starting(lines, QStringLiteral("DTSTART")).isEmpty(),
                  qPrintable(lines.join(u'\n')));
+    }
+
+    // A sentence typed key by key with the default rules of its language, then Return: the
+    // words of its day and time are cut with the words that go with them, also where those
+    // come after the day ("samedi prochain") and are typed after it was recognised, and the
+    // file holds what the "smartadd" link would make of the sentence. Tuesday 12 January 2027.
+    void smartAddSentenceTyped_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QStringList>("rrule");
+        QTest::newRow("samedi prochain") << "fr_FR"
+                                         << "Courses samedi prochain"
+                                         << "SUMMARY:Courses"
+                                         << "DUE;VALUE=DATE:20270116" << QStringList();
+        QTest::newRow("aujourd'hui à 9h")
+            << "fr_FR"
+            << "Réunion aujourd'hui à 9h"
+            << "SUMMARY:Réunion"
+            << "DUE;TZID=Europe/Berlin:20270112T090000" << QStringList();
+        QTest::newRow("am Freitag um 9 Uhr")
+            << "de_DE"
+            << "Meeting am Freitag um 9 Uhr"
+            << "SUMMARY:Meeting"
+            << "DUE;TZID=Europe/Berlin:20270115T090000" << QStringList();
+        QTest::newRow("every monday")
+            << "en_GB"
+            << "every monday water plants"
+            << "SUMMARY:water plants"
+            << "DUE;VALUE=DATE:20270118" << QStringList{QStringLiteral("RRULE:FREQ=WEEKLY")};
+    }
+    void smartAddSentenceTyped()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, summary);
+        QFETCH(QString, due);
+        QFETCH(QStringList, rrule);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+        JVUser::shared().setValue(SettingsKey::v3SmartAdd, true);
+        JVUser::shared().setValue(SettingsKey::v3SmartAddRules,
+                                  defaultSmartAddRules(QLocale(locale)));
+        JVUser::shared().setValue(SettingsKey::jvNewTaskDefault,
+                                  QVariantMap{{QStringLiteral("list"), QString()},
+                                              {QStringLiteral("dueDate"), -100},
+                                              {QStringLiteral("dueTime"), QStringLiteral("09:00")},
+                                              {QStringLiteral("startDate"), -100},
+                                              {QStringLiteral("startTime"), QString()}});
+        open();
+        const QMap<QString, QByteArray> before = files();
+        // Letters beyond ASCII come as the text of a key without a key code, as a keyboard
+        // layout with them sends them.
+        for (const QChar c : typed) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(sheet()->titleTextField(), c.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, sheet()->titleTextField(), Qt::Key_unknown,
+                                    QString(c), Qt::NoModifier);
+        }
+        QTest::keyClick(sheet()->titleTextField(), Qt::Key_Return);
+        QTRY_VERIFY(!m_window->isVisible());
+        settle();
+        const QMap<QString, QByteArray> created = added(before);
+        QCOMPARE(created.size(), 1);
+        const QStringList lines = todoLines(created.first());
+        QCOMPARE(starting(lines, QStringLiteral("SUMMARY")), QStringList{summary});
+        QCOMPARE(starting(lines, QStringLiteral("DUE")), QStringList{due});
+        QCOMPARE(starting(lines, QStringLiteral("RRULE")), rrule);
+    }
+
+    // The due-date field writes the day as the program writes it everywhere else.
+    void theDueDateFieldWritesTheProgramsDate()
+    {
+        // A locale whose own short date differs from the program's ("14 Jan 2027").
+        const QLocale previous;
+        QLocale::setDefault(QLocale::c());
+        const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+        open();
+        const QDateTime day(QDate(2027, 1, 14), QTime(0, 0));
+        sheet()->applyContextDate(day, true);
+        QVERIFY(sheet()->dueDatePicker()->isVisible());
+        QCOMPARE(sheet()->dueDatePicker()->text(),
+                 JVFormatter::shared().dateOnlyFormatter().string(day));
     }
 
     // Return in the title adds one task with the chosen dates and alert and selects it.

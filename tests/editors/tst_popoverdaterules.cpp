@@ -13,6 +13,37 @@ class TestPopoverDateRules : public QObject
 
 private slots:
     // Hours and minutes only, whatever the locale's short format holds.
+    // The formatter's date patterns as a date editor writes them.
+    void editorFormat_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("US short") << "M/d/yy"
+                                  << "M/d/yy";
+        QTest::newRow("British short") << "dd/MM/y"
+                                       << "dd/MM/yyyy";
+        QTest::newRow("German short") << "dd.MM.yy"
+                                      << "dd.MM.yy";
+        QTest::newRow("ISO") << "y-MM-dd"
+                             << "yyyy-MM-dd";
+        QTest::newRow("month name") << "d MMM y"
+                                    << "d MMM yyyy";
+        QTest::newRow("quoted words") << "d 'de' MMMM 'de' y"
+                                      << "d 'de' MMMM 'de' yyyy";
+        QTest::newRow("weekday") << "EEE d.M."
+                                 << "ddd d.M.";
+        QTest::newRow("twelve-hour time") << "h:mm a"
+                                          << "h:mm AP";
+        QTest::newRow("an unknown letter stays text") << "d G"
+                                                      << "d 'G'";
+    }
+    void editorFormat()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, format);
+        QCOMPARE(PopoverDateRules::editorFormat(pattern), format);
+    }
+
     void timeFormatHasNoSeconds_data()
     {
         QTest::addColumn<QLocale>("locale");

@@ -65,6 +65,40 @@ function(check root prefix sysconfdir)
   endforeach()
 endfunction()
 
+# A tree of shared libraries installs every library it builds: each layer's jv_add_library and
+# each library added as SHARED in the program's sources has an install rule, so the installed
+# program starts.
+file(STRINGS "${BINARY_DIR}/CMakeCache.txt" shared REGEX "^JV_SHARED_LIBS:BOOL=")
+if(shared MATCHES "=(ON|TRUE|1)$")
+  file(GLOB_RECURSE lists "${SOURCE_DIR}/src/CMakeLists.txt" "${SOURCE_DIR}/src/*/CMakeLists.txt")
+  set(libraries "")
+  foreach(list IN LISTS lists)
+    file(READ "${list}" text)
+    string(REGEX MATCHALL "jv_add_library\\([a-z_]+|add_library\\([a-z_]+ SHARED" found "${text}")
+    foreach(entry IN LISTS found)
+      string(REGEX REPLACE "^(jv_)?add_library\\(([a-z_]+).*$" "\\2" name "${entry}")
+      list(APPEND libraries ${name})
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES libraries)
+  if(NOT libraries)
+    message(FATAL_ERROR "no library found in ${SOURCE_DIR}/src")
+  endif()
+  file(GLOB_RECURSE scripts "${BINARY_DIR}/src/cmake_install.cmake"
+       "${BINARY_DIR}/src/*/cmake_install.cmake")
+  list(APPEND scripts "${BINARY_DIR}/cmake_install.cmake")
+  set(rules "")
+  foreach(script IN LISTS scripts)
+    file(READ "${script}" text)
+    string(APPEND rules "${text}")
+  endforeach()
+  foreach(name IN LISTS libraries)
+    if(NOT rules MATCHES "/lib${name}\\.so")
+      message(FATAL_ERROR "lib${name}.so is built but not installed")
+    endif()
+  endforeach()
+endif()
+
 # A tree configured for /usr, as a distribution's build does it.
 run("${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${WORK_DIR}/usr-tree" -G "${GENERATOR}"
     -DCMAKE_INSTALL_PREFIX=/usr -DJV_BUILD_TESTS=OFF -DJV_BUILD_BENCH=OFF -DJV_PCH=OFF)

@@ -82,6 +82,58 @@ private slots:
         m_vdir.reset();
     }
 
+    // A calendar of events that a sync engine brings (its folder with a display name, its
+    // events) is a calendar, not a list; when the folder comes before its events, the list it
+    // was taken for goes once they are there.
+    void aSyncedCalendarOfEventsIsACalendar_data()
+    {
+        QTest::addColumn<bool>("folderFirst");
+        QTest::newRow("folder and events together") << false;
+        QTest::newRow("the folder first") << true;
+    }
+    void aSyncedCalendarOfEventsIsACalendar()
+    {
+        QFETCH(bool, folderFirst);
+        m_vdir = std::make_unique<FixtureVdir>(QStringLiteral("check"));
+        const QByteArray event = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//sync//EN\r\n"
+                                 "BEGIN:VEVENT\r\nUID:standup-1\r\nDTSTAMP:20260301T090000Z\r\n"
+                                 "DTSTART:20260316T090000Z\r\nDTEND:20260316T093000Z\r\n"
+                                 "SUMMARY:Standup\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        m_vdir->write(QStringLiteral("caldav/team/displayname"), "Team events\n");
+        if (!folderFirst)
+            m_vdir->write(QStringLiteral("caldav/team/standup-1.ics"), event);
+        m_session = std::make_unique<StoreSession>(m_vdir->root(), localTime(2026, 3, 15, 10, 30));
+        m_session->watchTheVdir();
+        m_session->launch();
+        m_session->refresh();
+        JVDB &store = JVDB::shared();
+        const auto titles = [](const std::optional<QList<calstore::Calendar>> &calendars) {
+            QStringList found;
+            for (const calstore::Calendar &calendar :
+                 calendars.value_or(QList<calstore::Calendar>()))
+                found << calendar.title;
+            return found;
+        };
+        if (folderFirst) {
+            m_vdir->write(QStringLiteral("caldav/team/standup-1.ics"), event);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    m_session->refresh();
+                    store.clearCalendarCaches();
+                    return titles(store.getAllEventCalendars()).contains(u"Team events"_qs);
+                }(),
+                60000);
+        }
+        store.clearCalendarCaches();
+        QVERIFY2(!titles(store.getAllRemindersLists()).contains(QStringLiteral("Team events")),
+                 qPrintable(titles(store.getAllRemindersLists()).join(u',')));
+        QVERIFY(titles(store.getAllEventCalendars()).contains(QStringLiteral("Team events")));
+        QStringList lists;
+        for (const List &list : store.listsArray())
+            lists << list.title.value_or(QString());
+        QVERIFY2(!lists.contains(QStringLiteral("Team events")), qPrintable(lists.join(u',')));
+    }
+
     void selectedSets()
     {
         open();

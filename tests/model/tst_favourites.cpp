@@ -149,14 +149,16 @@ private slots:
         QCOMPARE(toList(Favourites::favoriteItems()), stored);
     }
 
-    void withoutCalendarForNewTasksTheOtherRecordsAreSeeded()
+    // Without a reminder list for new tasks (no access to reminders yet) there are no
+    // favourites and nothing is stored; once there is one, the default set is made.
+    void withoutCalendarForNewTasksThereAreNone()
     {
         m_store->calendarForNewTasks.reset();
-        QStringList titles;
-        for (const QVariantMap &entry : Favourites::favoriteItems())
-            titles.append(entry.value(QStringLiteral("title")).toString());
-        QCOMPARE(titles, QStringList({"All - Today", "All - List", "New Task"}));
-        QCOMPARE(JVUser::shared().object(kFavs).toList().size(), 3);
+        QVERIFY(Favourites::favoriteItems().isEmpty());
+        QVERIFY(!JVUser::shared().object(kFavs).isValid());
+        m_store->calendarForNewTasks = QStringLiteral("C-inbox");
+        QCOMPARE(Favourites::favoriteItems().size(), 6);
+        QCOMPARE(JVUser::shared().object(kFavs).toList().size(), 6);
     }
 
     // Before the first fetch has published the lists (none yet, or a fetch still running) the
@@ -189,7 +191,8 @@ private slots:
         m_store->running = false;
         const QList<QVariantMap> loaded = Favourites::favoriteItems();
         QCOMPARE(loaded.size(), 6);
-        QCOMPARE(loaded[2].value(QStringLiteral("title")), QVariant(QStringLiteral("Inbox - List")));
+        QCOMPARE(loaded[2].value(QStringLiteral("title")),
+                 QVariant(QStringLiteral("Inbox - List")));
         QCOMPARE(JVUser::shared().object(kFavs), QVariant(toList(loaded)));
     }
 
@@ -227,8 +230,10 @@ private slots:
             return;
         }
         QCOMPARE(favourites.size(), 6);
-        QCOMPARE(favourites[3].value(QStringLiteral("title")), QVariant(QStringLiteral("Inbox - Week")));
-        QCOMPARE(favourites.last().value(QStringLiteral("favID")), QVariant(QStringLiteral("F-NEW")));
+        QCOMPARE(favourites[3].value(QStringLiteral("title")),
+                 QVariant(QStringLiteral("Inbox - Week")));
+        QCOMPARE(favourites.last().value(QStringLiteral("favID")),
+                 QVariant(QStringLiteral("F-NEW")));
         QCOMPARE(JVUser::shared().object(kFavs), QVariant(toList(favourites)));
         // Once only: the user may trim the set back to the new-task record later.
         JVUser::shared().setValue(kFavs, stored);

@@ -627,6 +627,32 @@ private slots:
         QVERIFY(page.topText().startsWith(QStringLiteral("Kept")));
     }
 
+    // The notes editor that the start and the end of the day open says which notes it holds,
+    // in the words of the page's settings.
+    void theNotesEditorSaysWhichNotes_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("start of the day") << int(TodayStage::StartNotes) << "Notes - Start";
+        QTest::newRow("end of the day") << int(TodayStage::EndNotes) << "Notes - End";
+    }
+    void theNotesEditorSaysWhichNotes()
+    {
+        QFETCH(int, stage);
+        QFETCH(QString, title);
+        setShared(SettingsKey::todayProcessOverdue, qlonglong(1));
+        setShared(SettingsKey::todayProcessRandom, qlonglong(1));
+        day().setCurrentViewState(stage);
+        TodayPage &page = openPage();
+        advance(1.1);
+        QTRY_VERIFY(page.notesEditor());
+        QCOMPARE(page.notesEditor()->titleLabel()->text(), title);
+        QVERIFY(page.notesEditor()->titleLabel()->isVisibleTo(page.notesEditor()));
+        QCOMPARE(page.notesEditor()->windowTitle(), title);
+        page.notesEditor()->reject();
+        settle();
+    }
+
     // A page loaded on the preparing stage starts again at the greeting and stores it.
     void preparingStartsAgain()
     {

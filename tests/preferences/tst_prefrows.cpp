@@ -8,9 +8,13 @@
 #include "itemstore/JVData.h"
 
 #include "preferences/BadgeSettings.h"
+#include "preferences/PrefForm.h"
 #include "preferences/PrefGeneralRows.h"
 #include "preferences/PrefNotiViewController.h"
+#include "preferences/PrefSheet.h"
 #include "preferences/PrefSheets.h"
+#include <QComboBox>
+#include <QPushButton>
 
 #include "testmain/TestMain.h"
 
@@ -231,9 +235,18 @@ private slots:
         QCOMPARE(PrefRows::shownIndex(view), 1);
         QCOMPARE(PrefRows::shownIndex(list), 0);
         QCOMPARE(PrefRows::shownIndex(darkness), 1);
-        for (const PrefRow &row : rows)
-            QVERIFY(!PrefRows::writeChanged(row, PrefRows::shownIndex(row)));
+        QVERIFY(!PrefRows::writeChanged(view, PrefRows::shownIndex(view)));
+        QVERIFY(!PrefRows::writeChanged(darkness, PrefRows::shownIndex(darkness)));
         QVERIFY(!PreferencesFixture::storedValue(SettingsKey::v3Widget).isValid());
+        // The first list shown in place of none is the list Done stores; once stored, Done
+        // without a change writes nothing.
+        QVERIFY(PrefRows::writeChanged(list, 0));
+        QCOMPARE(JVUser::shared()
+                     .dictionary(SettingsKey::v3Widget)
+                     .value(QStringLiteral("listIdentifier"))
+                     .toString(),
+                 QStringLiteral("L1"));
+        QVERIFY(!PrefRows::writeChanged(list, 0));
 
         QVERIFY(PrefRows::writeChanged(view, 4)); // Today + Tomorrow
         QVariantMap widget = PreferencesFixture::storedValue(SettingsKey::v3Widget).toMap();
@@ -270,6 +283,26 @@ private slots:
                      .value(QStringLiteral("listColorDarkness"))
                      .toInt(),
                  2);
+    }
+
+    // Done in the sheet as opened, with only the registered value stored: the widget shows the
+    // first list offered, by its identifier.
+    void todayWidgetSheetDoneStoresTheShownList()
+    {
+        PreferencesFixture fixture;
+        const QList<List> lists = {makeList("L1", "Home", ListType::Single),
+                                   makeList("L2", "Work", ListType::Single)};
+        PrefSheet sheet(PrefSheets::todayWidget(lists));
+        auto *list = qobject_cast<QComboBox *>(sheet.form()->control(QStringLiteral("listButton")));
+        QVERIFY(list);
+        QCOMPARE(list->currentText(), QStringLiteral("Home"));
+        QTest::mouseClick(sheet.findChild<QPushButton *>(QStringLiteral("doneButton")),
+                          Qt::LeftButton);
+        QCOMPARE(JVUser::shared()
+                     .dictionary(SettingsKey::v3Widget)
+                     .value(QStringLiteral("listIdentifier"))
+                     .toString(),
+                 QStringLiteral("L1"));
     }
 
     void todayWidgetWithoutLists()

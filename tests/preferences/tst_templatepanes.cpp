@@ -218,23 +218,49 @@ private slots:
         QVERIFY(!pane.templates().at(0).toMap().contains("list"));
     }
 
-    // Clearing the title of an existing task keeps the old title and saves the rest; the
-    // notes can be emptied.
+    // Done with the title field cleared saves nothing, whatever else was changed: the task
+    // keeps its stored title and every field as it was. With a title the other changes are
+    // saved; the notes can be emptied. Typed and clicked in the editor.
+    void taskEditorTitleAndNotes_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("typed"); // empty: the field is cleared
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("existing task, title cleared") << true << "" << false;
+        QTest::newRow("existing task, title changed") << true << "New" << true;
+        QTest::newRow("new task, title cleared") << false << "" << false;
+        QTest::newRow("new task, title typed") << false << "New" << true;
+    }
     void taskEditorTitleAndNotes()
     {
+        QFETCH(bool, editing);
+        QFETCH(QString, typed);
+        QFETCH(bool, saved);
         PreferencesFixture fixture;
-        const QVariantMap task{{"taskTitle", "Old"}, {"notes", "Some notes"}, {"priority", 0}};
-        PrefAddTemplateTaskViewController editor(true, task);
-        QCOMPARE(editor.titleTextField()->text(), QStringLiteral("Old"));
-        QCOMPARE(editor.notesButton()->text(), QStringLiteral("Edit"));
-        editor.titleTextField()->clear();
-        editor.savePriority(2);
+        const QVariantMap task =
+            editing ? QVariantMap{{"taskTitle", "Old"}, {"notes", "Some notes"}, {"priority", 0}}
+                    : QVariantMap{};
+        PrefAddTemplateTaskViewController editor(editing, task);
+        if (editing) {
+            QCOMPARE(editor.titleTextField()->text(), QStringLiteral("Old"));
+            QCOMPARE(editor.notesButton()->text(), QStringLiteral("Edit"));
+        }
+        QLineEdit *title = editor.titleTextField();
+        QTest::keyClick(title, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(title, Qt::Key_Backspace);
+        QTest::keyClicks(title, typed);
+        QComboBox *priority = editor.priorityPopUpButton();
+        QTest::keyClick(priority, Qt::Key_Down);
+        QTest::keyClick(priority, Qt::Key_Down);
+        QCOMPARE(priority->currentIndex(), 2);
         editor.saveNotes(QString());
-        editor.doneButton()->click();
-        QVERIFY(editor.needSave());
-        QCOMPARE(editor.currentTask().value("taskTitle"), QVariant("Old"));
-        QCOMPARE(editor.currentTask().value("priority").toInt(), 5);
-        QCOMPARE(editor.currentTask().value("notes"), QVariant(QString()));
+        QTest::mouseClick(editor.doneButton(), Qt::LeftButton);
+        QCOMPARE(editor.needSave(), saved);
+        if (saved) {
+            QCOMPARE(editor.currentTask().value("taskTitle"), QVariant(typed));
+            QCOMPARE(editor.currentTask().value("priority").toInt(), 5);
+            QCOMPARE(editor.currentTask().value("notes").toString(), QString());
+        }
     }
 
     void taskEditorDates()

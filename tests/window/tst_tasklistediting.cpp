@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
-#include "window/WiredSession.h"
 #include "window/TaskListTestSupport.h"
+#include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
 #include "actions/TaskCheckAnimation.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/JVUser.h"
+#include "rendering/TaskRendering.h"
 #include "window/DragOrigin.h"
 #include "window/JVMac.h"
 #include "window/PrintOptionsSheet.h"
@@ -794,6 +795,12 @@ private slots:
             at = found + title.size();
         }
         QVERIFY(text.contains(QStringLiteral("Read <b>bold</b> & more")));
+        // The footer names the program, and an address only when the build names one: never a
+        // placeholder.
+        QVERIFY2(text.contains(QStringLiteral("List created by Jorvane")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral(".example")), qPrintable(text));
+        if (TaskRendering::productWebAddress().isEmpty())
+            QVERIFY2(!text.contains(QStringLiteral("http")), qPrintable(text));
     }
 
     // The options sheet shows the stored values, 50.0 by default; Print stores what the fields

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "itemstore/ItemStoreTestSupport.h"
-#include "window/WiredSession.h"
 #include "window/TaskListTestSupport.h"
+#include "window/WiredSession.h"
 
 #include "actions/JVAction.h"
+#include "actions/TaskCheckAnimation.h"
 #include "compute/ComputeTypes.h"
 #include "model/JVUser.h"
 #include "window/JVMac.h"
-#include "actions/TaskCheckAnimation.h"
+#include "window/SymbolIcons.h"
 #include "window/TaskListModel.h"
 #include "window/TaskListTheme.h"
 #include "window/TaskRowDelegate.h"
@@ -56,6 +57,29 @@ private:
     std::optional<StoreSession> m_session;
 
 private slots:
+    // A repeating row with an alarm draws the repeat arrow, then the alarm: at the due time
+    // the alarm symbol, away from it the alarm symbol of its own, never another arrow that
+    // reads as a second repeat. Both are the program's own symbols.
+    void alarmIconsBesideTheRepeat_data()
+    {
+        QTest::addColumn<bool>("alarmDiff");
+        QTest::addColumn<QString>("alarm");
+        QTest::newRow("alarm at the due time") << false << "alarm-symbolic";
+        QTest::newRow("alarm before the due time") << true << "appointment-soon";
+    }
+    void alarmIconsBesideTheRepeat()
+    {
+        QFETCH(bool, alarmDiff);
+        QFETCH(QString, alarm);
+        TaskRowContent::Icons icons;
+        icons.repeat = true;
+        icons.alarm = true;
+        icons.alarmDiff = alarmDiff;
+        const QStringList names = TaskRowDelegate::iconNames(icons);
+        QCOMPARE(names, (QStringList{QStringLiteral("media-playlist-repeat"), alarm}));
+        QVERIFY(SymbolIcons::has(alarm));
+    }
+
     void init()
     {
         resetProcessState();
