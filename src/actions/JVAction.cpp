@@ -503,6 +503,7 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
             // one that met a newer file re-reads it first (see `submitChanges`).
             for (const ActionItemPtr &snapshot : std::as_const(written))
                 snapshot->isCommited = false;
+            forgetUncommittedSaves(written);
         } else {
             m_toldWriteFailure = false;
         }
@@ -510,8 +511,8 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
     for (const ActionItemPtr &snapshot : std::as_const(written)) {
         m_writeDue.remove(snapshot->itemIdentifier);
         // The file holds the edit's notes now: a later edit, or this one written again, starts
-        // from them.
-        if (snapshot->isCommited && snapshot->notes)
+        // from them. Not so for one whose item is being fetched first: it is written later.
+        if (snapshot->isCommited && snapshot->notes && !m_writingAfterFetch.contains(snapshot))
             snapshot->notesBase = snapshot->notes;
     }
     for (const ActionItemPtr &snapshot : std::as_const(leaving))

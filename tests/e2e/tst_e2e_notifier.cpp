@@ -96,7 +96,7 @@ class TestE2eNotifier : public QObject
 private:
     static QString binary(const char *name)
     {
-        return QStringLiteral(JV_BINARY_DIR "/bin/") + QString::fromLatin1(name);
+        return jv::test::builtProgram(QStringLiteral("bin/") + QString::fromLatin1(name));
     }
 
 private slots:

@@ -24,7 +24,7 @@ class TestE2eQuickActionShare : public QObject
     Q_OBJECT
 
 private:
-    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+    static QString program() { return jv::test::builtProgram(QStringLiteral("bin/jorvane")); }
 
     struct Run
     {

@@ -28,7 +28,7 @@ class TestE2eTaskList : public QObject
     Q_OBJECT
 
 private:
-    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+    static QString program() { return jv::test::builtProgram(QStringLiteral("bin/jorvane")); }
 
     // Where something of the window is on the screen: the centre and the height.
     struct Place

@@ -24,7 +24,7 @@ class TestE2eWidgets : public QObject
 
     static QString binary(const char *name)
     {
-        return QStringLiteral(JV_BINARY_DIR "/bin/") + QString::fromLatin1(name);
+        return jv::test::builtProgram(QStringLiteral("bin/") + QString::fromLatin1(name));
     }
 
     struct Child
