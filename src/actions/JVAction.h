@@ -358,6 +358,9 @@ private:
 
     // Snapshots whose item is being fetched before they are written.
     ActionItemQueue m_writingAfterFetch;
+    // The notes each snapshot's save of this run left in its file (the edit merged into the
+    // notes as they were), taken over by the snapshot once the commit went through.
+    QHash<const JVActionItem *, std::optional<QString>> m_savedNotes;
     // Creations of new tasks waiting for their next try.
     int m_creationRetries = 0;
 

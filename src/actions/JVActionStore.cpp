@@ -169,8 +169,11 @@ StoreResult JVAction::submitChanges(const ActionItemPtr &snapshot)
                 }
             }
             // The fetched reminder now is what was saved, as the next write must start from.
-            if (result.ok())
+            if (result.ok()) {
                 itemStore.replaceFetchedReminder(index, reminder);
+                if (snapshot->notes)
+                    m_savedNotes.insert(snapshot.get(), reminder.notes);
+            }
         }
     } else {
         std::optional<calstore::Event> event =
@@ -190,6 +193,8 @@ StoreResult JVAction::submitChanges(const ActionItemPtr &snapshot)
                     result = store.saveEvent(*event, spanFor(*event), false);
                 }
             }
+            if (result.ok() && snapshot->notes)
+                m_savedNotes.insert(snapshot.get(), event->notes);
         }
     }
     printFailure(result);

@@ -107,6 +107,87 @@ class TestIntentHandlers : public QObject
 {
     Q_OBJECT
 
+private:
+    // Runs the steps of notesLinesMeetAnotherProgramAtEveryStep on a fresh session and checks
+    // the file afterwards (and, with `everyStepRuns`, that every step before a save or a commit
+    // met one).
+    static void runSteps(const QString &steps, bool everyStepRuns)
+    {
+        ActionSession session(sundayMorning());
+        const OtherProgram other(session.fixture().root());
+        const QString milk = QStringLiteral("task-milk");
+        const QString bread = QStringLiteral("task-bread");
+        const QString file = session.fixture().path(QStringLiteral("home/inbox/milk.ics"));
+        std::vector<std::unique_ptr<EditTaskIntentHandler>> handlers;
+        Answers answers;
+        QHash<QString, QStringList> lines;
+        QString location;
+        int count = 0;
+        int places = 0;
+        const auto nextLine = [&](const QString &uid, const char *writer) {
+            lines[uid] << QStringLiteral("[%1%2]").arg(QLatin1String(writer)).arg(++count);
+            return lines[uid].last();
+        };
+        const auto nextLocation = [&] {
+            location = QStringLiteral("Shop %1").arg(++places);
+            return location;
+        };
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("J") || step == QLatin1String("K")) {
+                const QString &uid = step == QLatin1String("J") ? milk : bread;
+                handlers.push_back(std::make_unique<EditTaskIntentHandler>());
+                handlers.back()->handle({{"task", uid}, {"notes", nextLine(uid, "J")}},
+                                        answers.completion());
+                QCOMPARE(answers.responses.size(), qsizetype(handlers.size()));
+                QCOMPARE(answers.last().code, IntentResponseCode::Success);
+            } else if (step == QLatin1String("O")) {
+                other.appendNotes(milk, nextLine(milk, "O"));
+            } else if (step == QLatin1String("O<")) {
+                session.store->beforeSave = [&other, &nextLine, milk] {
+                    other.appendNotes(milk, nextLine(milk, "O"));
+                };
+            } else if (step == QLatin1String("O|") || step == QLatin1String("P|")) {
+                const QString &uid = step == QLatin1String("O|") ? milk : bread;
+                session.store->beforeCommit = [&other, &nextLine, uid] {
+                    other.appendNotes(uid, nextLine(uid, "O"));
+                };
+            } else if (step == QLatin1String("L")) {
+                other.setLocation(file, nextLocation());
+            } else if (step == QLatin1String("L<")) {
+                session.store->beforeSave = [&other, &nextLocation, file] {
+                    other.setLocation(file, nextLocation());
+                };
+            } else if (step == QLatin1String("L|")) {
+                session.store->beforeCommit = [&other, &nextLocation, file] {
+                    other.setLocation(file, nextLocation());
+                };
+            } else if (step == QLatin1String("F")) {
+                session.refresh();
+            } else if (step == QLatin1String("W")) {
+                session.advance(0.5);
+            } else if (step == QLatin1String("T")) {
+                session.advance(3.1);
+            } else {
+                QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+            }
+        }
+        // Past every retry and the confirmation of every written edit, with fetches between.
+        session.advance(40.0);
+        session.refresh();
+        session.advance(40.0);
+        if (everyStepRuns)
+            QVERIFY(!session.store->beforeSave && !session.store->beforeCommit);
+        QVERIFY(session.engine().actionItems().isEmpty());
+        for (const QString &uid : {milk, bread}) {
+            const QString notes = other.notes(uid).value_or(QString());
+            for (const QString &line : std::as_const(lines[uid]))
+                QVERIFY2(notes.count(line) == 1, qPrintable(line + QStringLiteral(" in ") + notes));
+        }
+        const QByteArray written = AtomicFile::read(file).value_or(FileContent()).data;
+        QCOMPARE(itemLine(written, QStringLiteral("LOCATION")),
+                 location.isEmpty() ? QString() : QStringLiteral("LOCATION:") + location);
+    }
+
 private slots:
     void initTestCase() { JVUser::shared().registerDefaults(); }
 
@@ -266,6 +347,8 @@ private slots:
     // the commit, and after the write while the fetched copy is still the old one. Steps:
     //   J  an intent adds the next line [Jn]; O  another program adds [On] now;
     //   O< / O|  another program adds [On] just before the next save / the next commit;
+    //   K, P|  the same on a second task (one commit writes both tasks: a commit refused for
+    //      one file is written again for both, though the other's file took it);
     //   L, L<, L|  another program sets LOCATION (to "Shop n") in the same three ways;
     //   F  the item store fetches; W  half a second passes (the intent's own run).
     // Every line ends in the file exactly once and LOCATION keeps its last value.
@@ -287,6 +370,10 @@ private slots:
             << "J W O J W";
         QTest::newRow("an outside line after the write, fetched, then an intent") << "J W O F J W";
         QTest::newRow("outside lines at every step of two intents") << "O J O< W O J O| W O F J W";
+        QTest::newRow("a commit of two tasks refused for the other one's file")
+            << "O J W J K P| W O W";
+        QTest::newRow("a commit of two tasks refused, the lines the file took read again")
+            << "O J W J K P| W O F J W";
         QTest::newRow("location set before the intent reads") << "L J W";
         QTest::newRow("location set between the read and the save") << "J L< W";
         QTest::newRow("location set between the save and the commit") << "J L| W J W";
@@ -299,72 +386,7 @@ private slots:
     void notesLinesMeetAnotherProgramAtEveryStep()
     {
         QFETCH(QString, steps);
-        ActionSession session(sundayMorning());
-        const OtherProgram other(session.fixture().root());
-        const QString uid = QStringLiteral("task-milk");
-        const QString file = session.fixture().path(QStringLiteral("home/inbox/milk.ics"));
-        std::vector<std::unique_ptr<EditTaskIntentHandler>> handlers;
-        Answers answers;
-        QStringList lines;
-        QString location;
-        int ours = 0;
-        int theirs = 0;
-        int places = 0;
-        const auto theirLine = [&] {
-            lines << QStringLiteral("[O%1]").arg(++theirs);
-            return lines.last();
-        };
-        const auto nextLocation = [&] {
-            location = QStringLiteral("Shop %1").arg(++places);
-            return location;
-        };
-        for (const QString &step : steps.split(QLatin1Char(' '))) {
-            if (step == QLatin1String("J")) {
-                lines << QStringLiteral("[J%1]").arg(++ours);
-                handlers.push_back(std::make_unique<EditTaskIntentHandler>());
-                handlers.back()->handle({{"task", uid}, {"notes", lines.last()}},
-                                        answers.completion());
-                QCOMPARE(answers.responses.size(), ours);
-                QCOMPARE(answers.last().code, IntentResponseCode::Success);
-            } else if (step == QLatin1String("O")) {
-                other.appendNotes(uid, theirLine());
-            } else if (step == QLatin1String("O<")) {
-                session.store->beforeSave = [&other, uid, line = theirLine()] {
-                    other.appendNotes(uid, line);
-                };
-            } else if (step == QLatin1String("O|")) {
-                session.store->beforeCommit = [&other, uid, line = theirLine()] {
-                    other.appendNotes(uid, line);
-                };
-            } else if (step == QLatin1String("L")) {
-                other.setLocation(file, nextLocation());
-            } else if (step == QLatin1String("L<")) {
-                session.store->beforeSave = [&other, file, place = nextLocation()] {
-                    other.setLocation(file, place);
-                };
-            } else if (step == QLatin1String("L|")) {
-                session.store->beforeCommit = [&other, file, place = nextLocation()] {
-                    other.setLocation(file, place);
-                };
-            } else if (step == QLatin1String("F")) {
-                session.refresh();
-            } else if (step == QLatin1String("W")) {
-                session.advance(0.5);
-            } else {
-                QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
-            }
-        }
-        // Past every retry and the confirmation of every written edit, with fetches between.
-        session.advance(40.0);
-        session.refresh();
-        session.advance(40.0);
-        QVERIFY(session.engine().actionItems().isEmpty());
-        const QString notes = other.notes(uid).value_or(QString());
-        for (const QString &line : std::as_const(lines))
-            QVERIFY2(notes.count(line) == 1, qPrintable(line + QStringLiteral(" in ") + notes));
-        const QByteArray written = AtomicFile::read(file).value_or(FileContent()).data;
-        QCOMPARE(itemLine(written, QStringLiteral("LOCATION")),
-                 location.isEmpty() ? QString() : QStringLiteral("LOCATION:") + location);
+        runSteps(steps, true);
     }
 
     // An intent starts from the task with the edits still queued for it: its answer shows the
