@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Soak of acknowledged edits beside other writers, and of kills right after an acknowledged edit.
 
-  soak_intents.py --build DIR [--minutes M] [--kills K] [--keep]
+  soak_intents.py --build DIR [--minutes M] [--kills K] [--no-location] [--keep]
 
 DIR is a build tree (bin/jorvane, tools/calstore/calstore), a Release one for instance. In a
 temporary home with a session bus of its own, `jorvane` runs on a copy of tests/data/app/vdir
@@ -11,7 +11,7 @@ while, for M minutes (default 10):
   - two threads call `calstore edit T --append-notes '<newline>[Cn]'`,
   - one thread sets LOCATION of a task to a new value (a plain rewrite of its file, a new file
     renamed over it once the file is still the one read), as another program would,
-on three tasks, each thread pausing 0 to 0.25 s between its writes. A watcher reads every
+(left out with --no-location), on three tasks, each thread pausing 0 to 0.25 s between its writes. A watcher reads every
 task's file every 2 ms. Then `jorvane` is ended by SIGTERM (its exit status is reported), and
 K times (default 0) an intent edit is acknowledged and `jorvane` killed (SIGKILL) at once and
 started again. Printed at the end, per writer: acknowledged lines, lost (in no version of the
@@ -230,7 +230,8 @@ class Soak:
                    for i in (1, 2)]
         threads += [threading.Thread(target=self.calstore_writer, args=("C%d" % i,))
                     for i in (1, 2)]
-        threads.append(threading.Thread(target=self.location_writer))
+        if not self.args.no_location:
+            threads.append(threading.Thread(target=self.location_writer))
         watcher = threading.Thread(target=self.watcher)
         watcher.start()
         for thread in threads:
@@ -272,6 +273,8 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--minutes", type=float, default=10.0)
     parser.add_argument("--kills", type=int, default=0)
+    parser.add_argument("--no-location", action="store_true",
+                        help="no writer of LOCATION beside the notes writers")
     parser.add_argument("--keep", action="store_true", help="keep the temporary home")
     args = parser.parse_args()
     soak = Soak(args)
