@@ -505,6 +505,7 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
             // one that met a newer file re-reads it first (see `submitChanges`).
             for (const ActionItemPtr &snapshot : std::as_const(written))
                 snapshot->isCommited = false;
+            forgetUncommittedSaves(written);
         } else {
             m_toldWriteFailure = false;
         }

@@ -300,6 +300,9 @@ private:
                                       const calstore::StoreResult &result) const;
     // Tells that an edit was dropped because its item is gone (once per snapshot).
     void noteDroppedEdit(const JVActionItem &snapshot, const QString &reason);
+    // After a refused commit: the fetched reminders of `written` become what their files hold,
+    // not the saves the commit dropped, so that the next write makes the edit again.
+    void forgetUncommittedSaves(const ActionItemQueue &written);
     void applyAfterFetch(const ActionItemPtr &snapshot,
                          const std::optional<QList<calstore::Reminder>> &reminders);
     // One try at creating a pending task's reminder; `pending` is the object a retry works on.

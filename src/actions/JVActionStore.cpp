@@ -201,6 +201,22 @@ StoreResult JVAction::submitChanges(const ActionItemPtr &snapshot)
     return result;
 }
 
+void JVAction::forgetUncommittedSaves(const ActionItemQueue &written)
+{
+    JVDB &itemStore = JVDB::shared();
+    ActionStoreAccess &store = ActionStoreAccess::shared();
+    for (const ActionItemPtr &snapshot : written) {
+        if (!snapshot->isTask || snapshot->isDeleted.value_or(false))
+            continue;
+        const int index = indexOfReminder(itemStore.remindersArray(), snapshot->itemIdentifier);
+        if (index < 0)
+            continue;
+        if (const std::optional<calstore::Reminder> current =
+                store.reminderWithIdentifier(snapshot->itemIdentifier))
+            itemStore.replaceFetchedReminder(index, *current);
+    }
+}
+
 void JVAction::submitChangesAfterFetch(const ActionItemPtr &snapshot)
 {
     JVDB &itemStore = JVDB::shared();

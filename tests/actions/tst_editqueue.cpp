@@ -534,7 +534,11 @@ private slots:
         };
         s.advance(3.1);
         QCOMPARE(s.store->commits, 1);
-        s.advance(8.0);
+        // Written again before any fetch shows the file anew, and then past every
+        // confirmation.
+        engine.runActionForce(false);
+        s.advance(0);
+        s.advance(40.0);
         const QByteArray file = s.inboxFile("UID:task-milk");
         QVERIFY2(file.contains("Two bottles") && file.contains("Full-fat"), file.constData());
     }
