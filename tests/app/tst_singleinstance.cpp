@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDir>

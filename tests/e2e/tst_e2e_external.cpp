@@ -3,6 +3,7 @@
 #include "DesktopSession.h"
 #include "platform/Defaults.h"
 #include "testmain/FixtureCopy.h"
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDateTime>

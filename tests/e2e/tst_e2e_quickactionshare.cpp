@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "preferences/QuickActionShare.h"
 #include "testmain/FixtureCopy.h"
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDir>

@@ -4,6 +4,7 @@
 
 #include "platform/Defaults.h"
 
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDateTime>

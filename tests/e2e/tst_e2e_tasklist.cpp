@@ -2,6 +2,7 @@
 
 #include "DesktopSession.h"
 #include "platform/Defaults.h"
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDate>

@@ -31,17 +31,6 @@ void prepareApplication();
 // The fixture folder of the source tree (tests/data).
 QString dataPath(const QString &relative);
 
-#ifdef JV_BINARY_DIR
-// A file of the build whose programs the test runs ("bin/jorvane"): the build named by the
-// environment variable JORVANE_TEST_BUILD (the top folder of another build tree, a Release
-// one for instance) when it is set, else the test's own build.
-inline QString builtProgram(const QString &relative)
-{
-    const QString other = qEnvironmentVariable("JORVANE_TEST_BUILD");
-    return (other.isEmpty() ? QStringLiteral(JV_BINARY_DIR) : other) + QLatin1Char('/') + relative;
-}
-#endif
-
 } // namespace jv::test
 
 #define JV_TEST_MAIN(TestObject)                                                                 \
