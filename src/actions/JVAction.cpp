@@ -11,6 +11,7 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "itemstore/PerformScheduler.h"
+#include "model/ChecklistNotes.h"
 #include "model/EditServices.h"
 #include "model/JVUser.h"
 #include "model/ModelUtils.h"
@@ -431,6 +432,7 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
 
     ActionStoreAccess &store = ActionStoreAccess::shared();
     const ActionItemQueue snapshots = m_actionItems;
+    m_savedNotes.clear();
     ActionItemQueue written;
     ActionItemQueue leaving;
     ActionItemQueue movesToCopy;
@@ -508,17 +510,29 @@ void JVAction::runQueue(bool force, bool waitForFetch, bool confirm)
             // one that met a newer file re-reads it first (see `submitChanges`).
             for (const ActionItemPtr &snapshot : std::as_const(written))
                 snapshot->isCommited = false;
+            forgetUncommittedSaves(written);
         } else {
             m_toldWriteFailure = false;
         }
     }
     for (const ActionItemPtr &snapshot : std::as_const(written)) {
         m_writeDue.remove(snapshot->itemIdentifier);
-        // The file holds the edit's notes now: a later edit, or this one written again, starts
-        // from them.
-        if (snapshot->isCommited && snapshot->notes)
+        // The file holds the edit merged into its notes now: the snapshot takes those notes, so
+        // that a later edit, or this one written again, starts from what the file has (a line
+        // another program added meanwhile included) and an added line is never added twice.
+        // Not so for one whose item is being fetched first: it is written later.
+        const auto saved = m_savedNotes.constFind(snapshot.get());
+        if (snapshot->isCommited && snapshot->notes && saved != m_savedNotes.cend()) {
+            snapshot->notes = saved->value_or(QString());
+            const ChecklistNotes::Parsed parsed =
+                ChecklistNotes::parse(QStringView(*snapshot->notes));
+            snapshot->realNotes = parsed.realNotes;
+            snapshot->subtasks = parsed.subtasks;
+        }
+        if (snapshot->isCommited && snapshot->notes && !m_writingAfterFetch.contains(snapshot))
             snapshot->notesBase = snapshot->notes;
     }
+    m_savedNotes.clear();
     for (const ActionItemPtr &snapshot : std::as_const(leaving))
         m_actionItems.removeOne(snapshot);
     {

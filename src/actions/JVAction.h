@@ -304,6 +304,9 @@ private:
                                       const calstore::StoreResult &result) const;
     // Tells that an edit was dropped because its item is gone (once per snapshot).
     void noteDroppedEdit(const JVActionItem &snapshot, const QString &reason);
+    // After a refused commit: the fetched reminders of `written` become what their files hold,
+    // not the saves the commit dropped, so that the next write makes the edit again.
+    void forgetUncommittedSaves(const ActionItemQueue &written);
     void applyAfterFetch(const ActionItemPtr &snapshot,
                          const std::optional<QList<calstore::Reminder>> &reminders);
     // One try at creating a pending task's reminder; `pending` is the object a retry works on.
@@ -359,6 +362,9 @@ private:
 
     // Snapshots whose item is being fetched before they are written.
     ActionItemQueue m_writingAfterFetch;
+    // The notes each snapshot's save of this run left in its file (the edit merged into the
+    // notes as they were), taken over by the snapshot once the commit went through.
+    QHash<const JVActionItem *, std::optional<QString>> m_savedNotes;
     // Creations of new tasks waiting for their next try.
     int m_creationRetries = 0;
 

@@ -35,9 +35,9 @@ void printFailure(const StoreResult &result)
 // its DESCRIPTION rather than keeping an empty one.
 std::optional<QString> mergedNotes(const JVActionItem &s, const std::optional<QString> &current)
 {
-    const QString merged = s.notesBase ? TextMerge::merge(*s.notesBase, *s.notes,
-                                                          current.value_or(QString()))
-                                       : *s.notes;
+    const QString merged =
+        s.notesBase ? TextMerge::merge(*s.notesBase, *s.notes, current.value_or(QString()))
+                    : *s.notes;
     if (merged.isEmpty())
         return std::nullopt;
     return merged;
@@ -169,8 +169,11 @@ StoreResult JVAction::submitChanges(const ActionItemPtr &snapshot)
                 }
             }
             // The fetched reminder now is what was saved, as the next write must start from.
-            if (result.ok())
+            if (result.ok()) {
                 itemStore.replaceFetchedReminder(index, reminder);
+                if (snapshot->notes)
+                    m_savedNotes.insert(snapshot.get(), reminder.notes);
+            }
         }
     } else {
         std::optional<calstore::Event> event =
@@ -190,10 +193,28 @@ StoreResult JVAction::submitChanges(const ActionItemPtr &snapshot)
                     result = store.saveEvent(*event, spanFor(*event), false);
                 }
             }
+            if (result.ok() && snapshot->notes)
+                m_savedNotes.insert(snapshot.get(), event->notes);
         }
     }
     printFailure(result);
     return result;
+}
+
+void JVAction::forgetUncommittedSaves(const ActionItemQueue &written)
+{
+    JVDB &itemStore = JVDB::shared();
+    ActionStoreAccess &store = ActionStoreAccess::shared();
+    for (const ActionItemPtr &snapshot : written) {
+        if (!snapshot->isTask || snapshot->isDeleted.value_or(false))
+            continue;
+        const int index = indexOfReminder(itemStore.remindersArray(), snapshot->itemIdentifier);
+        if (index < 0)
+            continue;
+        if (const std::optional<calstore::Reminder> current =
+                store.reminderWithIdentifier(snapshot->itemIdentifier))
+            itemStore.replaceFetchedReminder(index, *current);
+    }
 }
 
 void JVAction::submitChangesAfterFetch(const ActionItemPtr &snapshot)

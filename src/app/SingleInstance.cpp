@@ -34,6 +34,14 @@ SingleInstance::SingleInstance(QObject *parent)
 
 SingleInstance::~SingleInstance()
 {
+    // The connections go first, while this object is whole: none of their signals reaches it
+    // or a socket that is gone.
+    for (QLocalSocket *socket : std::as_const(m_connections)) {
+        socket->disconnect(this);
+        socket->abort();
+        delete socket;
+    }
+    m_connections.clear();
     if (m_server)
         m_server->close();
 }
@@ -125,34 +133,46 @@ bool SingleInstance::forward(const QStringList &arguments)
 void SingleInstance::readConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            const QByteArray buffered = socket->peek(4);
-            if (buffered.size() < 4)
-                return;
-            qint32 length = 0;
-            QDataStream(buffered) >> length;
-            if (length < 0 || length > kMaxMessage) {
-                socket->abort();
-                return;
-            }
-            if (socket->bytesAvailable() < 4 + length)
-                return;
-            socket->read(4);
-            const QCborValue value = QCborValue::fromCbor(socket->read(length));
-            QStringList arguments;
-            const QCborArray array = value.toArray();
-            for (const QCborValue &element : array) {
-                if (element.isString())
-                    arguments << element.toString();
-            }
-            socket->write(QByteArray(1, kAccepted));
-            socket->flush();
-            qCInfo(lcApp, "another instance handed over %lld arguments",
-                   qlonglong(arguments.size()));
-            emit argumentsReceived(arguments);
+        // Ours from here until its connection ends: deleted only from the event loop, never
+        // while one of its own signals is being delivered.
+        socket->setParent(this);
+        m_connections.append(socket);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            if (m_connections.removeOne(socket))
+                socket->deleteLater();
         });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
     }
+}
+
+void SingleInstance::readMessage(QLocalSocket *socket)
+{
+    const QByteArray buffered = socket->peek(4);
+    if (buffered.size() < 4)
+        return;
+    qint32 length = 0;
+    QDataStream(buffered) >> length;
+    if (length < 0 || length > kMaxMessage) {
+        socket->abort();
+        return;
+    }
+    if (socket->bytesAvailable() < 4 + length)
+        return;
+    socket->read(4);
+    const QCborValue value = QCborValue::fromCbor(socket->read(length));
+    QStringList arguments;
+    const QCborArray array = value.toArray();
+    for (const QCborValue &element : array) {
+        if (element.isString())
+            arguments << element.toString();
+    }
+    socket->write(QByteArray(1, kAccepted));
+    socket->flush();
+    qCInfo(lcApp, "another instance handed over %lld arguments", qlonglong(arguments.size()));
+    // Handled from the event loop, not inside the socket's signal: what a request opens may
+    // run an event loop of its own, in which the other instance ends and its socket goes.
+    QMetaObject::invokeMethod(
+        this, [this, arguments] { emit argumentsReceived(arguments); }, Qt::QueuedConnection);
 }
 
 } // namespace jv

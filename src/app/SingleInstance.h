@@ -2,12 +2,14 @@
 
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
 
 #include <memory>
 
 class QLocalServer;
+class QLocalSocket;
 class QLockFile;
 
 namespace jv {
@@ -47,9 +49,12 @@ private:
     bool listen();
     bool forward(const QStringList &arguments);
     void readConnection();
+    void readMessage(QLocalSocket *socket);
 
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
+    // The connections of other instances, until each ends.
+    QList<QLocalSocket *> m_connections;
     QString m_error;
 };
 

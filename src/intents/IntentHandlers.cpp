@@ -117,6 +117,9 @@ void IntentHandler::followUpAfterChange(bool runQueuedEdits)
 {
     if (runQueuedEdits)
         JVAction::shared().runActionForce(false);
+    // The answer says "done": the edit is in the record of left edits before it goes, so a
+    // program killed before the run still has it at its next start.
+    JVAction::shared().storeLeftActionItems();
     JVDB *store = &JVDB::shared();
     PerformScheduler::shared().perform(store, PerformNames::finalizeOtherJobsAction, 0.0,
                                        [store] { store->finalizeOtherJobsAction(); });
@@ -128,8 +131,10 @@ std::optional<JVItem> IntentHandler::findTask(const QVariantMap &intent)
     if (!identifier || identifier->isEmpty())
         return std::nullopt;
     for (const JVItem &item : JVDB::shared().tasksArray()) {
+        // The task with the edits still queued laid over it: an edit made from the published
+        // copy alone would be made on notes that leave out an earlier intent's lines.
         if (item.isTask && !item.isFutureRecurring && item.externalIdentifier == *identifier)
-            return item;
+            return JVAction::shared().overlayActionItems({item}).constFirst();
     }
     return std::nullopt;
 }

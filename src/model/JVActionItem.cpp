@@ -2,6 +2,8 @@
 
 #include "model/JVActionItem.h"
 
+#include "model/ChecklistNotes.h"
+#include "model/TextMerge.h"
 #include "platform/KeyedArchive.h"
 
 #include <algorithm>
@@ -77,12 +79,21 @@ void JVActionItem::mergeFrom(const JVActionItem &newer)
     takeIfSet(completionDateInt, newer.completionDateInt);
     takeIfSet(isAllDay, newer.isAllDay);
     // A later edit of the notes made on the notes the earlier one left continues it: the two
-    // are one change from the earlier one's base. Made on other notes, it stands alone.
-    if (newer.notes && (!notes || newer.notesBase != notes))
-        notesBase = newer.notesBase;
-    takeIfSet(notes, newer.notes);
-    takeIfSet(realNotes, newer.realNotes);
-    takeIfSet(subtasks, newer.subtasks);
+    // are one change from the earlier one's base. One made on other notes (a copy read before
+    // the earlier edit, or without it) is that change made on the earlier edit's notes, so that
+    // neither is lost.
+    if (newer.notes && notes && newer.notesBase && newer.notesBase != notes) {
+        notes = TextMerge::merge(*newer.notesBase, *newer.notes, *notes);
+        const ChecklistNotes::Parsed parsed = ChecklistNotes::parse(QStringView(*notes));
+        realNotes = parsed.realNotes;
+        subtasks = parsed.subtasks;
+    } else {
+        if (newer.notes && (!notes || !newer.notesBase))
+            notesBase = newer.notesBase;
+        takeIfSet(notes, newer.notes);
+        takeIfSet(realNotes, newer.realNotes);
+        takeIfSet(subtasks, newer.subtasks);
+    }
     takeIfSet(hasLocation, newer.hasLocation);
     takeIfSet(locationTitle, newer.locationTitle);
     takeIfSet(locationRadius, newer.locationRadius);

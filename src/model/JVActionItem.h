@@ -90,7 +90,8 @@ public:
 
     // Merging a newer snapshot of the same item: every field set in `newer` wins, except
     // `itemIdentifier`, `isTask`, `ignoreItem` and `previousItem`; `isCommited` and
-    // `readCount` stay; `notesBase` stays when `newer` changed the notes this one leaves.
+    // `readCount` stay; `notesBase` stays when `newer` changed the notes this one leaves, and a
+    // notes edit `newer` made on other notes is merged into this one's notes (both are kept).
     void mergeFrom(const JVActionItem &newer);
 
     // The keyed archive: each field under its own name, an unset one as null. Reading never

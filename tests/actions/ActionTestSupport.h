@@ -26,6 +26,11 @@ class RecordingStoreAccess : public ActionStoreAccess
 public:
     calstore::StoreResult saveReminder(calstore::Reminder &reminder, bool commit) override
     {
+        if (beforeSave && !reminder.calendarItemIdentifier.isEmpty()) {
+            const std::function<void()> once = std::move(beforeSave);
+            beforeSave = nullptr;
+            once();
+        }
         if (failSaves > 0 && !reminder.calendarItemIdentifier.isEmpty()) {
             --failSaves;
             return diskFull();
@@ -120,6 +125,9 @@ public:
     bool silentFetches = false; // reminder fetches of the write path never answer
     // Runs once, just before the next commit (another program writing in between).
     std::function<void()> beforeCommit;
+    // Runs once, just before the next save of an existing reminder: after the edit was laid
+    // over the reminder as fetched, before the store reads its file to write it.
+    std::function<void()> beforeSave;
 
 private:
     static calstore::StoreResult diskFull()

@@ -336,8 +336,20 @@ private slots:
 
     // A task whose reminder is in none of the fetched data: its list is fetched and the write
     // committed at once; the snapshot stays queued until that write went through.
+    // A title or notes edit alike: the notes are merged into the file once its list was
+    // fetched, not taken for written before.
+    void aTaskMissingFromTheFetchIsWrittenAfterAFetchOfItsList_data()
+    {
+        QTest::addColumn<bool>("notes");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("title") << false << "SUMMARY:Annual report";
+        QTest::newRow("notes") << true << "DESCRIPTION:Call Ann first";
+    }
+
     void aTaskMissingFromTheFetchIsWrittenAfterAFetchOfItsList()
     {
+        QFETCH(bool, notes);
+        QFETCH(QString, line);
         ActionSession s(sundayMorning());
         JVAction &engine = s.engine();
         JVItem report = s.task(QStringLiteral("Quarterly report"));
@@ -345,15 +357,17 @@ private slots:
             [](const calstore::Reminder &reminder) {
                 return reminder.title == QLatin1String("Quarterly report");
             });
-        engine.changeTitle(report, QStringLiteral("Annual report"));
+        if (notes)
+            engine.changeNotes(report, QStringLiteral("Call Ann first"));
+        else
+            engine.changeTitle(report, QStringLiteral("Annual report"));
         engine.runActionForce(false);
         s.advance(0);
         QCOMPARE(s.store->fetches, 1);
         QCOMPARE(s.store->immediateCommits, 1);
         QVERIFY(engine.actionItems().isEmpty());
-        QCOMPARE(itemLine(s.fixture().fileWith(QStringLiteral("home/work"), "task-report"),
-                          QStringLiteral("SUMMARY")),
-                 QStringLiteral("SUMMARY:Annual report"));
+        const QByteArray file = s.fixture().fileWith(QStringLiteral("home/work"), "task-report");
+        QCOMPARE(itemLine(file, line.section(QLatin1Char(':'), 0, 0)), line);
     }
 
     // On this store an item that is not found was deleted by another program: the edit is
@@ -503,6 +517,30 @@ private slots:
         const QByteArray file = s.inboxFile("UID:task-milk");
         QVERIFY2(file.contains("Two bottles"), file.constData());
         QCOMPARE(file.contains("Full-fat"), !undo);
+    }
+
+    // Another program adds a line to the notes between the save and the commit: the commit is
+    // refused, and the next run makes the edit again on the file as it is then, not on the
+    // save the commit dropped.
+    void aNotesEditWhoseCommitWasRefusedIsMadeAgain()
+    {
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem milk = s.task(QStringLiteral("Buy milk"));
+        engine.changeNotes(milk, QStringLiteral("Full-fat"));
+        s.store->beforeCommit = [&s] {
+            s.rewriteAsAnotherProgram(QStringLiteral("home/inbox/milk.ics"), "SUMMARY:Buy milk\n",
+                                      "SUMMARY:Buy milk\nDESCRIPTION:Two bottles\n");
+        };
+        s.advance(3.1);
+        QCOMPARE(s.store->commits, 1);
+        // Written again before any fetch shows the file anew, and then past every
+        // confirmation.
+        engine.runActionForce(false);
+        s.advance(0);
+        s.advance(40.0);
+        const QByteArray file = s.inboxFile("UID:task-milk");
+        QVERIFY2(file.contains("Two bottles") && file.contains("Full-fat"), file.constData());
     }
 
     // A save the store refuses once is not taken for written: the next run writes it, and a

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDir>
@@ -18,7 +19,7 @@ class TestSingleInstance : public QObject
 private:
     QTemporaryDir m_home;
 
-    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+    static QString program() { return jv::test::builtProgram(QStringLiteral("bin/jorvane")); }
 
     QString runtime() const { return m_home.filePath(QStringLiteral("runtime")); }
 
@@ -57,9 +58,9 @@ private:
         return output.contains("launch 12:");
     }
 
-    void forwardAndEnd(QProcess &primary, QByteArray &output)
+    void forwardAndEnd(QProcess &primary, QByteArray &output,
+                       const QString &url = QStringLiteral("jorvane3://open?uuid=5F1C2A10-0A7B"))
     {
-        const QString url = QStringLiteral("jorvane3://open?uuid=5F1C2A10-0A7B");
         QProcess second;
         second.setProcessEnvironment(environment());
         second.setProcessChannelMode(QProcess::MergedChannels);
@@ -71,12 +72,13 @@ private:
 
         QElapsedTimer waited;
         waited.start();
-        while (!output.contains(QByteArray("open request " + url.toUtf8())) &&
+        while (!output.contains(QByteArray("open request " + url.left(200).toUtf8())) &&
                waited.elapsed() < 20000) {
             primary.waitForReadyRead(200);
             output += primary.readAll();
         }
-        QVERIFY2(output.contains(QByteArray("open request " + url.toUtf8())), output.constData());
+        QVERIFY2(output.contains(QByteArray("open request " + url.left(200).toUtf8())),
+                 output.constData());
 
         primary.terminate();
         QVERIFY(primary.waitForFinished(60000));
@@ -101,6 +103,47 @@ private slots:
                      (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
                  QFile::Permissions());
         forwardAndEnd(primary, output);
+    }
+
+    // Each link the program's grammar knows, handed over by a second start; what it opens may
+    // ask its own question or show a window. Ending the program afterwards is a clean exit 0,
+    // never a signal delivered to the hand-over's socket after it went.
+    void everyLinkHandedOverEndsCleanly_data()
+    {
+        QTest::addColumn<QString>("url");
+        const char *links[] = {
+            "jorvane3://add?title=Milk%20and%20bread&notes=Two",
+            "jorvane3://smartadd?text=Call%20Ann%20tomorrow%2010am",
+            "jorvane3://open?uuid=5F1C2A10-0A7B",
+            "jorvane3://openadd",
+            "jorvane3://openaddevent",
+            "jorvane3://opengoals",
+            "jorvane3://openreports",
+            "jorvane3://opentoday",
+            "jorvane3://opennext",
+            "jorvane3://opensearch",
+            "jorvane3://wtheme?data=bm90IGEgdGhlbWU",
+            "jorvane3://qa?data=bm90IGEgcXVpY2sgYWN0aW9u",
+            "jorvane3://template?data=bm90IGEgdGVtcGxhdGU",
+            "jorvane3://sl?data=bm90IGEgc21hcnQgbGlzdA",
+            "jorvane3://task?uuid=5F1C2A10-0A7B",
+            "jorvane3://widget?list=inbox&view=2",
+            "jorvane3://search?text=milk",
+            "jorvane3://view?view=3",
+            "jorvane3://x-callback-url/currenttask?source=test",
+            "jorvane3://nosuchaction",
+        };
+        for (const char *link : links)
+            QTest::newRow(link) << QString::fromLatin1(link);
+    }
+
+    void everyLinkHandedOverEndsCleanly()
+    {
+        QFETCH(QString, url);
+        QProcess primary;
+        QByteArray output;
+        QVERIFY2(startPrimary(primary, output), output.constData());
+        forwardAndEnd(primary, output, url);
     }
 
     void staleLockOfACrashedProcessIsRecovered()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "testmain/FixtureCopy.h"
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDirIterator>
@@ -41,7 +42,7 @@ class TestE2eIntents : public QObject
 
     static QString binary(const char *name)
     {
-        return QStringLiteral(JV_BINARY_DIR "/bin/") + QString::fromLatin1(name);
+        return jv::test::builtProgram(QStringLiteral("bin/") + QString::fromLatin1(name));
     }
     QString path(const char *folder) const { return m_home.filePath(QString::fromLatin1(folder)); }
 
@@ -420,11 +421,12 @@ private slots:
             // does.
             int appended = -1;
             for (int attempt = 0; attempt < 5 && appended != 0; ++attempt)
-                appended = runTool(QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore"),
-                                   {QStringLiteral("--root"), vdir.root(), QStringLiteral("edit"),
-                                    QStringLiteral("5f1c2a11-lemons"),
-                                    QStringLiteral("--append-notes"), theirs})
-                               .exitCode;
+                appended =
+                    runTool(jv::test::builtProgram(QStringLiteral("tools/calstore/calstore")),
+                            {QStringLiteral("--root"), vdir.root(), QStringLiteral("edit"),
+                             QStringLiteral("5f1c2a11-lemons"), QStringLiteral("--append-notes"),
+                             theirs})
+                        .exitCode;
             QCOMPARE(appended, 0);
             QVERIFY(edit.state() == QProcess::NotRunning || edit.waitForFinished(120000));
             QCOMPARE(edit.exitStatus(), QProcess::NormalExit);
@@ -437,6 +439,52 @@ private slots:
         QVERIFY2(missingFrom(descriptionOf(lemons), wanted).isEmpty(),
                  qPrintable(descriptionOf(lemons)));
     }
+    // The program killed (SIGKILL) right after each edit it answered, and started again: every
+    // line it acknowledged ends in the file, once.
+    void acknowledgedEditsOutliveAKill()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString lemons = vdir.path(QStringLiteral("personal/groceries/lemons.ics"));
+        m_env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), vdir.root());
+        const QStringList ready = {"get-tasks", "--type", "title", "--title",
+                                   "Six lemons for the tart"};
+        const auto start = [this, &ready] {
+            m_program.setProcessEnvironment(m_env);
+            m_program.setProcessChannelMode(QProcess::MergedChannels);
+            m_program.start(binary("jorvane"), {});
+            QVERIFY(m_program.waitForStarted(10000));
+            QVERIFY(waitForTitles(ready, {"Six lemons for the tart"}));
+        };
+        constexpr int kRounds = 20;
+        QStringList wanted;
+        for (int round = 0; round < kRounds; ++round) {
+            start();
+            if (QTest::currentTestFailed())
+                return;
+            const QString line = QStringLiteral("[K%1]").arg(round);
+            const Result edit =
+                intent({QStringLiteral("edit"), QStringLiteral("--task"),
+                        QStringLiteral("5f1c2a11-lemons"), QStringLiteral("--notes"), line});
+            QCOMPARE(edit.exitCode, 0);
+            wanted << line;
+            m_program.kill();
+            QVERIFY(m_program.waitForFinished(30000));
+        }
+        start();
+        const auto eachOnce = [&] {
+            const QString notes = descriptionOf(lemons);
+            QStringList wrong;
+            for (const QString &line : std::as_const(wanted)) {
+                if (notes.count(line) != 1)
+                    wrong << line;
+            }
+            return wrong;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(eachOnce().isEmpty(), qPrintable(descriptionOf(lemons)), 60000);
+        endProgram();
+        QVERIFY2(eachOnce().isEmpty(), qPrintable(descriptionOf(lemons)));
+    }
+
     // A file of the sync folder or of the app-group folder that is a link to a device or a
     // FIFO, as a sync tool may bring: the program reads neither (it would fill the memory or
     // wait for a writer for good), answers a request made meanwhile, and says once which file

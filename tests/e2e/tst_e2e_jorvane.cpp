@@ -4,6 +4,7 @@
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 #include "testmain/FixtureCopy.h"
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDateTime>
@@ -30,7 +31,7 @@ class TestE2eJorvane : public QObject
     Q_OBJECT
 
 private:
-    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+    static QString program() { return jv::test::builtProgram(QStringLiteral("bin/jorvane")); }
 
     struct Run
     {
@@ -636,7 +637,7 @@ private slots:
             added << line;
             QProcess other;
             other.setProcessEnvironment(run.env);
-            other.start(QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore"),
+            other.start(jv::test::builtProgram(QStringLiteral("tools/calstore/calstore")),
                         {QStringLiteral("--root"), vdir.root(), QStringLiteral("edit"),
                          QStringLiteral("5f1c2a11-lemons"), QStringLiteral("--append-notes"),
                          line});
@@ -764,7 +765,7 @@ private slots:
         QVERIFY2(!run.output.contains("noon.ics: not read"), run.output.constData());
         QProcess listing;
         listing.setProcessEnvironment(run.env);
-        listing.start(QStringLiteral(JV_BINARY_DIR "/tools/calstore/calstore"),
+        listing.start(jv::test::builtProgram(QStringLiteral("tools/calstore/calstore")),
                       {QStringLiteral("--root"), vdir.root(), QStringLiteral("events"),
                        QDate::currentDate().toString(Qt::ISODate),
                        QDate::currentDate().addDays(10).toString(Qt::ISODate)});

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "testmain/FixtureCopy.h"
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include "platform/notices/LocalNotices.h"
@@ -144,7 +145,7 @@ class TestE2eNotifier : public QObject
 private:
     static QString binary(const char *name)
     {
-        return QStringLiteral(JV_BINARY_DIR "/bin/") + QString::fromLatin1(name);
+        return jv::test::builtProgram(QStringLiteral("bin/") + QString::fromLatin1(name));
     }
 
 private slots:

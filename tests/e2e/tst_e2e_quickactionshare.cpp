@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "preferences/QuickActionShare.h"
 #include "testmain/FixtureCopy.h"
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDir>
@@ -24,7 +25,7 @@ class TestE2eQuickActionShare : public QObject
     Q_OBJECT
 
 private:
-    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+    static QString program() { return jv::test::builtProgram(QStringLiteral("bin/jorvane")); }
 
     struct Run
     {

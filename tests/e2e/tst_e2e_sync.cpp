@@ -4,6 +4,7 @@
 
 #include "platform/Defaults.h"
 
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDateTime>
@@ -31,7 +32,7 @@ class TestE2eSync : public QObject
 private:
     static constexpr int kLoadedWait = jv::test::DesktopSession::kLoadedWait;
 
-    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+    static QString program() { return jv::test::builtProgram(QStringLiteral("bin/jorvane")); }
 
     struct Session
     {

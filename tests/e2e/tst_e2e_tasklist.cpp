@@ -2,6 +2,7 @@
 
 #include "DesktopSession.h"
 #include "platform/Defaults.h"
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDate>
@@ -28,7 +29,7 @@ class TestE2eTaskList : public QObject
     Q_OBJECT
 
 private:
-    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+    static QString program() { return jv::test::builtProgram(QStringLiteral("bin/jorvane")); }
 
     // Where something of the window is on the screen: the centre and the height.
     struct Place

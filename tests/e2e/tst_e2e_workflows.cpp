@@ -3,6 +3,7 @@
 #include "DesktopSession.h"
 #include "platform/Defaults.h"
 #include "testmain/FixtureCopy.h"
+#include "testmain/BuiltProgram.h"
 #include "testmain/TestMain.h"
 
 #include <QDateTime>
@@ -35,7 +36,7 @@ class TestE2eWorkflows : public QObject
     Q_OBJECT
 
 private:
-    static QString program() { return QStringLiteral(JV_BINARY_DIR "/bin/jorvane"); }
+    static QString program() { return jv::test::builtProgram(QStringLiteral("bin/jorvane")); }
 
     struct Run
     {

@@ -6,7 +6,14 @@
 #include "model/JVUser.h"
 #include "model/OutsideText.h"
 #include "model/SettingsKeys.h"
+#include "platform/AtomicFile.h"
+#include "platform/calstore/CalendarStore.h"
 #include "storewriter/JVEventKitEdit.h"
+
+#include <QRegularExpression>
+
+#include <memory>
+#include <vector>
 
 using namespace jv;
 using namespace jv::test;
@@ -39,11 +46,147 @@ QVariantMap taskIntent(const QString &identifier)
     return {{QStringLiteral("task"), identifier}};
 }
 
+// Another program writing a task's file, as the calendar command-line tool and todoman do: a
+// connection of its own that reads the file as it is at that moment, or a plain rewrite of the
+// file (a new file renamed over it).
+class OtherProgram
+{
+public:
+    explicit OtherProgram(QString root)
+        : m_root(std::move(root))
+    {}
+
+    void appendNotes(const QString &uid, const QString &text) const
+    {
+        calstore::CalendarStore::Options options;
+        options.root = m_root;
+        options.trashFolder = m_root + QStringLiteral("/.trash-other");
+        options.watch = false;
+        calstore::CalendarStore store(options);
+        std::optional<calstore::Reminder> reminder = store.reminderWithIdentifier(uid);
+        QVERIFY(reminder);
+        reminder->notes = reminder->notes.value_or(QString()) + text;
+        const calstore::StoreResult saved = store.saveReminder(*reminder, true);
+        QVERIFY2(saved.ok(), qPrintable(saved.description));
+    }
+    // Sets the item's LOCATION, a property the program does not model.
+    void setLocation(const QString &file, const QString &location) const
+    {
+        const std::optional<FileContent> content = AtomicFile::read(file);
+        QVERIFY(content);
+        QString text = QString::fromUtf8(content->data);
+        const QString line = QStringLiteral("LOCATION:") + location;
+        static const QRegularExpression existing(QStringLiteral("LOCATION:[^\r\n]*"));
+        if (text.contains(existing)) {
+            text.replace(existing, line);
+        } else {
+            const qsizetype uid = text.indexOf(QStringLiteral("\nUID:"));
+            QVERIFY(uid >= 0);
+            text.insert(uid + 1, line + (text.contains(QLatin1Char('\r')) ? "\r\n" : "\n"));
+        }
+        QVERIFY(AtomicFile::write(file, text.toUtf8(), content->stamp).ok());
+    }
+    std::optional<QString> notes(const QString &uid) const
+    {
+        calstore::CalendarStore::Options options;
+        options.root = m_root;
+        options.trashFolder = m_root + QStringLiteral("/.trash-other");
+        options.watch = false;
+        calstore::CalendarStore store(options);
+        const std::optional<calstore::Reminder> reminder = store.reminderWithIdentifier(uid);
+        return reminder ? reminder->notes : std::nullopt;
+    }
+
+private:
+    QString m_root;
+};
+
 } // namespace
 
 class TestIntentHandlers : public QObject
 {
     Q_OBJECT
+
+private:
+    // Runs the steps of notesLinesMeetAnotherProgramAtEveryStep on a fresh session and checks
+    // the file afterwards (and, with `everyStepRuns`, that every step before a save or a commit
+    // met one).
+    static void runSteps(const QString &steps, bool everyStepRuns)
+    {
+        ActionSession session(sundayMorning());
+        const OtherProgram other(session.fixture().root());
+        const QString milk = QStringLiteral("task-milk");
+        const QString bread = QStringLiteral("task-bread");
+        const QString file = session.fixture().path(QStringLiteral("home/inbox/milk.ics"));
+        std::vector<std::unique_ptr<EditTaskIntentHandler>> handlers;
+        Answers answers;
+        QHash<QString, QStringList> lines;
+        QString location;
+        int count = 0;
+        int places = 0;
+        const auto nextLine = [&](const QString &uid, const char *writer) {
+            lines[uid] << QStringLiteral("[%1%2]").arg(QLatin1String(writer)).arg(++count);
+            return lines[uid].last();
+        };
+        const auto nextLocation = [&] {
+            location = QStringLiteral("Shop %1").arg(++places);
+            return location;
+        };
+        for (const QString &step : steps.split(QLatin1Char(' '))) {
+            if (step == QLatin1String("J") || step == QLatin1String("K")) {
+                const QString &uid = step == QLatin1String("J") ? milk : bread;
+                handlers.push_back(std::make_unique<EditTaskIntentHandler>());
+                handlers.back()->handle({{"task", uid}, {"notes", nextLine(uid, "J")}},
+                                        answers.completion());
+                QCOMPARE(answers.responses.size(), qsizetype(handlers.size()));
+                QCOMPARE(answers.last().code, IntentResponseCode::Success);
+            } else if (step == QLatin1String("O")) {
+                other.appendNotes(milk, nextLine(milk, "O"));
+            } else if (step == QLatin1String("O<")) {
+                session.store->beforeSave = [&other, &nextLine, milk] {
+                    other.appendNotes(milk, nextLine(milk, "O"));
+                };
+            } else if (step == QLatin1String("O|") || step == QLatin1String("P|")) {
+                const QString &uid = step == QLatin1String("O|") ? milk : bread;
+                session.store->beforeCommit = [&other, &nextLine, uid] {
+                    other.appendNotes(uid, nextLine(uid, "O"));
+                };
+            } else if (step == QLatin1String("L")) {
+                other.setLocation(file, nextLocation());
+            } else if (step == QLatin1String("L<")) {
+                session.store->beforeSave = [&other, &nextLocation, file] {
+                    other.setLocation(file, nextLocation());
+                };
+            } else if (step == QLatin1String("L|")) {
+                session.store->beforeCommit = [&other, &nextLocation, file] {
+                    other.setLocation(file, nextLocation());
+                };
+            } else if (step == QLatin1String("F")) {
+                session.refresh();
+            } else if (step == QLatin1String("W")) {
+                session.advance(0.5);
+            } else if (step == QLatin1String("T")) {
+                session.advance(3.1);
+            } else {
+                QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+            }
+        }
+        // Past every retry and the confirmation of every written edit, with fetches between.
+        session.advance(40.0);
+        session.refresh();
+        session.advance(40.0);
+        if (everyStepRuns)
+            QVERIFY(!session.store->beforeSave && !session.store->beforeCommit);
+        QVERIFY(session.engine().actionItems().isEmpty());
+        for (const QString &uid : {milk, bread}) {
+            const QString notes = other.notes(uid).value_or(QString());
+            for (const QString &line : std::as_const(lines[uid]))
+                QVERIFY2(notes.count(line) == 1, qPrintable(line + QStringLiteral(" in ") + notes));
+        }
+        const QByteArray written = AtomicFile::read(file).value_or(FileContent()).data;
+        QCOMPARE(itemLine(written, QStringLiteral("LOCATION")),
+                 location.isEmpty() ? QString() : QStringLiteral("LOCATION:") + location);
+    }
 
 private slots:
     void initTestCase() { JVUser::shared().registerDefaults(); }
@@ -197,14 +340,110 @@ private slots:
                                      QChar(0x200B) + QStringLiteral("[x] not a subtask"));
     }
 
+    // Lines added to a task's notes by intents and by another program, and another program's
+    // change of a property the intents never touch, met at each step of the edit's way to the
+    // file: when the intent reads the task, while the edit waits in the queue, between the
+    // edit laid over the fetched reminder and the save that reads the file, between the save and
+    // the commit, and after the write while the fetched copy is still the old one. Steps:
+    //   J  an intent adds the next line [Jn]; O  another program adds [On] now;
+    //   O< / O|  another program adds [On] just before the next save / the next commit;
+    //   K, P|  the same on a second task (one commit writes both tasks: a commit refused for
+    //      one file is written again for both, though the other's file took it);
+    //   L, L<, L|  another program sets LOCATION (to "Shop n") in the same three ways;
+    //   F  the item store fetches; W  half a second passes (the intent's own run).
+    // Every line ends in the file exactly once and LOCATION keeps its last value.
+    void notesLinesMeetAnotherProgramAtEveryStep_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("two intents before the run") << "J J W";
+        QTest::newRow("three intents before the run, an outside line among them") << "J O J J W";
+        QTest::newRow("the second intent before the fetch shows the first") << "J W J W";
+        QTest::newRow("an outside line before the intent reads") << "O J W";
+        QTest::newRow("an outside line the fetch shows before the intent reads") << "O F J W";
+        QTest::newRow("an outside line between the read and the save") << "J O< W";
+        QTest::newRow("an outside line between the save and the commit") << "J O| W";
+        QTest::newRow("an outside line between save and commit, then another intent")
+            << "J O| W J W";
+        QTest::newRow("an outside line between save and commit, then an intent before the retry")
+            << "J O| J W";
+        QTest::newRow("an outside line after the write, the next intent from the old fetch")
+            << "J W O J W";
+        QTest::newRow("an outside line after the write, fetched, then an intent") << "J W O F J W";
+        QTest::newRow("outside lines at every step of two intents") << "O J O< W O J O| W O F J W";
+        QTest::newRow("a commit of two tasks refused for the other one's file")
+            << "O J W J K P| W O W";
+        QTest::newRow("a commit of two tasks refused, the lines the file took read again")
+            << "O J W J K P| W O F J W";
+        QTest::newRow("location set before the intent reads") << "L J W";
+        QTest::newRow("location set between the read and the save") << "J L< W";
+        QTest::newRow("location set between the save and the commit") << "J L| W J W";
+        QTest::newRow("location set after the write, the next intent from the old fetch")
+            << "J W L J W";
+        QTest::newRow("location set and fetched, then changed again before the next intent")
+            << "L F J W L J W";
+    }
+
+    void notesLinesMeetAnotherProgramAtEveryStep()
+    {
+        QFETCH(QString, steps);
+        runSteps(steps, true);
+    }
+
+    // An intent starts from the task with the edits still queued for it: its answer shows the
+    // title an earlier intent gave, and the subtasks it appends follow those appended before.
+    void anEditStartsFromTheQueuedEdits()
+    {
+        ActionSession session(sundayMorning());
+        Answers answers;
+        EditTaskIntentHandler first;
+        first.handle({{"task", "task-letter"},
+                      {"title", "Post the letter"},
+                      {"subtasks", QStringList{"Stamp"}},
+                      {"replaceSubtasks", false}},
+                     answers.completion());
+        EditTaskIntentHandler second;
+        second.handle({{"task", "task-letter"},
+                       {"subtasks", QStringList{"Glue"}},
+                       {"replaceSubtasks", false}},
+                      answers.completion());
+        QCOMPARE(answers.responses.size(), 2);
+        QCOMPARE(answers.last().task->displayString, QStringLiteral("Post the letter"));
+        session.advance(0.5);
+        QStringList titles;
+        for (const Subtask &subtask : session.task(QStringLiteral("Post the letter")).subtasks)
+            titles << subtask.title;
+        QCOMPARE(titles, (QStringList{"Envelope", "Address", "Stamp", "Glue"}));
+    }
+
+    // The answer "done" comes only once the edit is kept on disk: a program killed right after
+    // it, before any of its queued work ran, writes the edit at its next start.
+    void anAnsweredEditOutlivesAKillBeforeItsRun()
+    {
+        ActionSession session(sundayMorning());
+        const OtherProgram other(session.fixture().root());
+        EditTaskIntentHandler handler;
+        Answers answers;
+        handler.handle({{"task", "task-milk"}, {"notes", "[J1]"}}, answers.completion());
+        QVERIFY(answers.one());
+        QCOMPARE(answers.last().code, IntentResponseCode::Success);
+        // Killed: nothing queued on the main thread runs any more.
+        JVAction::reset();
+        QVERIFY(!other.notes(QStringLiteral("task-milk")).value_or(QString()).contains("[J1]"));
+        JVAction &restarted = JVAction::shared();
+        restarted.restoreLeftActionItems();
+        restarted.runActionForce(false);
+        session.advance(1.0);
+        QCOMPARE(other.notes(QStringLiteral("task-milk")).value_or(QString()).count("[J1]"), 1);
+    }
+
     // A completion asked for by an intent is written as soon as a title edit is, alone or with
     // other edits of the same request.
     void editCompletionIsWrittenAtOnce_data()
     {
         QTest::addColumn<QVariantMap>("edit");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("completed") << QVariantMap{{"task", "task-bread"}, {"isCompleted", 1}}
-                                   << "SUMMARY:Bake bread";
+        QTest::newRow("completed")
+            << QVariantMap{{"task", "task-bread"}, {"isCompleted", 1}} << "SUMMARY:Bake bread";
         QTest::newRow("completed and renamed")
             << QVariantMap{{"task", "task-bread"}, {"isCompleted", 1}, {"title", "Bake rye bread"}}
             << "SUMMARY:Bake rye bread";

@@ -2,6 +2,7 @@
 
 #include "testmain/TestMain.h"
 
+#include "model/ChecklistNotes.h"
 #include "model/JVActionItem.h"
 #include "platform/KeyedArchive.h"
 
@@ -161,8 +162,10 @@ private slots:
         QCOMPARE(queued.previousItem->title, QStringLiteral("Queued before"));
     }
 
-    // The notes a merged snapshot is written against: those of the first edit when the later
-    // one was made on the notes the earlier one left, the later one's own otherwise.
+    // The notes a merged snapshot is written against, and its notes: the later edit made on
+    // the notes the earlier one left continues it from the first edit's base; one made on
+    // other notes (read before the earlier edit) is made on the earlier one's notes, so both
+    // edits stay; an edit without a base replaces the notes.
     void mergingKeepsTheBaseOfContinuedNotes_data()
     {
         QTest::addColumn<std::optional<QString>>("queuedNotes");
@@ -170,19 +173,24 @@ private slots:
         QTest::addColumn<std::optional<QString>>("newerNotes");
         QTest::addColumn<std::optional<QString>>("newerBase");
         QTest::addColumn<std::optional<QString>>("base");
+        QTest::addColumn<std::optional<QString>>("notes");
         const auto text = [](const char *value) {
             return std::optional<QString>(QString::fromUtf8(value));
         };
         const std::optional<QString> none;
-        QTest::newRow("continued")
-            << text("a\nb") << text("a") << text("a\nb\nc") << text("a\nb") << text("a");
+        QTest::newRow("continued") << text("a\nb") << text("a") << text("a\nb\nc") << text("a\nb")
+                                   << text("a") << text("a\nb\nc");
         QTest::newRow("made on other notes")
-            << text("x") << text("a") << text("y\nz") << text("y") << text("y");
-        QTest::newRow("the first notes edit") << none << none << text("n") << text("") << text("");
+            << text("x") << text("a") << text("y\nz") << text("y") << text("a") << text("x\nz");
+        QTest::newRow("a line added to the notes before the queued line was added")
+            << text("a\n[J1]") << text("a") << text("a\n[J2]") << text("a") << text("a")
+            << text("a\n[J1]\n[J2]");
+        QTest::newRow("the first notes edit")
+            << none << none << text("n") << text("") << text("") << text("n");
         QTest::newRow("no notes edit keeps the base")
-            << text("a\nb") << text("a") << none << none << text("a");
+            << text("a\nb") << text("a") << none << none << text("a") << text("a\nb");
         QTest::newRow("an edit without a base replaces")
-            << text("a\nb") << text("a") << text("q") << none << none;
+            << text("a\nb") << text("a") << text("q") << none << none << text("q");
     }
 
     void mergingKeepsTheBaseOfContinuedNotes()
@@ -192,6 +200,7 @@ private slots:
         QFETCH(std::optional<QString>, newerNotes);
         QFETCH(std::optional<QString>, newerBase);
         QFETCH(std::optional<QString>, base);
+        QFETCH(std::optional<QString>, notes);
         JVActionItem queued(QStringLiteral("N-1"));
         queued.notes = queuedNotes;
         queued.notesBase = queuedBase;
@@ -200,7 +209,13 @@ private slots:
         newer.notesBase = newerBase;
         queued.mergeFrom(newer);
         QCOMPARE(queued.notesBase, base);
-        QCOMPARE(queued.notes, newerNotes ? newerNotes : queuedNotes);
+        QCOMPARE(queued.notes, notes);
+        // Merged notes bring their own real notes and subtasks.
+        if (notes && notes != newerNotes && notes != queuedNotes) {
+            const ChecklistNotes::Parsed parsed = ChecklistNotes::parse(QStringView(*notes));
+            QCOMPARE(queued.realNotes, std::optional<QString>(parsed.realNotes));
+            QCOMPARE(queued.subtasks, std::optional<QList<Subtask>>(parsed.subtasks));
+        }
 
         // Kept in the record of left edits.
         QCOMPARE(roundTrip(queued).notesBase, base);
