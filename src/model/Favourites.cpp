@@ -11,6 +11,7 @@
 #include "List.h"
 #include "ModelUtils.h"
 #include "ViewKind.h"
+#include "model/DerivedSettings.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 
@@ -169,11 +170,15 @@ QList<QVariantMap> favoriteItems()
             return *stored;
         QList<QVariantMap> favourites = defaultSet(store);
         favourites.last().insert(kFavID, stored->first().value(kFavID));
-        user.setValue(kFavs, toVariantList(favourites));
+        {
+            const DerivedSettings derived;
+            user.setValue(kFavs, toVariantList(favourites));
+        }
         return favourites;
     }
     const QList<QVariantMap> favourites = defaultSet(store);
     if (listsLoaded) {
+        const DerivedSettings derived;
         user.setValue(kFavs, toVariantList(favourites));
         device.setValue(kSeededWithLists, true);
     }
@@ -233,8 +238,11 @@ void favoriteRecords()
         }
         result.append(favourite);
     }
-    if (changed)
+    // The records brought in line with the lists: worked out, no edit of the user's.
+    if (changed) {
+        const DerivedSettings derived;
         JVUser::shared().setValue(kFavs, toVariantList(result));
+    }
 }
 
 QVariantMap newTaskPresetStrings(const QVariantMap &typed)
