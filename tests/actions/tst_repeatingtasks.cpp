@@ -149,6 +149,51 @@ private slots:
         QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 4);
     }
 
+    // Two computers complete the same occurrence between two syncs, each on its own copy of the
+    // vdir and at its own time: both write the completed copy under one UID and one file name,
+    // so a sync engine that merges the folders by file name keeps one copy. The next
+    // occurrence's copy is another item.
+    void oneOccurrenceCompletedOnTwoComputersLeavesOneCopy()
+    {
+        QMap<QString, QByteArray> merged;
+        QStringList copiesOfFirst;
+        for (const int minutesLater : {0, 95}) {
+            ActionSession s(sundayMorning().addSecs(minutesLater * 60));
+            const ItemPtr plants = s.sharedTask(QStringLiteral("Water plants"));
+            s.engine().completeTaskNow(plants, true);
+            s.advance(0.1);
+            if (minutesLater == 0) {
+                // This computer completes the next occurrence as well.
+                s.refresh();
+                s.engine().completeTaskNow(s.sharedTask(QStringLiteral("Water plants")), true);
+                s.advance(0.1);
+            }
+            QDirIterator it(s.fixture().path(QStringLiteral("home/inbox")),
+                            {QStringLiteral("*.ics")}, QDir::Files);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QByteArray content = file.readAll();
+                const QString name = QFileInfo(file.fileName()).fileName();
+                if (content.contains("STATUS:COMPLETED") &&
+                    content.contains("DUE;TZID=Europe/Berlin:20260316T083000"))
+                    copiesOfFirst << name + QLatin1Char(' ') +
+                                         itemLine(content, QStringLiteral("UID"));
+                merged.insert(name, content);
+            }
+        }
+        QCOMPARE(copiesOfFirst.size(), 2);
+        QCOMPARE(copiesOfFirst.first(), copiesOfFirst.last());
+        QStringList completed;
+        for (auto it = merged.cbegin(); it != merged.cend(); ++it)
+            if (it.value().contains("SUMMARY:Water plants") &&
+                it.value().contains("STATUS:COMPLETED"))
+                completed << itemLine(it.value(), QStringLiteral("DUE"));
+        completed.sort();
+        QCOMPARE(completed, (QStringList{"DUE;TZID=Europe/Berlin:20260316T083000",
+                                         "DUE;TZID=Europe/Berlin:20260323T083000"}));
+    }
+
     void aTickedRepeatingTaskWaitsForTheDelay()
     {
         ActionSession s(sundayMorning());
