@@ -319,9 +319,21 @@ std::optional<QString> JVAction::completeOccurrenceWithCopy(const JVItem &task, 
     if (task.dueDateInt != 0)
         copy.dueDateComponents = ReminderDates::due(
             task.dueDateInt, original ? original->dueDateComponents : std::nullopt);
-    if (task.startDateInt != 0 && task.startDateInt != task.dueDateInt)
+    if (original && original->startDateComponents) {
+        // The series has a start of its own (also one on its due date): the copy keeps it, in
+        // its form.
+        const qint64 start = task.startDateInt != 0 ? task.startDateInt : task.dueDateInt;
+        if (start == 0)
+            copy.startDateComponents = original->startDateComponents;
+        else if (original->startDateComponents->isDateOnly())
+            copy.startDateComponents = calstore::DateComponents::fromDate(
+                fromReferenceSeconds(start).toLocalTime().date());
+        else
+            copy.startDateComponents = ReminderDates::timed(start, original->startDateComponents);
+    } else if (task.startDateInt != 0 && task.startDateInt != task.dueDateInt) {
         copy.startDateComponents = ReminderDates::timed(
             task.startDateInt, original ? original->startDateComponents : std::nullopt);
+    }
     copy.isCompleted = true;
     copy.completionDate = Clock::currentDateTime();
     if (original && copy.dueDateComponents && copy.dueDateComponents->isValid() &&
