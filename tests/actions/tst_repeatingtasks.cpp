@@ -195,6 +195,45 @@ private slots:
                                          "DUE;TZID=Europe/Berlin:20260323T083000"}));
     }
 
+    // The sync brought the other computer's copy of the occurrence before this computer
+    // completes it: the series moves on and the copy is not written again.
+    void anOccurrenceCompletedElsewhereIsNotCopiedAgain()
+    {
+        QString name;
+        QByteArray elsewhere;
+        {
+            ActionSession s(sundayMorning());
+            s.engine().completeTaskNow(s.sharedTask(QStringLiteral("Water plants")), true);
+            s.advance(0.1);
+            QDirIterator it(s.fixture().path(QStringLiteral("home/inbox")),
+                            {QStringLiteral("*.ics")}, QDir::Files);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QByteArray content = file.readAll();
+                if (content.contains("STATUS:COMPLETED") && content.contains("Water plants")) {
+                    name = QFileInfo(file.fileName()).fileName();
+                    elsewhere = content;
+                }
+            }
+        }
+        QVERIFY(!elsewhere.isEmpty());
+        ActionSession s(sundayMorning().addSecs(600));
+        QFile synced(s.fixture().path(QStringLiteral("home/inbox/") + name));
+        QVERIFY(synced.open(QIODevice::WriteOnly));
+        synced.write(elsewhere);
+        synced.close();
+        JVDB::shared().resetEventStore();
+        s.refresh();
+        s.engine().completeTaskNow(s.sharedTask(QStringLiteral("Water plants")), true);
+        s.advance(0.1);
+        QVERIFY(s.store->created.isEmpty());
+        QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 7);
+        QCOMPARE(s.inboxFile("STATUS:COMPLETED"), elsewhere);
+        QCOMPARE(itemLine(s.inboxFile("UID:task-plants"), QStringLiteral("DUE")),
+                 QStringLiteral("DUE;TZID=Europe/Berlin:20260323T083000"));
+    }
+
     // A series another program wrote with an alarm of its own form: completing an occurrence
     // moves the series on and its alarm with it in that form (a trigger relative to the
     // start or the end of the task stays as written, a date moves), with the alarm's text and
