@@ -24,6 +24,7 @@
 #include "platform/NotificationCenter.h"
 
 #include <QDebug>
+#include <QUuid>
 
 namespace jv {
 
@@ -77,6 +78,28 @@ std::optional<qint64> relativeAlarmLead(const JVItem &task)
         return qint64(-alarm.relativeOffset);
     }
     return std::nullopt;
+}
+
+// The UID of the completed copy of one occurrence of a series: the same for the same series
+// and occurrence on every computer, so two computers that complete it between two syncs write
+// one item (and one file, named after the UID), not two. The occurrence is its due date as
+// written: a day, a wall-clock time, or a moment in UTC.
+QString occurrenceCopyUid(const QString &seriesUid, const calstore::DateComponents &due)
+{
+    static const QUuid kNamespace(QStringLiteral("{340706c3-cd92-467d-a265-7328ca1eca4d}"));
+    QString occurrence;
+    if (due.isDateOnly()) {
+        occurrence = due.date().toString(QStringLiteral("yyyyMMdd"));
+    } else if (due.isFloating()) {
+        occurrence =
+            QDateTime(due.date(), QTime(*due.hour, due.minute.value_or(0), due.second.value_or(0)))
+                .toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+    } else {
+        occurrence = due.toDateTime().toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    }
+    return QUuid::createUuidV5(kNamespace, (seriesUid + QLatin1Char('/') + occurrence).toUtf8())
+        .toString(QUuid::WithoutBraces)
+        .toUpper();
 }
 
 } // namespace
@@ -296,11 +319,36 @@ std::optional<QString> JVAction::completeOccurrenceWithCopy(const JVItem &task, 
     if (task.dueDateInt != 0)
         copy.dueDateComponents = ReminderDates::due(
             task.dueDateInt, original ? original->dueDateComponents : std::nullopt);
-    if (task.startDateInt != 0 && task.startDateInt != task.dueDateInt)
+    if (original && original->startDateComponents) {
+        // The series has a start of its own (also one on its due date): the copy keeps it, in
+        // its form.
+        const qint64 start = task.startDateInt != 0 ? task.startDateInt : task.dueDateInt;
+        if (start == 0)
+            copy.startDateComponents = original->startDateComponents;
+        else if (original->startDateComponents->isDateOnly())
+            copy.startDateComponents = calstore::DateComponents::fromDate(
+                fromReferenceSeconds(start).toLocalTime().date());
+        else
+            copy.startDateComponents = ReminderDates::timed(start, original->startDateComponents);
+    } else if (task.startDateInt != 0 && task.startDateInt != task.dueDateInt) {
         copy.startDateComponents = ReminderDates::timed(
             task.startDateInt, original ? original->startDateComponents : std::nullopt);
+    }
     copy.isCompleted = true;
     copy.completionDate = Clock::currentDateTime();
+    if (original && copy.dueDateComponents && copy.dueDateComponents->isValid() &&
+        !original->calendarItemExternalIdentifier.isEmpty()) {
+        copy.calendarItemExternalIdentifier =
+            occurrenceCopyUid(original->calendarItemExternalIdentifier, *copy.dueDateComponents);
+        // This occurrence's copy is here already (completed before, or brought by the sync
+        // from another computer that completed it too): it is not written twice.
+        if (const std::optional<calstore::Reminder> existing =
+                store.reminderWithIdentifier(copy.calendarItemExternalIdentifier)) {
+            const std::optional<calstore::Calendar> calendar =
+                store.calendarWithIdentifier(existing->calendarIdentifier);
+            return stableIdentifier(*existing, calendar ? &*calendar : nullptr);
+        }
+    }
 
     const calstore::StoreResult result = original
                                              ? store.saveReminderCopy(copy, task.identifier, true)

@@ -380,13 +380,34 @@ void JVAction::applyActionItemToReminder(const JVActionItem &s, calstore::Remind
         }
     }
     if (s.alertInt) {
+        // The task's time alarm as its file has it, moved to the new time in its own form: a
+        // trigger relative to the task's dates stays relative, a date stays a date, and the
+        // alarm keeps its other lines (its UID, its text). Other time alarms go.
+        std::optional<calstore::Alarm> kept;
+        if (!s.isExchange.value_or(false) && *s.alertInt != 0) {
+            for (const calstore::Alarm &alarm : std::as_const(reminder.alarms)) {
+                if (!alarm.structuredLocation) {
+                    kept = alarm;
+                    break;
+                }
+            }
+        }
+        if (kept) {
+            const std::optional<QDateTime> due = dueMomentOf(reminder.dueDateComponents);
+            if (!kept->absoluteDate && due && due->isValid())
+                kept->relativeOffset = double(*s.alertInt - toReferenceSeconds(*due));
+            else
+                kept->absoluteDate = fromReferenceSeconds(*s.alertInt);
+        }
         if (s.isExchange.value_or(false)) {
             reminder.alarms.clear();
         } else {
             reminder.alarms.removeIf(
                 [](const calstore::Alarm &alarm) { return !alarm.structuredLocation; });
         }
-        if (*s.alertInt != 0)
+        if (kept)
+            reminder.alarms.append(*kept);
+        else if (*s.alertInt != 0)
             reminder.alarms.append(absoluteAlarm(*s.alertInt));
     }
     if (s.completionDateInt && *s.completionDateInt != 0)

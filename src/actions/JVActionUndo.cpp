@@ -203,6 +203,110 @@ QList<QByteArray> linesBesideCompletion(const QByteArray &bytes)
     return kept;
 }
 
+// The logical lines of an iCalendar text, each with its folded continuation lines and its
+// line ends, as written.
+QList<QByteArray> logicalLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray physical = bytes.mid(start, end - start);
+        if (!lines.isEmpty() && (physical.startsWith(' ') || physical.startsWith('\t')))
+            lines.last().append(physical);
+        else
+            lines.append(physical);
+        start = end;
+    }
+    return lines;
+}
+
+QByteArray lineName(const QByteArray &line)
+{
+    qsizetype end = 0;
+    while (end < line.size() && line.at(end) != ':' && line.at(end) != ';')
+        ++end;
+    return line.left(end).trimmed().toUpper();
+}
+
+QByteArray lineValue(const QByteArray &line)
+{
+    const qsizetype colon = line.indexOf(':');
+    return colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed().toUpper();
+}
+
+// Where the lines of a file's only VTODO are, and which of its own lines (not those of an
+// alarm inside it) a completion writes.
+struct CompletionLines
+{
+    qsizetype end = -1;       // the line "END:VTODO"
+    QList<qsizetype> written; // STATUS, COMPLETED, PERCENT-COMPLETE
+    bool completed = false;
+};
+
+std::optional<CompletionLines> completionLines(const QList<QByteArray> &lines)
+{
+    static const QList<QByteArray> kCompletion = {"STATUS", "COMPLETED", "PERCENT-COMPLETE"};
+    CompletionLines found;
+    int todos = 0;
+    int depth = 0; // 1 inside the VTODO itself, more inside a component of it
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray name = lineName(lines.at(i));
+        const QByteArray value = lineValue(lines.at(i));
+        if (name == "BEGIN") {
+            if (depth > 0)
+                ++depth;
+            else if (value == "VTODO") {
+                ++todos;
+                depth = 1;
+            }
+        } else if (name == "END" && depth > 0) {
+            if (--depth == 0)
+                found.end = i;
+        } else if (depth == 1 && kCompletion.contains(name)) {
+            found.written.append(i);
+            if (name == "STATUS")
+                found.completed = value == "COMPLETED";
+        }
+    }
+    if (todos != 1 || found.end < 0)
+        return std::nullopt;
+    return found;
+}
+
+// The file as it is now with the completion taken back: its status, completion date and
+// percentage as `before` had them, every other line as it stands now. None when either text
+// is not one task, or when the file no longer says the task is completed.
+std::optional<QByteArray> completionTakenBack(const QByteArray &now, const QByteArray &before)
+{
+    const QList<QByteArray> current = logicalLines(now);
+    const QList<QByteArray> old = logicalLines(before);
+    const std::optional<CompletionLines> inCurrent = completionLines(current);
+    const std::optional<CompletionLines> inOld = completionLines(old);
+    if (!inCurrent || !inOld || !inCurrent->completed)
+        return std::nullopt;
+    const bool crlf = now.contains("\r\n");
+    QList<QByteArray> restored;
+    for (const qsizetype index : inOld->written) {
+        QByteArray line = old.at(index);
+        line.replace("\r\n", "\n");
+        if (crlf)
+            line.replace("\n", "\r\n");
+        restored.append(line);
+    }
+    const qsizetype at = inCurrent->written.isEmpty() ? inCurrent->end : inCurrent->written.first();
+    QByteArray merged;
+    for (qsizetype i = 0; i < current.size(); ++i) {
+        if (i == at)
+            for (const QByteArray &line : std::as_const(restored))
+                merged.append(line);
+        if (!inCurrent->written.contains(i))
+            merged.append(current.at(i));
+    }
+    return merged;
+}
+
 } // namespace
 
 bool JVAction::revertWrittenCompletion(const QString &identifier)
@@ -214,11 +318,18 @@ bool JVAction::revertWrittenCompletion(const QString &identifier)
     m_filesBeforeCompletion.erase(before);
     ActionStoreAccess &store = ActionStoreAccess::shared();
     const std::optional<QByteArray> now = store.reminderFileContent(identifier);
-    // Not written yet, or changed by more than the completion (another program's edit stays).
-    if (!now || *now == original || linesBesideCompletion(*now) != linesBesideCompletion(original))
+    // Not written yet.
+    if (!now || *now == original)
+        return false;
+    // Only the completion changed the file: it goes back as it was, byte for byte. Changed by
+    // another program as well: its change stays and only the completion's lines go back.
+    std::optional<QByteArray> content = original;
+    if (linesBesideCompletion(*now) != linesBesideCompletion(original))
+        content = completionTakenBack(*now, original);
+    if (!content)
         return false;
     const calstore::StoreResult result =
-        store.replaceReminderFileContent(identifier, *now, original, true);
+        store.replaceReminderFileContent(identifier, *now, *content, true);
     if (!result.ok()) {
         qCWarning(lcActions).noquote()
             << "Writing the task back as it was before its completion failed:"

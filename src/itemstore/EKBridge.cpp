@@ -314,7 +314,7 @@ bool EKBridge::validateConnection()
         store.setConnectedCalendars(newCalendars);
     if (listsChanged || calendarsChanged) {
         store.clearCalendarCaches();
-        store.saveLists();
+        store.saveCheckedLists();
     }
     return true;
 }

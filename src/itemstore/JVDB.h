@@ -303,7 +303,16 @@ public:
     // --- the list keys of the shared suite
     // With `preferDeviceCopy` the lists are read from this device's copy when it has one.
     void loadLists(bool preferDeviceCopy = false);
+    // Stores the list keys whose values changed here since they were last loaded or stored, so
+    // that a value another program or computer stored meanwhile is not overwritten with the
+    // unchanged copy kept here.
     void saveLists();
+    // `saveLists` for what the program worked out itself (no edit of the user's, so the
+    // settings sync does not date it); before the first calendar check it stores only keys
+    // the suite holds already, never the empty launch state.
+    void saveWorkedOutLists();
+    // What the calendar check found, stored with the list order worked out from it.
+    void saveCheckedLists();
     // The lists data kept in the standard defaults of this device; none when absent.
     std::optional<QByteArray> deviceListsData() const;
 
@@ -604,6 +613,13 @@ private:
     std::optional<List> m_compactList;
     QStringList m_listOrder;
     QList<List> m_listsArray;
+    // The list keys as this store last loaded or stored them (what `saveLists` compares with).
+    QVariantMap m_savedListKeys;
+    // Whether the first calendar check has worked out the lists and their order: a key that
+    // was never stored waits for it instead of being stored as the empty launch state.
+    bool m_listKeysChecked = false;
+    QVariantMap listKeyValues() const;
+    void storeListKeys(bool onlyStoredKeys);
     QList<QVariantMap> m_quickActions;
     QSet<QString> m_missingLists;
     bool m_isMigrated = false;

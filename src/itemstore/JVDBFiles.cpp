@@ -304,7 +304,9 @@ bool JVDB::saveFiles()
     // The widgets write their own files only; the rest is the application's.
     return saveWidgetFiles();
 #endif
-    saveLists();
+    // What an edit changed in the lists was stored by the edit; this stores what the program
+    // worked out since.
+    saveWorkedOutLists();
     // The files may have been handed over since the last save, after a publication.
     const bool handedOver = std::exchange(m_filesWrittenSinceSave, false);
     if (!writeContainerFiles() && !handedOver)

@@ -6,6 +6,7 @@
 #include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/ListKeyValues.h"
+#include "model/DerivedSettings.h"
 #include "model/JVUser.h"
 #include "model/JVUserValues.h"
 #include "model/ListDictionary.h"
@@ -32,6 +33,8 @@ void JVDB::loadLists(bool preferDeviceCopy)
 {
     m_refresh.needCalendarCheck = true;
     const Defaults &suite = JVUser::shared().defaults();
+    // The keys whose stored values were taken as they stand.
+    QSet<QString> read;
     std::optional<QByteArray> listsData;
     if (preferDeviceCopy)
         listsData = deviceListsData();
@@ -41,44 +44,84 @@ void JVDB::loadLists(bool preferDeviceCopy)
             listsData = shared.toByteArray();
     }
     if (listsData) {
-        if (const std::optional<QList<List>> lists = listFromDictionary(*listsData))
+        if (const std::optional<QList<List>> lists = listFromDictionary(*listsData)) {
             m_listsArray = *lists;
+            if (suite.objectForKey(kListsData) == QVariant(*listsData))
+                read.insert(kListsData);
+        }
     }
-    if (const auto order = SettingsValue::textList(suite.objectForKey(kListOrder)))
-        m_listOrder = *order;
-    if (const auto excluded = SettingsValue::textList(suite.objectForKey(kExcludedLists)))
-        m_calendars.excludedLists = *excluded;
-    if (const auto excluded = SettingsValue::textList(suite.objectForKey(kExcludedCalendars)))
-        m_calendars.excludedCalendars = *excluded;
-    if (const auto connected = ListKeyValues::descriptionMap(suite.objectForKey(kConnectedLists)))
-        m_calendars.connectedLists = *connected;
-    if (const auto connected =
-            ListKeyValues::descriptionMap(suite.objectForKey(kConnectedCalendars)))
-        m_calendars.connectedCalendars = *connected;
-    if (const auto identifiers = ListKeyValues::textMap(suite.objectForKey(kCalendarIdentifiers)))
-        m_calendars.calendarIdentifiers = *identifiers;
+    const auto take = [&suite, &read](const QString &key, auto parse, auto &target) {
+        if (const auto value = parse(suite.objectForKey(key))) {
+            target = *value;
+            read.insert(key);
+        }
+    };
+    take(kListOrder, SettingsValue::textList, m_listOrder);
+    take(kExcludedLists, SettingsValue::textList, m_calendars.excludedLists);
+    take(kExcludedCalendars, SettingsValue::textList, m_calendars.excludedCalendars);
+    take(kConnectedLists, ListKeyValues::descriptionMap, m_calendars.connectedLists);
+    take(kConnectedCalendars, ListKeyValues::descriptionMap, m_calendars.connectedCalendars);
+    take(kCalendarIdentifiers, ListKeyValues::textMap, m_calendars.calendarIdentifiers);
+    // What was read stands as stored; a key the suite does not hold (or holds in a form not
+    // read) is stored at the next save once the calendars were checked.
+    m_savedListKeys.clear();
+    const QVariantMap values = listKeyValues();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        if (read.contains(it.key()))
+            m_savedListKeys.insert(it.key(), it.value());
+}
+
+QVariantMap JVDB::listKeyValues() const
+{
+    QVariantMap values;
+    // Lists that cannot be archived are not written: empty data would lose the stored lists
+    // at the next start.
+    const QByteArray listsData = listDictionary(m_listsArray);
+    if (!listsData.isEmpty())
+        values.insert(kListsData, listsData);
+    values.insert(kListOrder, m_listOrder);
+    values.insert(kExcludedLists, m_calendars.excludedLists);
+    values.insert(kExcludedCalendars, m_calendars.excludedCalendars);
+    values.insert(kConnectedLists, ListKeyValues::variantMap(m_calendars.connectedLists));
+    values.insert(kConnectedCalendars, ListKeyValues::variantMap(m_calendars.connectedCalendars));
+    values.insert(kCalendarIdentifiers, ListKeyValues::variantMap(m_calendars.calendarIdentifiers));
+    return values;
+}
+
+void JVDB::saveWorkedOutLists()
+{
+    const DerivedSettings derived;
+    storeListKeys(!m_listKeysChecked);
+}
+
+void JVDB::saveCheckedLists()
+{
+    updateListOrder(false);
+    m_listKeysChecked = true;
+    saveWorkedOutLists();
 }
 
 void JVDB::saveLists()
 {
+    storeListKeys(false);
+}
+
+void JVDB::storeListKeys(bool onlyStoredKeys)
+{
     Defaults &suite = JVUser::shared().defaults();
     Defaults &standard = Defaults::standard();
-    // Lists that cannot be archived are not written: empty data would lose the stored lists
-    // at the next start.
-    const QByteArray listsData = listDictionary(m_listsArray);
-    if (!listsData.isEmpty()) {
-        suite.setValue(kListsData, listsData);
-        standard.setValue(kListsData, listsData);
-    } else {
+    const QVariantMap values = listKeyValues();
+    if (!values.contains(kListsData))
         qCWarning(lcItemStore, "the lists could not be archived and were not saved");
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const auto saved = m_savedListKeys.constFind(it.key());
+        if (saved == m_savedListKeys.cend() ? onlyStoredKeys : *saved == it.value())
+            continue;
+        suite.setValue(it.key(), it.value());
+        if (it.key() == kListsData)
+            standard.setValue(kListsData, it.value());
+        m_savedListKeys.insert(it.key(), it.value());
     }
-    suite.setValue(kListOrder, m_listOrder);
-    suite.setValue(kExcludedLists, m_calendars.excludedLists);
-    suite.setValue(kExcludedCalendars, m_calendars.excludedCalendars);
-    suite.setValue(kConnectedLists, ListKeyValues::variantMap(m_calendars.connectedLists));
-    suite.setValue(kConnectedCalendars, ListKeyValues::variantMap(m_calendars.connectedCalendars));
-    suite.setValue(kCalendarIdentifiers,
-                   ListKeyValues::variantMap(m_calendars.calendarIdentifiers));
 
     const auto titlesByIdentifier = [this](const CalendarSelection &selected,
                                            const std::optional<QList<calstore::Calendar>> &all) {

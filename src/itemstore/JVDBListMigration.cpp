@@ -11,6 +11,7 @@
 #include "itemstore/ListKeyValues.h"
 #include "itemstore/PerformScheduler.h"
 #include "itemstore/SyncWriterServices.h"
+#include "model/DerivedSettings.h"
 #include "model/JVUser.h"
 #include "model/ListDictionary.h"
 #include "model/SettingsKeys.h"
@@ -127,7 +128,11 @@ void JVDB::migrateLists()
         m_listOrder = *order;
     syncListsWithCalendars();
 
-    saveLists();
+    {
+        // The older keys in their new form: nothing the user changed.
+        const DerivedSettings derived;
+        saveLists();
+    }
     for (const QString &key : std::as_const(keysRead))
         suite.removeObjectForKey(key);
 

@@ -150,6 +150,8 @@ void JVDB::checkCalendarsAndFetch()
         updateListOrder(false);
         syncListsWithCalendars();
         m_refresh.needCalendarCheck = false;
+        // The lists and their order are worked out: a later save may store them.
+        m_listKeysChecked = true;
     }
     bridge.fetchData();
 }

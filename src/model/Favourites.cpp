@@ -11,6 +11,7 @@
 #include "List.h"
 #include "ModelUtils.h"
 #include "ViewKind.h"
+#include "model/DerivedSettings.h"
 #include "platform/DateConversion.h"
 #include "platform/Defaults.h"
 
@@ -174,11 +175,15 @@ QList<QVariantMap> favoriteItems()
         if (favourites.isEmpty())
             return *stored;
         favourites.last().insert(kFavID, stored->first().value(kFavID));
-        user.setValue(kFavs, toVariantList(favourites));
+        {
+            const DerivedSettings derived;
+            user.setValue(kFavs, toVariantList(favourites));
+        }
         return favourites;
     }
     const QList<QVariantMap> favourites = defaultSet(store);
     if (listsLoaded && !favourites.isEmpty()) {
+        const DerivedSettings derived;
         user.setValue(kFavs, toVariantList(favourites));
         device.setValue(kSeededWithLists, true);
     }
@@ -238,8 +243,11 @@ void favoriteRecords()
         }
         result.append(favourite);
     }
-    if (changed)
+    // The records brought in line with the lists: worked out, no edit of the user's.
+    if (changed) {
+        const DerivedSettings derived;
         JVUser::shared().setValue(kFavs, toVariantList(result));
+    }
 }
 
 QVariantMap newTaskPresetStrings(const QVariantMap &typed)

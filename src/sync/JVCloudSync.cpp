@@ -6,6 +6,7 @@
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "model/DerivedSettings.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/ListDictionary.h"
@@ -242,7 +243,9 @@ JVCloudSync::JVCloudSync(Defaults &shared, Defaults &device, QObject *parent)
 
 void JVCloudSync::noteChanged(const QString &name, bool deviceStore)
 {
-    if (m_applying)
+    // What the program worked out itself (a launch's lists, a default set) is no one's edit:
+    // undated, it never makes this computer's copy newer than another computer's change.
+    if (m_applying || DerivedSettings::active())
         return;
     if (!deviceStore && name == key(SettingsKey::jorvaneData)) {
         m_pending.insert(SyncCategories::kTasks);

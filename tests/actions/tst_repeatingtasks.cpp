@@ -126,11 +126,12 @@ private slots:
         s.engine().completeTaskNow(stretch, true);
         s.advance(0.1);
 
-        const QByteArray series = s.inboxFile(uid);
+        const QByteArray series = QByteArray(s.inboxFile(uid)).replace("\r\n", "\n");
         QCOMPARE(itemLine(series, QStringLiteral("DUE")),
                  QStringLiteral("DUE;TZID=Europe/Berlin:20260323T180000"));
-        // 18:00 in Berlin is 17:00 UTC; the alarm rings 30 minutes before.
-        QVERIFY2(series.contains("TRIGGER;VALUE=DATE-TIME:20260323T163000Z"), series.constData());
+        // The alarm still rings 30 minutes before, written as the other program wrote it.
+        QVERIFY2(series.contains("DESCRIPTION:Stretch\nTRIGGER:-PT30M\nEND:VALARM"),
+                 series.constData());
         QVERIFY(series.contains("X-KEEP:1"));
 
         const QByteArray copy = s.inboxFile("COMPLETED:");
@@ -147,6 +148,158 @@ private slots:
         QVERIFY(!copy.contains("BEGIN:VALARM"));
         QCOMPARE(itemLines(copy, QStringLiteral("UID")).size(), 1);
         QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 4);
+    }
+
+    // Two computers complete the same occurrence between two syncs, each on its own copy of the
+    // vdir and at its own time: both write the completed copy under one UID and one file name,
+    // so a sync engine that merges the folders by file name keeps one copy. The next
+    // occurrence's copy is another item.
+    void oneOccurrenceCompletedOnTwoComputersLeavesOneCopy()
+    {
+        QMap<QString, QByteArray> merged;
+        QStringList copiesOfFirst;
+        for (const int minutesLater : {0, 95}) {
+            ActionSession s(sundayMorning().addSecs(minutesLater * 60));
+            const ItemPtr plants = s.sharedTask(QStringLiteral("Water plants"));
+            s.engine().completeTaskNow(plants, true);
+            s.advance(0.1);
+            if (minutesLater == 0) {
+                // This computer completes the next occurrence as well.
+                s.refresh();
+                s.engine().completeTaskNow(s.sharedTask(QStringLiteral("Water plants")), true);
+                s.advance(0.1);
+            }
+            QDirIterator it(s.fixture().path(QStringLiteral("home/inbox")),
+                            {QStringLiteral("*.ics")}, QDir::Files);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QByteArray content = file.readAll();
+                const QString name = QFileInfo(file.fileName()).fileName();
+                if (content.contains("STATUS:COMPLETED") &&
+                    content.contains("DUE;TZID=Europe/Berlin:20260316T083000"))
+                    copiesOfFirst << name + QLatin1Char(' ') +
+                                         itemLine(content, QStringLiteral("UID"));
+                merged.insert(name, content);
+            }
+        }
+        QCOMPARE(copiesOfFirst.size(), 2);
+        QCOMPARE(copiesOfFirst.first(), copiesOfFirst.last());
+        QStringList completed;
+        for (auto it = merged.cbegin(); it != merged.cend(); ++it)
+            if (it.value().contains("SUMMARY:Water plants") &&
+                it.value().contains("STATUS:COMPLETED"))
+                completed << itemLine(it.value(), QStringLiteral("DUE"));
+        completed.sort();
+        QCOMPARE(completed, (QStringList{"DUE;TZID=Europe/Berlin:20260316T083000",
+                                         "DUE;TZID=Europe/Berlin:20260323T083000"}));
+    }
+
+    // The sync brought the other computer's copy of the occurrence before this computer
+    // completes it: the series moves on and the copy is not written again.
+    void anOccurrenceCompletedElsewhereIsNotCopiedAgain()
+    {
+        QString name;
+        QByteArray elsewhere;
+        {
+            ActionSession s(sundayMorning());
+            s.engine().completeTaskNow(s.sharedTask(QStringLiteral("Water plants")), true);
+            s.advance(0.1);
+            QDirIterator it(s.fixture().path(QStringLiteral("home/inbox")),
+                            {QStringLiteral("*.ics")}, QDir::Files);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                const QByteArray content = file.readAll();
+                if (content.contains("STATUS:COMPLETED") && content.contains("Water plants")) {
+                    name = QFileInfo(file.fileName()).fileName();
+                    elsewhere = content;
+                }
+            }
+        }
+        QVERIFY(!elsewhere.isEmpty());
+        ActionSession s(sundayMorning().addSecs(600));
+        QFile synced(s.fixture().path(QStringLiteral("home/inbox/") + name));
+        QVERIFY(synced.open(QIODevice::WriteOnly));
+        synced.write(elsewhere);
+        synced.close();
+        JVDB::shared().resetEventStore();
+        s.refresh();
+        s.engine().completeTaskNow(s.sharedTask(QStringLiteral("Water plants")), true);
+        s.advance(0.1);
+        QVERIFY(s.store->created.isEmpty());
+        QCOMPARE(s.fixture().fileCount(QStringLiteral("home/inbox")), 7);
+        QCOMPARE(s.inboxFile("STATUS:COMPLETED"), elsewhere);
+        QCOMPARE(itemLine(s.inboxFile("UID:task-plants"), QStringLiteral("DUE")),
+                 QStringLiteral("DUE;TZID=Europe/Berlin:20260323T083000"));
+    }
+
+    // A series another program wrote with an alarm of its own form: completing an occurrence
+    // moves the series on and its alarm with it in that form (a trigger relative to the
+    // start or the end of the task stays as written, a date moves), with the alarm's text and
+    // UID; the completed copy keeps the series' start.
+    void anAlarmKeepsItsFormThroughACompletion_data()
+    {
+        QTest::addColumn<QByteArray>("dates");
+        QTest::addColumn<QByteArray>("trigger");
+        QTest::addColumn<QString>("nextDue");
+        QTest::addColumn<QByteArray>("nextTrigger");
+        QTest::addColumn<QString>("copyStart");
+        QTest::newRow("relative to the start of a day")
+            << QByteArray("DTSTART;VALUE=DATE:20260316\nDUE;VALUE=DATE:20260316\n")
+            << QByteArray("TRIGGER;RELATED=START:PT9H") << "DUE;VALUE=DATE:20260323"
+            << QByteArray("TRIGGER;RELATED=START:PT9H") << "DTSTART;VALUE=DATE:20260316";
+        QTest::newRow("relative to the end")
+            << QByteArray("DTSTART;TZID=Europe/Berlin:20260316T080000\n"
+                          "DUE;TZID=Europe/Berlin:20260316T083000\n")
+            << QByteArray("TRIGGER;RELATED=END:-PT15M") << "DUE;TZID=Europe/Berlin:20260323T083000"
+            << QByteArray("TRIGGER;RELATED=END:-PT15M")
+            << "DTSTART;TZID=Europe/Berlin:20260316T080000";
+        QTest::newRow("at a date") << QByteArray("DUE;TZID=Europe/Berlin:20260316T083000\n")
+                                   << QByteArray("TRIGGER;VALUE=DATE-TIME:20260316T073000Z")
+                                   << "DUE;TZID=Europe/Berlin:20260323T083000"
+                                   << QByteArray("TRIGGER;VALUE=DATE-TIME:20260323T073000Z") << "";
+    }
+
+    void anAlarmKeepsItsFormThroughACompletion()
+    {
+        QFETCH(QByteArray, dates);
+        QFETCH(QByteArray, trigger);
+        QFETCH(QString, nextDue);
+        QFETCH(QByteArray, nextTrigger);
+        QFETCH(QString, copyStart);
+        ActionSession s(sundayMorning());
+        QFile peer(s.fixture().path(QStringLiteral("home/inbox/peer-balcony.ics")));
+        QVERIFY(peer.open(QIODevice::WriteOnly));
+        peer.write("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//peer//EN\nBEGIN:VTODO\n"
+                   "UID:peer-balcony\nDTSTAMP:20260301T090000Z\nSUMMARY:Water the balcony\n" +
+                   dates +
+                   "RRULE:FREQ=WEEKLY;BYDAY=MO\nBEGIN:VALARM\nUID:alarm-balcony\n"
+                   "ACTION:DISPLAY\nDESCRIPTION:Water\n" +
+                   trigger + "\nEND:VALARM\nEND:VTODO\nEND:VCALENDAR\n");
+        peer.close();
+        // The store reads its files again, as after any other program's change.
+        JVDB::shared().resetEventStore();
+        s.refresh();
+        const ItemPtr balcony = s.sharedTask(QStringLiteral("Water the balcony"));
+        QCOMPARE(balcony->title, QStringLiteral("Water the balcony"));
+        QVERIFY(balcony->hasTimeAlarm);
+        s.engine().completeTaskNow(balcony, true);
+        s.advance(3.1);
+
+        const QByteArray series = QByteArray(s.inboxFile("UID:peer-balcony")).replace("\r\n", "\n");
+        QCOMPARE(itemLine(series, QStringLiteral("DUE")), nextDue);
+        const QByteArray alarm = "BEGIN:VALARM\nUID:alarm-balcony\nACTION:DISPLAY\n"
+                                 "DESCRIPTION:Water\n" +
+                                 nextTrigger + "\nEND:VALARM\n";
+        QVERIFY2(series.contains(alarm), series.mid(series.indexOf("BEGIN:VTODO")).constData());
+        QCOMPARE(series.count("BEGIN:VALARM"), 1);
+
+        const QByteArray copy = s.inboxFile("COMPLETED:");
+        QVERIFY(!copy.isEmpty());
+        QCOMPARE(itemLine(copy, QStringLiteral("DTSTART")), copyStart);
+        QCOMPARE(itemLine(copy, QStringLiteral("SUMMARY")),
+                 QStringLiteral("SUMMARY:Water the balcony"));
     }
 
     void aTickedRepeatingTaskWaitsForTheDelay()

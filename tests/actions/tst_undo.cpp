@@ -216,16 +216,22 @@ private slots:
 
     // A written completion undone: the file is put back as it was, byte for byte (its status
     // and percentage too). When another program changed the file since, its change stays and
-    // only the completion is taken back.
+    // only the completion is taken back: the status and percentage as they were.
     void undoingAWrittenCompletionPutsTheFileBack_data()
     {
-        QTest::addColumn<bool>("changedMeanwhile");
-        QTest::newRow("only the completion") << false;
-        QTest::newRow("another program changed the title") << true;
+        QTest::addColumn<QByteArray>("otherFrom");
+        QTest::addColumn<QByteArray>("otherTo");
+        QTest::newRow("only the completion") << QByteArray() << QByteArray();
+        QTest::newRow("another program changed the title")
+            << QByteArray("SUMMARY:Tidy desk\r\n") << QByteArray("SUMMARY:Tidy the desk\r\n");
+        QTest::newRow("another program added a location")
+            << QByteArray("SUMMARY:Tidy desk\r\n")
+            << QByteArray("SUMMARY:Tidy desk\r\nLOCATION:Study\\, upstairs\r\n");
     }
     void undoingAWrittenCompletionPutsTheFileBack()
     {
-        QFETCH(bool, changedMeanwhile);
+        QFETCH(QByteArray, otherFrom);
+        QFETCH(QByteArray, otherTo);
         ActionSession s(sundayMorning(), QStringLiteral("foreign"));
         JVAction &engine = s.engine();
         const QString relative =
@@ -243,19 +249,83 @@ private slots:
         engine.completeTaskNow(desk, true);
         s.advance(10.0);
         QVERIFY(content().contains("STATUS:COMPLETED\r\n"));
-        if (changedMeanwhile) {
-            s.rewriteAsAnotherProgram(relative, "SUMMARY:Tidy desk", "SUMMARY:Tidy the desk");
+        if (!otherFrom.isEmpty()) {
+            s.rewriteAsAnotherProgram(relative, otherFrom, otherTo);
             s.refresh();
         }
         QVERIFY(engine.undoManager().undo());
         s.advance(10.0);
+        s.refresh();
         const QByteArray after = content();
-        if (!changedMeanwhile) {
+        if (otherFrom.isEmpty()) {
             QCOMPARE(after, before);
-        } else {
-            QVERIFY2(after.contains("SUMMARY:Tidy the desk\r\n"), after.constData());
-            QVERIFY2(!after.contains("STATUS:COMPLETED"), after.constData());
+            return;
         }
+        QVERIFY2(after.contains(otherTo), after.constData());
+        QVERIFY2(after.contains("\r\nSTATUS:IN-PROCESS\r\n"), after.constData());
+        QVERIFY2(after.contains("\r\nPERCENT-COMPLETE:40\r\n"), after.constData());
+        QVERIFY2(!after.contains("\r\nCOMPLETED:"), after.constData());
+        QCOMPARE(after.count("STATUS:"), 1);
+    }
+
+    // An edit undone after another program changed the task's file: the undo writes back the
+    // fields the edit changed, over the file as it is now, so the other program's change stays.
+    void undoingAnEditKeepsAnotherProgramsChange_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("a due date") << "due";
+        QTest::newRow("a priority") << "priority";
+        QTest::newRow("a move to another list") << "list";
+    }
+    void undoingAnEditKeepsAnotherProgramsChange()
+    {
+        QFETCH(QString, edit);
+        ActionSession s(sundayMorning());
+        JVAction &engine = s.engine();
+        JVItem bread = s.task(QStringLiteral("Bake bread"));
+        if (edit == QLatin1String("due")) {
+            engine.changeDueDate(bread, localTime(2026, 3, 18, 16, 45), false, true);
+        } else if (edit == QLatin1String("priority")) {
+            engine.changePriority(bread, 1);
+        } else {
+            const std::optional<calstore::Calendar> work =
+                ActionStoreAccess::shared().calendarWithIdentifier(
+                    QStringLiteral("home/work:reminders"));
+            QVERIFY(work);
+            engine.changeList(bread, *work);
+        }
+        s.advance(3.1);
+        const auto where = [&s]() -> QString {
+            for (const char *folder : {"home/inbox", "home/work"}) {
+                QDirIterator it(s.fixture().path(QString::fromLatin1(folder)),
+                                {QStringLiteral("*.ics")}, QDir::Files);
+                while (it.hasNext()) {
+                    QFile file(it.next());
+                    if (file.open(QIODevice::ReadOnly) && file.readAll().contains("UID:task-bread"))
+                        return QString::fromLatin1(folder) + QLatin1Char('/') +
+                               QFileInfo(file.fileName()).fileName();
+                }
+            }
+            return QString();
+        };
+        const QString edited = where();
+        QCOMPARE(edited.startsWith(QLatin1String("home/work/")), edit == QLatin1String("list"));
+        QFile written(s.fixture().path(edited));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray lineEnd = written.readAll().contains("\r\n") ? "\r\n" : "\n";
+        written.close();
+        s.rewriteAsAnotherProgram(edited, "SUMMARY:Bake bread" + lineEnd,
+                                  "SUMMARY:Bake bread" + lineEnd + "LOCATION:Bakery" + lineEnd);
+        s.refresh();
+
+        QVERIFY(engine.undoManager().undo());
+        s.advance(3.1);
+        s.refresh();
+        const QByteArray file = s.inboxFile("UID:task-bread");
+        QCOMPARE(itemLine(file, QStringLiteral("LOCATION")), QStringLiteral("LOCATION:Bakery"));
+        QVERIFY2(!file.contains("DUE"), file.constData());
+        QCOMPARE(itemLine(file, QStringLiteral("PRIORITY")), QStringLiteral("PRIORITY:5"));
+        QVERIFY(where().startsWith(QLatin1String("home/inbox/")));
     }
 };
 

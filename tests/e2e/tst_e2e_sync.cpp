@@ -79,7 +79,8 @@ private:
     jv::test::DesktopSession m_desktop;
     QTemporaryDir m_sync;
 
-    void start(Session &session)
+    // `calendars`: the vdir the session works on; its own when empty.
+    void start(Session &session, const QString &calendars = QString())
     {
         QProcessEnvironment env = m_desktop.environment(QProcessEnvironment::systemEnvironment());
         for (const char *folder : {"home", "data", "config", "cache", "runtime", "calendars"})
@@ -91,7 +92,8 @@ private:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), session.path("config"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), session.path("cache"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), session.path("runtime"));
-        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"), session.path("calendars"));
+        env.insert(QStringLiteral("JORVANE_CALENDAR_ROOT"),
+                   calendars.isEmpty() ? session.path("calendars") : calendars);
         env.insert(QStringLiteral("JORVANE_SYNC_DIR"), m_sync.path());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         // Two programs on one session bus would take each other's name: each is on its own.
@@ -201,6 +203,40 @@ private:
         return m_sync.path() + QStringLiteral("/Documents/Settings/others.plist");
     }
 
+    // What the sync folder's lists file says: the titles its archived lists hold are found in
+    // the archive's bytes, and the list order as it stands.
+    struct ListsFile
+    {
+        QByteArray listsData;
+        QStringList order;
+    };
+    ListsFile listsFile() const
+    {
+        QFile file(m_sync.path() + QStringLiteral("/Documents/Settings/lists.plist"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString text = QString::fromUtf8(file.readAll());
+        ListsFile read;
+        const QRegularExpressionMatch data =
+            QRegularExpression(QStringLiteral("<key>jvListsData</key>\\s*<data>([^<]*)</data>"))
+                .match(text);
+        if (data.hasMatch())
+            read.listsData = QByteArray::fromBase64(
+                data.captured(1).remove(QRegularExpression(QStringLiteral("\\s"))).toLatin1());
+        const QRegularExpressionMatch order =
+            QRegularExpression(QStringLiteral("<key>jvListOrder</key>\\s*<array>(.*?)</array>"),
+                               QRegularExpression::DotMatchesEverythingOption)
+                .match(text);
+        if (order.hasMatch()) {
+            QRegularExpressionMatchIterator it =
+                QRegularExpression(QStringLiteral("<string>([^<]*)</string>"))
+                    .globalMatch(order.captured(1));
+            while (it.hasNext())
+                read.order << it.next().captured(1);
+        }
+        return read;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -252,6 +288,73 @@ private slots:
         QVERIFY2(after == before, qPrintable(QStringLiteral("%1\nA:\n%2\nB:\n%3")
                                                  .arg(written, syncLines(a), syncLines(b, bFrom))));
         QCOMPARE(valueOf(b.suiteFile(), QStringLiteral("v3Next7Days")), QVariant(true));
+    }
+
+    // A makes a smart list, which its lists file in the sync folder carries; B, a new computer
+    // on the same calendars, starts for the first time and is left: what B worked out at its
+    // launch (its lists, their order, its descriptions of the calendars) is no edit of B's, so
+    // the file and both computers keep A's smart list and A's order.
+    void aFirstStartKeepsTheListsOfAnotherComputer()
+    {
+        QTemporaryDir calendars;
+        QVERIFY(calendars.isValid());
+        Session a;
+        start(a, calendars.path());
+        const qsizetype mark = a.output.size();
+        const QByteArray smartList =
+            R"({"title": "Second Smart", "type": 10, "icon": 133, "color": "ff7f00",)"
+            R"( "filters": [{"type": 1, "today": true}]})";
+        QProcess link;
+        link.setProcessEnvironment(a.env);
+        link.start(program(),
+                   {QStringLiteral("jorvane3://sl?data=") +
+                    QString::fromLatin1(smartList.toBase64(QByteArray::Base64UrlEncoding |
+                                                           QByteArray::OmitTrailingEquals))});
+        QVERIFY(link.waitForFinished(kLoadedWait));
+        // Cancel is the default: the user turns to the confirmation and chooses Import.
+        QVERIFY2(a.waitFor(QRegularExpression(QStringLiteral("window shown: importConfirmation ")),
+                           mark),
+                 a.output.constData());
+        const quint64 confirmation = jv::test::DesktopSession::shownWindow(
+            a.output, QStringLiteral("importConfirmation"), mark);
+        QVERIFY(confirmation != 0);
+        QVERIFY(m_desktop.activate(confirmation));
+        QStringList keys{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
+        keys << QString::fromLatin1(JV_IMPORT_KEYS).split(QLatin1Char(' '));
+        QVERIFY(m_desktop.run(QStringLiteral("xdotool"), keys));
+        QVERIFY2(a.waitFor(QRegularExpression(QStringLiteral("imported a smart list")), mark),
+                 a.output.constData());
+        // A ends, which uploads its lists.
+        ::kill(pid_t(a.process.processId()), SIGTERM);
+        QVERIFY(a.process.waitForFinished(kLoadedWait));
+        const ListsFile fromA = listsFile();
+        QVERIFY2(fromA.listsData.contains("Second Smart"), a.output.constData());
+        QVERIFY(!fromA.order.isEmpty());
+        const QByteArray aLists =
+            valueOf(a.suiteFile(), QStringLiteral("jvListsData")).toByteArray();
+        QVERIFY(aLists.contains("Second Smart"));
+
+        // B starts for the first time, has the keyboard, and is left for A.
+        Session b;
+        start(b, calendars.path());
+        a.output.clear();
+        a.window = 0;
+        start(a, calendars.path());
+        waitForQuietSyncFolder();
+        const ListsFile after = listsFile();
+        const QString log = QStringLiteral("A:\n%1\nB:\n%2").arg(syncLines(a), syncLines(b));
+        QVERIFY2(after.listsData.contains("Second Smart"), qPrintable(log));
+        QVERIFY2(after.order == fromA.order,
+                 qPrintable(after.order.join(u' ') + QStringLiteral(" != ") +
+                            fromA.order.join(u' ') + u'\n' + log));
+        QTRY_VERIFY2_WITH_TIMEOUT(valueOf(b.suiteFile(), QStringLiteral("jvListsData"))
+                                      .toByteArray()
+                                      .contains("Second Smart"),
+                                  qPrintable(log), kLoadedWait);
+        QCOMPARE(valueOf(b.suiteFile(), QStringLiteral("jvListOrder")).toStringList(), fromA.order);
+        QVERIFY(valueOf(a.suiteFile(), QStringLiteral("jvListsData"))
+                    .toByteArray()
+                    .contains("Second Smart"));
     }
 
     void aSettingTravelsFromAToB()

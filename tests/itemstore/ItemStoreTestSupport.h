@@ -57,6 +57,8 @@ public:
     std::optional<List> &compactList() { return m_store.m_compactList; }
     QSet<QString> &missingLists() { return m_store.m_missingLists; }
     bool &isFocusFilterOn() { return m_store.m_isFocusFilterOn; }
+    // Whether the first calendar check has run (before it a save stores no new list key).
+    bool &listKeysChecked() { return m_store.m_listKeysChecked; }
     // Whether the completed-task file's decode has handed its tasks to the main thread.
     bool completedTasksLoaded() const { return m_store.m_completedTasksLoaded; }
     // Forgets the last conversion, so that the next fetch converts everything anew.

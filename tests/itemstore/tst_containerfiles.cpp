@@ -379,6 +379,7 @@ private slots:
         JVDBTestAccess(store).published().tasksInList = {
             {"L1", JVDB::ListTasks(QList<JVItem>{task("open1", "L1")})}};
         JVDBTestAccess(store).refresh().needFileSave = true;
+        JVDBTestAccess(store).listKeysChecked() = true; // the calendars were checked
         QVERIFY(saveAndWait(store));
         QVERIFY(!store.refreshFlags().needFileSave);
 
@@ -418,6 +419,7 @@ private slots:
         JVDB store;
         JVDBTestAccess(store).published().tasksArray = {task("A", "L1")};
         JVDBTestAccess(store).refresh().needFileSave = true;
+        JVDBTestAccess(store).listKeysChecked() = true; // the calendars were checked
         QVERIFY(saveAndWait(store));
         const QDateTime written = QFileInfo(dataFile("tasks")).lastModified();
         JVDBTestAccess(store).published().tasksArray = {task("B", "L1")};

@@ -205,6 +205,51 @@ private slots:
         QVERIFY(reader.listsArray().isEmpty());
     }
 
+    // Another program (or the settings sync) stores a new order after this store read the
+    // keys; a save here after a change of the lists alone leaves that order as it is.
+    void aSaveStoresOnlyTheKeysChangedHere()
+    {
+        Defaults &suite = JVUser::shared().defaults();
+        suite.setValue(QStringLiteral("jvListOrder"), QStringList{"X", "Y"});
+        JVDB store;
+        store.loadLists();
+        QCOMPARE(store.listOrder(), (QStringList{"X", "Y"}));
+        suite.setValue(QStringLiteral("jvListOrder"), QStringList{"Z"});
+        const QByteArray before = suite.dataForKey(QStringLiteral("jvListsData"));
+        JVDBTestAccess(store).listsArray().append(List::blank());
+        store.saveLists();
+        QCOMPARE(suite.stringArrayForKey(QStringLiteral("jvListOrder")), QStringList{"Z"});
+        QVERIFY(suite.dataForKey(QStringLiteral("jvListsData")) != before);
+        // Changed here, it is stored.
+        JVDBTestAccess(store).listOrder() = {QStringLiteral("Y")};
+        store.saveLists();
+        QCOMPARE(suite.stringArrayForKey(QStringLiteral("jvListOrder")), QStringList{"Y"});
+    }
+
+    // Before the first calendar check the lists and their order are only the launch state: what
+    // the program works out then is not stored where the suite holds nothing yet (the keys it
+    // holds are stored when changed), and the check's findings are.
+    void beforeTheCalendarCheckNoLaunchStateIsStored()
+    {
+        Defaults &suite = JVUser::shared().defaults();
+        suite.setValue(QStringLiteral("jvExcludedLists"), QStringList{"A"});
+        JVDB store;
+        store.loadLists();
+        JVDBTestAccess(store).calendars().excludedLists = {QStringLiteral("B")};
+        store.saveWorkedOutLists();
+        QVERIFY(!suite.objectForKey(QStringLiteral("jvListOrder")).isValid());
+        QVERIFY(!suite.objectForKey(QStringLiteral("jvListsData")).isValid());
+        QCOMPARE(suite.stringArrayForKey(QStringLiteral("jvExcludedLists")), QStringList{"B"});
+
+        FixtureVdir vdir(QStringLiteral("check"));
+        StoreSession session(vdir.root(), localTime(2026, 3, 15, 10, 30));
+        session.launch();
+        session.refresh();
+        const QStringList order = suite.stringArrayForKey(QStringLiteral("jvListOrder"));
+        QCOMPARE(order.size(), 4);
+        QCOMPARE(order, JVDB::shared().listOrder());
+    }
+
     void withoutAStoreTheDerivedKeysStay()
     {
         JVUser::shared().defaults().setValue(QStringLiteral("jvListDict"),

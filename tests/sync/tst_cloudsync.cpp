@@ -9,6 +9,7 @@
 #include "editors/AttachmentFolders.h"
 #include "itemstore/AppLifecycleServices.h"
 #include "itemstore/JVData.h"
+#include "model/DerivedSettings.h"
 #include "model/DeviceDefaults.h"
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
@@ -404,6 +405,49 @@ private slots:
         a.shared.setBool(QStringLiteral("showListIcon"), false);
         QVERIFY(a.sync.isPending(QStringLiteral("appearance")));
         QVERIFY(!a.sync.isPending(QStringLiteral("others")));
+    }
+
+    // A's lists are in the folder when B stores lists of its own later: lists B worked out
+    // itself (a first start's lists and order) give way to A's, a change B's user made wins.
+    void onlyAUsersChangeOutweighsAnotherComputersLists_data()
+    {
+        QTest::addColumn<bool>("workedOut");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("worked out at a first start") << true << QStringList{"A-2", "A-1"};
+        QTest::newRow("changed by B's user") << false << QStringList{"B-1"};
+    }
+
+    void onlyAUsersChangeOutweighsAnotherComputersLists()
+    {
+        QFETCH(bool, workedOut);
+        QFETCH(QStringList, kept);
+        const QString order = QStringLiteral("jvListOrder");
+        const QString connected = QStringLiteral("jvConnectedLists");
+        Computer a(QStringLiteral("A"));
+        Computer b(QStringLiteral("B"));
+        a.shared.setValue(connected, QVariantMap{{"A-1", QVariantMap{{"title", "Inbox"}}},
+                                                 {"A-2", QVariantMap{{"title", "Work"}}}});
+        a.shared.setValue(order, QStringList{"A-2", "A-1"});
+        a.sync.uploadPendingCategories();
+        m_clock->advance(60);
+        {
+            std::optional<DerivedSettings> derived;
+            if (workedOut)
+                derived.emplace();
+            b.shared.setValue(connected, QVariantMap{{"B-1", QVariantMap{{"title", "Inbox"}}}});
+            b.shared.setValue(order, QStringList{"B-1"});
+        }
+        QCOMPARE(b.sync.isPending(QStringLiteral("lists")), !workedOut);
+        m_clock->advance(5);
+        b.sync.fetchAll(false);
+        b.sync.uploadPendingCategories();
+        a.sync.fetchAll(false);
+        for (Computer *computer : {&a, &b})
+            QCOMPARE(computer->shared.stringArrayForKey(order), kept);
+        QCOMPARE(JVCloudSync::readSettingsFile(settingsFile(QStringLiteral("lists")))
+                     .value(order)
+                     .toStringList(),
+                 kept);
     }
 
     void bothComputersKeepTheirChangesToOneCategory_data()
