@@ -1160,6 +1160,16 @@ private slots:
             done,
             qPrintable(
                 QStringLiteral("no effect (%1 unchanged); windows seen: %2").arg(detail, seen)));
+        // "Task → List" shows the new list a moment later, since nothing else was chosen
+        // meanwhile: it has to have done so before the next row, or that jump lands in it.
+        if (path.endsWith(QStringLiteral("Task \u2192 List"))) {
+            const QStringList titlesBefore = before.toStringList();
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                JVData::shared().currentList() &&
+                    !titlesBefore.contains(
+                        JVData::shared().currentList()->title.value_or(QString())),
+                "the new list was not shown", kLoadedWait);
+        }
     }
 
     // Every command the window, the sidebar and the task list offer has a row in the table.
