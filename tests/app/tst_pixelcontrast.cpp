@@ -20,7 +20,7 @@
 #include "window/TaskListModel.h"
 #include "window/TaskViewController.h"
 
-#include "PixelContrast.h"
+#include "testmain/PixelContrast.h"
 
 #include <QApplication>
 #include <QFile>
