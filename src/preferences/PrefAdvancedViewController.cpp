@@ -173,9 +173,11 @@ void PrefAdvancedViewController::applyColours()
         const QColor face = button.lightness() < 128 ? button.lighter(130) : button;
         const QColor red =
             withContrast(withContrast(QColor(Qt::red), face, kTextContrast), button, kTextContrast);
-        // A secondary text, not a disabled one, on the window behind it.
-        const QColor grey = withContrast(shown.color(group, QPalette::PlaceholderText),
-                                         shown.color(group, QPalette::Window), kTextContrast);
+        // A secondary text, not a disabled one, on the window or the tab page behind it (which
+        // styles shade from the button colour, as the button's face).
+        QColor grey = shown.color(group, QPalette::PlaceholderText);
+        for (const QColor &ground : {shown.color(group, QPalette::Window), button, face})
+            grey = withContrast(grey, ground, kTextContrast);
         for (QPushButton *redButton : std::as_const(m_redButtons)) {
             QPalette own = redButton->palette();
             own.setColor(group, QPalette::ButtonText, red);

@@ -16,6 +16,7 @@
 #include "model/JVUser.h"
 #include "platform/Defaults.h"
 #include "preferences/PrefAdvancedViewController.h"
+#include "preferences/PrefTabViewController.h"
 #include "testmain/FixtureCopy.h"
 #include "window/TaskListModel.h"
 #include "window/TaskViewController.h"
@@ -186,30 +187,35 @@ private slots:
         QFETCH(bool, switchedWhileOpen);
         launch(QStringLiteral("#3B82F6"));
         Appearance::sharedInstance().setTheme(switchedWhileOpen ? 1 - theme : theme);
-        PrefAdvancedViewController pane;
-        pane.resize(pane.sizeHint());
-        pane.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        // The real preferences window at its Advanced tab, as a user opens it.
+        PrefTabViewController window(JVData::shared());
+        window.selectTab(QStringLiteral("Advanced"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *pane =
+            qobject_cast<PrefAdvancedViewController *>(window.pane(QStringLiteral("Advanced")));
+        QVERIFY(pane);
+        QTRY_VERIFY(pane->isVisible());
         if (switchedWhileOpen)
             Appearance::sharedInstance().setTheme(theme);
         QCoreApplication::processEvents();
-        const QImage image = drawnAtDoubleDensity(&pane);
+        const QImage image = drawnAtDoubleDensity(&window);
         QStringList faint;
         int measured = 0;
-        for (const QPushButton *button : pane.findChildren<QPushButton *>()) {
-            if (!button->isVisibleTo(&pane))
+        for (const QPushButton *button : pane->findChildren<QPushButton *>()) {
+            if (!button->isVisibleTo(pane))
                 continue;
             ++measured;
             // Inside the frame: the label on the button's face.
-            const QRect inner(button->mapTo(&pane, QPoint(4, 4)) * 2,
+            const QRect inner(button->mapTo(&window, QPoint(4, 4)) * 2,
                               (button->size() - QSize(8, 8)) * 2);
             faint << faintPatches(image, inner, 4.5, button->text());
         }
-        for (const QLabel *label : pane.findChildren<QLabel *>()) {
-            if (!label->isVisibleTo(&pane) || label->text().isEmpty())
+        for (const QLabel *label : pane->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(pane) || label->text().isEmpty())
                 continue;
             ++measured;
-            const QRect rect(label->mapTo(&pane, QPoint(0, 0)) * 2, label->size() * 2);
+            const QRect rect(label->mapTo(&window, QPoint(0, 0)) * 2, label->size() * 2);
             faint << faintPatches(image, rect, 4.5, label->text().left(30));
         }
         QVERIFY2(measured >= 8, qPrintable(QString::number(measured)));
