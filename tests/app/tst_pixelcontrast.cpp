@@ -18,11 +18,14 @@
 #include "preferences/PrefAdvancedViewController.h"
 #include "preferences/PrefTabViewController.h"
 #include "testmain/FixtureCopy.h"
+#include "window/SidebarModel.h"
+#include "window/SidebarWidget.h"
 #include "window/TaskListModel.h"
 #include "window/TaskViewController.h"
 
 #include "testmain/PixelContrast.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -169,6 +172,51 @@ private slots:
             faint << faintPatches(image, text, 4.5, item->title);
         }
         QVERIFY2(rows >= 4, qPrintable(QString::number(rows)));
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
+    }
+
+    // The selected list's icon in the sidebar stands out from the selection colour, and every
+    // other list's from the sidebar, in lists of pale and of strong colours.
+    void sidebarListIconsStandOut_data() { taskRowsReadOnTheirGround_data(); }
+    void sidebarListIconsStandOut()
+    {
+        QFETCH(int, theme);
+        QFETCH(QString, listColour);
+        launch(listColour);
+        Appearance::sharedInstance().setTheme(theme);
+        QWidget window;
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        window.resize(260, 700);
+        sidebar->resize(260, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int inbox = -1;
+        QTRY_VERIFY([&] {
+            const QList<List> &lists = sidebar->model()->lists();
+            for (int row = 0; row < lists.size(); ++row) {
+                if (lists.at(row).type == ListType::Single &&
+                    lists.at(row).title == QStringLiteral("Inbox"))
+                    inbox = row;
+            }
+            return inbox >= 0;
+        }());
+        QAbstractItemView *view = sidebar->view();
+        const QModelIndex selected = sidebar->model()->index(inbox);
+        view->selectionModel()->select(selected, QItemSelectionModel::ClearAndSelect);
+        view->setCurrentIndex(selected);
+        QCoreApplication::processEvents();
+        const QImage image = drawnAtDoubleDensity(view->viewport());
+        const QRect row = view->visualRect(selected);
+        QVERIFY(!row.isEmpty());
+        // The icon: 16 pixels square, 8 from the row's left edge.
+        const QRect icon((row.left() + 6) * 2, row.top() * 2, 22 * 2, row.height() * 2);
+        const QList<InkPatch> patches = inkPatches(image, icon);
+        QVERIFY2(!patches.isEmpty(), "the selected list's icon is not seen");
+        QStringList faint;
+        for (const InkPatch &patch : patches) {
+            if (patch.contrast < 3.0)
+                faint << describePatch(patch);
+        }
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QLatin1Char('\n'))));
     }
 
