@@ -12,11 +12,13 @@
 #include "itemstore/JVDB.h"
 #include "itemstore/ViewState.h"
 #include "model/ColorStrings.h"
+#include "model/ColorUtils.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -202,10 +204,20 @@ void ListOptionsPanel::openColorDialog()
     dialog->open();
 }
 
+void ListOptionsPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_iconButton)
+        refreshIconImage();
+}
+
 void ListOptionsPanel::refreshIconImage()
 {
-    m_iconButton->setIcon(
-        QIcon(ListIconImages::pixmap(m_state.currentIcon, m_state.currentColor, 22)));
+    // In the list's colour, made to stand out from the button it is on.
+    std::optional<QColor> tint = m_state.currentColor;
+    if (tint && tint->isValid())
+        tint = withContrast(*tint, palette().color(QPalette::Button), kIconContrast);
+    m_iconButton->setIcon(QIcon(ListIconImages::pixmap(m_state.currentIcon, tint, 22)));
 }
 
 void ListOptionsPanel::refreshPreviouslyUsedColors()

@@ -83,6 +83,10 @@ public:
     void calendarsPopUpButtonAction(int index);
     void undatedTasksPopUpButtonAction(int index);
 
+protected:
+    // A change of theme tints the icon anew for the new button colour.
+    void changeEvent(QEvent *event) override;
+
 private:
     void iconImageButtonAction();
     void openColorDialog();

@@ -4,6 +4,7 @@
 
 #include "ListIconImages.h"
 #include "PickerResults.h"
+#include "model/ColorUtils.h"
 
 #include <QDialogButtonBox>
 #include <QListView>
@@ -56,10 +57,13 @@ void SelectIconViewController::loadIcons()
     // Without a colour there is nothing to show the icons in.
     if (!m_currentColor)
         return;
-    // The images are made once here, tinted copies included, never per paint.
+    // The images are made once here, tinted copies included, never per paint; in the list's
+    // colour made to stand out from the grid.
+    std::optional<QColor> tint = m_currentColor;
+    if (tint->isValid())
+        tint = withContrast(*tint, palette().color(QPalette::Base), kIconContrast);
     for (const int icon : IconGrid::iconNumbers(m_fromAddFavorite)) {
-        auto *item =
-            new QStandardItem(QIcon(ListIconImages::pixmap(icon, m_currentColor, 24)), QString());
+        auto *item = new QStandardItem(QIcon(ListIconImages::pixmap(icon, tint, 24)), QString());
         item->setData(icon, Qt::UserRole);
         item->setToolTip(QString::number(icon));
         item->setEditable(false);

@@ -130,8 +130,11 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
 }
 
-QColor withContrast(const QColor &colour, const QColor &background, double ratio)
+QColor withContrast(const QColor &given, const QColor &background, double ratio)
 {
+    // A translucent colour (a palette's half-black secondary text) is what it shows on the
+    // background.
+    const QColor colour(given.alpha() < 255 ? blended(given, background).rgb() : given.rgba());
     if (contrastRatio(colour, background) >= ratio)
         return colour;
     const QColor hsl = colour.toHsl();
@@ -140,17 +143,29 @@ QColor withContrast(const QColor &colour, const QColor &background, double ratio
     const bool lighter = luminance(background) < 0.18;
     for (const bool up : {lighter, !lighter}) {
         for (int step = 1; step <= 100; ++step) {
-            const float lightness =
-                std::clamp(hsl.lightnessF() + (up ? 1.0f : -1.0f) * float(step) / 100.0f, 0.0f,
-                           1.0f);
-            const QColor candidate = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(),
-                                                      lightness, colour.alphaF())
-                                         .toRgb();
+            const float lightness = std::clamp(
+                hsl.lightnessF() + (up ? 1.0f : -1.0f) * float(step) / 100.0f, 0.0f, 1.0f);
+            // Judged as it is stored and drawn: eight bits a channel.
+            const QColor candidate(
+                QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), lightness, colour.alphaF())
+                    .rgba());
             if (contrastRatio(candidate, background) >= ratio)
                 return candidate;
         }
     }
     return lighter ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor blended(const QColor &over, const QColor &under)
+{
+    const QColor top = over.toRgb();
+    const QColor bottom = under.toRgb();
+    const float a = top.alphaF();
+    const auto mix = [a](float t, float b) {
+        return std::clamp(t * a + b * (1.0f - a), 0.0f, 1.0f);
+    };
+    return QColor::fromRgbF(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()),
+                            mix(top.blueF(), bottom.blueF()));
 }
 
 } // namespace jv

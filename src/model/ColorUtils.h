@@ -46,7 +46,18 @@ QColor calendarColor(const calstore::Calendar *calendar);
 // 4.5 against its background, the state of a control (a selected segment, a box's frame) 3.
 double contrastRatio(const QColor &a, const QColor &b);
 // `colour` with its hue and saturation kept, made lighter or darker (away from `background`)
-// just enough to reach `ratio` against it; as it is when it reaches it already.
+// just enough to reach `ratio` against it; as it is when it reaches it already. Every text and
+// icon drawn in a colour of its own (a list's colour, the overdue red, a date's blue) goes
+// through it against what it is drawn on, in the light and in the dark theme. A translucent
+// colour is taken as it shows on the background, and given back opaque.
 QColor withContrast(const QColor &colour, const QColor &background, double ratio);
+
+// The contrast body text needs against its background, and what icons, marks and large text
+// need.
+inline constexpr double kTextContrast = 4.5;
+inline constexpr double kIconContrast = 3.0;
+
+// What is seen of `over` (with its alpha) painted on the opaque `under`.
+QColor blended(const QColor &over, const QColor &under);
 
 } // namespace jv

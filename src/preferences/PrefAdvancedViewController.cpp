@@ -2,8 +2,6 @@
 
 #include "PrefAdvancedViewController.h"
 
-#include "model/ColorUtils.h"
-
 #include "PrefAppServices.h"
 #include "PrefForm.h"
 #include "PrefRows.h"
@@ -83,11 +81,7 @@ PrefAdvancedViewController::PrefAdvancedViewController(QWidget *parent)
                                   void (PrefAdvancedViewController::*action)()) {
         auto *button = new QPushButton(title, this);
         button->setObjectName(QLatin1String(name));
-        // Red that stays readable on the button face of either theme.
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText,
-                         withContrast(QColor(Qt::red), palette.color(QPalette::Button), 4.5));
-        button->setPalette(palette);
+        m_redButtons << button;
         connect(button, &QPushButton::clicked, this, action);
         const int index = grid->count();
         grid->addWidget(button, index / 2, index % 2);
@@ -123,8 +117,9 @@ PrefAdvancedViewController::PrefAdvancedViewController(QWidget *parent)
                            SettingsKey::showDeclinedEvents, uploadAndRefetch);
     PrefRow phone = lab("labCheckButton5", tr("Ignore Phone Number"),
                         SettingsKey::ignorePhoneNumber, uploadAndRefetch);
-    PrefRow exchange = lab("labCheckButton7", tr("New Task in an Outlook Account Gets Default Mid Priority"),
-                           SettingsKey::outlookMidPriority, upload);
+    PrefRow exchange =
+        lab("labCheckButton7", tr("New Task in an Outlook Account Gets Default Mid Priority"),
+            SettingsKey::outlookMidPriority, upload);
     PrefRow pastCompleted =
         lab("labCheckButton8", tr("Hide Past Completed Tasks"), SettingsKey::hidePastCompletedTasks,
             [] {
@@ -144,8 +139,7 @@ PrefAdvancedViewController::PrefAdvancedViewController(QWidget *parent)
         QWidget *box = m_form->control(name);
         auto *label = new QLabel(text, this);
         label->setWordWrap(true);
-        // A secondary text, not a disabled one: the palette keeps it readable.
-        label->setForegroundRole(QPalette::PlaceholderText);
+        m_descriptions << label;
         int row = -1;
         QFormLayout::ItemRole role;
         m_form->formLayout()->getWidgetPosition(box, &row, &role);
@@ -157,6 +151,45 @@ PrefAdvancedViewController::PrefAdvancedViewController(QWidget *parent)
     describe(QStringLiteral("labCheckButton3"),
              tr("When URL field is empty, fill with URL in notes field (First/Last)"));
     layout->addStretch();
+    applyColours();
+}
+
+void PrefAdvancedViewController::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        applyColours();
+}
+
+void PrefAdvancedViewController::applyColours()
+{
+    if (m_applyingColours)
+        return;
+    m_applyingColours = true;
+    const QPalette shown = palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        // Styles shade a dark button's face lighter than the button colour: red readable on both.
+        const QColor button = shown.color(group, QPalette::Button);
+        const QColor face = button.lightness() < 128 ? button.lighter(130) : button;
+        const QColor red =
+            withContrast(withContrast(QColor(Qt::red), face, kTextContrast), button, kTextContrast);
+        // A secondary text, not a disabled one, on the window or the tab page behind it (which
+        // styles shade from the button colour, as the button's face).
+        QColor grey = shown.color(group, QPalette::PlaceholderText);
+        for (const QColor &ground : {shown.color(group, QPalette::Window), button, face})
+            grey = withContrast(grey, ground, kTextContrast);
+        for (QPushButton *redButton : std::as_const(m_redButtons)) {
+            QPalette own = redButton->palette();
+            own.setColor(group, QPalette::ButtonText, red);
+            redButton->setPalette(own);
+        }
+        for (QLabel *label : std::as_const(m_descriptions)) {
+            QPalette own = label->palette();
+            own.setColor(group, QPalette::WindowText, grey);
+            label->setPalette(own);
+        }
+    }
+    m_applyingColours = false;
 }
 
 QPushButton *PrefAdvancedViewController::button(const QString &name) const

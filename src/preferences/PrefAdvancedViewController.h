@@ -8,6 +8,7 @@
 
 class QCheckBox;
 
+class QLabel;
 class QPushButton;
 
 namespace jv {
@@ -43,7 +44,14 @@ public:
     // Whether analytics show on: neither opt-out key of this device is set.
     static bool analyticsOn();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The red of the maintenance buttons and the grey of the descriptions, readable on what the
+    // palette in force draws them on; again at every change of theme.
+    void applyColours();
+
     // Asks with the buttons (the first cancels); `answer` gets the index of the one chosen.
     void ask(const QString &title, const QString &text, const QStringList &buttons, int destructive,
              std::function<void(int)> answer);
@@ -51,6 +59,9 @@ private:
     PrefForm *m_form;
     QCheckBox *m_analytics;
     QPointer<QMessageBox> m_question;
+    QList<QPushButton *> m_redButtons;
+    QList<QLabel *> m_descriptions;
+    bool m_applyingColours = false;
 };
 
 } // namespace jv

@@ -2,6 +2,7 @@
 
 #include "window/SidebarListDelegate.h"
 
+#include "model/ColorUtils.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
 #include "window/SymbolIcons.h"
@@ -65,7 +66,15 @@ void SidebarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const bool selected = option.state & QStyle::State_Selected;
     const QPalette::ColorRole textRole = selected ? QPalette::HighlightedText : QPalette::Text;
     const QRect rect = option.rect;
-    const QColor color = index.data(ColorRole).value<QColor>();
+    // The list's colour, made to stand out from the row as an icon needs: on the selection
+    // colour of a selected row too, where the list's own colour may vanish.
+    const QColor listColor = index.data(ColorRole).value<QColor>();
+    const QColor color =
+        listColor.isValid()
+            ? withContrast(listColor,
+                           option.palette.color(selected ? QPalette::Highlight : QPalette::Base),
+                           kIconContrast)
+            : listColor;
     painter->save();
     painter->setFont(m_font);
 

@@ -560,7 +560,7 @@ TaskRowDelegate::Layout TaskRowDelegate::rowLayout(int row, int width) const
     const TaskRowContent &content = m_model.content(row);
     const JVItem *item = m_model.item(row);
     const QColor listColor = item ? calendarColor(*item) : m_theme.labelColor;
-    const QColor prefixColor = colorOf(content.prefixColor, listColor);
+    const QColor prefixColor = colorOf(content.prefixColor, listColor, m_theme.backgroundColor);
     const QString key = layoutKey(content, width, prefixColor, m_fontsKey);
     Layout l;
     if (const auto shared = m_sharedLayouts.constFind(key); shared != m_sharedLayouts.cend()) {
@@ -598,23 +598,46 @@ QPixmap TaskRowDelegate::checkPixmap(const QString &name, const QColor &color, q
     return pixmap;
 }
 
-QColor TaskRowDelegate::colorOf(TaskRowContent::Color role, const QColor &listColor) const
+QColor TaskRowDelegate::colorOf(TaskRowContent::Color role, const QColor &listColor,
+                                const QColor &ground, double ratio) const
 {
+    QColor colour = m_theme.labelColor;
     switch (role) {
     case TaskRowContent::Color::Label:
-        return m_theme.labelColor;
+        colour = m_theme.labelColor;
+        break;
     case TaskRowContent::Color::Secondary:
-        return m_theme.secondaryLabelColor;
+        colour = m_theme.secondaryLabelColor;
+        break;
     case TaskRowContent::Color::List:
-        return listColor;
+        colour = listColor;
+        break;
     case TaskRowContent::Color::Red:
-        return QColor(0xff, 0x3b, 0x30);
+        colour = QColor(0xff, 0x3b, 0x30);
+        break;
     case TaskRowContent::Color::Orange:
-        return QColor(0xff, 0x95, 0x00);
+        colour = QColor(0xff, 0x95, 0x00);
+        break;
     case TaskRowContent::Color::HighlightTitle:
-        return m_theme.highlightTitleColor;
+        colour = m_theme.highlightTitleColor;
+        break;
     }
-    return m_theme.labelColor;
+    return readable(colour, ground, ratio);
+}
+
+QColor TaskRowDelegate::readable(const QColor &colour, const QColor &ground, double ratio) const
+{
+    // A list's colour, the overdue red or a grey of the theme may be too faint on the row.
+    const QPair<quint64, int> key{(quint64(colour.rgba()) << 32) | ground.rgba(),
+                                  int(std::lround(ratio * 100))};
+    const auto it = m_readable.constFind(key);
+    if (it != m_readable.cend())
+        return *it;
+    const QColor made = withContrast(colour, ground.isValid() ? ground : QColor(Qt::white), ratio);
+    if (m_readable.size() > 512)
+        m_readable.clear();
+    m_readable.insert(key, made);
+    return made;
 }
 
 QPixmap TaskRowDelegate::icon(const QString &name, const QColor &tint, int size) const
@@ -781,6 +804,8 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         m_view = qobject_cast<QAbstractItemView *>(const_cast<QWidget *>(option.widget));
     painter->save();
 
+    // What the row's texts and marks are drawn on.
+    QColor ground = m_theme.backgroundColor;
     // Selection, in the colour of the item's list (light theme) or grey (dark theme).
     if (option.state & QStyle::State_Selected) {
         const bool emphasized = option.state & QStyle::State_Active;
@@ -793,7 +818,10 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
             fill.setAlphaF(emphasized ? 0.4f : 0.2f);
         }
         painter->fillRect(rect, fill);
+        ground = QColor(blended(fill, m_theme.backgroundColor).rgb());
     }
+    // The check mark and the list's dot in the list's colour, made to stand out from the row.
+    const QColor markColor = readable(listColor, ground, kIconContrast);
 
     const Layout l = rowLayout(row, rect.width());
     const QRect check = checkRect(rect, row);
@@ -802,7 +830,7 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         const QRectF box(check.center().x() - side / 2, check.center().y() - side / 2, side, side);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(listColor);
+        painter->setBrush(markColor);
         painter->drawRoundedRect(box, 2.5, 2.5);
         if (content.colorBoxHollow) {
             painter->setBrush(m_theme.backgroundColor);
@@ -824,13 +852,13 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         if (scale == 1.0) {
             // The still check is drawn once per look and size; only the animation draws anew.
             const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-            const QPixmap pixmap = checkPixmap(image, listColor, side, dpr);
+            const QPixmap pixmap = checkPixmap(image, markColor, side, dpr);
             const QSizeF size = pixmap.deviceIndependentSize();
             painter->drawPixmap(QPointF(target.center().x() - size.width() / 2,
                                         target.center().y() - size.height() / 2),
                                 pixmap);
         } else {
-            CheckImages::draw(painter, target, image, listColor, m_theme.backgroundColor);
+            CheckImages::draw(painter, target, image, markColor, m_theme.backgroundColor);
         }
         painter->setOpacity(1.0);
     }
@@ -839,7 +867,7 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     const qreal top = rect.top();
     // Title with its priority mark.
     {
-        painter->setPen(colorOf(content.titleColor, listColor));
+        painter->setPen(colorOf(content.titleColor, listColor, ground));
         l.title->draw(painter, QPointF(x, top + l.titleY));
     }
     // The "Right" placement: date and icons beside the title.
@@ -852,22 +880,22 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         for (auto it = names.crbegin(); it != names.crend(); ++it) {
             right -= kIconSize;
             painter->drawPixmap(QPointF(right, top + l.titleY + (titleLine - kIconSize) / 2),
-                                icon(*it, colorOf(content.iconTint, listColor), kIconSize));
+                                icon(*it, colorOf(content.iconTint, listColor, ground), kIconSize));
             right -= kIconGap;
         }
     }
     if (content.datePlace == TaskRowContent::Place::Right) {
         const qreal w = detail.horizontalAdvance(content.dateText);
-        painter->setPen(colorOf(content.dateColor, listColor));
+        painter->setPen(colorOf(content.dateColor, listColor, ground));
         painter->drawText(QRectF(right - w, top + l.titleY, w, titleLine),
                           Qt::AlignRight | Qt::AlignVCenter, content.dateText);
     }
     if (l.notesHeight > 0) {
-        painter->setPen(colorOf(content.notesColor, listColor));
+        painter->setPen(colorOf(content.notesColor, listColor, ground));
         l.notes->draw(painter, QPointF(x, top + l.notesY));
     }
     if (l.subtasksHeight > 0) {
-        painter->setPen(colorOf(content.subtasksColor, listColor));
+        painter->setPen(colorOf(content.subtasksColor, listColor, ground));
         l.subtasks->draw(painter, QPointF(x, top + l.subtasksY));
     }
     if (l.detailHeight > 0) {
@@ -878,7 +906,7 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
             if (text.isEmpty() || cx >= end)
                 return;
             const QString shown = detail.elidedText(text, Qt::ElideRight, end - cx);
-            painter->setPen(colorOf(role, listColor));
+            painter->setPen(colorOf(role, listColor, ground));
             painter->drawText(QRectF(cx, line.top(), end - cx, line.height()),
                               Qt::AlignLeft | Qt::AlignVCenter, shown);
             cx += detail.horizontalAdvance(shown) + 6;
@@ -889,8 +917,9 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
             for (const QString &name : shownIcons(content.icons)) {
                 if (cx + kIconSize > end)
                     break;
-                painter->drawPixmap(QPointF(cx, line.top() + (line.height() - kIconSize) / 2),
-                                    icon(name, colorOf(content.iconTint, listColor), kIconSize));
+                painter->drawPixmap(
+                    QPointF(cx, line.top() + (line.height() - kIconSize) / 2),
+                    icon(name, colorOf(content.iconTint, listColor, ground), kIconSize));
                 cx += kIconSize + kIconGap;
             }
             if (cx > x)
@@ -909,7 +938,7 @@ void TaskRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
         painter->drawRoundedRect(strip, 12, 12);
-        painter->setPen(m_theme.rawTextColor);
+        painter->setPen(readable(m_theme.rawTextColor, blended(fill, ground), kTextContrast));
         const int more = content.links.size() > 1 ? 20 : 0;
         painter->drawText(
             strip.adjusted(14, 0, -14 - more, 0), Qt::AlignLeft | Qt::AlignVCenter,

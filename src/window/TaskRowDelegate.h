@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "model/ColorUtils.h"
+
 #include "TaskListTheme.h"
 #include "TaskRowContent.h"
 
@@ -102,7 +104,11 @@ private:
     // estimate from a measured row of the same model.
     int keptOrEstimatedHeight(int row, int width) const;
     QPixmap checkPixmap(const QString &name, const QColor &color, qreal side, qreal scale) const;
-    QColor colorOf(TaskRowContent::Color role, const QColor &listColor) const;
+    // The colour of a role, made readable on `ground`: text at 4.5:1, and the icons beside it,
+    // which share its colour, too; the check mark and the list's dot are drawn at 3:1.
+    QColor colorOf(TaskRowContent::Color role, const QColor &listColor, const QColor &ground,
+                   double ratio = kTextContrast) const;
+    QColor readable(const QColor &colour, const QColor &ground, double ratio) const;
     QPixmap icon(const QString &name, const QColor &tint, int size) const;
     void paintPreview(QPainter *painter, const QStyleOptionViewItem &option, const QRect &box,
                       const JVItem &item, const TaskRowContent &content) const;
@@ -123,6 +129,8 @@ private:
     bool m_estimates = false;
     mutable QHash<QString, QPixmap> m_checks;
     mutable QHash<QString, QPixmap> m_icons;
+    // (colour, ground, ratio) -> the colour made readable on the ground, worked out once.
+    mutable QHash<QPair<quint64, int>, QColor> m_readable;
     RowThumbnails *m_thumbnails;
     mutable QSet<QString> m_thumbnailsAsked; // items whose thumbnail was asked for since the reset
     mutable QPointer<QAbstractItemView> m_view;

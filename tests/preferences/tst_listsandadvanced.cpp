@@ -27,9 +27,9 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
-#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -37,6 +37,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimeZone>
+
+#include <optional>
 
 using namespace jv;
 using namespace jv::test;
@@ -299,21 +301,37 @@ private slots:
     }
 
     // The maintenance buttons' red and the switches' descriptions stay readable on a dark
-    // palette: red 4.5:1 on the button face, descriptions enabled text, not greyed out.
+    // palette: red 4.5:1 on the button face, descriptions enabled text 4.5:1 on the window, not
+    // greyed out; a pane open while the theme turns dark takes the new colours at once.
+    void advancedTextsAreReadableOnDark_data()
+    {
+        QTest::addColumn<bool>("openBeforeTheSwitch");
+        QTest::newRow("opened on dark") << false;
+        QTest::newRow("switched to dark while open") << true;
+    }
     void advancedTextsAreReadableOnDark()
     {
+        QFETCH(bool, openBeforeTheSwitch);
         PreferencesFixture fixture;
         const QPalette before = QApplication::palette();
         QPalette dark(QColor(54, 54, 54), QColor(42, 42, 42));
         dark.setColor(QPalette::Base, QColor(30, 30, 30));
-        dark.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+        dark.setColor(QPalette::PlaceholderText, QColor(110, 110, 110));
+        std::optional<PrefAdvancedViewController> open;
+        if (openBeforeTheSwitch)
+            open.emplace();
         QApplication::setPalette(dark);
         {
-            PrefAdvancedViewController pane;
+            if (!open)
+                open.emplace();
+            PrefAdvancedViewController &pane = *open;
             for (const char *name : {"moveURLButton", "deleteAllCompletedButton"}) {
                 const QPalette shown = pane.button(QLatin1String(name))->palette();
                 QVERIFY(contrastRatio(shown.color(QPalette::ButtonText),
                                       shown.color(QPalette::Button)) >= 4.5);
+                // Styles draw a dark button's face lighter than the button colour.
+                QVERIFY(contrastRatio(shown.color(QPalette::ButtonText),
+                                      shown.color(QPalette::Button).lighter(130)) >= 4.5);
                 QCOMPARE(shown.color(QPalette::ButtonText).hslHue(), QColor(Qt::red).hslHue());
             }
             int descriptions = 0;
@@ -322,9 +340,14 @@ private slots:
                     continue;
                 ++descriptions;
                 QVERIFY(label->isEnabled());
+                const QPalette shown = label->palette();
+                QVERIFY2(contrastRatio(shown.color(label->foregroundRole()),
+                                       shown.color(QPalette::Window)) >= 4.5,
+                         qPrintable(shown.color(label->foregroundRole()).name()));
             }
             QCOMPARE(descriptions, 1);
         }
+        open.reset();
         QApplication::setPalette(before);
     }
 

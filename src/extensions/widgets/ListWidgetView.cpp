@@ -8,6 +8,7 @@
 #include "extensions/widgets/data/WidgetFormatter.h"
 #include "extensions/widgets/data/WidgetLinks.h"
 #include "extensions/widgets/data/WidgetRowFitting.h"
+#include "model/ColorUtils.h"
 #include "model/ItemTags.h"
 #include "model/JVUser.h"
 #include "model/SettingsKeys.h"
@@ -80,7 +81,9 @@ QVariantMap marker(const Context &c, const JVItem &item, bool showDate, int coun
     const ListWidgetSettings &settings = c.input.settings;
     const int mode = c.input.entry.mode;
     const bool singleLine = mode == 2 || (!showDate && count == 0);
-    const QColor color = calendarColor(item);
+    // The list's colour, made to stand out from the widget as a mark needs.
+    const QColor color = withContrast(
+        calendarColor(item), WidgetThemes::backgroundColor(c.theme, c.input.scheme), kIconContrast);
     QVariantMap m{{QStringLiteral("color"), colorText(color)}};
     if (settings.hideTaskIcon) {
         m.insert(QStringLiteral("kind"), QStringLiteral("bar"));
@@ -332,7 +335,8 @@ QVariantMap moreItems(const Context &c, const QList<QColor> &colors, int moreCou
 {
     QVariantList dots;
     for (qsizetype i = 0; i < std::min<qsizetype>(colors.size(), 3); ++i)
-        dots.append(colorText(colors.at(i)));
+        dots.append(colorText(withContrast(
+            colors.at(i), WidgetThemes::backgroundColor(c.theme, c.input.scheme), kIconContrast)));
     const QString count = c.locale.isEmpty()
                               ? QCoreApplication::translate("ListWidget", "%i More")
                                     .replace(QStringLiteral("%i"), QString::number(moreCount))

@@ -8,6 +8,7 @@
 #include "extensions/widgets/data/WidgetItemTexts.h"
 #include "extensions/widgets/data/WidgetLinks.h"
 #include "model/AppLinks.h"
+#include "model/ColorUtils.h"
 #include "model/ItemTags.h"
 #include "model/ListIcons.h"
 #include "platform/Clock.h"
@@ -29,7 +30,10 @@ QVariantMap marker(const NextWidgetView::Input &input, const WidgetTheme &theme,
 {
     const ListWidgetSettings &settings = input.settings;
     const JVItem &item = input.entry.item;
-    QVariantMap m{{QStringLiteral("color"), colorText(calendarColor(item))}};
+    // The list's colour, made to stand out from the widget as a mark needs.
+    const QColor color = withContrast(
+        calendarColor(item), WidgetThemes::backgroundColor(theme, input.scheme), kIconContrast);
+    QVariantMap m{{QStringLiteral("color"), colorText(color)}};
     if (settings.hideTaskIcon) {
         m.insert(QStringLiteral("kind"), QStringLiteral("bar"));
         m.insert(QStringLiteral("dotColor"),

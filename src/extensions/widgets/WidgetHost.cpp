@@ -15,6 +15,7 @@
 
 #include "extensions/widgets/data/JVWidgetManager.h"
 #include "extensions/widgets/data/WidgetAppIntents.h"
+#include "extensions/widgets/data/WidgetPlacement.h"
 #include "extensions/widgets/data/WidgetStore.h"
 #include "itemstore/EKBridge.h"
 #include "platform/AtomicFile.h"
@@ -25,10 +26,12 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QScreen>
 #include <QTimer>
 #include <QUuid>
 
@@ -205,7 +208,8 @@ void WidgetHost::open(const WidgetConfig &config)
     } else if (config.kind == NextWidgetProvider::kKind) {
         NextWidgetEntry entry = NextWidgetTimeline::placeholder(now);
         entry.emptyState = true;
-        loading = NextWidgetView::layout(NextWidgetView::input(config.family, entry, colorScheme()));
+        loading =
+            NextWidgetView::layout(NextWidgetView::input(config.family, entry, colorScheme()));
     } else if (ListWidgetProvider::sizeForKind(config.kind)) {
         ListWidgetEntry entry =
             ListWidgetTimeline::baseEntry(ListWidgetProvider::decode(config), now);
@@ -226,7 +230,16 @@ QString WidgetHost::addWidget(const QString &kind, WidgetFamily family, const QP
     config.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     config.kind = kind;
     config.family = family;
-    config.geometry = QRect(at, WidgetConfigs::familySize(family));
+    // The next free place near the one asked for: never over a widget already shown.
+    QList<QRect> taken;
+    for (const WidgetWindow *shown : std::as_const(m_windows))
+        taken << shown->frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    config.geometry =
+        WidgetPlacement::freePlace(QRect(at, WidgetConfigs::familySize(family)), taken,
+                                   screen ? screen->availableGeometry() : QRect());
     if (WidgetConfigs::intentClassForKind(kind).isEmpty())
         return {};
     config.intent = defaultIntent(kind);

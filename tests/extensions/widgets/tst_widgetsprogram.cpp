@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "testmain/FixtureCopy.h"
+#include "testmain/PixelContrast.h"
 #include "testmain/TestMain.h"
 
 #include "itemstore/ContainerFiles.h"
@@ -440,14 +441,11 @@ private slots:
         const QString config = writeConfig({{QStringLiteral("list"), option("L-inbox")},
                                             {QStringLiteral("view"), option("a")},
                                             {QStringLiteral("showCalendar"), false}});
-        QStringList arguments{QStringLiteral("--render"),
-                              QStringLiteral("com.lumbrook.jorvane.JVWidget.medium"),
-                              QStringLiteral("--family"),
-                              QStringLiteral("medium"),
-                              QStringLiteral("--config"),
-                              config,
-                              QStringLiteral("--out"),
-                              m_home->filePath(QStringLiteral("widget.png"))};
+        QStringList arguments{
+            QStringLiteral("--render"), QStringLiteral("com.lumbrook.jorvane.JVWidget.medium"),
+            QStringLiteral("--family"), QStringLiteral("medium"),
+            QStringLiteral("--config"), config,
+            QStringLiteral("--out"),    m_home->filePath(QStringLiteral("widget.png"))};
         if (verbose)
             arguments.prepend(QStringLiteral("--verbose"));
         QProcessEnvironment env = m_env;
@@ -457,6 +455,67 @@ private slots:
         QCOMPARE(result.status, 0);
         QVERIFY(!QImage(m_home->filePath(QStringLiteral("widget.png"))).isNull());
         QCOMPARE(result.err.contains("Buy milk"), verbose);
+    }
+
+    // The list widget draws each task's check mark and the "More" dots in the colour of the
+    // task's list, as the main window does, made to stand out from the widget in either scheme:
+    // an orange list's marks are orange, not the colour of a task without a list.
+    void aRenderDrawsTheMarksInTheListsColour_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("light") << QStringLiteral("light");
+        QTest::newRow("dark") << QStringLiteral("dark");
+    }
+    void aRenderDrawsTheMarksInTheListsColour()
+    {
+        QFETCH(QString, scheme);
+        // The fixture's inbox, coloured #FF9500, as the application names it.
+        const QString inboxIdentifier = QStringLiteral("home/inbox:reminders");
+        Defaults suite(group() + QStringLiteral("/K7R2M9Q4XT.group.lumbrook.jorvane3.sqlite"));
+        List inbox;
+        inbox.identifier = inboxIdentifier;
+        inbox.title = QStringLiteral("Inbox");
+        inbox.type = ListType::Single;
+        QVERIFY(suite.setValue(QStringLiteral("jvListsData"), listDictionary({inbox})));
+        QList<JVItem> tasks;
+        for (int i = 0; i < 12; ++i) {
+            JVItem item = task("task-x", "Errand");
+            item.identifier += QString::number(i);
+            item.title += QString::number(i);
+            item.calendarJVIdentifier = inboxIdentifier;
+            tasks << item;
+        }
+        QVERIFY(writeFile(ContainerFiles::kTasksWidget, ContainerFiles::archiveItems(tasks)));
+        QVERIFY(writeFile(ContainerFiles::kTasksInListWidget,
+                          ContainerFiles::archiveItemsByList({{inboxIdentifier, tasks}})));
+        QVERIFY(writeFile(ContainerFiles::kEvents, ContainerFiles::archiveItems({})));
+        // The list colours the application leaves beside the caches.
+        QVERIFY(
+            writeFile(ContainerFiles::kCalendarCache,
+                      ContainerFiles::archiveColors({{inboxIdentifier, QColor(0xFF, 0x95, 0)}})));
+        const QString config =
+            writeConfig({{QStringLiteral("list"), option("home/inbox:reminders")},
+                         {QStringLiteral("view"), option("a")},
+                         {QStringLiteral("showCalendar"), false}});
+        const QString out = m_home->filePath(QStringLiteral("widget.png"));
+        const Result result =
+            run({QStringLiteral("--render"), QStringLiteral("com.lumbrook.jorvane.JVWidget.large"),
+                 QStringLiteral("--family"), QStringLiteral("large"), QStringLiteral("--config"),
+                 config, QStringLiteral("--scheme"), scheme, QStringLiteral("--out"), out});
+        QCOMPARE(result.status, 0);
+        const QImage image = QImage(out).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!image.isNull());
+        // The marks: the patches of the left strip, where each row's check mark sits.
+        const QRect strip(4, 10, 20, image.height() - 80);
+        const QList<test::InkPatch> marks = test::inkPatches(image, strip);
+        QVERIFY2(marks.size() >= 3, qPrintable(QString::number(marks.size())));
+        QStringList wrong;
+        for (const test::InkPatch &mark : marks) {
+            const int hue = QColor(mark.ink).hslHue();
+            if (mark.contrast < 3.0 || hue < 20 || hue > 50)
+                wrong << test::describePatch(mark);
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
 
     void galleryListsTheSevenKinds()

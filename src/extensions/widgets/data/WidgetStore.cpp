@@ -7,6 +7,7 @@
 #include "itemstore/EKBridge.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "model/ItemStoreServices.h"
 #include "model/JVUser.h"
 
 namespace jv::WidgetStore {
@@ -19,8 +20,10 @@ int g_fetchCount = 0;
 
 void installServices()
 {
-    // Installed once; a process state reset (tests) asks for them again.
-    if (dynamic_cast<StoreComputeServices *>(&ComputeServices::shared()))
+    // Installed once; a process state reset (tests) asks for them again. The item store's
+    // services count too: without them every list colour is the colour of no list.
+    if (dynamic_cast<StoreComputeServices *>(&ComputeServices::shared()) &&
+        !dynamic_cast<DefaultItemStoreServices *>(&ItemStoreServices::shared()))
         return;
     integration::installWidgetServices();
 }
