@@ -125,7 +125,8 @@ private slots:
                              (i % 2 ? QByteArray("\r\nRRULE:FREQ=WEEKLY") : QByteArray()) +
                              "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
         }
-        // Today's events: one over, one to come, one all day.
+        // Events of today that go on into tomorrow (none ends while the test runs): one at a
+        // time of day, one all day. The list the widget shows ("All Lists") shows calendars.
         const QDate today = QDate::currentDate();
         const auto event = [&extra](const char *uid, const QByteArray &times) {
             extra.insert(QStringLiteral("home/calendar/%1.ics").arg(QString::fromLatin1(uid)),
@@ -134,12 +135,13 @@ private slots:
                              QByteArray(uid) + "\r\nDTSTAMP:20260301T080000Z\r\nSUMMARY:" + uid +
                              "\r\n" + times + "END:VEVENT\r\nEND:VCALENDAR\r\n");
         };
-        const QByteArray day = today.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        const QByteArray nextDay = today.addDays(1).toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        event("event-over", "DTSTART:" + day + "T000100\r\nDTEND:" + day + "T000200\r\n");
-        event("event-later", "DTSTART:" + day + "T235500\r\nDTEND:" + day + "T235800\r\n");
+        const auto dayText = [&today](int days) {
+            return today.addDays(days).toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        };
+        event("event-timed",
+              "DTSTART:" + dayText(0) + "T000100\r\nDTEND:" + dayText(1) + "T120000\r\n");
         event("event-allday",
-              "DTSTART;VALUE=DATE:" + day + "\r\nDTEND;VALUE=DATE:" + nextDay + "\r\n");
+              "DTSTART;VALUE=DATE:" + dayText(0) + "\r\nDTEND;VALUE=DATE:" + dayText(2) + "\r\n");
         QVERIFY(m_driver.prepare(m_home.path(), extra, test::WidgetHostDriver::Refresh::byProgram));
     }
 
