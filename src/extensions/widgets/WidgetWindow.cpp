@@ -156,9 +156,18 @@ void WidgetWindow::showLayout(const QVariantMap &layout)
     if (lcWidgetShown().isDebugEnabled()) {
         QStringList titles;
         collectRowTitles(layout, titles);
-        qCDebug(lcWidgetShown, "widget %s shows %s: %s", qPrintable(m_config.id),
+        // The count of the items left out ("7 More", "+7"), in the footer or below the rows.
+        QVariantMap more = layout.value(QStringLiteral("more")).toMap();
+        if (more.isEmpty())
+            more = layout.value(QStringLiteral("footer"))
+                       .toMap()
+                       .value(QStringLiteral("more"))
+                       .toMap();
+        const QString moreText = more.value(QStringLiteral("text")).toString();
+        qCDebug(lcWidgetShown, "widget %s shows %s: %s%s", qPrintable(m_config.id),
                 qPrintable(layout.value(QStringLiteral("layout")).toString()),
-                qPrintable(titles.join(QLatin1String(" | "))));
+                qPrintable(titles.join(QLatin1String(" | "))),
+                moreText.isEmpty() ? "" : qPrintable(QStringLiteral("; more ") + moreText));
     }
     if (QQuickItem *root = rootObject())
         root->setProperty("layout", layout);

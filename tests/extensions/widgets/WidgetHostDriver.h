@@ -24,19 +24,30 @@ namespace jv::test {
 class WidgetHostDriver
 {
 public:
-    // The fixture's lists ("All Lists" with "Buy milk" and "Pack for the trip") in a vdir of
-    // this run, and the caches of them written by Refresh Data; `files` are added to the vdir
-    // before the refresh (paths relative to its root).
-    bool prepare(const QString &home, const QMap<QString, QByteArray> &files = {})
+    // The fixture's lists ("All Lists" with "Buy milk" and "Pack for the trip", and `extra`
+    // files by their path in the vdir) in a vdir of this run, and the caches of them written
+    // by Refresh Data: in this process, or (`Refresh::byProgram`) by `jorvane-widgets`, which
+    // leaves this process without a store connection, as a host is until its first tick.
+    enum class Refresh { here, byProgram };
+    bool prepare(const QString &home, const QMap<QString, QByteArray> &extra = {},
+                 Refresh refresh = Refresh::here)
     {
         m_home = home;
         m_vdir = std::make_unique<FixtureCopy>(QStringLiteral("extensions/widgets/vdir"));
-        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        for (auto it = extra.cbegin(); it != extra.cend(); ++it) {
             if (!m_vdir->write(it.key(), it.value()))
                 return false;
         }
         qputenv("JORVANE_CALENDAR_ROOT", m_vdir->root().toLocal8Bit());
         JVWidgetManager::shared().setTiming({100, 50});
+        if (refresh == Refresh::byProgram) {
+            QProcess process;
+            process.start(QStringLiteral(JV_BINARY_DIR "/bin/jorvane-widgets"),
+                          {QStringLiteral("--perform"), QStringLiteral("RefreshData"),
+                           QStringLiteral("--step-ms"), QStringLiteral("50")});
+            return process.waitForFinished(120000) &&
+                   process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+        }
         bool refreshed = false;
         WidgetAppIntents::Timing timing;
         timing.stepMs = 50;

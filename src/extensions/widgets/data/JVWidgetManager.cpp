@@ -142,6 +142,12 @@ void JVWidgetManager::runInitialSetup()
     const QDateTime today = StoreDates::startOfDay(Clock::currentDateTime());
     JVData::shared().setToday(today);
     JVData::shared().setCurrentDate(today);
+    // "events" holds the application's event window, which it keeps around today, and the
+    // list computations take only events inside the window around the store's centre. Before
+    // the process connects a store of its own (the first tick or refresh) it has no centre:
+    // without this, a list that shows its calendars would draw no events until then and all
+    // of them after, with its rows and "N More" changing at a tick by more than the task.
+    JVDB::shared().setStandardEventsDate(today);
     if (loaded)
         m_fileLoaded.store(true);
     emit setupFinished();
