@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -357,6 +358,23 @@ QList<JVItem> BoardViewController::firstColumnSelection() const
     return index >= 0 ? m_columns.at(index)->selectedItems() : QList<JVItem>();
 }
 
+QList<JVItem> BoardViewController::shownSelection() const
+{
+    // A task that left the board (moved to another list a moment ago, before the store's
+    // publication deselects it) is not what a key on the board acts on.
+    QSet<QString> shown;
+    for (const BoardColumnView *column : m_columns) {
+        for (const JVItem &item : column->itemsArray())
+            shown.insert(item.identifier);
+    }
+    QList<JVItem> selected;
+    for (const JVItem &item : viewData().viewState().currentSelectedItems()) {
+        if (shown.contains(item.identifier))
+            selected.append(item);
+    }
+    return selected;
+}
+
 QList<int> BoardViewController::itemCounts() const
 {
     QList<int> counts;
@@ -416,8 +434,8 @@ bool BoardViewController::keyDown(QKeyEvent *event)
     switch (key) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
-        mac.deleteItemsWithConfirmation(viewData().viewState().currentSelectedItems(), window(),
-                                        control, &viewData().viewState());
+        mac.deleteItemsWithConfirmation(shownSelection(), window(), control,
+                                        &viewData().viewState());
         return true;
     case Qt::Key_Space:
         if (selected >= 0)
@@ -656,16 +674,15 @@ void BoardViewController::openPrintOptions()
     auto *sheet = new PrintOptionsSheet(PrintOptions::stored(), window());
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &PrintOptionsSheet::printChosen, this,
-            [this](const PrintOptions &options) {
-                auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-                auto *dialog = new QPrintDialog(printer.get(), window());
-                dialog->setAttribute(Qt::WA_DeleteOnClose);
-                dialog->setWindowModality(Qt::WindowModal);
-                connect(dialog, &QDialog::accepted, this,
-                        [this, options, printer] { printWithOptions(options, *printer); });
-                dialog->open();
-            });
+    connect(sheet, &PrintOptionsSheet::printChosen, this, [this](const PrintOptions &options) {
+        auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+        auto *dialog = new QPrintDialog(printer.get(), window());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        connect(dialog, &QDialog::accepted, this,
+                [this, options, printer] { printWithOptions(options, *printer); });
+        dialog->open();
+    });
     sheet->open();
 }
 

@@ -84,6 +84,8 @@ public:
     // The first column from the left with a selected row; -1 for none.
     int selectedColumn() const;
     QList<JVItem> firstColumnSelection() const;
+    // The selected tasks the board shows now: what its keys act on.
+    QList<JVItem> shownSelection() const;
 
     // --- moves and subtasks
     void moveCurrentItemLeft();
