@@ -181,7 +181,14 @@ void SplitView::showDetailWindow()
     delete m_detailWindow.data();
     auto *window = new QWidget(this->window(), Qt::Window);
     window->setObjectName(QStringLiteral("detailWindow"));
-    window->setWindowTitle(tr("Task"));
+    // Titled after what it shows: an event's window is no task's.
+    const auto retitle = [this, window] {
+        const QList<JVItem> selected = m_viewState.viewState().currentSelectedItems();
+        const bool event = !selected.isEmpty() && !selected.first().isTask;
+        window->setWindowTitle(event ? tr("Event") : tr("Task"));
+    };
+    retitle();
+    connect(&m_viewState.viewState(), &ViewState::selectedItemsChanged, window, retitle);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -13,6 +13,7 @@
 #include "TaskMenuServices.h"
 #include "TodayPageAdding.h"
 
+#include "Mnemonics.h"
 #include "TaskClipboard.h"
 #include "actions/JVAction.h"
 #include "itemstore/JVDB.h"
@@ -45,8 +46,6 @@
 namespace jv {
 
 namespace {
-
-const QString kArrow = QStringLiteral(" \u2192 ");
 
 QIcon dotIcon(const QColor &color, bool check)
 {
@@ -245,11 +244,10 @@ void MenuEntries::addOneTaskStateEntries(const JVItem &first) const
             : true;
     if (tomorrow.isValid() && first.dueDateInt < toReferenceSeconds(tomorrow) &&
         state.canConvert<int>() && state.toInt() == 100 && !onPage) {
-        add(tr("Add") + kArrow + tr("Today Page"), "addToTodayPage",
-            [first, data = QPointer<JVData>(viewState)] {
-                if (data)
-                    TodayPageAdding::addItemToTodayPage(*data, first);
-            });
+        add(tr("Add to Today Page"), "addToTodayPage", [first, data = QPointer<JVData>(viewState)] {
+            if (data)
+                TodayPageAdding::addItemToTodayPage(*data, first);
+        });
     }
 }
 
@@ -263,7 +261,8 @@ void MenuEntries::addListsEntries(const QList<JVItem> &tasks, const QString &fir
     for (const calstore::Calendar &calendar : orderedReminderLists()) {
         const bool current = tasks.size() == 1 && !firstCalendar.isEmpty() &&
                              firstCalendar == calendar.calendarIdentifier;
-        QAction *action = lists->addAction(dotIcon(colorOf(calendar), current), calendar.title);
+        QAction *action = lists->addAction(dotIcon(colorOf(calendar), current),
+                                           Mnemonics::escaped(calendar.title));
         action->setData(calendar.calendarIdentifier);
         const QString identifier = calendar.calendarIdentifier;
         QObject::connect(action, &QAction::triggered, page, [self, tasks, identifier] {
@@ -292,11 +291,18 @@ void MenuEntries::addQuickActionEntries(const std::shared_ptr<TaskMenuServices> 
     const JVItem first = tasks.first();
     if (const std::shared_ptr<TaskMenuServices> services =
             menuServices ? menuServices : TaskMenuServices::shared()) {
-        for (const auto &entry : services->quickActions(first)) {
+        const QList<TaskMenuServices::QuickActionEntry> offered = services->quickActions(first);
+        if (offered.isEmpty())
+            return;
+        // The quick actions are a submenu of their own, as many as the user made, so that the
+        // menu stays short.
+        QMenu *quickActions = menu->addMenu(tr("Quick Actions"));
+        quickActions->setObjectName(QStringLiteral("quickActionsMenu"));
+        for (const auto &entry : offered) {
             QString title = entry.title;
             if (!entry.detail.isEmpty() && tasks.size() <= 1)
                 title += QStringLiteral(" (") + entry.detail + QLatin1Char(')');
-            QAction *action = menu->addAction(title);
+            QAction *action = quickActions->addAction(Mnemonics::escaped(title));
             // The quick action's identifier, looked up again when the entry fires.
             action->setData(QString(QStringLiteral("quickAction:") + entry.identifier));
             if (entry.listColor)
@@ -325,12 +331,12 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
         QGuiApplication::clipboard()->setText(QStringLiteral("jorvane3://task?identifier=") +
                                               first.externalIdentifier);
     });
-    add(tr("Copy") + QStringLiteral(" (") + tr("Clipboard") + QLatin1Char(')'), "copyTask",
+    add(tr("Copy as Text"), "copyTask",
         [first] {
             QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
                 {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask))));
         });
-    add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first] {
+    add(tr("Make List from Subtasks"), "taskToList", [self, first] {
         const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
         if (identifier.isEmpty() || !self)
             return;
@@ -411,6 +417,7 @@ void TaskViewController::openContextMenu(int row, const QPoint &globalPosition, 
         menu->deleteLater();
         return;
     }
+    Mnemonics::keepGiven(menu);
     menu->popup(globalPosition);
 }
 

@@ -96,7 +96,8 @@ private slots:
         open();
         QTRY_VERIFY(sheet()->titleTextField()->hasFocus());
         QVERIFY(sheet()->noDueDateButton()->isVisible());
-        QCOMPARE(sheet()->noDueDateButton()->text(), QStringLiteral("No Due Date"));
+        QCOMPARE(test::plainText(sheet()->noDueDateButton()->text()),
+                 QStringLiteral("No Due Date"));
         QVERIFY(!sheet()->dueDatePicker()->isVisible());
         QVERIFY(!sheet()->alarmButton()->isVisible());
         QVERIFY(!sheet()->urlTextField()->isVisible());

@@ -236,11 +236,11 @@ QList<Command> commandTable()
         {"taskRow/Complete", Effect::State, "edits", Setup::Task},
         {"taskRow/Lists/*", Effect::State, "edits", Setup::Task},
         {"taskRow/Copy Link", Effect::State, "clipboard", Setup::Task},
-        {"taskRow/Copy (Clipboard)", Effect::State, "clipboard", Setup::Task},
+        {"taskRow/Copy as Text", Effect::State, "clipboard", Setup::Task},
         // Offered for a repeating task only: one written for it alone in another list, since
         // earlier rows act on whichever task is selected and can take the ferns' repeat.
         {"taskRow/Skip", Effect::State, "edits", Setup::RepeatingTask},
-        {"taskRow/Task \u2192 List", Effect::State, "lists", Setup::TaskWithSubtasks},
+        {"taskRow/Make List from Subtasks", Effect::State, "lists", Setup::TaskWithSubtasks},
         {"taskRow/Duplicate as Event", Effect::State, "files", Setup::Task},
         {"taskRow/Share/Copy", Effect::State, "clipboard", Setup::Task},
         {"taskRow/Share/E-mail", Effect::State, "links", Setup::Task},
@@ -264,8 +264,8 @@ QList<Command> commandTable()
     };
     // The quick actions of both row menus, named by the identifier they carry (their titles
     // depend on the task); the first of them, clear date, is run on a task that has a date.
-    table.append(
-        Command("taskRow/quickAction:*", Effect::State, QStringLiteral("edits"), Setup::DatedTask));
+    table.append(Command("taskRow/Quick Actions/quickAction:*", Effect::State,
+                         QStringLiteral("edits"), Setup::DatedTask));
     // On the board, a quick action that changes any card ("#Home" added to the title), and the
     // first one, which clears the date of a dated card.
     table.append(Command("boardRow/quickAction:Default9", Effect::State, QStringLiteral("edits"),
@@ -278,9 +278,9 @@ QList<Command> commandTable()
     return table;
 }
 
-QString plainTitle(QString text)
+QString plainTitle(const QString &text)
 {
-    return text.remove(QLatin1Char('&'));
+    return test::plainText(text);
 }
 
 // A quick action's entry is named by the identifier it carries ("quickAction:Default16"):
