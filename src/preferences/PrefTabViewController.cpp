@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "sync/JVCloudSync.h"
+#include "window/ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -137,11 +138,13 @@ void PrefTabViewController::didSelect(int index)
         return;
     setWindowTitle(m_tabs->tabText(index));
     const QSize page = m_originalSizes.value(m_labels.value(index));
-    // The window's left and top edges stay; it grows or shrinks downwards. It is never narrower
-    // than the row of tab labels.
+    // The window's left and top edges stay; it grows downwards when the pane needs more room
+    // than the window has and otherwise keeps its height, so that the tabs do not jump. It is
+    // never narrower than the row of tab labels, nor larger than the screen.
     QSize size = page + m_chrome;
     size.setWidth(std::max(size.width(), tabLabelsWidth()));
-    setFixedSize(size);
+    size.setHeight(std::max(size.height(), height()));
+    setFixedSize(fittingSize(size));
 }
 
 int PrefTabViewController::tabLabelsWidth() const
@@ -153,6 +156,12 @@ int PrefTabViewController::tabLabelsWidth() const
            2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs) + 4;
 }
 
+QSize PrefTabViewController::fittingSize(const QSize &size) const
+{
+    return ScreenFit::clamped(size, ScreenFit::availableGeometryOf(this),
+                              frameGeometry().size() - this->size());
+}
+
 QSize PrefTabViewController::openingSize() const
 {
     return {std::max(kOpeningSize.width(), tabLabelsWidth()), kOpeningSize.height()};
@@ -161,7 +170,7 @@ QSize PrefTabViewController::openingSize() const
 void PrefTabViewController::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    setFixedSize(openingSize());
+    setFixedSize(fittingSize(openingSize()));
     if (QWidget *page = m_tabs->currentWidget()) {
         layout()->activate();
         m_chrome = size() - page->size();

@@ -6,6 +6,7 @@
 #include "DetailPane.h"
 #include "JVMac.h"
 #include "MiddlePane.h"
+#include "ScreenFit.h"
 #include "SidebarPane.h"
 #include "SplitLayout.h"
 #include "TaskListPane.h"
@@ -194,6 +195,7 @@ void SplitView::showDetailWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(make(m_panes.detail, "detail"));
     window->resize(320, 520);
+    ScreenFit::keepOnScreen(window);
     m_detailWindow = window;
     window->show();
     window->raise();

@@ -38,6 +38,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -113,6 +114,26 @@ std::shared_ptr<TaskMenuServices> &installedTaskMenuServices()
 QString tr(const char *text)
 {
     return TaskViewController::tr(text);
+}
+
+// A quick action's title in words for the menu: a priority's marks as the priority's name,
+// and the writing hand of a quick action that asks a question as the ellipsis of a command
+// that does.
+QString menuWords(const QString &title, bool priority)
+{
+    if (priority) {
+        if (title == QLatin1String("!"))
+            return tr("Low");
+        if (title == QLatin1String("!!"))
+            return tr("Medium");
+        if (title == QLatin1String("!!!"))
+            return tr("High");
+    }
+    QString words = title;
+    words.remove(QChar(0xFE0F));
+    if (words.endsWith(QChar(0x270D)))
+        words = words.chopped(1).trimmed() + QChar(0x2026);
+    return words;
 }
 
 // Adds the menu's entries: each a named action whose work runs with the page as context.
@@ -292,17 +313,36 @@ void MenuEntries::addQuickActionEntries(const std::shared_ptr<TaskMenuServices> 
     if (const std::shared_ptr<TaskMenuServices> services =
             menuServices ? menuServices : TaskMenuServices::shared()) {
         const QList<TaskMenuServices::QuickActionEntry> offered = services->quickActions(first);
-        if (offered.isEmpty())
-            return;
-        // The quick actions are a submenu of their own, as many as the user made, so that the
-        // menu stays short.
-        QMenu *quickActions = menu->addMenu(tr("Quick Actions"));
-        quickActions->setObjectName(QStringLiteral("quickActionsMenu"));
+        // The quick actions are in submenus by what they change (dates, priority, the
+        // others), so that the menu stays short however many the user made.
+        using Group = TaskMenuServices::QuickActionEntry::Group;
+        QMap<Group, QMenu *> submenus;
+        const auto submenu = [this, &submenus](Group group) {
+            if (QMenu *made = submenus.value(group))
+                return made;
+            const bool dates = group == Group::Dates;
+            const bool priority = group == Group::Priority;
+            QMenu *made = menu->addMenu(dates      ? tr("Dates")
+                                        : priority ? tr("Priority")
+                                                   : tr("Quick Actions"));
+            made->setObjectName(dates      ? QStringLiteral("datesMenu")
+                                : priority ? QStringLiteral("priorityMenu")
+                                           : QStringLiteral("quickActionsMenu"));
+            submenus.insert(group, made);
+            return made;
+        };
+        // Dates and Priority first, in the order desktop programs have them.
+        for (const Group group : {Group::Dates, Group::Priority, Group::Other}) {
+            for (const auto &entry : offered) {
+                if (entry.group == group)
+                    submenu(group);
+            }
+        }
         for (const auto &entry : offered) {
-            QString title = entry.title;
+            QString title = menuWords(entry.title, entry.group == Group::Priority);
             if (!entry.detail.isEmpty() && tasks.size() <= 1)
                 title += QStringLiteral(" (") + entry.detail + QLatin1Char(')');
-            QAction *action = quickActions->addAction(Mnemonics::escaped(title));
+            QAction *action = submenu(entry.group)->addAction(Mnemonics::escaped(title));
             // The quick action's identifier, looked up again when the entry fires.
             action->setData(QString(QStringLiteral("quickAction:") + entry.identifier));
             if (entry.listColor)

@@ -278,12 +278,12 @@ private slots:
         QVERIFY(!rows.isEmpty());
         taskList()->buildContextMenu(menu.get(), rows.first().row(), false);
         emit menu->aboutToShow();
-        // The quick actions are the entries of their own submenu.
-        QMenu *quickActions = menu->findChild<QMenu *>(QStringLiteral("quickActionsMenu"));
-        QVERIFY(quickActions);
-        emit quickActions->aboutToShow();
+        // The date quick actions are the entries of the Dates submenu.
+        QMenu *dates = menu->findChild<QMenu *>(QStringLiteral("datesMenu"));
+        QVERIFY(dates);
+        emit dates->aboutToShow();
         QAction *plusOneDay = nullptr;
-        for (QAction *action : quickActions->actions()) {
+        for (QAction *action : dates->actions()) {
             if (action->data().toString() == QLatin1String("quickAction:Default16"))
                 plusOneDay = action;
         }
