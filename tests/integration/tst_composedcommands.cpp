@@ -1444,6 +1444,38 @@ private slots:
         QCOMPARE(window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), before);
     }
 
+    // The keys a user types: Alt+T opens the Task menu, where L opens Lists and D is Delete.
+    void altTThenLettersOpenListsAndDelete()
+    {
+        prepare(Setup::Task);
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QAction *remove = window()->findChild<QAction *>(QStringLiteral("deleteCommand"));
+        QMenu *task = menuBarMenu(QStringLiteral("Task"));
+        QVERIFY(task);
+        if (!remove) {
+            for (QAction *action : task->actions())
+                if (plainTitle(action->text()) == QLatin1String("Delete"))
+                    remove = action;
+        }
+        QVERIFY(remove);
+        QTest::keyClick(window(), Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(task->isVisible(), 60000);
+        QMenu *lists = task->findChild<QMenu *>(QStringLiteral("listsMenu"));
+        QVERIFY(lists);
+        QTest::keyClick(task, Qt::Key_L);
+        QTRY_VERIFY_WITH_TIMEOUT(lists->isVisible(), 60000);
+        QTest::keyClick(lists, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!lists->isVisible(), 60000);
+        QSignalSpy deleted(remove, &QAction::triggered);
+        QTest::keyClick(task, Qt::Key_D);
+        QTRY_COMPARE_WITH_TIMEOUT(deleted.count(), 1, 60000);
+        // The question it asks is answered No: nothing is deleted here.
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((question = window()->findChild<QMessageBox *>()), 60000);
+        question->reject();
+    }
+
     // Every menu of the window, each of their submenus and the task row's context menu (opened
     // from the keyboard, Ctrl+O): as each opens, every entry it shows has a mnemonic, none twice
     // in it; only an entry whose every letter another entry has (the user's many quick
@@ -1504,38 +1536,6 @@ private slots:
         row->close();
         QVERIFY(menus > 8);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-    }
-
-    // The keys a user types: Alt+T opens the Task menu, where L opens Lists and D is Delete.
-    void altTThenLettersOpenListsAndDelete()
-    {
-        prepare(Setup::Task);
-        window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
-        QAction *remove = window()->findChild<QAction *>(QStringLiteral("deleteCommand"));
-        QMenu *task = menuBarMenu(QStringLiteral("Task"));
-        QVERIFY(task);
-        if (!remove) {
-            for (QAction *action : task->actions())
-                if (plainTitle(action->text()) == QLatin1String("Delete"))
-                    remove = action;
-        }
-        QVERIFY(remove);
-        QTest::keyClick(window(), Qt::Key_T, Qt::AltModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(task->isVisible(), 60000);
-        QMenu *lists = task->findChild<QMenu *>(QStringLiteral("listsMenu"));
-        QVERIFY(lists);
-        QTest::keyClick(task, Qt::Key_L);
-        QTRY_VERIFY_WITH_TIMEOUT(lists->isVisible(), 60000);
-        QTest::keyClick(lists, Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!lists->isVisible(), 60000);
-        QSignalSpy deleted(remove, &QAction::triggered);
-        QTest::keyClick(task, Qt::Key_D);
-        QTRY_COMPARE_WITH_TIMEOUT(deleted.count(), 1, 60000);
-        // The question it asks is answered No: nothing is deleted here.
-        QMessageBox *question = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((question = window()->findChild<QMessageBox *>()), 60000);
-        question->reject();
     }
 
     // Double-clicking a task row brings its detail forward.
