@@ -1525,6 +1525,8 @@ private slots:
         QAbstractItemView *table = page->tableView();
         const QModelIndexList rows = table->selectionModel()->selectedRows();
         QVERIFY(!rows.isEmpty());
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
         table->setFocus();
         QTRY_VERIFY_WITH_TIMEOUT(table->hasFocus(), 60000);
         QTest::keyClick(table, Qt::Key_O, Qt::ControlModifier);
