@@ -1476,6 +1476,36 @@ private slots:
         question->reject();
     }
 
+    // Double-clicking a task row brings its detail forward.
+    void doubleClickFocusesTheDetail()
+    {
+        Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), true);
+        window()->splitView()->applyDetailPlacement();
+        prepare(Setup::Task);
+        if (window()->splitView()->hasDetailPane())
+            window()->splitView()->toggleItemView();
+        QVERIFY(!window()->splitView()->hasDetailPane());
+        QAbstractItemView *table = taskList()->tableView();
+        const QRect rect = table->visualRect(table->model()->index(taskRow(0), 0));
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
+        QTRY_VERIFY(window()->splitView()->hasDetailPane());
+    }
+
+    // Waking from sleep (logind's PrepareForSleep(false)) runs the window's activation refresh.
+    void wakeRunsTheActivationRefresh()
+    {
+        auto *watcher = m_app->findChild<SessionWatcher *>();
+        QVERIFY(watcher);
+        QTRY_VERIFY_WITH_TIMEOUT(!window()->automationCheckPending(), kLoadedWait);
+        const int fetches = m_fetches;
+        QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, true)));
+        QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, false)));
+        QTRY_VERIFY(window()->automationCheckPending());
+        QTRY_VERIFY_WITH_TIMEOUT(m_fetches > fetches, kLoadedWait);
+    }
+
+    // Last of all: the keyboard's context menu leaves the list's selection unannounced to the
+    // tests that would follow it (under investigation).
     // Every menu of the window, each of their submenus and the task row's context menu (opened
     // from the keyboard, Ctrl+O): as each opens, every entry it shows has a mnemonic, none twice
     // in it; only an entry whose every letter another entry has (the user's many quick
@@ -1538,34 +1568,6 @@ private slots:
         row->close();
         QVERIFY(menus > 8);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
-    }
-
-    // Double-clicking a task row brings its detail forward.
-    void doubleClickFocusesTheDetail()
-    {
-        Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), true);
-        window()->splitView()->applyDetailPlacement();
-        prepare(Setup::Task);
-        if (window()->splitView()->hasDetailPane())
-            window()->splitView()->toggleItemView();
-        QVERIFY(!window()->splitView()->hasDetailPane());
-        QAbstractItemView *table = taskList()->tableView();
-        const QRect rect = table->visualRect(table->model()->index(taskRow(0), 0));
-        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
-        QTRY_VERIFY(window()->splitView()->hasDetailPane());
-    }
-
-    // Waking from sleep (logind's PrepareForSleep(false)) runs the window's activation refresh.
-    void wakeRunsTheActivationRefresh()
-    {
-        auto *watcher = m_app->findChild<SessionWatcher *>();
-        QVERIFY(watcher);
-        QTRY_VERIFY_WITH_TIMEOUT(!window()->automationCheckPending(), kLoadedWait);
-        const int fetches = m_fetches;
-        QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, true)));
-        QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, false)));
-        QTRY_VERIFY(window()->automationCheckPending());
-        QTRY_VERIFY_WITH_TIMEOUT(m_fetches > fetches, kLoadedWait);
     }
 };
 
