@@ -138,12 +138,10 @@ void PrefTabViewController::didSelect(int index)
         return;
     setWindowTitle(m_tabs->tabText(index));
     const QSize page = m_originalSizes.value(m_labels.value(index));
-    // The window's left and top edges stay; it grows downwards when the pane needs more room
-    // than the window has and otherwise keeps its height, so that the tabs do not jump. It is
-    // never narrower than the row of tab labels, nor larger than the screen.
+    // The window's left and top edges stay; it grows or shrinks downwards. It is never narrower
+    // than the row of tab labels, nor larger than the screen.
     QSize size = page + m_chrome;
     size.setWidth(std::max(size.width(), tabLabelsWidth()));
-    size.setHeight(std::max(size.height(), height()));
     setFixedSize(fittingSize(size));
 }
 
