@@ -2,6 +2,8 @@
 
 #include "AppMenuRules.h"
 
+#include "window/Mnemonics.h"
+
 namespace jv::AppMenuRules {
 
 QKeySequence favouriteShortcut(int index)
@@ -55,47 +57,12 @@ std::optional<QString> taskLink(const QList<JVItem> &selected)
 
 std::optional<QChar> mnemonicOf(const QString &text)
 {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('&'))
-            continue;
-        if (text.at(i + 1) == QLatin1Char('&')) {
-            ++i;
-            continue;
-        }
-        return text.at(i + 1).toLower();
-    }
-    return std::nullopt;
+    return Mnemonics::of(text);
 }
 
 QString withMnemonic(const QString &text, QSet<QChar> &used)
 {
-    if (const std::optional<QChar> own = mnemonicOf(text)) {
-        used.insert(*own);
-        return text;
-    }
-    // Word starts first, then any letter; an ampersand of the text ("&&") is no letter.
-    QList<qsizetype> starts;
-    QList<qsizetype> others;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i) == QLatin1Char('&')) {
-            ++i;
-            continue;
-        }
-        if (!text.at(i).isLetterOrNumber())
-            continue;
-        const bool start = i == 0 || !text.at(i - 1).isLetterOrNumber();
-        (start ? starts : others).append(i);
-    }
-    for (const QList<qsizetype> &candidates : {starts, others}) {
-        for (const qsizetype at : candidates) {
-            const QChar letter = text.at(at).toLower();
-            if (used.contains(letter))
-                continue;
-            used.insert(letter);
-            return text.left(at) + QLatin1Char('&') + text.mid(at);
-        }
-    }
-    return text;
+    return Mnemonics::with(text, used);
 }
 
 } // namespace jv::AppMenuRules

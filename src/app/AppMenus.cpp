@@ -3,10 +3,10 @@
 #include "AppMenus.h"
 
 #include "AppDelegate.h"
-#include "ProjectPages.h"
 #include "AppLog.h"
 #include "AppMenuRules.h"
 #include "PreferencesWindowServices.h"
+#include "ProjectPages.h"
 #include "actions/JVAction.h"
 #include "editors/DatePickerPanel.h"
 #include "itemstore/JVDB.h"
@@ -16,6 +16,7 @@
 #include "model/NotificationNames.h"
 #include "model/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
+#include "window/Mnemonics.h"
 #include "window/TaskTemplateRunner.h"
 #include "window/WindowNotifications.h"
 
@@ -165,25 +166,11 @@ AppMenus::AppMenus(QMainWindow *window)
     connect(m_templates, &QMenu::aboutToShow, this, beforeRebuild(&AppMenus::buildTemplatesMenu));
     addHelpMenu(bar);
 
-    // Every menu of the bar but Favorites (the user's own titles) has mnemonics on its items,
-    // given when it opens, after its items and their texts are made.
-    for (QAction *action : bar->actions()) {
-        QMenu *menu = action->menu();
-        if (!menu || menu == m_favorites)
-            continue;
-        connect(menu, &QMenu::aboutToShow, this, [menu] {
-            QSet<QChar> used;
-            const QList<QAction *> actions = menu->actions();
-            for (QAction *item : actions) {
-                if (const std::optional<QChar> own = AppMenuRules::mnemonicOf(item->text()))
-                    used.insert(*own);
-            }
-            for (QAction *item : actions) {
-                if (!item->isSeparator() && !item->text().isEmpty())
-                    item->setText(AppMenuRules::withMnemonic(item->text(), used));
-            }
-        });
-    }
+    // Every menu of the bar and its submenus have mnemonics on their items, given when each
+    // opens, after its items and their texts are made; the user's own titles (favourites,
+    // lists, templates) are shown with their ampersands as they are.
+    for (QAction *action : bar->actions())
+        Mnemonics::keepGiven(action->menu());
 
     // The Lists menu is built when it opens: its lists come from the calendar store, which the
     // first window must not wait for.
@@ -265,8 +252,8 @@ void AppMenus::buildFavoritesMenu()
     const QList<QVariantMap> favourites = Favourites::favoriteItems();
     for (int index = 0; index < favourites.size(); ++index) {
         const QVariantMap &favourite = favourites.at(index);
-        QAction *action =
-            m_favorites->addAction(favourite.value(QStringLiteral("title")).toString());
+        QAction *action = m_favorites->addAction(
+            Mnemonics::escaped(favourite.value(QStringLiteral("title")).toString()));
         action->setShortcut(AppMenuRules::favouriteShortcut(index));
         action->setData(favourite);
         connect(action, &QAction::triggered, this,
@@ -283,7 +270,7 @@ void AppMenus::buildListsMenu()
         const QString listIdentifier =
             store.listIdentifierForCalendarIdentifier(calendar.calendarIdentifier)
                 .value_or(QString());
-        QAction *action = m_lists->addAction(calendar.title);
+        QAction *action = m_lists->addAction(Mnemonics::escaped(calendar.title));
         action->setData(calendar.calendarIdentifier);
         action->setIcon(dotIcon(JVData::shared().calendarColorForIdentifier(listIdentifier, true)));
         const QString calendarIdentifier = calendar.calendarIdentifier;
@@ -310,8 +297,8 @@ void AppMenus::buildQuickActionsMenu()
     m_quickActions->clear();
     for (const QVariantMap &quickAction : JVDB::shared().quickActions()) {
         const QString identifier = quickAction.value(QStringLiteral("identifier")).toString();
-        QAction *action =
-            m_quickActions->addAction(AppMenuServices::shared().quickActionTitle(quickAction));
+        QAction *action = m_quickActions->addAction(
+            Mnemonics::escaped(AppMenuServices::shared().quickActionTitle(quickAction)));
         action->setData(identifier);
         connect(action, &QAction::triggered, this, [this, identifier] {
             const QList<JVItem> tasks = selectedTasks();
@@ -339,7 +326,7 @@ void AppMenus::buildTemplatesMenu()
         const QVariant titleValue = record.value(QStringLiteral("title"));
         const QString title =
             titleValue.typeId() == QMetaType::QString ? titleValue.toString() : QString();
-        QAction *action = m_templates->addAction(title);
+        QAction *action = m_templates->addAction(Mnemonics::escaped(title));
         action->setData(index);
         connect(action, &QAction::triggered, this, [index, title] {
             // The template must still be the one the menu showed.

@@ -17,6 +17,7 @@
 #include "itemstore/JVData.h"
 #include "platform/WidgetReloadStamp.h"
 #include "storewriter/StoreFailureAlert.h"
+#include "window/Mnemonics.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -115,6 +116,8 @@ void installApplicationServices()
     installQuickActionRuns();
     // The settings sync through the sync folder, over the services above.
     installSyncNeighbours();
+    // Alt and a letter presses a dialog's button, as in the menus.
+    Mnemonics::giveDialogButtons(QCoreApplication::instance());
 }
 
 } // namespace jv

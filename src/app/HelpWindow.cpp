@@ -6,6 +6,7 @@
 #include "FrameAutosave.h"
 #include "HelpTopics.h"
 #include "LinkOpener.h"
+#include "window/ScreenFit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -79,6 +80,8 @@ HelpWindow::HelpWindow(QWidget *parent)
     layout->addWidget(splitter);
     resize(780, 560);
     FrameAutosave::install(this, QStringLiteral("helpWindow"));
+    // A saved frame or the default size is made to fit the screen it opens on.
+    ScreenFit::keepOnScreen(this);
     // The document takes the focus: an outline focused with no current topic makes its first
     // topic current, which looks chosen while the general help shows.
     m_textView->setFocus();

@@ -158,6 +158,33 @@ void AppQuickActionServices::tellUser(const QString &message)
 
 // --- the places
 
+namespace {
+
+// The submenu of a quick action by the kind of its step: the date steps under Dates, the
+// priority under Priority, the others under Quick Actions.
+TaskMenuServices::QuickActionEntry::Group menuGroup(JVQuickAction::Type type)
+{
+    using Group = TaskMenuServices::QuickActionEntry::Group;
+    switch (type) {
+    case JVQuickAction::Priority:
+        return Group::Priority;
+    case JVQuickAction::ClearDate:
+    case JVQuickAction::ClearTime:
+    case JVQuickAction::ClearStartDate:
+    case JVQuickAction::ContextualDate:
+    case JVQuickAction::Alert:
+    case JVQuickAction::DueDate:
+    case JVQuickAction::StartDate:
+    case JVQuickAction::AlertDate:
+    case JVQuickAction::RepeatRule:
+        return Group::Dates;
+    default:
+        return Group::Other;
+    }
+}
+
+} // namespace
+
 QList<TaskMenuServices::QuickActionEntry> AppTaskMenuQuickActions::quickActions(const JVItem &first)
 {
     QList<QuickActionEntry> entries;
@@ -166,7 +193,8 @@ QList<TaskMenuServices::QuickActionEntry> AppTaskMenuQuickActions::quickActions(
         if (identifier.isEmpty())
             continue;
         const ActionDescription title = JVQuickAction::title(quickAction, &first);
-        entries.append({identifier, title.shortText, title.detailText, std::nullopt});
+        entries.append({identifier, title.shortText, title.detailText, std::nullopt,
+                        menuGroup(JVQuickAction::actionType(title.rawType))});
     }
     return entries;
 }

@@ -6,6 +6,7 @@
 #include "editors/PopoverDateField.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +36,26 @@ QVBoxLayout *column(QWidget *widget)
     layout->setSpacing(4);
     return layout;
 }
+
+// A flat button draws no frame, and so no sign of the keyboard focus: it is drawn as a
+// button while it has the focus.
+class FramedWhileFocused : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *button = qobject_cast<QPushButton *>(watched)) {
+            if (event->type() == QEvent::FocusIn)
+                button->setFlat(false);
+            else if (event->type() == QEvent::FocusOut)
+                button->setFlat(true);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -123,6 +144,7 @@ NewTaskDatesSection::NewTaskDatesSection(const QFont &font, QWidget *parent)
     noDue = new QPushButton(tr("No Due Date"), this);
     noDue->setObjectName(QStringLiteral("noDueDateButton"));
     noDue->setFlat(true);
+    noDue->installEventFilter(new FramedWhileFocused(noDue));
     alarm = new QToolButton(this);
     alarm->setObjectName(QStringLiteral("alarmButton"));
     alarm->setAutoRaise(true);

@@ -29,6 +29,7 @@
 #include "platform/NotificationCenter.h"
 #include "storewriter/SmartAddApplication.h"
 #include "window/MainWindowServices.h"
+#include "window/Mnemonics.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -224,6 +225,8 @@ void NewTaskSheet::setup()
     reloadListPopUp();
     setDueDate(std::nullopt, true);
     m_title->setFocus();
+    // Alt and a letter presses a button, as in the menus ("Add More" on Alt+M).
+    Mnemonics::giveButtons(this);
     if (m_listArray.isEmpty())
         return; // the no-list notice closes the window
     createCurrentItem();

@@ -93,6 +93,8 @@ AddRemindersListMacViewController::AddRemindersListMacViewController(
         new ListOptionsPanel(viewState, initialOptions(editingList, m_currentColor), this);
     buildControls();
     setupSources();
+    // What is typed first is the list's title.
+    m_titleField->setFocus();
 }
 
 AddRemindersListMacViewController *

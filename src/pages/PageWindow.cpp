@@ -3,6 +3,7 @@
 #include "PageWindow.h"
 
 #include "platform/Defaults.h"
+#include "window/ScreenFit.h"
 #include "window/SymbolIcons.h"
 
 #include <QHBoxLayout>
@@ -25,6 +26,8 @@ PageWindow::PageWindow(const QString &title, SettingsKey pinKey, QWidget *page, 
     setMinimumSize(kWidth, 200);
     setMaximumSize(kWidth, 1000);
     resize(kWidth, 640);
+    // Whole on the screen it opens on, whatever size it was given or saved at.
+    ScreenFit::keepOnScreen(this);
 
     auto *strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("pageWindowStrip"));

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "sync/JVCloudSync.h"
+#include "window/ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -138,10 +139,10 @@ void PrefTabViewController::didSelect(int index)
     setWindowTitle(m_tabs->tabText(index));
     const QSize page = m_originalSizes.value(m_labels.value(index));
     // The window's left and top edges stay; it grows or shrinks downwards. It is never narrower
-    // than the row of tab labels.
+    // than the row of tab labels, nor larger than the screen.
     QSize size = page + m_chrome;
     size.setWidth(std::max(size.width(), tabLabelsWidth()));
-    setFixedSize(size);
+    setFixedSize(fittingSize(size));
 }
 
 int PrefTabViewController::tabLabelsWidth() const
@@ -153,6 +154,12 @@ int PrefTabViewController::tabLabelsWidth() const
            2 * m_tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_tabs) + 4;
 }
 
+QSize PrefTabViewController::fittingSize(const QSize &size) const
+{
+    return ScreenFit::clamped(size, ScreenFit::availableGeometryOf(this),
+                              frameGeometry().size() - this->size());
+}
+
 QSize PrefTabViewController::openingSize() const
 {
     return {std::max(kOpeningSize.width(), tabLabelsWidth()), kOpeningSize.height()};
@@ -161,7 +168,7 @@ QSize PrefTabViewController::openingSize() const
 void PrefTabViewController::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    setFixedSize(openingSize());
+    setFixedSize(fittingSize(openingSize()));
     if (QWidget *page = m_tabs->currentWidget()) {
         layout()->activate();
         m_chrome = size() - page->size();

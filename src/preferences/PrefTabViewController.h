@@ -45,6 +45,8 @@ public:
     // The size of each opening: 630 x 545, wider when the tab labels need more room, so that
     // every tab shows without scrolling the tab bar.
     QSize openingSize() const;
+    // `size` made to fit the available area of the window's screen.
+    QSize fittingSize(const QSize &size) const;
     // The pane of the tab labelled `label` (English), nullptr when it is left out.
     QWidget *pane(const QString &label) const;
     void selectTab(const QString &label);

@@ -6,6 +6,7 @@
 #include "DetailPane.h"
 #include "JVMac.h"
 #include "MiddlePane.h"
+#include "ScreenFit.h"
 #include "SidebarPane.h"
 #include "SplitLayout.h"
 #include "TaskListPane.h"
@@ -181,12 +182,20 @@ void SplitView::showDetailWindow()
     delete m_detailWindow.data();
     auto *window = new QWidget(this->window(), Qt::Window);
     window->setObjectName(QStringLiteral("detailWindow"));
-    window->setWindowTitle(tr("Task"));
+    // Titled after what it shows: an event's window is no task's.
+    const auto retitle = [this, window] {
+        const QList<JVItem> selected = m_viewState.viewState().currentSelectedItems();
+        const bool event = !selected.isEmpty() && !selected.first().isTask;
+        window->setWindowTitle(event ? tr("Event") : tr("Task"));
+    };
+    retitle();
+    connect(&m_viewState.viewState(), &ViewState::selectedItemsChanged, window, retitle);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(make(m_panes.detail, "detail"));
     window->resize(320, 520);
+    ScreenFit::keepOnScreen(window);
     m_detailWindow = window;
     window->show();
     window->raise();

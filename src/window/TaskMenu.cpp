@@ -13,6 +13,7 @@
 #include "TaskMenuServices.h"
 #include "TodayPageAdding.h"
 
+#include "Mnemonics.h"
 #include "TaskClipboard.h"
 #include "actions/JVAction.h"
 #include "itemstore/JVDB.h"
@@ -37,6 +38,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMap>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,8 +47,6 @@
 namespace jv {
 
 namespace {
-
-const QString kArrow = QStringLiteral(" \u2192 ");
 
 // The identifier of the list the window shows, if any.
 std::optional<QString> shownListIdentifier(const JVData &data)
@@ -121,6 +121,26 @@ std::shared_ptr<TaskMenuServices> &installedTaskMenuServices()
 QString tr(const char *text)
 {
     return TaskViewController::tr(text);
+}
+
+// A quick action's title in words for the menu: a priority's marks as the priority's name,
+// and the writing hand of a quick action that asks a question as the ellipsis of a command
+// that does.
+QString menuWords(const QString &title, bool priority)
+{
+    if (priority) {
+        if (title == QLatin1String("!"))
+            return tr("Low");
+        if (title == QLatin1String("!!"))
+            return tr("Medium");
+        if (title == QLatin1String("!!!"))
+            return tr("High");
+    }
+    QString words = title;
+    words.remove(QChar(0xFE0F));
+    if (words.endsWith(QChar(0x270D)))
+        words = words.chopped(1).trimmed() + QChar(0x2026);
+    return words;
 }
 
 // Adds the menu's entries: each a named action whose work runs with the page as context.
@@ -252,11 +272,10 @@ void MenuEntries::addOneTaskStateEntries(const JVItem &first) const
             : true;
     if (tomorrow.isValid() && first.dueDateInt < toReferenceSeconds(tomorrow) &&
         state.canConvert<int>() && state.toInt() == 100 && !onPage) {
-        add(tr("Add") + kArrow + tr("Today Page"), "addToTodayPage",
-            [first, data = QPointer<JVData>(viewState)] {
-                if (data)
-                    TodayPageAdding::addItemToTodayPage(*data, first);
-            });
+        add(tr("Add to Today Page"), "addToTodayPage", [first, data = QPointer<JVData>(viewState)] {
+            if (data)
+                TodayPageAdding::addItemToTodayPage(*data, first);
+        });
     }
 }
 
@@ -270,7 +289,8 @@ void MenuEntries::addListsEntries(const QList<JVItem> &tasks, const QString &fir
     for (const calstore::Calendar &calendar : orderedReminderLists()) {
         const bool current = tasks.size() == 1 && !firstCalendar.isEmpty() &&
                              firstCalendar == calendar.calendarIdentifier;
-        QAction *action = lists->addAction(dotIcon(colorOf(calendar), current), calendar.title);
+        QAction *action = lists->addAction(dotIcon(colorOf(calendar), current),
+                                           Mnemonics::escaped(calendar.title));
         action->setData(calendar.calendarIdentifier);
         const QString identifier = calendar.calendarIdentifier;
         QObject::connect(action, &QAction::triggered, page, [self, tasks, identifier] {
@@ -299,11 +319,37 @@ void MenuEntries::addQuickActionEntries(const std::shared_ptr<TaskMenuServices> 
     const JVItem first = tasks.first();
     if (const std::shared_ptr<TaskMenuServices> services =
             menuServices ? menuServices : TaskMenuServices::shared()) {
-        for (const auto &entry : services->quickActions(first)) {
-            QString title = entry.title;
+        const QList<TaskMenuServices::QuickActionEntry> offered = services->quickActions(first);
+        // The quick actions are in submenus by what they change (dates, priority, the
+        // others), so that the menu stays short however many the user made.
+        using Group = TaskMenuServices::QuickActionEntry::Group;
+        QMap<Group, QMenu *> submenus;
+        const auto submenu = [this, &submenus](Group group) {
+            if (QMenu *made = submenus.value(group))
+                return made;
+            const bool dates = group == Group::Dates;
+            const bool priority = group == Group::Priority;
+            QMenu *made = menu->addMenu(dates      ? tr("Dates")
+                                        : priority ? tr("Priority")
+                                                   : tr("Quick Actions"));
+            made->setObjectName(dates      ? QStringLiteral("datesMenu")
+                                : priority ? QStringLiteral("priorityMenu")
+                                           : QStringLiteral("quickActionsMenu"));
+            submenus.insert(group, made);
+            return made;
+        };
+        // Dates and Priority first, in the order desktop programs have them.
+        for (const Group group : {Group::Dates, Group::Priority, Group::Other}) {
+            for (const auto &entry : offered) {
+                if (entry.group == group)
+                    submenu(group);
+            }
+        }
+        for (const auto &entry : offered) {
+            QString title = menuWords(entry.title, entry.group == Group::Priority);
             if (!entry.detail.isEmpty() && tasks.size() <= 1)
                 title += QStringLiteral(" (") + entry.detail + QLatin1Char(')');
-            QAction *action = menu->addAction(title);
+            QAction *action = submenu(entry.group)->addAction(Mnemonics::escaped(title));
             // The quick action's identifier, looked up again when the entry fires.
             action->setData(QString(QStringLiteral("quickAction:") + entry.identifier));
             if (entry.listColor)
@@ -332,12 +378,12 @@ void MenuEntries::addOneTaskEntries(const JVItem &first, const QList<JVItem> &ta
         QGuiApplication::clipboard()->setText(QStringLiteral("jorvane3://task?identifier=") +
                                               first.externalIdentifier);
     });
-    add(tr("Copy") + QStringLiteral(" (") + tr("Clipboard") + QLatin1Char(')'), "copyTask",
+    add(tr("Copy as Text"), "copyTask",
         [first] {
             QGuiApplication::clipboard()->setText(TaskClipboard::plainText(
                 {first}, Defaults::standard().boolForKey(settingsKeyName(SettingsKey::hideCompletedSubtask))));
         });
-    add(tr("Task") + kArrow + tr("List"), "taskToList", [self, first, data = viewState] {
+    add(tr("Make List from Subtasks"), "taskToList", [self, first, data = viewState] {
         const QString identifier = JVEventKitEdit::shared().makeListFromSubtasks(first);
         if (identifier.isEmpty() || !self)
             return;
@@ -423,6 +469,7 @@ void TaskViewController::openContextMenu(int row, const QPoint &globalPosition, 
         menu->deleteLater();
         return;
     }
+    Mnemonics::keepGiven(menu);
     menu->popup(globalPosition);
 }
 

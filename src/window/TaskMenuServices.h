@@ -35,6 +35,9 @@ public:
         QString title;
         QString detail;                  // shown in brackets after the title for one task
         std::optional<QColor> listColor; // a dot in the colour of the list the action moves to
+        // The submenu of the task list's menu the entry is offered in.
+        enum class Group { Other, Dates, Priority };
+        Group group = Group::Other;
     };
 
     // The quick actions offered for `first`, the first of the tasks the menu acts on.

@@ -99,7 +99,8 @@ private slots:
         open();
         QTRY_VERIFY(sheet()->titleTextField()->hasFocus());
         QVERIFY(sheet()->noDueDateButton()->isVisible());
-        QCOMPARE(sheet()->noDueDateButton()->text(), QStringLiteral("No Due Date"));
+        QCOMPARE(test::plainText(sheet()->noDueDateButton()->text()),
+                 QStringLiteral("No Due Date"));
         QVERIFY(!sheet()->dueDatePicker()->isVisible());
         QVERIFY(!sheet()->alarmButton()->isVisible());
         QVERIFY(!sheet()->urlTextField()->isVisible());
@@ -188,6 +189,20 @@ private slots:
         QVERIFY(reached.contains(sheet()->noDueDateButton()));
         QVERIFY(reached.contains(sheet()->priorityButton()));
         QVERIFY(reached.contains(sheet()->doneButton()));
+    }
+
+    // "No Due Date", reached by Tab, is drawn otherwise than without the focus: a user sees
+    // where the keyboard is.
+    void noDueDateDrawsTheFocus()
+    {
+        open();
+        QPushButton *button = sheet()->noDueDateButton();
+        QTRY_VERIFY(sheet()->titleTextField()->hasFocus());
+        const QImage unfocused = button->grab().toImage();
+        for (int step = 0; step < 40 && QApplication::focusWidget() != button; ++step)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTRY_VERIFY(button->hasFocus());
+        QVERIFY(button->grab().toImage() != unfocused);
     }
 
     // A day and a time typed into the title (Smart Add) give the task its due date alone: no

@@ -42,6 +42,7 @@
 #include "window/MainWindow.h"
 #include "window/MainWindowServices.h"
 #include "window/MiddlePane.h"
+#include "window/Mnemonics.h"
 #include "window/ModeControl.h"
 #include "window/SidebarModel.h"
 #include "window/SidebarView.h"
@@ -57,6 +58,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -239,11 +242,11 @@ QList<Command> commandTable()
         {"taskRow/Complete", Effect::State, "edits", Setup::Task},
         {"taskRow/Lists/*", Effect::State, "edits", Setup::Task},
         {"taskRow/Copy Link", Effect::State, "clipboard", Setup::Task},
-        {"taskRow/Copy (Clipboard)", Effect::State, "clipboard", Setup::Task},
+        {"taskRow/Copy as Text", Effect::State, "clipboard", Setup::Task},
         // Offered for a repeating task only: one written for it alone in another list, since
         // earlier rows act on whichever task is selected and can take the ferns' repeat.
         {"taskRow/Skip", Effect::State, "edits", Setup::RepeatingTask},
-        {"taskRow/Task \u2192 List", Effect::State, "lists", Setup::TaskWithSubtasks},
+        {"taskRow/Make List from Subtasks", Effect::State, "lists", Setup::TaskWithSubtasks},
         {"taskRow/Duplicate as Event", Effect::State, "files", Setup::Task},
         {"taskRow/Share/Copy", Effect::State, "clipboard", Setup::Task},
         {"taskRow/Share/E-mail", Effect::State, "links", Setup::Task},
@@ -266,9 +269,14 @@ QList<Command> commandTable()
         {"todayHeader/Preferences", Effect::Window, "TodaySettingsSheet"},
     };
     // The quick actions of both row menus, named by the identifier they carry (their titles
-    // depend on the task); the first of them, clear date, is run on a task that has a date.
-    table.append(
-        Command("taskRow/quickAction:*", Effect::State, QStringLiteral("edits"), Setup::DatedTask));
+    // depend on the task), in their submenus; the first of the dates, clear date, is run on a
+    // task that has a date.
+    table.append(Command("taskRow/Dates/quickAction:*", Effect::State, QStringLiteral("edits"),
+                         Setup::DatedTask));
+    table.append(Command("taskRow/Priority/quickAction:*", Effect::State, QStringLiteral("edits"),
+                         Setup::Task));
+    table.append(Command("taskRow/Quick Actions/quickAction:*", Effect::State,
+                         QStringLiteral("edits"), Setup::Task));
     // On the board, a quick action that changes any card ("#Home" added to the title), and the
     // first one, which clears the date of a dated card.
     table.append(Command("boardRow/quickAction:Default9", Effect::State, QStringLiteral("edits"),
@@ -281,9 +289,9 @@ QList<Command> commandTable()
     return table;
 }
 
-QString plainTitle(QString text)
+QString plainTitle(const QString &text)
 {
-    return text.remove(QLatin1Char('&'));
+    return test::plainText(text);
 }
 
 // A quick action's entry is named by the identifier it carries ("quickAction:Default16"):
@@ -1160,9 +1168,11 @@ private slots:
             done,
             qPrintable(
                 QStringLiteral("no effect (%1 unchanged); windows seen: %2").arg(detail, seen)));
-        // "Task → List" shows the new list a moment later, since nothing else was chosen
-        // meanwhile: it has to have done so before the next row, or that jump lands in it.
-        if (path.endsWith(QStringLiteral("Task \u2192 List"))) {
+        // Making a list of a task's subtasks shows the new list a moment later, since nothing
+        // else was chosen meanwhile: it has to have done so before the next row, or that jump
+        // lands in it.
+        if (path.endsWith(QStringLiteral("Task \u2192 List")) ||
+            path.endsWith(QStringLiteral("Make List from Subtasks"))) {
             const QStringList titlesBefore = before.toStringList();
             QTRY_VERIFY2_WITH_TIMEOUT(
                 JVData::shared().currentList() &&
@@ -1450,6 +1460,38 @@ private slots:
         QCOMPARE(window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint), before);
     }
 
+    // The keys a user types: Alt+T opens the Task menu, where L opens Lists and D is Delete.
+    void altTThenLettersOpenListsAndDelete()
+    {
+        prepare(Setup::Task);
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QAction *remove = window()->findChild<QAction *>(QStringLiteral("deleteCommand"));
+        QMenu *task = menuBarMenu(QStringLiteral("Task"));
+        QVERIFY(task);
+        if (!remove) {
+            for (QAction *action : task->actions())
+                if (plainTitle(action->text()) == QLatin1String("Delete"))
+                    remove = action;
+        }
+        QVERIFY(remove);
+        QTest::keyClick(window(), Qt::Key_T, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(task->isVisible(), 60000);
+        QMenu *lists = task->findChild<QMenu *>(QStringLiteral("listsMenu"));
+        QVERIFY(lists);
+        QTest::keyClick(task, Qt::Key_L);
+        QTRY_VERIFY_WITH_TIMEOUT(lists->isVisible(), 60000);
+        QTest::keyClick(lists, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!lists->isVisible(), 60000);
+        QSignalSpy deleted(remove, &QAction::triggered);
+        QTest::keyClick(task, Qt::Key_D);
+        QTRY_COMPARE_WITH_TIMEOUT(deleted.count(), 1, 60000);
+        // The question it asks is answered No: nothing is deleted here.
+        QMessageBox *question = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((question = window()->findChild<QMessageBox *>()), 60000);
+        question->reject();
+    }
+
     // Double-clicking a task row brings its detail forward.
     void doubleClickFocusesTheDetail()
     {
@@ -1584,6 +1626,72 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, false)));
         QTRY_VERIFY(window()->automationCheckPending());
         QTRY_VERIFY_WITH_TIMEOUT(m_fetches > fetches, kLoadedWait);
+    }
+
+    // Last of all: the keyboard's context menu leaves the list's selection unannounced to the
+    // tests that would follow it (under investigation).
+    // Every menu of the window, each of their submenus and the task row's context menu (opened
+    // from the keyboard, Ctrl+O): as each opens, every entry it shows has a mnemonic, none twice
+    // in it; only an entry whose every letter another entry has (the user's many quick
+    // actions) can have none.
+    void everyMenuHasUniqueMnemonics()
+    {
+        prepare(Setup::Task);
+        QStringList faults;
+        int menus = 0;
+        const std::function<void(QMenu *, const QString &)> check = [&](QMenu *menu,
+                                                                        const QString &path) {
+            open(menu);
+            ++menus;
+            QMap<QChar, QString> letters;
+            QList<QAction *> without;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible() || action->text().isEmpty() ||
+                    qobject_cast<QWidgetAction *>(action))
+                    continue;
+                const QString name = path + QLatin1Char('/') + plainTitle(action->text());
+                const std::optional<QChar> letter = Mnemonics::of(action->text());
+                if (!letter)
+                    without << action;
+                else if (letters.contains(*letter))
+                    faults << name + QStringLiteral(": ") + *letter + QStringLiteral(" as ") +
+                                  letters.value(*letter);
+                else
+                    letters.insert(*letter, name);
+                if (action->menu())
+                    check(action->menu(), name);
+            }
+            for (QAction *action : std::as_const(without)) {
+                const QString text = plainTitle(action->text());
+                for (const QChar c : text) {
+                    if (c.isLetterOrNumber() && !letters.contains(c.toLower())) {
+                        faults << path + QLatin1Char('/') + text + QStringLiteral(": none");
+                        break;
+                    }
+                }
+            }
+        };
+        for (QAction *action : window()->menuBar()->actions()) {
+            if (action->menu() && action->isVisible())
+                check(action->menu(), QStringLiteral("menubar/") + plainTitle(action->text()));
+        }
+        TaskListPaneWidget *page = taskList();
+        QAbstractItemView *table = page->tableView();
+        const QModelIndexList rows = table->selectionModel()->selectedRows();
+        QVERIFY(!rows.isEmpty());
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        table->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(table->hasFocus(), 60000);
+        QTest::keyClick(table, Qt::Key_O, Qt::ControlModifier);
+        QMenu *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = qobject_cast<QMenu *>(QApplication::activePopupWidget())),
+                                 60000);
+        QCOMPARE(row->objectName(), QStringLiteral("TaskRightClick"));
+        check(row, QStringLiteral("taskRow"));
+        row->close();
+        QVERIFY(menus > 8);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 };
 

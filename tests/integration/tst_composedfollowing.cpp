@@ -184,7 +184,7 @@ private:
     QMenu *menuBarMenu(const QString &title) const
     {
         for (QAction *action : window()->menuBar()->actions()) {
-            if (action->menu() && action->text().remove(QLatin1Char('&')) == title)
+            if (action->menu() && test::plainText(action->text()) == title)
                 return action->menu();
         }
         return nullptr;
@@ -278,8 +278,12 @@ private slots:
         QVERIFY(!rows.isEmpty());
         taskList()->buildContextMenu(menu.get(), rows.first().row(), false);
         emit menu->aboutToShow();
+        // The date quick actions are the entries of the Dates submenu.
+        QMenu *dates = menu->findChild<QMenu *>(QStringLiteral("datesMenu"));
+        QVERIFY(dates);
+        emit dates->aboutToShow();
         QAction *plusOneDay = nullptr;
-        for (QAction *action : menu->actions()) {
+        for (QAction *action : dates->actions()) {
             if (action->data().toString() == QLatin1String("quickAction:Default16"))
                 plusOneDay = action;
         }

@@ -11,6 +11,7 @@
 #include "lists/ListEditorOptions.h"
 #include "itemstore/ViewState.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -64,6 +65,21 @@ private:
     ViewState m_viewState;
 
 private slots:
+    // A new list's window opens with the keyboard in its Title field: what is typed is the
+    // list's name.
+    void aNewListTakesItsTitleFirst()
+    {
+        ListsSession session;
+        AlertLog alerts;
+        AddRemindersListMacViewController sheet(m_viewState);
+        sheet.show();
+        sheet.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&sheet));
+        QTRY_VERIFY_WITH_TIMEOUT(sheet.titleTextField()->hasFocus(), 60000);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Garden"));
+        QCOMPARE(sheet.titleTextField()->text(), QStringLiteral("Garden"));
+    }
+
     void aNewListIsACollectionFolder()
     {
         ListsSession session;

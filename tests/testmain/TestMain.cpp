@@ -76,4 +76,16 @@ QString dataPath(const QString &relative)
     return QStringLiteral(JV_TEST_DATA_DIR "/") + relative;
 }
 
+QString plainText(const QString &text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i;
+        result.append(text.at(i));
+    }
+    return result;
+}
+
 } // namespace jv::test

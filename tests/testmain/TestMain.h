@@ -31,6 +31,10 @@ void prepareApplication();
 // The fixture folder of the source tree (tests/data).
 QString dataPath(const QString &relative);
 
+// A menu entry's or button's text as it reads, without its mnemonic marks ("&Delete" and
+// "Delete" are the same entry; "Tom && Jerry" reads "Tom & Jerry").
+QString plainText(const QString &text);
+
 } // namespace jv::test
 
 #define JV_TEST_MAIN(TestObject)                                                                 \

@@ -689,7 +689,7 @@ private slots:
         const QString complete = QStringLiteral("menuCompletionChange:Complete|");
         const QString lists = QStringLiteral("-|/listsMenu:Lists[:Inbox]|");
         const QString oneTask = QStringLiteral(
-            "-|copyLinkTask:Copy Link|copyTask:Copy (Clipboard)|taskToList:Task \u2192 List|"
+            "-|copyLinkTask:Copy Link|copyTask:Copy as Text|taskToList:Make List from Subtasks|"
             "duplicateTasksAsEvents:Duplicate as Event|");
         const QString remove = QStringLiteral("-|deleteTask:Delete");
         QTest::newRow("one open task") << list << QStringList{QStringLiteral("Pay rent")}

@@ -8,6 +8,7 @@
 #include "app/MainWindowPaneWidgets.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "window/Mnemonics.h"
 #include "window/PrintOptionsSheet.h"
 #include "window/TaskViewController.h"
 
@@ -59,6 +60,8 @@ bool taskListEditingScreens(screenshots::Shooter &shooter)
 
         QMenu menu;
         page.buildContextMenu(&menu, rows.at(0), false);
+        // With the mnemonics it has when it opens.
+        jv::Mnemonics::give(&menu);
         ok &= shooter.save(menu, QStringLiteral("task-context-menu"));
     } else {
         ok = false;
