@@ -2,8 +2,8 @@
 
 #include "DesktopSession.h"
 #include "platform/Defaults.h"
-#include "testmain/FixtureCopy.h"
 #include "testmain/BuiltProgram.h"
+#include "testmain/FixtureCopy.h"
 #include "testmain/TestMain.h"
 
 #include <QDateTime>
@@ -336,7 +336,15 @@ private slots:
         qsizetype mark = run.output.size();
         QRegularExpressionMatch at;
         if (place == QLatin1String("list menu")) {
+            // The row's menu, then its Quick Actions submenu.
             QVERIFY(run.click(row, 3));
+            QRegularExpressionMatch submenu;
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                     "menu item \"Quick Actions\" at (\\d+),(\\d+)")),
+                                 mark, &submenu),
+                     run.output.constData());
+            mark = run.output.size();
+            QVERIFY(run.click(submenu, 1));
             QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("menu item \"") + quickAction +
                                                     QStringLiteral("[^\"]*\" at (\\d+),(\\d+)")),
                                  mark, &at),
