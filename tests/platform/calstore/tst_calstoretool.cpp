@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <sys/time.h>
@@ -505,8 +506,15 @@ private slots:
         QFETCH(QString, change);
         QFETCH(bool, kept);
         QFETCH(bool, keptEvents);
-        if (change == "fresh") // changed now: not trusted for two seconds
-            writeFile(tasks() + "/f.ics", vtodo("f-1", "Fresh", "DUE:20260312T080000Z\n"));
+        if (change == "fresh") {
+            // Changed within the seconds before the listings: not trusted. The file's time is set
+            // a few minutes ahead, so that it is still that recent however slowly the listings run.
+            const QString fresh = tasks() + "/f.ics";
+            writeFile(fresh, vtodo("f-1", "Fresh", "DUE:20260312T080000Z\n"));
+            const time_t soon = ::time(nullptr) + 600;
+            const struct timeval ahead[2] = {{soon, 0}, {soon, 0}};
+            QVERIFY(::utimes(QFile::encodeName(fresh).constData(), ahead) == 0);
+        }
         const QStringList reminders = {"reminders", "--all"};
         QStringList events = QStringList({"events"}) + kWindow;
         const Run first = calstore(reminders);
