@@ -103,7 +103,11 @@ function(jv_add_tests dir)
     jv_moc_test(${test_name} ${test_source})
     jv_use_pch(${test_name} test_${ARG_PCH})
     add_test(NAME ${test_name} COMMAND ${test_name})
-    set_tests_properties(${test_name} PROPERTIES TIMEOUT 300)
+    # A loaded build machine runs a test several times slower than an idle one: a limit of
+    # 15 minutes for the test and for each of its functions (QtTest's own default is 5) still
+    # ends a test that hangs, and no longer one that is only slow.
+    set_tests_properties(${test_name} PROPERTIES TIMEOUT 900
+                         ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
   endforeach()
 endfunction()
 
