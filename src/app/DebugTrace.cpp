@@ -138,9 +138,8 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
             // The column itself, where a card dropped below its cards lands.
             for (QObject *up = board->parent(); up; up = up->parent()) {
                 if (auto *column = qobject_cast<BoardColumnView *>(up)) {
-                    const QPoint centre = board->viewport()->mapToGlobal(
-                        QPoint(board->viewport()->width() / 2,
-                               board->viewport()->height() * 3 / 4));
+                    const QPoint centre = board->viewport()->mapToGlobal(QPoint(
+                        board->viewport()->width() / 2, board->viewport()->height() * 3 / 4));
                     lines << QStringLiteral("board column \"%1\" at %2,%3")
                                  .arg(column->titleString())
                                  .arg(centre.x())

@@ -542,8 +542,8 @@ private slots:
         Run run;
         // The tag order the board shows as columns, and tags written in the notes.
         start(run, vdir.root(), {}, {},
-              {{QStringLiteral("v3Tags"), QVariantList{QStringLiteral("#Home"),
-                                                         QStringLiteral("#Later")}},
+              {{QStringLiteral("v3Tags"),
+                QVariantList{QStringLiteral("#Home"), QStringLiteral("#Later")}},
                {QStringLiteral("v3TagOnNotes"), true}});
         if (QTest::currentTestFailed())
             return;
@@ -563,14 +563,14 @@ private slots:
         // by tag.
         QRegularExpressionMatch card;
         QRegularExpressionMatch target;
-        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
-                                 "board column \"#Home\" at \\d+,\\d+[^\n]*\n[^\n]*"
-                                 "board card 5f1c2a12-batteries at (\\d+),(\\d+)")),
+        QVERIFY2(run.waitFor(QRegularExpression(
+                                 QStringLiteral("board column \"#Home\" at \\d+,\\d+[^\n]*\n[^\n]*"
+                                                "board card 5f1c2a12-batteries at (\\d+),(\\d+)")),
                              mark, &card),
                  run.output.mid(mark).right(8000).constData());
-        QVERIFY2(run.waitFor(QRegularExpression(
-                                 QStringLiteral("board column \"#Later\" at (\\d+),(\\d+)")),
-                             mark, &target),
+        QVERIFY2(run.waitFor(
+                     QRegularExpression(QStringLiteral("board column \"#Later\" at (\\d+),(\\d+)")),
+                     mark, &target),
                  run.output.mid(mark).right(8000).constData());
 
         // Press on the card, move onto the #Later column in steps, release.
@@ -590,8 +590,7 @@ private slots:
         QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
 
         QTRY_VERIFY2_WITH_TIMEOUT(valueOf(file, QStringLiteral("DESCRIPTION")).contains(u"#Later"),
-                                  qPrintable(valueOf(file, QStringLiteral("DESCRIPTION"))),
-                                  120000);
+                                  qPrintable(valueOf(file, QStringLiteral("DESCRIPTION"))), 120000);
         const QString notes = valueOf(file, QStringLiteral("DESCRIPTION"));
         QVERIFY2(!notes.contains(u"#Home"), qPrintable(notes));
         QVERIFY2(notes.contains(u"AA and AAA"), qPrintable(notes));

@@ -382,8 +382,7 @@ private slots:
         row("fr_FR", "Vacances la semaine prochaine", "Vacances", "2026-12-22", "-");
         row("fr_FR", "Lire le journal", "Lire le journal", "-", "-");
         row("fr_FR", "Déjeuner avec Anne à midi", "Déjeuner avec Anne", "2026-12-15", "12:00");
-        row("fr_FR", "Appeler la banque demain à midi", "Appeler la banque", "2026-12-16",
-            "12:00");
+        row("fr_FR", "Appeler la banque demain à midi", "Appeler la banque", "2026-12-16", "12:00");
     }
     void sentences()
     {

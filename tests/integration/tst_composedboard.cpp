@@ -347,7 +347,8 @@ private slots:
                        .toString(QStringLiteral("yyyyMMddTHHmmss"))
                        .toLatin1();
         };
-        for (const QByteArray &zoneId : {QByteArray("Europe/London"), QByteArray("America/New_York")}) {
+        for (const QByteArray &zoneId :
+             {QByteArray("Europe/London"), QByteArray("America/New_York")}) {
             const QByteArray city = zoneId == "Europe/London" ? "London" : "New York";
             QVERIFY(m_fixture->write(
                 QStringLiteral("personal/family/night-%1.ics")
@@ -595,8 +596,9 @@ private slots:
                       {QStringLiteral("Night shift in New York"), false, 2, QTime(3, 0), false}};
         for (const auto &[event, pastShown, endHour, now, shown] : events) {
             const QByteArray name =
-                event.toUtf8() +
-                (now.isValid() ? QByteArray(" at " + now.toString(u"HH:mm").toLatin1()) : QByteArray());
+                event.toUtf8() + (now.isValid()
+                                      ? QByteArray(" at " + now.toString(u"HH:mm").toLatin1())
+                                      : QByteArray());
             QTest::newRow(QByteArray(name + ", Today list").constData())
                 << event << pastShown << "Today" << 0 << endHour << now << shown;
             QTest::newRow(QByteArray(name + ", day view").constData())
