@@ -120,17 +120,24 @@ std::optional<QRegularExpression> wordNotationExpression(const QString &code)
         pattern = hour + QStringLiteral("h([0-5][0-9])?(?![\\p{L}0-9])");
     } else if (code == QLatin1String("H 'Uhr'")) {
         pattern = hour + QStringLiteral("([:.][0-5][0-9])? uhr(?!\\p{L})");
-    } else if (code == QLatin1String("d MMMM") || code == QLatin1String("d. MMMM")) {
+    } else if (code == QLatin1String("d MMMM") || code == QLatin1String("d. MMMM") ||
+               code == QLatin1String("MMMM d")) {
         QStringList names = monthNames().keys();
         std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
             return a.size() != b.size() ? a.size() > b.size() : a < b;
         });
         for (QString &name : names)
             name = QRegularExpression::escape(name);
-        pattern =
-            day +
-            (code.startsWith(QLatin1String("d.")) ? QStringLiteral("\\. ") : QStringLiteral(" ")) +
-            QStringLiteral("(") + names.join(QLatin1Char('|')) + QStringLiteral(")(?![\\p{L}.])");
+        const QString month = QStringLiteral("(") + names.join(QLatin1Char('|')) + QLatin1Char(')');
+        if (code == QLatin1String("MMMM d"))
+            // The month's name first, as English writes it ("March 12").
+            pattern = QStringLiteral("(?<![\\p{L}])") + month + QLatin1Char(' ') + day +
+                      QStringLiteral("(?![0-9:])");
+        else
+            pattern = day +
+                      (code.startsWith(QLatin1String("d.")) ? QStringLiteral("\\. ")
+                                                            : QStringLiteral(" ")) +
+                      month + QStringLiteral("(?![\\p{L}.])");
     } else {
         return std::nullopt;
     }
@@ -516,14 +523,29 @@ std::optional<QDate> SmartAdd::dayOfDateCode(const QString &code, const QString 
     if (!today.isValid())
         return std::nullopt;
     if (SmartAddRule::wordDateCodes().contains(code)) {
-        // A day, an optional full stop, one space and a month's name ("3. März", "12 mars").
+        // A day, an optional full stop, one space and a month's name ("3. März", "12 mars"),
+        // or the month's name, one space and the day ("March 12").
         static const QRegularExpression shape(QStringLiteral("^(\\d{1,2})(\\.?) (.+)$"),
                                               QRegularExpression::UseUnicodePropertiesOption);
-        const QRegularExpressionMatch parts = shape.match(value);
-        if (!parts.hasMatch() || parts.captured(2).isEmpty() != (code == QLatin1String("d MMMM")))
-            return std::nullopt;
-        const int month = monthNames().value(parts.captured(3).toLower(), 0);
-        QDate day(today.year(), month, parts.captured(1).toInt());
+        static const QRegularExpression monthFirst(QStringLiteral("^(.+) (\\d{1,2})$"),
+                                                   QRegularExpression::UseUnicodePropertiesOption);
+        int month = 0;
+        int dayOfMonth = 0;
+        if (code == QLatin1String("MMMM d")) {
+            const QRegularExpressionMatch parts = monthFirst.match(value);
+            if (!parts.hasMatch())
+                return std::nullopt;
+            month = monthNames().value(parts.captured(1).toLower(), 0);
+            dayOfMonth = parts.captured(2).toInt();
+        } else {
+            const QRegularExpressionMatch parts = shape.match(value);
+            if (!parts.hasMatch() ||
+                parts.captured(2).isEmpty() != (code == QLatin1String("d MMMM")))
+                return std::nullopt;
+            month = monthNames().value(parts.captured(3).toLower(), 0);
+            dayOfMonth = parts.captured(1).toInt();
+        }
+        QDate day(today.year(), month, dayOfMonth);
         if (month == 0 || !day.isValid())
             return std::nullopt;
         if (day < today)

@@ -74,7 +74,8 @@ const QStringList &timeCodes()
 
 const QStringList &wordDateCodes()
 {
-    static const QStringList codes{QStringLiteral("d MMMM"), QStringLiteral("d. MMMM")};
+    static const QStringList codes{QStringLiteral("d MMMM"), QStringLiteral("d. MMMM"),
+                                   QStringLiteral("MMMM d")};
     return codes;
 }
 

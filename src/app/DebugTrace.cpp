@@ -11,6 +11,7 @@
 #include "pages/TodayPageModel.h"
 #include "platform/DateConversion.h"
 #include "views/BoardColumnTable.h"
+#include "views/BoardColumnView.h"
 #include "window/TaskListModel.h"
 
 #include <QAction>
@@ -134,6 +135,18 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
         if (auto *board = qobject_cast<BoardColumnTable *>(watched->parent());
             board && watched == board->viewport()) {
             QStringList lines;
+            // The column itself, where a card dropped below its cards lands.
+            for (QObject *up = board->parent(); up; up = up->parent()) {
+                if (auto *column = qobject_cast<BoardColumnView *>(up)) {
+                    const QPoint centre = board->viewport()->mapToGlobal(QPoint(
+                        board->viewport()->width() / 2, board->viewport()->height() * 3 / 4));
+                    lines << QStringLiteral("board column \"%1\" at %2,%3")
+                                 .arg(column->titleString())
+                                 .arg(centre.x())
+                                 .arg(centre.y());
+                    break;
+                }
+            }
             for (QModelIndex index = board->indexAt(QPoint(1, 1)); index.isValid();
                  index = board->indexBelow(index)) {
                 const QRect rect = board->visualRect(index);

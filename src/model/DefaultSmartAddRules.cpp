@@ -106,6 +106,17 @@ void appendLocaleRules(QVariantList &rules, const QLocale &locale)
         add(rule({.type = "1", .resultType = "1", .word = QStringLiteral("H'h'mm")}));
     if (locale.language() == QLocale::German)
         add(rule({.type = "1", .resultType = "1", .word = QStringLiteral("H 'Uhr'")}));
+    // Noon in the language's own word ("à midi", "mittags"), as "at noon" in English.
+    const auto noonRule = [](const char *word) {
+        return rule({.type = "0",
+                     .resultType = "1",
+                     .word = QString::fromUtf8(word),
+                     .result = QStringLiteral("12:00")});
+    };
+    if (locale.language() == QLocale::French)
+        add(noonRule("midi"));
+    if (locale.language() == QLocale::German)
+        add(noonRule("mittags"));
 }
 
 // A bare time ("9:30") is a 24-hour time where the locale writes its times so, in English too.
@@ -162,9 +173,10 @@ QVariantList defaultSmartAddRules(const QLocale &locale)
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Thursday"), "thu"),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Friday"), "fri"),
         weekdayRule(QCoreApplication::translate("DefaultSmartAddRules", "Saturday"), "sat"),
-        // A day with a month's name ("12 march", "3. März"), in every language.
+        // A day with a month's name ("12 march", "3. März", "March 12"), in every language.
         rule({.type = "1", .resultType = "0", .word = QStringLiteral("d MMMM")}),
         rule({.type = "1", .resultType = "0", .word = QStringLiteral("d. MMMM")}),
+        rule({.type = "1", .resultType = "0", .word = QStringLiteral("MMMM d")}),
     };
     if (locale.language() != QLocale::English && locale.language() != QLocale::C)
         appendLocaleRules(rules, locale);

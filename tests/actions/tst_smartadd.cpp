@@ -447,7 +447,7 @@ private slots:
                  QStringLiteral("1"));
         const QVariantList defaults =
             defaultSmartAddRules(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(defaults.size(), 24);
+        QCOMPARE(defaults.size(), 25);
         QCOMPARE(defaults.at(3).toMap(), SmartAddRule::preset(0));
         // After the 22 rules, the notations with words, which no switch shows.
         for (const QVariant &notation : defaults.mid(22))

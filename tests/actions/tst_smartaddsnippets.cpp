@@ -101,13 +101,13 @@ private slots:
         snippets.save();
         QCOMPARE(sync->uploads, 1);
         const QList<QVariantMap> rules = stored();
-        QCOMPARE(rules.size(), 24);
+        QCOMPARE(rules.size(), 25);
         QCOMPARE(words(rules.mid(0, 11)), (QStringList{"dd/M", "/", "!!!", "!!", "!", "h:mampm",
                                                        "hampm", "h:msampm", "hsampm", "#", "@"}));
         QVERIFY(!words(rules).contains(QStringLiteral("M/dd")));
         // The notations with words have no switch and are written back as they were.
-        QCOMPARE(words(rules.mid(11, 2)), (QStringList{"d MMMM", "d. MMMM"}));
-        QCOMPARE(words(rules.mid(13)).first(), QStringLiteral("Today"));
+        QCOMPARE(words(rules.mid(11, 3)), (QStringList{"d MMMM", "d. MMMM", "MMMM d"}));
+        QCOMPARE(words(rules.mid(14)).first(), QStringLiteral("Today"));
         // Read back, only "dd/M" of the date orders is on.
         QCOMPARE(switchesOn(SmartAddSnippets::load()), (QList<int>{1, 6, 7, 8, 9, 10, 11, 14, 15}));
     }

@@ -104,7 +104,7 @@ private:
     // `dayPlan`: the tasks of today's day file, at the day stage of the Today page; none: no
     // day file. `arguments`: what the program is started with.
     static void start(Run &run, const QString &calendarRoot, const QStringList &dayPlan = {},
-                      const QStringList &arguments = {})
+                      const QStringList &arguments = {}, const QVariantMap &settings = {})
     {
         QString error;
         QVERIFY2(run.desktop.start(&error), qPrintable(error));
@@ -167,6 +167,8 @@ private:
             QVERIFY(suite.setValue(QStringLiteral("jvQuickActions2"),
                                    QVariantList{log, retitle, today, plusOneDay}));
             QVERIFY(suite.setValue(QStringLiteral("templates"), QVariantList{morning}));
+            for (auto it = settings.cbegin(); it != settings.cend(); ++it)
+                QVERIFY(suite.setValue(it.key(), it.value()));
             suite.synchronize();
         }
 
@@ -524,6 +526,75 @@ private slots:
                                  shows + today.addDays(movedTo).toString(Qt::ISODate))),
                              mark, nullptr, 60000),
                  run.output.mid(mark).constData());
+        terminate(run);
+    }
+
+    // On the board by tag (Ctrl+0, then Ctrl+4), a card dragged with the mouse from its tag's
+    // column onto the column of another tag of the tag order stands in that column alone: the
+    // file holds the new tag and no longer the old one, and the rest of its notes stay.
+    void aCardDraggedToAnotherTagColumnTakesThatTag()
+    {
+        jv::test::FixtureCopy vdir(QStringLiteral("app/vdir"));
+        const QString file = vdir.path(QStringLiteral("personal/groceries/batteries.ics"));
+        QByteArray batteries = lemons("Buy batteries", "AA and AAA #Home");
+        batteries.replace("5f1c2a11-lemons", "5f1c2a12-batteries");
+        QVERIFY(writeFile(file, batteries));
+        Run run;
+        // The tag order the board shows as columns, and tags written in the notes.
+        start(run, vdir.root(), {}, {},
+              {{QStringLiteral("v3Tags"),
+                QVariantList{QStringLiteral("#Home"), QStringLiteral("#Later")}},
+               {QStringLiteral("v3TagOnNotes"), true}});
+        if (QTest::currentTestFailed())
+            return;
+        selectTask(run, QStringLiteral("5f1c2a12-batteries"), nullptr);
+        if (QTest::currentTestFailed())
+            return;
+
+        qsizetype mark = run.output.size();
+        QVERIFY2(run.activateShown(QStringLiteral("mainWindow")) != 0, run.output.constData());
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
+        // The board by date, whose first column is today's (the card is far right, undated).
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("board column \"Today\" at")), mark),
+                 run.output.right(8000).constData());
+        mark = run.output.size();
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+4")}));
+        // The card as the first of the #Home column, and the #Later column, both of the board
+        // by tag.
+        QRegularExpressionMatch card;
+        QRegularExpressionMatch target;
+        QVERIFY2(run.waitFor(QRegularExpression(
+                                 QStringLiteral("board column \"#Home\" at \\d+,\\d+[^\n]*\n[^\n]*"
+                                                "board card 5f1c2a12-batteries at (\\d+),(\\d+)")),
+                             mark, &card),
+                 run.output.mid(mark).right(8000).constData());
+        QVERIFY2(run.waitFor(
+                     QRegularExpression(QStringLiteral("board column \"#Later\" at (\\d+),(\\d+)")),
+                     mark, &target),
+                 run.output.mid(mark).right(8000).constData());
+
+        // Press on the card, move onto the #Later column in steps, release.
+        const QPoint from(card.captured(1).toInt(), card.captured(2).toInt());
+        const QPoint to(target.captured(1).toInt(), target.captured(2).toInt());
+        const auto at = [](const QPoint &p) {
+            return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                               QString::number(p.x()), QString::number(p.y())};
+        };
+        QVERIFY(run.xdotool(at(from)));
+        QVERIFY(run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+        const int steps = 16;
+        for (int step = 1; step <= steps; ++step)
+            QVERIFY(run.xdotool(at(from + (to - from) * step / steps)));
+        for (const QPoint &wiggle : {QPoint(1, 0), QPoint(0, 1), QPoint(0, 0)})
+            QVERIFY(run.xdotool(at(to + wiggle)));
+        QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+
+        QTRY_VERIFY2_WITH_TIMEOUT(valueOf(file, QStringLiteral("DESCRIPTION")).contains(u"#Later"),
+                                  qPrintable(valueOf(file, QStringLiteral("DESCRIPTION"))), 120000);
+        const QString notes = valueOf(file, QStringLiteral("DESCRIPTION"));
+        QVERIFY2(!notes.contains(u"#Home"), qPrintable(notes));
+        QVERIFY2(notes.contains(u"AA and AAA"), qPrintable(notes));
+        QCOMPARE(valueOf(file, QStringLiteral("SUMMARY")), QStringLiteral("Buy batteries"));
         terminate(run);
     }
 

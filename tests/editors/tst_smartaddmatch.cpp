@@ -348,6 +348,10 @@ private slots:
         row("en_GB", "Meet at the station", "Meet at the station", "-", "-");
         row("en_GB", "Order 3 books", "Order 3 books", "-", "-");
         row("en_GB", "Write for 2h today", "Write for 2h", "2026-12-15", "-");
+        row("en_GB", "Call the bank tomorrow at noon", "Call the bank", "2026-12-16", "12:00");
+        row("en_GB", "Dentist March 12", "Dentist", "2027-03-12", "-");
+        row("en_GB", "Pay rent on January 3 at 9am", "Pay rent", "2027-01-03", "09:00");
+        row("en_US", "Dentist March 12", "Dentist", "2027-03-12", "-");
         row("de_DE", "Meeting am Freitag um 9 Uhr", "Meeting", "2026-12-18", "09:00");
         row("de_DE", "Arzt am Mittwoch um 8 Uhr", "Arzt", "2026-12-16", "08:00");
         row("de_DE", "Zahnarzt am 3. März", "Zahnarzt", "2027-03-03", "-");
@@ -360,6 +364,8 @@ private slots:
         row("de_DE", "Training übermorgen um 7:15", "Training", "2026-12-17", "07:15");
         row("de_DE", "Urlaub nächste Woche", "Urlaub", "2026-12-22", "-");
         row("de_DE", "Ich bin am Bahnhof", "Ich bin am Bahnhof", "-", "-");
+        row("de_DE", "Essen mit Ute mittags", "Essen mit Ute", "2026-12-15", "12:00");
+        row("de_DE", "Bank anrufen morgen mittags", "Bank anrufen", "2026-12-16", "12:00");
         row("de_DE", "Neun Uhr ist gut", "Neun Uhr ist gut", "-", "-");
         row("fr_FR", "Courses samedi prochain", "Courses", "2026-12-19", "-");
         row("fr_FR", "Rendez-vous mardi prochain à 10h15", "Rendez-vous", "2026-12-22", "10:15");
@@ -375,6 +381,8 @@ private slots:
         row("fr_FR", "Sport après-demain 7:30", "Sport", "2026-12-17", "07:30");
         row("fr_FR", "Vacances la semaine prochaine", "Vacances", "2026-12-22", "-");
         row("fr_FR", "Lire le journal", "Lire le journal", "-", "-");
+        row("fr_FR", "Déjeuner avec Anne à midi", "Déjeuner avec Anne", "2026-12-15", "12:00");
+        row("fr_FR", "Appeler la banque demain à midi", "Appeler la banque", "2026-12-16", "12:00");
     }
     void sentences()
     {

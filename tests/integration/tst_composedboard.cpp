@@ -17,6 +17,7 @@
 #include "model/JVFormatter.h"
 #include "model/JVUser.h"
 #include "model/ViewKind.h"
+#include "platform/Clock.h"
 #include "platform/DateFormatter.h"
 #include "testmain/FixtureCopy.h"
 #include "views/BoardColumnTable.h"
@@ -330,6 +331,33 @@ private slots:
             QStringLiteral("personal/family/nightly.ics"),
             event("family-nightly", "Nightly shift", day(-3) + "T230000", day(-2) + "T030000")
                 .replace("DTSTAMP:", "RRULE:FREQ=DAILY;COUNT=3\r\nDTSTAMP:")));
+        // Four hours from 22:00 yesterday, written as a length instead of an end.
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/family/night-duration.ics"),
+            event("family-night-duration", "Night shift of four hours", day(-1) + "T220000",
+                  day(0) + "T020000")
+                .replace(QByteArray("DTEND:" + day(0) + "T020000"), "DURATION:PT4H")));
+        // The same night written in the zones of colleagues elsewhere: in London it ends at
+        // 01:00 today, in New York it is still yesterday evening.
+        const auto zoned = [](const QByteArray &zoneId, int offset, int hour) -> QByteArray {
+            const QTimeZone there(zoneId);
+            return QByteArray("TZID=" + zoneId + ":") +
+                   QDateTime(QDate::currentDate().addDays(offset), QTime(hour, 0))
+                       .toTimeZone(there)
+                       .toString(QStringLiteral("yyyyMMddTHHmmss"))
+                       .toLatin1();
+        };
+        for (const QByteArray &zoneId :
+             {QByteArray("Europe/London"), QByteArray("America/New_York")}) {
+            const QByteArray city = zoneId == "Europe/London" ? "London" : "New York";
+            QVERIFY(m_fixture->write(
+                QStringLiteral("personal/family/night-%1.ics")
+                    .arg(QString::fromLatin1(city).toLower().remove(QLatin1Char(' '))),
+                event("family-night-" + city.toLower().replace(' ', '-'), "Night shift in " + city,
+                      "@S", "@E")
+                    .replace("DTSTART:@S", QByteArray("DTSTART;" + zoned(zoneId, -1, 22)))
+                    .replace("DTEND:@E", QByteArray("DTEND;" + zoned(zoneId, 0, 2)))));
+        }
         QVERIFY(m_fixture->write(
             QStringLiteral("personal/family/vigil.ics"),
             event("family-vigil", "Vigil", day(-1) + "T230000", day(1) + "T003000")));
@@ -524,7 +552,10 @@ private slots:
 
     // An event from the evening before into today touches today, and so is in it: in the day's
     // list, as a bar of the day view from the day's start, in the board's Today column. The one
-    // that ended at 02:00 with past events shown, the one still running by default.
+    // that ended at 02:00 with past events shown; with the settings as they come, while it is
+    // still running (looked at at 00:30 or 01:00), however its file writes its times: floating,
+    // in UTC, in a zone where it ends yesterday, or as a length. Once over, it leaves today
+    // unless past events are shown.
     void eventFromYesterdayIsInToday_data()
     {
         QTest::addColumn<QString>("event");
@@ -532,28 +563,52 @@ private slots:
         QTest::addColumn<QString>("list");
         QTest::addColumn<int>("view");
         QTest::addColumn<double>("endHour"); // where its bar ends in the day view
+        QTest::addColumn<QTime>("now");      // the time of day it is looked at; none: the clock's
+        QTest::addColumn<bool>("shown");
         const struct
         {
             QString event;
             bool pastShown;
             double endHour;
-        } events[] = {{QStringLiteral("Night shift"), true, 2},
-                      {QStringLiteral("Night shift in UTC"), true, 2},
-                      {QStringLiteral("Night shift in its zone"), true, 2},
-                      {QStringLiteral("Nightly shift"), true, 3},
-                      {QStringLiteral("Vigil"), false, 24}};
-        for (const auto &[event, pastShown, endHour] : events) {
-            const QByteArray name = event.toUtf8();
+            QTime now;
+            bool shown = true;
+        } events[] = {{QStringLiteral("Night shift"), true, 2, {}},
+                      {QStringLiteral("Night shift in UTC"), true, 2, {}},
+                      {QStringLiteral("Night shift in its zone"), true, 2, {}},
+                      {QStringLiteral("Nightly shift"), true, 3, {}},
+                      {QStringLiteral("Vigil"), false, 24, {}},
+                      {QStringLiteral("Night shift of four hours"), true, 2, {}},
+                      {QStringLiteral("Night shift in London"), true, 2, {}},
+                      {QStringLiteral("Night shift in New York"), true, 2, {}},
+                      // Still running, with the settings as they come.
+                      {QStringLiteral("Night shift"), false, 2, QTime(1, 0)},
+                      {QStringLiteral("Night shift"), false, 2, QTime(0, 30)},
+                      {QStringLiteral("Night shift in UTC"), false, 2, QTime(0, 30)},
+                      {QStringLiteral("Night shift in its zone"), false, 2, QTime(1, 0)},
+                      {QStringLiteral("Nightly shift"), false, 3, QTime(2, 30)},
+                      {QStringLiteral("Night shift of four hours"), false, 2, QTime(1, 0)},
+                      {QStringLiteral("Night shift in London"), false, 2, QTime(0, 30)},
+                      {QStringLiteral("Night shift in New York"), false, 2, QTime(1, 0)},
+                      // Over, with completed tasks hidden and past events not shown: left out
+                      // of today as every meeting that ended.
+                      {QStringLiteral("Night shift"), false, 2, QTime(3, 0), false},
+                      {QStringLiteral("Night shift of four hours"), false, 2, QTime(3, 0), false},
+                      {QStringLiteral("Night shift in New York"), false, 2, QTime(3, 0), false}};
+        for (const auto &[event, pastShown, endHour, now, shown] : events) {
+            const QByteArray name =
+                event.toUtf8() + (now.isValid()
+                                      ? QByteArray(" at " + now.toString(u"HH:mm").toLatin1())
+                                      : QByteArray());
             QTest::newRow(QByteArray(name + ", Today list").constData())
-                << event << pastShown << "Today" << 0 << endHour;
+                << event << pastShown << "Today" << 0 << endHour << now << shown;
             QTest::newRow(QByteArray(name + ", day view").constData())
-                << event << pastShown << "All Lists" << 1 << endHour;
+                << event << pastShown << "All Lists" << 1 << endHour << now << shown;
             QTest::newRow(QByteArray(name + ", Today's day view").constData())
-                << event << pastShown << "Today" << 1 << endHour;
+                << event << pastShown << "Today" << 1 << endHour << now << shown;
             QTest::newRow(QByteArray(name + ", board by date").constData())
-                << event << pastShown << "All Lists" << 10 << endHour;
+                << event << pastShown << "All Lists" << 10 << endHour << now << shown;
             QTest::newRow(QByteArray(name + ", Today's board").constData())
-                << event << pastShown << "Today" << 10 << endHour;
+                << event << pastShown << "Today" << 10 << endHour << now << shown;
         }
     }
 
@@ -564,31 +619,80 @@ private slots:
         QFETCH(QString, list);
         QFETCH(int, view);
         QFETCH(double, endHour);
+        QFETCH(QTime, now);
+        QFETCH(bool, shown);
+        std::optional<ScopedManualClock> clock;
+        if (now.isValid())
+            clock.emplace(QDateTime(QDate::currentDate(), now));
         JVUser::shared().setValue(SettingsKey::v3AlwaysShowPastEvents, pastShown);
         showList(list, view);
-        const auto holds = [&event](const QList<JVItem> &items) {
-            return std::any_of(items.cbegin(), items.cend(), [&event](const JVItem &item) {
-                return !item.isTask && item.title == event;
+        const auto holds = [](const QList<JVItem> &items, const QString &title) {
+            return std::any_of(items.cbegin(), items.cend(), [&title](const JVItem &item) {
+                return !item.isTask && item.title == title;
             });
         };
+        // Tonight's dinner is in today whatever the hour: once it is there, today is drawn.
+        const QString dinner = QStringLiteral("Dinner with Sam");
         if (view == 10) {
-            QVERIFY(columnWith(QStringLiteral("Today"), event));
+            BoardColumnView *column = columnWith(QStringLiteral("Today"), shown ? event : dinner);
+            QVERIFY(column);
+            QCOMPARE(rowOf(*column, event) >= 0, shown);
         } else {
-            QTRY_VERIFY(holds(taskList()->itemsArray()));
+            QTRY_VERIFY(holds(taskList()->itemsArray(), shown ? event : dinner));
+            QCOMPARE(holds(taskList()->itemsArray(), event), shown);
         }
         if (view == 1) {
             auto *strip = window()->findChild<DateStrip *>();
             QVERIFY(strip);
             QTRY_VERIFY(strip->dayView()->isVisible());
             // Its bar runs from the day's start, as the event began before it.
-            const auto drawn = [strip, endHour] {
+            const auto drawn = [strip](double from, double to) {
                 for (const DayView::EventBar &bar : strip->dayView()->eventBars())
-                    if (qFuzzyIsNull(bar.span.start) && qFuzzyCompare(bar.span.end, endHour / 24))
+                    if (qFuzzyCompare(1 + bar.span.start, 1 + from / 24) &&
+                        qFuzzyCompare(bar.span.end, to / 24))
                         return true;
                 return false;
             };
-            QTRY_VERIFY(drawn());
+            QTRY_VERIFY(drawn(shown ? 0 : 18, shown ? endHour : 19.5));
+            QCOMPARE(drawn(0, endHour), shown);
         }
+    }
+
+    // The program runs through midnight: the evening's event that goes on past it is, after
+    // the day changed, in the new today's day view from the day's start and in the board's
+    // Today column.
+    void aNightRunningThroughMidnightStaysInTheNewDay()
+    {
+        JVUser::shared().setValue(SettingsKey::v3AlwaysShowPastEvents, false);
+        const QDate today = QDate::currentDate();
+        ScopedManualClock clock(QDateTime(today, QTime(23, 30)));
+        const QString title = QStringLiteral("Late shift");
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/family/late.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n"
+            "UID:family-late\r\nSUMMARY:Late shift\r\nDTSTART:" +
+                day(0) + "T220000\r\nDTEND:" + day(1) +
+                "T020000\r\nDTSTAMP:20261201T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        showList(QStringLiteral("All Lists"), 1);
+        auto *strip = window()->findChild<DateStrip *>();
+        QVERIFY(strip);
+        const auto drawn = [strip](double from, double to) {
+            for (const DayView::EventBar &bar : strip->dayView()->eventBars())
+                if (qFuzzyCompare(1 + bar.span.start, 1 + from / 24) &&
+                    qFuzzyCompare(bar.span.end, to / 24))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(drawn(22, 24));
+
+        // The day changes while the program runs (its timer looks at the clock each minute).
+        clock.set(QDateTime(today.addDays(1), QTime(1, 0)));
+        QTRY_COMPARE_WITH_TIMEOUT(JVData::shared().currentDate(),
+                                  std::optional<QDateTime>(today.addDays(1).startOfDay()),
+                                  kLoadedWait + 60000);
+        QTRY_VERIFY(drawn(0, 2));
+        showList(QStringLiteral("All Lists"), 10);
+        QVERIFY(columnWith(QStringLiteral("Today"), title));
     }
 };
 

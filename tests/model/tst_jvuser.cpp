@@ -305,14 +305,14 @@ private slots:
     {
         const QVariantList rules =
             JVUser::registeredDefaults().value(QStringLiteral("v3SmartAddRules")).toList();
-        // The 22 rules, then the days with a month's name ("12 march", "3. März").
-        QCOMPARE(rules.size(), 24);
+        // The 22 rules, then the days with a month's name ("12 march", "3. März", "March 12").
+        QCOMPARE(rules.size(), 25);
         QStringList notations;
         for (const QVariant &rule : rules.mid(22)) {
             QCOMPARE(rule.toMap().value(QStringLiteral("type")), QVariant(QStringLiteral("1")));
             notations << rule.toMap().value(QStringLiteral("word")).toString();
         }
-        QCOMPARE(notations, (QStringList{"d MMMM", "d. MMMM"}));
+        QCOMPARE(notations, (QStringList{"d MMMM", "d. MMMM", "MMMM d"}));
         for (const QVariant &rule : rules) {
             const QVariantMap map = rule.toMap();
             for (const QVariant &value : map)
@@ -543,9 +543,9 @@ private slots:
         user.registerDefaults();
         const SettingsKey key = SettingsKey::v3SmartAddRules;
         DeviceDefaults::ensureTagSmartAddRules();
-        QCOMPARE(user.array(key).size(), 24);
+        QCOMPARE(user.array(key).size(), 25);
         user.defaults().registerDefaults({{settingsKeyName(key), QVariantList()}});
-        QCOMPARE(user.array(key).size(), 24); // now stored, no longer the registered value
+        QCOMPARE(user.array(key).size(), 25); // now stored, no longer the registered value
         user.registerDefaults();
     }
 
