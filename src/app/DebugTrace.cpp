@@ -130,24 +130,19 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
             logChanged(button, {atInWindow(QStringLiteral("today button"), button->text(), button,
                                            button->rect().center())});
         }
-        // A board column's cards by their tasks' identifiers.
+        // A board column's cards by their tasks' identifiers, once the paint is over: the
+        // column gives the rows on screen their measured heights as it paints, after this
+        // filter has seen the event, and until then the cards stand where estimated heights
+        // put them.
         if (auto *board = qobject_cast<BoardColumnTable *>(watched->parent());
             board && watched == board->viewport()) {
-            QStringList lines;
-            for (QModelIndex index = board->indexAt(QPoint(1, 1)); index.isValid();
-                 index = board->indexBelow(index)) {
-                const QRect rect = board->visualRect(index);
-                if (rect.top() > board->viewport()->height())
-                    break;
-                const QString identifier = index.data(TaskListModel::IdentifierRole).toString();
-                const QPoint centre = board->viewport()->mapToGlobal(rect.center());
-                if (!identifier.isEmpty() && rect.height() > 0)
-                    lines << QStringLiteral("board card %1 at %2,%3")
-                                 .arg(identifier)
-                                 .arg(centre.x())
-                                 .arg(centre.y());
-            }
-            logChanged(board, lines);
+            QMetaObject::invokeMethod(
+                this,
+                [this, table = QPointer<BoardColumnTable>(board)] {
+                    if (table)
+                        logBoardCards(table);
+                },
+                Qt::QueuedConnection);
         }
         // What a detail editor shows, logged when one of its buttons (the date rows among them)
         // is drawn: the window it is in ("detailWindow" for the Task window), the task and its
@@ -183,6 +178,25 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return false;
+}
+
+void DebugTrace::logBoardCards(BoardColumnTable *board)
+{
+    QStringList lines;
+    for (QModelIndex index = board->indexAt(QPoint(1, 1)); index.isValid();
+         index = board->indexBelow(index)) {
+        const QRect rect = board->visualRect(index);
+        if (rect.top() > board->viewport()->height())
+            break;
+        const QString identifier = index.data(TaskListModel::IdentifierRole).toString();
+        const QPoint centre = board->viewport()->mapToGlobal(rect.center());
+        if (!identifier.isEmpty() && rect.height() > 0)
+            lines << QStringLiteral("board card %1 at %2,%3")
+                         .arg(identifier)
+                         .arg(centre.x())
+                         .arg(centre.y());
+    }
+    logChanged(board, lines);
 }
 
 void DebugTrace::logChanged(QObject *widget, const QStringList &lines)
