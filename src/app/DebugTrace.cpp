@@ -131,36 +131,19 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
             logChanged(button, {atInWindow(QStringLiteral("today button"), button->text(), button,
                                            button->rect().center())});
         }
-        // A board column's cards by their tasks' identifiers.
+        // A board column's cards by their tasks' identifiers, once the paint is over: the
+        // column gives the rows on screen their measured heights as it paints, after this
+        // filter has seen the event, and until then the cards stand where estimated heights
+        // put them.
         if (auto *board = qobject_cast<BoardColumnTable *>(watched->parent());
             board && watched == board->viewport()) {
-            QStringList lines;
-            // The column itself, where a card dropped below its cards lands.
-            for (QObject *up = board->parent(); up; up = up->parent()) {
-                if (auto *column = qobject_cast<BoardColumnView *>(up)) {
-                    const QPoint centre = board->viewport()->mapToGlobal(QPoint(
-                        board->viewport()->width() / 2, board->viewport()->height() * 3 / 4));
-                    lines << QStringLiteral("board column \"%1\" at %2,%3")
-                                 .arg(column->titleString())
-                                 .arg(centre.x())
-                                 .arg(centre.y());
-                    break;
-                }
-            }
-            for (QModelIndex index = board->indexAt(QPoint(1, 1)); index.isValid();
-                 index = board->indexBelow(index)) {
-                const QRect rect = board->visualRect(index);
-                if (rect.top() > board->viewport()->height())
-                    break;
-                const QString identifier = index.data(TaskListModel::IdentifierRole).toString();
-                const QPoint centre = board->viewport()->mapToGlobal(rect.center());
-                if (!identifier.isEmpty() && rect.height() > 0)
-                    lines << QStringLiteral("board card %1 at %2,%3")
-                                 .arg(identifier)
-                                 .arg(centre.x())
-                                 .arg(centre.y());
-            }
-            logChanged(board, lines);
+            QMetaObject::invokeMethod(
+                this,
+                [this, table = QPointer<BoardColumnTable>(board)] {
+                    if (table)
+                        logBoardCards(table);
+                },
+                Qt::QueuedConnection);
         }
         // What a detail editor shows, logged when one of its buttons (the date rows among them)
         // is drawn: the window it is in ("detailWindow" for the Task window), the task and its
@@ -196,6 +179,37 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return false;
+}
+
+void DebugTrace::logBoardCards(BoardColumnTable *board)
+{
+    QStringList lines;
+    // The column itself, where a card dropped below its cards lands.
+    for (QObject *up = board->parent(); up; up = up->parent()) {
+        if (auto *column = qobject_cast<BoardColumnView *>(up)) {
+            const QPoint centre = board->viewport()->mapToGlobal(
+                QPoint(board->viewport()->width() / 2, board->viewport()->height() * 3 / 4));
+            lines << QStringLiteral("board column \"%1\" at %2,%3")
+                         .arg(column->titleString())
+                         .arg(centre.x())
+                         .arg(centre.y());
+            break;
+        }
+    }
+    for (QModelIndex index = board->indexAt(QPoint(1, 1)); index.isValid();
+         index = board->indexBelow(index)) {
+        const QRect rect = board->visualRect(index);
+        if (rect.top() > board->viewport()->height())
+            break;
+        const QString identifier = index.data(TaskListModel::IdentifierRole).toString();
+        const QPoint centre = board->viewport()->mapToGlobal(rect.center());
+        if (!identifier.isEmpty() && rect.height() > 0)
+            lines << QStringLiteral("board card %1 at %2,%3")
+                         .arg(identifier)
+                         .arg(centre.x())
+                         .arg(centre.y());
+    }
+    logChanged(board, lines);
 }
 
 void DebugTrace::logChanged(QObject *widget, const QStringList &lines)

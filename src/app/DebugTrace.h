@@ -8,6 +8,8 @@
 
 namespace jv {
 
+class BoardColumnTable;
+
 // For the end-to-end tests and bug reports (debug level of "jv.app"): where on the screen the
 // items of every menu shown, the buttons of the detail pane's quick-action strip, the board's
 // cards and the Today page's cards, rows to choose and stage buttons are, so that a test can
@@ -26,6 +28,8 @@ protected:
 
 private:
     using QObject::QObject;
+    // The places of a board column's cards, as its last paint drew them.
+    void logBoardCards(BoardColumnTable *board);
     // Logs the lines of a widget when they differ from those it logged last.
     void logChanged(QObject *widget, const QStringList &lines);
 

@@ -8,6 +8,8 @@
 #include "BoardColumnView.h"
 #include "BoardKeyNavigation.h"
 
+#include "actions/JVAction.h"
+#include "actions/LatestTask.h"
 #include "compute/BoardColumns.h"
 #include "compute/ListFilter.h"
 #include "itemstore/JVDB.h"
@@ -360,17 +362,33 @@ QList<JVItem> BoardViewController::firstColumnSelection() const
 
 QList<JVItem> BoardViewController::shownSelection() const
 {
-    // A task that left the board (moved to another list a moment ago, before the store's
-    // publication deselects it) is not what a key on the board acts on.
+    // A task that left the board is not what a key on the board acts on: neither one whose
+    // card the store's publication took off (it may still be selected), nor one moved to
+    // another list a moment ago whose card is still drawn until that publication comes. The
+    // card's copy is the one taken when the board was filled: the list a task is in now is the
+    // store's, published with the queued edits laid over.
     QSet<QString> shown;
     for (const BoardColumnView *column : m_columns) {
         for (const JVItem &item : column->itemsArray())
             shown.insert(item.identifier);
     }
+    const std::optional<List> &list = viewData().currentList();
+    const std::optional<QString> single =
+        list && list->type == ListType::Single ? list->identifier : std::nullopt;
     QList<JVItem> selected;
     for (const JVItem &item : viewData().viewState().currentSelectedItems()) {
-        if (shown.contains(item.identifier))
+        if (!shown.contains(item.identifier))
+            continue;
+        if (!item.isTask || item.isFutureRecurring || !single) {
             selected.append(item);
+            continue;
+        }
+        const std::optional<JVItem> latest = LatestTask::of(item);
+        if (!latest)
+            continue;
+        const JVItem now = JVAction::shared().overlayActionItems({*latest}).constFirst();
+        if (now.calendarJVIdentifier == *single)
+            selected.append(now);
     }
     return selected;
 }

@@ -206,6 +206,9 @@ private slots:
         QVERIFY(m_fixture->write(
             QStringLiteral("personal/groceries/basil.ics"),
             taskFile("5f1c2a23-basil", "Sow the basil", "DUE;VALUE=DATE:" + today + "\r\n")));
+        QVERIFY(m_fixture->write(
+            QStringLiteral("personal/groceries/mint.ics"),
+            taskFile("5f1c2a24-mint", "Pot the mint", "DUE;VALUE=DATE:" + today + "\r\n")));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
         EKBridge::setStoreOptions(options);
@@ -337,18 +340,24 @@ private slots:
 
     // A task moved to Work Projects with the detail's List picker: once Groceries no longer
     // shows it, Delete in the list or on the board deletes nothing (the question is off, so a
-    // delete would be at once).
+    // delete would be at once). Nor does Delete on the board pressed at once after the pick,
+    // while the board still draws the card and the store has published no fetch since. Until
+    // the move's file is fetched the store leaves the task out of its arrays, so whether it
+    // was deleted is read from the files once the edits are written, and then from the store.
     void aTaskMovedAwayWithTheListPickerIsNoLongerDeleted_data()
     {
         QTest::addColumn<bool>("board");
+        QTest::addColumn<bool>("atOnce");
         QTest::addColumn<QString>("title");
-        QTest::newRow("in the list") << false << QStringLiteral("Proof the yeast");
-        QTest::newRow("on the board") << true << QStringLiteral("Sow the basil");
+        QTest::newRow("in the list") << false << false << QStringLiteral("Proof the yeast");
+        QTest::newRow("on the board") << true << false << QStringLiteral("Sow the basil");
+        QTest::newRow("on the board, at once") << true << true << QStringLiteral("Pot the mint");
     }
 
     void aTaskMovedAwayWithTheListPickerIsNoLongerDeleted()
     {
         QFETCH(bool, board);
+        QFETCH(bool, atOnce);
         QFETCH(QString, title);
         Defaults::standard().setBool(QStringLiteral("inWindowTaskDetail"), true);
         window()->splitView()->applyDetailPlacement();
@@ -409,43 +418,56 @@ private slots:
         QVERIFY(work);
         QTest::mouseClick(lists, Qt::LeftButton, {}, lists->actionGeometry(work).center());
         const QString folder = m_fixture->root() + QStringLiteral("/personal/");
-        // Its file goes to Work Projects' folder.
-        QTRY_VERIFY(QDir(folder + QStringLiteral("workprojects"))
+        // Its file is in Work Projects' folder and no longer in Groceries'.
+        const auto moved = [&] {
+            return QDir(folder + QStringLiteral("workprojects"))
+                       .entryList({QStringLiteral("*.ics")})
+                       .contains(fileNameOf(title)) &&
+                   !QDir(folder + QStringLiteral("groceries"))
                         .entryList({QStringLiteral("*.ics")})
-                        .contains(fileNameOf(title)) &&
-                    !QDir(folder + QStringLiteral("groceries"))
-                         .entryList({QStringLiteral("*.ics")})
-                         .contains(fileNameOf(title)));
-        // Groceries no longer shows it.
-        if (board) {
-            QTRY_VERIFY([&] {
-                for (int i = 0; i < boardPane()->columnCount(); ++i) {
-                    for (const JVItem &item : boardPane()->column(i)->itemsArray()) {
-                        if (item.title == title)
-                            return false;
-                    }
+                        .contains(fileNameOf(title));
+        };
+        const auto onBoard = [&] {
+            for (int i = 0; i < boardPane()->columnCount(); ++i) {
+                for (const JVItem &item : boardPane()->column(i)->itemsArray()) {
+                    if (item.title == title)
+                        return true;
                 }
-                return true;
-            }());
-        } else {
-            QTRY_VERIFY(rowTitled(title) < 0);
+            }
+            return false;
+        };
+        const auto shownInGroceries = [&] { return board ? onBoard() : rowTitled(title) >= 0; };
+        if (!atOnce) {
+            QTRY_VERIFY(moved());
+            QTRY_VERIFY(!shownInGroceries());
         }
 
-        // Delete where the task was, with the keyboard there.
+        // Delete where the task was, with the keyboard there; at once, nothing runs between
+        // the pick and the key.
         QApplication::setActiveWindow(window());
         keys->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), keys);
+        if (atOnce) {
+            QCOMPARE(QApplication::focusWidget(), keys);
+            QVERIFY2(onBoard(), "the board no longer draws the card");
+        } else {
+            QTRY_COMPARE(QApplication::focusWidget(), keys);
+        }
         QTest::keyClick(keys, Qt::Key_Delete);
-        // A deletion takes the task out of the store's arrays at once, and its file once the
-        // edits are written.
-        const auto stored = [&title] {
-            const ItemArray &tasks = JVDB::shared().tasksArray();
-            return std::any_of(tasks.cbegin(), tasks.cend(),
-                               [&title](const JVItem &task) { return task.title == title; });
-        };
-        QVERIFY2(stored(), "the moved task was deleted");
+        // A deletion would be written with the move; then the file is still there, in Work
+        // Projects, and the store shows the task there once it has fetched the move.
         QTRY_VERIFY(JVAction::shared().actionItems().isEmpty() && !JVDB::shared().isRunning());
         QVERIFY2(!fileOf(uidOf(title)).isEmpty(), "the moved task was deleted");
+        QTRY_VERIFY(moved());
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&title] {
+                const ItemArray &tasks = JVDB::shared().tasksArray();
+                return std::any_of(tasks.cbegin(), tasks.cend(), [&title](const JVItem &task) {
+                    return task.title == title &&
+                           task.calendarTitle == QLatin1String("Work Projects");
+                });
+            }(),
+            "the moved task was deleted from the store", kLoadedWait);
+        QTRY_VERIFY(!shownInGroceries());
         for (const JVItem &item : JVData::shared().viewState().currentSelectedItems())
             QVERIFY2(item.title != title, "still selected");
         JVUser::shared().setValue(SettingsKey::v3DeleteNoPopUp, false);
