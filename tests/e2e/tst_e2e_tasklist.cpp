@@ -755,8 +755,7 @@ private slots:
                  run.output.constData());
 
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
-        QTRY_COMPARE_WITH_TIMEOUT(lineOf(report, QStringLiteral("STATUS")),
-                                  QStringLiteral("STATUS:IN-PROCESS"), 120000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bytesOf(report).contains("STATUS:COMPLETED"), 120000);
         terminate(run);
         const QByteArray after = bytesOf(report);
         QCOMPARE(lineOf(report, QStringLiteral("STATUS")), QStringLiteral("STATUS:IN-PROCESS"));
