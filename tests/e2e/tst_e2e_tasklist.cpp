@@ -722,14 +722,44 @@ private slots:
 
     // A task under way (40 %) completed by a click on its circle; once the file says so,
     // another program adds a place to it, and Ctrl+Z in the window: the task is under way at
-    // 40 % again and keeps the place.
+    // 40 % again and keeps the place. With the setting to delete a task's alert when it is
+    // completed, the completion took the task's alarm: the undo gives it back as it was.
+    void undoOfACompletionKeepsAnotherProgramsChange_data()
+    {
+        QTest::addColumn<bool>("alarmTaken");
+        QTest::newRow("a task under way") << false;
+        QTest::newRow("its alarm taken by the completion") << true;
+    }
+
     void undoOfACompletionKeepsAnotherProgramsChange()
     {
+        QFETCH(bool, alarmTaken);
         QTemporaryDir root;
         writeStore(root.path());
         const QString report =
             root.filePath(QStringLiteral("personal/projects/projects-report.ics"));
+        // An alarm tomorrow, so that none goes off while the test runs.
+        const QByteArray alarm =
+            "BEGIN:VALARM\r\nUID:alarm-report\r\nACTION:DISPLAY\r\nDESCRIPTION:Draft it\r\n"
+            "TRIGGER;VALUE=DATE-TIME:" +
+            QDate::currentDate().addDays(1).toString(u"yyyyMMdd").toLatin1() +
+            "T081500Z\r\nEND:VALARM\r\n";
+        if (alarmTaken) {
+            QByteArray content = bytesOf(report);
+            content.replace("END:VTODO\r\n", QByteArray(alarm + "END:VTODO\r\n"));
+            QFile file(report);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.write(content) == content.size());
+        }
         Run run;
+        if (alarmTaken) {
+            // The setting as the preferences store it, in the suite the programs share.
+            QVERIFY(QDir().mkpath(run.path("data") + QStringLiteral("/jorvane/group")));
+            jv::Defaults shared(
+                run.path("data") +
+                QStringLiteral("/jorvane/group/K7R2M9Q4XT.group.lumbrook.jorvane3.sqlite"));
+            QVERIFY(shared.setBool(QStringLiteral("deleteAlertWhenCompleting"), true));
+        }
         start(run, root.path());
         showList(run, QStringLiteral("Projects"), {QStringLiteral("projects-report")});
         if (QTest::currentTestFailed())
@@ -738,6 +768,7 @@ private slots:
         QVERIFY2(!places.isEmpty(), run.output.constData());
         click(run, places.value(QStringLiteral("check projects-report")).centre);
         QTRY_VERIFY_WITH_TIMEOUT(bytesOf(report).contains("STATUS:COMPLETED"), 120000);
+        QCOMPARE(bytesOf(report).contains("BEGIN:VALARM"), false);
 
         // Another program's edit, written as such programs write: a new file put in its place.
         const qsizetype mark = run.output.size();
@@ -766,6 +797,10 @@ private slots:
         QVERIFY2(lineOf(report, QStringLiteral("COMPLETED")).isEmpty(), after.constData());
         QCOMPARE(lineOf(report, QStringLiteral("X-EXAMPLE-NOTE")),
                  QStringLiteral("X-EXAMPLE-NOTE:kept as it is"));
+        if (alarmTaken) {
+            QVERIFY2(after.contains(alarm), after.constData());
+            QCOMPARE(after.count("BEGIN:VALARM"), 1);
+        }
     }
 
     // The same daily task of a peer, due today with an alarm at 9:00 of its day (a trigger
