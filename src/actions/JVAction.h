@@ -331,6 +331,9 @@ private:
     // The file of each task as it was before its completion, by the task's identifier: undoing
     // a completion that was written puts it back as it was.
     QHash<QString, QByteArray> m_filesBeforeCompletion;
+    // Tasks whose completion took their time alarm (the setting to delete alerts when
+    // completing): undoing the completion gives the alarm back.
+    QSet<QString> m_alarmsTakenByCompletion;
     // Temporary identifiers of pending tasks that were created, deleted before their reminder
     // existed or given up: a waiting retry of their creation does nothing.
     QSet<QString> m_closedTemporaryIdentifiers;

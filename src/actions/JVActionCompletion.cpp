@@ -137,6 +137,7 @@ void JVAction::markPendingComplete(const ItemPtr &task, bool complete, bool dela
             task->hasTimeAlarm = false;
             snapshot->alertInt = 0;
             snapshot->hasTimeAlarm = false;
+            m_alarmsTakenByCompletion.insert(task->identifier);
         }
         addActionItem(snapshot, QueueRun::None);
         m_pendingCompleteItems.append(task);

@@ -17,6 +17,8 @@
 #include "model/SettingsKeys.h"
 #include "storewriter/JVEventKitEdit.h"
 
+#include <algorithm>
+
 namespace jv {
 
 void JVAction::undoAction(const ActionItemPtr &snapshot)
@@ -113,8 +115,22 @@ void JVAction::undoComplete(const ActionItemPtr &snapshot)
 
     if (!task->hasRecurrenceRules) {
         // A completion on disk goes back to the file as it was (its status, percentage and
-        // completion date as they were); one still waiting is simply called off.
-        revertWrittenCompletion(task->identifier);
+        // completion date as they were, and the alarm it took); one still waiting is simply
+        // called off, and the alarm it was to take stays.
+        const bool alarmTaken = m_alarmsTakenByCompletion.contains(task->identifier);
+        const bool written = revertWrittenCompletion(task->identifier);
+        if (alarmTaken && snapshot->previousItem) {
+            task->alertInt = snapshot->previousItem->alertInt;
+            task->hasTimeAlarm = snapshot->previousItem->hasTimeAlarm;
+            if (!written) {
+                for (const ActionItemPtr &queued : std::as_const(m_actionItems)) {
+                    if (queued->itemIdentifier == task->identifier && !queued->isCommited) {
+                        queued->alertInt.reset();
+                        queued->hasTimeAlarm.reset();
+                    }
+                }
+            }
+        }
         uncomplete(task);
     } else if (const auto pending = std::find_if(m_pendingRecurrenceCompleteItems.begin(),
                                                  m_pendingRecurrenceCompleteItems.end(), sameTask);
@@ -243,7 +259,25 @@ struct CompletionLines
     qsizetype end = -1;       // the line "END:VTODO"
     QList<qsizetype> written; // STATUS, COMPLETED, PERCENT-COMPLETE
     bool completed = false;
+    // The task's time alarms: the first and last line of each (BEGIN:VALARM .. END:VALARM).
+    QList<std::pair<qsizetype, qsizetype>> timeAlarms;
 };
+
+// Whether the lines of a VALARM are an alarm at a moment, as the task's alert is: one that
+// shows or sounds, at no place, and no other alarm's snooze.
+bool isTimeAlarm(const QList<QByteArray> &lines, qsizetype first, qsizetype last)
+{
+    for (qsizetype i = first + 1; i < last; ++i) {
+        const QByteArray name = lineName(lines.at(i));
+        const QByteArray value = lineValue(lines.at(i));
+        if (name == "X-APPLE-STRUCTURED-LOCATION" || name == "X-APPLE-PROXIMITY" ||
+            name == "PROXIMITY" || name == "RELATED-TO" ||
+            (name == "BEGIN" && value == "VLOCATION") ||
+            (name == "ACTION" && value != "DISPLAY" && value != "AUDIO"))
+            return false;
+    }
+    return true;
+}
 
 std::optional<CompletionLines> completionLines(const QList<QByteArray> &lines)
 {
@@ -251,19 +285,27 @@ std::optional<CompletionLines> completionLines(const QList<QByteArray> &lines)
     CompletionLines found;
     int todos = 0;
     int depth = 0; // 1 inside the VTODO itself, more inside a component of it
+    qsizetype alarm = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArray name = lineName(lines.at(i));
         const QByteArray value = lineValue(lines.at(i));
         if (name == "BEGIN") {
-            if (depth > 0)
+            if (depth > 0) {
+                if (depth == 1 && value == "VALARM")
+                    alarm = i;
                 ++depth;
-            else if (value == "VTODO") {
+            } else if (value == "VTODO") {
                 ++todos;
                 depth = 1;
             }
         } else if (name == "END" && depth > 0) {
             if (--depth == 0)
                 found.end = i;
+            else if (depth == 1 && alarm >= 0) {
+                if (isTimeAlarm(lines, alarm, i))
+                    found.timeAlarms.append({alarm, i});
+                alarm = -1;
+            }
         } else if (depth == 1 && kCompletion.contains(name)) {
             found.written.append(i);
             if (name == "STATUS")
@@ -276,9 +318,12 @@ std::optional<CompletionLines> completionLines(const QList<QByteArray> &lines)
 }
 
 // The file as it is now with the completion taken back: its status, completion date and
-// percentage as `before` had them, every other line as it stands now. None when either text
-// is not one task, or when the file no longer says the task is completed.
-std::optional<QByteArray> completionTakenBack(const QByteArray &now, const QByteArray &before)
+// percentage as `before` had them, every other line as it stands now. When the completion
+// took the task's time alarms, those of `before` come back too, unless the task has a time
+// alarm again (another program gave it one since). None when either text is not one task, or
+// when the file no longer says the task is completed.
+std::optional<QByteArray> completionTakenBack(const QByteArray &now, const QByteArray &before,
+                                              bool alarmsTaken)
 {
     const QList<QByteArray> current = logicalLines(now);
     const QList<QByteArray> old = logicalLines(before);
@@ -295,16 +340,50 @@ std::optional<QByteArray> completionTakenBack(const QByteArray &now, const QByte
             line.replace("\n", "\r\n");
         restored.append(line);
     }
+    QList<QByteArray> alarms;
+    if (alarmsTaken && inCurrent->timeAlarms.isEmpty()) {
+        for (const auto &[first, last] : std::as_const(inOld->timeAlarms)) {
+            for (qsizetype i = first; i <= last; ++i) {
+                QByteArray line = old.at(i);
+                line.replace("\r\n", "\n");
+                if (crlf)
+                    line.replace("\n", "\r\n");
+                alarms.append(line);
+            }
+        }
+    }
     const qsizetype at = inCurrent->written.isEmpty() ? inCurrent->end : inCurrent->written.first();
     QByteArray merged;
     for (qsizetype i = 0; i < current.size(); ++i) {
         if (i == at)
             for (const QByteArray &line : std::as_const(restored))
                 merged.append(line);
+        if (i == inCurrent->end)
+            for (const QByteArray &line : std::as_const(alarms))
+                merged.append(line);
         if (!inCurrent->written.contains(i))
             merged.append(current.at(i));
     }
     return merged;
+}
+
+// The text without the time alarms of its task, as a completion that takes them leaves it.
+QByteArray withoutTimeAlarms(const QByteArray &bytes)
+{
+    const QList<QByteArray> lines = logicalLines(bytes);
+    const std::optional<CompletionLines> found = completionLines(lines);
+    if (!found)
+        return bytes;
+    QByteArray kept;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const bool inAlarm = std::any_of(found->timeAlarms.cbegin(), found->timeAlarms.cend(),
+                                         [i](const std::pair<qsizetype, qsizetype> &alarm) {
+                                             return i >= alarm.first && i <= alarm.second;
+                                         });
+        if (!inAlarm)
+            kept.append(lines.at(i));
+    }
+    return kept;
 }
 
 } // namespace
@@ -316,16 +395,19 @@ bool JVAction::revertWrittenCompletion(const QString &identifier)
         return false;
     const QByteArray original = *before;
     m_filesBeforeCompletion.erase(before);
+    const bool alarmsTaken = m_alarmsTakenByCompletion.remove(identifier);
     ActionStoreAccess &store = ActionStoreAccess::shared();
     const std::optional<QByteArray> now = store.reminderFileContent(identifier);
     // Not written yet.
     if (!now || *now == original)
         return false;
-    // Only the completion changed the file: it goes back as it was, byte for byte. Changed by
-    // another program as well: its change stays and only the completion's lines go back.
+    // Only the completion changed the file (its status lines, and the alarms it took): it goes
+    // back as it was, byte for byte. Changed by another program as well: its change stays and
+    // only the completion's lines go back.
     std::optional<QByteArray> content = original;
-    if (linesBesideCompletion(*now) != linesBesideCompletion(original))
-        content = completionTakenBack(*now, original);
+    if (linesBesideCompletion(*now) !=
+        linesBesideCompletion(alarmsTaken ? withoutTimeAlarms(original) : original))
+        content = completionTakenBack(*now, original, alarmsTaken);
     if (!content)
         return false;
     const calstore::StoreResult result =
@@ -439,6 +521,7 @@ void JVAction::removeAllUndoActions()
     // Only an undone completion deletes a completed copy; none is left to undo.
     m_completedCopies.clear();
     m_filesBeforeCompletion.clear();
+    m_alarmsTakenByCompletion.clear();
 }
 
 } // namespace jv

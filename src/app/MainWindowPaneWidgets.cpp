@@ -266,8 +266,8 @@ bool TaskListPaneWidget::eventFilter(QObject *watched, QEvent *event)
 void TaskListPaneWidget::reportPlaces()
 {
     // For the end-to-end tests and bug reports (debug level of "jv.app"): where on the screen
-    // the shown task rows, the sidebar's lists and the strip's days are, so that a drag or a
-    // click can be aimed at them. Reported when it changes.
+    // the shown task rows and their completion circles, the sidebar's lists and the strip's days
+    // are, so that a drag or a click can be aimed at them. Reported when it changes.
     if (!lcApp().isDebugEnabled())
         return;
     // "@x,y/h": the centre of the place and its height.
@@ -284,8 +284,12 @@ void TaskListPaneWidget::reportPlaces()
         if (rect.top() > viewport->height())
             break;
         const QString identifier = index.data(TaskListModel::IdentifierRole).toString();
-        if (!identifier.isEmpty())
-            places << QStringLiteral("task ") + identifier + at(viewport, rect);
+        if (identifier.isEmpty())
+            continue;
+        places << QStringLiteral("task ") + identifier + at(viewport, rect);
+        const QRect circle = checkCircleRect(index);
+        if (circle.isValid())
+            places << QStringLiteral("check ") + identifier + at(viewport, circle);
     }
     if (const auto *sidebar = window()->findChild<SidebarPaneWidget *>()) {
         const QListView *lists = sidebar->view();

@@ -750,6 +750,13 @@ void TaskViewController::updateBottomViewLabel()
     m_bottomLabel->setToolTip(countText());
 }
 
+QRect TaskViewController::checkCircleRect(const QModelIndex &index) const
+{
+    if (!index.isValid() || !m_model->item(index.row()))
+        return {};
+    return m_rowDelegate->checkRect(m_table->visualRect(index), index.row());
+}
+
 QString TaskViewController::countText() const
 {
     QStringList lines;

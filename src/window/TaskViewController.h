@@ -162,6 +162,9 @@ public:
     // --- state other parts read
     const TaskListModel &model() const { return *m_model; }
     QTreeView *tableView() const { return m_table; }
+    // Where the completion circle of a task or event row is, in the table's viewport; empty for
+    // other rows.
+    QRect checkCircleRect(const QModelIndex &index) const;
     QLabel *bottomViewLabel() const { return m_bottomLabel; }
     QString countText() const;
     int tasksCount() const { return m_tasksCount; }

@@ -268,6 +268,75 @@ private slots:
         QCOMPARE(after.count("STATUS:"), 1);
     }
 
+    // A completion that took the task's alarm (the setting to delete alerts when completing),
+    // undone while it waits, once written, or after another program changed the file: the task
+    // has its alarm again, as it was written, and keeps the other program's change.
+    void undoingACompletionBringsBackTheAlarmItTook_data()
+    {
+        QTest::addColumn<double>("undoAfter"); // seconds after the tick
+        QTest::addColumn<QByteArray>("otherFrom");
+        QTest::addColumn<QByteArray>("otherTo");
+        QTest::addColumn<QByteArray>("alarm");  // the one alarm of the file after the undo
+        QTest::addColumn<QDateTime>("alertAt"); // the task's alert after the undo
+        const QDateTime nine(QDate(2026, 3, 16), QTime(9, 0), Qt::UTC);
+        const QDateTime quarterToNine(QDate(2026, 3, 16), QTime(8, 45), Qt::UTC);
+        const QByteArray own("BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:Reminder\n"
+                             "TRIGGER;VALUE=DATE-TIME:20260316T090000Z\nEND:VALARM\n");
+        const QByteArray other("BEGIN:VALARM\nACTION:DISPLAY\nDESCRIPTION:Shop first\n"
+                               "TRIGGER;VALUE=DATE-TIME:20260316T084500Z\nEND:VALARM\n");
+        QTest::newRow("while it waits") << 0.5 << QByteArray() << QByteArray() << own << nine;
+        QTest::newRow("once written") << 10.0 << QByteArray() << QByteArray() << own << nine;
+        QTest::newRow("after another program added a location")
+            << 10.0 << QByteArray("SUMMARY:Buy milk\n")
+            << QByteArray("SUMMARY:Buy milk\nLOCATION:Corner shop\n") << own << nine;
+        // The other program's alarm is the task's alert now: the one the completion took stays
+        // away.
+        QTest::newRow("after another program gave it an alarm of its own")
+            << 10.0 << QByteArray("SUMMARY:Buy milk\n") << QByteArray("SUMMARY:Buy milk\n" + other)
+            << other << quarterToNine;
+    }
+    void undoingACompletionBringsBackTheAlarmItTook()
+    {
+        QFETCH(double, undoAfter);
+        QFETCH(QByteArray, otherFrom);
+        QFETCH(QByteArray, otherTo);
+        QFETCH(QByteArray, alarm);
+        QFETCH(QDateTime, alertAt);
+        ActionSession s(sundayMorning());
+        JVUser::shared().setValue(SettingsKey::deleteAlertWhenCompleting, true);
+        JVAction &engine = s.engine();
+        const QByteArray before = s.inboxFile("UID:task-milk");
+        const QString relative = QStringLiteral("home/inbox/milk.ics");
+        const ItemPtr milk = s.sharedTask(QStringLiteral("Buy milk"));
+        QVERIFY(milk->hasTimeAlarm);
+        engine.checkTask(milk, true);
+        s.advance(undoAfter);
+        if (undoAfter > 1.0)
+            QVERIFY(!s.inboxFile("UID:task-milk").contains("BEGIN:VALARM"));
+        if (!otherFrom.isEmpty()) {
+            s.rewriteAsAnotherProgram(relative, otherFrom, otherTo);
+            s.refresh();
+        }
+        QVERIFY(engine.undoManager().undo());
+        s.advance(10.0);
+        s.refresh();
+        const QByteArray written = s.inboxFile("UID:task-milk");
+        if (otherFrom.isEmpty()) {
+            QCOMPARE(written, before);
+        } else {
+            const QByteArray after = QByteArray(written).replace("\r\n", "\n");
+            QVERIFY2(after.contains(otherTo), after.constData());
+            QVERIFY2(!after.contains("STATUS:COMPLETED"), after.constData());
+            QVERIFY2(!after.contains("\nCOMPLETED:"), after.constData());
+            QVERIFY2(after.contains(alarm), after.constData());
+            QCOMPARE(after.count("BEGIN:VALARM"), 1);
+        }
+        const JVItem shown = s.task(QStringLiteral("Buy milk"));
+        QVERIFY(shown.hasTimeAlarm);
+        QVERIFY(!shown.isCompleted);
+        QCOMPARE(fromReferenceSeconds(shown.alertInt), alertAt);
+    }
+
     // An edit undone after another program changed the task's file: the undo writes back the
     // fields the edit changed, over the file as it is now, so the other program's change stays.
     void undoingAnEditKeepsAnotherProgramsChange_data()

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QPoint>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -221,6 +222,22 @@ private:
                 folders << it.fileInfo().dir().dirName();
         }
         return folders;
+    }
+
+    static QByteArray bytesOf(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // The .ics files of a folder, by file name.
+    static QMap<QString, QByteArray> filesOf(const QString &folder)
+    {
+        QMap<QString, QByteArray> files;
+        const QDir dir(folder);
+        for (const QString &name : dir.entryList({QStringLiteral("*.ics")}, QDir::Files))
+            files.insert(name, bytesOf(dir.filePath(name)));
+        return files;
     }
 
     static QString lineOf(const QString &path, const QString &name)
@@ -666,12 +683,6 @@ private slots:
         }
     }
 
-    static QByteArray bytesOf(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // A task under way completed (Ctrl+Return) and undone (Ctrl+Z) while the completion waits
     // its delay, while its pause runs, or once it is written: the file is what it was, byte for
     // byte, also after the program ended (which writes whatever edit is left).
@@ -707,6 +718,184 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(bytesOf(report), before, 120000);
         terminate(run);
         QCOMPARE(bytesOf(report), before);
+    }
+
+    // A task under way (40 %) completed by a click on its circle; once the file says so,
+    // another program adds a place to it, and Ctrl+Z in the window: the task is under way at
+    // 40 % again and keeps the place. With the setting to delete a task's alert when it is
+    // completed, the completion took the task's alarm: the undo gives it back as it was.
+    void undoOfACompletionKeepsAnotherProgramsChange_data()
+    {
+        QTest::addColumn<bool>("alarmTaken");
+        QTest::newRow("a task under way") << false;
+        QTest::newRow("its alarm taken by the completion") << true;
+    }
+
+    void undoOfACompletionKeepsAnotherProgramsChange()
+    {
+        QFETCH(bool, alarmTaken);
+        QTemporaryDir root;
+        writeStore(root.path());
+        const QString report =
+            root.filePath(QStringLiteral("personal/projects/projects-report.ics"));
+        // An alarm tomorrow, so that none goes off while the test runs.
+        const QByteArray alarm =
+            "BEGIN:VALARM\r\nUID:alarm-report\r\nACTION:DISPLAY\r\nDESCRIPTION:Draft it\r\n"
+            "TRIGGER;VALUE=DATE-TIME:" +
+            QDate::currentDate().addDays(1).toString(u"yyyyMMdd").toLatin1() +
+            "T081500Z\r\nEND:VALARM\r\n";
+        if (alarmTaken) {
+            QByteArray content = bytesOf(report);
+            content.replace("END:VTODO\r\n", QByteArray(alarm + "END:VTODO\r\n"));
+            QFile file(report);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QVERIFY(file.write(content) == content.size());
+        }
+        Run run;
+        if (alarmTaken) {
+            // The setting as the preferences store it, in the suite the programs share.
+            QVERIFY(QDir().mkpath(run.path("data") + QStringLiteral("/jorvane/group")));
+            jv::Defaults shared(
+                run.path("data") +
+                QStringLiteral("/jorvane/group/K7R2M9Q4XT.group.lumbrook.jorvane3.sqlite"));
+            QVERIFY(shared.setBool(QStringLiteral("deleteAlertWhenCompleting"), true));
+        }
+        start(run, root.path());
+        showList(run, QStringLiteral("Projects"), {QStringLiteral("projects-report")});
+        if (QTest::currentTestFailed())
+            return;
+        const auto places = run.places({QStringLiteral("check projects-report")});
+        QVERIFY2(!places.isEmpty(), run.output.constData());
+        click(run, places.value(QStringLiteral("check projects-report")).centre);
+        QTRY_VERIFY_WITH_TIMEOUT(bytesOf(report).contains("STATUS:COMPLETED"), 120000);
+        QCOMPARE(bytesOf(report).contains("BEGIN:VALARM"), false);
+
+        // Another program's edit, written as such programs write: a new file put in its place.
+        const qsizetype mark = run.output.size();
+        QByteArray edited = bytesOf(report);
+        QVERIFY(edited.contains("SUMMARY:Draft the report\r\n"));
+        edited.replace("SUMMARY:Draft the report\r\n",
+                       "SUMMARY:Draft the report\r\nLOCATION:Study\\, upstairs\r\n");
+        QFile other(report + QStringLiteral(".other"));
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QVERIFY(other.write(edited) == edited.size());
+        other.close();
+        QVERIFY(QFile::remove(report));
+        QVERIFY(QFile::rename(other.fileName(), report));
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("tasks published")), 120000, mark),
+                 run.output.constData());
+
+        QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+z")}));
+        QTRY_VERIFY_WITH_TIMEOUT(!bytesOf(report).contains("STATUS:COMPLETED"), 120000);
+        terminate(run);
+        const QByteArray after = bytesOf(report);
+        QCOMPARE(lineOf(report, QStringLiteral("STATUS")), QStringLiteral("STATUS:IN-PROCESS"));
+        QCOMPARE(lineOf(report, QStringLiteral("PERCENT-COMPLETE")),
+                 QStringLiteral("PERCENT-COMPLETE:40"));
+        QCOMPARE(lineOf(report, QStringLiteral("LOCATION")),
+                 QStringLiteral("LOCATION:Study\\, upstairs"));
+        QVERIFY2(lineOf(report, QStringLiteral("COMPLETED")).isEmpty(), after.constData());
+        QCOMPARE(lineOf(report, QStringLiteral("X-EXAMPLE-NOTE")),
+                 QStringLiteral("X-EXAMPLE-NOTE:kept as it is"));
+        if (alarmTaken) {
+            QVERIFY2(after.contains(alarm), after.constData());
+            QCOMPARE(after.count("BEGIN:VALARM"), 1);
+        }
+    }
+
+    // The same daily task of a peer, due today with an alarm at 9:00 of its day (a trigger
+    // relative to its start), on two computers: each completes today's occurrence by a click
+    // on its circle before they sync. On each, the series moves on to tomorrow with its alarm
+    // as the peer wrote it (relative, its UID and text), and the completed copy keeps the
+    // start. Merged by file name, as a sync engine merges two folders, one completed copy of
+    // today is left.
+    void aRepeatingTaskCompletedOnTwoComputersLeavesOneCopy()
+    {
+        const QDate today = QDate::currentDate();
+        const QByteArray day = today.toString(u"yyyyMMdd").toLatin1();
+        const QByteArray next = today.addDays(1).toString(u"yyyyMMdd").toLatin1();
+        const QByteArray plants =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//example.org//peer//EN\r\n"
+            "BEGIN:VTODO\r\nUID:garden-plants\r\nDTSTAMP:20261201T090000Z\r\n"
+            "CREATED:20261201T080000Z\r\nSUMMARY:Water the plants outside\r\n"
+            "STATUS:NEEDS-ACTION\r\nDTSTART;VALUE=DATE:" +
+            day + "\r\nDUE;VALUE=DATE:" + day +
+            "\r\nRRULE:FREQ=DAILY\r\nBEGIN:VALARM\r\nUID:alarm-plants\r\nACTION:DISPLAY\r\n"
+            "DESCRIPTION:Water\r\nTRIGGER;RELATED=START:PT9H\r\nEND:VALARM\r\nEND:VTODO\r\n"
+            "END:VCALENDAR\r\n";
+        QTemporaryDir roots[2];
+        for (QTemporaryDir &root : roots) {
+            writeStore(root.path());
+            const QString garden = root.filePath(QStringLiteral("personal/garden"));
+            QVERIFY(QDir().mkpath(garden));
+            for (const auto &[name, content] :
+                 {std::pair<QString, QByteArray>{QStringLiteral("displayname"), "Garden"},
+                  {QStringLiteral("color"), "#4CAF50"},
+                  {QStringLiteral("garden-plants.ics"), plants}}) {
+                QFile file(garden + QLatin1Char('/') + name);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                QVERIFY(file.write(content) == content.size());
+            }
+        }
+        for (QTemporaryDir &root : roots) {
+            const QString series =
+                root.filePath(QStringLiteral("personal/garden/garden-plants.ics"));
+            Run run;
+            start(run, root.path());
+            showList(run, QStringLiteral("Garden"), {QStringLiteral("garden-plants")});
+            if (QTest::currentTestFailed())
+                return;
+            const auto places = run.places({QStringLiteral("check garden-plants")});
+            QVERIFY2(!places.isEmpty(), run.output.constData());
+            click(run, places.value(QStringLiteral("check garden-plants")).centre);
+            QTRY_COMPARE_WITH_TIMEOUT(lineOf(series, QStringLiteral("DUE")),
+                                      QStringLiteral("DUE;VALUE=DATE:") + QString::fromLatin1(next),
+                                      120000);
+            terminate(run);
+
+            const QByteArray moved = bytesOf(series);
+            QCOMPARE(lineOf(series, QStringLiteral("DTSTART")),
+                     QStringLiteral("DTSTART;VALUE=DATE:") + QString::fromLatin1(next));
+            QCOMPARE(lineOf(series, QStringLiteral("TRIGGER")),
+                     QStringLiteral("TRIGGER;RELATED=START:PT9H"));
+            QCOMPARE(lineOf(series, QStringLiteral("DESCRIPTION")),
+                     QStringLiteral("DESCRIPTION:Water"));
+            QVERIFY2(moved.contains("\r\nUID:alarm-plants\r\n"), moved.constData());
+            QCOMPARE(moved.count("BEGIN:VALARM"), 1);
+
+            QStringList copies;
+            const QMap<QString, QByteArray> files =
+                filesOf(root.filePath(QStringLiteral("personal/garden")));
+            for (auto it = files.cbegin(); it != files.cend(); ++it) {
+                if (!it.value().contains("STATUS:COMPLETED"))
+                    continue;
+                copies << it.key();
+                const QString copy = root.filePath(QStringLiteral("personal/garden/") + it.key());
+                QCOMPARE(lineOf(copy, QStringLiteral("DTSTART")),
+                         QStringLiteral("DTSTART;VALUE=DATE:") + QString::fromLatin1(day));
+                QCOMPARE(lineOf(copy, QStringLiteral("DUE")),
+                         QStringLiteral("DUE;VALUE=DATE:") + QString::fromLatin1(day));
+            }
+            QCOMPARE(copies.size(), 1);
+        }
+
+        // The second computer's files that the first lacks, by name, go to the first; a file of
+        // the same name is the same item.
+        const QString first = roots[0].filePath(QStringLiteral("personal/garden"));
+        const QMap<QString, QByteArray> second =
+            filesOf(roots[1].filePath(QStringLiteral("personal/garden")));
+        for (auto it = second.cbegin(); it != second.cend(); ++it) {
+            if (!QFile::exists(first + QLatin1Char('/') + it.key()))
+                QVERIFY(
+                    QFile::copy(roots[1].filePath(QStringLiteral("personal/garden/") + it.key()),
+                                first + QLatin1Char('/') + it.key()));
+        }
+        QStringList completed;
+        const QMap<QString, QByteArray> merged = filesOf(first);
+        for (auto it = merged.cbegin(); it != merged.cend(); ++it)
+            if (it.value().contains("STATUS:COMPLETED"))
+                completed << it.key();
+        QCOMPARE(completed.size(), 1);
     }
 };
 
