@@ -420,7 +420,7 @@ private slots:
 
     // The Task window open on a card of the board (by date), and the card's date changed on
     // the board: dragged from Tomorrow onto a card of Today, or moved a day by "+1 Day" from
-    // its menu. The file changes, and the Task window shows the new due day.
+    // its menu's Dates submenu. The file changes, and the Task window shows the new due day.
     void theTaskWindowFollowsTheBoardsChange_data()
     {
         QTest::addColumn<QString>("gesture");
@@ -509,7 +509,15 @@ private slots:
                 QVERIFY(run.xdotool(at(to + wiggle)));
             QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
         } else {
+            // The card's menu, then its Dates submenu.
             QVERIFY(run.click(card, 3));
+            QRegularExpressionMatch submenu;
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                     "menu item \"Dates\" at (\\d+),(\\d+)")),
+                                 mark, &submenu),
+                     run.output.constData());
+            mark = run.output.size();
+            QVERIFY(run.click(submenu, 1));
             QRegularExpressionMatch entry;
             QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
                                      "menu item \"\\+1 Day[^\"]*\" at (\\d+),(\\d+)")),

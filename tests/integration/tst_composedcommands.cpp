@@ -59,11 +59,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSet>
 #include <QSignalSpy>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -256,8 +258,8 @@ QList<Command> commandTable()
         {"boardRow/Complete", Effect::State, "edits", Setup::Board},
         {"boardRow/Lists/*", Effect::State, "edits", Setup::Board},
         {"boardRow/Copy Link", Effect::State, "clipboard", Setup::Board},
-        {"boardRow/Copy (Clipboard)", Effect::State, "clipboard", Setup::Board},
-        {"boardRow/Task \u2192 List", Effect::State, "lists", Setup::Board},
+        {"boardRow/Copy as Text", Effect::State, "clipboard", Setup::Board},
+        {"boardRow/Make List from Subtasks", Effect::State, "lists", Setup::Board},
         {"boardRow/Duplicate as Event", Effect::State, "files", Setup::Board},
         {"boardRow/Share/Copy", Effect::State, "clipboard", Setup::Board},
         {"boardRow/Share/E-mail", Effect::State, "links", Setup::Board},
@@ -279,10 +281,11 @@ QList<Command> commandTable()
                          QStringLiteral("edits"), Setup::Task));
     // On the board, a quick action that changes any card ("#Home" added to the title), and the
     // first one, which clears the date of a dated card.
-    table.append(Command("boardRow/quickAction:Default9", Effect::State, QStringLiteral("edits"),
-                         Setup::Board));
-    table.append(Command("boardRow/quickAction:*", Effect::State, QStringLiteral("edits"),
-                         Setup::BoardDated));
+    table.append(Command("boardRow/Quick Actions/quickAction:Default9", Effect::State,
+                         QStringLiteral("edits"), Setup::Board));
+    for (const char *path : {"boardRow/Dates/quickAction:*", "boardRow/Priority/quickAction:*",
+                             "boardRow/Quick Actions/quickAction:*"})
+        table.append(Command(path, Effect::State, QStringLiteral("edits"), Setup::BoardDated));
     // The Next page's card menu, on the first task of Groceries; last, since both move it.
     table.append(Command("nextCard/Set to*", Effect::State, QStringLiteral("edits")));
     table.append(Command("nextCard/Move to Tomorrow", Effect::State, QStringLiteral("edits")));
@@ -657,7 +660,7 @@ private:
         QMenu *menu = hostMenu(host, owned);
         if (owned)
             keep.reset(menu);
-        // "Task → List" and "Copy (Clipboard)" carry no slash; submenus are the other slashes.
+        // Submenus are the slashes.
         fromAction(actionIn(menu, titles));
         return found;
     }
@@ -1215,7 +1218,7 @@ private slots:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {
-                // A list made by an earlier row ("Task → List") is selected once its change is
+                // A list made by an earlier row ("Make List from Subtasks") is selected once its change is
                 // fetched, which can come after Groceries was shown: show Groceries again.
                 if (!JVData::shared().currentList() ||
                     JVData::shared().currentList()->title != QStringLiteral("Groceries")) {
@@ -1626,6 +1629,63 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, false)));
         QTRY_VERIFY(window()->automationCheckPending());
         QTRY_VERIFY_WITH_TIMEOUT(m_fetches > fetches, kLoadedWait);
+    }
+
+    // The task row's and the board card's menus speak in words: every entry has a letter and
+    // no symbol (an arrow, a writing hand; "+1 Day" keeps its plus), and the quick actions are
+    // in the Dates, Priority and Quick Actions submenus, none at the top.
+    void rowMenusAreInWords_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("setup");
+        QTest::newRow("task row") << QStringLiteral("taskRow") << int(Setup::Task);
+        QTest::newRow("board card") << QStringLiteral("boardRow") << int(Setup::Board);
+    }
+
+    void rowMenusAreInWords()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, setup);
+        prepare(Setup(setup));
+        bool owned = false;
+        std::unique_ptr<QMenu> keep;
+        QMenu *menu = hostMenu(host, owned);
+        QVERIFY(menu);
+        if (owned)
+            keep.reset(menu);
+        QStringList faults;
+        QSet<QString> groups;
+        const std::function<void(QMenu *, const QString &, int)> walk =
+            [&](QMenu *m, const QString &path, int depth) {
+                open(m);
+                for (QAction *action : m->actions()) {
+                    if (action->isSeparator() || !action->isVisible())
+                        continue;
+                    const QString text = plainTitle(action->text());
+                    const QString name = path + QLatin1Char('/') + text;
+                    const bool letter = std::any_of(text.begin(), text.end(),
+                                                    [](QChar c) { return c.isLetter(); });
+                    const bool symbol = std::any_of(text.begin(), text.end(), [](QChar c) {
+                        return c != QLatin1Char('+') && (c.category() == QChar::Symbol_Math ||
+                                                         c.category() == QChar::Symbol_Other);
+                    });
+                    if (!letter || symbol)
+                        faults << name;
+                    if (depth == 0 && action->data().toString().startsWith(
+                                          QLatin1String("quickAction:")))
+                        faults << name + QStringLiteral(" (a quick action at the top)");
+                    if (action->menu()) {
+                        if (depth == 0 && action->menu()->objectName().endsWith(
+                                              QLatin1String("Menu")))
+                            groups << text;
+                        walk(action->menu(), name, depth + 1);
+                    }
+                }
+            };
+        walk(menu, host, 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        for (const char *group : {"Dates", "Priority", "Quick Actions"})
+            QVERIFY2(groups.contains(QLatin1String(group)), group);
     }
 
     // Last of all: the keyboard's context menu leaves the list's selection unannounced to the
