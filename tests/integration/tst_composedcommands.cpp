@@ -16,6 +16,8 @@
 #include "actions/JVAction.h"
 #include "app/AppDelegate.h"
 #include "app/BoardPaneWidget.h"
+#include "app/HelpTopics.h"
+#include "app/HelpWindow.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "app/NextPageWindow.h"
 #include "app/SessionWatcher.h"
@@ -56,11 +58,18 @@
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -1629,6 +1638,89 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, false)));
         QTRY_VERIFY(window()->automationCheckPending());
         QTRY_VERIFY_WITH_TIMEOUT(m_fetches > fetches, kLoadedWait);
+    }
+
+    // Help's "Keyboard Shortcuts", opened as a user would (Alt+H, the mnemonic of Jorvane Help,
+    // then the topic chosen with the arrow keys), lists every key that an entry of the window's
+    // menus shows, each command's every key.
+    void helpListsEveryMenuKey()
+    {
+        prepare(Setup::Task);
+        QStringList expected;
+        const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *menu,
+                                                                       const QString &path) {
+            open(menu);
+            for (QAction *action : menu->actions()) {
+                const QString name = path + QLatin1Char('/') + plainTitle(action->text());
+                if (action->menu())
+                    walk(action->menu(), name);
+                for (const QKeySequence &key : action->shortcuts())
+                    expected << name + QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
+            }
+        };
+        for (QAction *action : window()->menuBar()->actions()) {
+            if (action->menu())
+                walk(action->menu(), plainTitle(action->text()));
+        }
+        // The favourite of the fixture brings Alt+1 into the Favorites menu.
+        QVERIFY(expected.filter(QStringLiteral("Favorites/")).size() >= 1);
+
+        QMenu *help = menuBarMenu(QStringLiteral("Help"));
+        QVERIFY(help);
+        QAction *helpItem = nullptr;
+        for (QAction *action : help->actions())
+            if (action->objectName() == QLatin1String("helpWindowAction"))
+                helpItem = action;
+        QVERIFY(helpItem);
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTest::keyClick(window(), Qt::Key_H, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(help->isVisible(), 60000);
+        const std::optional<QChar> letter = Mnemonics::of(helpItem->text());
+        QVERIFY(letter && *letter >= QLatin1Char('a') && *letter <= QLatin1Char('z'));
+        QTest::keyClick(help, Qt::Key(Qt::Key_A + (letter->unicode() - 'a')));
+        const auto helpWindow = [] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<HelpWindow *>(widget); found && found->isVisible())
+                    return found;
+            return static_cast<HelpWindow *>(nullptr);
+        };
+        HelpWindow *shown = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = helpWindow()) != nullptr, 60000);
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QListView *outline = shown->outlineView();
+        outline->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(outline->hasFocus(), 60000);
+        QTest::keyClick(outline, Qt::Key_Home);
+        QTest::keyClick(outline, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(shown->documentName(), HelpTopics::keyboardDocumentName(),
+                                  60000);
+
+        // The keys as the window shows them: the first cell of each row of its tables.
+        QSet<QString> listed;
+        QTextDocument *document = shown->textView()->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            QTextCursor cursor(block);
+            QTextTable *table = cursor.currentTable();
+            if (!table)
+                continue;
+            const QTextTableCell cell = table->cellAt(cursor);
+            if (cell.column() != 0 || cell.columnSpan() > 1 || table->columns() < 2)
+                continue;
+            QTextCursor text = cell.firstCursorPosition();
+            text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            for (const QString &key : text.selectedText().split(
+                     QRegularExpression(QStringLiteral("[\u2028\u2029]")), Qt::SkipEmptyParts))
+                listed.insert(key.trimmed());
+        }
+        QStringList missing;
+        for (const QString &entry : std::as_const(expected)) {
+            if (!listed.contains(entry.section(QLatin1Char('\t'), 1)))
+                missing << entry;
+        }
+        shown->close();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
     }
 
     // The task row's and the board card's menus speak in words: every entry has a letter and
