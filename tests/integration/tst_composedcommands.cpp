@@ -288,13 +288,17 @@ QList<Command> commandTable()
                          Setup::Task));
     table.append(Command("taskRow/Quick Actions/quickAction:*", Effect::State,
                          QStringLiteral("edits"), Setup::Task));
-    // On the board, a quick action that changes any card ("#Home" added to the title), and the
-    // first one, which clears the date of a dated card.
+    // On the board, a quick action that changes any card ("#Home" added to the title), the
+    // first of the dates, which clears the date of a dated card, and the others in their
+    // submenus.
     table.append(Command("boardRow/Quick Actions/quickAction:Default9", Effect::State,
                          QStringLiteral("edits"), Setup::Board));
-    for (const char *path : {"boardRow/Dates/quickAction:*", "boardRow/Priority/quickAction:*",
-                             "boardRow/Quick Actions/quickAction:*"})
-        table.append(Command(path, Effect::State, QStringLiteral("edits"), Setup::BoardDated));
+    table.append(Command("boardRow/Dates/quickAction:*", Effect::State, QStringLiteral("edits"),
+                         Setup::BoardDated));
+    table.append(Command("boardRow/Priority/quickAction:*", Effect::State,
+                         QStringLiteral("edits"), Setup::Board));
+    table.append(Command("boardRow/Quick Actions/quickAction:*", Effect::State,
+                         QStringLiteral("edits"), Setup::Board));
     // The Next page's card menu, on the first task of Groceries; last, since both move it.
     table.append(Command("nextCard/Set to*", Effect::State, QStringLiteral("edits")));
     table.append(Command("nextCard/Move to Tomorrow", Effect::State, QStringLiteral("edits")));
@@ -1183,8 +1187,7 @@ private slots:
         // Making a list of a task's subtasks shows the new list a moment later, since nothing
         // else was chosen meanwhile: it has to have done so before the next row, or that jump
         // lands in it.
-        if (path.endsWith(QStringLiteral("Task \u2192 List")) ||
-            path.endsWith(QStringLiteral("Make List from Subtasks"))) {
+        if (path.endsWith(QStringLiteral("Make List from Subtasks"))) {
             const QStringList titlesBefore = before.toStringList();
             QTRY_VERIFY2_WITH_TIMEOUT(
                 JVData::shared().currentList() &&
