@@ -350,7 +350,7 @@ private slots:
                                  mark, &at),
                      run.output.constData());
         } else if (place == QLatin1String("board menu")) {
-            // The list as a board (Ctrl+0), then the task's card's menu.
+            // The list as a board (Ctrl+0).
             QVERIFY2(run.activateShown(QStringLiteral("mainWindow")) != 0, run.output.constData());
             QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
             QRegularExpressionMatch card;
@@ -358,8 +358,16 @@ private slots:
                                      QStringLiteral("board card 5f1c2a11-lemons at (\\d+),(\\d+)")),
                                  mark, &card),
                      run.output.constData());
+            // The card's menu, then its Quick Actions submenu.
             mark = run.output.size();
             QVERIFY(run.click(card, 3));
+            QRegularExpressionMatch submenu;
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                     "menu item \"Quick Actions\" at (\\d+),(\\d+)")),
+                                 mark, &submenu),
+                     run.output.constData());
+            mark = run.output.size();
+            QVERIFY(run.click(submenu, 1));
             QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("menu item \"") + quickAction +
                                                     QStringLiteral("[^\"]*\" at (\\d+),(\\d+)")),
                                  mark, &at),
