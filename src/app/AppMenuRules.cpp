@@ -3,14 +3,13 @@
 #include "AppMenuRules.h"
 
 #include "window/Mnemonics.h"
+#include "window/ShortcutTable.h"
 
 namespace jv::AppMenuRules {
 
 QKeySequence favouriteShortcut(int index)
 {
-    if (index < 0 || index > 8)
-        return {};
-    return QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + index));
+    return ShortcutTable::favouriteKey(index);
 }
 
 QList<calstore::Calendar> orderedLists(const std::optional<CalendarSelection> &selected,

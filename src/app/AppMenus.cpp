@@ -17,6 +17,7 @@
 #include "model/SettingsKeys.h"
 #include "platform/NotificationCenter.h"
 #include "window/Mnemonics.h"
+#include "window/ShortcutTable.h"
 #include "window/TaskTemplateRunner.h"
 #include "window/WindowNotifications.h"
 
@@ -122,7 +123,7 @@ AppMenus::AppMenus(QMainWindow *window)
         editMenu->addSeparator();
         QAction *preferences = editMenu->addAction(tr("Pre&ferences..."));
         preferences->setObjectName(QStringLiteral("preferencesAction"));
-        preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+        preferences->setShortcut(ShortcutTable::key(ShortcutTable::Command::Preferences));
         preferences->setMenuRole(QAction::PreferencesRole);
         connect(preferences, &QAction::triggered, this,
                 [] { PreferencesWindowServices::openWindow(); });
@@ -186,7 +187,7 @@ AppMenus::AppMenus(QMainWindow *window)
         action->menu()->addSeparator();
         QAction *quit = action->menu()->addAction(tr("Quit"));
         quit->setObjectName(QStringLiteral("quitAction"));
-        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        quit->setShortcut(ShortcutTable::key(ShortcutTable::Command::Quit));
         quit->setShortcutContext(Qt::ApplicationShortcut);
         quit->setMenuRole(QAction::QuitRole);
         connect(quit, &QAction::triggered, this, [] {
@@ -213,7 +214,7 @@ void AppMenus::addHelpMenu(QMenuBar *bar)
         return action;
     };
     QAction *help = add(tr("Jorvane Help"), "helpWindowAction", &AppDelegate::openHelpWindow);
-    help->setShortcut(QKeySequence::HelpContents);
+    help->setShortcuts(ShortcutTable::keys(ShortcutTable::Command::Help));
     add(tr("Intro"), "introWindowAction", &AppDelegate::openIntroWindowFromMenu);
     add(tr("What's New"), "whatsNewWindowAction", &AppDelegate::openUpdateWindow);
     m_help->addSeparator();

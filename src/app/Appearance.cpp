@@ -4,7 +4,6 @@
 
 #include "AppDelegate.h"
 #include "AppKeys.h"
-#include "ReadableStyle.h"
 #include "SystemAppearance.h"
 #include "itemstore/JVData.h"
 #include "model/ColorUtils.h"
@@ -13,6 +12,7 @@
 #include "model/SettingsKeys.h"
 #include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
+#include "theme/ApplicationPalette.h"
 
 #include "window/SymbolIcons.h"
 
@@ -20,7 +20,6 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QStyle>
-#include <QStyleFactory>
 
 #include <memory>
 
@@ -48,99 +47,6 @@ QFont systemFont(qint64 size)
                      : QFont();
     font.setPointSize(int(size > 0 ? size : 13));
     return font;
-}
-
-// The desktop's palette and style name, kept when the theme first sets its own.
-struct SystemLook
-{
-    bool saved = false;
-    QPalette palette;
-    QString styleName;
-};
-
-SystemLook &systemLook()
-{
-    static SystemLook look;
-    return look;
-}
-
-bool isWidgetApplication()
-{
-    return qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
-}
-
-QPalette darkPalette(const QPalette &system)
-{
-    QPalette palette;
-    const auto set = [&palette](QPalette::ColorRole role, const QColor &active,
-                                const QColor &disabled) {
-        palette.setColor(QPalette::Active, role, active);
-        palette.setColor(QPalette::Inactive, role, active);
-        palette.setColor(QPalette::Disabled, role, disabled);
-    };
-    set(QPalette::Window, grey(42), grey(42));
-    set(QPalette::WindowText, grey(233), grey(120));
-    set(QPalette::Base, grey(30), grey(36));
-    set(QPalette::AlternateBase, grey(36), grey(36));
-    set(QPalette::Text, grey(233), grey(120));
-    set(QPalette::PlaceholderText, grey(150), grey(110));
-    set(QPalette::Button, grey(54), grey(46));
-    set(QPalette::ButtonText, grey(233), grey(120));
-    set(QPalette::BrightText, QColor(255, 120, 110), QColor(255, 120, 110));
-    set(QPalette::Light, grey(78), grey(78));
-    set(QPalette::Midlight, grey(64), grey(64));
-    set(QPalette::Mid, grey(48), grey(48));
-    set(QPalette::Dark, grey(24), grey(24));
-    set(QPalette::Shadow, grey(8), grey(8));
-    set(QPalette::ToolTipBase, grey(54), grey(54));
-    set(QPalette::ToolTipText, grey(233), grey(233));
-    set(QPalette::Link, QColor(110, 170, 255), QColor(110, 170, 255));
-    set(QPalette::LinkVisited, QColor(180, 150, 255), QColor(180, 150, 255));
-    // The desktop's accent where it is dark enough for light text on it.
-    QColor highlight = system.color(QPalette::Active, QPalette::Highlight);
-    if (!highlight.isValid() || highlight.lightness() > 150)
-        highlight = QColor(42, 100, 170);
-    set(QPalette::Highlight, highlight, grey(70));
-    set(QPalette::HighlightedText, QColor(Qt::white), grey(160));
-    return palette;
-}
-
-QPalette lightPalette()
-{
-    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    return fusion ? fusion->standardPalette() : QPalette(grey(239), grey(239));
-}
-
-// Sets the palette of the chosen lightness on the application; where it is not the desktop's
-// own, the Fusion style draws the controls, as the desktop's style may draw them from its own
-// colours.
-void applyApplicationPalette(bool dark)
-{
-    if (!isWidgetApplication())
-        return;
-    SystemLook &look = systemLook();
-    if (!look.saved) {
-        look.saved = true;
-        look.palette = QGuiApplication::palette();
-        look.styleName = QApplication::style() ? QApplication::style()->name() : QString();
-    }
-    const bool own = Appearance::isDarkPalette(look.palette) != dark;
-    const QString wanted = own ? QStringLiteral("fusion") : look.styleName;
-    // Drawn through ReadableStyle over the chosen one, so control states show in both themes.
-    QStyle *current = QApplication::style();
-    const auto *readable = qobject_cast<ReadableStyle *>(current);
-    const QString currentName =
-        readable ? readable->baseStyle()->name() : (current ? current->name() : QString());
-    const QString name =
-        !wanted.isEmpty() && currentName.compare(wanted, Qt::CaseInsensitive) != 0 ? wanted
-                                                                                 : currentName;
-    if (!readable || name != currentName) {
-        if (QStyle *base = QStyleFactory::create(name))
-            QApplication::setStyle(new ReadableStyle(base));
-    }
-    QApplication::setPalette(Appearance::paletteFor(dark));
-    // Icons asked of the desktop theme by name fall back to the symbols in the new ink.
-    SymbolIcons::install();
 }
 
 void postRefreshes()
@@ -229,76 +135,22 @@ void Appearance::applySetting(int value)
 
 bool Appearance::isDarkPalette(const QPalette &palette)
 {
-    return palette.color(QPalette::Window).lightness() < 128;
+    return ApplicationPalette::isDark(palette);
 }
 
 QPalette Appearance::systemPalette()
 {
-    const SystemLook &look = systemLook();
-    if (look.saved)
-        return look.palette;
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-               ? QGuiApplication::palette()
-               : QPalette();
+    return ApplicationPalette::system();
 }
 
 QPalette Appearance::paletteFor(bool dark)
 {
-    const QPalette system = systemPalette();
-    if (isDarkPalette(system) == dark)
-        return readablePalette(system);
-    return readablePalette(dark ? darkPalette(system) : lightPalette());
+    return ApplicationPalette::forLightness(dark);
 }
 
 QPalette Appearance::readablePalette(QPalette palette)
 {
-    constexpr double kText = 4.5;
-    constexpr double kState = 3.0;
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        const auto fix = [&palette, group](QPalette::ColorRole text, QPalette::ColorRole ground) {
-            palette.setColor(group, text,
-                             withContrast(palette.color(group, text),
-                                          palette.color(group, ground), kText));
-        };
-        fix(QPalette::Text, QPalette::Base);
-        fix(QPalette::WindowText, QPalette::Window);
-        fix(QPalette::ButtonText, QPalette::Button);
-        fix(QPalette::PlaceholderText, QPalette::Base);
-        fix(QPalette::ToolTipText, QPalette::ToolTipBase);
-        fix(QPalette::Link, QPalette::Base);
-        fix(QPalette::LinkVisited, QPalette::Base);
-
-        // Styles shade a button's face from the button colour, lighter on a dark palette.
-        const QColor button = isDarkPalette(palette)
-                                  ? palette.color(group, QPalette::Button).lighter(130)
-                                  : palette.color(group, QPalette::Button);
-        const QColor base = palette.color(group, QPalette::Base);
-        QColor highlight = palette.color(group, QPalette::Highlight);
-        QColor highlighted = palette.color(group, QPalette::HighlightedText);
-        const auto good = [&] {
-            return contrastRatio(highlighted, highlight) >= kText &&
-                   contrastRatio(highlight, button) >= kState &&
-                   contrastRatio(highlight, base) >= kState;
-        };
-        if (!good()) {
-            // White text on the accent made dark enough; where that sinks into a dark button
-            // face, the accent made light with dark text on it.
-            highlighted = QColor(Qt::white);
-            highlight = withContrast(palette.color(group, QPalette::Highlight), highlighted, kText);
-            if (!good()) {
-                highlight =
-                    withContrast(palette.color(group, QPalette::Highlight), button, kState);
-                highlight = withContrast(highlight, base, kState);
-                highlighted = contrastRatio(QColor(Qt::black), highlight) >=
-                                      contrastRatio(QColor(Qt::white), highlight)
-                                  ? QColor(Qt::black)
-                                  : QColor(Qt::white);
-            }
-            palette.setColor(group, QPalette::Highlight, highlight);
-            palette.setColor(group, QPalette::HighlightedText, highlighted);
-        }
-    }
-    return palette;
+    return ApplicationPalette::readable(std::move(palette));
 }
 
 bool Appearance::isDarkAppearance()
@@ -309,7 +161,10 @@ bool Appearance::isDarkAppearance()
 void Appearance::applyColours()
 {
     const bool dark = m_currentTheme == 1;
-    applyApplicationPalette(dark);
+    ApplicationPalette::apply(dark);
+    // Icons asked of the desktop theme by name fall back to the symbols in the new ink.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        SymbolIcons::install();
     const QPalette palette = paletteFor(dark);
     m_subBackgroundLiteColor = dark ? grey(35) : grey(250);
     m_subBackgroundDarkColor = dark ? grey(39) : grey(243);

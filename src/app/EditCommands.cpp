@@ -7,6 +7,7 @@
 #include "itemstore/JVData.h"
 #include "views/BoardViewController.h"
 #include "window/JVMac.h"
+#include "window/ShortcutTable.h"
 #include "window/TaskClipboard.h"
 
 #include <QAbstractItemView>
@@ -236,11 +237,11 @@ void install(QMainWindow *window)
 
     const QPointer<QMainWindow> owner(window);
     QList<std::pair<QAction *, Command>> commands;
-    const auto add = [&](const QString &text, const char *name, QKeySequence::StandardKey key,
+    const auto add = [&](const QString &text, const char *name, ShortcutTable::Command key,
                          Command command) {
         QAction *action = edit->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(key);
+        action->setShortcuts(ShortcutTable::keys(key));
         // Shown in the menu; the key itself stays with the focused widget.
         action->setShortcutContext(Qt::WidgetShortcut);
         QObject::connect(action, &QAction::triggered, action, [owner, command] {
@@ -250,13 +251,15 @@ void install(QMainWindow *window)
         commands.append({action, command});
         return action;
     };
-    add(QObject::tr("Cut"), "cutAction", QKeySequence::Cut, Command::Cut);
-    add(QObject::tr("Copy"), "copyAction", QKeySequence::Copy, Command::Copy);
+    add(QObject::tr("Cut"), "cutAction", ShortcutTable::Command::Cut, Command::Cut);
+    add(QObject::tr("Copy"), "copyAction", ShortcutTable::Command::Copy, Command::Copy);
     PasteIntoList::install(window);
     if (QAction *paste = window->findChild<QAction *>(QStringLiteral("pasteIntoList")))
         commands.append({paste, Command::Paste});
-    add(QObject::tr("Delete"), "deleteAction", QKeySequence::Delete, Command::Delete);
-    add(QObject::tr("Select All"), "selectAllAction", QKeySequence::SelectAll, Command::SelectAll);
+    add(QObject::tr("Delete"), "deleteAction", ShortcutTable::Command::DeleteText,
+        Command::Delete);
+    add(QObject::tr("Select All"), "selectAllAction", ShortcutTable::Command::SelectAll,
+        Command::SelectAll);
 
     // The menu opens over the window: the focus is still where the user was typing.
     QObject::connect(edit, &QMenu::aboutToShow, edit, [owner, commands] {

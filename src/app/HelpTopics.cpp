@@ -18,7 +18,7 @@ HelpTopics::Document HelpTopics::documentForRow(int row)
     case 0:
         return {QStringLiteral("MacBasics"), html};
     case 1:
-        return {QStringLiteral("MacKeyboard"), html};
+        return {keyboardDocumentName(), html};
     case 2:
         return {QStringLiteral("MacTips"), html};
     default:

@@ -7,6 +7,7 @@
 #include "HelpTopics.h"
 #include "LinkOpener.h"
 #include "window/ScreenFit.h"
+#include "window/ShortcutTable.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -96,8 +97,16 @@ HelpWindow::HelpWindow(QWidget *parent)
 
 void HelpWindow::loadDocument(const QString &name, const QString &type)
 {
-    if (BundledDocument::load(*m_textView, name, type))
-        m_documentName = name;
+    if (!BundledDocument::load(*m_textView, name, type))
+        return;
+    m_documentName = name;
+    // The keyboard document's list of keys is the program's own table, the one the menus take
+    // their keys from.
+    if (name == HelpTopics::keyboardDocumentName() && type == QLatin1String("html")) {
+        QString html = BundledDocument::readText(name, type);
+        html.replace(QLatin1String("<!-- shortcuts -->"), ShortcutTable::html());
+        m_textView->setHtml(html);
+    }
 }
 
 void HelpWindow::selectionDidChange()

@@ -4,6 +4,7 @@
 
 #include "EditCommands.h"
 #include "itemstore/JVData.h"
+#include "window/ShortcutTable.h"
 
 #include <QApplication>
 
@@ -33,7 +34,7 @@ void install(QMainWindow *window)
     // Text fields take the key first, so the window gets it only when the list has focus.
     QAction *pasteAction = edit->addAction(QObject::tr("Paste"));
     pasteAction->setObjectName(QStringLiteral("pasteIntoList"));
-    pasteAction->setShortcut(QKeySequence::Paste);
+    pasteAction->setShortcuts(ShortcutTable::keys(ShortcutTable::Command::Paste));
     QObject::connect(pasteAction, &QAction::triggered, pasteAction, paste);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/WorkQueue.h"
 #include "window/JVMac.h"
 #include "window/MainWindowServices.h"
+#include "window/ShortcutTable.h"
 #include "window/SymbolIcons.h"
 
 #include <QGraphicsOpacityEffect>
@@ -587,7 +588,7 @@ QMenu *TodayPage::settingsMenu()
     auto *menu = new QMenu(tr("Preferences"), this);
     menu->setObjectName(QStringLiteral("todaySettingsMenu"));
     QAction *front = menu->addAction(tr("Keep Window in Front"));
-    front->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
+    front->setShortcut(ShortcutTable::key(ShortcutTable::Command::TodayPageInFront));
     connect(front, &QAction::triggered, this, &TodayPage::togglePinRequested);
     menu->addSeparator();
     if (currentViewState() == TodayStage::Finished)

@@ -139,10 +139,21 @@ void PrefTabViewController::didSelect(int index)
     setWindowTitle(m_tabs->tabText(index));
     const QSize page = m_originalSizes.value(m_labels.value(index));
     // The window's left and top edges stay; it grows or shrinks downwards. It is never narrower
-    // than the row of tab labels, nor larger than the screen.
+    // than the row of tab labels, nor larger than the screen, and it stays whole on the screen.
     QSize size = page + m_chrome;
     size.setWidth(std::max(size.width(), tabLabelsWidth()));
     setFixedSize(fittingSize(size));
+    keepWhole();
+}
+
+void PrefTabViewController::keepWhole()
+{
+    // Where the window grew past the bottom (or the side) of its screen, it moves up (or left)
+    // as far as it must to be whole, and no further.
+    const QRect frame = frameGeometry();
+    const QRect whole = ScreenFit::fitted(frame, ScreenFit::availableGeometryOf(this));
+    if (whole.topLeft() != frame.topLeft())
+        move(pos() + (whole.topLeft() - frame.topLeft()));
 }
 
 int PrefTabViewController::tabLabelsWidth() const
@@ -169,6 +180,7 @@ void PrefTabViewController::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     setFixedSize(fittingSize(openingSize()));
+    keepWhole();
     if (QWidget *page = m_tabs->currentWidget()) {
         layout()->activate();
         m_chrome = size() - page->size();

@@ -47,6 +47,8 @@ public:
     QSize openingSize() const;
     // `size` made to fit the available area of the window's screen.
     QSize fittingSize(const QSize &size) const;
+    // Moves the window inside its screen's available area where its frame reaches past it.
+    void keepWhole();
     // The pane of the tab labelled `label` (English), nullptr when it is left out.
     QWidget *pane(const QString &label) const;
     void selectTab(const QString &label);

@@ -37,6 +37,7 @@
 #include "storewriter/JVEventKitEdit.h"
 #include "window/HiddenEventHiding.h"
 #include "window/JVMac.h"
+#include "window/Mnemonics.h"
 #include "window/NewTaskContext.h"
 #include "window/SectionHeaderDelegate.h"
 #include "window/ShareServices.h"
@@ -56,6 +57,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -210,6 +212,7 @@ BoardColumnView::BoardColumnView(JVData &viewState, const TaskListTheme &theme, 
             return;
         }
         m_menu = menu;
+        Mnemonics::keepGiven(menu);
         menu->popup(m_table->viewport()->mapToGlobal(at));
     });
     m_table->dragData = [this]() -> QMimeData * { return mimeDataForRows(selectedItemRows()); };
@@ -1004,6 +1007,7 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
                                  m_menuTargetEvents.first().identifier)
                            : -1;
     QList<TaskMenuServices::QuickActionEntry> quickActions;
+    QMap<TaskMenuServices::QuickActionEntry::Group, QMenu *> groupMenus;
     for (const QString &entry : entries) {
         if (entry == QLatin1String("-")) {
             menu->addSeparator();
@@ -1023,10 +1027,27 @@ void BoardColumnView::buildContextMenu(QMenu *menu, int row, bool requireSelecti
             if (index < 0 || index >= quickActions.size())
                 continue;
             const TaskMenuServices::QuickActionEntry &quickAction = quickActions.at(index);
-            QString title = quickAction.title;
-            if (!quickAction.detail.isEmpty() && m_menuTargetReminders.size() <= 1)
-                title += QStringLiteral(" (") + quickAction.detail + QLatin1Char(')');
-            QAction *action = menu->addAction(title);
+            // In words, in the submenu of what it changes (dates, priority, the others), as
+            // the task list's menu offers it: Dates and Priority before the others.
+            using Group = TaskMenuServices::QuickActionEntry::Group;
+            if (groupMenus.isEmpty()) {
+                for (const Group group : {Group::Dates, Group::Priority, Group::Other}) {
+                    for (const QString &other : entries) {
+                        if (!other.startsWith(QLatin1String("quickAction:")))
+                            continue;
+                        const int at = other.section(QLatin1Char(':'), 1).toInt();
+                        if (at < 0 || at >= quickActions.size() ||
+                            quickActions.at(at).group != group || groupMenus.contains(group))
+                            continue;
+                        QMenu *submenu = menu->addMenu(TaskMenuServices::groupTitle(group));
+                        submenu->setObjectName(TaskMenuServices::groupObjectName(group));
+                        groupMenus.insert(group, submenu);
+                    }
+                }
+            }
+            QMenu *submenu = groupMenus.value(quickAction.group, menu);
+            QAction *action = submenu->addAction(Mnemonics::escaped(TaskMenuServices::menuTitle(
+                quickAction, int(m_menuTargetReminders.size()))));
             // The action carries the quick action's identifier, looked up again when it fires.
             const QString identifier = quickAction.identifier;
             action->setData(QString(QStringLiteral("quickAction:") + identifier));
@@ -1089,7 +1110,7 @@ void BoardColumnView::fillListsMenu(QMenu *menu)
                                 : QString();
     int tag = 0;
     for (const calstore::Calendar &calendar : std::as_const(lists)) {
-        QAction *action = menu->addAction(calendar.title);
+        QAction *action = menu->addAction(Mnemonics::escaped(calendar.title));
         action->setData(QStringLiteral("list:%1").arg(tag++));
         action->setCheckable(true);
         action->setChecked(!current.isEmpty() && calendar.calendarIdentifier == current);
@@ -1116,6 +1137,7 @@ void BoardColumnView::showContextMenuForSelectedRow()
         return;
     }
     m_menu = menu;
+    Mnemonics::keepGiven(menu);
     const QRect rect = m_table->visualRect(m_model->index(tableRow(row)));
     menu->popup(m_table->viewport()->mapToGlobal(rect.center()));
 }

@@ -72,7 +72,6 @@ bool BoardMenuBuilder::qualifiesForTodayPage(const JVItem &task, qint64 startOfT
 
 QString BoardMenuBuilder::title(const QString &identifier)
 {
-    static const QString arrow = QStringLiteral(" \u2192 ");
     if (identifier == QLatin1String("complete"))
         return tr("Complete");
     if (identifier == QLatin1String("incomplete"))
@@ -80,15 +79,15 @@ QString BoardMenuBuilder::title(const QString &identifier)
     if (identifier == QLatin1String("skip"))
         return tr("Skip");
     if (identifier == QLatin1String("todayPage"))
-        return tr("Add") + arrow + tr("Today Page");
+        return tr("Add to Today Page");
     if (identifier == QLatin1String("lists"))
         return tr("Lists");
     if (identifier == QLatin1String("copyLink"))
         return tr("Copy Link");
     if (identifier == QLatin1String("copy"))
-        return tr("Copy") + QStringLiteral(" (") + tr("Clipboard") + QStringLiteral(")");
+        return tr("Copy as Text");
     if (identifier == QLatin1String("taskToList"))
-        return tr("Task") + arrow + tr("List");
+        return tr("Make List from Subtasks");
     if (identifier == QLatin1String("duplicateAsEvent"))
         return tr("Duplicate as Event");
     if (identifier == QLatin1String("share"))

@@ -9,6 +9,7 @@
 #include "MiddlePane.h"
 #include "ModeControl.h"
 #include "SidebarPane.h"
+#include "ShortcutTable.h"
 #include "SplitView.h"
 #include "ViewModes.h"
 #include "WindowBar.h"
@@ -172,16 +173,18 @@ void MainWindow::buildToolbar()
 
     m_toggleListView = new QAction(tr("Show/Hide Lists"), this);
     m_toggleListView->setObjectName(QStringLiteral("toggleListView"));
-    m_toggleListView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    m_toggleListView->setToolTip(tr("Show/Hide Lists") + QStringLiteral(" Ctrl+L"));
+    m_toggleListView->setShortcut(ShortcutTable::key(ShortcutTable::Command::ShowHideLists));
+    m_toggleListView->setToolTip(tr("Show/Hide Lists") + QLatin1Char(' ') +
+                                  ShortcutTable::key(ShortcutTable::Command::ShowHideLists).toString(QKeySequence::NativeText));
     setIcon(m_toggleListView, "ToggleLeft", "sidebar-show");
     connect(m_toggleListView, &QAction::triggered, this, &MainWindow::toggleSidebar);
     bar->addAction(m_toggleListView);
 
     m_toggleMidView = new QAction(tr("Toggle View"), this);
     m_toggleMidView->setObjectName(QStringLiteral("toggleMidView"));
-    m_toggleMidView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-    m_toggleMidView->setToolTip(tr("Toggle View") + QStringLiteral(" Ctrl+0"));
+    m_toggleMidView->setShortcut(ShortcutTable::key(ShortcutTable::Command::ToggleView));
+    m_toggleMidView->setToolTip(tr("Toggle View") + QLatin1Char(' ') +
+                                  ShortcutTable::key(ShortcutTable::Command::ToggleView).toString(QKeySequence::NativeText));
     setIcon(m_toggleMidView, "TopListIcon", "view-list-details");
     connect(m_toggleMidView, &QAction::triggered, this, &MainWindow::toggleListAndBoard);
     bar->addAction(m_toggleMidView);
@@ -204,14 +207,15 @@ void MainWindow::buildToolbar()
 
     m_showHideCompleted = new QAction(tr("Show/Hide Completed"), this);
     m_showHideCompleted->setObjectName(QStringLiteral("showHideCompleted"));
-    m_showHideCompleted->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    m_showHideCompleted->setShortcut(ShortcutTable::key(ShortcutTable::Command::ShowHideCompleted));
     connect(m_showHideCompleted, &QAction::triggered, this, &MainWindow::showHideCompleted);
     bar->addAction(m_showHideCompleted);
 
     m_search = new QAction(tr("Search"), this);
     m_search->setObjectName(QStringLiteral("search"));
-    m_search->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    m_search->setToolTip(tr("Search") + QStringLiteral(" Ctrl+F"));
+    m_search->setShortcut(ShortcutTable::key(ShortcutTable::Command::Search));
+    m_search->setToolTip(tr("Search") + QLatin1Char(' ') +
+                                  ShortcutTable::key(ShortcutTable::Command::Search).toString(QKeySequence::NativeText));
     setIcon(m_search, "Search", "edit-find");
     connect(m_search, &QAction::triggered, this,
             [] { MainWindowServices::shared().showSearchPanel(); });
@@ -230,8 +234,9 @@ void MainWindow::buildToolbar()
 
     m_addNewTask = new QAction(tr("Add New Task"), this);
     m_addNewTask->setObjectName(QStringLiteral("addNewTask"));
-    m_addNewTask->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    m_addNewTask->setToolTip(tr("Add New Task") + QStringLiteral(" Ctrl+N"));
+    m_addNewTask->setShortcut(ShortcutTable::key(ShortcutTable::Command::NewTask));
+    m_addNewTask->setToolTip(tr("Add New Task") + QLatin1Char(' ') +
+                                  ShortcutTable::key(ShortcutTable::Command::NewTask).toString(QKeySequence::NativeText));
     setIcon(m_addNewTask, "NSAddTemplate", "list-add");
     connect(m_addNewTask, &QAction::triggered, this,
             [] { MainWindowServices::shared().openNewTaskWindow(); });
@@ -271,7 +276,7 @@ void MainWindow::buildMenus()
     file->addAction(m_addNewTask);
     file->addAction(m_search);
     QAction *print = file->addAction(tr("Print..."));
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    print->setShortcut(ShortcutTable::key(ShortcutTable::Command::Print));
     connect(print, &QAction::triggered, m_split, &SplitView::printCurrentList);
     file->addAction(m_share);
 
@@ -280,13 +285,13 @@ void MainWindow::buildMenus()
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
     QAction *undo = edit->addAction(tr("Undo"));
     undo->setObjectName(QStringLiteral("undoAction"));
-    undo->setShortcut(QKeySequence::Undo);
+    undo->setShortcuts(ShortcutTable::keys(ShortcutTable::Command::Undo));
     connect(undo, &QAction::triggered, this, [] { JVAction::shared().undoManager().undo(); });
     QAction *redo = edit->addAction(tr("Redo"));
     redo->setObjectName(QStringLiteral("redoAction"));
     // Every key the desktop's scheme binds to Redo (Ctrl+Shift+Z, and Ctrl+Y where the scheme
     // has it first), not the first alone.
-    redo->setShortcuts(QKeySequence::Redo);
+    redo->setShortcuts(ShortcutTable::keys(ShortcutTable::Command::Redo));
     connect(redo, &QAction::triggered, this, [] { JVAction::shared().undoManager().redo(); });
     const auto validateUndo = [undo, redo] {
         const UndoManager &manager = JVAction::shared().undoManager();
@@ -308,63 +313,66 @@ void MainWindow::buildMenus()
 
     QMenu *task = menuBar()->addMenu(tr("&Task"));
     QAction *complete = task->addAction(tr("Complete"));
-    complete->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    complete->setShortcut(ShortcutTable::key(ShortcutTable::Command::Complete));
     connect(complete, &QAction::triggered, m_split, &SplitView::completeSelectedTasks);
     QAction *editTitle = task->addAction(tr("Edit Title"));
-    editTitle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    editTitle->setShortcut(ShortcutTable::key(ShortcutTable::Command::EditTitle));
     connect(editTitle, &QAction::triggered, m_split, &SplitView::editSelectedTaskTitle);
     QAction *notes = task->addAction(tr("Add Notes"));
     connect(notes, &QAction::triggered, m_split, &SplitView::addNotes);
     QAction *subtask = task->addAction(tr("Add Subtask"));
-    subtask->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+    subtask->setShortcut(ShortcutTable::key(ShortcutTable::Command::AddSubtask));
     connect(subtask, &QAction::triggered, m_split, &SplitView::addSubtaskAction);
     QAction *completeSubtask = task->addAction(tr("Complete Subtask"));
     connect(completeSubtask, &QAction::triggered, m_split, &SplitView::completeSubtaskAction);
     QAction *focus = task->addAction(tr("Focus Mode"));
     connect(focus, &QAction::triggered, m_split, &SplitView::taskFocusAction);
     QAction *detail = task->addAction(tr("Show/Hide Detail"));
-    detail->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    detail->setShortcut(ShortcutTable::key(ShortcutTable::Command::ShowHideDetail));
     connect(detail, &QAction::triggered, m_split, &SplitView::toggleItemView);
     // The selected tasks of the list or of the board, one row up or down.
     QAction *moveUp = task->addAction(tr("Move Up"));
     moveUp->setObjectName(QStringLiteral("moveCurrentItemUp"));
-    moveUp->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
+    moveUp->setShortcut(ShortcutTable::key(ShortcutTable::Command::MoveUp));
     connect(moveUp, &QAction::triggered, m_split, &SplitView::moveCurrentItemUp);
     QAction *moveDown = task->addAction(tr("Move Down"));
     moveDown->setObjectName(QStringLiteral("moveCurrentItemDown"));
-    moveDown->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    moveDown->setShortcut(ShortcutTable::key(ShortcutTable::Command::MoveDown));
     connect(moveDown, &QAction::triggered, m_split, &SplitView::moveCurrentItemDown);
     task->addSeparator();
     QAction *remove = task->addAction(tr("Delete"));
     remove->setObjectName(QStringLiteral("deleteCommand"));
     // Shown as the Delete key, which the task list and the board take themselves (asking
     // first); the action never takes it from a text field or another list.
-    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcut(ShortcutTable::key(ShortcutTable::Command::DeleteTasks));
     remove->setShortcutContext(Qt::WidgetShortcut);
     connect(remove, &QAction::triggered, this, [this] { deleteSelectedItems(false); });
 
     QMenu *view = menuBar()->addMenu(tr("&View"));
     const QStringList modes = {tr("List"), tr("Day"), tr("Week"), tr("Month")};
+    const ShortcutTable::Command modeKeys[] = {
+        ShortcutTable::Command::ListMode, ShortcutTable::Command::DayMode,
+        ShortcutTable::Command::WeekMode, ShortcutTable::Command::MonthMode};
     for (int command = 0; command < 4; ++command) {
         QAction *mode = view->addAction(modes.at(command));
-        mode->setShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + command)));
+        mode->setShortcut(ShortcutTable::key(modeKeys[command]));
         connect(mode, &QAction::triggered, this, [this, command] { openModeCommand(command); });
     }
     view->addAction(m_toggleMidView);
-    addCommand(view, tr("Today"), QKeySequence(Qt::CTRL | Qt::Key_T), &MainWindow::openToday);
+    addCommand(view, tr("Today"), ShortcutTable::key(ShortcutTable::Command::Today),
+               &MainWindow::openToday);
     view->addSeparator();
     QAction *previousDate = view->addAction(tr("Previous Date"));
-    previousDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
+    previousDate->setShortcut(ShortcutTable::key(ShortcutTable::Command::PreviousDate));
     connect(previousDate, &QAction::triggered, m_split, &SplitView::openPreviousDate);
     QAction *nextDate = view->addAction(tr("Next Date"));
-    nextDate->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
+    nextDate->setShortcut(ShortcutTable::key(ShortcutTable::Command::NextDate));
     connect(nextDate, &QAction::triggered, m_split, &SplitView::openNextDate);
     QAction *previousList = view->addAction(tr("Previous List"));
-    // Not Ctrl+Alt+Up/Down: window managers switch workspaces with them.
-    previousList->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up));
+    previousList->setShortcut(ShortcutTable::key(ShortcutTable::Command::PreviousList));
     connect(previousList, &QAction::triggered, m_split, &SplitView::openPreviousList);
     QAction *nextList = view->addAction(tr("Next List"));
-    nextList->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down));
+    nextList->setShortcut(ShortcutTable::key(ShortcutTable::Command::NextList));
     connect(nextList, &QAction::triggered, m_split, &SplitView::openNextList);
     m_dateAndListCommands = {previousDate, nextDate, previousList, nextList};
     view->addSeparator();
@@ -889,7 +897,8 @@ void MainWindow::refreshToolbarButtons()
             setIcon(m_showHideCompleted, "moon.circle", "weather-few-clouds-night");
         return;
     }
-    m_showHideCompleted->setToolTip(tr("Show/Hide Completed") + QStringLiteral(" Ctrl+Y"));
+    m_showHideCompleted->setToolTip(tr("Show/Hide Completed") + QLatin1Char(' ') +
+                                  ShortcutTable::key(ShortcutTable::Command::ShowHideCompleted).toString(QKeySequence::NativeText));
     const bool shown = standard().boolForKey(kShowCompleted);
     const bool boxed = JVUser::shared().integer(SettingsKey::taskIcon) == 2;
     if (shown)

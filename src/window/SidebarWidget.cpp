@@ -24,6 +24,7 @@
 #include "window/SidebarNotifications.h"
 #include "window/SidebarRestoration.h"
 #include "window/SidebarRows.h"
+#include "window/ShortcutTable.h"
 #include "window/SidebarTargeting.h"
 #include "window/SymbolIcons.h"
 
@@ -1040,8 +1041,7 @@ QMenu *SidebarWidget::settingsMenu()
             favourite.value(QStringLiteral("title")).toString(), this,
             [favourite] { post(SidebarNotifications::FavSelected, favourite); });
         // Alt, not Ctrl: Ctrl-1..4 switch the view.
-        if (i < 9)
-            action->setShortcut(QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)));
+        action->setShortcut(ShortcutTable::favouriteKey(i));
     }
     QAction *editorSeparator = favourites->addSeparator();
     QAction *editor = favourites->addAction(tr("Edit Favorites"), this,
@@ -1054,7 +1054,7 @@ QMenu *SidebarWidget::settingsMenu()
         JVDB::shared().refreshData();
     });
     QAction *preferences =
-        menu->addAction(tr("Preferences"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this,
+        menu->addAction(tr("Preferences"), ShortcutTable::key(ShortcutTable::Command::Preferences), this,
                         &SidebarWidget::preferencesRequested);
     preferences->setObjectName(QStringLiteral("openPreferences"));
     preferences->setVisible(isOffered(Offer::Preferences));

@@ -129,6 +129,8 @@ QString tr(const char *text)
 QString menuWords(const QString &title, bool priority)
 {
     if (priority) {
+        if (title == QStringLiteral("\u2022"))
+            return tr("None");
         if (title == QLatin1String("!"))
             return tr("Low");
         if (title == QLatin1String("!!"))
@@ -327,14 +329,8 @@ void MenuEntries::addQuickActionEntries(const std::shared_ptr<TaskMenuServices> 
         const auto submenu = [this, &submenus](Group group) {
             if (QMenu *made = submenus.value(group))
                 return made;
-            const bool dates = group == Group::Dates;
-            const bool priority = group == Group::Priority;
-            QMenu *made = menu->addMenu(dates      ? tr("Dates")
-                                        : priority ? tr("Priority")
-                                                   : tr("Quick Actions"));
-            made->setObjectName(dates      ? QStringLiteral("datesMenu")
-                                : priority ? QStringLiteral("priorityMenu")
-                                           : QStringLiteral("quickActionsMenu"));
+            QMenu *made = menu->addMenu(TaskMenuServices::groupTitle(group));
+            made->setObjectName(TaskMenuServices::groupObjectName(group));
             submenus.insert(group, made);
             return made;
         };
@@ -346,9 +342,7 @@ void MenuEntries::addQuickActionEntries(const std::shared_ptr<TaskMenuServices> 
             }
         }
         for (const auto &entry : offered) {
-            QString title = menuWords(entry.title, entry.group == Group::Priority);
-            if (!entry.detail.isEmpty() && tasks.size() <= 1)
-                title += QStringLiteral(" (") + entry.detail + QLatin1Char(')');
+            const QString title = TaskMenuServices::menuTitle(entry, int(tasks.size()));
             QAction *action = submenu(entry.group)->addAction(Mnemonics::escaped(title));
             // The quick action's identifier, looked up again when the entry fires.
             action->setData(QString(QStringLiteral("quickAction:") + entry.identifier));
@@ -435,6 +429,40 @@ void TaskViewController::setMenuServices(std::shared_ptr<TaskMenuServices> servi
 std::shared_ptr<TaskMenuServices> TaskMenuServices::shared()
 {
     return installedTaskMenuServices();
+}
+
+QString TaskMenuServices::menuTitle(const QuickActionEntry &entry, int taskCount)
+{
+    QString title = menuWords(entry.title, entry.group == QuickActionEntry::Group::Priority);
+    if (!entry.detail.isEmpty() && taskCount <= 1)
+        title += QStringLiteral(" (") + entry.detail + QLatin1Char(')');
+    return title;
+}
+
+QString TaskMenuServices::groupTitle(QuickActionEntry::Group group)
+{
+    switch (group) {
+    case QuickActionEntry::Group::Dates:
+        return tr("Dates");
+    case QuickActionEntry::Group::Priority:
+        return tr("Priority");
+    case QuickActionEntry::Group::Other:
+        break;
+    }
+    return tr("Quick Actions");
+}
+
+QString TaskMenuServices::groupObjectName(QuickActionEntry::Group group)
+{
+    switch (group) {
+    case QuickActionEntry::Group::Dates:
+        return QStringLiteral("datesMenu");
+    case QuickActionEntry::Group::Priority:
+        return QStringLiteral("priorityMenu");
+    case QuickActionEntry::Group::Other:
+        break;
+    }
+    return QStringLiteral("quickActionsMenu");
 }
 
 void TaskMenuServices::install(std::shared_ptr<TaskMenuServices> services)

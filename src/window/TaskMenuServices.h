@@ -40,6 +40,15 @@ public:
         Group group = Group::Other;
     };
 
+    // An entry's title in words as the menus show it: a priority's marks as the priority's
+    // name ("Low", "Medium", "High"), the writing hand of a quick action that asks a question
+    // as the ellipsis of a command that does; the detail in brackets when the menu acts on one
+    // task.
+    static QString menuTitle(const QuickActionEntry &entry, int taskCount);
+    // The title and object name of the submenu a group's entries are offered in.
+    static QString groupTitle(QuickActionEntry::Group group);
+    static QString groupObjectName(QuickActionEntry::Group group);
+
     // The quick actions offered for `first`, the first of the tasks the menu acts on.
     virtual QList<QuickActionEntry> quickActions(const JVItem &first)
     {

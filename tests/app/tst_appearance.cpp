@@ -5,7 +5,7 @@
 
 #include "app/AppKeys.h"
 #include "app/Appearance.h"
-#include "app/ReadableStyle.h"
+#include "theme/ReadableStyle.h"
 #include "app/SystemAppearance.h"
 #include "model/ColorUtils.h"
 #include "model/JVUser.h"

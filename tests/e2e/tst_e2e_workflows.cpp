@@ -352,7 +352,7 @@ private slots:
                                  mark, &at),
                      run.output.constData());
         } else if (place == QLatin1String("board menu")) {
-            // The list as a board (Ctrl+0), then the task's card's menu.
+            // The list as a board (Ctrl+0).
             QVERIFY2(run.activateShown(QStringLiteral("mainWindow")) != 0, run.output.constData());
             QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+0")}));
             QRegularExpressionMatch card;
@@ -360,8 +360,16 @@ private slots:
                                      QStringLiteral("board card 5f1c2a11-lemons at (\\d+),(\\d+)")),
                                  mark, &card),
                      run.output.constData());
+            // The card's menu, then its Quick Actions submenu.
             mark = run.output.size();
             QVERIFY(run.click(card, 3));
+            QRegularExpressionMatch submenu;
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                     "menu item \"Quick Actions\" at (\\d+),(\\d+)")),
+                                 mark, &submenu),
+                     run.output.constData());
+            mark = run.output.size();
+            QVERIFY(run.click(submenu, 1));
             QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("menu item \"") + quickAction +
                                                     QStringLiteral("[^\"]*\" at (\\d+),(\\d+)")),
                                  mark, &at),
@@ -422,7 +430,7 @@ private slots:
 
     // The Task window open on a card of the board (by date), and the card's date changed on
     // the board: dragged from Tomorrow onto a card of Today, or moved a day by "+1 Day" from
-    // its menu. The file changes, and the Task window shows the new due day.
+    // its menu's Dates submenu. The file changes, and the Task window shows the new due day.
     void theTaskWindowFollowsTheBoardsChange_data()
     {
         QTest::addColumn<QString>("gesture");
@@ -511,7 +519,15 @@ private slots:
                 QVERIFY(run.xdotool(at(to + wiggle)));
             QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
         } else {
+            // The card's menu, then its Dates submenu.
             QVERIFY(run.click(card, 3));
+            QRegularExpressionMatch submenu;
+            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
+                                     "menu item \"Dates\" at (\\d+),(\\d+)")),
+                                 mark, &submenu),
+                     run.output.constData());
+            mark = run.output.size();
+            QVERIFY(run.click(submenu, 1));
             QRegularExpressionMatch entry;
             QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
                                      "menu item \"\\+1 Day[^\"]*\" at (\\d+),(\\d+)")),

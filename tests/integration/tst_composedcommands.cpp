@@ -16,6 +16,8 @@
 #include "actions/JVAction.h"
 #include "app/AppDelegate.h"
 #include "app/BoardPaneWidget.h"
+#include "app/HelpTopics.h"
+#include "app/HelpWindow.h"
 #include "app/MainWindowPaneWidgets.h"
 #include "app/NextPageWindow.h"
 #include "app/SessionWatcher.h"
@@ -56,14 +58,23 @@
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -256,8 +267,8 @@ QList<Command> commandTable()
         {"boardRow/Complete", Effect::State, "edits", Setup::Board},
         {"boardRow/Lists/*", Effect::State, "edits", Setup::Board},
         {"boardRow/Copy Link", Effect::State, "clipboard", Setup::Board},
-        {"boardRow/Copy (Clipboard)", Effect::State, "clipboard", Setup::Board},
-        {"boardRow/Task \u2192 List", Effect::State, "lists", Setup::Board},
+        {"boardRow/Copy as Text", Effect::State, "clipboard", Setup::Board},
+        {"boardRow/Make List from Subtasks", Effect::State, "lists", Setup::Board},
         {"boardRow/Duplicate as Event", Effect::State, "files", Setup::Board},
         {"boardRow/Share/Copy", Effect::State, "clipboard", Setup::Board},
         {"boardRow/Share/E-mail", Effect::State, "links", Setup::Board},
@@ -277,12 +288,17 @@ QList<Command> commandTable()
                          Setup::Task));
     table.append(Command("taskRow/Quick Actions/quickAction:*", Effect::State,
                          QStringLiteral("edits"), Setup::Task));
-    // On the board, a quick action that changes any card ("#Home" added to the title), and the
-    // first one, which clears the date of a dated card.
-    table.append(Command("boardRow/quickAction:Default9", Effect::State, QStringLiteral("edits"),
-                         Setup::Board));
-    table.append(Command("boardRow/quickAction:*", Effect::State, QStringLiteral("edits"),
+    // On the board, a quick action that changes any card ("#Home" added to the title), the
+    // first of the dates, which clears the date of a dated card, and the others in their
+    // submenus.
+    table.append(Command("boardRow/Quick Actions/quickAction:Default9", Effect::State,
+                         QStringLiteral("edits"), Setup::Board));
+    table.append(Command("boardRow/Dates/quickAction:*", Effect::State, QStringLiteral("edits"),
                          Setup::BoardDated));
+    table.append(Command("boardRow/Priority/quickAction:*", Effect::State,
+                         QStringLiteral("edits"), Setup::Board));
+    table.append(Command("boardRow/Quick Actions/quickAction:*", Effect::State,
+                         QStringLiteral("edits"), Setup::Board));
     // The Next page's card menu, on the first task of Groceries; last, since both move it.
     table.append(Command("nextCard/Set to*", Effect::State, QStringLiteral("edits")));
     table.append(Command("nextCard/Move to Tomorrow", Effect::State, QStringLiteral("edits")));
@@ -657,7 +673,7 @@ private:
         QMenu *menu = hostMenu(host, owned);
         if (owned)
             keep.reset(menu);
-        // "Task → List" and "Copy (Clipboard)" carry no slash; submenus are the other slashes.
+        // Submenus are the slashes.
         fromAction(actionIn(menu, titles));
         return found;
     }
@@ -1171,8 +1187,7 @@ private slots:
         // Making a list of a task's subtasks shows the new list a moment later, since nothing
         // else was chosen meanwhile: it has to have done so before the next row, or that jump
         // lands in it.
-        if (path.endsWith(QStringLiteral("Task \u2192 List")) ||
-            path.endsWith(QStringLiteral("Make List from Subtasks"))) {
+        if (path.endsWith(QStringLiteral("Make List from Subtasks"))) {
             const QStringList titlesBefore = before.toStringList();
             QTRY_VERIFY2_WITH_TIMEOUT(
                 JVData::shared().currentList() &&
@@ -1215,7 +1230,7 @@ private slots:
         };
         QTRY_VERIFY2_WITH_TIMEOUT(
             [&] {
-                // A list made by an earlier row ("Task → List") is selected once its change is
+                // A list made by an earlier row ("Make List from Subtasks") is selected once its change is
                 // fetched, which can come after Groceries was shown: show Groceries again.
                 if (!JVData::shared().currentList() ||
                     JVData::shared().currentList()->title != QStringLiteral("Groceries")) {
@@ -1626,6 +1641,146 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(watcher, "prepareForSleep", Q_ARG(bool, false)));
         QTRY_VERIFY(window()->automationCheckPending());
         QTRY_VERIFY_WITH_TIMEOUT(m_fetches > fetches, kLoadedWait);
+    }
+
+    // Help's "Keyboard Shortcuts", opened as a user would (Alt+H, the mnemonic of Jorvane Help,
+    // then the topic chosen with the arrow keys), lists every key that an entry of the window's
+    // menus shows, each command's every key.
+    void helpListsEveryMenuKey()
+    {
+        prepare(Setup::Task);
+        QStringList expected;
+        const std::function<void(QMenu *, const QString &)> walk = [&](QMenu *menu,
+                                                                       const QString &path) {
+            open(menu);
+            for (QAction *action : menu->actions()) {
+                const QString name = path + QLatin1Char('/') + plainTitle(action->text());
+                if (action->menu())
+                    walk(action->menu(), name);
+                for (const QKeySequence &key : action->shortcuts())
+                    expected << name + QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
+            }
+        };
+        for (QAction *action : window()->menuBar()->actions()) {
+            if (action->menu())
+                walk(action->menu(), plainTitle(action->text()));
+        }
+        // The favourite of the fixture brings Alt+1 into the Favorites menu.
+        QVERIFY(expected.filter(QStringLiteral("Favorites/")).size() >= 1);
+
+        QMenu *help = menuBarMenu(QStringLiteral("Help"));
+        QVERIFY(help);
+        QAction *helpItem = nullptr;
+        for (QAction *action : help->actions())
+            if (action->objectName() == QLatin1String("helpWindowAction"))
+                helpItem = action;
+        QVERIFY(helpItem);
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTest::keyClick(window(), Qt::Key_H, Qt::AltModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(help->isVisible(), 60000);
+        const std::optional<QChar> letter = Mnemonics::of(helpItem->text());
+        QVERIFY(letter && *letter >= QLatin1Char('a') && *letter <= QLatin1Char('z'));
+        QTest::keyClick(help, Qt::Key(Qt::Key_A + (letter->unicode() - 'a')));
+        const auto helpWindow = [] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<HelpWindow *>(widget); found && found->isVisible())
+                    return found;
+            return static_cast<HelpWindow *>(nullptr);
+        };
+        HelpWindow *shown = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shown = helpWindow()) != nullptr, 60000);
+        shown->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown));
+        QListView *outline = shown->outlineView();
+        outline->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(outline->hasFocus(), 60000);
+        QTest::keyClick(outline, Qt::Key_Home);
+        QTest::keyClick(outline, Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(shown->documentName(), HelpTopics::keyboardDocumentName(),
+                                  60000);
+
+        // The keys as the window shows them: the first cell of each row of its tables.
+        QSet<QString> listed;
+        QTextDocument *document = shown->textView()->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            QTextCursor cursor(block);
+            QTextTable *table = cursor.currentTable();
+            if (!table)
+                continue;
+            const QTextTableCell cell = table->cellAt(cursor);
+            if (cell.column() != 0 || cell.columnSpan() > 1 || table->columns() < 2)
+                continue;
+            QTextCursor text = cell.firstCursorPosition();
+            text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            for (const QString &key : text.selectedText().split(
+                     QRegularExpression(QStringLiteral("[\u2028\u2029]")), Qt::SkipEmptyParts))
+                listed.insert(key.trimmed());
+        }
+        QStringList missing;
+        for (const QString &entry : std::as_const(expected)) {
+            if (!listed.contains(entry.section(QLatin1Char('\t'), 1)))
+                missing << entry;
+        }
+        shown->close();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
+    }
+
+    // The task row's and the board card's menus speak in words: every entry has a letter and
+    // no symbol (an arrow, a writing hand; "+1 Day" keeps its plus), and the quick actions are
+    // in the Dates, Priority and Quick Actions submenus, none at the top.
+    void rowMenusAreInWords_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("setup");
+        QTest::newRow("task row") << QStringLiteral("taskRow") << int(Setup::Task);
+        QTest::newRow("board card") << QStringLiteral("boardRow") << int(Setup::Board);
+    }
+
+    void rowMenusAreInWords()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, setup);
+        prepare(Setup(setup));
+        bool owned = false;
+        std::unique_ptr<QMenu> keep;
+        QMenu *menu = hostMenu(host, owned);
+        QVERIFY(menu);
+        if (owned)
+            keep.reset(menu);
+        QStringList faults;
+        QSet<QString> groups;
+        const std::function<void(QMenu *, const QString &, int)> walk =
+            [&](QMenu *m, const QString &path, int depth) {
+                open(m);
+                for (QAction *action : m->actions()) {
+                    if (action->isSeparator() || !action->isVisible())
+                        continue;
+                    const QString text = plainTitle(action->text());
+                    const QString name = path + QLatin1Char('/') + text;
+                    const bool letter = std::any_of(text.begin(), text.end(),
+                                                    [](QChar c) { return c.isLetter(); });
+                    const bool symbol = std::any_of(text.begin(), text.end(), [](QChar c) {
+                        return c != QLatin1Char('+') && (c.category() == QChar::Symbol_Math ||
+                                                         c.category() == QChar::Symbol_Other);
+                    });
+                    if (!letter || symbol)
+                        faults << name;
+                    if (depth == 0 && action->data().toString().startsWith(
+                                          QLatin1String("quickAction:")))
+                        faults << name + QStringLiteral(" (a quick action at the top)");
+                    if (action->menu()) {
+                        if (depth == 0 && action->menu()->objectName().endsWith(
+                                              QLatin1String("Menu")))
+                            groups << text;
+                        walk(action->menu(), name, depth + 1);
+                    }
+                }
+            };
+        walk(menu, host, 0);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+        for (const char *group : {"Dates", "Priority", "Quick Actions"})
+            QVERIFY2(groups.contains(QLatin1String(group)), group);
     }
 
     // Last of all: the keyboard's context menu leaves the list's selection unannounced to the

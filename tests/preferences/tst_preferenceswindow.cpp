@@ -21,6 +21,7 @@
 #include "sync/JVCloudSync.h"
 #include "testmain/TestMain.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -29,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -123,6 +126,51 @@ private slots:
             QCOMPARE(window.originalSizes().size(), 3); // Notifications, General, Sync
             window.close();
         }
+    }
+
+    // The window stays whole on its screen: opened low on it, and with panes taller than the
+    // screen (a large font), every tab selected in turn leaves its frame inside the screen's
+    // available area; a tab whose pane fits below the top edge keeps that edge where it was.
+    void everyTabKeepsTheWindowOnItsScreen_data()
+    {
+        QTest::addColumn<double>("fontScale");
+        QTest::newRow("the desktop's font") << 1.0;
+        QTest::newRow("a large font") << 2.0;
+    }
+
+    void everyTabKeepsTheWindowOnItsScreen()
+    {
+        QFETCH(double, fontScale);
+        PreferencesFixture fixture;
+        const QFont font = QApplication::font();
+        QFont large = font;
+        large.setPointSizeF(font.pointSizeF() * fontScale);
+        QApplication::setFont(large);
+        const auto restore = qScopeGuard([font] { QApplication::setFont(font); });
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const auto describe = [](const QRect &r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(
+                r.height());
+        };
+        PrefTabViewController window(m_data);
+        window.move(available.left() + 20, available.top() + available.height() / 2);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(available.contains(window.frameGeometry()),
+                 qPrintable(describe(window.frameGeometry())));
+        for (int round = 0; round < 2; ++round) {
+            for (int index = 0; index < window.tabWidget()->count(); ++index) {
+                const QRect before = window.frameGeometry();
+                window.tabWidget()->setCurrentIndex(index);
+                const QRect after = window.frameGeometry();
+                const QString label = window.tabWidget()->tabText(index);
+                QVERIFY2(available.contains(after),
+                         qPrintable(label + QLatin1Char(' ') + describe(after)));
+                if (before.top() + after.height() - 1 <= available.bottom())
+                    QCOMPARE(after.top(), before.top());
+            }
+        }
+        window.close();
     }
 
     // Closing hands the edits on: the dates back to today, then the three notifications in

@@ -2,6 +2,8 @@
 
 #include "extensions/widgets/WidgetColorSchemeSource.h"
 
+#include "theme/ApplicationPalette.h"
+
 #include <QGuiApplication>
 #include <QPalette>
 
@@ -24,8 +26,9 @@ WidgetColorScheme WidgetColorSchemeSource::schemeFor(uint portalValue, bool dark
 
 WidgetColorScheme WidgetColorSchemeSource::scheme() const
 {
+    // The desktop's own palette, not the one the host set for the scheme.
     const bool darkPalette = qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
-                             QGuiApplication::palette().window().color().lightness() < 128;
+                             ApplicationPalette::isDark(ApplicationPalette::system());
     return schemeFor(m_portal.value(), darkPalette);
 }
 

@@ -2,6 +2,8 @@
 
 #include "extensions/widgets/WidgetHost.h"
 
+#include "theme/ApplicationPalette.h"
+
 #include "extensions/links/ExtensionLinks.h"
 #include "extensions/widgets/BoardWidgetProvider.h"
 #include "extensions/widgets/BoardWidgetView.h"
@@ -74,8 +76,13 @@ WidgetHost::WidgetHost(WidgetOptionSource source, QObject *parent)
     PlainTextLabels::install();
     connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &WidgetHost::checkStamp);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &WidgetHost::checkStamp);
-    // Each widget takes the theme of the new appearance.
-    connect(&m_scheme, &WidgetColorSchemeSource::changed, this, &WidgetHost::reloadAll);
+    // The host's own windows and dialogs (Configure, Save PNG, its questions) are in the
+    // widgets' scheme, and each widget takes the theme of the new appearance.
+    applySchemePalette();
+    connect(&m_scheme, &WidgetColorSchemeSource::changed, this, [this] {
+        applySchemePalette();
+        reloadAll();
+    });
     // The store's notices come in bursts (a sync writes many files): one refresh for them.
     m_storeChanged.setSingleShot(true);
     m_storeChanged.setInterval(kStoreChangeDelayMs);
@@ -135,6 +142,11 @@ void WidgetHost::refreshFromStore()
 WidgetColorScheme WidgetHost::colorScheme() const
 {
     return m_scheme.scheme();
+}
+
+void WidgetHost::applySchemePalette()
+{
+    ApplicationPalette::apply(colorScheme() == WidgetColorScheme::dark);
 }
 
 void WidgetHost::start()

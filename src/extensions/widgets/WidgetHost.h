@@ -79,6 +79,8 @@ private:
     void checkStamp();
     void watchStamp();
     void setAppRunning(bool running);
+    // The application's palette of the scheme's lightness, for the host's windows and dialogs.
+    void applySchemePalette();
     void refreshFromStore();
     // Re-arms the widget's timer for its next entry, the policy's date or `tick`, whichever
     // comes first.

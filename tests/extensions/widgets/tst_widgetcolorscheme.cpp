@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "WidgetHostDriver.h"
+#include "testmain/PixelContrast.h"
 #include "testmain/TestMain.h"
 
+#include "extensions/widgets/WidgetConfigureDialog.h"
 #include "extensions/widgets/data/WidgetThemes.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -140,6 +143,74 @@ private slots:
         QCOMPARE(host.colorScheme(), WidgetColorScheme::light);
         window->close();
         JVWidgetManager::shared().reset();
+    }
+
+    // The host's Configure dialog, opened after the scheme changed, is drawn in it: its ground
+    // dark or light as the scheme is, its labels readable on it (4.5:1), read off its pixels.
+    void theConfigureDialogFollowsTheScheme_data()
+    {
+        QTest::addColumn<uint>("scheme");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark") << uint(1) << true;
+        QTest::newRow("light") << uint(2) << false;
+    }
+
+    void theConfigureDialogFollowsTheScheme()
+    {
+        QFETCH(uint, scheme);
+        QFETCH(bool, dark);
+        for (const WidgetConfig &old : WidgetConfigs::loadAll())
+            WidgetConfigs::remove(old.id);
+        WidgetConfig config;
+        config.id = QStringLiteral("medium-2");
+        config.kind = QStringLiteral("com.lumbrook.jorvane.JVWidget.medium");
+        config.family = WidgetFamily::medium;
+        config.intent = QJsonObject{{QStringLiteral("showCalendar"), false}};
+        QVERIFY(WidgetConfigs::save(config));
+        WidgetHost host({});
+        host.setUrlOpener([](const QUrl &) {});
+        host.start();
+        WidgetWindow *window = host.window(config.id);
+        QVERIFY(window);
+        announce(scheme);
+        const WidgetColorScheme wanted = dark ? WidgetColorScheme::dark : WidgetColorScheme::light;
+        QTRY_COMPARE_WITH_TIMEOUT(host.colorScheme(), wanted, 20000);
+
+        emit window->configureRequested(config.id);
+        WidgetConfigureDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&dialog] {
+                for (QWidget *widget : QApplication::topLevelWidgets())
+                    if (auto *found = qobject_cast<WidgetConfigureDialog *>(widget);
+                        found && found->isVisible())
+                        dialog = found;
+                return dialog != nullptr;
+            }(),
+            20000);
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QImage image = test::drawnAtDoubleDensity(dialog);
+        const QRgb ground = test::groundOf(image, image.rect());
+        QVERIFY2((test::pixelLuminance(ground) < 0.2) == dark,
+                 qPrintable(QStringLiteral("ground #%1").arg(ground & 0xffffffu, 6, 16)));
+        QStringList faults;
+        int labels = 0;
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (!label->isVisible() || label->text().isEmpty())
+                continue;
+            ++labels;
+            const QRect rect(label->mapTo(dialog, QPoint(0, 0)) * 2, label->size() * 2);
+            const QList<test::InkPatch> patches = test::inkPatches(image, rect);
+            if (patches.isEmpty())
+                faults << label->text() + QStringLiteral(": not drawn");
+            for (const test::InkPatch &patch : patches)
+                if (patch.contrast < 4.5)
+                    faults << label->text() + QStringLiteral(": ") + test::describePatch(patch);
+        }
+        QVERIFY(labels > 0);
+        dialog->reject();
+        window->close();
+        JVWidgetManager::shared().reset();
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 };
 
