@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace jv;
 using namespace jv::test;
 
@@ -831,6 +833,23 @@ private slots:
                                 .arg(scroll->viewport()->width())));
         const QStringList clipped = clippedTexts(&editor);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral(" | "))));
+        // A date wraps between its weekday, its day and its time, never inside one of them
+        // ("9:15" on one line, "AM" on the next).
+        const auto spaced = [](QString text) { return text.replace(QChar::Nbsp, QLatin1Char(' ')); };
+        for (QPushButton *button : {editor.startDateButton(), editor.dueDateButton()}) {
+            auto *value = qobject_cast<DetailRowButton *>(button);
+            QVERIFY(value);
+            if (!value->isVisibleTo(&editor) || value->isElided())
+                continue;
+            const QStringList shown = value->shownLines();
+            for (const QString &part : spaced(value->text()).split(QStringLiteral(", "))) {
+                const bool whole = std::any_of(shown.begin(), shown.end(), [&](const QString &line) {
+                    return spaced(line).contains(part);
+                });
+                QVERIFY2(whole, qPrintable(button->objectName() + QStringLiteral(": ") +
+                                           shown.join(QStringLiteral(" / "))));
+            }
+        }
         QCOMPARE(formLabels(&editor), labels);
         // The title wraps onto more lines rather than being cut.
         QCOMPARE(editor.titleField()->horizontalScrollBar()->maximum(), 0);
