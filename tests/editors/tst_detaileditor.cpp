@@ -842,6 +842,9 @@ private slots:
             if (!value->isVisibleTo(&editor) || value->isElided())
                 continue;
             const QStringList shown = value->shownLines();
+            // A compact control beside a value shows its icon only.
+            if (shown.isEmpty())
+                continue;
             for (const QString &part : spaced(value->text()).split(QStringLiteral(", "))) {
                 const bool whole = std::any_of(shown.begin(), shown.end(), [&](const QString &line) {
                     return spaced(line).contains(part);
