@@ -578,9 +578,6 @@ bool TaskRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
                                view->viewport(), option.rect);
             return true;
         }
-        QToolTip::hideText();
-        event->ignore();
-        return true;
     }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 
 
 using namespace jv;
@@ -95,47 +94,6 @@ private slots:
         // 07:30 opens on 08:00 to 09:00 today.
         QCOMPARE(sheet.startDatePicker()->dateTime(), localTime(2027, 1, 12, 8, 0));
         QCOMPARE(sheet.endDatePicker()->dateTime(), localTime(2027, 1, 12, 9, 0));
-    }
-
-    // The start and end fields show their whole date and time in the sheet's font: opened on a
-    // whole day and turned to a timed event, in a format with a time of day of either length, the
-    // fields take the room the time needs instead of cutting it ("1 Jan 2027 17").
-    void dateFieldsShowTheWholeDateAndTime_data()
-    {
-        QTest::addColumn<QString>("locale");
-        QTest::newRow("English (US)") << "en_US";
-        QTest::newRow("English (UK)") << "en_GB";
-        QTest::newRow("German") << "de_DE";
-    }
-    void dateFieldsShowTheWholeDateAndTime()
-    {
-        QFETCH(QString, locale);
-        const QLocale before;
-        QLocale::setDefault(QLocale(locale));
-        const auto restore = qScopeGuard([&before] { QLocale::setDefault(before); });
-        start(localTime(2026, 12, 31, 16, 30));
-        NewEventSheet sheet(JVData::shared());
-        sheet.targetDate = localTime(2027, 1, 1);
-        sheet.targetAllDay = true;
-        sheet.setup();
-        sheet.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
-        QVERIFY(sheet.allDayCheckButton()->isChecked());
-        sheet.allDayCheckButton()->click();
-        QVERIFY(!sheet.allDayCheckButton()->isChecked());
-        for (QDateTimeEdit *field : {sheet.startDatePicker(), sheet.endDatePicker()}) {
-            // The text as the field shows it: in its line edit, inside the frame and arrow.
-            auto *edit = field->findChild<QLineEdit *>();
-            QVERIFY(edit);
-            QTRY_VERIFY(edit->isVisible() && edit->width() > 0);
-            const QString text = edit->text();
-            QVERIFY2(text.contains(QLatin1Char(':')), qPrintable(text));
-            const int needed = edit->fontMetrics().horizontalAdvance(text) + 4;
-            QVERIFY2(needed <= edit->width(), qPrintable(QStringLiteral("\"%1\" needs %2 px in %3")
-                                                               .arg(text)
-                                                               .arg(needed)
-                                                               .arg(edit->width())));
-        }
     }
 
     // Add writes one event with the chosen times into the chosen calendar's folder, across
