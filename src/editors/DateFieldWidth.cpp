@@ -39,16 +39,14 @@ int neededWidth(const QDateTimeEdit &field)
     if (field.calendarPopup())
         option.subControls |= QStyle::SC_ComboBoxArrow;
     const QSize contents(text + 2 * 2 + 2, metrics.height());
-    const int chrome = field.style()
-                           ->sizeFromContents(QStyle::CT_SpinBox, &option, contents, &field)
-                           .width() -
-                       contents.width();
+    const int chrome =
+        field.style()->sizeFromContents(QStyle::CT_SpinBox, &option, contents, &field).width() -
+        contents.width();
     // The edit field is what the style leaves of the box: measured on the field as it is.
     const QRect box(QPoint(), QSize(1000, field.height()));
     option.rect = box;
-    const QRect edit =
-        field.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField,
-                                      &field);
+    const QRect edit = field.style()->subControlRect(QStyle::CC_SpinBox, &option,
+                                                     QStyle::SC_SpinBoxEditField, &field);
     const int around = edit.isValid() ? box.width() - edit.width() : 0;
     return contents.width() + std::max(chrome, around);
 }

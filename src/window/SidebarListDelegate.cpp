@@ -99,8 +99,8 @@ void SidebarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     }
 
     if (!at.completedText.isEmpty()) {
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
-                                                      : QPalette::PlaceholderText));
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
         painter->drawText(at.completed, Qt::AlignVCenter | Qt::AlignRight, at.completedText);
     }
     if (!at.countText.isEmpty()) {
@@ -125,8 +125,7 @@ SidebarListDelegate::Places SidebarListDelegate::places(const QRect &rect,
     if (m_options.showCount) {
         if (m_options.showCompletedCount) {
             const QVariant completed = index.data(CompletedCountRole);
-            at.completedText =
-                completed.isValid() ? QString::number(completed.toInt()) : QString();
+            at.completedText = completed.isValid() ? QString::number(completed.toInt()) : QString();
             const int width = metrics.horizontalAdvance(at.completedText);
             at.completed = QRect(right - width, rect.top(), width, rect.height());
             right -= width + (at.completedText.isEmpty() ? 0 : 7);

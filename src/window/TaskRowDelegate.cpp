@@ -27,6 +27,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -572,9 +573,15 @@ bool TaskRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
     if (event && event->type() == QEvent::ToolTip && index.isValid() && view) {
         const JVItem *item = m_model.item(index.row());
         if (item && isTitleElided(index.row(), rowWidth(option))) {
-            // The whole title, as plain text: a title is whatever another program wrote.
+            // The whole title, as plain text: a title is whatever another program wrote. One
+            // of megabytes shows its start, as much as a tooltip can hold on a screen.
+            qsizetype shown = std::min<qsizetype>(item->title.size(), 2000);
+            if (shown < item->title.size() && item->title.at(shown - 1).isHighSurrogate())
+                --shown;
+            const QString whole =
+                shown < item->title.size() ? item->title.left(shown) + QChar(0x2026) : item->title;
             QToolTip::showText(event->globalPos(),
-                               QStringLiteral("<qt>%1</qt>").arg(item->title.toHtmlEscaped()),
+                               QStringLiteral("<qt>%1</qt>").arg(whole.toHtmlEscaped()),
                                view->viewport(), option.rect);
             return true;
         }

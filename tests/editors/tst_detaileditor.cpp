@@ -799,7 +799,9 @@ private slots:
         m_session->refresh();
         settle();
         DetailEditor &editor = open(QStringLiteral("Conference"));
-        const auto spaced = [](QString text) { return text.replace(QChar::Nbsp, QLatin1Char(' ')); };
+        const auto spaced = [](QString text) {
+            return text.replace(QChar::Nbsp, QLatin1Char(' '));
+        };
         for (int width = 220; width <= 480; width += 4) {
             editor.resize(width, 700);
             QCoreApplication::processEvents();

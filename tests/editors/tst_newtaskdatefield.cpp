@@ -118,8 +118,8 @@ private slots:
     {
         QTest::addColumn<QDateTime>("first");
         QTest::addColumn<QDateTime>("then");
-        QTest::newRow("a day, then its evening")
-            << QDateTime(QDate(2027, 1, 1), QTime(0, 0)) << QDateTime(QDate(2027, 1, 1), QTime(17, 0));
+        QTest::newRow("a day, then its evening") << QDateTime(QDate(2027, 1, 1), QTime(0, 0))
+                                                 << QDateTime(QDate(2027, 1, 1), QTime(17, 0));
         QTest::newRow("a short day, then a long one with a time")
             << QDateTime(QDate(2027, 1, 1), QTime(0, 0))
             << QDateTime(QDate(2027, 12, 28), QTime(23, 58));

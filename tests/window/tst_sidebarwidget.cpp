@@ -199,8 +199,8 @@ private slots:
     void aLongListNameElidesBesideItsWholeCount()
     {
         QFETCH(int, width);
-        const QString name =
-            QStringLiteral("Errands <b>and</b> paperwork for the tax office, the bank and the school");
+        const QString name = QStringLiteral(
+            "Errands <b>and</b> paperwork for the tax office, the bank and the school");
         SidebarSession session([&name](FixtureCopy &vdir) {
             QVERIFY(vdir.write(QStringLiteral("home/work/displayname"), name.toUtf8()));
         });
@@ -217,8 +217,9 @@ private slots:
         const QRect rect = view->visualRect(index);
         QVERIFY(!rect.isEmpty());
 
-        const SidebarListDelegate::Places at =
-            static_cast<SidebarDelegate *>(view->itemDelegate())->listDelegate().places(rect, index);
+        const SidebarListDelegate::Places at = static_cast<SidebarDelegate *>(view->itemDelegate())
+                                                   ->listDelegate()
+                                                   .places(rect, index);
         const QFontMetrics metrics(
             static_cast<SidebarDelegate *>(view->itemDelegate())->listDelegate().font());
         QCOMPARE(at.countText, QStringLiteral("1"));

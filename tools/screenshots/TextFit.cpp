@@ -84,8 +84,7 @@ QRect visibleRect(const QWidget &widget, const QWidget &window)
     return rect;
 }
 
-QString describe(const QWidget &widget, const QString &text, int needed, int room,
-                 const char *what)
+QString describe(const QWidget &widget, const QString &text, int needed, int room, const char *what)
 {
     return QStringLiteral("%1 \"%2\" \"%3\": %4 %5 px in %6 px")
         .arg(QString::fromLatin1(widget.metaObject()->className()), widget.objectName(),
@@ -124,8 +123,8 @@ void checkLabel(const QLabel &label, const QRect &shown, QStringList &cut)
             cut << describe(label, text, needed, shown.height(), "needs a height of");
         return;
     }
-    const int needed = rich ? label.sizeHint().width() - (label.width() - width)
-                            : widestLine(metrics, text);
+    const int needed =
+        rich ? label.sizeHint().width() - (label.width() - width) : widestLine(metrics, text);
     if (needed > width + kSlack)
         cut << describe(label, text, needed, width, "needs");
     const int lines = int(text.count(QLatin1Char('\n'))) + 1;
@@ -177,9 +176,9 @@ void checkButton(const QAbstractButton &button, const QRect &shown, QStringList 
         room = (contents & shown).width();
         needed = button.fontMetrics().horizontalAdvance(text) +
                  (push->icon().isNull() ? 0 : push->iconSize().width() + 4) +
-                 (push->menu() ? push->style()->pixelMetric(QStyle::PM_MenuButtonIndicator,
-                                                            &option, push)
-                               : 0);
+                 (push->menu()
+                      ? push->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, push)
+                      : 0);
     } else if (const auto *tool = qobject_cast<const QToolButton *>(&button)) {
         if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
             return;
@@ -205,9 +204,9 @@ void checkLineEdit(const QLineEdit &edit, const QRect &shown, QStringList &cut)
     const QString shownText = text.isEmpty() ? edit.placeholderText() : text;
     if (shownText.isEmpty())
         return;
-    const int frame =
-        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit)
-                        : 0;
+    const int frame = edit.hasFrame()
+                          ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &edit)
+                          : 0;
     const QMargins margins = edit.textMargins();
     // The line edit's own margin of 2 px each side, and its buttons (clear, actions) inside it.
     int room = shown.width() - 2 * frame - margins.left() - margins.right() - 4;

@@ -15,8 +15,8 @@
 
 #include "ScreenSet.h"
 #include "TextFit.h"
-#include "app/FrameAutosave.h"
 #include "app/Appearance.h"
+#include "app/FrameAutosave.h"
 #include "app/IntroWindow.h"
 #include "integration/CompositionRoot.h"
 #include "itemstore/EKBridge.h"
