@@ -2,6 +2,7 @@
 
 #include "editors/DatePickerPanel.h"
 
+#include "editors/DateFieldWidth.h"
 #include "editors/DatePickerKind.h"
 #include "editors/PopoverDateRules.h"
 #include "platform/Clock.h"
@@ -89,6 +90,7 @@ void DatePickerPanel::setTextualDateOnly(bool dateOnly)
         const QSignalBlocker blocker(m_textual);
         m_textual->setDisplayFormat(format);
         m_textual->setDateTime(value);
+        DateFieldWidth::fit(*m_textual);
     }
 }
 

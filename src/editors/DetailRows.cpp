@@ -195,10 +195,20 @@ DetailRows::RangeTexts DetailRows::rangeTexts(const JVItem &item)
     const auto text = [&formatters](const QDateTime &date, bool dateOnly) -> QString {
         const QTime time = date.toLocalTime().time();
         const bool midnight = time.hour() == 0 && time.minute() == 0;
-        const DateFormatter &formatter = (dateOnly || midnight) ? formatters.dateOnlyFormatter()
-                                                                : formatters.dateTimeFormatter();
-        return formatters.weekdayFormatter().string(date) + QStringLiteral(", ") +
-               formatter.string(date);
+        const bool withTime = !dateOnly && !midnight;
+        const DateFormatter &formatter =
+            withTime ? formatters.dateTimeFormatter() : formatters.dateOnlyFormatter();
+        QString shown = formatter.string(date);
+        // The row wraps between the weekday, the day and the time, never inside one of them
+        // ("8:45" on one line and "AM" on the next).
+        const auto keepWhole = [&shown](const QString &part) {
+            if (part.contains(QLatin1Char(' ')))
+                shown.replace(part, QString(part).replace(QLatin1Char(' '), QChar::Nbsp));
+        };
+        keepWhole(formatters.dateOnlyFormatter().string(date));
+        if (withTime)
+            keepWhole(formatters.timeFormatter().string(date));
+        return formatters.weekdayFormatter().string(date) + QStringLiteral(", ") + shown;
     };
     const bool allDay = !item.isTask && item.isAllDay;
     RangeTexts texts;

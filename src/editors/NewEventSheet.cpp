@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "editors/NewEventSheet.h"
+#include "editors/DateFieldWidth.h"
 #include "editors/PopoverDateRules.h"
 #include "model/SettingsKeys.h"
 
@@ -145,6 +146,8 @@ void NewEventSheet::setDateOnly(bool dateOnly)
         format += QStringLiteral(" ") + PopoverDateRules::timeFormat(locale);
     m_start->setDisplayFormat(format);
     m_end->setDisplayFormat(format);
+    DateFieldWidth::fit(*m_start);
+    DateFieldWidth::fit(*m_end);
 }
 
 void NewEventSheet::showRange()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "editors/PopoverDateField.h"
+#include "editors/DateFieldWidth.h"
 
 #include "editors/PopoverDateRules.h"
 
@@ -45,6 +46,7 @@ void PopoverDateField::setElements(bool withTime)
 {
     setDisplayFormat(PopoverDateRules::displayFormat(
         withTime ? PopoverDateRules::Elements::DateAndTime : PopoverDateRules::Elements::Date));
+    DateFieldWidth::fit(*this);
 }
 
 void PopoverDateField::refreshDatePickerElements()

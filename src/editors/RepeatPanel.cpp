@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "editors/RepeatPanel.h"
+#include "editors/DateFieldWidth.h"
 
 #include "editors/CustomRepeatEditor.h"
 #include "platform/Clock.h"
@@ -36,6 +37,7 @@ RepeatPanel::RepeatPanel(QWidget *parent)
     setWindowTitle(QStringLiteral("Repeat"));
     m_preset->addItems(RepeatPanelState::presetTitles());
     m_endTextual->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    DateFieldWidth::fit(*m_endTextual);
     m_endGraphical->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_clearNotes->addItems(RepeatPanelState::clearNotesTitles());
     m_offsetType->addItems(RepeatPanelState::offsetTypeTitles());

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace jv {
 
 namespace {
@@ -119,6 +121,16 @@ PrefShortcutViewController::~PrefShortcutViewController()
         recorder->disconnect(this);
 }
 
+void PrefShortcutViewController::fitHeight()
+{
+    // The reason wraps over lines the open sheet had no room for: it grows to hold them
+    // whole rather than squashing the recorders and cutting the reason.
+    layout()->activate();
+    const int needed = std::max(heightForWidth(width()), minimumSizeHint().height());
+    if (needed > height())
+        resize(width(), needed);
+}
+
 bool PrefShortcutViewController::record(int hotKey, const QKeySequence &sequence)
 {
     // One key, as the hot key grabs it.
@@ -130,6 +142,7 @@ bool PrefShortcutViewController::record(int hotKey, const QKeySequence &sequence
         edit->setKeySequence(sequenceOf(before));
         m_refusal->setText(why);
         m_refusal->show();
+        fitHeight();
         return false;
     };
     if (!sequence.isEmpty() && !isAllowed(sequence[0]))

@@ -42,6 +42,9 @@ public:
     bool record(int hotKey, const QKeySequence &sequence);
 
 private:
+    // Grows the sheet to the height its shown texts need at its width.
+    void fitHeight();
+
     QKeySequenceEdit *m_recorders[2] = {nullptr, nullptr};
     QLabel *m_refusal = nullptr;
 };

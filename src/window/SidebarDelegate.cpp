@@ -31,6 +31,15 @@ void SidebarDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     delegateFor(index).paint(painter, option, index);
 }
 
+bool SidebarDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    // Only a list's row has a name that may not fit.
+    if (&delegateFor(index) == &m_list)
+        return m_list.helpEvent(event, view, option, index);
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 QSize SidebarDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     return delegateFor(index).sizeHint(option, index);

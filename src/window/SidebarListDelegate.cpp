@@ -7,9 +7,12 @@
 #include "model/SettingsKeys.h"
 #include "window/SymbolIcons.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QPainter>
+#include <QToolTip>
 
 namespace jv {
 
@@ -78,16 +81,15 @@ void SidebarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     painter->save();
     painter->setFont(m_font);
 
-    int titleLeft = rect.left() + 23;
-    const int iconSize = 16;
+    const Places at = places(rect, index);
     if (m_options.showIcon) {
         const int icon = index.data(IconRole).toInt();
+        const int iconSize = 16;
         // Icons 19 and 20 ("All Lists") are in the text colour, whatever the list's colour.
         const QColor tint =
             color.isValid() && icon != 19 && icon != 20 ? color : option.palette.color(textRole);
         const QPixmap pixmap = iconPixmap(icon, tint, iconSize);
         painter->drawPixmap(rect.left() + 8, rect.top() + (rect.height() - iconSize) / 2, pixmap);
-        titleLeft = rect.left() + 33;
     } else if (color.isValid()) {
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
@@ -96,37 +98,64 @@ void SidebarListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
             QRectF(rect.left() + 8, rect.top() + (rect.height() - 10) / 2.0, 10, 10), 2.5, 2.5);
     }
 
-    int right = rect.right() - 8;
-    const QFontMetrics metrics(m_font);
-    if (m_options.showCount) {
-        const QVariant count = index.data(CountRole);
-        const QVariant completed = index.data(CompletedCountRole);
-        if (m_options.showCompletedCount) {
-            const QString text =
-                completed.isValid() ? QString::number(completed.toInt()) : QString();
-            painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
-                                                          : QPalette::PlaceholderText));
-            const int width = metrics.horizontalAdvance(text);
-            painter->drawText(QRect(right - width, rect.top(), width, rect.height()),
-                              Qt::AlignVCenter | Qt::AlignRight, text);
-            right -= width + (text.isEmpty() ? 0 : 7);
-        }
-        const QString text = count.isValid() ? QString::number(count.toInt()) : QString();
+    if (!at.completedText.isEmpty()) {
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+        painter->drawText(at.completed, Qt::AlignVCenter | Qt::AlignRight, at.completedText);
+    }
+    if (!at.countText.isEmpty()) {
         QColor secondary = option.palette.color(textRole);
         if (!selected)
             secondary.setAlphaF(0.6f);
         painter->setPen(secondary);
-        const int width = metrics.horizontalAdvance(text);
-        painter->drawText(QRect(right - width, rect.top(), width, rect.height()),
-                          Qt::AlignVCenter | Qt::AlignRight, text);
-        right -= width + 8;
+        painter->drawText(at.count, Qt::AlignVCenter | Qt::AlignRight, at.countText);
     }
     painter->setPen(option.palette.color(textRole));
-    const QRect titleRect(titleLeft, rect.top(), std::max(0, right - titleLeft), rect.height());
-    painter->drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
-                      metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
-                                         titleRect.width()));
+    painter->drawText(at.title, Qt::AlignVCenter | Qt::AlignLeft, at.shownTitle);
     painter->restore();
+}
+
+SidebarListDelegate::Places SidebarListDelegate::places(const QRect &rect,
+                                                        const QModelIndex &index) const
+{
+    Places at;
+    const int titleLeft = rect.left() + (m_options.showIcon ? 33 : 23);
+    int right = rect.right() - 8;
+    const QFontMetrics metrics(m_font);
+    if (m_options.showCount) {
+        if (m_options.showCompletedCount) {
+            const QVariant completed = index.data(CompletedCountRole);
+            at.completedText = completed.isValid() ? QString::number(completed.toInt()) : QString();
+            const int width = metrics.horizontalAdvance(at.completedText);
+            at.completed = QRect(right - width, rect.top(), width, rect.height());
+            right -= width + (at.completedText.isEmpty() ? 0 : 7);
+        }
+        const QVariant count = index.data(CountRole);
+        at.countText = count.isValid() ? QString::number(count.toInt()) : QString();
+        const int width = metrics.horizontalAdvance(at.countText);
+        at.count = QRect(right - width, rect.top(), width, rect.height());
+        right -= width + 8;
+    }
+    at.title = QRect(titleLeft, rect.top(), std::max(0, right - titleLeft), rect.height());
+    at.titleText = index.data(Qt::DisplayRole).toString();
+    at.shownTitle = metrics.elidedText(at.titleText, Qt::ElideRight, at.title.width());
+    return at;
+}
+
+bool SidebarListDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                    const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid() && view) {
+        const Places at = places(option.rect, index);
+        if (at.shownTitle != at.titleText) {
+            // The name as plain text: list names come from the calendar folders.
+            QToolTip::showText(event->globalPos(),
+                               QStringLiteral("<qt>%1</qt>").arg(at.titleText.toHtmlEscaped()),
+                               view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QSize SidebarListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const

@@ -44,6 +44,18 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // A list name that does not fit its row shows whole in the row's tooltip.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+    // Where a row in `rect` draws its parts: the counts whole at the right, the name in what
+    // is left, elided to it.
+    struct Places
+    {
+        QRect title, count, completed;
+        QString titleText, shownTitle, countText, completedText;
+    };
+    Places places(const QRect &rect, const QModelIndex &index) const;
 
 private:
     QPixmap iconPixmap(int icon, const QColor &tint, int size) const;

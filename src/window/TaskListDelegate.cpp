@@ -48,6 +48,12 @@ bool TaskListDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
     return delegateFor(index).editorEvent(event, model, option, index);
 }
 
+bool TaskListDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                 const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    return delegateFor(index).helpEvent(event, view, option, index);
+}
+
 QWidget *TaskListDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const
 {

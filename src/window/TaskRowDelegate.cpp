@@ -17,14 +17,17 @@
 #include <QAbstractItemView>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -127,6 +130,8 @@ struct TaskRowDelegate::Layout
     qreal linkY = 0;
     qreal height = 0;
     int width = -1; // the row width it was made for
+    // Whether the title shows only in part: its last line elided, or the title cut short.
+    bool titleElided = false;
     // The texts laid out, drawn as they are.
     std::shared_ptr<QTextLayout> title, notes, subtasks;
 };
@@ -365,7 +370,9 @@ TaskRowDelegate::Layout TaskRowDelegate::layoutFor(const TaskRowContent &content
         l.title->setFormats({range});
     }
     l.titleY = y;
+    const QString wholeTitle = l.title->text();
     l.titleHeight = layOutTitle(*l.title, l.textWidth - l.rightWidth, content.titleMaxLines);
+    l.titleElided = l.title->text() != wholeTitle;
     y += l.titleHeight;
     if (content.notesVisible && !content.notes.isEmpty()) {
         l.notes = std::make_shared<QTextLayout>(laidOut(content.notes), m_theme.detailFont);
@@ -547,6 +554,39 @@ int TaskRowDelegate::rowWidth(const QStyleOptionViewItem &option)
             return view->viewport()->width();
     }
     return 400;
+}
+
+bool TaskRowDelegate::isTitleElided(int row, int width) const
+{
+    const JVItem *item = m_model.item(row);
+    if (!item)
+        return false;
+    // The row's title may already be cut short before it is laid out (a very long title).
+    const QChar ellipsis(0x2026);
+    return rowLayout(row, width).titleElided ||
+           (m_model.content(row).title.endsWith(ellipsis) && !item->title.endsWith(ellipsis));
+}
+
+bool TaskRowDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view,
+                                const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid() && view) {
+        const JVItem *item = m_model.item(index.row());
+        if (item && isTitleElided(index.row(), rowWidth(option))) {
+            // The whole title, as plain text: a title is whatever another program wrote. One
+            // of megabytes shows its start, as much as a tooltip can hold on a screen.
+            qsizetype shown = std::min<qsizetype>(item->title.size(), 2000);
+            if (shown < item->title.size() && item->title.at(shown - 1).isHighSurrogate())
+                --shown;
+            const QString whole =
+                shown < item->title.size() ? item->title.left(shown) + QChar(0x2026) : item->title;
+            QToolTip::showText(event->globalPos(),
+                               QStringLiteral("<qt>%1</qt>").arg(whole.toHtmlEscaped()),
+                               view->viewport(), option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 TaskRowDelegate::Layout TaskRowDelegate::rowLayout(int row, int width) const

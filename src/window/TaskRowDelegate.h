@@ -55,6 +55,11 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+    // A row whose title does not show whole shows it in its tooltip.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+    // Whether the row's title shows only in part (ends with an ellipsis) at the width.
+    bool isTitleElided(int row, int width) const;
 
     // Where the row's check image and link strip stand inside the row's rectangle.
     QRect checkRect(const QRect &rowRect, int row) const;

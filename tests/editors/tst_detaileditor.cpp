@@ -28,6 +28,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace jv;
 using namespace jv::test;
 
@@ -783,6 +785,46 @@ private slots:
             QTest::addRow("event with a long range, %d px", width) << width << event << eventLabels;
         }
     }
+    // At every width of the pane an event's start and end wrap between the weekday, the day
+    // and the time, never inside one of them ("9:15" on one line and "AM" on the next).
+    void eventDatesWrapBetweenTheirParts()
+    {
+        QVERIFY(m_fixture->write(
+            QStringLiteral("home/calendar/conference.ics"),
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//khal//NONSGML v0.11//EN\r\n"
+            "BEGIN:VEVENT\r\nUID:conference-0001\r\nSUMMARY:Conference\r\n"
+            "DTSTART;TZID=Europe/Berlin:20270127T091500\r\n"
+            "DTEND;TZID=Europe/Berlin:20270129T174500\r\n"
+            "DTSTAMP:20261201T090000Z\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+        m_session->refresh();
+        settle();
+        DetailEditor &editor = open(QStringLiteral("Conference"));
+        const auto spaced = [](QString text) {
+            return text.replace(QChar::Nbsp, QLatin1Char(' '));
+        };
+        for (int width = 220; width <= 480; width += 4) {
+            editor.resize(width, 700);
+            QCoreApplication::processEvents();
+            for (QPushButton *button : {editor.startDateButton(), editor.dueDateButton()}) {
+                auto *value = qobject_cast<DetailRowButton *>(button);
+                QVERIFY(value && value->isVisibleTo(&editor));
+                if (value->isElided())
+                    continue;
+                const QStringList shown = value->shownLines();
+                for (const QString &part : spaced(value->text()).split(QStringLiteral(", "))) {
+                    const bool whole =
+                        std::any_of(shown.begin(), shown.end(), [&](const QString &line) {
+                            return spaced(line).contains(part);
+                        });
+                    QVERIFY2(whole, qPrintable(QStringLiteral("%1 px, %2: %3")
+                                                   .arg(width)
+                                                   .arg(button->objectName(),
+                                                        shown.join(QStringLiteral(" / ")))));
+                }
+            }
+        }
+    }
+
     void formFitsThePane()
     {
         QFETCH(int, width);

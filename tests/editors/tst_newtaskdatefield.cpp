@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -109,6 +110,49 @@ private slots:
                                             QDateTime(QDate(2027, 3, 28), time), &noTime),
                  elements);
         QCOMPARE(noTime, checked);
+    }
+
+    // Beside other controls in a row, the field shows its whole date and time: a day without
+    // a time that gets one widens the field instead of cutting the time ("1/1/27 1").
+    void fieldShowsItsWholeDateAndTime_data()
+    {
+        QTest::addColumn<QDateTime>("first");
+        QTest::addColumn<QDateTime>("then");
+        QTest::newRow("a day, then its evening") << QDateTime(QDate(2027, 1, 1), QTime(0, 0))
+                                                 << QDateTime(QDate(2027, 1, 1), QTime(17, 0));
+        QTest::newRow("a short day, then a long one with a time")
+            << QDateTime(QDate(2027, 1, 1), QTime(0, 0))
+            << QDateTime(QDate(2027, 12, 28), QTime(23, 58));
+        QTest::newRow("a time, then a longer day and time")
+            << QDateTime(QDate(2027, 1, 1), QTime(1, 0))
+            << QDateTime(QDate(2027, 11, 30), QTime(22, 50));
+    }
+    void fieldShowsItsWholeDateAndTime()
+    {
+        QFETCH(QDateTime, first);
+        QFETCH(QDateTime, then);
+        QWidget row;
+        auto *layout = new QHBoxLayout(&row);
+        auto *field = new PopoverDateField(&row);
+        field->hasNoTimeFeature = true;
+        layout->addWidget(field);
+        layout->addStretch(1);
+        field->setDateValue(first);
+        field->refreshDatePickerElements();
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        field->setDateValue(then);
+        field->refreshDatePickerElements();
+        auto *edit = field->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        const QString text = edit->text();
+        QVERIFY2(text.contains(QLatin1Char(':')), qPrintable(text));
+        // The line edit's margins of 2 px each side.
+        QTRY_VERIFY2(edit->fontMetrics().horizontalAdvance(text) + 4 <= edit->width(),
+                     qPrintable(QStringLiteral("\"%1\" needs %2 px in %3")
+                                    .arg(text)
+                                    .arg(edit->fontMetrics().horizontalAdvance(text) + 4)
+                                    .arg(edit->width())));
     }
 
     void startOfDayAndPlacement()

@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 using namespace jv;
 using namespace jv::test;
@@ -199,6 +201,64 @@ private slots:
         table->viewport()->repaint();
         QVERIFY2(shownHeight(1) > shortHeight, qPrintable(QString::number(shownHeight(1))));
         QCOMPARE(shownHeight(1), delegate->exactHeight(column.tableRow(1), width));
+    }
+
+    // A card whose title goes on past its last line ends that line with an ellipsis and shows
+    // the whole title in its tooltip, so two cards cut at the same word are told apart there.
+    // A card whose title fits has no tooltip.
+    void aCutCardTitleShowsWholeInItsTooltip()
+    {
+        const auto &stored = JVDB::shared().tasksArray();
+        QVERIFY(!stored.isEmpty());
+        QString start = QStringLiteral("Return the parcel");
+        for (int i = 0; i < 30; ++i)
+            start += QStringLiteral(" and ask the shop for a receipt");
+        const QStringList titles = {start + QStringLiteral(" <1>"), start + QStringLiteral(" <2>"),
+                                    QStringLiteral("Call the shop")};
+        BoardColumnData data;
+        data.title = QStringLiteral("Parcels");
+        for (int i = 0; i < titles.size(); ++i) {
+            JVItem item = stored.at(0);
+            item.identifier = QStringLiteral("parcel-%1").arg(i);
+            item.title = titles.at(i);
+            item.realNotes.clear();
+            item.notes.clear();
+            item.subtasks.clear();
+            data.items << item;
+        }
+        TaskListTheme theme;
+        theme.titleFont = QApplication::font();
+        theme.detailFont = QApplication::font();
+        BoardColumnView column(JVData::shared(), theme);
+        column.resize(300, 900);
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        column.setUpColumn(data, {});
+        QTreeView *table = column.tableView();
+        table->viewport()->repaint();
+        auto *delegate = column.findChild<TaskRowDelegate *>();
+        QVERIFY(delegate);
+        for (int i = 0; i < titles.size(); ++i) {
+            const int row = column.tableRow(i);
+            const QModelIndex index = column.model().index(row);
+            table->scrollTo(index);
+            table->viewport()->repaint();
+            QToolTip::hideText();
+            QTRY_VERIFY(!QToolTip::isVisible());
+            const QPoint point = table->visualRect(index).center();
+            QHelpEvent help(QEvent::ToolTip, point, table->viewport()->mapToGlobal(point));
+            QCoreApplication::sendEvent(table->viewport(), &help);
+            const bool cut = i < 2;
+            QCOMPARE(delegate->isTitleElided(row, table->columnWidth(0)), cut);
+            if (cut) {
+                QTRY_VERIFY(QToolTip::isVisible());
+                QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(),
+                         titles.at(i));
+            } else {
+                QVERIFY(!QToolTip::isVisible());
+            }
+        }
+        QToolTip::hideText();
     }
 
     // A task dragged from "High Priority" to "Low Priority" gets priority 9 in its own file,

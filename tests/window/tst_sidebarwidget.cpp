@@ -9,6 +9,7 @@
 #include "storewriter/StoreFailureAlert.h"
 #include "window/SearchPanel.h"
 #include "window/SearchResultsModel.h"
+#include "window/SidebarDelegate.h"
 #include "window/SidebarListDelegate.h"
 #include "window/SidebarModel.h"
 #include "window/SidebarNotifications.h"
@@ -28,7 +29,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace jv;
 using namespace jv::test;
@@ -182,6 +185,59 @@ private slots:
         QCOMPARE(sidebar->model()->lists(), JVDB::shared().listsArray());
         QVERIFY(rowOfReminderList(*sidebar, QStringLiteral("Inbox")) >= 0);
         QVERIFY(rowOfReminderList(*sidebar, QStringLiteral("Work")) >= 0);
+    }
+
+    // A list name too long for its row ends with an ellipsis and shows whole, as plain text, in
+    // the row's tooltip; the list's count stays whole at the right of the name.
+    void aLongListNameElidesBesideItsWholeCount_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrowest sidebar") << 150;
+        QTest::newRow("first width") << 220;
+        QTest::newRow("widest sidebar") << 400;
+    }
+    void aLongListNameElidesBesideItsWholeCount()
+    {
+        QFETCH(int, width);
+        const QString name = QStringLiteral(
+            "Errands <b>and</b> paperwork for the tax office, the bank and the school");
+        SidebarSession session([&name](FixtureCopy &vdir) {
+            QVERIFY(vdir.write(QStringLiteral("home/work/displayname"), name.toUtf8()));
+        });
+        QWidget window;
+        auto *sidebar = new SidebarWidget(JVData::shared(), &window);
+        window.resize(width, 600);
+        sidebar->resize(width, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(rowOfReminderList(*sidebar, name) >= 0);
+        QAbstractItemView *view = sidebar->view();
+        const QModelIndex index = view->model()->index(rowOfReminderList(*sidebar, name), 0);
+        view->scrollTo(index);
+        const QRect rect = view->visualRect(index);
+        QVERIFY(!rect.isEmpty());
+
+        const SidebarListDelegate::Places at = static_cast<SidebarDelegate *>(view->itemDelegate())
+                                                   ->listDelegate()
+                                                   .places(rect, index);
+        const QFontMetrics metrics(
+            static_cast<SidebarDelegate *>(view->itemDelegate())->listDelegate().font());
+        QCOMPARE(at.countText, QStringLiteral("1"));
+        QVERIFY2(at.count.width() >= metrics.horizontalAdvance(at.countText) &&
+                     rect.contains(at.count) && at.title.right() < at.count.left(),
+                 qPrintable(QStringLiteral("name %1, count %2 in row %3")
+                                .arg(at.title.right())
+                                .arg(at.count.left())
+                                .arg(rect.right())));
+        QVERIFY2(at.shownTitle.endsWith(QChar(0x2026)), qPrintable(at.shownTitle));
+        QVERIFY(metrics.horizontalAdvance(at.shownTitle) <= at.title.width());
+
+        const QPoint point = rect.center();
+        QHelpEvent help(QEvent::ToolTip, point, view->viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(view->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), name);
+        QToolTip::hideText();
     }
 
     // A saved row and view are restored at start and the record is removed.

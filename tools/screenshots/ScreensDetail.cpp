@@ -5,13 +5,18 @@
 
 #include "ScreenFixture.h"
 #include "ScreenSet.h"
+#include "app/AppWindowServices.h"
 #include "app/DetailPaneWidget.h"
+#include "app/WindowFactory.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
 #include "model/NotificationNames.h"
 #include "platform/Clock.h"
+#include "platform/Defaults.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Paths.h"
+#include "window/MainWindow.h"
+#include "window/SplitView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -105,6 +110,35 @@ bool shoot(screenshots::Shooter &shooter, const QString &title, int theme, const
     return shooter.save(editor, name);
 }
 
+// The main window at its first width with the detail in its own pane (Window > Integrate Panel).
+bool shootIntegrated(screenshots::Shooter &shooter, const QString &title, int theme,
+                     const QString &name)
+{
+    const std::optional<jv::JVItem> item = itemTitled(title);
+    if (!item)
+        return false;
+    shooter.setTheme(theme);
+    jv::MainWindowServices::install(std::make_shared<jv::AppWindowServices>());
+    jv::Defaults &defaults = jv::Defaults::standard();
+    defaults.setBool(QStringLiteral("inWindowTaskDetail"), true);
+    bool ok = false;
+    {
+        jv::MainWindow window(jv::JVData::shared(), jv::WindowFactory::mainWindowPanes());
+        window.resize(1100, 680);
+        window.applyWindowAppearance();
+        window.splitView()->applyDetailPlacement();
+        jv::screens::ViewStateValues state =
+            jv::screens::snapshot(jv::JVData::shared().viewState());
+        state.currentSelectedItems = {*item};
+        jv::screens::applyViewState(jv::JVData::shared(), state);
+        QApplication::processEvents();
+        ok = shooter.save(window, name);
+    }
+    defaults.removeObjectForKey(QStringLiteral("inWindowTaskDetail"));
+    jv::MainWindowServices::install(nullptr);
+    return ok;
+}
+
 bool detailScreens(screenshots::Shooter &shooter)
 {
     const QString root = jv::Paths::calendarStoreRoot() + QLatin1Char('/') + kFolder;
@@ -119,6 +153,10 @@ bool detailScreens(screenshots::Shooter &shooter)
     ok &= shoot(shooter, QStringLiteral("Water the plants on the balcony"), 1,
                 QStringLiteral("detail-task-dark"));
     ok &= shoot(shooter, QStringLiteral("Budget review"), 0, QStringLiteral("detail-event"));
+    ok &= shootIntegrated(shooter, QStringLiteral("Water the plants on the balcony"), 0,
+                          QStringLiteral("main-window-detail-integrated"));
+    ok &= shootIntegrated(shooter, QStringLiteral("Water the plants on the balcony"), 1,
+                          QStringLiteral("main-window-detail-integrated-dark"));
     shooter.setTheme(0);
     jv::screens::applyViewState(data, saved);
     QDir(root).removeRecursively();

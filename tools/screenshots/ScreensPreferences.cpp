@@ -13,6 +13,9 @@
 #include "preferences/PrefSnippetsViewController.h"
 #include "preferences/PrefTabViewController.h"
 
+#include <QApplication>
+#include <QKeySequence>
+
 namespace {
 
 bool renderPreferences(screenshots::Shooter &shooter)
@@ -45,6 +48,14 @@ bool renderPreferences(screenshots::Shooter &shooter)
     {
         jv::PrefShortcutViewController sheet;
         ok &= shooter.save(sheet, QStringLiteral("preferences-global-shortcut"));
+    }
+    {
+        // A single key refused, with the reason under the recorders.
+        jv::PrefShortcutViewController sheet;
+        sheet.show();
+        QApplication::processEvents();
+        sheet.record(2, QKeySequence(Qt::Key_A));
+        ok &= shooter.save(sheet, QStringLiteral("preferences-global-shortcut-refused"));
     }
     {
         jv::PrefContextualViewController sheet;

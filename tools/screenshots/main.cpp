@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// screenshots [--dark] [--icon-theme NAME] OUTDIR [--vdir DIR]
+// screenshots [--dark] [--icon-theme NAME] [--text-fit] [--screen WxH] OUTDIR [--vdir DIR]
 //
 // Renders each screen of the application offscreen into OUTDIR, one PNG per screen named after
 // it, on a copy of a vdir (the test fixture unless --vdir names another) in a temporary home, so
@@ -8,9 +8,15 @@
 // --icon-theme renders under the desktop icon theme NAME ("hicolor", "Adwaita", "breeze"), as a
 // desktop with that theme would; without it, under the theme Qt finds by itself. --dark renders
 // every screen in the dark theme (the screens that show both themes show dark twice).
+// --screen renders on a screen of that size (the offscreen default is 800x600), a window larger
+// than it made to fit it as the program does. --text-fit also reads every shown text against
+// the room its widget has, in the one font family the test machines install, and lists each
+// text cut without an ellipsis; the run then ends with status 1.
 
 #include "ScreenSet.h"
+#include "TextFit.h"
 #include "app/Appearance.h"
+#include "app/FrameAutosave.h"
 #include "app/IntroWindow.h"
 #include "integration/CompositionRoot.h"
 #include "itemstore/EKBridge.h"
@@ -24,6 +30,7 @@
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
+#include <QFont>
 #include <QIcon>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,6 +52,9 @@ namespace {
 
 // The theme every screen starts in: 0 light, 1 dark (--dark).
 int baseTheme = 0;
+// Whether each screen's texts are read against their room (--text-fit), and how many were cut.
+bool checkTextFit = false;
+int cutTextCount = 0;
 
 std::map<QString, screenshots::ScreenSetFunction> &screenSets()
 {
@@ -67,8 +77,16 @@ bool copyTree(const QString &from, const QString &to)
 
 bool save(QWidget &window, const QString &outDir, const QString &name, QTextStream &err)
 {
+    if (checkTextFit)
+        jv::FrameAutosave::keepOnScreen(&window);
     window.show();
     QApplication::processEvents();
+    if (checkTextFit) {
+        const QStringList cut = screenshots::cutTexts(window);
+        for (const QString &text : cut)
+            err << "screenshots: " << name << ": cut text: " << text << '\n';
+        cutTextCount += int(cut.size());
+    }
     const QString path = outDir + QLatin1Char('/') + name + QStringLiteral(".png");
     if (!window.grab().save(path)) {
         err << "screenshots: cannot write " << path << '\n';
@@ -116,7 +134,32 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
     qputenv("JORVANE_CALENDAR_ROOT", home.filePath(QStringLiteral("calendars")).toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The screen's size comes before the application: the offscreen platform reads it at start.
+    QByteArray platform("offscreen");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--screen") != 0)
+            continue;
+        const QList<QByteArray> size = QByteArray(argv[i + 1]).split('x');
+        const int width = size.value(0).toInt();
+        const int height = size.value(1).toInt();
+        if (size.size() != 2 || width < 320 || height < 240) {
+            QTextStream(stderr) << "screenshots: --screen needs a size such as 1600x1000\n";
+            return 2;
+        }
+        QFile config(home.filePath(QStringLiteral("screen.json")));
+        if (!config.open(QIODevice::WriteOnly) ||
+            config.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, "
+                                        "\"y\": 0, \"width\": %1, \"height\": %2, "
+                                        "\"logicalDpi\": 96, \"logicalBaseDpi\": 96, "
+                                        "\"dpr\": 1}]}")
+                             .arg(width)
+                             .arg(height)
+                             .toUtf8()) <= 0)
+            return 1;
+        config.close();
+        platform += ":configfile=" + QFile::encodeName(config.fileName());
+    }
+    qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     QTextStream err(stderr);
 
@@ -129,6 +172,14 @@ int main(int argc, char *argv[])
     }
     if (arguments.removeAll(QStringLiteral("--dark")) > 0)
         baseTheme = 1;
+    if (arguments.removeAll(QStringLiteral("--text-fit")) > 0) {
+        checkTextFit = true;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPointSize(10);
+        QApplication::setFont(font);
+    }
+    if (const qsizetype screenFlag = arguments.indexOf(QStringLiteral("--screen")); screenFlag >= 0)
+        arguments.remove(screenFlag, 2);
     const qsizetype themeFlag = arguments.indexOf(QStringLiteral("--icon-theme"));
     if (themeFlag >= 0) {
         const QString theme = arguments.value(themeFlag + 1);
@@ -153,7 +204,8 @@ int main(int argc, char *argv[])
         arguments.remove(themeFlag, 2);
     }
     if (arguments.size() != 1) {
-        err << "usage: screenshots [--dark] [--icon-theme NAME] OUTDIR [--vdir DIR]\n";
+        err << "usage: screenshots [--dark] [--icon-theme NAME] [--text-fit] [--screen WxH] "
+               "OUTDIR [--vdir DIR]\n";
         return 2;
     }
     const QString outDir = arguments.constFirst();
@@ -195,5 +247,7 @@ int main(int argc, char *argv[])
         ok &= render(shooter);
         jv::Appearance::sharedInstance().setTheme(baseTheme);
     }
-    return ok ? 0 : 1;
+    if (cutTextCount > 0)
+        err << "screenshots: " << cutTextCount << " texts cut without an ellipsis\n";
+    return ok && cutTextCount == 0 ? 0 : 1;
 }
