@@ -472,24 +472,52 @@ private slots:
     }
 
     // The answer "done" comes only once the edit is kept on disk: a program killed right after
-    // it, before any of its queued work ran, writes the edit at its next start.
+    // it, before any of its queued work ran, writes the edit at its next start; a completion
+    // too, which is otherwise made on the main queue after the answer.
+    void anAnsweredEditOutlivesAKillBeforeItsRun_data()
+    {
+        QTest::addColumn<QVariantMap>("edit");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("notes") << QVariantMap{{"task", "task-milk"}, {"notes", "[J1]"}}
+                               << "SUMMARY:Buy milk" << "" << "[J1]";
+        QTest::newRow("a completion")
+            << QVariantMap{{"task", "task-bread"}, {"isCompleted", 1}} << "SUMMARY:Bake bread"
+            << "STATUS:COMPLETED" << "";
+        QTest::newRow("a completion with notes")
+            << QVariantMap{{"task", "task-bread"}, {"isCompleted", 1}, {"notes", "[J1]"}}
+            << "SUMMARY:Bake bread" << "STATUS:COMPLETED" << "[J1]";
+    }
+
     void anAnsweredEditOutlivesAKillBeforeItsRun()
     {
+        QFETCH(QVariantMap, edit);
+        QFETCH(QString, summary);
+        QFETCH(QString, status);
+        QFETCH(QString, line);
         ActionSession session(sundayMorning());
         const OtherProgram other(session.fixture().root());
+        const QString uid = edit.value("task").toString();
+        const QString statusBefore = itemLine(session.inboxFile(summary.toUtf8()), "STATUS");
         EditTaskIntentHandler handler;
         Answers answers;
-        handler.handle({{"task", "task-milk"}, {"notes", "[J1]"}}, answers.completion());
+        handler.handle(edit, answers.completion());
         QVERIFY(answers.one());
         QCOMPARE(answers.last().code, IntentResponseCode::Success);
         // Killed: nothing queued on the main thread runs any more.
         JVAction::reset();
-        QVERIFY(!other.notes(QStringLiteral("task-milk")).value_or(QString()).contains("[J1]"));
+        QCOMPARE(itemLine(session.inboxFile(summary.toUtf8()), "STATUS"), statusBefore);
+        if (!line.isEmpty())
+            QVERIFY(!other.notes(uid).value_or(QString()).contains(line));
         JVAction &restarted = JVAction::shared();
         restarted.restoreLeftActionItems();
         restarted.runActionForce(false);
         session.advance(1.0);
-        QCOMPARE(other.notes(QStringLiteral("task-milk")).value_or(QString()).count("[J1]"), 1);
+        if (!status.isEmpty())
+            QCOMPARE(itemLine(session.inboxFile(summary.toUtf8()), "STATUS"), status);
+        if (!line.isEmpty())
+            QCOMPARE(other.notes(uid).value_or(QString()).count(line), 1);
     }
 
     // A completion asked for by an intent is written as soon as a title edit is, alone or with
