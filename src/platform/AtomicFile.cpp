@@ -105,8 +105,7 @@ Swap exchangeIfExpected(const QByteArray &temporary, const QByteArray &target,
     struct stat now;
     if (::lstat(target.constData(), &now) == 0 && now.st_ino == ours.st_ino &&
         now.st_dev == ours.st_dev)
-        ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(),
-                    RENAME_EXCHANGE);
+        ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE);
     ::unlink(temporary.constData());
     return Swap::Changed;
 }

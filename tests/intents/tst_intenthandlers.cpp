@@ -77,8 +77,8 @@ public:
     {
         const std::optional<FileContent> content = AtomicFile::read(file);
         QVERIFY(content);
-        const QString end = content->data.contains('\r') ? QStringLiteral("\r\n")
-                                                          : QStringLiteral("\n");
+        const QString end =
+            content->data.contains('\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
         QStringList lines = QString::fromUtf8(content->data).split(end);
         int alarms = 0;
         qsizetype notes = -1;
@@ -92,8 +92,8 @@ public:
         }
         if (notes >= 0) {
             // After the lines the property is folded onto.
-            while (notes + 1 < lines.size() && (lines.at(notes + 1).startsWith(u' ') ||
-                                                lines.at(notes + 1).startsWith(u'\t')))
+            while (notes + 1 < lines.size() &&
+                   (lines.at(notes + 1).startsWith(u' ') || lines.at(notes + 1).startsWith(u'\t')))
                 ++notes;
             lines[notes] += text;
         } else {
@@ -481,13 +481,18 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("line");
         QTest::newRow("notes") << QVariantMap{{"task", "task-milk"}, {"notes", "[J1]"}}
-                               << "SUMMARY:Buy milk" << "" << "[J1]";
+                               << "SUMMARY:Buy milk"
+                               << ""
+                               << "[J1]";
         QTest::newRow("a completion")
             << QVariantMap{{"task", "task-bread"}, {"isCompleted", 1}} << "SUMMARY:Bake bread"
-            << "STATUS:COMPLETED" << "";
+            << "STATUS:COMPLETED"
+            << "";
         QTest::newRow("a completion with notes")
             << QVariantMap{{"task", "task-bread"}, {"isCompleted", 1}, {"notes", "[J1]"}}
-            << "SUMMARY:Bake bread" << "STATUS:COMPLETED" << "[J1]";
+            << "SUMMARY:Bake bread"
+            << "STATUS:COMPLETED"
+            << "[J1]";
     }
 
     void anAnsweredEditOutlivesAKillBeforeItsRun()
