@@ -10,7 +10,9 @@ while, for M minutes (default 10):
   - two threads call `jorvane intent edit --task T --notes '[Jn]'`,
   - two threads call `calstore edit T --append-notes '<newline>[Cn]'`,
   - one thread sets LOCATION of a task to a new value (a plain rewrite of its file, a new file
-    renamed over it once the file is still the one read), as another program would,
+    put in its place without the store's lock, as another program would; the two files are
+    exchanged in one step and a replaced file that is not the one read is put back, so this
+    writer never loses another's line itself; how often that happened is printed),
 (left out with --no-location), on three tasks, each thread pausing 0 to 0.25 s between its writes. A watcher reads every
 task's file every 2 ms. Then `jorvane` is ended by SIGTERM (its exit status is reported), and
 K times (default 0) an intent edit is acknowledged and `jorvane` killed (SIGKILL) at once and
@@ -21,6 +23,7 @@ Exit status 0 when nothing was lost, doubled or reverted and every end was clean
 """
 
 import argparse
+import ctypes
 import os
 import random
 import re
@@ -36,6 +39,23 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 FIXTURE = os.path.join(HERE, "..", "tests", "data", "app", "vdir")
 TASKS = ["5f1c2a11-lemons", "5f1c2a10-oat", "7a0b9c22-report"]
 READY_TITLE = "Six lemons for the tart"
+
+
+_LIBC = ctypes.CDLL(None, use_errno=True)
+_AT_FDCWD = -100
+_RENAME_EXCHANGE = 2
+
+
+def exchange(first, second):
+    """Swaps two paths in one step (renameat2 RENAME_EXCHANGE)."""
+    if _LIBC.renameat2(_AT_FDCWD, os.fsencode(first), _AT_FDCWD, os.fsencode(second),
+                       ctypes.c_uint(_RENAME_EXCHANGE)) != 0:
+        code = ctypes.get_errno()
+        raise OSError(code, os.strerror(code), second)
+
+
+def version(st):
+    return (st.st_ino, st.st_dev, st.st_mtime_ns, st.st_size)
 
 
 def unfolded(data):
@@ -112,6 +132,7 @@ class Soak:
         self.versions = {uid: [] for uid in TASKS}  # descriptions seen, in order
         self.locations_set = {uid: [] for uid in TASKS}
         self.reverted = []
+        self.put_back = []  # (task, value): a newer file met at the exchange, put back
         self.stop = threading.Event()
         self.stop_watching = threading.Event()
 
@@ -188,15 +209,23 @@ class Soak:
                     f.write(text.encode("utf-8"))
                     f.flush()
                     os.fsync(f.fileno())
-                now = os.stat(path)
-                if (now.st_ino, now.st_mtime_ns, now.st_size) != (before.st_ino,
-                                                                   before.st_mtime_ns,
-                                                                   before.st_size):
+                ours = os.stat(temporary)
+                if version(os.stat(path)) != version(before):
                     os.unlink(temporary)
                 else:
-                    with self.lock:
-                        self.locations_set[task].append(value)
-                    os.rename(temporary, path)
+                    # A check and then a rename would leave a window in which another writer's
+                    # newer file is replaced unseen: the exchange shows what it replaced.
+                    exchange(temporary, path)
+                    replaced = os.lstat(temporary)
+                    if version(replaced) == version(before):
+                        with self.lock:
+                            self.locations_set[task].append(value)
+                    else:
+                        if version(os.lstat(path)) == version(ours):
+                            exchange(temporary, path)
+                        with self.lock:
+                            self.put_back.append((task, value))
+                    os.unlink(temporary)
             except OSError:
                 pass
             time.sleep(random.uniform(0, 0.25))
@@ -299,7 +328,12 @@ def main():
                 print("   %s %s" % (task, line))
             failed |= bool(lost or doubled)
         written = sum(len(v) for v in soak.locations_set.values())
-        print("LOCATION: %d written, %d reverted" % (written, len(soak.reverted)))
+        # A value put back at once was never meant to stay: its going is no revert.
+        withdrawn = {value for _, value in soak.put_back}
+        reverted = [r for r in soak.reverted if r[1] not in withdrawn]
+        print("LOCATION: %d written, %d reverted; %d times a newer file than the one read was "
+              "met at the exchange and put back" % (written, len(reverted), len(soak.put_back)))
+        soak.reverted = reverted
         for uid, was, back in soak.reverted[:10]:
             print("   %s: %s -> %s" % (uid, was, back))
         failed |= bool(soak.reverted)

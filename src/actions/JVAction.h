@@ -181,6 +181,10 @@ public:
     // A task row's tick: pending at once, the completion 0.3 s later.
     void checkTask(const ItemPtr &task, bool completed);
     void pendingCompleteAfterAction(const ItemPtr &task, bool complete, bool delay);
+    // The same without a delay, made before the call returns: the completion (or its undoing,
+    // or a repeating task's step to its next occurrence) is queued when it returns, so that the
+    // record of left edits written right after holds it. Its write follows on the main queue.
+    void completeTaskAtOnce(const ItemPtr &task, bool complete);
     void completeTaskNow(const ItemPtr &task, bool completed);
     void completeTaskCommitAction(const ItemPtr &task, bool run);
     // The widget's "Complete Task": the first open subtask, else the task.

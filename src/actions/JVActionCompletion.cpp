@@ -105,6 +105,16 @@ void JVAction::pendingCompleteAfterAction(const ItemPtr &task, bool complete, bo
     async([this, task, complete, delay] { markPendingComplete(task, complete, delay); });
 }
 
+void JVAction::completeTaskAtOnce(const ItemPtr &task, bool complete)
+{
+    markPendingComplete(task, complete, false);
+    if (!complete || task->hasRecurrenceRules)
+        return; // queued already
+    // The commit due at once, made now.
+    cancel(PerformNames::completeTaskCommitAction, task->identifier);
+    commitCompletion(task, true);
+}
+
 void JVAction::markPendingComplete(const ItemPtr &task, bool complete, bool delay)
 {
     if (!complete) {

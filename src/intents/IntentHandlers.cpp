@@ -259,7 +259,8 @@ void EditTaskIntentHandler::attempt(const QVariantMap &intent)
     if (const std::optional<int> completed =
             IntentParameters::zeroOrOne(intent, QStringLiteral("isCompleted"));
         completed && bool(*completed) != task->isCompleted) {
-        engine.pendingCompleteAfterAction(task, bool(*completed), false);
+        // Queued before the answer, so that "done" is answered for a completion kept on disk.
+        engine.completeTaskAtOnce(task, bool(*completed));
         changed = true;
         completing = bool(*completed);
     }

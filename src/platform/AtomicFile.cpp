@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -64,6 +65,49 @@ FileResult conflict(const QString &path)
     return FileResult::failure(
         FileResult::Error::Conflict,
         QStringLiteral("“%1” was changed by another program; it was not overwritten").arg(path));
+}
+
+QMutex s_hookMutex;
+std::function<void(const QString &)> s_beforeReplace;
+
+void runBeforeReplace(const QString &path)
+{
+    std::function<void(const QString &)> hook;
+    {
+        QMutexLocker lock(&s_hookMutex);
+        hook = s_beforeReplace;
+    }
+    if (hook)
+        hook(path);
+}
+
+enum class Swap { Done, Changed, Unsupported, Failed };
+
+// Puts `temporary` in the place of `target` when `target` is still the `expected` version, as
+// one compare-and-swap: the two are exchanged in one step and the file taken out is checked.
+// One that is not the expected version (another program renamed its own over the file after
+// the last check) goes back in place at once, unless yet another write replaced ours
+// meanwhile. `temporary` names no file afterwards.
+Swap exchangeIfExpected(const QByteArray &temporary, const QByteArray &target,
+                        const FileStamp &expected, const struct stat &ours, int *error)
+{
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(),
+                    RENAME_EXCHANGE) != 0) {
+        *error = errno;
+        return *error == EINVAL || *error == ENOSYS ? Swap::Unsupported : Swap::Failed;
+    }
+    struct stat replaced;
+    if (::lstat(temporary.constData(), &replaced) == 0 && S_ISREG(replaced.st_mode) &&
+        stampOf(replaced).sameVersion(expected)) {
+        ::unlink(temporary.constData());
+        return Swap::Done;
+    }
+    struct stat now;
+    if (::lstat(target.constData(), &now) == 0 && now.st_ino == ours.st_ino &&
+        now.st_dev == ours.st_dev)
+        ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE);
+    ::unlink(temporary.constData());
+    return Swap::Changed;
 }
 
 // Whether the file at `path` is the version the caller expects (nullopt: no file at all).
@@ -344,16 +388,33 @@ FileResult AtomicFile::write(const QString &path, const QByteArray &data,
     if (::fstat(fd, &written) != 0)
         return abandon(errno);
 
-    // Check again right before the rename: the window in which another program's change could
-    // be lost is now only this one system call wide.
+    // Checked again before the replacement, which then checks what it took out: another
+    // program's version renamed over the file in between is never lost.
     if (!isExpectedVersion(target, expected)) {
         ::unlink(temporary.constData());
         ::close(fd);
         return conflict(path);
     }
-    int renamed;
+    runBeforeReplace(path);
+    int renamed = -1;
     if (expected) {
-        renamed = ::rename(temporary.constData(), target.constData());
+        int error = 0;
+        switch (exchangeIfExpected(temporary, target, *expected, written, &error)) {
+        case Swap::Done:
+            renamed = 0;
+            break;
+        case Swap::Changed:
+            ::close(fd);
+            return conflict(path);
+        case Swap::Unsupported:
+            // A file system without exchanges: the check above is the last one.
+            renamed = ::rename(temporary.constData(), target.constData());
+            break;
+        case Swap::Failed:
+            errno = error;
+            renamed = -1;
+            break;
+        }
     } else {
         renamed = ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(),
                               RENAME_NOREPLACE);
@@ -380,6 +441,12 @@ FileResult AtomicFile::write(const QString &path, const QByteArray &data,
         now.st_dev == written.st_dev)
         result.written = stampOf(now);
     return result;
+}
+
+void AtomicFile::setBeforeReplace(std::function<void(const QString &)> hook)
+{
+    QMutexLocker lock(&s_hookMutex);
+    s_beforeReplace = std::move(hook);
 }
 
 FileResult AtomicFile::replace(const QString &path, const QByteArray &data, const QString &inside)

@@ -74,10 +74,17 @@ public:
 
     // Writes `data` to `path`. `expected` is the version the new content was made from: the
     // file is replaced only when it is still that version (otherwise Conflict and nothing is
-    // touched). Without `expected` the file must not exist yet. A replaced file keeps its
-    // permission bits.
+    // touched); the replacement swaps the two files in one step and puts back a file that is
+    // not that version, so even a rename by another program right before it is never lost.
+    // Without `expected` the file must not exist yet. A replaced file keeps its permission
+    // bits.
     static FileResult write(const QString &path, const QByteArray &data,
                             const std::optional<FileStamp> &expected);
+
+    // Tests only: `hook` runs with the path in `write` between the last check of the file and
+    // its replacement, where another program's rename of its own version may come in. An empty
+    // one ends it.
+    static void setBeforeReplace(std::function<void(const QString &path)> hook);
 
     // Creates the file or replaces the regular file at `path` whatever version it holds, for
     // the files of a folder that other programs and computers write too (the sync folder, the

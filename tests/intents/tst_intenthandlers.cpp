@@ -10,7 +10,9 @@
 #include "platform/calstore/CalendarStore.h"
 #include "storewriter/JVEventKitEdit.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <memory>
 #include <vector>
@@ -68,6 +70,38 @@ public:
         reminder->notes = reminder->notes.value_or(QString()) + text;
         const calstore::StoreResult saved = store.saveReminder(*reminder, true);
         QVERIFY2(saved.ok(), qPrintable(saved.description));
+    }
+    // The same as a plain rewrite of the file (a new file renamed over it), as a program that
+    // takes no lock of the store's makes it: the text goes at the end of the task's notes.
+    void appendNotesByRename(const QString &file, const QString &text) const
+    {
+        const std::optional<FileContent> content = AtomicFile::read(file);
+        QVERIFY(content);
+        const QString end =
+            content->data.contains('\r') ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        QStringList lines = QString::fromUtf8(content->data).split(end);
+        int alarms = 0;
+        qsizetype notes = -1;
+        for (qsizetype i = 0; i < lines.size() && notes < 0; ++i) {
+            if (lines.at(i).startsWith(QLatin1String("BEGIN:VALARM")))
+                ++alarms;
+            else if (lines.at(i).startsWith(QLatin1String("END:VALARM")))
+                --alarms;
+            else if (alarms == 0 && lines.at(i).startsWith(QLatin1String("DESCRIPTION")))
+                notes = i;
+        }
+        if (notes >= 0) {
+            // After the lines the property is folded onto.
+            while (notes + 1 < lines.size() &&
+                   (lines.at(notes + 1).startsWith(u' ') || lines.at(notes + 1).startsWith(u'\t')))
+                ++notes;
+            lines[notes] += text;
+        } else {
+            const qsizetype uid = lines.indexOf(QRegularExpression(QStringLiteral("^UID:.*")));
+            QVERIFY(uid >= 0);
+            lines.insert(uid + 1, QStringLiteral("DESCRIPTION:") + text);
+        }
+        QVERIFY(AtomicFile::write(file, lines.join(end).toUtf8(), content->stamp).ok());
     }
     // Sets the item's LOCATION, a property the program does not model.
     void setLocation(const QString &file, const QString &location) const
@@ -132,6 +166,8 @@ private:
             location = QStringLiteral("Shop %1").arg(++places);
             return location;
         };
+        bool replaceHookPending = false;
+        const auto endHook = qScopeGuard([] { AtomicFile::setBeforeReplace({}); });
         for (const QString &step : steps.split(QLatin1Char(' '))) {
             if (step == QLatin1String("J") || step == QLatin1String("K")) {
                 const QString &uid = step == QLatin1String("J") ? milk : bread;
@@ -161,6 +197,20 @@ private:
                 session.store->beforeCommit = [&other, &nextLocation, file] {
                     other.setLocation(file, nextLocation());
                 };
+            } else if (step == QLatin1String("O!") || step == QLatin1String("L!")) {
+                // Once, when the program replaces the task's file, after its last check.
+                const bool notes = step == QLatin1String("O!");
+                AtomicFile::setBeforeReplace([&, notes, milk, file](const QString &path) {
+                    if (QFileInfo(path).fileName() != QFileInfo(file).fileName())
+                        return;
+                    AtomicFile::setBeforeReplace({});
+                    replaceHookPending = false;
+                    if (notes)
+                        other.appendNotesByRename(file, nextLine(milk, "O"));
+                    else
+                        other.setLocation(file, nextLocation());
+                });
+                replaceHookPending = true;
             } else if (step == QLatin1String("F")) {
                 session.refresh();
             } else if (step == QLatin1String("W")) {
@@ -176,7 +226,8 @@ private:
         session.refresh();
         session.advance(40.0);
         if (everyStepRuns)
-            QVERIFY(!session.store->beforeSave && !session.store->beforeCommit);
+            QVERIFY(!session.store->beforeSave && !session.store->beforeCommit &&
+                    !replaceHookPending);
         QVERIFY(session.engine().actionItems().isEmpty());
         for (const QString &uid : {milk, bread}) {
             const QString notes = other.notes(uid).value_or(QString());
@@ -349,7 +400,9 @@ private slots:
     //   O< / O|  another program adds [On] just before the next save / the next commit;
     //   K, P|  the same on a second task (one commit writes both tasks: a commit refused for
     //      one file is written again for both, though the other's file took it);
-    //   L, L<, L|  another program sets LOCATION (to "Shop n") in the same three ways;
+    //   O!  another program adds [On] by a rename of its own version when the program
+    //      replaces the file, after the program's last check of it;
+    //   L, L<, L|, L!  another program sets LOCATION (to "Shop n") in the same four ways;
     //   F  the item store fetches; W  half a second passes (the intent's own run).
     // Every line ends in the file exactly once and LOCATION keeps its last value.
     void notesLinesMeetAnotherProgramAtEveryStep_data()
@@ -381,6 +434,9 @@ private slots:
             << "J W L J W";
         QTest::newRow("location set and fetched, then changed again before the next intent")
             << "L F J W L J W";
+        QTest::newRow("an outside line renamed in right before the program's rename") << "J O! W";
+        QTest::newRow("location renamed in right before the program's rename, then an intent")
+            << "J L! W J W";
     }
 
     void notesLinesMeetAnotherProgramAtEveryStep()
@@ -416,24 +472,57 @@ private slots:
     }
 
     // The answer "done" comes only once the edit is kept on disk: a program killed right after
-    // it, before any of its queued work ran, writes the edit at its next start.
+    // it, before any of its queued work ran, writes the edit at its next start; a completion
+    // too, which is otherwise made on the main queue after the answer.
+    void anAnsweredEditOutlivesAKillBeforeItsRun_data()
+    {
+        QTest::addColumn<QVariantMap>("edit");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("notes") << QVariantMap{{"task", "task-milk"}, {"notes", "[J1]"}}
+                               << "SUMMARY:Buy milk"
+                               << ""
+                               << "[J1]";
+        QTest::newRow("a completion")
+            << QVariantMap{{"task", "task-bread"}, {"isCompleted", 1}} << "SUMMARY:Bake bread"
+            << "STATUS:COMPLETED"
+            << "";
+        QTest::newRow("a completion with notes")
+            << QVariantMap{{"task", "task-bread"}, {"isCompleted", 1}, {"notes", "[J1]"}}
+            << "SUMMARY:Bake bread"
+            << "STATUS:COMPLETED"
+            << "[J1]";
+    }
+
     void anAnsweredEditOutlivesAKillBeforeItsRun()
     {
+        QFETCH(QVariantMap, edit);
+        QFETCH(QString, summary);
+        QFETCH(QString, status);
+        QFETCH(QString, line);
         ActionSession session(sundayMorning());
         const OtherProgram other(session.fixture().root());
+        const QString uid = edit.value("task").toString();
+        const QString statusBefore = itemLine(session.inboxFile(summary.toUtf8()), "STATUS");
         EditTaskIntentHandler handler;
         Answers answers;
-        handler.handle({{"task", "task-milk"}, {"notes", "[J1]"}}, answers.completion());
+        handler.handle(edit, answers.completion());
         QVERIFY(answers.one());
         QCOMPARE(answers.last().code, IntentResponseCode::Success);
         // Killed: nothing queued on the main thread runs any more.
         JVAction::reset();
-        QVERIFY(!other.notes(QStringLiteral("task-milk")).value_or(QString()).contains("[J1]"));
+        QCOMPARE(itemLine(session.inboxFile(summary.toUtf8()), "STATUS"), statusBefore);
+        if (!line.isEmpty())
+            QVERIFY(!other.notes(uid).value_or(QString()).contains(line));
         JVAction &restarted = JVAction::shared();
         restarted.restoreLeftActionItems();
         restarted.runActionForce(false);
         session.advance(1.0);
-        QCOMPARE(other.notes(QStringLiteral("task-milk")).value_or(QString()).count("[J1]"), 1);
+        if (!status.isEmpty())
+            QCOMPARE(itemLine(session.inboxFile(summary.toUtf8()), "STATUS"), status);
+        if (!line.isEmpty())
+            QCOMPARE(other.notes(uid).value_or(QString()).count(line), 1);
     }
 
     // A completion asked for by an intent is written as soon as a title edit is, alone or with
