@@ -272,6 +272,7 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
         }
         if (same) {
             ++m_stats.filesUnchanged;
+            m_stats.stamps.append({file.name, *current});
             m_layouts.insert(path, *known);
             return true;
         }
@@ -345,6 +346,7 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
         return true;
     }
     ++m_stats.filesWritten;
+    m_stats.stamps.append({file.name, *result.written});
     layout.stamp = *result.written;
     m_layouts.insert(path, layout);
 
