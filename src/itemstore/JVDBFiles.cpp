@@ -4,7 +4,8 @@
 // per-list cache and the events, and the open tasks and the tasks completed today, per list,
 // for the widgets. Written when the application resigns active or quits and after outside
 // edits; a fetch alone only marks them stale. The main thread only hands the published arrays
-// over (shared, never copied); the file queue writes what changed (ContainerFileWriter).
+// over (shared, never copied); the file queue writes what changed (ContainerFileWriter), and
+// builds nothing when the files on disk were made from the same inputs (ContainerFileInputs).
 //
 // The program reads its own archives at start-up only while the calendar store has no index
 // from an earlier run: with one, the store's own index gives the first paint sooner and
@@ -40,7 +41,6 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
-#include <limits>
 #include <utility>
 
 #include <fcntl.h>
@@ -188,15 +188,13 @@ WidgetArrays widgetArrays(const ItemArray &tasks, std::optional<qint64> todaySta
 // in).
 QByteArray containerInputs(const ItemArray &tasks, const ItemArray &events,
                            const QHash<QString, JVDB::ListTasks> &cached, const QList<List> &lists,
-                           bool compact, std::optional<qint64> todayStart,
-                           const WidgetArrays &widget)
+                           bool compact, const WidgetArrays &widget)
 {
     ContainerFileInputs::Digest digest;
     for (const QString &name : containerFileNames())
         digest.add(name);
     digest.add(tasks);
     digest.add(events);
-    digest.add(todayStart ? *todayStart : std::numeric_limits<qint64>::min());
 
     QStringList keys = cached.keys();
     keys.sort();
@@ -497,8 +495,8 @@ bool JVDB::writeContainerFiles()
     FileWrite write;
     write.inputs = [pickWidgetTasks, tasks = m_published.tasksArray, events = m_published.eventsArray,
                     cached = m_published.tasksInList, lists = m_listsArray,
-                    compact = m_compactList.has_value(), todayStart] {
-        return containerInputs(tasks, events, cached, lists, compact, todayStart, pickWidgetTasks());
+                    compact = m_compactList.has_value()] {
+        return containerInputs(tasks, events, cached, lists, compact, pickWidgetTasks());
     };
     // The per-list cache holds places in the published tasks: its records are picked out on
     // the file queue, and only for the write.

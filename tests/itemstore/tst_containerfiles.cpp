@@ -547,7 +547,7 @@ private slots:
             << "title" << true << true << "tasks" << "" << QStringList{"b", "a", "done", "c"};
         QTest::newRow("an event") << "event" << true << true << "events" << "" << QStringList{"E"};
         QTest::newRow("the per-list cache")
-            << "cache" << true << true << "tasksInList" << "L2" << QStringList{"c"};
+            << "cache" << true << true << "tasksInList" << "L1" << QStringList{"a"};
         QTest::newRow("the sort order setting")
             << "sorts" << true << true << "tasksInList-w" << "L1" << QStringList{"b", "a"};
         QTest::newRow("the sort order setting, computations giving items")
@@ -603,7 +603,7 @@ private slots:
         } else if (change == "event") {
             state.events[0].title = QStringLiteral("Meeting moved");
         } else if (change == "cache") {
-            state.cache.insert("L2", JVDB::ListTasks(state.tasks.mid(3, 1)));
+            state.cache.insert("L1", JVDB::ListTasks(state.tasks.mid(1, 1)));
         } else if (change == "sorts") {
             JVUser::shared().defaults().setValue(settingsKeyName(SettingsKey::v3Sorts),
                                                  QStringList{"alphabetB"});
