@@ -16,6 +16,8 @@ namespace {
 constexpr quint32 kMagic = 0x4a564349; // "JVCI"
 // A record names six files: anything much larger is no record of ours.
 constexpr qint64 kMaxRecordSize = 64 * 1024;
+// What the digest gathers before it is hashed.
+constexpr qsizetype kPendingBytes = 256 * 1024;
 
 QString pathIn(const QString &folder)
 {
@@ -25,28 +27,42 @@ QString pathIn(const QString &folder)
 } // namespace
 
 Digest::Digest()
-    : m_hash(QCryptographicHash::Sha256)
+    : m_hash(QCryptographicHash::Blake2b_256)
 {
+    m_pending.reserve(kPendingBytes + 4096);
     add(qint64(kVersion));
+}
+
+void Digest::append(const char *data, qsizetype size)
+{
+    m_pending.append(data, size);
+    flushIfFull();
+}
+
+void Digest::flushIfFull()
+{
+    if (m_pending.size() < kPendingBytes)
+        return;
+    m_hash.addData(m_pending);
+    m_pending.resize(0);
 }
 
 void Digest::add(qint64 value)
 {
-    m_hash.addData(QByteArrayView(reinterpret_cast<const char *>(&value), sizeof value));
+    append(reinterpret_cast<const char *>(&value), sizeof value);
 }
 
 void Digest::add(const QString &text)
 {
     add(qint64(text.size()));
-    m_hash.addData(QByteArrayView(reinterpret_cast<const char *>(text.constData()),
-                                  text.size() * qsizetype(sizeof(QChar))));
+    append(reinterpret_cast<const char *>(text.constData()),
+           text.size() * qsizetype(sizeof(QChar)));
 }
 
 void Digest::add(const JVItem &item)
 {
-    const ContainerFileWriter::Digest digest = ContainerFileWriter::digest(item);
-    add(qint64(digest.high));
-    add(qint64(digest.low));
+    ContainerFileWriter::appendFields(item, m_pending);
+    flushIfFull();
 }
 
 void Digest::add(const ItemArray &items)
@@ -60,12 +76,14 @@ void Digest::add(const QList<qsizetype> &positions)
 {
     add(qint64(positions.size()));
     static_assert(sizeof(qsizetype) == sizeof(qint64));
-    m_hash.addData(QByteArrayView(reinterpret_cast<const char *>(positions.constData()),
-                                  positions.size() * qsizetype(sizeof(qsizetype))));
+    append(reinterpret_cast<const char *>(positions.constData()),
+           positions.size() * qsizetype(sizeof(qsizetype)));
 }
 
-QByteArray Digest::result() const
+QByteArray Digest::result()
 {
+    m_hash.addData(m_pending);
+    m_pending.resize(0);
     return m_hash.result();
 }
 

@@ -40,10 +40,15 @@ public:
     void add(const JVItem &item);
     void add(const ItemArray &items);
     void add(const QList<qsizetype> &positions);
-    QByteArray result() const;
+    QByteArray result();
 
 private:
+    void append(const char *data, qsizetype size);
+    void flushIfFull();
+
     QCryptographicHash m_hash;
+    // Taken into the hash in large pieces: tens of thousands of small ones cost far more.
+    QByteArray m_pending;
 };
 
 // Whether the files `names` in `folder` are what a build from `inputs` makes: the record says

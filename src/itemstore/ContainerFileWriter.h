@@ -70,6 +70,9 @@ public:
         }
     };
     static Digest digest(const JVItem &item);
+    // What the digest is taken over: every field of the item, each told apart by its size,
+    // appended to `data`.
+    static void appendFields(const JVItem &item, QByteArray &data);
 
     // The record table's name for a container file.
     static QString recordsName(const QString &name);

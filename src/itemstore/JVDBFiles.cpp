@@ -280,6 +280,9 @@ bool runFileWrite(ContainerFileWriter &writer, const std::atomic_bool &cancel,
                 "container files: made from the same inputs as the files on disk; nothing "
                 "built, in %lld ms",
                 qlonglong(taken.elapsed()));
+        // What the start freed since (the store's load, the conversion) goes back to the
+        // system here as after a write.
+        ContainerFiles::releaseFreeMemory();
         return false;
     }
     const QList<ContainerFileWriter::File> files = write.build();
