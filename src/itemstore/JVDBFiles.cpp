@@ -496,16 +496,16 @@ bool JVDB::writeContainerFiles()
         return **widget;
     };
     FileWrite write;
-    write.inputs = [pickWidgetTasks, tasks = m_published.tasksArray, events = m_published.eventsArray,
-                    cached = m_published.tasksInList, lists = m_listsArray,
-                    compact = m_compactList.has_value()] {
+    write.inputs = [pickWidgetTasks, tasks = m_published.tasksArray,
+                    events = m_published.eventsArray, cached = m_published.tasksInList,
+                    lists = m_listsArray, compact = m_compactList.has_value()] {
         return containerInputs(tasks, events, cached, lists, compact, pickWidgetTasks());
     };
     // The per-list cache holds places in the published tasks: its records are picked out on
     // the file queue, and only for the write.
-    write.build = [pickWidgetTasks, tasks = m_published.tasksArray, events = m_published.eventsArray,
-                   cached = m_published.tasksInList, lists = m_listsArray,
-                   compact = m_compactList.has_value()] {
+    write.build = [pickWidgetTasks, tasks = m_published.tasksArray,
+                   events = m_published.eventsArray, cached = m_published.tasksInList,
+                   lists = m_listsArray, compact = m_compactList.has_value()] {
         const WidgetArrays widget = pickWidgetTasks();
         ItemsByList byList;
         for (auto it = cached.cbegin(); it != cached.cend(); ++it)
