@@ -34,6 +34,9 @@ static_assert(sizeof(void *) != 8 || sizeof(JVItem) == 440,
 class DigestInput
 {
 public:
+    explicit DigestInput(QByteArray &data)
+        : m_data(data)
+    {}
     void add(const QString &text)
     {
         add(qint64(text.size()));
@@ -57,10 +60,8 @@ public:
         for (const QString &value : values)
             add(value);
     }
-    const QByteArray &data() const { return m_data; }
-
 private:
-    QByteArray m_data;
+    QByteArray &m_data;
 };
 
 // The definite-length CBOR array header of `count` elements.
@@ -106,7 +107,18 @@ QByteArray listRecordPrefix(const QString &identifier, quint64 count)
 
 ContainerFileWriter::Digest ContainerFileWriter::digest(const JVItem &item)
 {
-    DigestInput in;
+    QByteArray fields;
+    appendFields(item, fields);
+    const QByteArray hash = QCryptographicHash::hash(fields, QCryptographicHash::Md5);
+    Digest result;
+    std::memcpy(&result.high, hash.constData(), sizeof result.high);
+    std::memcpy(&result.low, hash.constData() + sizeof result.high, sizeof result.low);
+    return result;
+}
+
+void ContainerFileWriter::appendFields(const JVItem &item, QByteArray &data)
+{
+    DigestInput in(data);
     for (const QString *text :
          {&item.identifier, &item.externalIdentifier, &item.title, &item.notes, &item.realNotes,
           &item.calendarTitle, &item.calendarJVIdentifier, &item.urlString, &item.locationTitle})
@@ -137,11 +149,6 @@ ContainerFileWriter::Digest ContainerFileWriter::digest(const JVItem &item)
         in.add(subtask.title);
     }
     in.add(item.remindersTags);
-    const QByteArray hash = QCryptographicHash::hash(in.data(), QCryptographicHash::Md5);
-    Digest result;
-    std::memcpy(&result.high, hash.constData(), sizeof result.high);
-    std::memcpy(&result.low, hash.constData() + sizeof result.high, sizeof result.low);
-    return result;
 }
 
 QByteArray ContainerFileWriter::serializeTable(const Layout &layout)
@@ -272,6 +279,7 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
         }
         if (same) {
             ++m_stats.filesUnchanged;
+            m_stats.stamps.append({file.name, *current});
             m_layouts.insert(path, *known);
             return true;
         }
@@ -345,6 +353,7 @@ bool ContainerFileWriter::writeFile(const QString &folder, const File &file,
         return true;
     }
     ++m_stats.filesWritten;
+    m_stats.stamps.append({file.name, *result.written});
     layout.stamp = *result.written;
     m_layouts.insert(path, layout);
 

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
 
 namespace jv {
 
@@ -43,6 +44,9 @@ public:
         int filesUnchanged = 0;
         qsizetype recordsEncoded = 0;
         qsizetype recordsCopied = 0;
+        // Each file that now holds the content it was handed (written, or found unchanged),
+        // with its stamp as this write left it.
+        QList<std::pair<QString, FileStamp>> stamps;
     };
 
     // Writes the files into `folder` (which must exist) in the given order. Stops before the
@@ -66,6 +70,9 @@ public:
         }
     };
     static Digest digest(const JVItem &item);
+    // What the digest is taken over: every field of the item, each told apart by its size,
+    // appended to `data`.
+    static void appendFields(const JVItem &item, QByteArray &data);
 
     // The record table's name for a container file.
     static QString recordsName(const QString &name);

@@ -504,11 +504,6 @@ private:
 
     // Hands the published arrays to the file queue when they are stale; true when it did.
     bool writeContainerFiles();
-    // List maps made on the file queue, before the write.
-    using LaterLists = std::function<QList<std::pair<QString, QHash<QString, QList<JVItem>>>>()>;
-    void queueFileWrite(const QString &folder, QList<std::pair<QString, ItemArray>> items,
-                        QList<std::pair<QString, QHash<QString, QList<JVItem>>>> lists,
-                        LaterLists later = {});
 
     void startOrDeferRefresh();
     void startFetch();

@@ -4,20 +4,24 @@
 // per-list cache and the events, and the open tasks and the tasks completed today, per list,
 // for the widgets. Written when the application resigns active or quits and after outside
 // edits; a fetch alone only marks them stale. The main thread only hands the published arrays
-// over (shared, never copied); the file queue writes what changed (ContainerFileWriter).
+// over (shared, never copied); the file queue writes what changed (ContainerFileWriter), and
+// builds nothing when the files on disk were made from the same inputs (ContainerFileInputs).
 //
 // The program reads its own archives at start-up only while the calendar store has no index
 // from an earlier run: with one, the store's own index gives the first paint sooner and
 // without decoding tens of megabytes.
 
 #include "itemstore/AppLifecycleServices.h"
+#include "itemstore/ContainerFileInputs.h"
 #include "itemstore/ContainerFileWriter.h"
 #include "itemstore/ContainerFiles.h"
 #include "itemstore/EKBridge.h"
 #include "itemstore/ItemStoreLog.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
+#include "itemstore/ListComputationServices.h"
 #include "itemstore/PerformScheduler.h"
+#include "itemstore/SortDescriptors.h"
 #include "model/JVUser.h"
 #include "model/PerformNames.h"
 #include "model/SettingsKeys.h"
@@ -93,54 +97,41 @@ bool sameOpenTasks(const ItemArray &a, const ItemArray &b)
     }
 }
 
-QList<ContainerFileWriter::File>
-orderedFiles(QList<std::pair<QString, ItemArray>> items,
-             QList<std::pair<QString, QHash<QString, QList<JVItem>>>> lists)
+// The files the application writes, in the order they were always written: the item arrays
+// and the list maps interleaved.
+const QStringList &containerFileNames()
 {
-    // In the order the files were always written: the item arrays and list maps interleaved.
-    QList<ContainerFileWriter::File> files;
-    const auto itemFile = [&items](const QString &name) {
-        for (auto &[file, content] : items)
-            if (file == name)
-                return ContainerFileWriter::File{name, std::move(content), std::nullopt};
-        return ContainerFileWriter::File{name, std::nullopt, std::nullopt};
-    };
-    const auto listFile = [&lists](const QString &name) {
-        for (auto &[file, content] : lists)
-            if (file == name)
-                return ContainerFileWriter::File{name, std::nullopt, std::move(content)};
-        return ContainerFileWriter::File{name, std::nullopt, std::nullopt};
-    };
-    for (const QString &name : {kTasks, kTasksInList, kEvents, kTasksWidget, kTasksInListWidget,
-                                kTasksInListWidgetCompleted}) {
-        ContainerFileWriter::File file = itemFile(name);
-        if (!file.items)
-            file = listFile(name);
-        if (file.items || file.lists)
-            files.append(std::move(file));
-    }
-    return files;
+    static const QStringList names{kTasks,        kTasksInList,       kEvents,
+                                   kTasksWidget, kTasksInListWidget, kTasksInListWidgetCompleted};
+    return names;
 }
 
-// Whether any file's content changed.
-bool writeFilesNow(ContainerFileWriter &writer, const std::atomic_bool &cancel,
-                   const QString &folder, const QList<ContainerFileWriter::File> &files)
+// The first write of a run removes the temporary files a process that ended during a write
+// left behind (the end of the program does not wait for it).
+void prepareFolder(const QString &folder)
 {
-    QElapsedTimer taken;
-    taken.start();
     report(makeFolder(folder));
-    // A process that ended during a write (the end of the program does not wait for it) left
-    // its temporary file; the first write of a run removes those.
     static std::atomic_bool cleaned{false};
     if (!cleaned.exchange(true))
         AtomicFile::removeStaleTemporaryFiles(folder);
+}
+
+// Whether any file's content changed. When every file was written or found unchanged, records
+// that they hold what `inputs` make.
+bool writeFilesNow(ContainerFileWriter &writer, const std::atomic_bool &cancel,
+                   const QString &folder, const QList<ContainerFileWriter::File> &files,
+                   const QByteArray &inputs, QElapsedTimer taken)
+{
     // Left behind when the program ends before the files are written: the next start writes
     // them.
     const QString pending = folder + QLatin1Char('/') + kWritesPending;
     if (!QFileInfo::exists(pending))
         report(writeAtomically(pending, QByteArray()));
-    if (writer.write(folder, files, &cancel))
+    if (writer.write(folder, files, &cancel)) {
         report(ContainerFiles::remove(pending));
+        if (writer.lastStats().stamps.size() == files.size())
+            report(ContainerFileInputs::record(folder, inputs, writer.lastStats().stamps));
+    }
     const ContainerFileWriter::Stats &stats = writer.lastStats();
     qCDebug(lcItemStore,
             "container files: %d written, %d unchanged, %lld records encoded, "
@@ -149,6 +140,155 @@ bool writeFilesNow(ContainerFileWriter &writer, const std::atomic_bool &cancel,
             qlonglong(stats.recordsCopied), qlonglong(taken.elapsed()));
     ContainerFiles::releaseFreeMemory();
     return stats.filesWritten > 0;
+}
+
+// The open tasks ("tasks-w") and the tasks completed after the start of today, as runs of the
+// published array: they share its records instead of copying them.
+struct WidgetArrays
+{
+    ItemArray open;
+    ItemArray completedToday;
+};
+
+WidgetArrays widgetArrays(const ItemArray &tasks, std::optional<qint64> todayStart)
+{
+    enum class Kind { Other, Open, CompletedToday };
+    const auto kindOf = [todayStart](const JVItem &task) {
+        if (!task.isCompleted)
+            return Kind::Open;
+        return todayStart && task.completionDateInt > *todayStart ? Kind::CompletedToday
+                                                                   : Kind::Other;
+    };
+    WidgetArrays arrays;
+    qsizetype runStart = 0;
+    Kind runKind = Kind::Other;
+    qsizetype index = 0;
+    const auto endRun = [&] {
+        if (runKind == Kind::Open)
+            arrays.open.append(tasks, runStart, index);
+        else if (runKind == Kind::CompletedToday)
+            arrays.completedToday.append(tasks, runStart, index);
+    };
+    for (const JVItem &task : tasks) {
+        const Kind kind = kindOf(task);
+        if (kind != runKind) {
+            endRun();
+            runStart = index;
+            runKind = kind;
+        }
+        ++index;
+    }
+    endRun();
+    return arrays;
+}
+
+// The digest of everything the six files follow from: the published tasks and events, the
+// per-list cache, and for the widget files each list's open and completed-today tasks in the
+// order the list sorts them (which is where the settings, the rules and the time of day come
+// in).
+QByteArray containerInputs(const ItemArray &tasks, const ItemArray &events,
+                           const QHash<QString, JVDB::ListTasks> &cached, const QList<List> &lists,
+                           bool compact, const WidgetArrays &widget)
+{
+    ContainerFileInputs::Digest digest;
+    for (const QString &name : containerFileNames())
+        digest.add(name);
+    digest.add(tasks);
+    digest.add(events);
+
+    QStringList keys = cached.keys();
+    keys.sort();
+    digest.add(qint64(keys.size()));
+    for (const QString &key : std::as_const(keys)) {
+        const JVDB::ListTasks &entry = *cached.constFind(key);
+        digest.add(key);
+        if (entry.positions && entry.from.isSharedWith(tasks)) {
+            // Places in the tasks digested above.
+            digest.add(qint64(1));
+            digest.add(*entry.positions);
+        } else if (entry.positions) {
+            digest.add(qint64(2));
+            digest.add(qint64(entry.positions->size()));
+            for (const qsizetype position : std::as_const(*entry.positions))
+                digest.add(entry.from.at(position));
+        } else {
+            digest.add(qint64(3));
+            digest.add(entry.from);
+        }
+    }
+
+    digest.add(qint64(compact));
+    if (compact)
+        return digest.result();
+    const ListComputationServices &computations = ListComputationServices::shared();
+    for (const List &list : lists) {
+        if (!list.identifier)
+            continue;
+        digest.add(*list.identifier);
+        const QList<SortDescriptor> descriptors = sortDescriptorsForList(&list);
+        for (const ItemArray *items : {&widget.open, &widget.completedToday}) {
+            List copy = list;
+            const std::optional<QList<qsizetype>> picked =
+                computations.positionsForList(copy, *items, false);
+            if (!picked) {
+                // Computations that give the items only: the list's items themselves.
+                digest.add(qint64(2));
+                digest.add(ItemArray(
+                    sortItems(computations.tasksForList(copy, *items, false), descriptors)));
+                continue;
+            }
+            QList<const JVItem *> pointers;
+            pointers.reserve(picked->size());
+            for (const qsizetype position : *picked)
+                pointers.append(&items->at(position));
+            const QList<qsizetype> order = sortedPositions(pointers, descriptors);
+            QList<qsizetype> sorted;
+            sorted.reserve(order.size());
+            for (const qsizetype k : order)
+                sorted.append(picked->at(k));
+            // Places in the open or completed tasks, which follow from the tasks and today.
+            digest.add(qint64(1));
+            digest.add(sorted);
+        }
+    }
+    return digest.result();
+}
+
+// The files' content and the digest of what it follows from, both made on the file queue;
+// `inputs` first, so that files already built from the same inputs are not built again.
+struct FileWrite
+{
+    std::function<QByteArray()> inputs;
+    std::function<QList<ContainerFileWriter::File>()> build;
+};
+
+// Runs on the file queue; whether any file's content changed.
+bool runFileWrite(ContainerFileWriter &writer, const std::atomic_bool &cancel,
+                  const QString &folder, const FileWrite &write)
+{
+    QElapsedTimer taken;
+    taken.start();
+    prepareFolder(folder);
+    const QByteArray inputs = write.inputs();
+    if (cancel.load())
+        return false;
+    // A write left unfinished may have replaced some files and not others: the mark says so
+    // even where the stamps would not.
+    if (!QFileInfo::exists(folder + QLatin1Char('/') + kWritesPending) &&
+        ContainerFileInputs::standFor(folder, inputs, containerFileNames())) {
+        qCDebug(lcItemStore,
+                "container files: made from the same inputs as the files on disk; nothing "
+                "built, in %lld ms",
+                qlonglong(taken.elapsed()));
+        // What the start freed since (the store's load, the conversion) goes back to the
+        // system here as after a write.
+        ContainerFiles::releaseFreeMemory();
+        return false;
+    }
+    const QList<ContainerFileWriter::File> files = write.build();
+    if (cancel.load())
+        return false;
+    return writeFilesNow(writer, cancel, folder, files, inputs, taken);
 }
 
 } // namespace
@@ -337,60 +477,75 @@ bool JVDB::writeContainerFiles()
     const std::optional<QString> folder = dataFolder();
     if (!folder)
         return false;
-    // Only the open tasks are picked out here; the per-list maps of the widget files are made
-    // on the file queue.
-    // The open tasks are handed to the file queue only; what this run keeps of the write is
-    // the published array it was made from.
-    WidgetTasks tasks = widgetTasks();
+    const std::optional<QDateTime> today = JVData::shared().today();
+    const std::optional<qint64> todayStart =
+        today ? std::optional<qint64>(toReferenceSeconds(*today)) : std::nullopt;
+    if (today)
+        JVUser::shared().defaults().setValue(settingsKeyName(SettingsKey::widgetCompletedCountDate),
+                                             *today);
     m_widgetFiles.tasksInList.clear();
     m_widgetFiles.completedToday.clear();
+    // What this run keeps of the write is the published array it was made from. Everything
+    // else, the open tasks included, is picked out on the file queue, and only when the files
+    // on disk were made from other inputs.
     m_savedTasks = m_published.tasksArray;
-    const ItemArray open(tasks.open);
+    auto widget = std::make_shared<std::optional<WidgetArrays>>();
+    const auto pickWidgetTasks = [widget, tasks = m_published.tasksArray, todayStart]() {
+        if (!*widget)
+            *widget = widgetArrays(tasks, todayStart);
+        return **widget;
+    };
+    FileWrite write;
+    write.inputs = [pickWidgetTasks, tasks = m_published.tasksArray,
+                    events = m_published.eventsArray, cached = m_published.tasksInList,
+                    lists = m_listsArray, compact = m_compactList.has_value()] {
+        return containerInputs(tasks, events, cached, lists, compact, pickWidgetTasks());
+    };
     // The per-list cache holds places in the published tasks: its records are picked out on
     // the file queue, and only for the write.
-    queueFileWrite(
-        *folder,
-        {{kTasks, m_published.tasksArray},
-         {kEvents, m_published.eventsArray},
-         {kTasksWidget, open}},
-        {},
-        [cached = m_published.tasksInList, lists = m_listsArray,
-         compact = m_compactList.has_value(), tasks = std::move(tasks)] {
-            ItemsByList byList;
-            for (auto it = cached.cbegin(); it != cached.cend(); ++it)
-                byList.insert(it.key(), it->items());
-            QList<std::pair<QString, ItemsByList>> files{{kTasksInList, std::move(byList)}};
-            files.append(widgetListFiles(lists, compact, tasks));
-            return files;
-        });
-    return true;
-}
-
-void JVDB::queueFileWrite(const QString &folder, QList<std::pair<QString, ItemArray>> items,
-                          QList<std::pair<QString, QHash<QString, QList<JVItem>>>> lists,
-                          LaterLists later)
-{
+    write.build = [pickWidgetTasks, tasks = m_published.tasksArray,
+                   events = m_published.eventsArray, cached = m_published.tasksInList,
+                   lists = m_listsArray, compact = m_compactList.has_value()] {
+        const WidgetArrays widget = pickWidgetTasks();
+        ItemsByList byList;
+        for (auto it = cached.cbegin(); it != cached.cend(); ++it)
+            byList.insert(it.key(), it->items());
+        QList<std::pair<QString, ItemsByList>> maps{{kTasksInList, std::move(byList)}};
+        maps.append({kTasksInListWidget, tasksInListForLists(lists, compact, widget.open)});
+        maps.append({kTasksInListWidgetCompleted,
+                     tasksInListForLists(lists, compact, widget.completedToday)});
+        QList<ContainerFileWriter::File> files;
+        for (const QString &name : containerFileNames()) {
+            if (name == kTasks || name == kEvents || name == kTasksWidget) {
+                files.append({name,
+                              name == kTasks    ? tasks
+                              : name == kEvents ? events
+                                                : widget.open,
+                              std::nullopt});
+                continue;
+            }
+            for (auto &[map, content] : maps)
+                if (map == name)
+                    files.append({name, std::nullopt, std::move(content)});
+        }
+        return files;
+    };
     if (!m_fileWriter)
         m_fileWriter = std::make_shared<ContainerFileWriter>();
     const quint64 serial = ++*m_fileWriteSerial;
     m_fileQueue.async([self = QPointer<JVDB>(this), writer = m_fileWriter,
-                       cancel = m_cancelFileWrites, latest = m_fileWriteSerial, serial, folder,
-                       items = std::move(items), lists = std::move(lists),
-                       later = std::move(later)]() mutable {
+                       cancel = m_cancelFileWrites, latest = m_fileWriteSerial, serial,
+                       folder = *folder, write = std::move(write)] {
         // A newer snapshot is queued behind this one: it is written instead.
         if (latest->load() != serial || cancel->load())
             return;
-        if (later)
-            lists.append(later());
-        if (cancel->load())
-            return;
-        if (writeFilesNow(*writer, *cancel, folder,
-                          orderedFiles(std::move(items), std::move(lists))))
+        if (runFileWrite(*writer, *cancel, folder, write))
             MainQueue::async([self] {
                 if (self)
                     self->containerFilesWritten();
             });
     });
+    return true;
 }
 
 void JVDB::containerFilesWritten()

@@ -3,6 +3,7 @@
 #include "ItemStoreTestSupport.h"
 
 #include "itemstore/AppLifecycleServices.h"
+#include "itemstore/ContainerFileInputs.h"
 #include "itemstore/ContainerFiles.h"
 #include "itemstore/JVDB.h"
 #include "itemstore/JVData.h"
@@ -11,7 +12,9 @@
 #include "platform/Paths.h"
 
 #include <QElapsedTimer>
+#include <QLoggingCategory>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThreadPool>
 
 Q_DECLARE_METATYPE(jv::JVItem)
@@ -119,6 +122,64 @@ bool saveAndWait(JVDB &store)
     const bool saved = store.saveFiles();
     store.fileQueue().waitForIdle();
     return saved;
+}
+
+// List computations that give places, as the application's do: a single list picks its
+// calendar's tasks, any other list every task, in the order of `items`.
+class PlacesListComputations : public DefaultListComputationServices
+{
+public:
+    std::optional<QList<qsizetype>> positionsForList(List &list, const ItemArray &items,
+                                                     bool) const override
+    {
+        QList<qsizetype> picked;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (list.type != ListType::Single ||
+                items.at(i).calendarJVIdentifier == list.identifier)
+                picked.append(i);
+        }
+        return picked;
+    }
+};
+
+const QStringList kContainerFileNames{"tasks",   "tasksInList",   "events",
+                                      "tasks-w", "tasksInList-w", "tasksInList-wc"};
+
+QList<std::optional<FileStamp>> containerFileStamps()
+{
+    QList<std::optional<FileStamp>> stamps;
+    for (const QString &name : kContainerFileNames)
+        stamps.append(FileStamp::of(dataFile(name)));
+    return stamps;
+}
+
+// What a start hands the container files: the same lists, tasks, events and per-list cache
+// unless a row changes them.
+struct StartState
+{
+    QList<List> lists;
+    QList<JVItem> tasks;
+    QList<JVItem> events;
+    QHash<QString, JVDB::ListTasks> cache;
+    QDateTime today;
+};
+
+// A start of the program as far as the container files go: a new item store with `state`,
+// saved once; what its writer did (nothing when it never ran).
+ContainerFileWriter::Stats saveAsAStart(const StartState &state)
+{
+    JVData::shared().setToday(state.today);
+    JVDB store;
+    JVDBTestAccess access(store);
+    access.listsArray() = state.lists;
+    access.published().tasksArray = state.tasks;
+    access.published().eventsArray = state.events;
+    access.published().tasksInList = state.cache;
+    access.refresh().needFileSave = true;
+    access.listKeysChecked() = true;
+    if (!saveAndWait(store))
+        return {};
+    return access.fileWriterStats();
 }
 
 } // namespace
@@ -466,6 +527,129 @@ private slots:
         QVERIFY(!JVUser::shared().object(SettingsKey::jvListsData).isValid());
         QCOMPARE(m_application->triggers, 0);
         QVERIFY(JVUser::shared().object(SettingsKey::widgetCompletedCountDate).isValid());
+    }
+
+    // --- a save from the inputs the files on disk were made from
+
+    void aSaveFromTheInputsOnDiskBuildsNothing_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("places"); // list computations that give places, not items
+        QTest::addColumn<bool>("built");
+        // What a build wrote: the identifiers in a file, or in one list of a map file.
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("identifiers");
+        QTest::newRow("nothing changed") << "" << true << false << "" << "" << QStringList();
+        QTest::newRow("nothing changed, computations giving items")
+            << "" << false << false << "" << "" << QStringList();
+        QTest::newRow("a task's title")
+            << "title" << true << true << "tasks" << "" << QStringList{"b", "a", "done", "c"};
+        QTest::newRow("an event") << "event" << true << true << "events" << "" << QStringList{"E"};
+        QTest::newRow("the per-list cache")
+            << "cache" << true << true << "tasksInList" << "L1" << QStringList{"a"};
+        QTest::newRow("the sort order setting")
+            << "sorts" << true << true << "tasksInList-w" << "L1" << QStringList{"b", "a"};
+        QTest::newRow("the sort order setting, computations giving items")
+            << "sorts" << false << true << "tasksInList-w" << "ALL" << QStringList{"c", "b", "a"};
+        QTest::newRow("the next day")
+            << "nextDay" << true << true << "tasksInList-wc" << "L2" << QStringList();
+        QTest::newRow("a damaged record") << "damaged" << true << true << "" << "" << QStringList();
+        QTest::newRow("a record of other inputs")
+            << "otherInputs" << true << true << "" << "" << QStringList();
+        QTest::newRow("a file another program replaced")
+            << "replaced" << true << true << "" << "" << QStringList();
+        QTest::newRow("a file gone")
+            << "gone" << true << true << "tasksInList-wc" << "L2" << QStringList{"done"};
+        QTest::newRow("a write left unfinished")
+            << "pending" << true << true << "" << "" << QStringList();
+    }
+
+    void aSaveFromTheInputsOnDiskBuildsNothing()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, places);
+        QFETCH(bool, built);
+        QFETCH(QString, file);
+        QFETCH(QString, list);
+        QFETCH(QStringList, identifiers);
+        if (places)
+            ListComputationServices::install(std::make_shared<PlacesListComputations>());
+        QLoggingCategory::setFilterRules(QStringLiteral("jv.itemstore.debug=true\n"
+                                                        "jv.itemstore.info=true"));
+        const auto restore = qScopeGuard([] {
+            ListComputationServices::install(nullptr);
+            QLoggingCategory::setFilterRules(QString());
+        });
+
+        StartState state;
+        state.today = localTime(2026, 3, 15);
+        const qint64 start = toReferenceSeconds(state.today);
+        state.lists = {listOf("L1", ListType::Single), listOf("L2", ListType::Single),
+                       listOf("ALL", ListType::All)};
+        state.tasks = {task("b", "L1"), task("a", "L1"), task("done", "L2", true, start + 60),
+                       task("c", "L2")};
+        state.events = {eventItem("E", "C1")};
+        state.cache = {{"L1", JVDB::ListTasks(state.tasks.mid(0, 2))}};
+        const ContainerFileWriter::Stats first = saveAsAStart(state);
+        QCOMPARE(first.filesWritten + first.filesUnchanged, 6);
+        const QList<std::optional<FileStamp>> written = containerFileStamps();
+        for (const std::optional<FileStamp> &stamp : written)
+            QVERIFY(stamp);
+
+        const QString inputsPath = dataFile(ContainerFileInputs::kFileName);
+        if (change == "title") {
+            state.tasks[3].title = QStringLiteral("Task c renamed");
+        } else if (change == "event") {
+            state.events[0].title = QStringLiteral("Meeting moved");
+        } else if (change == "cache") {
+            state.cache.insert("L1", JVDB::ListTasks(state.tasks.mid(1, 1)));
+        } else if (change == "sorts") {
+            JVUser::shared().defaults().setValue(settingsKeyName(SettingsKey::v3Sorts),
+                                                 QStringList{"alphabetB"});
+        } else if (change == "nextDay") {
+            state.today = state.today.addDays(1);
+        } else if (change == "damaged") {
+            QByteArray record = *ContainerFiles::read(inputsPath, nullptr);
+            record.chop(3);
+            QVERIFY(!ContainerFiles::writeAtomically(inputsPath, record));
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression("is damaged"));
+        } else if (change == "otherInputs") {
+            // The digest follows the magic, the version and its own length.
+            QByteArray record = *ContainerFiles::read(inputsPath, nullptr);
+            record[14] = char(record[14] ^ 0x10);
+            QVERIFY(!ContainerFiles::writeAtomically(inputsPath, record));
+        } else if (change == "replaced") {
+            const QByteArray same = *ContainerFiles::read(dataFile("tasks-w"), nullptr);
+            QVERIFY(!ContainerFiles::writeAtomically(dataFile("tasks-w"), same));
+        } else if (change == "gone") {
+            QVERIFY(!ContainerFiles::remove(dataFile("tasksInList-wc")));
+        } else if (change == "pending") {
+            QVERIFY(!ContainerFiles::writeAtomically(dataFile(".writes-pending"), QByteArray()));
+        }
+        const QList<std::optional<FileStamp>> before = containerFileStamps();
+
+        if (!built)
+            QTest::ignoreMessage(QtDebugMsg, QRegularExpression("nothing built"));
+        const ContainerFileWriter::Stats next = saveAsAStart(state);
+        if (!built) {
+            // The writer never ran, and no file was touched.
+            QCOMPARE(next.filesWritten + next.filesUnchanged, 0);
+            QCOMPARE(containerFileStamps(), written);
+            return;
+        }
+        QCOMPARE(next.filesWritten + next.filesUnchanged, 6);
+        if (!file.isEmpty()) {
+            const QStringList found = list.isEmpty()
+                                          ? ::identifiers(*itemFile(file))
+                                          : ::identifiers(mapFile(file)->value(list));
+            QCOMPARE(found, identifiers);
+            QVERIFY(containerFileStamps() != before);
+        }
+        // What the build recorded stands for the next start.
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("nothing built"));
+        QCOMPARE(saveAsAStart(state).filesWritten, 0);
+        QVERIFY(!QFileInfo::exists(dataFile(".writes-pending")));
     }
 
     // --- check and delete
