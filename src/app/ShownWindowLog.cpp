@@ -19,14 +19,15 @@ void ShownWindowLog::installIfLogged()
 
 bool ShownWindowLog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+    const bool shown = event->type() == QEvent::Show;
+    if ((shown || event->type() == QEvent::WindowActivate) && watched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(watched);
         if (widget->isWindow() && widget->windowType() != Qt::ToolTip &&
             widget->windowType() != Qt::Popup) {
             const QString name = widget->objectName().isEmpty()
                                      ? QString::fromLatin1(widget->metaObject()->className())
                                      : widget->objectName();
-            qCDebug(lcApp, "window shown: %s %llu", qPrintable(name),
+            qCDebug(lcApp, "window %s: %s %llu", shown ? "shown" : "active", qPrintable(name),
                     static_cast<unsigned long long>(widget->winId()));
         }
     }

@@ -9,6 +9,9 @@ namespace jv {
 // With the debug lines of "jv.app" on, says each top-level window the program shows, by its
 // object name (its class where it has none) and its native window identifier:
 //   window shown: detailWindow 4194319
+// and each that the program takes in as having the keyboard (it has then handled the window's
+// mapping, and sent the window manager any activation it asked for before that):
+//   window active: detailWindow 4194319
 // Something driving the program from outside (an end-to-end test, a script under a window
 // manager) finds a window by what it is, not by a title that the platform may decorate.
 class ShownWindowLog : public QObject

@@ -7,6 +7,7 @@
 #include "ReportsRefresh.h"
 
 #include "compute/ComputeServices.h"
+#include "itemstore/JVDB.h"
 #include "model/DateTexts.h"
 #include "model/JVFormatter.h"
 #include "model/JVUserValues.h"
@@ -32,6 +33,8 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace jv {
 
@@ -189,6 +192,7 @@ ReportsSheet::ReportsSheet(ReportPeriod::Calendar calendar, QWidget *parent)
     m_table->viewport()->installEventFilter(this);
 
     connect(m_refresh, &ReportsRefresh::finished, this, &ReportsSheet::refreshDone);
+    connect(&JVDB::shared(), &JVDB::tasksPublished, this, &ReportsSheet::followPublishedTasks);
 
     m_showNotes = storedSwitch(SettingsKey::reportsShowNotes);
     m_showSubtasks = storedSwitch(SettingsKey::reportsShowSubtasks);
@@ -309,7 +313,26 @@ void ReportsSheet::refreshDone()
     reloadTable();
     updateLabels();
     updateControls();
+    // The refresh merged the tasks published when its days finished: a publication that came
+    // meanwhile may hold more, so the period is read once more (and that refresh's end says
+    // the sheet is done).
+    if (std::exchange(m_publishedDuringRefresh, false)) {
+        followPublishedTasks();
+        return;
+    }
     emit refreshFinished();
+}
+
+void ReportsSheet::followPublishedTasks()
+{
+    if (isRefreshRunning()) {
+        m_publishedDuringRefresh = true;
+        return;
+    }
+    // The same period again: its rows stay shown until the new ones come.
+    const bool dailyNotes = m_showDailyNotes && m_period.range() == ReportPeriod::Daily;
+    if (m_refresh->start(m_period.days(), dailyNotes))
+        updateControls();
 }
 
 void ReportsSheet::reloadTable()

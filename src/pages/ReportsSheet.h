@@ -24,8 +24,11 @@ class ReportsRefresh;
 // `open()`. Tab steps Daily, Weekly, Monthly; the arrows move the period; Escape closes. The
 // range, notes, subtasks and daily-notes switches are this device's settings
 // ("reportsSelectedRange", "reportsShowNotes", "reportsShowSubtasks", "reportsShowDailyNotes").
-// Navigation and Refresh do nothing while a refresh runs. Print lays the shown report out on a
-// printer (PDF too) with the device's print margins.
+// Navigation and Refresh do nothing while a refresh runs. The open sheet follows the store: each
+// publication of its tasks refreshes the shown period again (once more after a refresh under way
+// ends), so that a task completed while the sheet is open, or published only after it opened,
+// joins the rows and its day file. Print lays the shown report out on a printer (PDF too) with
+// the device's print margins.
 class ReportsSheet : public QDialog
 {
     Q_OBJECT
@@ -72,6 +75,7 @@ protected:
 
 private:
     void refreshDone();
+    void followPublishedTasks();
     void updateLabels();
     void updateControls();
     void reloadTable();
@@ -84,6 +88,7 @@ private:
     bool m_showNotes = true;
     bool m_showSubtasks = true;
     bool m_showDailyNotes = true;
+    bool m_publishedDuringRefresh = false;
     QLabel *m_dateLabel = nullptr;
     QLabel *m_dateDescLabel = nullptr;
     QLabel *m_statusLabel = nullptr;

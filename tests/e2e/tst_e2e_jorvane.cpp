@@ -861,9 +861,10 @@ private slots:
             QFile file(dayFile);
             return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
         };
-        // The completed task joins the day's rows on disk.
+        // The completed task joins the day's rows on disk, once the store has published it
+        // (before the sheet opened or after).
         QTRY_VERIFY_WITH_TIMEOUT(fileText().contains(QLatin1String("Six lemons for the tart")),
-                                 30000);
+                                 120000);
         // In the table, the day before and back: the day is read again.
         QVERIFY(run.xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), sheet,
                              QStringLiteral("280"), QStringLiteral("400"), QStringLiteral("click"),

@@ -651,6 +651,14 @@ private slots:
         const quint64 task = run.shownWindow(QStringLiteral("detailWindow"), from);
         QVERIFY2(task != 0, run.output.constData());
         QTRY_COMPARE_WITH_TIMEOUT(run.activeWindow(), task, 120000);
+        // The window manager may give the new window the keyboard before the program has handled
+        // its mapping; the program then still asks for the window to be activated, and a click
+        // on the list before that request is handed the keyboard back to the window. Once the
+        // program says the window is active, that request has reached the window manager.
+        QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral("window active: detailWindow ") +
+                                                QString::number(task) + QStringLiteral("\\b")),
+                             120000, from),
+                 run.output.constData());
         // Beside the list, at the right edge of the screen, so that the click below hits the row.
         QVERIFY(run.xdotool({QStringLiteral("windowmove"), QStringLiteral("--sync"),
                              QString::number(task), QStringLiteral("960"), QStringLiteral("60")}));

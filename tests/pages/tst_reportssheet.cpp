@@ -43,10 +43,24 @@ class HoldingSyncServices : public DefaultItemStoreSyncServices
 {
 public:
     QList<std::function<void(const std::optional<QString> &)>> waiting;
-    void requestFile(const QString &,
+    QStringList asked; // the files of `waiting`, in the same order
+    void requestFile(const QString &path,
                      std::function<void(const std::optional<QString> &)> completion) override
     {
         waiting.append(std::move(completion));
+        asked.append(path);
+    }
+    // Answers the request for the file whose name ends so, as though it were not there.
+    bool answerMissing(const QString &nameEnd)
+    {
+        for (qsizetype index = 0; index < asked.size(); ++index) {
+            if (asked.at(index).endsWith(nameEnd)) {
+                asked.removeAt(index);
+                waiting.takeAt(index)(std::nullopt);
+                return true;
+            }
+        }
+        return false;
     }
 };
 
@@ -257,6 +271,7 @@ private slots:
         other.identifier = QStringLiteral("elsewhere");
         other.title = QStringLiteral("Done elsewhere");
         writeFile(synced, ReportDayFile::text({other}).toUtf8());
+        services->asked.removeFirst();
         services->waiting.takeFirst()(synced);
         QCOMPARE(sheet.rowsModel()->rowCount(), 2);
         QVERIFY(!sheet.isRefreshRunning());
@@ -264,6 +279,7 @@ private slots:
         sheet.startRefresh();
         QCOMPARE(services->waiting.size(), 1);
         m_sheet.reset();
+        services->asked.removeFirst();
         services->waiting.takeFirst()(synced);
         m_session->advance(11.0);
         // The rows went to the sync folder's file, the local one stays as it was.
@@ -353,6 +369,76 @@ private slots:
                  qPrintable(titles(*sheet.rowsModel()).join(u'|')));
         QVERIFY(fileText().contains(QStringLiteral("Buy milk")));
         expectFile(5);
+    }
+
+    // The open sheet follows the store: a task completed while it is open joins its rows and
+    // the day's file once the store publishes the completion, also when that publication comes
+    // while a refresh is under way, after the refresh has merged the day (a week whose synced
+    // day files are answered one by one, today's first).
+    void aTaskCompletedWhileTheSheetIsOpenJoinsIt_data()
+    {
+        QTest::addColumn<bool>("duringRefresh");
+        QTest::newRow("sheet at rest") << false;
+        QTest::newRow("refresh under way") << true;
+    }
+
+    void aTaskCompletedWhileTheSheetIsOpenJoinsIt()
+    {
+        QFETCH(bool, duringRefresh);
+        auto services = std::make_shared<HoldingSyncServices>();
+        if (duringRefresh) {
+            QVERIFY(QDir().mkpath(Paths::syncFolder() + QStringLiteral("/Documents/Reports/data")));
+            ItemStoreSyncServices::install(services);
+            Defaults::standard().setInteger(settingsKeyName(SettingsKey::reportsSelectedRange),
+                                            ReportPeriod::Weekly);
+        }
+        const auto dayFile = [duringRefresh] {
+            QStringList shown;
+            for (const ReportItem &row :
+                 duringRefresh ? ReportDayFile::readSync(kToday) : ReportDayFile::readLocal(kToday))
+                shown << row.title;
+            return shown;
+        };
+        const auto milkCompleted = [] {
+            for (const JVItem &item : JVDB::shared().tasksArray()) {
+                if (item.title == QStringLiteral("Buy milk"))
+                    return item.isCompleted;
+            }
+            return false;
+        };
+        JVItem milk;
+        for (const JVItem &item : JVDB::shared().tasksArray()) {
+            if (item.title == QStringLiteral("Buy milk"))
+                milk = item;
+        }
+        QVERIFY(!milk.identifier.isEmpty() && !milk.isCompleted);
+
+        ReportsSheet &sheet = openSheet();
+        if (duringRefresh) {
+            QVERIFY(sheet.isRefreshRunning());
+            QCOMPARE(services->waiting.size(), 7);
+            QVERIFY(services->answerMissing(QStringLiteral("/20261217.csv")));
+        } else {
+            QVERIFY(!sheet.isRefreshRunning());
+            QCOMPARE(dayFile().size(), 2);
+        }
+        JVAction::shared().completeTaskNow(std::make_shared<JVItem>(milk), true);
+        m_session->advance(0.5);
+        QTRY_VERIFY(milkCompleted());
+        if (duringRefresh) {
+            QVERIFY(sheet.isRefreshRunning());
+            QVERIFY(!dayFile().contains(QStringLiteral("Buy milk")));
+            // The other days, and those of any refresh that follows.
+            while (!services->asked.isEmpty()) {
+                const QString next = services->asked.constFirst();
+                QVERIFY(services->answerMissing(next));
+            }
+        }
+        QTRY_VERIFY(!sheet.isRefreshRunning());
+        QVERIFY2(titles(*sheet.rowsModel()).contains(QStringLiteral("Buy milk")),
+                 qPrintable(titles(*sheet.rowsModel()).join(u'|')));
+        QVERIFY2(dayFile().contains(QStringLiteral("Buy milk")), qPrintable(dayFile().join(u'|')));
+        QCOMPARE(dayFile().size(), 3);
     }
 
     // Ranges: a week is seven days; February 2028 has 29; a day that does not start its month
