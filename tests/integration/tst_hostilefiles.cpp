@@ -246,7 +246,10 @@ private slots:
     void cleanupTestCase()
     {
         if (m_prober) {
+            // The probe's last question waits for this thread: it keeps answering until the
+            // probe has ended.
             m_prober->stop();
+            (void)QTest::qWaitFor([this] { return m_prober->isFinished(); }, int(3 * kNoAnswerMs));
             m_prober->wait();
         }
         if (m_app)
