@@ -69,4 +69,4 @@ jv_compile_alone(screenshots tools/screenshots/ScreensBoard.cpp
                  tools/screenshots/ScreensCalendar.cpp tools/screenshots/ScreensDetail.cpp
                  tools/screenshots/ScreensDetailForm.cpp tools/screenshots/ScreensNext.cpp
                  tools/screenshots/ScreensReports.cpp tools/screenshots/ScreensTaskList.cpp
-                 tools/screenshots/ScreensToday.cpp)
+                 tools/screenshots/ScreensToday.cpp tools/screenshots/ScreensWidgets.cpp)
