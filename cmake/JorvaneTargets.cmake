@@ -9,6 +9,12 @@ if(JV_WERROR)
 endif()
 target_compile_definitions(jv_options INTERFACE
   QT_NO_URL_CAST_FROM_STRING QT_USE_QSTRINGBUILDER)
+if(JV_UNITY)
+  # A grouped unit includes each .cpp, and GCC then takes a type of a file's anonymous namespace
+  # used in one of its named classes for one a header shares with other files. Each file is
+  # still compiled once, in one unit: the warning keeps its meaning in the builds of single files.
+  target_compile_options(jv_options INTERFACE -Wno-subobject-linkage)
+endif()
 if(JV_SANITIZE)
   # The layers, the programs and the tools are instrumented. A test program's own code is not
   # (its target sets JV_UNINSTRUMENTED): it links the sanitizers' runtime, so every fault in the
@@ -101,6 +107,8 @@ function(jv_add_tests dir)
     jv_test_settings(${test_name})
     target_include_directories(${test_name} PRIVATE ${dir})
     jv_moc_test(${test_name} ${test_source})
+    # One file (its moc output is included by it): a group would only wrap it.
+    set_target_properties(${test_name} PROPERTIES UNITY_BUILD OFF)
     jv_use_pch(${test_name} test_${ARG_PCH})
     add_test(NAME ${test_name} COMMAND ${test_name})
     # A loaded build machine runs a test several times slower than an idle one: a limit of

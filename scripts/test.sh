@@ -13,10 +13,12 @@ build=${JV_TEST_BUILD_DIR:-$root/build/test}
 jobs=${JV_JOBS:-$(nproc)}
 
 # Line tables only (-g1): the sanitizers' reports still name each function, file and line,
-# and the build writes a fraction of the debug information.
+# and the build writes a fraction of the debug information. The layers' files are compiled in
+# groups (JV_UNITY): a clean build takes far less time; JV_UNITY=OFF compiles them one by one.
 cmake -S . -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1 \
-  -DJV_SANITIZE=ON -DJV_WERROR=ON -DJV_BUILD_TESTS=ON -DJV_BUILD_BENCH=ON >/dev/null
+  -DJV_SANITIZE=ON -DJV_WERROR=ON -DJV_BUILD_TESTS=ON -DJV_BUILD_BENCH=ON \
+  -DJV_UNITY="${JV_UNITY:-ON}" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen

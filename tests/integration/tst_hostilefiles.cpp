@@ -13,6 +13,7 @@
 #include "app/AppDelegate.h"
 #include "app/SingleInstance.h"
 #include "itemstore/EKBridge.h"
+#include "itemstore/EKBridgeNotification.h"
 #include "itemstore/JVDB.h"
 #include "testmain/FixtureCopy.h"
 #include "testmain/ProcessState.h"
@@ -70,6 +71,8 @@ public:
         return {m_worstPost.exchange(0), m_worstSocket.exchange(0)};
     }
     int takeUnanswered() { return m_unanswered.exchange(0); }
+    // Rounds of questions answered so far.
+    int rounds() const { return m_rounds.load(); }
 
 protected:
     void run() override
@@ -77,6 +80,7 @@ protected:
         while (!m_stop) {
             record(m_worstPost, postAndWait());
             record(m_worstSocket, requestAndWait());
+            ++m_rounds;
             if (m_stop)
                 break;
             QThread::msleep(100);
@@ -130,6 +134,7 @@ private:
     std::atomic<qint64> m_worstPost{0};
     std::atomic<qint64> m_worstSocket{0};
     std::atomic<int> m_unanswered{0};
+    std::atomic<int> m_rounds{0};
 };
 
 // What each entry of a folder is, and the bytes of each regular file: equal before and after
@@ -171,9 +176,28 @@ private:
     std::unique_ptr<Prober> m_prober;
     QStringList m_goodTasks;
     double m_cleanPeakMb = 0;
-    int m_finishedFetches = 0;
+    // The store's change notices so far, and whether a refresh cycle of the item store began
+    // and ended after the last of them (so it read what the notice announced).
+    int m_storeNotices = 0;
+    bool m_cycleBegunSinceNotice = false;
+    bool m_cycleEndedSinceNotice = false;
 
     QString folder() const { return m_fixture->path(QStringLiteral("personal/groceries")); }
+
+    // Nothing is under way between the store and the list: no change notice waits for its
+    // burst or its reading, no refresh cycle runs or waits, and the item store's window for a
+    // second refresh after a notice has passed. Calls queued for the main thread run first, so
+    // a refresh on its way there is seen as under way.
+    static bool pipelineQuiet()
+    {
+        QCoreApplication::sendPostedEvents();
+        const calstore::CalendarStore *store = EKBridge::shared().eventStore();
+        const JVDB::RefreshFlags &refresh = JVDB::shared().refreshFlags();
+        const EKBridgeNotification &notification = EKBridgeNotification::shared();
+        return !(store && store->changeNoticePending()) && !refresh.isRunning &&
+               !refresh.isWaiting && !notification.fetchHasStarted() &&
+               !notification.waitingForAnotherShot();
+    }
 
     QStringList listedTitles() const
     {
@@ -202,11 +226,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(JVDB::shared().tasksArray().size() >= 3, 20000);
         m_goodTasks = listedTitles();
         m_goodTasks.sort();
-        connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, this, [this](bool running) {
-            if (!running)
-                ++m_finishedFetches;
+        connect(&EKBridge::shared(), &EKBridge::eventStoreChanged, this, [this] {
+            ++m_storeNotices;
+            m_cycleBegunSinceNotice = m_cycleEndedSinceNotice = false;
         });
-        QTest::qWait(1000);
+        connect(&JVDB::shared(), &JVDB::syncIndicatorChanged, this, [this](bool running) {
+            if (running)
+                m_cycleBegunSinceNotice = true;
+            else if (m_cycleBegunSinceNotice)
+                m_cycleEndedSinceNotice = true;
+        });
+        // The launch's follow-up work is done before the clean figure is taken.
+        QTRY_VERIFY_WITH_TIMEOUT(pipelineQuiet(), 60000);
         m_cleanPeakMb = statusMegabytes("VmHWM");
         m_prober = std::make_unique<Prober>(this);
         m_prober->start();
@@ -215,7 +246,10 @@ private slots:
     void cleanupTestCase()
     {
         if (m_prober) {
+            // The probe's last question waits for this thread: it keeps answering until the
+            // probe has ended.
             m_prober->stop();
+            (void)QTest::qWaitFor([this] { return m_prober->isFinished(); }, int(3 * kNoAnswerMs));
             m_prober->wait();
         }
         if (m_app)
@@ -241,11 +275,13 @@ private slots:
         const hostile::Group group = hostile::groups().at(index);
         const QMap<QString, QByteArray> before = fingerprints(folder());
         // Probes that waited for the lines above answer first.
-        QTest::qWait(300);
+        const int rounds = m_prober->rounds();
+        QTRY_VERIFY_WITH_TIMEOUT(m_prober->rounds() > rounds, int(kNoAnswerMs));
         m_prober->takeWorst();
         m_prober->takeUnanswered();
 
         // Another program writes the files, as a sync program does.
+        const int notices = m_storeNotices;
         bool written = false;
         QMap<QString, QByteArray> dropped;
         std::unique_ptr<QThread> writer(QThread::create([&] {
@@ -260,11 +296,12 @@ private slots:
             dropped.remove(it.key());
         QVERIFY(!dropped.isEmpty());
 
-        // The store sees the files and the item store publishes what it read of them (a group
-        // that holds no item may change nothing the item store fetches).
-        const int fetches = m_finishedFetches;
-        (void)QTest::qWaitFor([&] { return m_finishedFetches > fetches; }, 30000);
-        QTest::qWait(1500);
+        // The store sees the files (every group changes the watched folder, so a notice comes)
+        // and the item store publishes what it read of them: a refresh cycle runs after the
+        // last notice, and nothing more is under way.
+        QTRY_VERIFY_WITH_TIMEOUT(m_storeNotices > notices && m_cycleEndedSinceNotice &&
+                                     pipelineQuiet(),
+                                 int(kNoAnswerMs));
 
         const auto [worstPost, worstSocket] = m_prober->takeWorst();
         qInfo("%s: worst posted event %lld ms, worst request %lld ms, peak %.0f MB (clean %.0f)",
