@@ -1174,13 +1174,15 @@ void BoardColumnView::runMenuEntry(const QString &entry, int)
             const QVariantMap favourite{{QStringLiteral("identifier"), identifier},
                                         {QStringLiteral("view"), 0}};
             // The new list is shown two seconds later, unless the user chose another list
-            // meanwhile.
-            const auto shownList = [this]() -> std::optional<QString> {
-                const std::optional<List> &list = viewData().currentList();
+            // meanwhile. The window waits for it, not this column: a refresh of the board that
+            // takes a column away (the subtasks leave the list) must not take the jump with it.
+            const JVData *data = &viewData();
+            const auto shownList = [data]() -> std::optional<QString> {
+                const std::optional<List> &list = data->currentList();
                 return list ? list->identifier : std::nullopt;
             };
             PerformScheduler::shared().perform(
-                this, PerformNames::openFav, 2.0, [favourite, shownList, shown = shownList()] {
+                window(), PerformNames::openFav, 2.0, [favourite, shownList, shown = shownList()] {
                     if (shownList() != shown)
                         return;
                     NotificationCenter::defaultCenter().post(
