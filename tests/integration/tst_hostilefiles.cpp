@@ -41,6 +41,10 @@ namespace {
 // any slow machine needs, short enough that a program stalled for good is found. How soon the
 // answers come is a benchmark's figure (bench_hostile: 250 ms in Release), reported here only.
 constexpr qint64 kNoAnswerMs = 120000;
+// How long the store may take to read a group in and settle (a notice, a refresh cycle ended
+// after it, nothing under way): a loaded machine reads the largest groups in over minutes. The
+// probe's answers meanwhile are what the test judges, not this time.
+constexpr qint64 kSettleMs = 600000;
 
 // A figure of /proc/self/status ("VmRSS", "VmHWM") in MB.
 double statusMegabytes(const QByteArray &key)
@@ -299,9 +303,8 @@ private slots:
         // The store sees the files (every group changes the watched folder, so a notice comes)
         // and the item store publishes what it read of them: a refresh cycle runs after the
         // last notice, and nothing more is under way.
-        QTRY_VERIFY_WITH_TIMEOUT(m_storeNotices > notices && m_cycleEndedSinceNotice &&
-                                     pipelineQuiet(),
-                                 int(kNoAnswerMs));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_storeNotices > notices && m_cycleEndedSinceNotice && pipelineQuiet(), int(kSettleMs));
 
         const auto [worstPost, worstSocket] = m_prober->takeWorst();
         qInfo("%s: worst posted event %lld ms, worst request %lld ms, peak %.0f MB (clean %.0f)",
