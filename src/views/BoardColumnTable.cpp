@@ -109,6 +109,22 @@ void BoardColumnTable::mousePressEvent(QMouseEvent *event)
     QTreeView::mousePressEvent(event);
 }
 
+void BoardColumnTable::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A refresh of the column between the two clicks resets its rows, and the view then takes
+    // the second click for a first one: a double click on a card opens the card under it all
+    // the same.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index.isValid()) {
+        if (!selectionModel()->isRowSelected(index.row(), index.parent()))
+            setCurrentIndex(index);
+        emit doubleClicked(index);
+        event->accept();
+        return;
+    }
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
 void BoardColumnTable::mouseMoveEvent(QMouseEvent *event)
 {
     // The rows carry no drag flag of their own: the column decides what may be dragged.
