@@ -303,8 +303,12 @@ private slots:
         // The store sees the files (every group changes the watched folder, so a notice comes)
         // and the item store publishes what it read of them: a refresh cycle runs after the
         // last notice, and nothing more is under way.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            m_storeNotices > notices && m_cycleEndedSinceNotice && pipelineQuiet(), int(kSettleMs));
+        // Taken once it holds: the store's worker can start its next step between two reads of
+        // the condition, which a second read (QTRY_VERIFY's own) would report as a timeout.
+        const bool settled = QTest::qWaitFor(
+            [&] { return m_storeNotices > notices && m_cycleEndedSinceNotice && pipelineQuiet(); },
+            int(kSettleMs));
+        QVERIFY2(settled, "the store did not take the group in and settle");
 
         const auto [worstPost, worstSocket] = m_prober->takeWorst();
         qInfo("%s: worst posted event %lld ms, worst request %lld ms, peak %.0f MB (clean %.0f)",
