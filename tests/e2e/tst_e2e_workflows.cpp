@@ -257,6 +257,34 @@ private:
         return {};
     }
 
+    // The point a trace line "... at X,Y" names.
+    static QPoint placeOf(const QRegularExpressionMatch &match)
+    {
+        return {match.captured(1).toInt(), match.captured(2).toInt()};
+    }
+
+    // A drag as a hand makes it: press at `from`, move to `to` in steps, wiggle there, release.
+    static bool dragInSteps(Run &run, const QPoint &from, const QPoint &to)
+    {
+        const auto at = [](const QPoint &p) {
+            return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                               QString::number(p.x()), QString::number(p.y())};
+        };
+        if (!run.xdotool(at(from)) ||
+            !run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
+            return false;
+        const int steps = 16;
+        for (int step = 1; step <= steps; ++step) {
+            if (!run.xdotool(at(from + (to - from) * step / steps)))
+                return false;
+        }
+        for (const QPoint &wiggle : {QPoint(1, 0), QPoint(0, 1), QPoint(0, 0)}) {
+            if (!run.xdotool(at(to + wiggle)))
+                return false;
+        }
+        return run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+
     static QString valueOf(const QString &path, const QString &name)
     {
         QFile file(path);
@@ -504,27 +532,14 @@ private slots:
         mark = run.output.size();
         if (gesture == QLatin1String("drag")) {
             // Press on the card, move onto the card of Today in steps, release.
-            const QPoint from(card.captured(1).toInt(), card.captured(2).toInt());
-            const QPoint to(target.captured(1).toInt(), target.captured(2).toInt());
-            const auto at = [](const QPoint &p) {
-                return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                   QString::number(p.x()), QString::number(p.y())};
-            };
-            QVERIFY(run.xdotool(at(from)));
-            QVERIFY(run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-            const int steps = 16;
-            for (int step = 1; step <= steps; ++step)
-                QVERIFY(run.xdotool(at(from + (to - from) * step / steps)));
-            for (const QPoint &wiggle : {QPoint(1, 0), QPoint(0, 1), QPoint(0, 0)})
-                QVERIFY(run.xdotool(at(to + wiggle)));
-            QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+            QVERIFY(dragInSteps(run, placeOf(card), placeOf(target)));
         } else {
             // The card's menu, then its Dates submenu.
             QVERIFY(run.click(card, 3));
             QRegularExpressionMatch submenu;
-            QVERIFY2(run.waitFor(QRegularExpression(QStringLiteral(
-                                     "menu item \"Dates\" at (\\d+),(\\d+)")),
-                                 mark, &submenu),
+            QVERIFY2(run.waitFor(
+                         QRegularExpression(QStringLiteral("menu item \"Dates\" at (\\d+),(\\d+)")),
+                         mark, &submenu),
                      run.output.constData());
             mark = run.output.size();
             QVERIFY(run.click(submenu, 1));
@@ -590,20 +605,7 @@ private slots:
                  run.output.mid(mark).right(8000).constData());
 
         // Press on the card, move onto the #Later column in steps, release.
-        const QPoint from(card.captured(1).toInt(), card.captured(2).toInt());
-        const QPoint to(target.captured(1).toInt(), target.captured(2).toInt());
-        const auto at = [](const QPoint &p) {
-            return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                               QString::number(p.x()), QString::number(p.y())};
-        };
-        QVERIFY(run.xdotool(at(from)));
-        QVERIFY(run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
-        const int steps = 16;
-        for (int step = 1; step <= steps; ++step)
-            QVERIFY(run.xdotool(at(from + (to - from) * step / steps)));
-        for (const QPoint &wiggle : {QPoint(1, 0), QPoint(0, 1), QPoint(0, 0)})
-            QVERIFY(run.xdotool(at(to + wiggle)));
-        QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+        QVERIFY(dragInSteps(run, placeOf(card), placeOf(target)));
 
         QTRY_VERIFY2_WITH_TIMEOUT(valueOf(file, QStringLiteral("DESCRIPTION")).contains(u"#Later"),
                                   qPrintable(valueOf(file, QStringLiteral("DESCRIPTION"))), 120000);
