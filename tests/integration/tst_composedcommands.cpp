@@ -1148,6 +1148,11 @@ private slots:
                 m_before.insert(widget);
         }
         const QVariant before = probe(detail);
+        // The lists there were before the command, by identifier: a list made of a task's
+        // subtasks takes the task's title, which an earlier row's list may already have.
+        QSet<QString> listsBefore;
+        for (const List &list : JVDB::shared().listsArray())
+            listsBefore.insert(list.identifier.value_or(QString()));
         const int quits = m_quits.requests;
         QTimer watcher;
         connect(&watcher, &QTimer::timeout, this, &TestComposedCommands::watch);
@@ -1188,11 +1193,10 @@ private slots:
         // else was chosen meanwhile: it has to have done so before the next row, or that jump
         // lands in it.
         if (path.endsWith(QStringLiteral("Make List from Subtasks"))) {
-            const QStringList titlesBefore = before.toStringList();
             QTRY_VERIFY2_WITH_TIMEOUT(
                 JVData::shared().currentList() &&
-                    !titlesBefore.contains(
-                        JVData::shared().currentList()->title.value_or(QString())),
+                    JVData::shared().currentList()->identifier &&
+                    !listsBefore.contains(*JVData::shared().currentList()->identifier),
                 "the new list was not shown", kLoadedWait);
         }
     }
