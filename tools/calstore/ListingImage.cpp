@@ -5,8 +5,10 @@
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/IndexFile.h"
 
+#include <QStringEncoder>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace jv::calstore {
@@ -14,6 +16,7 @@ namespace jv::calstore {
 namespace {
 
 constexpr char kMagic[4] = {'J', 'V', 'L', 'S'};
+constexpr char kLinesMagic[4] = {'J', 'V', 'K', 'L'};
 // A file is trusted only when it was last changed this long before the listing began.
 constexpr qint64 kRacyWindowNs = 2'000'000'000;
 
@@ -59,6 +62,7 @@ public:
         return true;
     }
     bool atEnd() const { return m_at == m_data.size(); }
+    qsizetype left() const { return m_data.size() - m_at; }
 
 private:
     QByteArrayView m_data;
@@ -135,6 +139,146 @@ void ListingImage::save(const QString &path) const
     if (!IndexFile::replaceCacheFile(path, serialize(), &error))
         qCWarning(lcCalstore, "calstore: cannot write the listing “%s”: %s", qPrintable(path),
                   qPrintable(error));
+}
+
+QByteArray KeptLines::serialize() const
+{
+    qsizetype size = 64 + key.size() + index.size() + IndexFile::kChecksumSize;
+    for (const File &file : files)
+        size += file.path.size() + 64;
+    for (const Line &line : lines)
+        size += line.uid.size() + line.text.size() + 16;
+    QByteArray out;
+    out.reserve(size);
+    out.append(kLinesMagic, sizeof kLinesMagic);
+    put(out, kVersion);
+    putBytes(out, key);
+    putBytes(out, index);
+    put(out, quint32(files.size()));
+    for (const File &file : files) {
+        putBytes(out, file.path);
+        put(out, file.stamp.modifiedNs);
+        put(out, file.stamp.changedNs);
+        put(out, file.stamp.size);
+        put(out, file.stamp.inode);
+        put(out, file.stamp.device);
+        put(out, quint8((file.kinds.reminders ? 1 : 0) | (file.kinds.events ? 2 : 0)));
+        put(out, quint32(file.lineCount));
+        for (qsizetype i = file.firstLine; i < file.firstLine + file.lineCount; ++i) {
+            putBytes(out, lines[i].uid);
+            putBytes(out, lines[i].text);
+        }
+    }
+    out.append(IndexFile::checksum(out));
+    return out;
+}
+
+std::optional<KeptLines> KeptLines::parse(QByteArray data)
+{
+    if (data.size() < qsizetype(sizeof kLinesMagic) + IndexFile::kChecksumSize ||
+        std::memcmp(data.constData(), kLinesMagic, sizeof kLinesMagic) != 0)
+        return std::nullopt;
+    const QByteArrayView body = QByteArrayView(data).chopped(IndexFile::kChecksumSize);
+    if (IndexFile::checksum(body) != data.right(IndexFile::kChecksumSize))
+        return std::nullopt;
+    Reader reader(body.sliced(sizeof kLinesMagic));
+    KeptLines kept;
+    kept.m_parsed = data;
+    quint32 version = 0;
+    quint32 fileCount = 0;
+    if (!reader.get(version) || version != kVersion || !reader.bytes(kept.key) ||
+        !reader.bytes(kept.index) || !reader.get(fileCount))
+        return std::nullopt;
+    // Each file takes at least its fields' sizes: a count past what the data can hold is damage,
+    // not a size to reserve.
+    constexpr qsizetype kFileFields = 8 + 5 * 8 + 1 + 4;
+    constexpr qsizetype kLineFields = 2 * 8;
+    if (qsizetype(fileCount) > reader.left() / kFileFields)
+        return std::nullopt;
+    kept.files.reserve(fileCount);
+    for (quint32 i = 0; i < fileCount; ++i) {
+        File file;
+        QByteArray path;
+        quint8 kinds = 0;
+        quint32 lineCount = 0;
+        if (!reader.bytes(path) || !reader.get(file.stamp.modifiedNs) ||
+            !reader.get(file.stamp.changedNs) || !reader.get(file.stamp.size) ||
+            !reader.get(file.stamp.inode) || !reader.get(file.stamp.device) ||
+            !reader.get(kinds) || kinds > 3 || !reader.get(lineCount) ||
+            qsizetype(lineCount) > reader.left() / kLineFields)
+            return std::nullopt;
+        file.path = path;
+        file.kinds = {(kinds & 1) != 0, (kinds & 2) != 0};
+        file.firstLine = kept.lines.size();
+        file.lineCount = lineCount;
+        for (quint32 l = 0; l < lineCount; ++l) {
+            QByteArray uid;
+            QByteArray text;
+            if (!reader.bytes(uid) || !reader.bytes(text) || !text.endsWith('\n'))
+                return std::nullopt;
+            kept.lines.append({uid, text});
+        }
+        kept.files.append(file);
+    }
+    if (!reader.atEnd())
+        return std::nullopt;
+    return kept;
+}
+
+QString KeptLines::pathFor(const QString &root)
+{
+    return IndexFile::pathFor(root) + QStringLiteral(".reminders-lines");
+}
+
+std::optional<KeptLines> KeptLines::load(const QString &path)
+{
+    std::optional<FileContent> content = AtomicFile::read(path);
+    return content ? parse(std::move(content->data)) : std::nullopt;
+}
+
+void KeptLines::save(const QString &path) const
+{
+    QString error;
+    if (!IndexFile::replaceCacheFile(path, serialize(), &error))
+        qCWarning(lcCalstore, "calstore: cannot write the kept lines “%s”: %s", qPrintable(path),
+                  qPrintable(error));
+}
+
+QByteArray KeptLines::indexChecksum(const QString &root)
+{
+    const std::optional<FileContent> content = AtomicFile::read(IndexFile::pathFor(root));
+    if (!content || content->data.size() <= IndexFile::kChecksumSize)
+        return {};
+    const QByteArrayView data(content->data);
+    const QByteArrayView sum = data.last(IndexFile::kChecksumSize);
+    if (IndexFile::checksum(data.chopped(IndexFile::kChecksumSize)) != sum)
+        return {};
+    return sum.toByteArray();
+}
+
+void KeptLines::appendIdentifier(QByteArray &out, QStringView identifier)
+{
+    const bool plain = std::all_of(identifier.begin(), identifier.end(), [](QChar c) {
+        return c.unicode() < 0x80 && c != u'\t' && c != u'\n' && c != u'\r';
+    });
+    if (plain) {
+        out.reserve(out.size() + identifier.size() + 1);
+        for (const QChar c : identifier)
+            out += char(c.unicode());
+    } else {
+        QString field = identifier.toString();
+        for (QChar &c : field) {
+            if (c == u'\t' || c == u'\n' || c == u'\r')
+                c = u' ';
+        }
+        // With the TAB, so that a lone surrogate at the end is written as the whole line's
+        // encoding writes it.
+        field += u'\t';
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        out += QByteArray(encoder.encode(field));
+        return;
+    }
+    out += '\t';
 }
 
 void FilesWriter::folder(QByteArrayView path)

@@ -116,6 +116,30 @@ QByteArray imageKey(const QString &root, const QByteArray &command)
     return key;
 }
 
+// The kept lines of reminders depend on what the listing's output does, and on the locale
+// besides (nothing formatted now reads it, but a line formatted under another locale is not
+// taken for one of this one).
+QByteArray linesKey(const QByteArray &imageKey)
+{
+    QByteArray key = "lines\n";
+    addField(key, imageKey);
+    for (const char *variable : {"LC_ALL", "LC_TIME", "LC_CTYPE", "LC_MESSAGES", "LANG"})
+        addField(key, qgetenv(variable));
+    return key;
+}
+
+// A file is kept in the lines only when it was last changed this long before the listing.
+constexpr qint64 kSettledNs = 2'000'000'000;
+
+// The kept lines of a root when they were kept beside its index as it is now.
+std::optional<KeptLines> keptLinesOf(const QString &root, const QString &path)
+{
+    std::optional<KeptLines> kept = KeptLines::load(path);
+    if (kept && kept->index != KeptLines::indexChecksum(root))
+        kept.reset();
+    return kept;
+}
+
 } // namespace
 
 struct StoreListing::FileJob
@@ -125,8 +149,9 @@ struct StoreListing::FileJob
     std::optional<FileStamp> stamp;
     IndexedFilePtr known; // the index's record of the file at this path
     IndexedFilePtr file;
-    bool recorded = false; // the file is as the index records it
+    bool recorded = false; // the file is as the index (or the kept lines) records it
     QStringList warnings;  // what reading the file found wrong with it
+    const KeptLines::File *kept = nullptr; // the file's kept lines, when it is as they found it
 };
 
 struct StoreListing::Reading
@@ -141,6 +166,12 @@ struct StoreListing::Reading
     // name that is not ASCII is not), and what reading the files found wrong with them.
     bool describable = true;
     QStringList warnings;
+    // The lines of the last listing of reminders, when they stand beside the index, and the
+    // UIDs of the lines taken from them.
+    std::optional<KeptLines> keptLines;
+    QList<QString> keptUids;
+    QList<qsizetype> reminderJobs; // the job of each reminder listed
+    QByteArray linesKey;           // what lines kept for this listing are kept under
 };
 
 // The item files of a collection folder with their stamps, in path order: what
@@ -303,6 +334,8 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     QFuture<std::optional<ListingImage>> image;
     if (!m_imagePath.isEmpty())
         image = QtConcurrent::run([path = m_imagePath] { return ListingImage::load(path); });
+    if (!m_imagePath.isEmpty() && reminders)
+        m_linesPath = KeptLines::pathFor(m_root);
     const QList<VdirLayout::Account> accounts = VdirLayout(m_root).accounts();
     QList<const VdirLayout::Collection *> collections;
     for (const VdirLayout::Account &account : accounts) {
@@ -310,8 +343,18 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
             collections.append(&collection);
     }
     // A listing of reminders takes the files whose events were not recorded as they are (their
-    // reminders are); one of events parses them.
-    const auto readIndex = [root = m_root, reading = m_reading, reminders] {
+    // reminders are); one of events parses them. With lines kept beside the index as it is
+    // (and under the key set before this runs), the index is not read: the files they do not
+    // hold as they are are parsed.
+    const auto readIndex = [root = m_root, reading = m_reading, reminders,
+                            linesPath = m_linesPath] {
+        if (!linesPath.isEmpty()) {
+            std::optional<KeptLines> kept = keptLinesOf(root, linesPath);
+            if (kept && kept->key == reading->linesKey) {
+                reading->keptLines = std::move(kept);
+                return;
+            }
+        }
         reading->entries = reminders ? IndexFile::load(root, true, IndexFile::Detail::Listing)
                                      : IndexFile::load(root, false, IndexFile::Detail::Events);
     };
@@ -403,6 +446,9 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
                      last->folderDigests.size() != qsizetype(folders.size()) * digestSize))
             last.reset();
     }
+    // Before anything reads the index (which happens once the image's checksums are set).
+    if (!m_linesPath.isEmpty())
+        m_reading->linesKey = linesKey(m_imageKey);
     QFuture<void> saved;
     if (last) {
         tasks->expected = last->folderDigests;
@@ -437,6 +483,7 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
         readIndex(); // every folder as the image has it, but the image does not stand
     else
         saved.waitForFinished(); // (a reading on a listing thread is over with the listing)
+    const bool fromLines = m_reading->keptLines.has_value();
     const bool indexRead = m_reading->entries.has_value();
     if (!indexRead)
         m_reading->entries.emplace(); // nothing recorded: every file is parsed
@@ -458,15 +505,61 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     });
     QList<FileJob *> toParse;
     qsizetype used = 0;
-    for (FileJob &job : jobs) {
-        if (!job.stamp)
-            continue; // gone, or not a regular file
-        if (job.known && sameFile(job.known->stamp, *job.stamp)) {
-            job.file = job.known;
-            job.recorded = true;
-            ++used;
-        } else {
-            toParse.append(&job);
+    if (fromLines) {
+        // The kept files are in the order of the jobs but for the files added, gone or moved:
+        // each is looked for just after the last one found, and by a table of the paths only
+        // when it is not there.
+        const KeptLines &kept = *m_reading->keptLines;
+        m_reading->keptUids.resize(kept.lines.size());
+        QHash<QByteArrayView, qsizetype> byPath;
+        qsizetype next = 0;
+        const auto keptOf = [&](const QString &path) -> const KeptLines::File * {
+            constexpr qsizetype kLookAhead = 8;
+            for (qsizetype i = next; i < std::min(kept.files.size(), next + kLookAhead); ++i) {
+                if (QtPrivate::compareStrings(QStringView(path),
+                                              QUtf8StringView(kept.files[i].path.data(),
+                                                              kept.files[i].path.size())) == 0) {
+                    next = i + 1;
+                    return &kept.files[i];
+                }
+            }
+            if (byPath.isEmpty()) {
+                byPath.reserve(kept.files.size());
+                for (qsizetype i = 0; i < kept.files.size(); ++i)
+                    byPath.insert(kept.files[i].path, i);
+            }
+            const QByteArray utf8 = path.toUtf8();
+            const auto found = byPath.constFind(QByteArrayView(utf8));
+            if (found == byPath.cend())
+                return nullptr;
+            next = *found + 1;
+            return &kept.files[*found];
+        };
+        for (FileJob &job : jobs) {
+            if (!job.stamp)
+                continue;
+            const KeptLines::File *file = keptOf(job.path);
+            if (file && sameFile(file->stamp, *job.stamp)) {
+                job.kept = file;
+                job.recorded = true;
+                for (qsizetype l = file->firstLine; l < file->firstLine + file->lineCount; ++l)
+                    m_reading->keptUids[l] = QString::fromUtf8(kept.lines[l].uid);
+                ++used;
+            } else {
+                toParse.append(&job);
+            }
+        }
+    } else {
+        for (FileJob &job : jobs) {
+            if (!job.stamp)
+                continue; // gone, or not a regular file
+            if (job.known && sameFile(job.known->stamp, *job.stamp)) {
+                job.file = job.known;
+                job.recorded = true;
+                ++used;
+            } else {
+                toParse.append(&job);
+            }
         }
     }
     QtConcurrent::blockingMap(toParse, [](FileJob *job) {
@@ -478,10 +571,14 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
             warn(line);
         m_reading->warnings += job->warnings;
     }
+    // (From kept lines: those were kept beside the index as it is, and record what it records.)
+    const qsizetype recordedCount =
+        fromLines ? m_reading->keptLines->files.size() : m_reading->entries->size();
     const bool indexOutdated =
-        !indexRead || used != m_reading->entries->size() ||
+        (!indexRead && !fromLines) || used != recordedCount ||
         std::any_of(toParse.cbegin(), toParse.cend(),
                     [](const FileJob *job) { return recordable(job->file); });
+    m_linesCurrent = fromLines && toParse.isEmpty() && used == recordedCount;
     // The files are known: the index is written while the listing goes on (what it reads of
     // the reading from here on, the listing only reads too).
     if (indexOutdated)
@@ -494,9 +591,10 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     QList<bool> remindersFound(collections.size(), false);
     QList<bool> eventsFound(collections.size(), false);
     for (const FileJob &job : std::as_const(jobs)) {
-        if (job.file) {
-            remindersFound[job.collection] |= job.file->kinds.reminders;
-            eventsFound[job.collection] |= job.file->kinds.events;
+        if (job.kept || job.file) {
+            const VdirLayout::Kinds &kinds = job.kept ? job.kept->kinds : job.file->kinds;
+            remindersFound[job.collection] |= kinds.reminders;
+            eventsFound[job.collection] |= kinds.events;
         }
     }
     QList<bool> shown(collections.size(), false);
@@ -509,20 +607,34 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
                        : eventsFound[i] || markedEvents;
     }
 
+    // An item read now, or a kept line.
     struct Found
     {
         const CalendarItem *item;
         const FileJob *job;
+        const QString *uid;
+        const KeptLines::Line *line;
     };
     QList<Found> found;
     found.reserve(jobs.size());
     const auto collect = [&](const FileJob &job, const auto &items) {
         for (const auto &item : items) {
             if (!item.calendarItemExternalIdentifier.isEmpty())
-                found.append({&item, &job});
+                found.append({&item, &job, &item.calendarItemExternalIdentifier, nullptr});
         }
     };
     for (const FileJob &job : std::as_const(jobs)) {
+        if (job.kept) {
+            // Its lines are those of its reminders the listing shows (a file that holds a
+            // reminder shows its collection).
+            if (!shown[job.collection] || !job.kept->kinds.reminders)
+                continue;
+            const KeptLines &kept = *m_reading->keptLines;
+            for (qsizetype l = job.kept->firstLine; l < job.kept->firstLine + job.kept->lineCount;
+                 ++l)
+                found.append({nullptr, &job, &m_reading->keptUids[l], &kept.lines[l]});
+            continue;
+        }
         if (!job.file || !shown[job.collection] || !job.file->file || !job.file->file->isValid())
             continue;
         if (reminders && job.file->kinds.reminders)
@@ -536,12 +648,10 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     QHash<QString, QStringList> &holders = m_reading->holders;
     holders = StoreIndex::pathsOfRepeatedUids(
         found.size(),
-        [&found](qsizetype i) -> const QString & {
-            return found.at(i).item->calendarItemExternalIdentifier;
-        },
+        [&found](qsizetype i) -> const QString & { return *found.at(i).uid; },
         [&found](qsizetype i) -> const QString & { return found.at(i).job->path; });
     const auto identifierOf = [&](const Found &one) {
-        const QString &uid = one.item->calendarItemExternalIdentifier;
+        const QString &uid = *one.uid;
         const auto paths = holders.constFind(uid);
         return paths == holders.cend()
                    ? uid
@@ -549,8 +659,18 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     };
     if (reminders) {
         m_reminders.reserve(found.size());
-        for (const Found &one : std::as_const(found))
-            m_reminders.append({identifierOf(one), static_cast<const Reminder *>(one.item)});
+        m_reading->reminderJobs.reserve(found.size());
+        for (const Found &one : std::as_const(found)) {
+            m_reading->reminderJobs.append(one.job - jobs.constData());
+            QString identifier = identifierOf(one);
+            if (one.line) {
+                const bool asKept = identifier == *one.uid;
+                m_reminders.append({std::move(identifier), nullptr, one.line->text, asKept});
+            } else {
+                m_reminders.append(
+                    {std::move(identifier), static_cast<const Reminder *>(one.item)});
+            }
+        }
     } else {
         m_series.reserve(found.size());
         for (const Found &one : std::as_const(found)) {
@@ -566,7 +686,7 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     }
 }
 
-void StoreListing::save(QByteArray output) const
+void StoreListing::save(QByteArray output, const QList<QByteArray> &tails) const
 {
     if (m_kept)
         return; // nothing was read
@@ -574,7 +694,80 @@ void StoreListing::save(QByteArray output) const
     QFuture<void> image = QtConcurrent::run(
         [this, output = std::move(output)]() mutable { saveImage(std::move(output)); });
     saveIndex();
+    saveLines(tails);
     image.waitForFinished();
+}
+
+void StoreListing::saveLines(const QList<QByteArray> &tails) const
+{
+    if (m_linesPath.isEmpty() || m_linesCurrent || tails.size() != m_reminders.size())
+        return;
+    // Beside the index as this listing left it (written by now): lines kept beside an index
+    // that cannot be read would never be used.
+    KeptLines lines;
+    lines.index = KeptLines::indexChecksum(m_root);
+    if (lines.index.isEmpty())
+        return;
+    lines.key = m_reading->linesKey;
+    const QList<FileJob> &jobs = m_reading->jobs;
+    const QList<qsizetype> &reminderJobs = m_reading->reminderJobs;
+    const qint64 settled = m_listedNs - kSettledNs;
+    // What the views of the lines point at, for the files read now.
+    std::deque<QByteArray> made;
+    const auto roundTrips = [](const QString &text, const QByteArray &utf8) {
+        return QString::fromUtf8(utf8) == text;
+    };
+    qsizetype next = 0; // the first reminder of the job at hand
+    for (qsizetype j = 0; j < jobs.size(); ++j) {
+        const FileJob &job = jobs[j];
+        qsizetype end = next;
+        while (end < reminderJobs.size() && reminderJobs[end] == j)
+            ++end;
+        const qsizetype first = next;
+        next = end;
+        if (!job.stamp || job.stamp->modifiedNs >= settled)
+            continue;
+        KeptLines::File file;
+        file.stamp = *job.stamp;
+        file.firstLine = lines.lines.size();
+        file.lineCount = end - first;
+        if (job.kept) {
+            file.path = job.kept->path;
+            file.kinds = job.kept->kinds;
+            file.lineCount = job.kept->lineCount;
+            const KeptLines &kept = *m_reading->keptLines;
+            lines.lines.append(
+                QList<KeptLines::Line>(kept.lines.cbegin() + job.kept->firstLine,
+                                       kept.lines.cbegin() + job.kept->firstLine + file.lineCount));
+            lines.files.append(file);
+            continue;
+        }
+        if (!recordable(job.file) || !sameFile(job.file->stamp, *job.stamp))
+            continue;
+        const QByteArray &path = made.emplace_back(job.path.toUtf8());
+        if (!roundTrips(job.path, path))
+            continue;
+        file.path = path;
+        file.kinds = job.file->kinds;
+        bool whole = true;
+        const qsizetype linesBefore = lines.lines.size();
+        for (qsizetype i = first; i < end && whole; ++i) {
+            const Reminder &reminder = *m_reminders[i].record;
+            const QString &uid = reminder.calendarItemExternalIdentifier;
+            const QByteArray &uidBytes = made.emplace_back(uid.toUtf8());
+            whole = roundTrips(uid, uidBytes);
+            QByteArray &text = made.emplace_back();
+            KeptLines::appendIdentifier(text, uid);
+            text += tails[i];
+            lines.lines.append({uidBytes, text});
+        }
+        if (!whole) {
+            lines.lines.resize(linesBefore);
+            continue;
+        }
+        lines.files.append(file);
+    }
+    lines.save(m_linesPath);
 }
 
 void StoreListing::saveImage(QByteArray output) const
@@ -587,7 +780,7 @@ void StoreListing::saveImage(QByteArray output) const
     for (const FileJob &job : std::as_const(m_reading->jobs)) {
         if (!job.stamp)
             continue;
-        if (!job.file || !sameFile(job.file->stamp, *job.stamp))
+        if (!job.kept && (!job.file || !sameFile(job.file->stamp, *job.stamp)))
             return;
         image.newestFileNs = std::max(image.newestFileNs, job.stamp->modifiedNs);
     }
@@ -612,7 +805,7 @@ void StoreListing::writeIndex(const QString &root, const Reading &reading)
     QList<IndexFile::Update> updates;
     updates.reserve(reading.jobs.size());
     for (const FileJob &job : std::as_const(reading.jobs)) {
-        if (!job.file)
+        if (!job.file && !job.kept)
             continue;
         if (job.recorded)
             updates.append({job.path, nullptr, *job.stamp});
@@ -629,7 +822,7 @@ void StoreListing::writeIndex(const QString &root, const Reading &reading)
         whole.insert(entry.path, entry);
     QList<IndexFile::Entry> files;
     for (const FileJob &job : std::as_const(reading.jobs)) {
-        if (!job.file) {
+        if (!job.file && !job.kept) {
             continue;
         } else if (!job.recorded) {
             files.append({job.path, job.file});
