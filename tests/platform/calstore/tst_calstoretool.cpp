@@ -582,6 +582,13 @@ private slots:
         const Run run = calstore(all, zone);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, want);
+        if (change == "no index" || change == "damaged index") {
+            // The lines stood beside another index: the files are read, and the index written
+            // whole again.
+            const auto recorded = withCache(m_toolCache, [&] { return IndexFile::load(m_root); });
+            QVERIFY(recorded);
+            QCOMPARE(recorded->size(), 15);
+        }
         if (change == "forged")
             return;
         // The open ones are taken from the same lines.
@@ -598,12 +605,6 @@ private slots:
         QFile::remove(imagePath("reminders"));
         QFile::remove(linesPath());
         QCOMPARE(calstore(all, zone).out, want);
-        if (change == "no index" || change == "damaged index") {
-            // A whole index again, not one of the files read last.
-            const auto recorded = withCache(m_toolCache, [&] { return IndexFile::load(m_root); });
-            QVERIFY(recorded);
-            QCOMPARE(recorded->size(), 15);
-        }
     }
 
     // Every row lists (which keeps the outputs), changes something, and lists again: the output
