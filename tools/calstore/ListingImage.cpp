@@ -2,14 +2,20 @@
 
 #include "ListingImage.h"
 
+#include "platform/RegularFile.h"
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/IndexFile.h"
 
 #include <QStringEncoder>
 #include <QtEndian>
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace jv::calstore {
 
@@ -232,8 +238,8 @@ QString KeptLines::pathFor(const QString &root)
 
 std::optional<KeptLines> KeptLines::load(const QString &path)
 {
-    std::optional<FileContent> content = AtomicFile::read(path);
-    return content ? parse(std::move(content->data)) : std::nullopt;
+    RegularFile::Content content = RegularFile::read(path, kMaxBytes);
+    return content.data ? parse(*std::move(content.data)) : std::nullopt;
 }
 
 void KeptLines::save(const QString &path) const
@@ -244,16 +250,31 @@ void KeptLines::save(const QString &path) const
                   qPrintable(error));
 }
 
-QByteArray KeptLines::indexChecksum(const QString &root)
+QByteArray KeptLines::indexChecksum(const QString &root, bool intact)
 {
-    const std::optional<FileContent> content = AtomicFile::read(IndexFile::pathFor(root));
-    if (!content || content->data.size() <= IndexFile::kChecksumSize)
+    if (intact) {
+        const RegularFile::Content content =
+            RegularFile::read(IndexFile::pathFor(root), AtomicFile::kMaxReadSize);
+        if (!content.data || content.data->size() <= IndexFile::kChecksumSize)
+            return {};
+        const QByteArrayView data(*content.data);
+        const QByteArrayView sum = data.last(IndexFile::kChecksumSize);
+        if (IndexFile::checksum(data.chopped(IndexFile::kChecksumSize)) != sum)
+            return {};
+        return sum.toByteArray();
+    }
+    const int fd = ::open(QFile::encodeName(IndexFile::pathFor(root)).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    const QByteArrayView data(content->data);
-    const QByteArrayView sum = data.last(IndexFile::kChecksumSize);
-    if (IndexFile::checksum(data.chopped(IndexFile::kChecksumSize)) != sum)
-        return {};
-    return sum.toByteArray();
+    QByteArray sum(IndexFile::kChecksumSize, Qt::Uninitialized);
+    struct stat st;
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      st.st_size > IndexFile::kChecksumSize &&
+                      ::pread(fd, sum.data(), size_t(sum.size()),
+                              off_t(st.st_size - IndexFile::kChecksumSize)) == sum.size();
+    ::close(fd);
+    return read ? sum : QByteArray();
 }
 
 void KeptLines::appendIdentifier(QByteArray &out, QStringView identifier)

@@ -69,10 +69,11 @@ private:
 // was read in keeps its stamp), as the index trusts its records.
 //
 // `key` says what the lines were formatted under (the root, the zone data, the device's zone,
-// the locale, the program); `index` is the checksum of the index file the listing left behind:
-// the lines stand only beside that same index, intact, so that a listing that uses them can
-// bring the index up to date from what it holds. A damaged file, or one of another version, is
-// not used.
+// the locale, the program); `index` is the checksum that closes the index file the listing left
+// behind: the lines stand only beside that same index, intact, so that a listing that uses them
+// brings that index up to date by copying the records it holds. A damaged file, or one of
+// another version, is not used; the file is read only when it is a regular file (never through
+// a link) of a bounded size.
 struct KeptLines
 {
     static constexpr quint32 kVersion = 1;
@@ -104,9 +105,11 @@ struct KeptLines
     static std::optional<KeptLines> load(const QString &path);
     void save(const QString &path) const;
 
-    // The checksum that closes the root's index file when the file is whole and intact; empty
-    // when there is none or it is damaged.
-    static QByteArray indexChecksum(const QString &root);
+    // The checksum that closes the root's index file, read without following a link; empty when
+    // there is no such file, or with `intact` when the rest of the file does not match it.
+    static QByteArray indexChecksum(const QString &root, bool intact);
+    // A file larger than this is not read.
+    static constexpr qint64 kMaxBytes = 512 * 1024 * 1024;
 
     // Appends `identifier` as the first field of a listing line (tabs and line breaks become
     // spaces) with the TAB after it, encoded as the listing encodes its lines.

@@ -135,7 +135,7 @@ constexpr qint64 kSettledNs = 2'000'000'000;
 std::optional<KeptLines> keptLinesOf(const QString &root, const QString &path)
 {
     std::optional<KeptLines> kept = KeptLines::load(path);
-    if (kept && kept->index != KeptLines::indexChecksum(root))
+    if (kept && (kept->index.isEmpty() || kept->index != KeptLines::indexChecksum(root, true)))
         kept.reset();
     return kept;
 }
@@ -702,10 +702,10 @@ void StoreListing::saveLines(const QList<QByteArray> &tails) const
 {
     if (m_linesPath.isEmpty() || m_linesCurrent || tails.size() != m_reminders.size())
         return;
-    // Beside the index as this listing left it (written by now): lines kept beside an index
-    // that cannot be read would never be used.
+    // Beside the index as this listing left it (written by now, and found intact by what
+    // wrote it or read it): lines kept beside an index that cannot be read would never be used.
     KeptLines lines;
-    lines.index = KeptLines::indexChecksum(m_root);
+    lines.index = KeptLines::indexChecksum(m_root, false);
     if (lines.index.isEmpty())
         return;
     lines.key = m_reading->linesKey;
@@ -815,14 +815,35 @@ void StoreListing::writeIndex(const QString &root, const Reading &reading)
     if (IndexFile::update(root, updates))
         return;
     // No index on disk that can be taken as it is stored (none, damaged, or read under another
-    // reading key): the unchanged files' records come from a whole reading of it, if any.
+    // reading key): the unchanged files' records come from a whole reading of it, if any. The
+    // files whose lines were kept beside it (which stood for it) are parsed, so that the index
+    // is written whole again.
     const auto saved = IndexFile::load(root, true);
     QHash<QString, IndexFile::Entry> whole;
     for (const IndexFile::Entry &entry : saved.value_or(QList<IndexFile::Entry>()))
         whole.insert(entry.path, entry);
+    const QList<FileJob> &jobs = reading.jobs;
+    QList<qsizetype> kept;
+    for (qsizetype j = 0; j < jobs.size(); ++j) {
+        if (jobs[j].kept)
+            kept.append(j);
+    }
+    QList<IndexedFilePtr> parsed(jobs.size());
+    QtConcurrent::blockingMap(kept, [&](qsizetype j) {
+        QStringList ignored; // said by the listing that first read the file
+        IndexedFilePtr file = readAndParse(jobs[j].path, *jobs[j].stamp, ignored);
+        if (file && sameFile(file->stamp, *jobs[j].stamp))
+            parsed[j] = std::move(file);
+    });
     QList<IndexFile::Entry> files;
-    for (const FileJob &job : std::as_const(reading.jobs)) {
-        if (!job.file && !job.kept) {
+    for (qsizetype j = 0; j < jobs.size(); ++j) {
+        const FileJob &job = jobs[j];
+        if (job.kept) {
+            if (parsed[j])
+                files.append({job.path, parsed[j]});
+            continue;
+        }
+        if (!job.file) {
             continue;
         } else if (!job.recorded) {
             files.append({job.path, job.file});

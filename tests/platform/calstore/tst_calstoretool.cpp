@@ -507,7 +507,7 @@ private slots:
         QTest::newRow("kept lines cut short") << "truncate";
         QTest::newRow("not kept lines") << "garbage";
         QTest::newRow("index removed") << "no index";
-        QTest::newRow("index damaged") << "damaged index";
+        QTest::newRow("index damaged, a file changed") << "damaged index";
         QTest::newRow("kept lines stand for the files as they were") << "forged";
     }
 
@@ -561,6 +561,7 @@ private slots:
             QByteArray index = readFile(indexPath());
             index[index.size() / 2] = char(index[index.size() / 2] ^ 0x20);
             writeFile(indexPath(), index);
+            changeInPlace(tasks() + "/f.ics", "In UTC", "In utc");
         } else if (change == "forged") {
             // The same change with the checksum made anew: the listing takes the lines as they
             // are, without reading the file or the index.
@@ -583,8 +584,8 @@ private slots:
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, want);
         if (change == "no index" || change == "damaged index") {
-            // The lines stood beside another index: the files are read, and the index written
-            // whole again.
+            // The lines stood beside no index, or beside one that proves damaged when the
+            // listing brings it up to date: the index is written whole again.
             const auto recorded = withCache(m_toolCache, [&] { return IndexFile::load(m_root); });
             QVERIFY(recorded);
             QCOMPARE(recorded->size(), 15);
