@@ -202,6 +202,7 @@ std::optional<KeptLines> KeptLines::parse(QByteArray data)
     if (qsizetype(fileCount) > reader.left() / kFileFields)
         return std::nullopt;
     kept.files.reserve(fileCount);
+    kept.lines.reserve(fileCount); // most files hold one item
     for (quint32 i = 0; i < fileCount; ++i) {
         File file;
         QByteArray path;
@@ -250,19 +251,18 @@ void KeptLines::save(const QString &path) const
                   qPrintable(error));
 }
 
-QByteArray KeptLines::indexChecksum(const QString &root, bool intact)
+QByteArray KeptLines::intactChecksum(QByteArrayView index)
 {
-    if (intact) {
-        const RegularFile::Content content =
-            RegularFile::read(IndexFile::pathFor(root), AtomicFile::kMaxReadSize);
-        if (!content.data || content.data->size() <= IndexFile::kChecksumSize)
-            return {};
-        const QByteArrayView data(*content.data);
-        const QByteArrayView sum = data.last(IndexFile::kChecksumSize);
-        if (IndexFile::checksum(data.chopped(IndexFile::kChecksumSize)) != sum)
-            return {};
-        return sum.toByteArray();
-    }
+    if (index.size() <= IndexFile::kChecksumSize)
+        return {};
+    const QByteArrayView sum = index.last(IndexFile::kChecksumSize);
+    if (IndexFile::checksum(index.chopped(IndexFile::kChecksumSize)) != sum)
+        return {};
+    return sum.toByteArray();
+}
+
+QByteArray KeptLines::indexChecksum(const QString &root)
+{
     const int fd = ::open(QFile::encodeName(IndexFile::pathFor(root)).constData(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)

@@ -106,8 +106,10 @@ struct KeptLines
     void save(const QString &path) const;
 
     // The checksum that closes the root's index file, read without following a link; empty when
-    // there is no such file, or with `intact` when the rest of the file does not match it.
-    static QByteArray indexChecksum(const QString &root, bool intact);
+    // there is no such file.
+    static QByteArray indexChecksum(const QString &root);
+    // The same of an index file's data; empty when the rest of the data does not match it.
+    static QByteArray intactChecksum(QByteArrayView index);
     // A file larger than this is not read.
     static constexpr qint64 kMaxBytes = 512 * 1024 * 1024;
 

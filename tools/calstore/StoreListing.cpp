@@ -131,14 +131,6 @@ QByteArray linesKey(const QByteArray &imageKey)
 // A file is kept in the lines only when it was last changed this long before the listing.
 constexpr qint64 kSettledNs = 2'000'000'000;
 
-// The kept lines of a root when they were kept beside its index as it is now.
-std::optional<KeptLines> keptLinesOf(const QString &root, const QString &path)
-{
-    std::optional<KeptLines> kept = KeptLines::load(path);
-    if (kept && (kept->index.isEmpty() || kept->index != KeptLines::indexChecksum(root, true)))
-        kept.reset();
-    return kept;
-}
 
 } // namespace
 
@@ -172,6 +164,7 @@ struct StoreListing::Reading
     QList<QString> keptUids;
     QList<qsizetype> reminderJobs; // the job of each reminder listed
     QByteArray linesKey;           // what lines kept for this listing are kept under
+    std::optional<FileContent> index; // the index file the kept lines stand beside
 };
 
 // The item files of a collection folder with their stamps, in path order: what
@@ -349,10 +342,15 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     const auto readIndex = [root = m_root, reading = m_reading, reminders,
                             linesPath = m_linesPath] {
         if (!linesPath.isEmpty()) {
-            std::optional<KeptLines> kept = keptLinesOf(root, linesPath);
-            if (kept && kept->key == reading->linesKey) {
-                reading->keptLines = std::move(kept);
-                return;
+            // The index is read whole to see that it is intact, and kept for its update.
+            std::optional<KeptLines> kept = KeptLines::load(linesPath);
+            if (kept && kept->key == reading->linesKey && !kept->index.isEmpty()) {
+                std::optional<FileContent> index = AtomicFile::read(IndexFile::pathFor(root));
+                if (index && KeptLines::intactChecksum(index->data) == kept->index) {
+                    reading->keptLines = std::move(kept);
+                    reading->index = std::move(index);
+                    return;
+                }
             }
         }
         reading->entries = reminders ? IndexFile::load(root, true, IndexFile::Detail::Listing)
@@ -705,13 +703,15 @@ void StoreListing::saveLines(const QList<QByteArray> &tails) const
     // Beside the index as this listing left it (written by now, and found intact by what
     // wrote it or read it): lines kept beside an index that cannot be read would never be used.
     KeptLines lines;
-    lines.index = KeptLines::indexChecksum(m_root, false);
+    lines.index = KeptLines::indexChecksum(m_root);
     if (lines.index.isEmpty())
         return;
     lines.key = m_reading->linesKey;
     const QList<FileJob> &jobs = m_reading->jobs;
     const QList<qsizetype> &reminderJobs = m_reading->reminderJobs;
     const qint64 settled = m_listedNs - kSettledNs;
+    lines.files.reserve(jobs.size());
+    lines.lines.reserve(m_reminders.size());
     // What the views of the lines point at, for the files read now.
     std::deque<QByteArray> made;
     const auto roundTrips = [](const QString &text, const QByteArray &utf8) {
@@ -812,7 +812,8 @@ void StoreListing::writeIndex(const QString &root, const Reading &reading)
         else
             updates.append({job.path, job.file, {}});
     }
-    if (IndexFile::update(root, updates))
+    if (reading.index ? IndexFile::update(root, updates, *reading.index)
+                      : IndexFile::update(root, updates))
         return;
     // No index on disk that can be taken as it is stored (none, damaged, or read under another
     // reading key): the unchanged files' records come from a whole reading of it, if any. The
