@@ -243,10 +243,24 @@ std::optional<KeptLines> KeptLines::load(const QString &path)
     return content.data ? parse(*std::move(content.data)) : std::nullopt;
 }
 
-void KeptLines::save(const QString &path) const
+void KeptLines::setIndex(QByteArray &data, QByteArrayView index)
+{
+    // After the magic and the version: the key, then the index, each with its length first.
+    quint64 keySize = 0;
+    std::memcpy(&keySize, data.constData() + sizeof kLinesMagic + 4, sizeof keySize);
+    const qsizetype at = qsizetype(sizeof kLinesMagic + 4 + 8 + qFromLittleEndian(keySize) + 8);
+    Q_ASSERT(index.size() == IndexFile::kChecksumSize &&
+             at + index.size() <= data.size() - IndexFile::kChecksumSize);
+    std::memcpy(data.data() + at, index.data(), size_t(index.size()));
+    const qsizetype sealed = data.size() - IndexFile::kChecksumSize;
+    const QByteArray sum = IndexFile::checksum(QByteArrayView(data).first(sealed));
+    std::memcpy(data.data() + sealed, sum.constData(), size_t(sum.size()));
+}
+
+void KeptLines::write(const QString &path, const QByteArray &data)
 {
     QString error;
-    if (!IndexFile::replaceCacheFile(path, serialize(), &error))
+    if (!IndexFile::replaceCacheFile(path, data, &error))
         qCWarning(lcCalstore, "calstore: cannot write the kept lines “%s”: %s", qPrintable(path),
                   qPrintable(error));
 }

@@ -103,7 +103,11 @@ struct KeptLines
 
     static QString pathFor(const QString &root);
     static std::optional<KeptLines> load(const QString &path);
-    void save(const QString &path) const;
+    void save(const QString &path) const { write(path, serialize()); }
+    // Puts `index` (kChecksumSize bytes) in place of the index that the serialized `data` names,
+    // and seals the data again.
+    static void setIndex(QByteArray &data, QByteArrayView index);
+    static void write(const QString &path, const QByteArray &data);
 
     // The checksum that closes the root's index file, read without following a link; empty when
     // there is no such file.

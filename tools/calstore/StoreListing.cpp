@@ -342,13 +342,25 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     const auto readIndex = [root = m_root, reading = m_reading, reminders,
                             linesPath = m_linesPath] {
         if (!linesPath.isEmpty()) {
-            // The index is read whole to see that it is intact, and kept for its update.
+            // The index is read whole to see that it is intact (side by side with the lines),
+            // and kept for its update.
+            struct Index
+            {
+                std::optional<FileContent> content;
+                QByteArray checksum;
+            };
+            QFuture<Index> read = QtConcurrent::run([root] {
+                Index index{AtomicFile::read(IndexFile::pathFor(root)), {}};
+                if (index.content)
+                    index.checksum = KeptLines::intactChecksum(index.content->data);
+                return index;
+            });
             std::optional<KeptLines> kept = KeptLines::load(linesPath);
+            Index index = read.result();
             if (kept && kept->key == reading->linesKey && !kept->index.isEmpty()) {
-                std::optional<FileContent> index = AtomicFile::read(IndexFile::pathFor(root));
-                if (index && KeptLines::intactChecksum(index->data) == kept->index) {
+                if (index.content && index.checksum == kept->index) {
                     reading->keptLines = std::move(kept);
-                    reading->index = std::move(index);
+                    reading->index = std::move(index.content);
                     return;
                 }
             }
@@ -688,24 +700,31 @@ void StoreListing::save(QByteArray output, const QList<QByteArray> &tails) const
 {
     if (m_kept)
         return; // nothing was read
-    // Side by side: the index takes far longer to write.
+    // Side by side: the index takes far longer to write. The kept lines are made meanwhile, and
+    // written once the index is (they name it).
     QFuture<void> image = QtConcurrent::run(
         [this, output = std::move(output)]() mutable { saveImage(std::move(output)); });
+    QFuture<QByteArray> lines = QtConcurrent::run([this, &tails] { return makeLines(tails); });
     saveIndex();
-    saveLines(tails);
+    QByteArray data = lines.result();
+    if (!data.isEmpty()) {
+        // Beside the index as this listing left it (found intact by what wrote it or read it):
+        // lines kept beside an index that cannot be read would never be used.
+        const QByteArray index = KeptLines::indexChecksum(m_root);
+        if (!index.isEmpty()) {
+            KeptLines::setIndex(data, index);
+            KeptLines::write(m_linesPath, data);
+        }
+    }
     image.waitForFinished();
 }
 
-void StoreListing::saveLines(const QList<QByteArray> &tails) const
+QByteArray StoreListing::makeLines(const QList<QByteArray> &tails) const
 {
     if (m_linesPath.isEmpty() || m_linesCurrent || tails.size() != m_reminders.size())
-        return;
-    // Beside the index as this listing left it (written by now, and found intact by what
-    // wrote it or read it): lines kept beside an index that cannot be read would never be used.
+        return {};
     KeptLines lines;
-    lines.index = KeptLines::indexChecksum(m_root);
-    if (lines.index.isEmpty())
-        return;
+    lines.index = QByteArray(IndexFile::kChecksumSize, '\0'); // set once the index is written
     lines.key = m_reading->linesKey;
     const QList<FileJob> &jobs = m_reading->jobs;
     const QList<qsizetype> &reminderJobs = m_reading->reminderJobs;
@@ -767,7 +786,7 @@ void StoreListing::saveLines(const QList<QByteArray> &tails) const
         }
         lines.files.append(file);
     }
-    lines.save(m_linesPath);
+    return lines.serialize();
 }
 
 void StoreListing::saveImage(QByteArray output) const

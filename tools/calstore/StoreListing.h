@@ -105,7 +105,9 @@ private:
     QString m_linesPath; // empty: no kept lines
     bool m_linesCurrent = false; // the kept lines read are those this listing would keep
     void saveImage(QByteArray output) const;
-    void saveLines(const QList<QByteArray> &tails) const;
+    // The kept lines of this listing (KeptLines::serialize), but for the index they stand beside;
+    // empty when there are none to write.
+    QByteArray makeLines(const QList<QByteArray> &tails) const;
 };
 
 } // namespace jv::calstore
