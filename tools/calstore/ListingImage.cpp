@@ -210,8 +210,8 @@ std::optional<KeptLines> KeptLines::parse(QByteArray data)
         quint32 lineCount = 0;
         if (!reader.bytes(path) || !reader.get(file.stamp.modifiedNs) ||
             !reader.get(file.stamp.changedNs) || !reader.get(file.stamp.size) ||
-            !reader.get(file.stamp.inode) || !reader.get(file.stamp.device) ||
-            !reader.get(kinds) || kinds > 3 || !reader.get(lineCount) ||
+            !reader.get(file.stamp.inode) || !reader.get(file.stamp.device) || !reader.get(kinds) ||
+            kinds > 3 || !reader.get(lineCount) ||
             qsizetype(lineCount) > reader.left() / kLineFields)
             return std::nullopt;
         file.path = path;
@@ -283,10 +283,10 @@ QByteArray KeptLines::indexChecksum(const QString &root)
         return {};
     QByteArray sum(IndexFile::kChecksumSize, Qt::Uninitialized);
     struct stat st;
-    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                      st.st_size > IndexFile::kChecksumSize &&
-                      ::pread(fd, sum.data(), size_t(sum.size()),
-                              off_t(st.st_size - IndexFile::kChecksumSize)) == sum.size();
+    const bool read =
+        ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > IndexFile::kChecksumSize &&
+        ::pread(fd, sum.data(), size_t(sum.size()), off_t(st.st_size - IndexFile::kChecksumSize)) ==
+            sum.size();
     ::close(fd);
     return read ? sum : QByteArray();
 }

@@ -131,7 +131,6 @@ QByteArray linesKey(const QByteArray &imageKey)
 // A file is kept in the lines only when it was last changed this long before the listing.
 constexpr qint64 kSettledNs = 2'000'000'000;
 
-
 } // namespace
 
 struct StoreListing::FileJob
@@ -162,8 +161,8 @@ struct StoreListing::Reading
     // UIDs of the lines taken from them.
     std::optional<KeptLines> keptLines;
     QList<QString> keptUids;
-    QList<qsizetype> reminderJobs; // the job of each reminder listed
-    QByteArray linesKey;           // what lines kept for this listing are kept under
+    QList<qsizetype> reminderJobs;    // the job of each reminder listed
+    QByteArray linesKey;              // what lines kept for this listing are kept under
     std::optional<FileContent> index; // the index file the kept lines stand beside
 };
 
@@ -337,7 +336,7 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     }
     // A listing of reminders takes the files whose events were not recorded as they are (their
     // reminders are); one of events parses them. With lines kept beside the index as it is
-    // (and under the key set before this runs), the index is not read: the files they do not
+    // (and under the key set before this runs), the index is not decoded: the files they do not
     // hold as they are are parsed.
     const auto readIndex = [root = m_root, reading = m_reading, reminders,
                             linesPath = m_linesPath] {
@@ -657,8 +656,7 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     // identifier of their own (StoreIndex::identifierFor).
     QHash<QString, QStringList> &holders = m_reading->holders;
     holders = StoreIndex::pathsOfRepeatedUids(
-        found.size(),
-        [&found](qsizetype i) -> const QString & { return *found.at(i).uid; },
+        found.size(), [&found](qsizetype i) -> const QString & { return *found.at(i).uid; },
         [&found](qsizetype i) -> const QString & { return found.at(i).job->path; });
     const auto identifierOf = [&](const Found &one) {
         const QString &uid = *one.uid;

@@ -102,7 +102,7 @@ private:
     QByteArray m_imageKey;
     QByteArray m_folderDigests;
     std::optional<ListingImage> m_kept;
-    QString m_linesPath; // empty: no kept lines
+    QString m_linesPath;         // empty: no kept lines
     bool m_linesCurrent = false; // the kept lines read are those this listing would keep
     void saveImage(QByteArray output) const;
     // The kept lines of this listing (KeptLines::serialize), but for the index they stand beside;
