@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/AtomicFile.h"
+#include "platform/calstore/VdirLayout.h"
 
 #include <QByteArray>
 #include <QList>
@@ -55,6 +56,73 @@ struct ListingImage
 
 private:
     QByteArray m_parsed; // what `output` is a view of
+};
+
+// The formatted lines of the reminders listing, per item file, kept between runs beside the
+// index: a listing that finds most files as they were takes their lines from here and reads and
+// formats only the other files, without decoding the index. Each file is kept with its whole
+// stamp, the kinds its content holds (which decide whether its collection lists reminders) and
+// its reminders' lines in their order, each line with the reminder's UID and written with the
+// UID as its identifier (a UID found in more than one file gets another identifier, made anew
+// by each listing). Only files that parsed and were last modified more than two seconds before
+// the listing that kept them began are kept (a file changed in place within the clock tick it
+// was read in keeps its stamp), as the index trusts its records.
+//
+// `key` says what the lines were formatted under (the root, the zone data, the device's zone,
+// the locale, the program); `index` is the checksum that closes the index file the listing left
+// behind: the lines stand only beside that same index, intact, so that a listing that uses them
+// brings that index up to date by copying the records it holds. A damaged file, or one of
+// another version, is not used; the file is read only when it is a regular file (never through
+// a link) of a bounded size.
+struct KeptLines
+{
+    static constexpr quint32 kVersion = 1;
+
+    struct Line
+    {
+        QByteArrayView uid;  // UTF-8
+        QByteArrayView text; // the whole line, its newline included
+    };
+    struct File
+    {
+        QByteArrayView path; // UTF-8
+        FileStamp stamp;
+        VdirLayout::Kinds kinds;
+        qsizetype firstLine = 0; // into `lines`
+        qsizetype lineCount = 0;
+    };
+    QByteArray key;
+    QByteArray index;
+    QList<File> files;
+    QList<Line> lines;
+
+    QByteArray serialize() const;
+    // nullopt when the data is not a whole file of this version. The views point into the data,
+    // which the result holds.
+    static std::optional<KeptLines> parse(QByteArray data);
+
+    static QString pathFor(const QString &root);
+    static std::optional<KeptLines> load(const QString &path);
+    void save(const QString &path) const { write(path, serialize()); }
+    // Puts `index` (kChecksumSize bytes) in place of the index that the serialized `data` names,
+    // and seals the data again.
+    static void setIndex(QByteArray &data, QByteArrayView index);
+    static void write(const QString &path, const QByteArray &data);
+
+    // The checksum that closes the root's index file, read without following a link; empty when
+    // there is no such file.
+    static QByteArray indexChecksum(const QString &root);
+    // The same of an index file's data; empty when the rest of the data does not match it.
+    static QByteArray intactChecksum(QByteArrayView index);
+    // A file larger than this is not read.
+    static constexpr qint64 kMaxBytes = 512 * 1024 * 1024;
+
+    // Appends `identifier` as the first field of a listing line (tabs and line breaks become
+    // spaces) with the TAB after it, encoded as the listing encodes its lines.
+    static void appendIdentifier(QByteArray &out, QStringView identifier);
+
+private:
+    QByteArray m_parsed;
 };
 
 // Puts the item files of a listing one after another in the form ListingImage::filesDigest is

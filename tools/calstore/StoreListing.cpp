@@ -116,6 +116,21 @@ QByteArray imageKey(const QString &root, const QByteArray &command)
     return key;
 }
 
+// The kept lines of reminders depend on what the listing's output does, and on the locale
+// besides (nothing formatted now reads it, but a line formatted under another locale is not
+// taken for one of this one).
+QByteArray linesKey(const QByteArray &imageKey)
+{
+    QByteArray key = "lines\n";
+    addField(key, imageKey);
+    for (const char *variable : {"LC_ALL", "LC_TIME", "LC_CTYPE", "LC_MESSAGES", "LANG"})
+        addField(key, qgetenv(variable));
+    return key;
+}
+
+// A file is kept in the lines only when it was last changed this long before the listing.
+constexpr qint64 kSettledNs = 2'000'000'000;
+
 } // namespace
 
 struct StoreListing::FileJob
@@ -125,8 +140,9 @@ struct StoreListing::FileJob
     std::optional<FileStamp> stamp;
     IndexedFilePtr known; // the index's record of the file at this path
     IndexedFilePtr file;
-    bool recorded = false; // the file is as the index records it
+    bool recorded = false; // the file is as the index (or the kept lines) records it
     QStringList warnings;  // what reading the file found wrong with it
+    const KeptLines::File *kept = nullptr; // the file's kept lines, when it is as they found it
 };
 
 struct StoreListing::Reading
@@ -141,6 +157,13 @@ struct StoreListing::Reading
     // name that is not ASCII is not), and what reading the files found wrong with them.
     bool describable = true;
     QStringList warnings;
+    // The lines of the last listing of reminders, when they stand beside the index, and the
+    // UIDs of the lines taken from them.
+    std::optional<KeptLines> keptLines;
+    QList<QString> keptUids;
+    QList<qsizetype> reminderJobs;    // the job of each reminder listed
+    QByteArray linesKey;              // what lines kept for this listing are kept under
+    std::optional<FileContent> index; // the index file the kept lines stand beside
 };
 
 // The item files of a collection folder with their stamps, in path order: what
@@ -303,6 +326,8 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     QFuture<std::optional<ListingImage>> image;
     if (!m_imagePath.isEmpty())
         image = QtConcurrent::run([path = m_imagePath] { return ListingImage::load(path); });
+    if (!m_imagePath.isEmpty() && reminders)
+        m_linesPath = KeptLines::pathFor(m_root);
     const QList<VdirLayout::Account> accounts = VdirLayout(m_root).accounts();
     QList<const VdirLayout::Collection *> collections;
     for (const VdirLayout::Account &account : accounts) {
@@ -310,8 +335,35 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
             collections.append(&collection);
     }
     // A listing of reminders takes the files whose events were not recorded as they are (their
-    // reminders are); one of events parses them.
-    const auto readIndex = [root = m_root, reading = m_reading, reminders] {
+    // reminders are); one of events parses them. With lines kept beside the index as it is
+    // (and under the key set before this runs), the index is not decoded: the files they do not
+    // hold as they are are parsed.
+    const auto readIndex = [root = m_root, reading = m_reading, reminders,
+                            linesPath = m_linesPath] {
+        if (!linesPath.isEmpty()) {
+            // The index is read whole to see that it is intact (side by side with the lines),
+            // and kept for its update.
+            struct Index
+            {
+                std::optional<FileContent> content;
+                QByteArray checksum;
+            };
+            QFuture<Index> read = QtConcurrent::run([root] {
+                Index index{AtomicFile::read(IndexFile::pathFor(root)), {}};
+                if (index.content)
+                    index.checksum = KeptLines::intactChecksum(index.content->data);
+                return index;
+            });
+            std::optional<KeptLines> kept = KeptLines::load(linesPath);
+            Index index = read.result();
+            if (kept && kept->key == reading->linesKey && !kept->index.isEmpty()) {
+                if (index.content && index.checksum == kept->index) {
+                    reading->keptLines = std::move(kept);
+                    reading->index = std::move(index.content);
+                    return;
+                }
+            }
+        }
         reading->entries = reminders ? IndexFile::load(root, true, IndexFile::Detail::Listing)
                                      : IndexFile::load(root, false, IndexFile::Detail::Events);
     };
@@ -403,6 +455,9 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
                      last->folderDigests.size() != qsizetype(folders.size()) * digestSize))
             last.reset();
     }
+    // Before anything reads the index (which happens once the image's checksums are set).
+    if (!m_linesPath.isEmpty())
+        m_reading->linesKey = linesKey(m_imageKey);
     QFuture<void> saved;
     if (last) {
         tasks->expected = last->folderDigests;
@@ -437,6 +492,7 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
         readIndex(); // every folder as the image has it, but the image does not stand
     else
         saved.waitForFinished(); // (a reading on a listing thread is over with the listing)
+    const bool fromLines = m_reading->keptLines.has_value();
     const bool indexRead = m_reading->entries.has_value();
     if (!indexRead)
         m_reading->entries.emplace(); // nothing recorded: every file is parsed
@@ -458,15 +514,61 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     });
     QList<FileJob *> toParse;
     qsizetype used = 0;
-    for (FileJob &job : jobs) {
-        if (!job.stamp)
-            continue; // gone, or not a regular file
-        if (job.known && sameFile(job.known->stamp, *job.stamp)) {
-            job.file = job.known;
-            job.recorded = true;
-            ++used;
-        } else {
-            toParse.append(&job);
+    if (fromLines) {
+        // The kept files are in the order of the jobs but for the files added, gone or moved:
+        // each is looked for just after the last one found, and by a table of the paths only
+        // when it is not there.
+        const KeptLines &kept = *m_reading->keptLines;
+        m_reading->keptUids.resize(kept.lines.size());
+        QHash<QByteArrayView, qsizetype> byPath;
+        qsizetype next = 0;
+        const auto keptOf = [&](const QString &path) -> const KeptLines::File * {
+            constexpr qsizetype kLookAhead = 8;
+            for (qsizetype i = next; i < std::min(kept.files.size(), next + kLookAhead); ++i) {
+                if (QtPrivate::compareStrings(QStringView(path),
+                                              QUtf8StringView(kept.files[i].path.data(),
+                                                              kept.files[i].path.size())) == 0) {
+                    next = i + 1;
+                    return &kept.files[i];
+                }
+            }
+            if (byPath.isEmpty()) {
+                byPath.reserve(kept.files.size());
+                for (qsizetype i = 0; i < kept.files.size(); ++i)
+                    byPath.insert(kept.files[i].path, i);
+            }
+            const QByteArray utf8 = path.toUtf8();
+            const auto found = byPath.constFind(QByteArrayView(utf8));
+            if (found == byPath.cend())
+                return nullptr;
+            next = *found + 1;
+            return &kept.files[*found];
+        };
+        for (FileJob &job : jobs) {
+            if (!job.stamp)
+                continue;
+            const KeptLines::File *file = keptOf(job.path);
+            if (file && sameFile(file->stamp, *job.stamp)) {
+                job.kept = file;
+                job.recorded = true;
+                for (qsizetype l = file->firstLine; l < file->firstLine + file->lineCount; ++l)
+                    m_reading->keptUids[l] = QString::fromUtf8(kept.lines[l].uid);
+                ++used;
+            } else {
+                toParse.append(&job);
+            }
+        }
+    } else {
+        for (FileJob &job : jobs) {
+            if (!job.stamp)
+                continue; // gone, or not a regular file
+            if (job.known && sameFile(job.known->stamp, *job.stamp)) {
+                job.file = job.known;
+                job.recorded = true;
+                ++used;
+            } else {
+                toParse.append(&job);
+            }
         }
     }
     QtConcurrent::blockingMap(toParse, [](FileJob *job) {
@@ -478,10 +580,14 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
             warn(line);
         m_reading->warnings += job->warnings;
     }
+    // (From kept lines: those were kept beside the index as it is, and record what it records.)
+    const qsizetype recordedCount =
+        fromLines ? m_reading->keptLines->files.size() : m_reading->entries->size();
     const bool indexOutdated =
-        !indexRead || used != m_reading->entries->size() ||
+        (!indexRead && !fromLines) || used != recordedCount ||
         std::any_of(toParse.cbegin(), toParse.cend(),
                     [](const FileJob *job) { return recordable(job->file); });
+    m_linesCurrent = fromLines && toParse.isEmpty() && used == recordedCount;
     // The files are known: the index is written while the listing goes on (what it reads of
     // the reading from here on, the listing only reads too).
     if (indexOutdated)
@@ -494,9 +600,10 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     QList<bool> remindersFound(collections.size(), false);
     QList<bool> eventsFound(collections.size(), false);
     for (const FileJob &job : std::as_const(jobs)) {
-        if (job.file) {
-            remindersFound[job.collection] |= job.file->kinds.reminders;
-            eventsFound[job.collection] |= job.file->kinds.events;
+        if (job.kept || job.file) {
+            const VdirLayout::Kinds &kinds = job.kept ? job.kept->kinds : job.file->kinds;
+            remindersFound[job.collection] |= kinds.reminders;
+            eventsFound[job.collection] |= kinds.events;
         }
     }
     QList<bool> shown(collections.size(), false);
@@ -509,20 +616,34 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
                        : eventsFound[i] || markedEvents;
     }
 
+    // An item read now, or a kept line.
     struct Found
     {
         const CalendarItem *item;
         const FileJob *job;
+        const QString *uid;
+        const KeptLines::Line *line;
     };
     QList<Found> found;
     found.reserve(jobs.size());
     const auto collect = [&](const FileJob &job, const auto &items) {
         for (const auto &item : items) {
             if (!item.calendarItemExternalIdentifier.isEmpty())
-                found.append({&item, &job});
+                found.append({&item, &job, &item.calendarItemExternalIdentifier, nullptr});
         }
     };
     for (const FileJob &job : std::as_const(jobs)) {
+        if (job.kept) {
+            // Its lines are those of its reminders the listing shows (a file that holds a
+            // reminder shows its collection).
+            if (!shown[job.collection] || !job.kept->kinds.reminders)
+                continue;
+            const KeptLines &kept = *m_reading->keptLines;
+            for (qsizetype l = job.kept->firstLine; l < job.kept->firstLine + job.kept->lineCount;
+                 ++l)
+                found.append({nullptr, &job, &m_reading->keptUids[l], &kept.lines[l]});
+            continue;
+        }
         if (!job.file || !shown[job.collection] || !job.file->file || !job.file->file->isValid())
             continue;
         if (reminders && job.file->kinds.reminders)
@@ -535,13 +656,10 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     // identifier of their own (StoreIndex::identifierFor).
     QHash<QString, QStringList> &holders = m_reading->holders;
     holders = StoreIndex::pathsOfRepeatedUids(
-        found.size(),
-        [&found](qsizetype i) -> const QString & {
-            return found.at(i).item->calendarItemExternalIdentifier;
-        },
+        found.size(), [&found](qsizetype i) -> const QString & { return *found.at(i).uid; },
         [&found](qsizetype i) -> const QString & { return found.at(i).job->path; });
     const auto identifierOf = [&](const Found &one) {
-        const QString &uid = one.item->calendarItemExternalIdentifier;
+        const QString &uid = *one.uid;
         const auto paths = holders.constFind(uid);
         return paths == holders.cend()
                    ? uid
@@ -549,8 +667,18 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     };
     if (reminders) {
         m_reminders.reserve(found.size());
-        for (const Found &one : std::as_const(found))
-            m_reminders.append({identifierOf(one), static_cast<const Reminder *>(one.item)});
+        m_reading->reminderJobs.reserve(found.size());
+        for (const Found &one : std::as_const(found)) {
+            m_reading->reminderJobs.append(one.job - jobs.constData());
+            QString identifier = identifierOf(one);
+            if (one.line) {
+                const bool asKept = identifier == *one.uid;
+                m_reminders.append({std::move(identifier), nullptr, one.line->text, asKept});
+            } else {
+                m_reminders.append(
+                    {std::move(identifier), static_cast<const Reminder *>(one.item)});
+            }
+        }
     } else {
         m_series.reserve(found.size());
         for (const Found &one : std::as_const(found)) {
@@ -566,15 +694,97 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     }
 }
 
-void StoreListing::save(QByteArray output) const
+void StoreListing::save(QByteArray output, const QList<QByteArray> &tails) const
 {
     if (m_kept)
         return; // nothing was read
-    // Side by side: the index takes far longer to write.
+    // Side by side: the index takes far longer to write. The kept lines are made meanwhile, and
+    // written once the index is (they name it).
     QFuture<void> image = QtConcurrent::run(
         [this, output = std::move(output)]() mutable { saveImage(std::move(output)); });
+    QFuture<QByteArray> lines = QtConcurrent::run([this, &tails] { return makeLines(tails); });
     saveIndex();
+    QByteArray data = lines.result();
+    if (!data.isEmpty()) {
+        // Beside the index as this listing left it (found intact by what wrote it or read it):
+        // lines kept beside an index that cannot be read would never be used.
+        const QByteArray index = KeptLines::indexChecksum(m_root);
+        if (!index.isEmpty()) {
+            KeptLines::setIndex(data, index);
+            KeptLines::write(m_linesPath, data);
+        }
+    }
     image.waitForFinished();
+}
+
+QByteArray StoreListing::makeLines(const QList<QByteArray> &tails) const
+{
+    if (m_linesPath.isEmpty() || m_linesCurrent || tails.size() != m_reminders.size())
+        return {};
+    KeptLines lines;
+    lines.index = QByteArray(IndexFile::kChecksumSize, '\0'); // set once the index is written
+    lines.key = m_reading->linesKey;
+    const QList<FileJob> &jobs = m_reading->jobs;
+    const QList<qsizetype> &reminderJobs = m_reading->reminderJobs;
+    const qint64 settled = m_listedNs - kSettledNs;
+    lines.files.reserve(jobs.size());
+    lines.lines.reserve(m_reminders.size());
+    // What the views of the lines point at, for the files read now.
+    std::deque<QByteArray> made;
+    const auto roundTrips = [](const QString &text, const QByteArray &utf8) {
+        return QString::fromUtf8(utf8) == text;
+    };
+    qsizetype next = 0; // the first reminder of the job at hand
+    for (qsizetype j = 0; j < jobs.size(); ++j) {
+        const FileJob &job = jobs[j];
+        qsizetype end = next;
+        while (end < reminderJobs.size() && reminderJobs[end] == j)
+            ++end;
+        const qsizetype first = next;
+        next = end;
+        if (!job.stamp || job.stamp->modifiedNs >= settled)
+            continue;
+        KeptLines::File file;
+        file.stamp = *job.stamp;
+        file.firstLine = lines.lines.size();
+        file.lineCount = end - first;
+        if (job.kept) {
+            file.path = job.kept->path;
+            file.kinds = job.kept->kinds;
+            file.lineCount = job.kept->lineCount;
+            const KeptLines &kept = *m_reading->keptLines;
+            lines.lines.append(
+                QList<KeptLines::Line>(kept.lines.cbegin() + job.kept->firstLine,
+                                       kept.lines.cbegin() + job.kept->firstLine + file.lineCount));
+            lines.files.append(file);
+            continue;
+        }
+        if (!recordable(job.file) || !sameFile(job.file->stamp, *job.stamp))
+            continue;
+        const QByteArray &path = made.emplace_back(job.path.toUtf8());
+        if (!roundTrips(job.path, path))
+            continue;
+        file.path = path;
+        file.kinds = job.file->kinds;
+        bool whole = true;
+        const qsizetype linesBefore = lines.lines.size();
+        for (qsizetype i = first; i < end && whole; ++i) {
+            const Reminder &reminder = *m_reminders[i].record;
+            const QString &uid = reminder.calendarItemExternalIdentifier;
+            const QByteArray &uidBytes = made.emplace_back(uid.toUtf8());
+            whole = roundTrips(uid, uidBytes);
+            QByteArray &text = made.emplace_back();
+            KeptLines::appendIdentifier(text, uid);
+            text += tails[i];
+            lines.lines.append({uidBytes, text});
+        }
+        if (!whole) {
+            lines.lines.resize(linesBefore);
+            continue;
+        }
+        lines.files.append(file);
+    }
+    return lines.serialize();
 }
 
 void StoreListing::saveImage(QByteArray output) const
@@ -587,7 +797,7 @@ void StoreListing::saveImage(QByteArray output) const
     for (const FileJob &job : std::as_const(m_reading->jobs)) {
         if (!job.stamp)
             continue;
-        if (!job.file || !sameFile(job.file->stamp, *job.stamp))
+        if (!job.kept && (!job.file || !sameFile(job.file->stamp, *job.stamp)))
             return;
         image.newestFileNs = std::max(image.newestFileNs, job.stamp->modifiedNs);
     }
@@ -612,23 +822,45 @@ void StoreListing::writeIndex(const QString &root, const Reading &reading)
     QList<IndexFile::Update> updates;
     updates.reserve(reading.jobs.size());
     for (const FileJob &job : std::as_const(reading.jobs)) {
-        if (!job.file)
+        if (!job.file && !job.kept)
             continue;
         if (job.recorded)
             updates.append({job.path, nullptr, *job.stamp});
         else
             updates.append({job.path, job.file, {}});
     }
-    if (IndexFile::update(root, updates))
+    if (reading.index ? IndexFile::update(root, updates, *reading.index)
+                      : IndexFile::update(root, updates))
         return;
     // No index on disk that can be taken as it is stored (none, damaged, or read under another
-    // reading key): the unchanged files' records come from a whole reading of it, if any.
+    // reading key): the unchanged files' records come from a whole reading of it, if any. The
+    // files whose lines were kept beside it (which stood for it) are parsed, so that the index
+    // is written whole again.
     const auto saved = IndexFile::load(root, true);
     QHash<QString, IndexFile::Entry> whole;
     for (const IndexFile::Entry &entry : saved.value_or(QList<IndexFile::Entry>()))
         whole.insert(entry.path, entry);
+    const QList<FileJob> &jobs = reading.jobs;
+    QList<qsizetype> kept;
+    for (qsizetype j = 0; j < jobs.size(); ++j) {
+        if (jobs[j].kept)
+            kept.append(j);
+    }
+    QList<IndexedFilePtr> parsed(jobs.size());
+    QtConcurrent::blockingMap(kept, [&](qsizetype j) {
+        QStringList ignored; // said by the listing that first read the file
+        IndexedFilePtr file = readAndParse(jobs[j].path, *jobs[j].stamp, ignored);
+        if (file && sameFile(file->stamp, *jobs[j].stamp))
+            parsed[j] = std::move(file);
+    });
     QList<IndexFile::Entry> files;
-    for (const FileJob &job : std::as_const(reading.jobs)) {
+    for (qsizetype j = 0; j < jobs.size(); ++j) {
+        const FileJob &job = jobs[j];
+        if (job.kept) {
+            if (parsed[j])
+                files.append({job.path, parsed[j]});
+            continue;
+        }
         if (!job.file) {
             continue;
         } else if (!job.recorded) {

@@ -17,7 +17,11 @@ namespace jv::calstore {
 struct ListedReminder
 {
     QString identifier;
-    const Reminder *record; // kept by the listing
+    const Reminder *record; // kept by the listing; null when its line was kept (KeptLines)
+    // The kept line, written with the UID for the identifier; `asKept` when the identifier is
+    // the UID.
+    QByteArrayView keptLine = {};
+    bool asKept = false;
 };
 
 // An event series with the store's identifier of it, and the file it was read from (which
@@ -39,7 +43,9 @@ struct ListedSeries
 //
 // With a `command` (what is listed, with its arguments) the listing keeps its output in an image
 // (ListingImage): a listing of the same command that finds the store as it was takes the output
-// from there and reads no record.
+// from there and reads no record. A listing of reminders also keeps each file's lines
+// (KeptLines): one that finds a few files changed takes the other files' lines from there,
+// without decoding the index, and parses only the files changed.
 class StoreListing
 {
 public:
@@ -52,8 +58,11 @@ public:
     // The output that the last listing of the command passed to save(), when the store is as
     // that listing found it (and the lists below are empty); else null.
     const QByteArray *keptOutput() const { return m_kept ? &m_kept->output : nullptr; }
-    // After the output: saveIndex(), and the image of this listing with its `output`.
-    void save(QByteArray output) const;
+    // After the output: saveIndex(), and the image of this listing with its `output`. For a
+    // listing of reminders, `tails` holds for each reminder with a record what its line says
+    // after the identifier and its TAB (to the newline, included), encoded: the lines kept for
+    // the next listing.
+    void save(QByteArray output, const QList<QByteArray> &tails = {}) const;
     // The items of the kind read; the other list is empty.
     const QList<ListedReminder> &reminders() const { return m_reminders; }
     const QList<ListedSeries> &series() const { return m_series; }
@@ -93,7 +102,12 @@ private:
     QByteArray m_imageKey;
     QByteArray m_folderDigests;
     std::optional<ListingImage> m_kept;
+    QString m_linesPath;         // empty: no kept lines
+    bool m_linesCurrent = false; // the kept lines read are those this listing would keep
     void saveImage(QByteArray output) const;
+    // The kept lines of this listing (KeptLines::serialize), but for the index they stand beside;
+    // empty when there are none to write.
+    QByteArray makeLines(const QList<QByteArray> &tails) const;
 };
 
 } // namespace jv::calstore

@@ -288,23 +288,38 @@ int listReminders(const CalendarStore &store, bool all)
     if (const QByteArray *output = listing.keptOutput())
         return writeListing(all ? *output : openLines(*output));
     // Formatted in blocks on several threads (a due date in local time takes a zone
-    // conversion), written in order.
+    // conversion), written in order. A line the listing kept is taken as it is, with another
+    // identifier when the reminder's UID is no longer its identifier; each line formatted now
+    // is kept for the next listing (what follows its identifier).
     const QList<ListedReminder> &reminders = listing.reminders();
     constexpr qsizetype kBlock = 256;
     QList<QByteArray> blocks((reminders.size() + kBlock - 1) / kBlock);
+    QList<QByteArray> tails(reminders.size());
     QList<qsizetype> indexes(blocks.size());
     std::iota(indexes.begin(), indexes.end(), 0);
     QtConcurrent::blockingMap(indexes, [&](qsizetype block) {
         const DeviceZoneScope zone; // one look at the device's zone for the block
         Lines lines;
+        QByteArray &text = blocks[block];
         const qsizetype end = std::min(reminders.size(), (block + 1) * kBlock);
         for (qsizetype i = block * kBlock; i < end; ++i) {
-            const Reminder &reminder = *reminders[i].record;
-            lines.add({reminders[i].identifier,
-                       reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"),
+            const ListedReminder &listed = reminders[i];
+            if (!listed.record) {
+                if (listed.asKept) {
+                    text += listed.keptLine;
+                } else {
+                    KeptLines::appendIdentifier(text, listed.identifier);
+                    text += listed.keptLine.sliced(listed.keptLine.indexOf('\t') + 1);
+                }
+                continue;
+            }
+            const Reminder &reminder = *listed.record;
+            lines.add({reminder.isCompleted ? QStringLiteral("done") : QStringLiteral("open"),
                        formatComponents(reminder.dueDateComponents), reminder.title});
+            tails[i] = lines.takeUtf8();
+            KeptLines::appendIdentifier(text, listed.identifier);
+            text += tails[i];
         }
-        blocks[block] = lines.takeUtf8();
     });
     flushOutput();
     QByteArray allText;
@@ -312,7 +327,7 @@ int listReminders(const CalendarStore &store, bool all)
         allText += block;
     writeOut(all ? allText : openLines(allText));
     std::fflush(stdout);
-    listing.save(allText);
+    listing.save(allText, tails);
     return 0;
 }
 

@@ -1703,10 +1703,15 @@ void IndexFile::save(const QString &root, const QList<Entry> &entries, const Rea
 
 bool IndexFile::update(const QString &root, const QList<Update> &files, const ReadOptions &options)
 {
+    const auto content = AtomicFile::read(pathFor(root));
+    return content && update(root, files, *content, options);
+}
+
+bool IndexFile::update(const QString &root, const QList<Update> &files, const FileContent &stored,
+                       const ReadOptions &options)
+{
     const QString path = pathFor(root);
-    const auto content = AtomicFile::read(path);
-    if (!content)
-        return false;
+    const FileContent *const content = &stored;
     const qint64 trustedBefore = content->stamp.modifiedNs - kRacyWindowNs;
     const QString journalPath = journalPathFor(root);
     const auto journalContent = AtomicFile::read(journalPath);

@@ -154,6 +154,10 @@ public:
     // one.
     static bool update(const QString &root, const QList<Update> &files,
                        const ReadOptions &options = {});
+    // The same over `stored`, the index file as the caller read it moments before (AtomicFile),
+    // for a caller that read it whole already.
+    static bool update(const QString &root, const QList<Update> &files, const FileContent &stored,
+                       const ReadOptions &options = {});
 
     // Puts `data` in place of the cache file at `path` (its folder made when missing) as one
     // whole version, or says why not in `error`.

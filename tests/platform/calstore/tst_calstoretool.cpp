@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -178,6 +179,12 @@ class TestCalstoreTool : public QObject
     QString imagePath(const QString &kind) const
     {
         return m_toolCache + "/" + QFileInfo(indexPath()).fileName() + "." + kind + "-listing";
+    }
+
+    // The lines of the reminders listing kept per file.
+    QString linesPath() const
+    {
+        return m_toolCache + "/" + QFileInfo(indexPath()).fileName() + ".reminders-lines";
     }
 
     Run calstore(const QStringList &arguments, const QString &zone = {},
@@ -479,7 +486,126 @@ private slots:
         // And again, from the index just written (not from the kept outputs).
         QFile::remove(imagePath("reminders"));
         QFile::remove(imagePath("events"));
+        QFile::remove(linesPath());
         compareListings();
+    }
+
+    // Every row lists (which keeps each file's lines), changes something, and lists again
+    // without the kept output: the lines of the files as they were are taken, the others read.
+    void keptLinesStandOnlyForTheirFiles_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("file replaced by another program") << "replace";
+        QTest::newRow("file changed in place, its times put back") << "in place";
+        QTest::newRow("file removed") << "remove";
+        QTest::newRow("file added, its UID first in path order") << "add";
+        QTest::newRow("file replaced by a link") << "link";
+        QTest::newRow("file renamed") << "rename";
+        QTest::newRow("lists reordered") << "order";
+        QTest::newRow("another zone") << "zone";
+        QTest::newRow("kept lines with a changed byte") << "flip";
+        QTest::newRow("kept lines cut short") << "truncate";
+        QTest::newRow("not kept lines") << "garbage";
+        QTest::newRow("index removed") << "no index";
+        QTest::newRow("index damaged, a file changed") << "damaged index";
+        QTest::newRow("kept lines stand for the files as they were") << "forged";
+    }
+
+    void keptLinesStandOnlyForTheirFiles()
+    {
+        QFETCH(QString, change);
+        const QStringList all = {"reminders", "--all"};
+        QCOMPARE(calstore(all).exitCode, 0);
+        QVERIFY(QFile::exists(linesPath()));
+        QFile::remove(imagePath("reminders"));
+        const QByteArray lines = readFile(linesPath());
+        QString zone;
+        QByteArray want = expected(true);
+        const auto damage = [&](const QByteArray &bytes) { writeFile(linesPath(), bytes); };
+        if (change == "replace") {
+            writeFile(tasks() + "/a.ics.new", vtodo("dup", "First holder, renamed"));
+            QVERIFY(::rename(QFile::encodeName(tasks() + "/a.ics.new").constData(),
+                             QFile::encodeName(tasks() + "/a.ics").constData()) == 0);
+        } else if (change == "in place") {
+            changeInPlace(tasks() + "/f.ics", "In UTC", "In utc");
+        } else if (change == "remove") {
+            QVERIFY(QFile::remove(tasks() + "/d.ics"));
+        } else if (change == "add") {
+            // The holders of "dup" after it get identifiers of their own.
+            writeFile(tasks() + "/0.ics", vtodo("dup", "Now first in path order"));
+        } else if (change == "link") {
+            const QString elsewhere = m_dir->path() + "/c.ics";
+            QVERIFY(QFile::copy(tasks() + "/c.ics", elsewhere));
+            QVERIFY(QFile::remove(tasks() + "/c.ics"));
+            QVERIFY(QFile::link(elsewhere, tasks() + "/c.ics"));
+        } else if (change == "rename") {
+            QVERIFY(QFile::rename(tasks() + "/c.ics", tasks() + "/z.ics"));
+        } else if (change == "order") {
+            QVERIFY(QFile::remove(tasks() + "/order"));
+        } else if (change == "zone") {
+            zone = "Asia/Tokyo";
+            changeInPlace(tasks() + "/a.ics", "First holder", "First Holder");
+        } else if (change == "flip") {
+            // A title in the lines, the checksum left as it was.
+            QByteArray bytes = lines;
+            QVERIFY(bytes.contains("\tZoned\n"));
+            bytes.replace("\tZoned\n", "\tZoneq\n");
+            damage(bytes);
+        } else if (change == "truncate") {
+            damage(lines.left(lines.size() - 40));
+        } else if (change == "garbage") {
+            damage(QByteArray(4096, 'x'));
+        } else if (change == "no index") {
+            QVERIFY(QFile::remove(indexPath()));
+        } else if (change == "damaged index") {
+            QByteArray index = readFile(indexPath());
+            index[index.size() / 2] = char(index[index.size() / 2] ^ 0x20);
+            writeFile(indexPath(), index);
+            changeInPlace(tasks() + "/f.ics", "In UTC", "In utc");
+        } else if (change == "forged") {
+            // The same change with the checksum made anew: the listing takes the lines as they
+            // are, without reading the file or the index.
+            QByteArray body = lines.left(lines.size() - IndexFile::kChecksumSize);
+            QVERIFY(body.contains("\tZoned\n"));
+            body.replace("\tZoned\n", "\tZoneq\n");
+            damage(body + IndexFile::checksum(body));
+            want.replace("\tZoned\n", "\tZoneq\n");
+        }
+        if (!zone.isEmpty()) {
+            const QString elsewhere = m_dir->path() + "/emptycache";
+            QDir(elsewhere).removeRecursively();
+            want = calstore(all, zone, elsewhere).out;
+            QVERIFY(!want.isEmpty());
+        } else if (change != "forged") {
+            want = expected(true);
+        }
+
+        const Run run = calstore(all, zone);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, want);
+        if (change == "no index" || change == "damaged index") {
+            // The lines stood beside no index, or beside one that proves damaged when the
+            // listing brings it up to date: the index is written whole again.
+            const auto recorded = withCache(m_toolCache, [&] { return IndexFile::load(m_root); });
+            QVERIFY(recorded);
+            QCOMPARE(recorded->size(), 15);
+        }
+        if (change == "forged")
+            return;
+        // The open ones are taken from the same lines.
+        QFile::remove(imagePath("reminders"));
+        QByteArray open;
+        for (const QByteArray &line : want.split('\n')) {
+            if (line.contains("\topen\t"))
+                open += line + '\n';
+        }
+        QCOMPARE(calstore({"reminders"}, zone).out, open);
+        // What the listing left behind (the index and the lines) stands for the store as it is.
+        QFile::remove(imagePath("reminders"));
+        QCOMPARE(calstore(all, zone).out, want);
+        QFile::remove(imagePath("reminders"));
+        QFile::remove(linesPath());
+        QCOMPARE(calstore(all, zone).out, want);
     }
 
     // Every row lists (which keeps the outputs), changes something, and lists again: the output
