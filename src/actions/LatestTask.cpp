@@ -32,6 +32,29 @@ std::optional<JVItem> of(const JVItem &taken)
     return std::nullopt;
 }
 
+QList<JVItem> stillInList(const QList<JVItem> &selected, const std::optional<List> &shownList)
+{
+    const std::optional<QString> single = shownList && shownList->type == ListType::Single
+                                              ? shownList->identifier
+                                              : std::nullopt;
+    QList<JVItem> kept;
+    for (const JVItem &item : selected) {
+        if (!item.isTask || item.isFutureRecurring || !single) {
+            kept.append(item);
+            continue;
+        }
+        const std::optional<JVItem> latest = of(item);
+        if (!latest)
+            continue;
+        // A task the store has not published since its move is handed back as it was taken:
+        // the queued move laid over it tells its list.
+        const JVItem now = JVAction::shared().overlayActionItems({*latest}).constFirst();
+        if (now.calendarJVIdentifier == *single)
+            kept.append(now);
+    }
+    return kept;
+}
+
 QString deletedMessage(const QString &title)
 {
     return QCoreApplication::translate(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/JVItem.h"
+#include "model/List.h"
 
 #include <QList>
 #include <QString>
@@ -22,6 +23,13 @@ namespace LatestTask {
 // a new task still being added; none when neither the store nor the queue knows it (another
 // program deleted it). An event, or a task without an identifier, is handed back as it is.
 std::optional<JVItem> of(const JVItem &taken);
+
+// What a key pressed in a list (its rows or its board) acts on of `selected`: each task as the
+// program knows it now, left out when it is no longer in `shownList` (moved to another list a
+// moment ago: its row or card is still drawn until the store's publication comes) or deleted.
+// Events, future occurrences and everything when `shownList` is no single list (a smart list,
+// a search) are handed back as they are.
+QList<JVItem> stillInList(const QList<JVItem> &selected, const std::optional<List> &shownList);
 
 // The user's message for a change not made because another program deleted the task; the same
 // words as the detail pane's.

@@ -8,7 +8,6 @@
 #include "BoardColumnView.h"
 #include "BoardKeyNavigation.h"
 
-#include "actions/JVAction.h"
 #include "actions/LatestTask.h"
 #include "compute/BoardColumns.h"
 #include "compute/ListFilter.h"
@@ -372,25 +371,12 @@ QList<JVItem> BoardViewController::shownSelection() const
         for (const JVItem &item : column->itemsArray())
             shown.insert(item.identifier);
     }
-    const std::optional<List> &list = viewData().currentList();
-    const std::optional<QString> single =
-        list && list->type == ListType::Single ? list->identifier : std::nullopt;
     QList<JVItem> selected;
     for (const JVItem &item : viewData().viewState().currentSelectedItems()) {
-        if (!shown.contains(item.identifier))
-            continue;
-        if (!item.isTask || item.isFutureRecurring || !single) {
+        if (shown.contains(item.identifier))
             selected.append(item);
-            continue;
-        }
-        const std::optional<JVItem> latest = LatestTask::of(item);
-        if (!latest)
-            continue;
-        const JVItem now = JVAction::shared().overlayActionItems({*latest}).constFirst();
-        if (now.calendarJVIdentifier == *single)
-            selected.append(now);
     }
-    return selected;
+    return LatestTask::stillInList(selected, viewData().currentList());
 }
 
 QList<int> BoardViewController::itemCounts() const

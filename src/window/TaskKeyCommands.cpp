@@ -8,6 +8,7 @@
 #include "TaskKeyMap.h"
 #include "TaskListModel.h"
 
+#include "actions/LatestTask.h"
 #include "actions/TaskCheckAnimation.h"
 #include "itemstore/JVData.h"
 #include "itemstore/NotificationServices.h"
@@ -111,9 +112,12 @@ void TaskViewController::focusNextPane()
 
 void TaskViewController::deleteSelection(bool skipConfirmation)
 {
-    JVMac::shared().deleteItemsWithConfirmation(viewData().viewState().currentSelectedItems(),
-                                                window(), skipConfirmation,
-                                                &viewData().viewState());
+    // A task moved to another list a moment ago keeps its row until the store's publication
+    // comes; Delete in this list leaves it.
+    JVMac::shared().deleteItemsWithConfirmation(
+        LatestTask::stillInList(viewData().viewState().currentSelectedItems(),
+                                viewData().currentList()),
+        window(), skipConfirmation, &viewData().viewState());
 }
 
 void TaskViewController::clearSelection()

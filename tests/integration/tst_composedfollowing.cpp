@@ -156,14 +156,30 @@ private:
     }
 
     // The tasks written for the List picker's rows: their UIDs and file names.
-    static QByteArray uidOf(const QString &title)
+    struct PickedTask
     {
-        return title == QLatin1String("Sow the basil") ? "5f1c2a23-basil" : "5f1c2a22-yeast";
+        const char *title;
+        const char *uid;
+        const char *fileName;
+    };
+    static constexpr PickedTask kPickedTasks[] = {
+        {"Proof the yeast", "5f1c2a22-yeast", "yeast.ics"},
+        {"Sow the basil", "5f1c2a23-basil", "basil.ics"},
+        {"Pot the mint", "5f1c2a24-mint", "mint.ics"},
+        {"Knead the dough", "5f1c2a25-dough", "dough.ics"},
+    };
+    static const PickedTask &pickedTask(const QString &title)
+    {
+        for (const PickedTask &task : kPickedTasks) {
+            if (title == QLatin1String(task.title))
+                return task;
+        }
+        qFatal("no file written for the task %s", qPrintable(title));
     }
+    static QByteArray uidOf(const QString &title) { return pickedTask(title).uid; }
     static QString fileNameOf(const QString &title)
     {
-        return title == QLatin1String("Sow the basil") ? QStringLiteral("basil.ics")
-                                                       : QStringLiteral("yeast.ics");
+        return QString::fromLatin1(pickedTask(title).fileName);
     }
 
     BoardPaneWidget *boardPane() const
@@ -209,6 +225,8 @@ private slots:
         QVERIFY(m_fixture->write(
             QStringLiteral("personal/groceries/mint.ics"),
             taskFile("5f1c2a24-mint", "Pot the mint", "DUE;VALUE=DATE:" + today + "\r\n")));
+        QVERIFY(m_fixture->write(QStringLiteral("personal/groceries/dough.ics"),
+                                 taskFile("5f1c2a25-dough", "Knead the dough", {})));
         calstore::CalendarStore::Options options;
         options.root = m_fixture->root();
         EKBridge::setStoreOptions(options);
@@ -352,6 +370,7 @@ private slots:
         QTest::newRow("in the list") << false << false << QStringLiteral("Proof the yeast");
         QTest::newRow("on the board") << true << false << QStringLiteral("Sow the basil");
         QTest::newRow("on the board, at once") << true << true << QStringLiteral("Pot the mint");
+        QTest::newRow("in the list, at once") << false << true << QStringLiteral("Knead the dough");
     }
 
     void aTaskMovedAwayWithTheListPickerIsNoLongerDeleted()
@@ -448,7 +467,8 @@ private slots:
         keys->setFocus();
         if (atOnce) {
             QCOMPARE(QApplication::focusWidget(), keys);
-            QVERIFY2(onBoard(), "the board no longer draws the card");
+            if (board)
+                QVERIFY2(onBoard(), "the board no longer draws the card");
         } else {
             QTRY_COMPARE(QApplication::focusWidget(), keys);
         }
@@ -471,8 +491,15 @@ private slots:
         for (const JVItem &item : JVData::shared().viewState().currentSelectedItems())
             QVERIFY2(item.title != title, "still selected");
         JVUser::shared().setValue(SettingsKey::v3DeleteNoPopUp, false);
-        if (board)
-            window()->splitView()->toggleMidTab();
+        // Back to the list as a user goes, with Ctrl+0 again: the view and the page shown
+        // change together.
+        if (board) {
+            QApplication::setActiveWindow(window());
+            keys->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), keys);
+            QTest::keyClick(keys, Qt::Key_0, Qt::ControlModifier);
+            QTRY_VERIFY(!boardPane());
+        }
     }
 };
 
