@@ -165,25 +165,26 @@ void BoardViewController::refreshItems()
     m_itemsArray = BoardContents::allItems(m_boards);
     m_counts = BoardContents::counts(m_itemsArray);
 
-    // The list's own tasks: the board's items less its events and future occurrences. Most
-    // boards show nothing else, and then they share the board's array instead of a copy.
+    // The view state keeps the board's items as a list of its own, in the board's order: the
+    // one copy of them the board makes. The list's own tasks are those less its events and
+    // future occurrences; most boards show nothing else, and then they share that list.
+    const QList<JVItem> allItems = m_itemsArray.toList();
     const auto isListItem = [](const JVItem &item) {
         return item.isTask && !item.isFutureRecurring;
     };
-    const qsizetype listCount =
-        std::count_if(m_itemsArray.cbegin(), m_itemsArray.cend(), isListItem);
-    if (listCount == m_itemsArray.size()) {
-        data.viewState().setCurrentListItems(m_itemsArray);
+    const qsizetype listCount = std::count_if(allItems.cbegin(), allItems.cend(), isListItem);
+    if (listCount == allItems.size()) {
+        data.viewState().setCurrentListItems(allItems);
     } else {
         QList<JVItem> listItems;
         listItems.reserve(listCount);
-        for (const JVItem &item : std::as_const(m_itemsArray)) {
+        for (const JVItem &item : allItems) {
             if (isListItem(item))
                 listItems.append(item);
         }
         data.viewState().setCurrentListItems(listItems);
     }
-    data.viewState().setCurrentListAllItems(m_itemsArray);
+    data.viewState().setCurrentListAllItems(allItems);
 
     updateBottomLabel();
     rebuildColumns();
@@ -677,7 +678,7 @@ QString BoardViewController::printHtml(const BoardPrinting::Options &options) co
         m_showCompleted);
     const QString title = list ? list->title.value_or(QString()) : QString();
     return BoardPrinting::html(
-        {.title = title, .subtitle = QString(), .memo = m_memoString, .items = m_itemsArray},
+        {.title = title, .subtitle = QString(), .memo = m_memoString, .items = m_itemsArray.toList()},
         options, display);
 }
 
