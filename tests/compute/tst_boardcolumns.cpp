@@ -355,18 +355,23 @@ private slots:
     // gets a list of its own, and the arrays the others read stay as they were.
     void itemsInPlace_data()
     {
+        QTest::addColumn<bool>("whole");
         QTest::addColumn<QList<qsizetype>>("positions");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("tasks in a new order") << QList<qsizetype>{2, 0} << split("c a");
-        QTest::newRow("events after the tasks") << QList<qsizetype>{3, 1, 4} << split("x b y");
-        QTest::newRow("none") << QList<qsizetype>{} << QStringList{};
+        QTest::newRow("tasks in a new order") << false << QList<qsizetype>{2, 0} << split("c a");
+        QTest::newRow("events after the tasks")
+            << false << QList<qsizetype>{3, 1, 4} << split("x b y");
+        QTest::newRow("none") << false << QList<qsizetype>{} << QStringList{};
+        QTest::newRow("a whole list, shared") << true << QList<qsizetype>{} << split("a b c");
     }
 
     void itemsInPlace()
     {
+        QFETCH(bool, whole);
         QFETCH(QList<qsizetype>, positions);
         QFETCH(QStringList, shown);
-        BoardItems items(named("a b c"), named("x y", false), positions);
+        const QList<JVItem> tasks = named("a b c");
+        BoardItems items = whole ? BoardItems(tasks) : BoardItems(tasks, named("x y", false), positions);
         QCOMPARE(identifiersOf(items), shown);
         QCOMPARE(identifiers(items.toList()), shown);
         QCOMPARE(identifiers(items.refs()), shown);
@@ -389,6 +394,8 @@ private slots:
         QVERIFY(before.first().title != QStringLiteral("edited"));
         QCOMPARE(identifiersOf(before), shown);
         QVERIFY(items != before);
+        QCOMPARE(identifiers(tasks), split("a b c"));
+        QVERIFY(tasks.first().title != QStringLiteral("edited"));
     }
 
     // Every item of the board, column after column: the same items whether the columns share
