@@ -108,6 +108,33 @@ BoardItems BoardItems::joined(const QList<const BoardItems *> &columns)
     return BoardItems(std::move(items));
 }
 
+namespace {
+
+// Every field of the two records, those `isEqual` leaves out included.
+bool sameFields(const JVItem &a, const JVItem &b)
+{
+    return a.isEqual(&b) && a.creationDate == b.creationDate &&
+           a.modifiedDateInt == b.modifiedDateInt && a.remindersTags == b.remindersTags &&
+           a.isFutureRecurring == b.isFutureRecurring;
+}
+
+} // namespace
+
+bool BoardItems::sameItemsAs(const BoardItems &other) const
+{
+    if (size() != other.size() || m_tasks.size() != other.m_tasks.size() ||
+        !m_tasks.isSharedWith(other.m_tasks) || m_positions != other.m_positions ||
+        m_events.size() != other.m_events.size())
+        return false;
+    if (m_events.isSharedWith(other.m_events))
+        return true;
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        if (!sameFields(m_events.at(i), other.m_events.at(i)))
+            return false;
+    }
+    return true;
+}
+
 bool operator==(const BoardItems &a, const BoardItems &b)
 {
     return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());

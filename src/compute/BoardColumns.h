@@ -121,6 +121,11 @@ public:
     // arrays when the columns share them, else copies.
     static BoardItems joined(const QList<const BoardItems *> &columns);
 
+    // Whether the two are certainly the same items in the same order, in every field: the
+    // same task array (shared, so neither was changed since) at the same positions, and events
+    // equal field by field. False says nothing: the items may still be equal.
+    bool sameItemsAs(const BoardItems &other) const;
+
     // Equal when the items are, in the same order.
     friend bool operator==(const BoardItems &a, const BoardItems &b);
 

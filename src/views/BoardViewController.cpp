@@ -166,25 +166,29 @@ void BoardViewController::refreshItems()
     m_counts = BoardContents::counts(m_itemsArray);
 
     // The view state keeps the board's items as a list of its own, in the board's order: the
-    // one copy of them the board makes. The list's own tasks are those less its events and
-    // future occurrences; most boards show nothing else, and then they share that list.
-    const QList<JVItem> allItems = m_itemsArray.toList();
-    const auto isListItem = [](const JVItem &item) {
-        return item.isTask && !item.isFutureRecurring;
-    };
-    const qsizetype listCount = std::count_if(allItems.cbegin(), allItems.cend(), isListItem);
-    if (listCount == allItems.size()) {
-        data.viewState().setCurrentListItems(allItems);
-    } else {
-        QList<JVItem> listItems;
-        listItems.reserve(listCount);
-        for (const JVItem &item : allItems) {
-            if (isListItem(item))
-                listItems.append(item);
+    // one copy of them the board makes, and only when they changed since it was made. The
+    // list's own tasks are those less its events and future occurrences; most boards show
+    // nothing else, and then they share that list.
+    if (!m_viewLists || !m_viewLists->from.sameItemsAs(m_itemsArray)) {
+        ViewLists lists{m_itemsArray, m_itemsArray.toList(), {}};
+        const auto isListItem = [](const JVItem &item) {
+            return item.isTask && !item.isFutureRecurring;
+        };
+        const qsizetype listCount =
+            std::count_if(lists.all.cbegin(), lists.all.cend(), isListItem);
+        if (listCount == lists.all.size()) {
+            lists.listed = lists.all;
+        } else {
+            lists.listed.reserve(listCount);
+            for (const JVItem &item : std::as_const(lists.all)) {
+                if (isListItem(item))
+                    lists.listed.append(item);
+            }
         }
-        data.viewState().setCurrentListItems(listItems);
+        m_viewLists = std::move(lists);
     }
-    data.viewState().setCurrentListAllItems(allItems);
+    data.viewState().setCurrentListItems(m_viewLists->listed);
+    data.viewState().setCurrentListAllItems(m_viewLists->all);
 
     updateBottomLabel();
     rebuildColumns();

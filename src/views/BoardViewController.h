@@ -135,6 +135,15 @@ private:
     QList<BoardColumnView *> m_columns;
     QList<BoardColumnData> m_boards;
     BoardItems m_itemsArray;
+    // The lists the view state was given for the board's items, and the items they are of:
+    // made again only when the items are not the same.
+    struct ViewLists
+    {
+        BoardItems from;
+        QList<JVItem> all;
+        QList<JVItem> listed; // the tasks alone
+    };
+    std::optional<ViewLists> m_viewLists;
     BoardCounts m_counts;
     std::optional<QString> m_memoString;
     bool m_showCompleted = false;

@@ -445,6 +445,55 @@ private slots:
         QVERIFY(all == BoardItems(copied));
     }
 
+    // What the board made of its items last time stands only for the same items: the same
+    // task array at the same positions, events equal in every field (those the records'
+    // equality leaves out included).
+    void sameItems_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("the same arrays") << QString() << true;
+        QTest::newRow("events made again, equal") << QStringLiteral("events") << true;
+        QTest::newRow("another position") << QStringLiteral("positions") << false;
+        QTest::newRow("a task retitled in a new array") << QStringLiteral("title") << false;
+        QTest::newRow("an event's modification date") << QStringLiteral("modified") << false;
+        QTest::newRow("an event's tags") << QStringLiteral("tags") << false;
+        QTest::newRow("an event's creation date") << QStringLiteral("created") << false;
+        QTest::newRow("an event's title") << QStringLiteral("eventTitle") << false;
+    }
+
+    void sameItems()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, same);
+        const QList<JVItem> tasks = named("a b c");
+        const QList<JVItem> events = named("x y", false);
+        const QList<qsizetype> positions{2, 3, 0, 4};
+        const BoardItems before(tasks, events, positions);
+        QList<JVItem> newTasks = tasks;
+        QList<JVItem> newEvents = events;
+        QList<qsizetype> newPositions = positions;
+        if (change == u"events")
+            newEvents = named("x y", false);
+        else if (change == u"positions")
+            newPositions[0] = 1;
+        else if (change == u"title")
+            newTasks[2].title = QStringLiteral("changed");
+        else if (change == u"modified")
+            newEvents[1].modifiedDateInt += 60;
+        else if (change == u"tags")
+            newEvents[1].remindersTags = QStringList{QStringLiteral("work")};
+        else if (change == u"created")
+            newEvents[1].creationDate += 1.5;
+        else if (change == u"eventTitle")
+            newEvents[0].title = QStringLiteral("changed");
+        const BoardItems after(newTasks, newEvents, newPositions);
+        QCOMPARE(after.sameItemsAs(before), same);
+        QCOMPARE(before.sameItemsAs(after), same);
+        if (same)
+            QVERIFY(after == before);
+    }
+
     void noBoard()
     {
         ComputeWorld world(kNow);
