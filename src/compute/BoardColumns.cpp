@@ -26,6 +26,120 @@
 
 namespace jv {
 
+// --- BoardItems
+
+QList<JVItem> BoardItems::toList() const
+{
+    if (!m_positions)
+        return m_tasks;
+    QList<JVItem> items;
+    items.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        items.append(at(i));
+    return items;
+}
+
+QList<const JVItem *> BoardItems::refs() const
+{
+    QList<const JVItem *> refs;
+    refs.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        refs.append(&at(i));
+    return refs;
+}
+
+QList<JVItem> &BoardItems::owned()
+{
+    if (m_positions) {
+        m_tasks = toList();
+        m_events = {};
+        m_positions.reset();
+    }
+    m_tasks.detach();
+    return m_tasks;
+}
+
+BoardItems &BoardItems::operator<<(const JVItem &item)
+{
+    owned().append(item);
+    return *this;
+}
+
+bool BoardItems::sharesArraysWith(const BoardItems &other) const
+{
+    return m_positions && other.m_positions && m_tasks.isSharedWith(other.m_tasks) &&
+           m_tasks.size() == other.m_tasks.size() && m_events.isSharedWith(other.m_events) &&
+           m_events.size() == other.m_events.size();
+}
+
+BoardItems BoardItems::joined(const QList<const BoardItems *> &columns)
+{
+    QList<const BoardItems *> shown;
+    qsizetype total = 0;
+    for (const BoardItems *column : columns) {
+        if (!column->isEmpty()) {
+            shown.append(column);
+            total += column->size();
+        }
+    }
+    if (shown.isEmpty())
+        return {};
+    // One column is shared as it is.
+    if (shown.size() == 1)
+        return *shown.first();
+    const bool oneSource =
+        std::all_of(shown.cbegin(), shown.cend(), [first = shown.first()](const BoardItems *c) {
+            return c->sharesArraysWith(*first);
+        });
+    if (oneSource) {
+        QList<qsizetype> positions;
+        positions.reserve(total);
+        for (const BoardItems *column : std::as_const(shown))
+            positions += *column->m_positions;
+        return BoardItems(shown.first()->m_tasks, shown.first()->m_events, std::move(positions));
+    }
+    // Columns from arrays of their own: copied into one block of the right size.
+    QList<JVItem> items;
+    items.reserve(total);
+    for (const BoardItems *column : std::as_const(shown)) {
+        for (const JVItem &item : *column)
+            items.append(item);
+    }
+    return BoardItems(std::move(items));
+}
+
+namespace {
+
+// Every field of the two records, those `isEqual` leaves out included.
+bool sameFields(const JVItem &a, const JVItem &b)
+{
+    return a.isEqual(&b) && a.creationDate == b.creationDate &&
+           a.modifiedDateInt == b.modifiedDateInt && a.remindersTags == b.remindersTags &&
+           a.isFutureRecurring == b.isFutureRecurring;
+}
+
+} // namespace
+
+bool BoardItems::sameItemsAs(const BoardItems &other) const
+{
+    if (size() != other.size() || m_tasks.size() != other.m_tasks.size() ||
+        !m_tasks.isSharedWith(other.m_tasks) || m_positions != other.m_positions ||
+        m_events.size() != other.m_events.size())
+        return false;
+    if (m_events.isSharedWith(other.m_events))
+        return true;
+    for (qsizetype i = 0; i < m_events.size(); ++i) {
+        if (!sameFields(m_events.at(i), other.m_events.at(i)))
+            return false;
+    }
+    return true;
+}
+
+bool operator==(const BoardItems &a, const BoardItems &b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+}
+
 namespace {
 
 using namespace ComputeDates;
@@ -81,12 +195,46 @@ bool eventsLeadDayColumns(const List &list)
     return false;
 }
 
+// The arrays a board's columns point into: the list's tasks and the events of its days.
+class BoardSource
+{
+public:
+    explicit BoardSource(const QList<JVItem> &tasks, QList<JVItem> events = {})
+        : m_tasks(tasks)
+        , m_events(std::move(events))
+    {}
+
+    const QList<JVItem> &events() const { return m_events; }
+
+    // The referenced items (of the two arrays) as positions into them.
+    BoardItems itemsOf(const ItemRefs &refs) const
+    {
+        const std::less<const JVItem *> before;
+        const JVItem *tasks = m_tasks.constData();
+        const JVItem *tasksEnd = tasks + m_tasks.size();
+        QList<qsizetype> positions;
+        positions.reserve(refs.size());
+        for (const JVItem *item : refs) {
+            if (!before(item, tasks) && before(item, tasksEnd))
+                positions.append(item - tasks);
+            else
+                positions.append(m_tasks.size() + (item - m_events.constData()));
+        }
+        return BoardItems(m_tasks, m_events, std::move(positions));
+    }
+
+private:
+    QList<JVItem> m_tasks;
+    QList<JVItem> m_events;
+};
+
 void addColumn(QList<BoardColumn> &columns, bool hideEmpty, const QString &title,
-               const std::optional<QString> &subtitle, const ItemRefs &items)
+               const std::optional<QString> &subtitle, const BoardSource &source,
+               const ItemRefs &items)
 {
     if (hideEmpty && items.isEmpty())
         return;
-    columns.append({title, subtitle, copiesOf(items)});
+    columns.append({title, subtitle, source.itemsOf(items)});
 }
 
 QList<BoardColumn> dateBoard(const QList<JVItem> &items, const List &list, bool showCompleted,
@@ -105,10 +253,9 @@ QList<BoardColumn> dateBoard(const QList<JVItem> &items, const List &list, bool 
     const qint64 todayStart = starts[0];
     const qint64 tomorrowStart = starts[1];
 
-    // The columns refer to the items until they are copied out at the end; the events of
-    // each day are kept here meanwhile.
+    // The columns refer to the items and, with the list's calendars shown, to the events of
+    // the days, all of them in one array after the tasks.
     std::array<ItemRefs, kMaxDays> dayItems;
-    std::array<QList<JVItem>, kMaxDays> dayEvents;
     ItemRefs later;
     ItemRefs undated;
     for (const JVItem &item : items) {
@@ -136,25 +283,42 @@ QList<BoardColumn> dateBoard(const QList<JVItem> &items, const List &list, bool 
             later.append(&item);
     }
 
-    if (list.showCalendars.value_or(false)) {
-        const bool separate = setting(SettingsKey::v3SeparateCalendarEvents);
-        const bool eventsFirst = eventsLeadDayColumns(list);
+    QList<JVItem> events;
+    // Each day's events as their first place in `events` and their count; none for a day the
+    // list's calendars give no events for.
+    std::array<std::optional<std::pair<qsizetype, qsizetype>>, kMaxDays> dayEvents;
+    const bool showCalendars = list.showCalendars.value_or(false);
+    if (showCalendars) {
         const bool showDeclined = setting(SettingsKey::showDeclinedEvents);
         const bool keepPast = showCompleted || setting(SettingsKey::v3AlwaysShowPastEvents);
-        const QList<SortDescriptor> descriptors = sortDescriptorsForList(&list);
         for (int k = 0; k < dayCount; ++k) {
-            std::optional<QList<JVItem>> events =
+            std::optional<QList<JVItem>> day =
                 EventConditions::eventsForWindow(1, days[k], list, 0);
-            if (!events)
+            if (!day)
                 continue;
             if (!showDeclined)
-                events->removeIf([](const JVItem &event) { return event.isDeclinedEvent; });
-            if (k == 0 && !keepPast && !events->isEmpty()) {
+                day->removeIf([](const JVItem &event) { return event.isDeclinedEvent; });
+            if (k == 0 && !keepPast && !day->isEmpty()) {
                 const qint64 now = nowSeconds();
-                events->removeIf([now](const JVItem &event) { return event.dueDateInt <= now; });
+                day->removeIf([now](const JVItem &event) { return event.dueDateInt <= now; });
             }
-            dayEvents[k] = std::move(*events);
-            const ItemRefs eventRefs = refsOf(dayEvents[k]);
+            dayEvents[k] = std::pair(events.size(), day->size());
+            events.append(std::move(*day));
+        }
+    }
+    const BoardSource source(items, std::move(events));
+    if (showCalendars) {
+        const bool separate = setting(SettingsKey::v3SeparateCalendarEvents);
+        const bool eventsFirst = eventsLeadDayColumns(list);
+        const QList<SortDescriptor> descriptors = sortDescriptorsForList(&list);
+        for (int k = 0; k < dayCount; ++k) {
+            if (!dayEvents[k])
+                continue;
+            const auto [first, count] = *dayEvents[k];
+            ItemRefs eventRefs;
+            eventRefs.reserve(count);
+            for (qsizetype i = first; i < first + count; ++i)
+                eventRefs.append(&source.events().at(i));
             if (!separate) {
                 dayItems[k] = sorted(dayItems[k] + eventRefs, descriptors);
                 continue;
@@ -169,21 +333,21 @@ QList<BoardColumn> dateBoard(const QList<JVItem> &items, const List &list, bool 
     const DateFormatter &subtitle = JVFormatter::shared().todayOneLineDateFormatter();
     QList<BoardColumn> columns;
     addColumn(columns, hideEmpty, QCoreApplication::translate("SectionKeys", "Today"),
-              subtitle.string(days[0]), dayItems[0]);
+              subtitle.string(days[0]), source, dayItems[0]);
     if (dayCount >= 2)
         addColumn(columns, hideEmpty, QCoreApplication::translate("SectionKeys", "Tomorrow"),
-                  subtitle.string(days[1]), dayItems[1]);
+                  subtitle.string(days[1]), source, dayItems[1]);
     for (int k = 2; k < dayCount; ++k)
-        addColumn(columns, hideEmpty, relativeDateText(days[k]), subtitle.string(days[k]),
+        addColumn(columns, hideEmpty, relativeDateText(days[k]), subtitle.string(days[k]), source,
                   dayItems[k]);
     addColumn(columns, hideEmpty, QCoreApplication::translate("SectionKeys", "Later"), std::nullopt,
-              later);
+              source, later);
     addColumn(columns, hideEmpty, QCoreApplication::translate("SectionKeys", "No Due Date"),
-              std::nullopt, undated);
+              std::nullopt, source, undated);
     return columns;
 }
 
-QList<BoardColumn> priorityBoard(const ItemRefs &items)
+QList<BoardColumn> priorityBoard(const BoardSource &source, const ItemRefs &items)
 {
     const QString high = QCoreApplication::translate("SectionKeys", "High Priority");
     const QString mid = QCoreApplication::translate("SectionKeys", "Mid Priority");
@@ -209,11 +373,11 @@ QList<BoardColumn> priorityBoard(const ItemRefs &items)
     const bool hideEmpty = setting(SettingsKey::boardPriorityHideEmpty);
     QList<BoardColumn> columns;
     for (const QString &title : std::as_const(order))
-        addColumn(columns, hideEmpty, title, std::nullopt, bands.value(title));
+        addColumn(columns, hideEmpty, title, std::nullopt, source, bands.value(title));
     return columns;
 }
 
-QList<BoardColumn> listBoard(const ItemRefs &items, const List &list)
+QList<BoardColumn> listBoard(const BoardSource &source, const ItemRefs &items, const List &list)
 {
     ComputeServices &services = ComputeServices::shared();
     const QStringList order = services.refreshListOrder();
@@ -239,12 +403,12 @@ QList<BoardColumn> listBoard(const ItemRefs &items, const List &list)
     QList<BoardColumn> columns;
     for (const QString &identifier : std::as_const(identifiers)) {
         addColumn(columns, hideEmpty, services.listTitleForIdentifier(identifier), std::nullopt,
-                  byList.value(identifier));
+                  source, byList.value(identifier));
     }
     return columns;
 }
 
-QList<BoardColumn> tagBoard(const ItemRefs &items, const List &list)
+QList<BoardColumn> tagBoard(const BoardSource &source, const ItemRefs &items, const List &list)
 {
     const QStringList tags = TagOrder::tagsForList(&list);
     const bool readRemindersTags = setting(SettingsKey::readRemindersTags);
@@ -259,7 +423,7 @@ QList<BoardColumn> tagBoard(const ItemRefs &items, const List &list)
                 tagged[i] = true;
             }
         }
-        addColumn(columns, hideEmpty, tag, std::nullopt, holding);
+        addColumn(columns, hideEmpty, tag, std::nullopt, source, holding);
     }
     ItemRefs untagged;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -269,7 +433,7 @@ QList<BoardColumn> tagBoard(const ItemRefs &items, const List &list)
     if (hideEmpty && untagged.isEmpty())
         return columns;
     BoardColumn noTags{QCoreApplication::translate("SectionKeys", "No Tags"), std::nullopt,
-                       copiesOf(untagged)};
+                       source.itemsOf(untagged)};
     if (setting(SettingsKey::boardNoTagsFirst))
         columns.prepend(std::move(noTags));
     else
@@ -292,13 +456,14 @@ QList<BoardColumn> BoardColumns::boardColumns(const QList<JVItem> &items, const 
         return dateBoard(current, list, showCompleted, *today);
     const ItemRefs shown =
         eligible(current, seconds(*today), seconds(addDays(*today, 1)), showCompleted);
+    const BoardSource source(current);
     switch (kind) {
     case ViewKind::BoardByPriority:
-        return priorityBoard(shown);
+        return priorityBoard(source, shown);
     case ViewKind::BoardByList:
-        return listBoard(shown, list);
+        return listBoard(source, shown, list);
     default:
-        return tagBoard(shown, list);
+        return tagBoard(source, shown, list);
     }
 }
 

@@ -307,7 +307,7 @@ void BoardColumnView::reloadModel()
     } else {
         contents.itemsEmpty = m_column.items.isEmpty();
         contents.sections.sortedSections = {m_column.title};
-        contents.sections.sections.insert(m_column.title, refsOf(m_column.items));
+        contents.sections.sections.insert(m_column.title, m_column.items.refs());
     }
     // The model notes a section's add value for the task list's headers; the board's hidden
     // header must not leave its value there.
@@ -777,7 +777,7 @@ void BoardColumnView::moveItem(const QList<int> &rows, int r)
     QList<int> order;
     for (int i = 0; i < m_column.items.size(); ++i)
         order << i;
-    QList<JVItem> items = m_column.items;
+    QList<JVItem> items = m_column.items.toList();
     QList<int> movedTo;
     const QList<BoardRegrouping::Step> steps = BoardRegrouping::moveRows(order, tasks, r);
     for (const BoardRegrouping::Step &step : steps) {
@@ -792,12 +792,15 @@ void BoardColumnView::moveItem(const QList<int> &rows, int r)
         }
         movedTo << step.to;
     }
-    m_column.items = items;
+    // The column's own list from here on: the table reads its rows, and the moved tasks are
+    // changed in place below.
+    m_column.items = BoardItems(std::move(items));
+    m_column.items.owned();
     reloadModel();
     if (!viewData().currentList())
         return;
     for (int to : std::as_const(movedTo)) {
-        JVItem &task = m_column.items[to];
+        JVItem &task = m_column.items.owned()[to];
         const JVItem *before = to > 0 ? &m_column.items.at(to - 1) : nullptr;
         const JVItem *after = to + 1 < m_column.items.size() ? &m_column.items.at(to + 1) : nullptr;
         m_updatingSelection = true;
@@ -832,7 +835,7 @@ void BoardColumnView::walkSortKeys(JVItem &task, const JVItem *before, const JVI
         else if (key == QLatin1String("tag"))
             settled = rules.dropItemByTag(*list, task, before, after, m_column.title);
         else if (key == QLatin1String("sort")) {
-            placeByManualSort(int(&task - m_column.items.constData()));
+            placeByManualSort(int(&task - m_column.items.owned().constData()));
             return;
         }
         if (settled)
@@ -892,13 +895,13 @@ void BoardColumnView::addSubtasksAsTasks(int row, const QStringList &titles)
         action.assignDefaultList(task);
         value.applyToNewTask(*task);
         const int at = std::clamp(row, 0, int(m_column.items.size()));
-        m_column.items.insert(at, *task);
+        m_column.items.owned().insert(at, *task);
         // The table reads the rows it was given: it gets the new ones before anything else.
         reloadModel();
         const JVItem *before = at > 0 ? &m_column.items.at(at - 1) : nullptr;
         const JVItem *after = at + 1 < m_column.items.size() ? &m_column.items.at(at + 1) : nullptr;
         if (before || after)
-            walkSortKeys(m_column.items[at], before, after);
+            walkSortKeys(m_column.items.owned()[at], before, after);
         action.addNewTask(*task, title);
     }
     reloadModel();

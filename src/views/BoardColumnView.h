@@ -54,7 +54,7 @@ public:
 
     const QString &titleString() const { return m_column.title; }
     bool isMemo() const { return m_column.isMemo(); }
-    const QList<JVItem> &itemsArray() const { return m_column.items; }
+    const BoardItems &itemsArray() const { return m_column.items; }
     BoardColumnTable *tableView() const { return m_table; }
     BoardColumnHeader *header() const { return m_header; }
     QLabel *countLabel() const;

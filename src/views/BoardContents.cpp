@@ -27,23 +27,16 @@ QList<BoardColumnData> BoardContents::boards(const QList<BoardColumn> &columns,
     return boards;
 }
 
-QList<JVItem> BoardContents::allItems(const QList<BoardColumnData> &boards)
+BoardItems BoardContents::allItems(const QList<BoardColumnData> &boards)
 {
-    // One column's items are shared as they are; more are copied into one block of the
-    // right size (growing it step by step would map and copy each larger block afresh).
-    if (boards.size() == 1)
-        return boards.first().items;
-    qsizetype total = 0;
+    QList<const BoardItems *> columns;
+    columns.reserve(boards.size());
     for (const BoardColumnData &column : boards)
-        total += column.items.size();
-    QList<JVItem> items;
-    items.reserve(total);
-    for (const BoardColumnData &column : boards)
-        items += column.items;
-    return items;
+        columns.append(&column.items);
+    return BoardItems::joined(columns);
 }
 
-BoardCounts BoardContents::counts(const QList<JVItem> &items)
+BoardCounts BoardContents::counts(const BoardItems &items)
 {
     BoardCounts counts;
     for (const JVItem &item : items) {

@@ -19,7 +19,7 @@ struct BoardColumnData
 {
     QString title;
     QString subtitle;
-    QList<JVItem> items;
+    BoardItems items; // positions into the list's tasks and the board's events
     std::optional<QString> memo; // set only in the memo column
     bool isMemo() const { return memo.has_value(); }
 };
@@ -43,9 +43,9 @@ public:
     static bool hasMemoColumn(const std::optional<List> &list, bool hideListMemo);
     static QList<BoardColumnData> boards(const QList<BoardColumn> &columns,
                                          const std::optional<List> &list, bool hideListMemo);
-    // Every item of the columns, column after column.
-    static QList<JVItem> allItems(const QList<BoardColumnData> &boards);
-    static BoardCounts counts(const QList<JVItem> &items);
+    // Every item of the columns, column after column (positions into the same arrays).
+    static BoardItems allItems(const QList<BoardColumnData> &boards);
+    static BoardCounts counts(const BoardItems &items);
     // "Tasks: 3", "Completed: 1", "Calendar Events: 2", one line each, only counts of 1 or more.
     static QString countsText(const BoardCounts &counts);
 

@@ -32,7 +32,7 @@ QList<QCborMap> payloadMaps(const QMimeData &data, const char *type)
     return maps;
 }
 
-bool isRowOfColumn(const QString &identifier, const QList<JVItem> &items)
+bool isRowOfColumn(const QString &identifier, const BoardItems &items)
 {
     for (const JVItem &item : items) {
         if (item.identifier == identifier)
@@ -100,7 +100,7 @@ BoardDropRules::Flags BoardDropRules::Flags::fromDefaults()
     return flags;
 }
 
-std::optional<int> BoardDropRules::rowOf(const DraggedTask &task, const QList<JVItem> &items)
+std::optional<int> BoardDropRules::rowOf(const DraggedTask &task, const BoardItems &items)
 {
     bool ok = false;
     const int row = task.row.toInt(&ok);
@@ -121,7 +121,7 @@ BoardDropRules::Answer BoardDropRules::validate(const Payload &payload, const Ta
     const bool memoColumn = over.memoColumn;
     const bool fromThisProcess = over.fromThisProcess;
     const Place place = over.place;
-    const QList<JVItem> &items = over.items;
+    const BoardItems &items = over.items;
     const QSet<QString> &storeTasks = over.storeTasks;
     const bool cancelLongPressMove = over.cancelLongPressMove;
     // A foreign drag never names our tasks, whatever it carries.
@@ -182,7 +182,7 @@ int BoardDropRules::dropAction(Answer answer)
 }
 
 BoardDropRules::Plan BoardDropRules::plan(const Payload &payload, Place place,
-                                          const QList<JVItem> &items,
+                                          const BoardItems &items,
                                           const QSet<QString> &storeTasks)
 {
     Plan plan;

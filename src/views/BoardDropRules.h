@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "compute/BoardColumns.h"
 #include "model/JVItem.h"
 
 #include <QByteArray>
@@ -77,7 +78,7 @@ public:
         bool memoColumn = false;
         bool fromThisProcess = false;
         Place place{};
-        QList<JVItem> items{};
+        BoardItems items{};
         QSet<QString> storeTasks{};
         bool cancelLongPressMove = false;
     };
@@ -101,12 +102,12 @@ public:
         int targetRow = -1;      // TasksOnTask, SubtasksOnTask: the row dropped on
         QList<DraggedSubtask> subtasks;
     };
-    static Plan plan(const Payload &payload, Place place, const QList<JVItem> &items,
+    static Plan plan(const Payload &payload, Place place, const BoardItems &items,
                      const QSet<QString> &storeTasks);
 
     // The column's row of a dragged task: its "row" when that row holds the task, else the
     // first row with its identifier; none when the column does not show it.
-    static std::optional<int> rowOf(const DraggedTask &task, const QList<JVItem> &items);
+    static std::optional<int> rowOf(const DraggedTask &task, const BoardItems &items);
 };
 
 } // namespace jv

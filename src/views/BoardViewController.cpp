@@ -164,25 +164,30 @@ void BoardViewController::refreshItems()
     m_itemsArray = BoardContents::allItems(m_boards);
     m_counts = BoardContents::counts(m_itemsArray);
 
-    // The list's own tasks: the board's items less its events and future occurrences. Most
-    // boards show nothing else, and then they share the board's array instead of a copy.
-    const auto isListItem = [](const JVItem &item) {
-        return item.isTask && !item.isFutureRecurring;
-    };
-    const qsizetype listCount =
-        std::count_if(m_itemsArray.cbegin(), m_itemsArray.cend(), isListItem);
-    if (listCount == m_itemsArray.size()) {
-        data.viewState().setCurrentListItems(m_itemsArray);
-    } else {
-        QList<JVItem> listItems;
-        listItems.reserve(listCount);
-        for (const JVItem &item : std::as_const(m_itemsArray)) {
-            if (isListItem(item))
-                listItems.append(item);
+    // The view state keeps the board's items as a list of its own, in the board's order: the
+    // one copy of them the board makes, and only when they changed since it was made. The
+    // list's own tasks are those less its events and future occurrences; most boards show
+    // nothing else, and then they share that list.
+    if (!m_viewLists || !m_viewLists->from.sameItemsAs(m_itemsArray)) {
+        ViewLists lists{m_itemsArray, m_itemsArray.toList(), {}};
+        const auto isListItem = [](const JVItem &item) {
+            return item.isTask && !item.isFutureRecurring;
+        };
+        const qsizetype listCount =
+            std::count_if(lists.all.cbegin(), lists.all.cend(), isListItem);
+        if (listCount == lists.all.size()) {
+            lists.listed = lists.all;
+        } else {
+            lists.listed.reserve(listCount);
+            for (const JVItem &item : std::as_const(lists.all)) {
+                if (isListItem(item))
+                    lists.listed.append(item);
+            }
         }
-        data.viewState().setCurrentListItems(listItems);
+        m_viewLists = std::move(lists);
     }
-    data.viewState().setCurrentListAllItems(m_itemsArray);
+    data.viewState().setCurrentListItems(m_viewLists->listed);
+    data.viewState().setCurrentListAllItems(m_viewLists->all);
 
     updateBottomLabel();
     rebuildColumns();
@@ -663,7 +668,7 @@ QString BoardViewController::printHtml(const BoardPrinting::Options &options) co
         m_showCompleted);
     const QString title = list ? list->title.value_or(QString()) : QString();
     return BoardPrinting::html(
-        {.title = title, .subtitle = QString(), .memo = m_memoString, .items = m_itemsArray},
+        {.title = title, .subtitle = QString(), .memo = m_memoString, .items = m_itemsArray.toList()},
         options, display);
 }
 

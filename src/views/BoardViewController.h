@@ -57,7 +57,7 @@ public:
 
     // --- the model
     const QList<BoardColumnData> &boards() const { return m_boards; }
-    const QList<JVItem> &itemsArray() const { return m_itemsArray; }
+    const BoardItems &itemsArray() const { return m_itemsArray; }
     BoardCounts counts() const { return m_counts; }
     bool hasMemoColumn() const { return m_memoString.has_value(); }
     int columnCount() const { return int(m_columns.size()); }
@@ -134,7 +134,16 @@ private:
     QPointer<QLabel> m_popover;
     QList<BoardColumnView *> m_columns;
     QList<BoardColumnData> m_boards;
-    QList<JVItem> m_itemsArray;
+    BoardItems m_itemsArray;
+    // The lists the view state was given for the board's items, and the items they are of:
+    // made again only when the items are not the same.
+    struct ViewLists
+    {
+        BoardItems from;
+        QList<JVItem> all;
+        QList<JVItem> listed; // the tasks alone
+    };
+    std::optional<ViewLists> m_viewLists;
     BoardCounts m_counts;
     std::optional<QString> m_memoString;
     bool m_showCompleted = false;

@@ -60,6 +60,23 @@ QString daysLater(int n)
     return localizedWithNumber("%i Days later", n);
 }
 
+QList<JVItem> named(const char *ids, bool isTask = true)
+{
+    QList<JVItem> items;
+    for (const QString &id : split(ids)) {
+        items.append(isTask ? task(id) : calendarEvent(id, 0, 0));
+    }
+    return items;
+}
+
+QStringList identifiersOf(const BoardItems &items)
+{
+    QStringList result;
+    for (const JVItem &item : items)
+        result.append(item.identifier);
+    return result;
+}
+
 } // namespace
 
 class TestBoardColumns : public QObject
@@ -331,6 +348,150 @@ private slots:
             BoardColumns::boardColumns(tasks, plainList(), 13, false);
         QCOMPARE(::titles(columns), QStringList{localized("No Tags")});
         QCOMPARE(itemsOf(columns, localized("No Tags")), split("a b"));
+    }
+
+    // A column reads its items in place, in the arrays it shares with the list and the other
+    // columns: positions name tasks, then the events after them; a column that edits its rows
+    // gets a list of its own, and the arrays the others read stay as they were.
+    void itemsInPlace_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QList<qsizetype>>("positions");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("tasks in a new order") << false << QList<qsizetype>{2, 0} << split("c a");
+        QTest::newRow("events after the tasks")
+            << false << QList<qsizetype>{3, 1, 4} << split("x b y");
+        QTest::newRow("none") << false << QList<qsizetype>{} << QStringList{};
+        QTest::newRow("a whole list, shared") << true << QList<qsizetype>{} << split("a b c");
+    }
+
+    void itemsInPlace()
+    {
+        QFETCH(bool, whole);
+        QFETCH(QList<qsizetype>, positions);
+        QFETCH(QStringList, shown);
+        const QList<JVItem> tasks = named("a b c");
+        BoardItems items = whole ? BoardItems(tasks) : BoardItems(tasks, named("x y", false), positions);
+        QCOMPARE(identifiersOf(items), shown);
+        QCOMPARE(identifiers(items.toList()), shown);
+        QCOMPARE(identifiers(items.refs()), shown);
+        QCOMPARE(items.size(), shown.size());
+        if (shown.isEmpty())
+            return;
+        QCOMPARE(items.first().identifier, shown.first());
+        QCOMPARE(items.at(shown.size() - 1).identifier, shown.last());
+
+        // The column's own rows, edited: neither its earlier copy nor the arrays change, and a
+        // row read after the column took its rows is the row edited.
+        const BoardItems before = items;
+        QList<JVItem> &own = items.owned();
+        const JVItem *read = &items.at(0);
+        own.first().title = QStringLiteral("edited");
+        QCOMPARE(read->title, QStringLiteral("edited"));
+        items << task(QStringLiteral("added"));
+        QCOMPARE(items.first().title, QStringLiteral("edited"));
+        QCOMPARE(identifiersOf(items), shown + QStringList{QStringLiteral("added")});
+        QVERIFY(before.first().title != QStringLiteral("edited"));
+        QCOMPARE(identifiersOf(before), shown);
+        QVERIFY(items != before);
+        QCOMPARE(identifiers(tasks), split("a b c"));
+        QVERIFY(tasks.first().title != QStringLiteral("edited"));
+    }
+
+    // Every item of the board, column after column: the same items whether the columns share
+    // their arrays (positions are joined) or not (the items are copied).
+    void joinedColumns_data()
+    {
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<QList<QList<qsizetype>>>("columns");
+        QTest::addColumn<QStringList>("joined");
+        QTest::newRow("shared arrays")
+            << true << QList<QList<qsizetype>>{{1, 3}, {}, {0, 2}} << split("b x a c");
+        QTest::newRow("arrays of their own")
+            << false << QList<QList<qsizetype>>{{1, 3}, {}, {0, 2}} << split("0b 0x 2a 2c");
+        QTest::newRow("one column") << true << QList<QList<qsizetype>>{{3, 0}} << split("x a");
+        QTest::newRow("empty columns") << true << QList<QList<qsizetype>>{{}, {}} << QStringList{};
+    }
+
+    void joinedColumns()
+    {
+        QFETCH(bool, shared);
+        QFETCH(QList<QList<qsizetype>>, columns);
+        QFETCH(QStringList, joined);
+        const QList<JVItem> tasks = named("a b c");
+        const QList<JVItem> events = named("x", false);
+        QList<BoardItems> items;
+        for (qsizetype c = 0; c < columns.size(); ++c) {
+            if (shared) {
+                items.append(BoardItems(tasks, events, columns.at(c)));
+                continue;
+            }
+            // Arrays of their own, their items named after the column.
+            const QString prefix = QString::number(c);
+            QList<JVItem> own = tasks + events;
+            for (JVItem &item : own)
+                item.identifier.prepend(prefix);
+            items.append(BoardItems(own.mid(0, tasks.size()), own.mid(tasks.size()), columns.at(c)));
+        }
+        QList<const BoardItems *> parts;
+        for (const BoardItems &column : std::as_const(items))
+            parts.append(&column);
+        const BoardItems all = BoardItems::joined(parts);
+        QCOMPARE(identifiersOf(all), joined);
+        // Equal to the columns' items copied one after the other.
+        QList<JVItem> copied;
+        for (const BoardItems &column : std::as_const(items))
+            copied += column.toList();
+        QVERIFY(all == BoardItems(copied));
+    }
+
+    // What the board made of its items last time stands only for the same items: the same
+    // task array at the same positions, events equal in every field (those the records'
+    // equality leaves out included).
+    void sameItems_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("the same arrays") << QString() << true;
+        QTest::newRow("events made again, equal") << QStringLiteral("events") << true;
+        QTest::newRow("another position") << QStringLiteral("positions") << false;
+        QTest::newRow("a task retitled in a new array") << QStringLiteral("title") << false;
+        QTest::newRow("an event's modification date") << QStringLiteral("modified") << false;
+        QTest::newRow("an event's tags") << QStringLiteral("tags") << false;
+        QTest::newRow("an event's creation date") << QStringLiteral("created") << false;
+        QTest::newRow("an event's title") << QStringLiteral("eventTitle") << false;
+    }
+
+    void sameItems()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, same);
+        const QList<JVItem> tasks = named("a b c");
+        const QList<JVItem> events = named("x y", false);
+        const QList<qsizetype> positions{2, 3, 0, 4};
+        const BoardItems before(tasks, events, positions);
+        QList<JVItem> newTasks = tasks;
+        QList<JVItem> newEvents = events;
+        QList<qsizetype> newPositions = positions;
+        if (change == u"events")
+            newEvents = named("x y", false);
+        else if (change == u"positions")
+            newPositions[0] = 1;
+        else if (change == u"title")
+            newTasks[2].title = QStringLiteral("changed");
+        else if (change == u"modified")
+            newEvents[1].modifiedDateInt += 60;
+        else if (change == u"tags")
+            newEvents[1].remindersTags = QStringList{QStringLiteral("work")};
+        else if (change == u"created")
+            newEvents[1].creationDate += 1.5;
+        else if (change == u"eventTitle")
+            newEvents[0].title = QStringLiteral("changed");
+        const BoardItems after(newTasks, newEvents, newPositions);
+        QCOMPARE(after.sameItemsAs(before), same);
+        QCOMPARE(before.sameItemsAs(after), same);
+        if (same)
+            QVERIFY(after == before);
     }
 
     void noBoard()
