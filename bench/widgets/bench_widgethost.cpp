@@ -10,6 +10,8 @@
 // - beside the application: this benchmark owns the application's name on the bus, so the host
 //   reads the container files only;
 // - alone: nobody owns the name, so the host fetches from the store itself as well.
+// Alone, the same figures again once the host's own refresh from the store has written the
+// files and every widget has drawn again after it.
 // In each start the figures are taken once every widget has drawn the user's data instead of
 // its loading state (the host's "jorvane.widgets.shown" lines): the wall time from the process start, its CPU time
 // (user + system) and its resident memory (VmRSS, and the peak VmHWM). Beside the application
@@ -273,6 +275,18 @@ int replaceText(const QString &path, const QByteArray &from, const QByteArray &t
     return changed;
 }
 
+// The serial of the widgets' reload stamp; 0 without one.
+double stampSerial(const Home &home)
+{
+    QFile stamp(home.dataFolder() + QStringLiteral("/widgets-reload.json"));
+    if (!stamp.open(QIODevice::ReadOnly))
+        return 0;
+    return QJsonDocument::fromJson(stamp.readAll())
+        .object()
+        .value(QLatin1String("serial"))
+        .toDouble();
+}
+
 struct Start
 {
     std::optional<double> rowsMs;
@@ -282,12 +296,18 @@ struct Start
     std::optional<double> reloadCpuMs;
     std::optional<double> reloadReplacedCpuMs;
     std::optional<double> reloadChangedCpuMs;
+    // Alone: once the host's own refresh has written the files and every widget has drawn
+    // again after it.
+    std::optional<double> refreshedCpuMs;
+    std::optional<double> refreshedRssMb;
+    std::optional<double> refreshedPeakMb;
 };
 
 // Each figure's values over the rounds.
 struct Figures
 {
     QList<double> rows, cpu, rss, peak, reloads, reloadsReplaced, reloadsChanged;
+    QList<double> refreshedCpu, refreshedRss, refreshedPeak;
 
     void add(const Start &start)
     {
@@ -296,7 +316,10 @@ struct Figures
               std::pair{start.rssMb, &rss}, std::pair{start.peakMb, &peak},
               std::pair{start.reloadCpuMs, &reloads},
               std::pair{start.reloadReplacedCpuMs, &reloadsReplaced},
-              std::pair{start.reloadChangedCpuMs, &reloadsChanged}})
+              std::pair{start.reloadChangedCpuMs, &reloadsChanged},
+              std::pair{start.refreshedCpuMs, &refreshedCpu},
+              std::pair{start.refreshedRssMb, &refreshedRss},
+              std::pair{start.refreshedPeakMb, &refreshedPeak}})
             if (value)
                 *list << *value;
     }
@@ -305,6 +328,7 @@ struct Figures
 Start startHost(const Home &home, bool measureReloads, QTextStream &err)
 {
     Start start;
+    const double serialAtStart = stampSerial(home);
     QProcess host;
     host.setProcessEnvironment(home.environment());
     host.setProcessChannelMode(QProcess::MergedChannels);
@@ -333,6 +357,29 @@ Start startHost(const Home &home, bool measureReloads, QTextStream &err)
         start.cpuMs = cpuMilliseconds(host.processId());
         start.rssMb = statusMegabytes(host.processId(), "VmRSS:");
         start.peakMb = statusMegabytes(host.processId(), "VmHWM:");
+    }
+    if (!measureReloads && start.rowsMs) {
+        // The host's refresh from the store ends in a reload stamp: every widget draws again.
+        QHash<QString, int> stamped;
+        const bool refreshed =
+            waitUntil(
+                host, drawings, [&] { return stampSerial(home) > serialAtStart; }, 300000) &&
+            (stamped = drawings.withRows,
+             waitUntil(
+                 host, drawings,
+                 [&] {
+                     return std::all_of(ids.cbegin(), ids.cend(), [&](const QString &id) {
+                         return drawings.count(id) > stamped.value(id);
+                     });
+                 },
+                 120000));
+        if (refreshed) {
+            start.refreshedCpuMs = cpuMilliseconds(host.processId());
+            start.refreshedRssMb = statusMegabytes(host.processId(), "VmRSS:");
+            start.refreshedPeakMb = statusMegabytes(host.processId(), "VmHWM:");
+        } else {
+            err << "bench_widgethost: the widgets did not draw again after the host's refresh\n";
+        }
     }
     if (measureReloads && start.rowsMs) {
         // What the start still does after the first drawings (a second reload of its own)
@@ -480,7 +527,10 @@ int main(int argc, char *argv[])
         const Start alone = startHost(home, false, err);
         err << "round " << round << " alone: rows " << alone.rowsMs.value_or(-1) << " ms, CPU "
             << alone.cpuMs.value_or(-1) << " ms, RSS " << alone.rssMb.value_or(-1) << " MB, peak "
-            << alone.peakMb.value_or(-1) << " MB\n";
+            << alone.peakMb.value_or(-1) << " MB; after its refresh: CPU "
+            << alone.refreshedCpuMs.value_or(-1) << " ms, RSS "
+            << alone.refreshedRssMb.value_or(-1) << " MB, peak "
+            << alone.refreshedPeakMb.value_or(-1) << " MB\n";
         err.flush();
         aloneFigures.add(alone);
     }
@@ -498,6 +548,9 @@ int main(int argc, char *argv[])
     BenchRun::printFigures(out, "alone: CPU time to rows", a.cpu);
     BenchRun::printFigures(out, "alone: RSS at rows", a.rss, "MB");
     BenchRun::printFigures(out, "alone: peak RSS at rows", a.peak, "MB");
+    BenchRun::printFigures(out, "alone, after its own refresh: CPU time", a.refreshedCpu);
+    BenchRun::printFigures(out, "alone, after its own refresh: RSS", a.refreshedRss, "MB");
+    BenchRun::printFigures(out, "alone, after its own refresh: peak RSS", a.refreshedPeak, "MB");
     if (home.bus.state() != QProcess::NotRunning) {
         home.bus.terminate();
         home.bus.waitForFinished(10000);
