@@ -10,13 +10,17 @@
 // - beside the application: this benchmark owns the application's name on the bus, so the host
 //   reads the container files only;
 // - alone: nobody owns the name, so the host fetches from the store itself as well.
+// Alone, the same figures again once the host's own refresh from the store has written the
+// files and every widget has drawn again after it.
 // In each start the figures are taken once every widget has drawn the user's data instead of
 // its loading state (the host's "jorvane.widgets.shown" lines): the wall time from the process start, its CPU time
 // (user + system) and its resident memory (VmRSS, and the peak VmHWM). Beside the application
 // the host is then asked to reload (a new reload stamp) twice, with the files unchanged and
 // with "tasks-w" and "tasksInList-w" replaced by copies (a new file each, as a write of the
-// application leaves them); each reload's figure is the CPU time until every widget has drawn
-// again.
+// application leaves them), and with one task changed (the first task the medium widget shows
+// gets a new title of the same length in both files, which are replaced as the application
+// replaces them after an edit); each reload's figure is the CPU time until every widget has
+// drawn again.
 //
 // JV_BENCH_JORVANE and JV_BENCH_WIDGETS run other builds of the two programs.
 //
@@ -176,6 +180,7 @@ struct Drawings
     QByteArray output;
     qsizetype scanned = 0;
     QHash<QString, int> withRows; // drawings with rows, by widget
+    QHash<QString, QString> lastTitles; // the row titles of each widget's last drawing
 
     void read(QProcess &host)
     {
@@ -187,8 +192,10 @@ struct Drawings
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
             // "empty": loading, or the caches not there.
-            if (match.captured(2) != QLatin1String("empty"))
+            if (match.captured(2) != QLatin1String("empty")) {
                 ++withRows[match.captured(1)];
+                lastTitles.insert(match.captured(1), match.captured(3));
+            }
             scanned = match.capturedEnd();
         }
     }
@@ -224,6 +231,62 @@ void replaceWithCopy(const QString &path)
     }
 }
 
+// A CBOR text string's bytes: its head and its UTF-8 text.
+QByteArray cborText(const QByteArray &utf8)
+{
+    QByteArray head;
+    const qsizetype size = utf8.size();
+    if (size < 24) {
+        head.append(char(0x60 | size));
+    } else if (size < 256) {
+        head.append(char(0x78));
+        head.append(char(size));
+    } else {
+        head.append(char(0x79));
+        head.append(char(size >> 8));
+        head.append(char(size & 0xff));
+    }
+    return head + utf8;
+}
+
+// The file replaced by a copy in which the text `from` reads `to` (of the same length) wherever
+// it is a whole string value; how many it changed.
+int replaceText(const QString &path, const QByteArray &from, const QByteArray &to)
+{
+    QFile file(path);
+    if (from.size() != to.size() || !file.open(QIODevice::ReadOnly))
+        return 0;
+    QByteArray content = file.readAll();
+    file.close();
+    const QByteArray before = cborText(from);
+    const QByteArray after = cborText(to);
+    int changed = 0;
+    for (qsizetype at = content.indexOf(before); at >= 0;
+         at = content.indexOf(before, at + before.size())) {
+        content.replace(at, after.size(), after);
+        ++changed;
+    }
+    QFile copy(path + QStringLiteral(".bench"));
+    if (copy.open(QIODevice::WriteOnly) && copy.write(content) == content.size()) {
+        copy.close();
+        ::rename(QFile::encodeName(copy.fileName()).constData(),
+                 QFile::encodeName(path).constData());
+    }
+    return changed;
+}
+
+// The serial of the widgets' reload stamp; 0 without one.
+double stampSerial(const Home &home)
+{
+    QFile stamp(home.dataFolder() + QStringLiteral("/widgets-reload.json"));
+    if (!stamp.open(QIODevice::ReadOnly))
+        return 0;
+    return QJsonDocument::fromJson(stamp.readAll())
+        .object()
+        .value(QLatin1String("serial"))
+        .toDouble();
+}
+
 struct Start
 {
     std::optional<double> rowsMs;
@@ -232,12 +295,19 @@ struct Start
     std::optional<double> peakMb;
     std::optional<double> reloadCpuMs;
     std::optional<double> reloadReplacedCpuMs;
+    std::optional<double> reloadChangedCpuMs;
+    // Alone: once the host's own refresh has written the files and every widget has drawn
+    // again after it.
+    std::optional<double> refreshedCpuMs;
+    std::optional<double> refreshedRssMb;
+    std::optional<double> refreshedPeakMb;
 };
 
 // Each figure's values over the rounds.
 struct Figures
 {
-    QList<double> rows, cpu, rss, peak, reloads, reloadsReplaced;
+    QList<double> rows, cpu, rss, peak, reloads, reloadsReplaced, reloadsChanged;
+    QList<double> refreshedCpu, refreshedRss, refreshedPeak;
 
     void add(const Start &start)
     {
@@ -245,7 +315,11 @@ struct Figures
              {std::pair{start.rowsMs, &rows}, std::pair{start.cpuMs, &cpu},
               std::pair{start.rssMb, &rss}, std::pair{start.peakMb, &peak},
               std::pair{start.reloadCpuMs, &reloads},
-              std::pair{start.reloadReplacedCpuMs, &reloadsReplaced}})
+              std::pair{start.reloadReplacedCpuMs, &reloadsReplaced},
+              std::pair{start.reloadChangedCpuMs, &reloadsChanged},
+              std::pair{start.refreshedCpuMs, &refreshedCpu},
+              std::pair{start.refreshedRssMb, &refreshedRss},
+              std::pair{start.refreshedPeakMb, &refreshedPeak}})
             if (value)
                 *list << *value;
     }
@@ -254,6 +328,7 @@ struct Figures
 Start startHost(const Home &home, bool measureReloads, QTextStream &err)
 {
     Start start;
+    const double serialAtStart = stampSerial(home);
     QProcess host;
     host.setProcessEnvironment(home.environment());
     host.setProcessChannelMode(QProcess::MergedChannels);
@@ -283,6 +358,29 @@ Start startHost(const Home &home, bool measureReloads, QTextStream &err)
         start.rssMb = statusMegabytes(host.processId(), "VmRSS:");
         start.peakMb = statusMegabytes(host.processId(), "VmHWM:");
     }
+    if (!measureReloads && start.rowsMs) {
+        // The host's refresh from the store ends in a reload stamp: every widget draws again.
+        QHash<QString, int> stamped;
+        const bool refreshed =
+            waitUntil(
+                host, drawings, [&] { return stampSerial(home) > serialAtStart; }, 300000) &&
+            (stamped = drawings.withRows,
+             waitUntil(
+                 host, drawings,
+                 [&] {
+                     return std::all_of(ids.cbegin(), ids.cend(), [&](const QString &id) {
+                         return drawings.count(id) > stamped.value(id);
+                     });
+                 },
+                 120000));
+        if (refreshed) {
+            start.refreshedCpuMs = cpuMilliseconds(host.processId());
+            start.refreshedRssMb = statusMegabytes(host.processId(), "VmRSS:");
+            start.refreshedPeakMb = statusMegabytes(host.processId(), "VmHWM:");
+        } else {
+            err << "bench_widgethost: the widgets did not draw again after the host's refresh\n";
+        }
+    }
     if (measureReloads && start.rowsMs) {
         // What the start still does after the first drawings (a second reload of its own)
         // settles first: the drawings stop coming for a second.
@@ -292,12 +390,36 @@ Start startHost(const Home &home, bool measureReloads, QTextStream &err)
             host.waitForReadyRead(1000);
             drawings.read(host);
         } while (before != drawings.withRows);
-        const auto reload = [&](bool replace) -> std::optional<double> {
+        enum class Files { unchanged, replaced, oneTaskChanged };
+        const auto reload = [&](Files files) -> std::optional<double> {
             QHash<QString, int> wanted = drawings.withRows;
-            if (replace) {
+            QString changedTitle;
+            if (files == Files::replaced) {
                 for (const char *name : {"tasks-w", "tasksInList-w"})
                     replaceWithCopy(home.dataFolder() + QLatin1Char('/') +
                                     QString::fromLatin1(name));
+            } else if (files == Files::oneTaskChanged) {
+                const QString title = drawings.lastTitles.value(ids.at(1))
+                                          .section(QStringLiteral(" | "), 0, 0)
+                                          .section(QStringLiteral("; more "), 0, 0);
+                if (title.isEmpty()) {
+                    err << "bench_widgethost: the medium widget shows no task to change\n";
+                    return std::nullopt;
+                }
+                // The last character becomes another of the same length.
+                changedTitle = title.left(title.size() - 1) +
+                               (title.endsWith(QLatin1Char('x')) ? QLatin1Char('y')
+                                                                 : QLatin1Char('x'));
+                int changed = 0;
+                for (const char *name : {"tasks-w", "tasksInList-w"})
+                    changed += replaceText(home.dataFolder() + QLatin1Char('/') +
+                                               QString::fromLatin1(name),
+                                           title.toUtf8(), changedTitle.toUtf8());
+                if (changed == 0) {
+                    err << "bench_widgethost: the task \"" << title
+                        << "\" is in no container file\n";
+                    return std::nullopt;
+                }
             }
             const std::optional<double> cpuBefore = cpuMilliseconds(host.processId());
             // One more than the last stamp's serial, whoever wrote it.
@@ -328,10 +450,15 @@ Start startHost(const Home &home, bool measureReloads, QTextStream &err)
                 err << "bench_widgethost: the widgets did not draw again after a reload\n";
                 return std::nullopt;
             }
+            if (!changedTitle.isEmpty() &&
+                !drawings.lastTitles.value(ids.at(1)).contains(changedTitle))
+                err << "bench_widgethost: the medium widget does not show the changed task \""
+                    << changedTitle << "\"\n";
             return *cpuAfter - *cpuBefore;
         };
-        start.reloadCpuMs = reload(false);
-        start.reloadReplacedCpuMs = reload(true);
+        start.reloadCpuMs = reload(Files::unchanged);
+        start.reloadReplacedCpuMs = reload(Files::replaced);
+        start.reloadChangedCpuMs = reload(Files::oneTaskChanged);
     }
     host.terminate();
     if (!host.waitForFinished(60000))
@@ -392,14 +519,18 @@ int main(int argc, char *argv[])
             << beside.cpuMs.value_or(-1) << " ms, RSS " << beside.rssMb.value_or(-1)
             << " MB, peak " << beside.peakMb.value_or(-1) << " MB, reload CPU "
             << beside.reloadCpuMs.value_or(-1) << " ms, replaced "
-            << beside.reloadReplacedCpuMs.value_or(-1) << " ms\n";
+            << beside.reloadReplacedCpuMs.value_or(-1) << " ms, one task changed "
+            << beside.reloadChangedCpuMs.value_or(-1) << " ms\n";
         err.flush();
         besideFigures.add(beside);
         bus.unregisterService(QStringLiteral("com.lumbrook.Jorvane3"));
         const Start alone = startHost(home, false, err);
         err << "round " << round << " alone: rows " << alone.rowsMs.value_or(-1) << " ms, CPU "
             << alone.cpuMs.value_or(-1) << " ms, RSS " << alone.rssMb.value_or(-1) << " MB, peak "
-            << alone.peakMb.value_or(-1) << " MB\n";
+            << alone.peakMb.value_or(-1) << " MB; after its refresh: CPU "
+            << alone.refreshedCpuMs.value_or(-1) << " ms, RSS "
+            << alone.refreshedRssMb.value_or(-1) << " MB, peak "
+            << alone.refreshedPeakMb.value_or(-1) << " MB\n";
         err.flush();
         aloneFigures.add(alone);
     }
@@ -411,11 +542,15 @@ int main(int argc, char *argv[])
     BenchRun::printFigures(out, "beside the application: peak RSS at rows", b.peak, "MB");
     BenchRun::printFigures(out, "reload, files unchanged: CPU time", b.reloads);
     BenchRun::printFigures(out, "reload, two files replaced: CPU time", b.reloadsReplaced);
+    BenchRun::printFigures(out, "reload, one task changed: CPU time", b.reloadsChanged);
     const Figures &a = aloneFigures;
     BenchRun::printFigures(out, "alone: start to rows in every widget", a.rows);
     BenchRun::printFigures(out, "alone: CPU time to rows", a.cpu);
     BenchRun::printFigures(out, "alone: RSS at rows", a.rss, "MB");
     BenchRun::printFigures(out, "alone: peak RSS at rows", a.peak, "MB");
+    BenchRun::printFigures(out, "alone, after its own refresh: CPU time", a.refreshedCpu);
+    BenchRun::printFigures(out, "alone, after its own refresh: RSS", a.refreshedRss, "MB");
+    BenchRun::printFigures(out, "alone, after its own refresh: peak RSS", a.refreshedPeak, "MB");
     if (home.bus.state() != QProcess::NotRunning) {
         home.bus.terminate();
         home.bus.waitForFinished(10000);

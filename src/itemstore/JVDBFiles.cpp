@@ -68,14 +68,6 @@ std::optional<QByteArray> readReporting(const QString &path)
     return data;
 }
 
-void writeReporting(const QString &folder, const QString &name, const QByteArray &archive)
-{
-    // An archive that could not be made is skipped without a message.
-    if (archive.isEmpty())
-        return;
-    report(writeAtomically(folder + QLatin1Char('/') + name, archive));
-}
-
 // Whether both arrays hold the same open tasks in the same order, without copying them.
 bool sameOpenTasks(const ItemArray &a, const ItemArray &b)
 {
@@ -608,11 +600,15 @@ bool JVDB::saveWidgetFiles()
     if (!folder)
         return false;
     report(makeFolder(*folder));
-    prepareWidgetFiles();
-    writeReporting(*folder, kTasksWidget, archiveItems(m_widgetFiles.tasksArray));
-    writeReporting(*folder, kTasksInListWidget, archiveItemsByList(m_widgetFiles.tasksInList));
-    writeReporting(*folder, kTasksInListWidgetCompleted,
-                   archiveItemsByList(m_widgetFiles.completedToday));
+    // Through the container files' writer, as the application writes these files: a file whose
+    // items are unchanged is not written, and of the others only the changed items are encoded,
+    // instead of each file being encoded whole in memory (several times its size).
+    const WidgetTasks tasks = widgetTasks();
+    QList<ContainerFileWriter::File> files{{kTasksWidget, ItemArray(tasks.open), std::nullopt}};
+    for (auto &[name, map] : widgetListFiles(m_listsArray, m_compactList.has_value(), tasks))
+        files.append({name, std::nullopt, std::move(map)});
+    ContainerFileWriter writer;
+    writer.write(*folder, files);
     return true;
 }
 

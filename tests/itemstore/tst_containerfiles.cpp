@@ -17,6 +17,8 @@
 #include <QScopeGuard>
 #include <QThreadPool>
 
+#include <sys/stat.h>
+
 Q_DECLARE_METATYPE(jv::JVItem)
 
 using namespace jv;
@@ -527,6 +529,44 @@ private slots:
         QVERIFY(!JVUser::shared().object(SettingsKey::jvListsData).isValid());
         QCOMPARE(m_application->triggers, 0);
         QVERIFY(JVUser::shared().object(SettingsKey::widgetCompletedCountDate).isValid());
+    }
+
+    // The widget save leaves a file whose items are the same as it is (a reader that keeps
+    // what it read from it need not read it again) and replaces one whose items changed.
+    void theWidgetSaveReplacesOnlyChangedFiles()
+    {
+        JVData::shared().setToday(localTime(2026, 3, 15));
+        JVDB store;
+        JVDBTestAccess(store).listsArray() = {listOf("L1", ListType::Single)};
+        JVDBTestAccess(store).published().tasksArray = {task("A", "L1"), task("B", "L1")};
+        JVDBTestAccess(store).refresh().needFileSave = true;
+        QVERIFY(store.saveWidgetFiles());
+        const auto inode = [](const char *name) {
+            struct stat info = {};
+            return ::stat(QFile::encodeName(dataFile(QString::fromLatin1(name))).constData(),
+                          &info) == 0
+                       ? qulonglong(info.st_ino)
+                       : 0;
+        };
+        const qulonglong tasks = inode("tasks-w");
+        const qulonglong lists = inode("tasksInList-w");
+        QVERIFY(tasks != 0 && lists != 0);
+        JVDBTestAccess(store).refresh().needFileSave = true;
+        QVERIFY(store.saveWidgetFiles());
+        QCOMPARE(inode("tasks-w"), tasks);
+        QCOMPARE(inode("tasksInList-w"), lists);
+
+        JVItem renamed = task("B", "L1");
+        renamed.title = QStringLiteral("B renamed");
+        JVDBTestAccess(store).published().tasksArray = {task("A", "L1"), renamed};
+        JVDBTestAccess(store).refresh().needFileSave = true;
+        QVERIFY(store.saveWidgetFiles());
+        QVERIFY(inode("tasks-w") != tasks);
+        QVERIFY(inode("tasksInList-w") != lists);
+        const std::optional<QList<JVItem>> written = itemFile(QStringLiteral("tasks-w"));
+        QVERIFY(written);
+        QCOMPARE(written->size(), 2);
+        QCOMPARE(written->at(1).title, QStringLiteral("B renamed"));
     }
 
     // --- a save from the inputs the files on disk were made from

@@ -13,7 +13,11 @@
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
 
+#include <cstdio>
+
 #include <QCborStreamWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 
 using namespace jv;
@@ -252,6 +256,163 @@ private slots:
         QCOMPARE(manager.listDecodeCount(), 2);
         QCOMPARE(manager.tasksInList(QStringLiteral("L-b")).size(), 2);
         QCOMPARE(manager.listDecodeCount(), 3);
+    }
+
+    // A file put in place as the application replaces one: a new file renamed over the old.
+    static void replace(const QString &name, const QByteArray &data)
+    {
+        const QString path = Paths::containerDataFolder() + QLatin1Char('/') + name;
+        QFile next(path + QStringLiteral(".next"));
+        QVERIFY(next.open(QIODevice::WriteOnly));
+        QCOMPARE(next.write(data), data.size());
+        next.close();
+        QVERIFY(::rename(QFile::encodeName(next.fileName()).constData(),
+                         QFile::encodeName(path).constData()) == 0);
+    }
+
+    // "identifier:title" entries as tasks of list L-a.
+    static QList<JVItem> titled(const QStringList &entries)
+    {
+        QList<JVItem> items;
+        for (const QString &entry : entries) {
+            JVItem item = task(qPrintable(entry.section(QLatin1Char(':'), 0, 0)), "L-a");
+            item.title = entry.section(QLatin1Char(':'), 1);
+            item.notes = QStringLiteral("Notes of ") + item.identifier;
+            items.append(item);
+        }
+        return items;
+    }
+
+    // The three item files as the holder gives them: one list of the per-list file, or the
+    // whole array.
+    static QList<JVItem> held(const QString &file)
+    {
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        return file == ContainerFiles::kTasksInListWidget ? manager.tasksInList(QStringLiteral("L-a"))
+               : file == ContainerFiles::kTasksWidget     ? manager.tasksArray()
+                                                          : manager.eventsArray();
+    }
+
+    static QByteArray fileContent(const QString &file, const QList<JVItem> &items)
+    {
+        return file == ContainerFiles::kTasksInListWidget
+                   ? ContainerFiles::archiveItemsByList({{QStringLiteral("L-a"), items}})
+                   : ContainerFiles::archiveItems(items);
+    }
+
+    // The application writes a file whole after one change: of the new file only the items
+    // whose bytes are new are decoded, and the holder gives what the new file holds, in its
+    // order, as the whole file's reader reads it.
+    void onlyTheChangedItemsAreDecodedAgain_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("next");
+        QTest::addColumn<int>("decoded");
+        const struct
+        {
+            const char *name;
+            QStringList next;
+            int decoded;
+        } changes[] = {
+            {"unchanged", {"t1:One", "t2:Two", "t3:Three", "t4:Four"}, 0},
+            {"one title changed", {"t1:One", "t2:Deux", "t3:Three", "t4:Four"}, 1},
+            {"one added first", {"t0:Zero", "t1:One", "t2:Two", "t3:Three", "t4:Four"}, 1},
+            {"one removed", {"t1:One", "t3:Three", "t4:Four"}, 0},
+            {"two swapped", {"t2:Two", "t1:One", "t3:Three", "t4:Four"}, 0},
+            {"first and last changed", {"t1:Uno", "t2:Two", "t3:Three", "t4:Vier"}, 2},
+            {"titles moved between tasks", {"t1:Two", "t2:One", "t3:Three", "t4:Four"}, 2},
+        };
+        for (const QString &file : {ContainerFiles::kTasksInListWidget,
+                                    ContainerFiles::kTasksWidget, ContainerFiles::kEvents}) {
+            for (const auto &change : changes)
+                QTest::addRow("%s, %s", qPrintable(file), change.name)
+                    << file << change.next << change.decoded;
+        }
+    }
+    void onlyTheChangedItemsAreDecodedAgain()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, next);
+        QFETCH(int, decoded);
+        writeCaches(true, true);
+        const QList<JVItem> first = titled({"t1:One", "t2:Two", "t3:Three", "t4:Four"});
+        write(file, fileContent(file, first));
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        QCOMPARE(held(file), first);
+        const qsizetype before = manager.itemDecodeCount();
+
+        const QByteArray content = fileContent(file, titled(next));
+        replace(file, content);
+        manager.runInitialSetup();
+        const QList<JVItem> whole =
+            file == ContainerFiles::kTasksInListWidget
+                ? ContainerFiles::itemsByListFromArchive(content)->value(QStringLiteral("L-a"))
+                : *ContainerFiles::itemsFromArchive(content);
+        QCOMPARE(held(file), whole);
+        QCOMPARE(manager.itemDecodeCount() - before, qsizetype(decoded));
+    }
+
+    // A file replaced by one that cannot be read gives nothing, not what was read from the
+    // file before, and says so in one log line.
+    void aFileThatCannotBeReadAnyMoreGivesNothing_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("damage");
+        for (const QString &file : {ContainerFiles::kTasksInListWidget,
+                                    ContainerFiles::kTasksWidget, ContainerFiles::kEvents}) {
+            for (const char *damage : {"truncated", "another kind of archive", "a link"})
+                QTest::addRow("%s, %s", qPrintable(file), damage)
+                    << file << QString::fromLatin1(damage);
+        }
+    }
+    void aFileThatCannotBeReadAnyMoreGivesNothing()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, damage);
+        writeCaches(true, true);
+        const QList<JVItem> first = titled({"t1:One", "t2:Two"});
+        const QByteArray good = fileContent(file, first);
+        write(file, good);
+        JVWidgetManager &manager = JVWidgetManager::shared();
+        manager.runInitialSetup();
+        QCOMPARE(held(file), first);
+
+        const QString path = Paths::containerDataFolder() + QLatin1Char('/') + file;
+        QRegularExpression told;
+        if (damage == QLatin1String("a link")) {
+            // To a good file of other items: a link is not followed.
+            QTemporaryDir elsewhere;
+            const QString target = elsewhere.filePath(QStringLiteral("items"));
+            QFile other(target);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            other.write(fileContent(file, titled({"x1:Elsewhere"})));
+            other.close();
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QFile::link(target, path));
+            told.setPattern(QRegularExpression::escape(file) + QStringLiteral(".*link"));
+            QTest::ignoreMessage(QtWarningMsg, told);
+            manager.runInitialSetup();
+            QVERIFY(held(file).isEmpty());
+        } else {
+            replace(file, damage == QLatin1String("truncated")
+                              ? good.left(good.size() - 5)
+                              : file == ContainerFiles::kTasksInListWidget
+                                  ? ContainerFiles::archiveItems(first)
+                                  : fileContent(ContainerFiles::kTasksInListWidget, first));
+            told.setPattern(QRegularExpression::escape(file) +
+                            QStringLiteral(" is ignored: it holds no archive of its kind"));
+            QTest::ignoreMessage(QtWarningMsg, told);
+            manager.runInitialSetup();
+            QVERIFY(held(file).isEmpty());
+            // Read again at the next setup, it is not told again.
+            QTest::failOnWarning(told);
+            QTRY_VERIFY_WITH_TIMEOUT(!manager.setupRunning(), 10000);
+            manager.runInitialSetup();
+            QVERIFY(held(file).isEmpty());
+        }
+        QVERIFY(!manager.fileLoaded() || file == ContainerFiles::kTasksWidget ||
+                file == ContainerFiles::kEvents);
     }
 
     // The walk over the per-list file finds each list as the whole file's reader reads it.

@@ -13,7 +13,6 @@
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMetaObject>
@@ -186,25 +185,42 @@ bool JVWidgetManager::noteLazyFile(const QString &name, LazyFile &file,
     file.seenVersion = version;
     if (version.isEmpty() || m_cacheVersions.value(name) != version) {
         m_cacheVersions.remove(name);
-        clear();
+        if (version.isEmpty())
+            clear();
         file.due = !version.isEmpty();
     }
     return !version.isEmpty();
 }
 
 void JVWidgetManager::decodeLazyFile(const QString &name, LazyFile &file,
-                                     const std::function<bool(const QByteArray &)> &decode)
+                                     const std::function<bool(const QByteArray &)> &decode,
+                                     const std::function<void()> &clear)
 {
     if (!std::exchange(file.due, false))
         return;
-    readChanged(name, decode);
+    if (!readChanged(name, decode))
+        clear();
     // What the file's bytes and their decoding took goes back to the system.
     ContainerFiles::releaseFreeMemory();
 }
 
-bool JVWidgetManager::indexLists(const QByteArray &data)
+void JVWidgetManager::tellUnreadable(const QString &name) const
+{
+    // Once for each version of the file: every setup reads a file it could not read again.
+    const QByteArray version = cacheFileVersion(name);
+    const auto told = m_toldUnreadable.constFind(name);
+    if (told != m_toldUnreadable.cend() && *told == version)
+        return;
+    m_toldUnreadable.insert(name, version);
+    qCWarning(lcWidgetData, "%s is ignored: it holds no archive of its kind",
+              qPrintable(ContainerFiles::filePath(name).value_or(name)));
+}
+
+bool JVWidgetManager::indexLists(const QByteArray &data, bool tell)
 {
     std::optional<WidgetListFile::Index> index = WidgetListFile::index(data);
+    if (!index && tell)
+        tellUnreadable(ContainerFiles::kTasksInListWidget);
     m_listIndex = index ? std::move(*index) : WidgetListFile::Index();
     // What was decoded from the file before serves a list whose record is unchanged.
     m_previousLists = std::exchange(m_decodedLists, {});
@@ -218,9 +234,9 @@ bool JVWidgetManager::loadCacheFiles()
     // Each array is replaced whole when its file changed, else kept as it is.
     // "tasks-w" and "events" only have to be there; each is decoded when a widget asks for it.
     const bool tasksRead =
-        noteLazyFile(ContainerFiles::kTasksWidget, m_tasksFile, [this] { m_tasksArray.clear(); });
+        noteLazyFile(ContainerFiles::kTasksWidget, m_tasksFile, [this] { m_tasks = {}; });
     const bool eventsRead =
-        noteLazyFile(ContainerFiles::kEvents, m_eventsFile, [this] { m_eventsArray.clear(); });
+        noteLazyFile(ContainerFiles::kEvents, m_eventsFile, [this] { m_events = {}; });
     // "tasksInList-w" is walked once per version for where each list lies; a list's tasks are
     // decoded when a widget shows that list.
     const QByteArray listVersion = cacheFileVersion(ContainerFiles::kTasksInListWidget);
@@ -235,7 +251,7 @@ bool JVWidgetManager::loadCacheFiles()
                 m_listVersion = listVersion;
         }
         if (!byListRead)
-            indexLists({});
+            indexLists({}, false);
     }
     const bool completedRead =
         readChanged(ContainerFiles::kTasksInListWidgetCompleted, [this](const QByteArray &data) {
@@ -256,31 +272,44 @@ bool JVWidgetManager::loadCacheFiles()
     return tasksRead && byListRead && eventsRead;
 }
 
+bool JVWidgetManager::decodeArrayFile(const QString &name, const QByteArray &data,
+                                      WidgetListFile::DecodedItems &decoded) const
+{
+    std::optional<WidgetListFile::DecodedItems> items = WidgetListFile::decodeArray(data, &decoded);
+    if (items)
+        m_itemDecodeCount += items->decoded;
+    else
+        tellUnreadable(name);
+    decoded = items ? std::move(*items) : WidgetListFile::DecodedItems();
+    return items.has_value();
+}
+
 const QList<JVItem> &JVWidgetManager::tasksArray() const
 {
     auto *self = const_cast<JVWidgetManager *>(this);
-    self->decodeLazyFile(ContainerFiles::kTasksWidget, self->m_tasksFile,
-                         [this](const QByteArray &data) {
-                             std::optional<QList<JVItem>> items =
-                                 WidgetListFile::arrayItems(data);
-                             m_tasksArray = items ? std::move(*items) : QList<JVItem>();
-                             return items.has_value();
-                         });
-    return m_tasksArray;
+    self->decodeLazyFile(
+        ContainerFiles::kTasksWidget, self->m_tasksFile,
+        [this](const QByteArray &data) {
+            return decodeArrayFile(ContainerFiles::kTasksWidget, data, m_tasks);
+        },
+        [this] { m_tasks = {}; });
+    return m_tasks.items;
 }
 
 const QList<JVItem> &JVWidgetManager::eventsArray() const
 {
     auto *self = const_cast<JVWidgetManager *>(this);
-    self->decodeLazyFile(ContainerFiles::kEvents, self->m_eventsFile,
-                         [this](const QByteArray &data) {
-                             std::optional<QList<JVItem>> items =
-                                 WidgetListFile::arrayItems(data);
-                             m_eventsArray = items ? std::move(*items) : QList<JVItem>();
-                             m_eventsAdopted = false;
-                             return items.has_value();
-                         });
-    return m_eventsArray;
+    self->decodeLazyFile(
+        ContainerFiles::kEvents, self->m_eventsFile,
+        [this](const QByteArray &data) {
+            m_eventsAdopted = false;
+            return decodeArrayFile(ContainerFiles::kEvents, data, m_events);
+        },
+        [this] {
+            m_events = {};
+            m_eventsAdopted = false;
+        });
+    return m_events.items;
 }
 
 void JVWidgetManager::adoptEvents() const
@@ -295,7 +324,7 @@ QList<JVItem> JVWidgetManager::tasksInList(const QString &identifier) const
 {
     const auto decoded = m_decodedLists.constFind(identifier);
     if (decoded != m_decodedLists.cend())
-        return decoded->items;
+        return decoded->decoded.items;
     if (!m_listIndex.contains(identifier))
         return {};
     auto *self = const_cast<JVWidgetManager *>(this);
@@ -323,25 +352,31 @@ QList<JVItem> JVWidgetManager::tasksInList(const QString &identifier) const
             return {};
         record = WidgetListFile::recordBytes(*data, *entry);
     }
-    // The application rewrites the file whole after any change: a list whose record is the
-    // same bytes as before keeps what was decoded from it.
+    // The application rewrites the file whole after any change: of a list's record only the
+    // items whose bytes are not those of an item decoded before are decoded, and a list whose
+    // items are all the same keeps what was decoded from it.
     DecodedList list;
-    list.digest = QCryptographicHash::hash(*record, QCryptographicHash::Sha256);
     const auto previous = self->m_previousLists.constFind(identifier);
-    if (previous != self->m_previousLists.cend() && previous->digest == list.digest) {
-        list.items = previous->items;
-    } else {
+    const WidgetListFile::DecodedItems *earlier =
+        previous != self->m_previousLists.cend() && previous->readable ? &previous->decoded
+                                                                        : nullptr;
+    std::optional<WidgetListFile::DecodedItems> items =
+        WidgetListFile::decodeRecord(*record, earlier);
+    if (!items) {
         ++m_listDecodeCount;
-        std::optional<QList<JVItem>> items = WidgetListFile::items(*record);
-        if (!items) {
-            qCWarning(lcWidgetData, "the tasks of list %s in %s cannot be read",
-                      qPrintable(identifier), qPrintable(ContainerFiles::kTasksInListWidget));
-            list.digest.clear();
-        }
-        list.items = items ? std::move(*items) : QList<JVItem>();
+        qCWarning(lcWidgetData, "the tasks of list %s in %s cannot be read",
+                  qPrintable(identifier), qPrintable(ContainerFiles::kTasksInListWidget));
+    } else {
+        m_itemDecodeCount += items->decoded;
+        if (earlier && items->decoded == 0 && items->digests == earlier->digests)
+            items->items = earlier->items;
+        else
+            ++m_listDecodeCount;
+        list.readable = true;
+        list.decoded = std::move(*items);
     }
     self->m_previousLists.remove(identifier);
-    const QList<JVItem> kept = self->m_decodedLists.insert(identifier, list)->items;
+    const QList<JVItem> kept = self->m_decodedLists.insert(identifier, list)->decoded.items;
     ContainerFiles::releaseFreeMemory();
     return kept;
 }
@@ -445,9 +480,9 @@ void JVWidgetManager::reset()
 {
     if (m_setupWindow)
         m_setupWindow->stop();
-    m_tasksArray.clear();
+    m_tasks = {};
     m_tasksFile = {};
-    m_eventsArray.clear();
+    m_events = {};
     m_eventsFile = {};
     m_eventsAdopted = false;
     m_listIndex.clear();
@@ -455,6 +490,7 @@ void JVWidgetManager::reset()
     m_decodedLists.clear();
     m_previousLists.clear();
     m_listDecodeCount = 0;
+    m_itemDecodeCount = 0;
     m_listsArray.clear();
     m_widgetThemes.clear();
     m_themesLoaded = false;
@@ -462,6 +498,7 @@ void JVWidgetManager::reset()
     m_setupCount = 0;
     m_cacheDecodeCount = 0;
     m_cacheVersions.clear();
+    m_toldUnreadable.clear();
     m_completedToday.clear();
     m_fileLoaded.store(false);
     m_refreshCompletion = {};

@@ -68,8 +68,11 @@ public:
     // How many setups ran in this process, and how many cache files they decoded.
     int setupCount() const { return m_setupCount; }
     int cacheDecodeCount() const { return m_cacheDecodeCount; }
-    // How many lists of "tasksInList-w" were decoded in this process.
+    // How many lists of "tasksInList-w" were read anew in this process (their items not all
+    // the same as before), and how many items of the three item files were decoded: an item
+    // whose bytes are those of one read before is that item.
     int listDecodeCount() const { return m_listDecodeCount; }
+    qsizetype itemDecodeCount() const { return m_itemDecodeCount; }
 
     // Queues a setup on the main thread; any thread.
     void runInitialSetupOnMainQueue();
@@ -127,18 +130,27 @@ private:
         bool due = false;
     };
     // Marks a lazily decoded file for decoding when the setup finds it replaced; whether it is
-    // there.
+    // there. What was decoded from the file before is kept until then, for its unchanged items;
+    // a file that is gone takes it away at once (`clear`).
     bool noteLazyFile(const QString &name, LazyFile &file, const std::function<void()> &clear);
-    // The file decoded now when due, by `decode`.
+    // The file decoded now when due, by `decode`; `clear` when it cannot be read.
     void decodeLazyFile(const QString &name, LazyFile &file,
-                        const std::function<bool(const QByteArray &)> &decode);
-    // The list index built anew from the content of "tasksInList-w".
-    bool indexLists(const QByteArray &data);
+                        const std::function<bool(const QByteArray &)> &decode,
+                        const std::function<void()> &clear);
+    // The items of an item array file decoded over what was read from it before.
+    bool decodeArrayFile(const QString &name, const QByteArray &data,
+                         WidgetListFile::DecodedItems &decoded) const;
+    // One log line for a cache file that is there but cannot be read (damaged, or written by
+    // another program), once for each version of it.
+    void tellUnreadable(const QString &name) const;
+    // The list index built anew from the content of "tasksInList-w" (`tell`: a content that
+    // is no such archive is logged).
+    bool indexLists(const QByteArray &data, bool tell = true);
 
     Timing m_timing;
-    mutable QList<JVItem> m_tasksArray;
+    mutable WidgetListFile::DecodedItems m_tasks;
     LazyFile m_tasksFile; // "tasks-w"
-    mutable QList<JVItem> m_eventsArray;
+    mutable WidgetListFile::DecodedItems m_events;
     LazyFile m_eventsFile; // "events"
     mutable bool m_eventsAdopted = false;
     // "tasksInList-w": where each list lies in the file, the version it was read from, the
@@ -147,13 +159,14 @@ private:
     QByteArray m_listVersion;
     struct DecodedList
     {
-        QByteArray digest; // of the record's bytes; empty when it could not be read
-        QList<JVItem> items;
+        bool readable = false; // whether the record could be read
+        WidgetListFile::DecodedItems decoded;
     };
     mutable QHash<QString, DecodedList> m_decodedLists;
     // Those decoded from the file's version before, until their list is asked for again.
     mutable QHash<QString, DecodedList> m_previousLists;
     mutable int m_listDecodeCount = 0;
+    mutable qsizetype m_itemDecodeCount = 0;
     ContainerFiles::ItemsByList m_completedToday;
     QList<List> m_listsArray;
     QList<WidgetTheme> m_widgetThemes;
@@ -164,6 +177,7 @@ private:
     int m_cacheDecodeCount = 0;
     // The version each cache file had when it was decoded successfully.
     QHash<QString, QByteArray> m_cacheVersions;
+    mutable QHash<QString, QByteArray> m_toldUnreadable; // by file, the version logged
     std::atomic<bool> m_fileLoaded{false};
     std::function<void()> m_refreshCompletion;
     std::atomic<int> m_refreshRequestCount{0};

@@ -5,11 +5,13 @@
 #include "itemstore/ContainerFiles.h"
 #include "platform/KeyedArchive.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QSet>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -324,32 +326,94 @@ private:
     QSet<QString> m_texts;
 };
 
+ItemDigest digestOf(QCryptographicHash &hash, QByteArrayView bytes)
+{
+    hash.reset();
+    hash.addData(bytes);
+    const QByteArrayView result = hash.resultView();
+    ItemDigest digest;
+    std::memcpy(&digest.high, result.constData(), sizeof digest.high);
+    std::memcpy(&digest.low, result.constData() + sizeof digest.high, sizeof digest.low);
+    return digest;
+}
+
+// Where an earlier decoding's items are found by their bytes' digest. Mostly an item is at the
+// same place as before, or shifted by the few items added or removed before it: those are
+// found without the table, which is built only when needed.
+class EarlierItems
+{
+public:
+    explicit EarlierItems(const DecodedItems *earlier)
+        : m_earlier(earlier)
+    {}
+
+    const JVItem *find(const ItemDigest &digest, qsizetype index)
+    {
+        if (!m_earlier || m_earlier->digests.isEmpty())
+            return nullptr;
+        const qsizetype guess = index + m_shift;
+        if (guess >= 0 && guess < m_earlier->digests.size() &&
+            m_earlier->digests.at(guess) == digest)
+            return &m_earlier->items.at(guess);
+        if (m_byDigest.isEmpty()) {
+            m_byDigest.reserve(m_earlier->digests.size());
+            for (qsizetype i = 0; i < m_earlier->digests.size(); ++i)
+                m_byDigest.insert(m_earlier->digests.at(i), i);
+        }
+        const auto found = m_byDigest.constFind(digest);
+        if (found == m_byDigest.cend())
+            return nullptr;
+        m_shift = *found - index;
+        return &m_earlier->items.at(*found);
+    }
+
+private:
+    const DecodedItems *m_earlier;
+    QHash<ItemDigest, qsizetype> m_byDigest;
+    qsizetype m_shift = 0;
+};
+
 // The items of an array whose head the walker has just read, `depth` containers deep in
 // `data`: each is read on its own, so that the values of one item, not of thousands, are alive
-// at a time. None when one of them cannot be read.
-std::optional<QList<JVItem>> decodeItems(Walker &walker, const QByteArray &data,
-                                         const Walker::Head &items, int depth)
+// at a time, and only when `earlier` has no item of the same bytes. None when one of them
+// cannot be read.
+std::optional<DecodedItems> decodeItems(Walker &walker, const QByteArray &data,
+                                        const Walker::Head &items, int depth,
+                                        const DecodedItems *earlier)
 {
     KeyedArchiveLimits limits;
     limits.maxBytes = ContainerFiles::kMaxFileSize;
     limits.maxDepth = kMaxDepth - depth;
-    QList<JVItem> result;
-    if (!items.indefinite)
-        result.reserve(qsizetype(std::min<quint64>(items.value, quint64(data.size()))));
+    DecodedItems result;
+    if (!items.indefinite) {
+        const qsizetype expected =
+            qsizetype(std::min<quint64>(items.value, quint64(data.size())));
+        result.items.reserve(expected);
+        result.digests.reserve(expected);
+    }
     SharedTexts texts;
+    EarlierItems known(earlier);
+    QCryptographicHash hash(QCryptographicHash::Md5);
     for (quint64 i = 0;; ++i) {
         if (items.indefinite ? walker.takeBreak() : i == items.value)
             break;
         const quint64 begin = walker.position();
         if (!walker.skip(depth))
             return std::nullopt;
-        std::optional<JVItem> item = KeyedUnarchiver::unarchive<JVItem>(
-            QByteArray::fromRawData(data.constData() + begin, qsizetype(walker.position() - begin)),
-            limits);
-        if (!item)
-            return std::nullopt;
-        texts.share(*item);
-        result.append(std::move(*item));
+        const QByteArrayView bytes(data.constData() + begin, qsizetype(walker.position() - begin));
+        const ItemDigest digest = digestOf(hash, bytes);
+        if (const JVItem *same = known.find(digest, result.items.size())) {
+            result.items.append(*same);
+        } else {
+            std::optional<JVItem> item = KeyedUnarchiver::unarchive<JVItem>(
+                QByteArray::fromRawData(bytes.constData(), bytes.size()), limits);
+            if (!item)
+                return std::nullopt;
+            texts.share(*item);
+            result.items.append(std::move(*item));
+            ++result.decoded;
+        }
+        result.digests.append(digest);
     }
     return result;
 }
@@ -439,7 +503,7 @@ QByteArray fileVersion(const QString &path)
     return versionOf(info);
 }
 
-std::optional<QList<JVItem>> items(const QByteArray &record)
+std::optional<DecodedItems> decodeRecord(const QByteArray &record, const DecodedItems *earlier)
 {
     // The record is walked again for where each item lies.
     Walker walker(record);
@@ -468,21 +532,33 @@ std::optional<QList<JVItem>> items(const QByteArray &record)
         if (!items || items->major != 4)
             return std::nullopt;
         // The first "items" counts, as the record reader takes it.
-        return decodeItems(walker, record, *items, 3);
+        return decodeItems(walker, record, *items, 3, earlier);
     }
     return std::nullopt;
 }
 
-std::optional<QList<JVItem>> arrayItems(const QByteArray &data)
+std::optional<DecodedItems> decodeArray(const QByteArray &data, const DecodedItems *earlier)
 {
     Walker walker(data);
     const std::optional<Walker::Head> top = topArrayHead(walker, data);
     if (!top)
         return std::nullopt;
-    std::optional<QList<JVItem>> result = decodeItems(walker, data, *top, 1);
+    std::optional<DecodedItems> result = decodeItems(walker, data, *top, 1, earlier);
     if (!result || !walker.atEnd())
         return std::nullopt;
     return result;
+}
+
+std::optional<QList<JVItem>> items(const QByteArray &record)
+{
+    std::optional<DecodedItems> decoded = decodeRecord(record);
+    return decoded ? std::optional<QList<JVItem>>(std::move(decoded->items)) : std::nullopt;
+}
+
+std::optional<QList<JVItem>> arrayItems(const QByteArray &data)
+{
+    std::optional<DecodedItems> decoded = decodeArray(data);
+    return decoded ? std::optional<QList<JVItem>>(std::move(decoded->items)) : std::nullopt;
 }
 
 } // namespace jv::WidgetListFile

@@ -47,11 +47,39 @@ std::optional<QByteArray> readRecordBytes(const QString &path, const Entry &entr
 // there is no such file.
 QByteArray fileVersion(const QString &path);
 
+// What tells the bytes of one item's record from others: equal digests, equal bytes.
+struct ItemDigest
+{
+    quint64 high = 0;
+    quint64 low = 0;
+    friend bool operator==(const ItemDigest &, const ItemDigest &) = default;
+    friend size_t qHash(const ItemDigest &digest, size_t seed = 0)
+    {
+        return size_t(digest.low ^ digest.high) ^ seed;
+    }
+};
+
+// Items as decoded from a list's record or an item array, each with the digest of its record's
+// bytes: the application rewrites a file whole after one change, and a later version of it
+// decodes only the items whose bytes are not among these.
+struct DecodedItems
+{
+    QList<JVItem> items;
+    QList<ItemDigest> digests; // one per item, in the same order
+    qsizetype decoded = 0;     // how many of the items were decoded, not taken from before
+};
+
 // The items of one list's record, decoded one by one; none when the record or one of its
-// items cannot be read. Equal texts of its items share one copy.
-std::optional<QList<JVItem>> items(const QByteArray &record);
+// items cannot be read. Equal texts of the decoded items share one copy. An item whose bytes
+// are those of an item in `earlier` is that item, not decoded again.
+std::optional<DecodedItems> decodeRecord(const QByteArray &record,
+                                         const DecodedItems *earlier = nullptr);
 // The same for an archived array of items ("tasks-w", "events"): the whole file's reader
 // would hold every item's values at once, several times the file's size.
+std::optional<DecodedItems> decodeArray(const QByteArray &data,
+                                        const DecodedItems *earlier = nullptr);
+// The items alone.
+std::optional<QList<JVItem>> items(const QByteArray &record);
 std::optional<QList<JVItem>> arrayItems(const QByteArray &data);
 
 } // namespace WidgetListFile

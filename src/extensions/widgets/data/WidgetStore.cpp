@@ -42,10 +42,14 @@ void start()
                              ++g_fetchCount;
                          }
                      });
-    JVData::shared().setup();
-    // The first fetch once the store has answered the access request.
+    // The store's connection comes first, as in the application: the item store's set-up then
+    // finds the store's index, which answers the first fetch, and does not decode the
+    // application's container files ("tasks", "tasksInList") as a start without an index does,
+    // which the host would hold for nothing until that fetch. The first fetch once the store
+    // has answered the access request (queued: after the set-up).
     EKBridge::shared().requestRemindersAccess(
         [](bool, const QString &) { JVDB::shared().refreshData(); });
+    JVData::shared().setup();
 }
 
 bool fetched()
