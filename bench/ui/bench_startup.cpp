@@ -161,10 +161,6 @@ int main(int argc, char *argv[])
         << (options.keep ? QStringLiteral(" in ") + home.path() : QString()) << '\n';
     out << "load: " << jv::bench::loadAverage() << '\n';
     out.flush();
-    // A start trusts what it kept from the last run only for files changed more than two
-    // seconds before that run read them; a user's files are older than that at a launch.
-    QThread::msleep(2500);
-
     QList<double> everyday;
     int everydayFromImage = 0;
     QList<double> first;
@@ -173,6 +169,10 @@ int main(int argc, char *argv[])
     QList<double> quits;
     QList<double> quitsAfterChange;
     for (int round = 0; round < options.runs; ++round) {
+        // A start trusts what it kept from the last run only for files changed more than two
+        // seconds before that run read them; a user's files are older than that at a launch
+        // (the files were just made, or the last round changed one).
+        QThread::msleep(2500);
         jv::bench::forgetEverything(home);
         Stay stay;
         stay.untilMs = 10000;

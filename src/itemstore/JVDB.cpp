@@ -161,8 +161,11 @@ void JVDB::setup()
         m_usesCompletedTasksFile = false;
         clearCompletedTasksCache();
         // What the window showed at the end of the last run is painted while the store loads.
-        if (m_usesStartImage)
+        if (m_usesStartImage) {
             loadStartImageInBackground();
+            connect(&EKBridge::shared(), &EKBridge::eventStoreChanged, this,
+                    &JVDB::noteStoreChanged, Qt::UniqueConnection);
+        }
     } else {
         loadFilesInBackground();
         // The completed-task cache is decoded while the store is read, not after it.

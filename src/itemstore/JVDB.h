@@ -525,6 +525,10 @@ private:
     bool m_showsStartImage = false;
     // A refresh has taken the store's items since the launch.
     bool m_storeFetchTaken = false;
+    // When the store last said its files changed (nanoseconds since the epoch): a refresh that
+    // began less than StartImage::kStampMarginNs after it is not written as the image.
+    qint64 m_storeChangedNs = 0;
+    void noteStoreChanged();
     // The arrays the refresh under way began with, or published.
     ImageArrays m_imageCycle;
     // The arrays the last refresh confirmed as the store's, waiting to be written.

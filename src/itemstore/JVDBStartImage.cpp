@@ -15,6 +15,7 @@
 #include "platform/calstore/CalendarStore.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThreadPool>
@@ -194,6 +195,11 @@ void JVDB::finishStartImageCycle(bool fetched)
                                        [this] { saveStartImage(); });
 }
 
+void JVDB::noteStoreChanged()
+{
+    m_storeChangedNs = nowNs();
+}
+
 void JVDB::saveStartImage()
 {
     ImageArrays confirmed = std::exchange(m_imageConfirmed, ImageArrays());
@@ -204,6 +210,14 @@ void JVDB::saveStartImage()
         !m_published.tasksArray.isSharedWith(confirmed.tasks) ||
         !m_published.eventsArray.isSharedWith(confirmed.events)) {
         releaseArrays(confirmed.tasks, confirmed.events);
+        return;
+    }
+    // A file changed right before the refresh began: its change may not show in the stamps, so
+    // the image would be refused; the stamps of every file are not taken for that (the image on
+    // disk is of older files and goes).
+    if (m_storeChangedNs >= confirmed.readNs - StartImage::kStampMarginNs) {
+        releaseArrays(confirmed.tasks, confirmed.events);
+        m_fileQueue.async([path = StartImage::pathFor(*root)] { QFile::remove(path); });
         return;
     }
     QPointer<JVDB> self(this);
