@@ -22,6 +22,7 @@
 // Prints the machine's load before and after, then the medians of the rounds, each followed by
 // its range:
 //   everyday start to tasks painted: X ms
+//   everyday starts painted from the start image: K of N
 //   first start to tasks painted: X ms
 //   RSS after start: X MB
 //   threads 5 s after start: X
@@ -36,6 +37,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <optional>
 
@@ -47,14 +49,17 @@ struct Run
     std::optional<double> rssMb;
     std::optional<double> threads;
     std::optional<double> quitMs;
+    bool fromImage = false; // painted from the start image of the last run
 };
 
 QProcessEnvironment environment(const QTemporaryDir &home)
 {
     QProcessEnvironment env =
         jv::bench::homeEnvironment(home, QProcessEnvironment::systemEnvironment());
-    // The program is quiet unless asked: the lines waited for are its informational ones.
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("jv.app.info=true"));
+    // The program is quiet unless asked: the lines waited for are its informational ones, and
+    // the item store's tell whether a start was painted from the start image.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"),
+               QStringLiteral("jv.app.info=true;jv.itemstore.info=true"));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     return env;
@@ -98,6 +103,7 @@ Run startOnce(const QTemporaryDir &home, const Stay &stay, QTextStream &err)
         run.rssMb = jv::bench::residentMegabytes(process.pid());
         run.threads = jv::bench::statusNumber(process.pid(), "Threads:");
     }
+    run.fromImage = process.output().contains("start image: ");
     run.quitMs = process.terminate();
     if (!run.quitMs)
         err << "bench_startup: the program did not end after SIGTERM\n";
@@ -155,14 +161,18 @@ int main(int argc, char *argv[])
         << (options.keep ? QStringLiteral(" in ") + home.path() : QString()) << '\n';
     out << "load: " << jv::bench::loadAverage() << '\n';
     out.flush();
-
     QList<double> everyday;
+    int everydayFromImage = 0;
     QList<double> first;
     QList<double> memory;
     QList<double> threads;
     QList<double> quits;
     QList<double> quitsAfterChange;
     for (int round = 0; round < options.runs; ++round) {
+        // A start trusts what it kept from the last run only for files changed more than two
+        // seconds before that run read them; a user's files are older than that at a launch
+        // (the files were just made, or the last round changed one).
+        QThread::msleep(2500);
         jv::bench::forgetEverything(home);
         Stay stay;
         stay.untilMs = 10000;
@@ -174,6 +184,7 @@ int main(int argc, char *argv[])
         const Run warm = startOnce(home, stay, err);
         if (warm.painted)
             everyday << *warm.painted;
+        everydayFromImage += warm.fromImage ? 1 : 0;
         if (warm.rssMb)
             memory << *warm.rssMb;
         if (warm.threads)
@@ -191,6 +202,8 @@ int main(int argc, char *argv[])
     using jv::bench::BenchRun;
     out << "load: " << jv::bench::loadAverage() << '\n';
     BenchRun::printFigures(out, "everyday start to tasks painted", everyday);
+    out << "everyday starts painted from the start image: " << everydayFromImage << " of "
+        << everyday.size() << '\n';
     BenchRun::printFigures(out, "first start to tasks painted", first);
     BenchRun::printFigures(out, "RSS after start", memory, "MB");
     BenchRun::printFigures(out, "threads 5 s after start", threads, "");

@@ -187,6 +187,8 @@ void AppDelegate::finishLaunching()
         EKBridge::setStoreOptions(options);
     }
     EKBridge::shared().requestRemindersAccess([](bool, const QString &) {});
+    // The window paints what it showed at the end of the last run while the store loads.
+    JVDB::shared().useStartImage(true);
     JVData::shared().setup();
     launchStep("launch 8: view state and item store set up");
 

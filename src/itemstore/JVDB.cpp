@@ -160,6 +160,12 @@ void JVDB::setup()
         // index does not take an outdated one for the completed tasks it leaves out.
         m_usesCompletedTasksFile = false;
         clearCompletedTasksCache();
+        // What the window showed at the end of the last run is painted while the store loads.
+        if (m_usesStartImage) {
+            loadStartImageInBackground();
+            connect(&EKBridge::shared(), &EKBridge::eventStoreChanged, this,
+                    &JVDB::noteStoreChanged, Qt::UniqueConnection);
+        }
     } else {
         loadFilesInBackground();
         // The completed-task cache is decoded while the store is read, not after it.

@@ -389,6 +389,15 @@ public:
     // then comes from it, and the container files are not read at start-up.
     static bool storeHasIndex();
 
+    // --- the start image (StartImage.h): what the window shows first, kept between runs
+    // Turned on by the application before `setup()`: a start with the store's index then paints
+    // the image of the last run's items while the store is read, and the store's first fetch
+    // publishes only what differs from it; after each refresh the image is written anew.
+    void useStartImage(bool use) { m_usesStartImage = use; }
+    // The published arrays are the image's and the store's first fetch has not been compared
+    // with them yet.
+    bool showsStartImage() const { return m_showsStartImage; }
+
     // --- the completed-task cache ("completedTasks")
     // Whether completed tasks are cached. The first call with the file present starts decoding
     // it on another thread and answers true; the refresh waits for the decode on its worker,
@@ -478,6 +487,9 @@ signals:
     void focusFilterChanged();
     // The quick actions in memory were replaced (an editor, an import, a settings fetch).
     void quickActionsChanged();
+    // The store's first fetch found the items of the start image exactly as shown: nothing is
+    // published again, and `hasPublishedTasks()` is true from now on.
+    void publishedTasksConfirmed();
 
 private:
     friend class JVDBTestAccess; // defined by the tests only
@@ -488,6 +500,41 @@ private:
 
     void postTasksPublished();
     bool m_hasPublishedTasks = false;
+
+    // The start image (JVDBStartImage.cpp).
+    void loadStartImageInBackground();
+    void beginStartImageCycle();
+    void noteStartImagePublication();
+    // The store's first fetch found exactly the image's items: its arrays are kept instead.
+    void takeStoreArraysForImage(const ItemArray &tasks, const ItemArray &events);
+    // `fetched`: the refresh ended with the store's items published or found unchanged.
+    void finishStartImageCycle(bool fetched);
+    void saveStartImage();
+    // Whether `tasks` and `events` hold exactly the start image's items, field for field and in
+    // the same order.
+    static bool sameAsStartImage(const ItemArray &shownTasks, const ItemArray &shownEvents,
+                                 const ItemArray &tasks, const ItemArray &events);
+    struct ImageArrays
+    {
+        ItemArray tasks;
+        ItemArray events;
+        qint64 readNs = 0; // when the cycle that published or confirmed them began
+        bool valid = false;
+    };
+    bool m_usesStartImage = false;
+    bool m_showsStartImage = false;
+    // A refresh has taken the store's items since the launch.
+    bool m_storeFetchTaken = false;
+    // When the store last said its files changed (nanoseconds since the epoch): a refresh that
+    // began less than StartImage::kStampMarginNs after it is not written as the image.
+    qint64 m_storeChangedNs = 0;
+    void noteStoreChanged();
+    // The arrays the refresh under way began with, or published.
+    ImageArrays m_imageCycle;
+    // The arrays the last refresh confirmed as the store's, waiting to be written.
+    ImageArrays m_imageConfirmed;
+    // The published arrays are what the image on disk holds (taken at start, or written since).
+    bool m_imageOnDiskShown = false;
     void postSyncIndicator(bool running);
     void prepareWidgetFiles();
     struct WidgetTasks

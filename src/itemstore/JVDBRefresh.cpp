@@ -112,6 +112,7 @@ void JVDB::startOrDeferRefresh()
     }
     m_refresh.isWaiting = false;
     m_refresh.isRunning = true;
+    beginStartImageCycle();
     startFetch();
 }
 
@@ -891,6 +892,7 @@ void JVDB::overlayPendingEdits(Conversion conversion)
                        cancelFileWrites = m_cancelFileWrites,
                        publishedTasks = m_published.tasksArray,
                        publishedEvents = m_published.eventsArray,
+                       shownImage = m_showsStartImage,
                        events = std::move(conversion.events),
                        changedReminders = std::move(conversion.changedReminders),
                        changedEvents = std::move(conversion.changedEvents)]() mutable {
@@ -916,6 +918,12 @@ void JVDB::overlayPendingEdits(Conversion conversion)
             return;
         }
         comparison.tasks = std::move(items);
+        // The start image is shown: only the same items field for field, in the same order,
+        // stand for what the store holds.
+        const bool differsFromImage =
+            shownImage && !changedEvents && !changedReminders &&
+            !sameAsStartImage(publishedTasks, publishedEvents, comparison.tasks,
+                              comparison.events);
         std::optional<CountDelta> counts;
         if (changedReminders) {
             counts = CountDelta{tasksOfReminders(publishedTasks, *changedReminders),
@@ -926,7 +934,8 @@ void JVDB::overlayPendingEdits(Conversion conversion)
                 counts.reset();
             comparison.tasksChanged = dataRefresh || !changedReminders->isEmpty();
         } else {
-            comparison.tasksChanged = dataRefresh || !sameItems(publishedTasks, comparison.tasks);
+            comparison.tasksChanged = dataRefresh || differsFromImage ||
+                                      !sameItems(publishedTasks, comparison.tasks);
         }
         MainQueue::async([self, tasks = comparison.tasks, counts] {
             if (self)
@@ -968,9 +977,14 @@ void JVDB::overlayPendingEdits(Conversion conversion)
             }
             return;
         }
-        MainQueue::async([self] {
-            if (self)
-                self->finishRefresh(false);
+        MainQueue::async([self, shownImage, comparison] {
+            if (!self)
+                return;
+            // The image's items are the store's: the arrays the store converted take their
+            // place without a publication, so that the two are not both held.
+            if (shownImage)
+                self->takeStoreArraysForImage(comparison.tasks, comparison.events);
+            self->finishRefresh(false);
         });
     });
 }
@@ -993,6 +1007,7 @@ void JVDB::publishItems(const ItemArray &tasks, const ItemArray &events)
     setTasksArray(tasks);
     BackgroundRelease::replace(m_published.eventsArray, events);
     m_hasPublishedTasks = true;
+    noteStartImagePublication();
     postTasksPublished();
     JVData &data = JVData::shared();
     data.setBlockListScrollingOnMac(true);
@@ -1012,6 +1027,7 @@ void JVDB::publishChangedItems(const Comparison &comparison)
     if (comparison.eventsChanged)
         BackgroundRelease::replace(m_published.eventsArray, comparison.events);
     m_hasPublishedTasks = true;
+    noteStartImagePublication();
     postTasksPublished();
     postListsRefreshed();
     finishRefresh(false);
@@ -1020,6 +1036,7 @@ void JVDB::publishChangedItems(const Comparison &comparison)
 void JVDB::finishRefresh(bool skip)
 {
     m_refresh.isRunning = false;
+    finishStartImageCycle(!skip);
     postSyncIndicator(false);
     if (skip)
         return;

@@ -105,6 +105,8 @@ TodayPage::TodayPage(JVData &data, QWidget *parent)
         startFromStore();
 
     connect(&JVDB::shared(), &JVDB::tasksPublished, this, &TodayPage::refreshFromFetch);
+    // The store's first fetch may find the kept items exactly as shown, and publish nothing.
+    connect(&JVDB::shared(), &JVDB::publishedTasksConfirmed, this, &TodayPage::refreshFromFetch);
     m_observer = NotificationCenter::defaultCenter().addObserver(
         QString(NotificationNames::CurrentTodayChanged), this,
         [this](const Notification &) { currentTodayDataChanged(); });
