@@ -472,6 +472,13 @@ bool JVDB::writeContainerFiles()
 {
     if (!m_refresh.needFileSave)
         return false;
+    // While the first refresh of the run reads the store, nothing is published yet: the files
+    // would be replaced with empty arrays, and written whole again moments later by the
+    // publication. They stay stale until then (the publication writes them).
+    if (m_refresh.isRunning && !m_hasPublishedTasks) {
+        qCDebug(lcItemStore, "container files: not written before the store's items are published");
+        return false;
+    }
     // Cleared before anything can fail: a failed write waits for the next change.
     m_refresh.needFileSave = false;
     const std::optional<QString> folder = dataFolder();

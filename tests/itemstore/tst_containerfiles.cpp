@@ -492,6 +492,32 @@ private slots:
         QCOMPARE(QFileInfo(dataFile("tasks")).lastModified(), written);
     }
 
+    // A save while the first refresh of a run still reads the store (at a quit or a loss of
+    // the focus right after the start, with a write left unfinished by the last run) writes
+    // nothing: the published arrays are still empty. The publication writes the files once,
+    // with the store's items.
+    void aSaveBeforeTheFirstPublicationWritesNothing()
+    {
+        JVData::shared().setToday(localTime(2026, 3, 15));
+        JVDB store;
+        JVDBTestAccess access(store);
+        access.listsArray() = {listOf("L1", ListType::Single)};
+        access.listKeysChecked() = true;
+        access.refresh().needFileSave = true;
+        access.refresh().isRunning = true;
+        QVERIFY(!saveAndWait(store));
+        for (const QString &name : kContainerFileNames)
+            QVERIFY2(!QFileInfo::exists(dataFile(name)), qPrintable(name));
+        QVERIFY(store.refreshFlags().needFileSave);
+
+        access.publishItems({task("A", "L1"), task("B", "L1")}, {eventItem("E", "C1")});
+        QVERIFY(!store.refreshFlags().isRunning);
+        QVERIFY(saveAndWait(store));
+        QCOMPARE(identifiers(*itemFile("tasks")), (QStringList{"A", "B"}));
+        QCOMPARE(identifiers(*itemFile("events")), QStringList{"E"});
+        QCOMPARE(access.fileWriterStats().filesWritten, 6);
+    }
+
     void theCloudTriggerFiresOnlyAfterALocalEdit()
     {
         JVDB store;
