@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -74,6 +75,14 @@ void writeReporting(const QString &folder, const QString &name, const QByteArray
     if (archive.isEmpty())
         return;
     report(writeAtomically(folder + QLatin1Char('/') + name, archive));
+}
+
+// The item stores whose widgets are asked to reload a moment after a write that changed the
+// files, until they are asked (on the main thread only).
+QSet<const JVDB *> &reloadsOwed()
+{
+    static QSet<const JVDB *> owed;
+    return owed;
 }
 
 // Whether both arrays hold the same open tasks in the same order, without copying them.
@@ -546,11 +555,20 @@ bool JVDB::writeContainerFiles()
         // A newer snapshot is queued behind this one: it is written instead.
         if (latest->load() != serial || cancel->load())
             return;
-        if (runFileWrite(*writer, *cancel, folder, write))
-            MainQueue::async([self] {
-                if (self)
-                    self->containerFilesWritten();
-            });
+        const bool changed = runFileWrite(*writer, *cancel, folder, write);
+        MainQueue::async([self, changed, latest, serial] {
+            if (!self)
+                return;
+            if (changed) {
+                self->containerFilesWritten();
+                return;
+            }
+            // The last snapshot handed over made the files as they were: the widgets are owed
+            // no reload for it (one owed for an earlier write that changed them stays).
+            if (latest->load() == serial && !reloadsOwed().contains(self.data()) &&
+                !self->m_refresh.actionRanOnDevice)
+                self->m_filesWrittenSinceSave = false;
+        });
     });
     return true;
 }
@@ -560,8 +578,12 @@ void JVDB::containerFilesWritten()
 #ifndef JV_WIDGET_BUILD
     // Whoever made the change (this window, another program, an intent), the widgets follow
     // the files as soon as they are on disk; a burst of writes asks once.
+    reloadsOwed().insert(this);
     PerformScheduler::shared().perform(this, PerformNames::reloadWidgets, kWidgetReloadDelaySeconds,
-                                       [this] { reloadWidgets(); });
+                                       [this] {
+                                           reloadsOwed().remove(this);
+                                           reloadWidgets();
+                                       });
 #endif
 }
 

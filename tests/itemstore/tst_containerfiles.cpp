@@ -518,6 +518,47 @@ private slots:
         QCOMPARE(access.fileWriterStats().filesWritten, 6);
     }
 
+    // A start whose publication hands over what the files on disk were made from builds
+    // nothing, and the save at the next loss of the focus or at the quit then owes the widgets
+    // no reload (which would write the reload request); one after a write that changed the
+    // files still asks for it.
+    void aPublicationThatBuiltNothingOwesNoReload_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("the same items") << false;
+        QTest::newRow("a task renamed") << true;
+    }
+
+    void aPublicationThatBuiltNothingOwesNoReload()
+    {
+        QFETCH(bool, changed);
+        JVData::shared().setToday(localTime(2026, 3, 15));
+        StartState state;
+        state.today = localTime(2026, 3, 15);
+        state.lists = {listOf("L1", ListType::Single)};
+        state.tasks = {task("A", "L1"), task("B", "L1")};
+        state.events = {eventItem("E", "C1")};
+        QCOMPARE(saveAsAStart(state).filesWritten, 6);
+
+        auto scheduler = std::make_shared<VirtualScheduler>();
+        PerformScheduler::install(scheduler);
+        const auto restore = qScopeGuard([] { PerformScheduler::install(nullptr); });
+        JVDB store;
+        JVDBTestAccess access(store);
+        access.listsArray() = state.lists;
+        access.listKeysChecked() = true;
+        if (changed)
+            state.tasks[1].title = QStringLiteral("B renamed");
+        access.publishItems(state.tasks, state.events);
+        scheduler->advance(JVDB::kContainerWriteDelaySeconds);
+        store.fileQueue().waitForIdle();
+        // What the write found comes back through the main thread's queue.
+        QCoreApplication::sendPostedEvents();
+        scheduler->advance(JVDB::kWidgetReloadDelaySeconds);
+        QCOMPARE(m_application->reloads, changed ? 1 : 0);
+        QCOMPARE(store.saveFiles(), changed);
+    }
+
     void theCloudTriggerFiresOnlyAfterALocalEdit()
     {
         JVDB store;
