@@ -3,7 +3,9 @@
 // Occurrence expansion alone, on the events of a generated vdir (see VdirGenerator) parsed once:
 // every series expanded over the item store's window (three months back, nine ahead) into one
 // sorted answer, as the store's event query does, cold (an empty OccurrenceCache), and again
-// after one repeating series' file was parsed anew. Each figure is the median of the runs, with
+// after one repeating series' file was parsed anew, and a start that takes the occurrences an
+// earlier run kept in its file (read and rebuilt; only the series that cannot be kept, single
+// events and series with overrides, expanded). Each figure is the median of the runs, with
 // one thread and with eight expanding side by side. The device's zone is Europe/Berlin unless
 // TZ is set.
 //
@@ -38,6 +40,7 @@ struct Series
     QByteArray bytes;
     QString path;
     bool repeating = false;
+    FileStamp stamp;
 };
 
 struct Corpus
@@ -52,7 +55,12 @@ QList<Series> seriesOf(const QByteArray &bytes, const GeneratedItem &item)
     QList<Series> all;
     auto parsed = std::make_shared<const IcsFile>(parseIcs(bytes, item.path));
     for (const Event &event : parsed->events) {
-        Series one{parsed, event, bytes, item.path, item.repeating};
+        FileStamp stamp;
+        stamp.modifiedNs = 1'700'000'000'000'000'000; // long before the kept file
+        stamp.changedNs = stamp.modifiedNs;
+        stamp.size = bytes.size();
+        stamp.inode = qHash(bytes);
+        Series one{parsed, event, bytes, item.path, item.repeating, stamp};
         one.item.readAs.record = std::shared_ptr<const Event>(parsed, &event);
         one.item.calendarIdentifier = item.calendarFolder;
         one.item.calendarItemIdentifier = event.calendarItemExternalIdentifier;
@@ -93,7 +101,7 @@ QList<Event> query(OccurrenceCache &cache, const Corpus &corpus)
 {
     OccurrenceCache::Query query(cache, corpus.from, corpus.to);
     for (const Series &one : corpus.series)
-        query.add(one.file, one.item);
+        query.add(one.file, one.item, one.path, one.stamp);
     return query.occurrences();
 }
 
@@ -162,8 +170,29 @@ int main(int argc, char **argv)
             out << "threads: " << threads << "\n";
             QList<double> cold;
             QList<double> again;
+            QList<double> kept;
             qsizetype occurrences = 0;
+            quint64 fromKept = 0;
+            quint64 expandedAtStart = 0;
+            QTemporaryDir keptDir;
+            const QString keptPath = keptDir.filePath(QStringLiteral("occurrences"));
             for (int r = 0; r < run.runs; ++r) {
+                {
+                    // The last run's occurrences kept, then a start that takes them.
+                    {
+                        OccurrenceCache last(threads);
+                        last.keepIn(keptPath, QStringLiteral("/bench"), "key");
+                        query(last, *corpus);
+                    }
+                    OccurrenceCache start(threads);
+                    start.keepIn(keptPath, QStringLiteral("/bench"), "key");
+                    QElapsedTimer timer;
+                    timer.start();
+                    query(start, *corpus);
+                    kept.append(msSince(timer));
+                    fromKept = start.seriesFromKeptFile();
+                    expandedAtStart = start.expandedSeries();
+                }
                 OccurrenceCache cache(threads);
                 QElapsedTimer timer;
                 timer.start();
@@ -178,6 +207,9 @@ int main(int argc, char **argv)
             const QByteArray name = "expand " + QByteArray::number(size) + " series";
             BenchRun::printFigure(out, name.constData(), BenchRun::median(cold));
             BenchRun::printFigure(out, "re-expand after one change", BenchRun::median(again));
+            BenchRun::printFigure(out, "start from the kept occurrences", BenchRun::median(kept));
+            out << "series taken from the kept file: " << fromKept << ", expanded: "
+                << expandedAtStart << "\n";
             out.flush();
         }
     }

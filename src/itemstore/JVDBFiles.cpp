@@ -36,6 +36,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSet>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -66,6 +67,14 @@ std::optional<QByteArray> readReporting(const QString &path)
     if (!data && !error.isEmpty())
         report(error);
     return data;
+}
+
+// The item stores whose widgets are asked to reload a moment after a write that changed the
+// files, until they are asked (on the main thread only).
+QSet<const JVDB *> &reloadsOwed()
+{
+    static QSet<const JVDB *> owed;
+    return owed;
 }
 
 // Whether both arrays hold the same open tasks in the same order, without copying them.
@@ -464,6 +473,13 @@ bool JVDB::writeContainerFiles()
 {
     if (!m_refresh.needFileSave)
         return false;
+    // While the first refresh of the run reads the store, nothing is published yet: the files
+    // would be replaced with empty arrays, and written whole again moments later by the
+    // publication. They stay stale until then (the publication writes them).
+    if (m_refresh.isRunning && !m_hasPublishedTasks) {
+        qCDebug(lcItemStore, "container files: not written before the store's items are published");
+        return false;
+    }
     // Cleared before anything can fail: a failed write waits for the next change.
     m_refresh.needFileSave = false;
     const std::optional<QString> folder = dataFolder();
@@ -531,11 +547,20 @@ bool JVDB::writeContainerFiles()
         // A newer snapshot is queued behind this one: it is written instead.
         if (latest->load() != serial || cancel->load())
             return;
-        if (runFileWrite(*writer, *cancel, folder, write))
-            MainQueue::async([self] {
-                if (self)
-                    self->containerFilesWritten();
-            });
+        const bool changed = runFileWrite(*writer, *cancel, folder, write);
+        MainQueue::async([self, changed, latest, serial] {
+            if (!self)
+                return;
+            if (changed) {
+                self->containerFilesWritten();
+                return;
+            }
+            // The last snapshot handed over made the files as they were: the widgets are owed
+            // no reload for it (one owed for an earlier write that changed them stays).
+            if (latest->load() == serial && !reloadsOwed().contains(self.data()) &&
+                !self->m_refresh.actionRanOnDevice)
+                self->m_filesWrittenSinceSave = false;
+        });
     });
     return true;
 }
@@ -545,8 +570,12 @@ void JVDB::containerFilesWritten()
 #ifndef JV_WIDGET_BUILD
     // Whoever made the change (this window, another program, an intent), the widgets follow
     // the files as soon as they are on disk; a burst of writes asks once.
+    reloadsOwed().insert(this);
     PerformScheduler::shared().perform(this, PerformNames::reloadWidgets, kWidgetReloadDelaySeconds,
-                                       [this] { reloadWidgets(); });
+                                       [this] {
+                                           reloadsOwed().remove(this);
+                                           reloadWidgets();
+                                       });
 #endif
 }
 

@@ -71,6 +71,11 @@ public:
     }
     // Publishes tasks as a fetch does.
     void publishTasks(const QList<JVItem> &tasks) { m_store.setTasksArray(tasks); }
+    // Publishes what a refresh cycle fetched and converted, and ends the cycle.
+    void publishItems(const QList<JVItem> &tasks, const QList<JVItem> &events)
+    {
+        m_store.publishItems(tasks, events);
+    }
 
 private:
     JVDB &m_store;

@@ -494,6 +494,73 @@ private slots:
         QCOMPARE(QFileInfo(dataFile("tasks")).lastModified(), written);
     }
 
+    // A save while the first refresh of a run still reads the store (at a quit or a loss of
+    // the focus right after the start, with a write left unfinished by the last run) writes
+    // nothing: the published arrays are still empty. The publication writes the files once,
+    // with the store's items.
+    void aSaveBeforeTheFirstPublicationWritesNothing()
+    {
+        JVData::shared().setToday(localTime(2026, 3, 15));
+        JVDB store;
+        JVDBTestAccess access(store);
+        access.listsArray() = {listOf("L1", ListType::Single)};
+        access.listKeysChecked() = true;
+        access.refresh().needFileSave = true;
+        access.refresh().isRunning = true;
+        QVERIFY(!saveAndWait(store));
+        for (const QString &name : kContainerFileNames)
+            QVERIFY2(!QFileInfo::exists(dataFile(name)), qPrintable(name));
+        QVERIFY(store.refreshFlags().needFileSave);
+
+        access.publishItems({task("A", "L1"), task("B", "L1")}, {eventItem("E", "C1")});
+        QVERIFY(!store.refreshFlags().isRunning);
+        QVERIFY(saveAndWait(store));
+        QCOMPARE(identifiers(*itemFile("tasks")), (QStringList{"A", "B"}));
+        QCOMPARE(identifiers(*itemFile("events")), QStringList{"E"});
+        QCOMPARE(access.fileWriterStats().filesWritten, 6);
+    }
+
+    // A start whose publication hands over what the files on disk were made from builds
+    // nothing, and the save at the next loss of the focus or at the quit then owes the widgets
+    // no reload (which would write the reload request); one after a write that changed the
+    // files still asks for it.
+    void aPublicationThatBuiltNothingOwesNoReload_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("the same items") << false;
+        QTest::newRow("a task renamed") << true;
+    }
+
+    void aPublicationThatBuiltNothingOwesNoReload()
+    {
+        QFETCH(bool, changed);
+        JVData::shared().setToday(localTime(2026, 3, 15));
+        StartState state;
+        state.today = localTime(2026, 3, 15);
+        state.lists = {listOf("L1", ListType::Single)};
+        state.tasks = {task("A", "L1"), task("B", "L1")};
+        state.events = {eventItem("E", "C1")};
+        QCOMPARE(saveAsAStart(state).filesWritten, 6);
+
+        auto scheduler = std::make_shared<VirtualScheduler>();
+        PerformScheduler::install(scheduler);
+        const auto restore = qScopeGuard([] { PerformScheduler::install(nullptr); });
+        JVDB store;
+        JVDBTestAccess access(store);
+        access.listsArray() = state.lists;
+        access.listKeysChecked() = true;
+        if (changed)
+            state.tasks[1].title = QStringLiteral("B renamed");
+        access.publishItems(state.tasks, state.events);
+        scheduler->advance(JVDB::kContainerWriteDelaySeconds);
+        store.fileQueue().waitForIdle();
+        // What the write found comes back through the main thread's queue.
+        QCoreApplication::sendPostedEvents();
+        scheduler->advance(JVDB::kWidgetReloadDelaySeconds);
+        QCOMPARE(m_application->reloads, changed ? 1 : 0);
+        QCOMPARE(store.saveFiles(), changed);
+    }
+
     void theCloudTriggerFiresOnlyAfterALocalEdit()
     {
         JVDB store;

@@ -8,6 +8,7 @@
 #include "platform/calstore/CalstoreLog.h"
 #include "platform/calstore/FileLimits.h"
 #include "platform/calstore/IcsCodec.h"
+#include "platform/calstore/IndexFile.h"
 #include "platform/calstore/OccurrenceCache.h"
 #include "platform/calstore/StoreIndex.h"
 #include "platform/calstore/StoreWatcher.h"
@@ -207,6 +208,8 @@ struct Found
     Item item;
     QString path;
     std::shared_ptr<const IcsFile> file;
+    // The version of the indexed file `file` was read from; none for a staged file.
+    std::optional<FileStamp> stamp;
 };
 
 template<typename Item>
@@ -233,6 +236,7 @@ struct ItemRef
     int calendar = 0;
     std::shared_ptr<const IcsFile> file;
     QString identifier;
+    std::optional<FileStamp> stamp;
 };
 
 // Every item of one kind in the store, with staged changes laid over the indexed files, in
@@ -244,23 +248,24 @@ QList<ItemRef<Item>> scanItemRefs(const Snapshot &snapshot)
     constexpr bool reminders = std::is_same_v<Item, Reminder>;
     QList<ItemRef<Item>> found;
     const auto add = [&](const QString &path, int calendar,
-                         const std::shared_ptr<const IcsFile> &file) {
+                         const std::shared_ptr<const IcsFile> &file,
+                         const std::optional<FileStamp> &stamp) {
         if (!file || !file->isValid())
             return;
         for (const Item &item : itemsOf<Item>(*file)) {
             if (!item.calendarItemExternalIdentifier.isEmpty())
-                found.append({&item, path, calendar, file, QString()});
+                found.append({&item, path, calendar, file, QString(), stamp});
         }
     };
     const auto addIndexed = [&](const QString &path, const IndexedFilePtr &entry, int calendar) {
         const auto staged = snapshot.staged.constFind(path);
         if (staged != snapshot.staged.cend()) {
             if (!staged->removed)
-                add(path, calendar, staged->parsed);
+                add(path, calendar, staged->parsed, std::nullopt);
             return;
         }
         if (entry && (reminders ? entry->kinds.reminders : entry->kinds.events))
-            add(path, calendar, entry->file);
+            add(path, calendar, entry->file, entry->stamp);
     };
     static const IndexedCollection kNoFiles;
     qsizetype expected = 0;
@@ -327,7 +332,7 @@ QList<Found<Item>> scanItems(const Snapshot &snapshot)
     QList<Found<Item>> found;
     found.reserve(refs.size());
     for (const ItemRef<Item> &ref : refs)
-        found.append({recordOf(snapshot, ref), ref.path, ref.file});
+        found.append({recordOf(snapshot, ref), ref.path, ref.file, ref.stamp});
     return found;
 }
 
@@ -358,7 +363,8 @@ QList<Found<Item>> scanNamedItems(const Snapshot &snapshot, EntityType kind,
         calendarOfFolder.insert(snapshot.calendars[c].folder, c);
     // The file scanItems reads at `path` (staged version first) and its calendar, if it reads
     // one there at all.
-    const auto fileAt = [&](const QString &path, int *calendar) -> std::shared_ptr<const IcsFile> {
+    const auto fileAt = [&](const QString &path, int *calendar,
+                            std::optional<FileStamp> *stamp) -> std::shared_ptr<const IcsFile> {
         const auto c = calendarOfFolder.constFind(folderOf(path));
         if (c == calendarOfFolder.cend())
             return nullptr;
@@ -379,6 +385,7 @@ QList<Found<Item>> scanNamedItems(const Snapshot &snapshot, EntityType kind,
         const IndexedFilePtr &file = *indexed;
         if (!file || !(reminders ? file->kinds.reminders : file->kinds.events))
             return nullptr;
+        *stamp = file->stamp;
         return file->file;
     };
 
@@ -414,7 +421,8 @@ QList<Found<Item>> scanNamedItems(const Snapshot &snapshot, EntityType kind,
         QStringList holders;
         for (const QString &path : std::as_const(paths)) {
             int calendar = -1;
-            const std::shared_ptr<const IcsFile> file = fileAt(path, &calendar);
+            std::optional<FileStamp> stamp;
+            const std::shared_ptr<const IcsFile> file = fileAt(path, &calendar, &stamp);
             if (!file || !file->isValid())
                 continue;
             const QList<Item> &items = itemsOf<Item>(*file);
@@ -423,7 +431,8 @@ QList<Found<Item>> scanNamedItems(const Snapshot &snapshot, EntityType kind,
                 if (item.calendarItemExternalIdentifier != uid)
                     continue;
                 holders.append(path);
-                Placed &one = placed.emplace_back(Placed{{item, path, file}, calendar, i});
+                Placed &one =
+                    placed.emplace_back(Placed{{item, path, file, stamp}, calendar, i});
                 one.found.item.readAs.record = std::shared_ptr<const Item>(file, &item);
                 one.found.item.calendarIdentifier =
                     snapshot.calendars[calendar].calendar.calendarIdentifier;
@@ -508,6 +517,10 @@ struct CalendarStore::Private
         worker.setMaxThreadCount(1);
         worker.setExpiryTimeout(-1);
         saver.setMaxThreadCount(1);
+        // The occurrences of the series are kept beside the index, under the key its event
+        // records are read under.
+        occurrences.keepIn(IndexFile::occurrencesPathFor(root), root,
+                           IndexFile::readingKey(ReadOptions{options.currentUserAddresses}));
     }
 
     struct HistoryEntry
@@ -1705,6 +1718,7 @@ CalendarStore::~CalendarStore()
 {
     d->worker.waitForDone();
     d->flushSave();
+    d->occurrences.finishKeeping();
 }
 
 bool CalendarStore::finishWork(QDeadlineTimer deadline)
@@ -1716,7 +1730,10 @@ bool CalendarStore::finishWork(QDeadlineTimer deadline)
         d->closing = true;
         d->saveWake.wakeAll();
     }
-    return d->saver.waitForDone(deadline.isForever() ? -1 : left()) && read;
+    const bool saved = d->saver.waitForDone(deadline.isForever() ? -1 : left());
+    // A cache like the index: what is not written now is expanded again by the next start.
+    d->occurrences.finishKeeping();
+    return saved && read;
 }
 
 QString CalendarStore::rootPath() const
@@ -1877,7 +1894,10 @@ QList<Event> CalendarStore::events(const QDateTime &start, const QDateTime &end,
     for (const auto &series : found) {
         if (!wanted.isEmpty() && !wanted.contains(series.item.calendarIdentifier))
             continue;
-        query.add(series.file, series.item);
+        if (series.stamp)
+            query.add(series.file, series.item, series.path, *series.stamp);
+        else
+            query.add(series.file, series.item);
     }
     QList<Event> occurrences = query.occurrences();
     if (occurrences.size() > limits::kMaxOccurrencesPerWindow)
@@ -1899,7 +1919,10 @@ QList<Event> CalendarStore::eventsOfSeries(const QDateTime &start, const QDateTi
     for (const auto &series : found) {
         if (!wanted.isEmpty() && !wanted.contains(series.item.calendarIdentifier))
             continue;
-        query.add(series.file, series.item);
+        if (series.stamp)
+            query.add(series.file, series.item, series.path, *series.stamp);
+        else
+            query.add(series.file, series.item);
     }
     return query.occurrences();
 }

@@ -948,6 +948,11 @@ QString IndexFile::journalPathFor(const QString &root)
     return pathFor(root) + QStringLiteral(".journal");
 }
 
+QString IndexFile::occurrencesPathFor(const QString &root)
+{
+    return pathFor(root) + QStringLiteral(".occurrences");
+}
+
 bool IndexFile::records(const IndexedFilePtr &file)
 {
     return file && file->file && file->file->isValid() && eventsRecordable(*file->file);

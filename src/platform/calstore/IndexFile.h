@@ -102,6 +102,8 @@ public:
     };
     // CACHE/calstore-index-HASH.journal
     static QString journalPathFor(const QString &root);
+    // CACHE/calstore-index-HASH.occurrences: the store's expanded occurrences (OccurrenceCache)
+    static QString occurrencesPathFor(const QString &root);
     // The journal `data` of the index `index` (the data of its file), or nullopt with `why` when
     // it cannot be trusted; its records are decoded as parse() decodes the index's.
     static std::optional<Journal> parseJournal(const QByteArray &data, const QByteArray &index,

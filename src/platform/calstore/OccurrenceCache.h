@@ -7,7 +7,14 @@
 // the same record of the same parsed file (a changed file is parsed into a new one), with the
 // same store identifiers, over the same window in the same device zone. Safe to use from several
 // threads; expansion runs outside the lock.
+//
+// The occurrences of repeating series can be kept between runs in a file of the cache folder
+// (keepIn): a start takes a series' occurrences from it while its item file has the stamp it
+// had then, under the same identifiers, window, device zone and reading key (zone data, the
+// user's addresses), and expands only the others. A file that is damaged, of another version
+// or of another store is not used.
 
+#include "platform/AtomicFile.h"
 #include "platform/calstore/IcsCodec.h"
 
 #include <QByteArray>
@@ -15,8 +22,13 @@
 #include <QHash>
 #include <QList>
 #include <QMutex>
+#include <QString>
+#include <QTimeZone>
+#include <QWaitCondition>
 
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QThreadPool;
@@ -58,12 +70,17 @@ public:
         // into `file`, its identifiers are the store's. Any other record is expanded each time.
         // Both must stay alive until occurrences() returns.
         void add(const std::shared_ptr<const IcsFile> &file, const Event &series);
+        // The same for a series of the item file at `path` as it was read with `stamp`: its
+        // occurrences may be taken from the kept file and are kept there.
+        void add(const std::shared_ptr<const IcsFile> &file, const Event &series,
+                 const QString &path, const FileStamp &stamp);
 
         // The occurrences of every series added (as expandOccurrences gives them), sorted by
         // start; equal starts keep the order in which their series were added.
         QList<Event> occurrences();
 
     private:
+        friend class OccurrenceCache;
         struct Part
         {
             const IcsFile *file = nullptr;
@@ -71,6 +88,10 @@ public:
             OccurrenceBlock events; // null: none in the window
             QList<qint64> starts; // ms since the epoch, one per event
             quint64 entry = 0;    // the cache entry used; 0 when expanded now
+            QString path;         // empty: not to be kept
+            FileStamp stamp;
+            bool keepable = false; // the occurrences can be written to the kept file
+            bool fromKept = false; // taken from the kept file
         };
 
         OccurrenceCache &m_cache;
@@ -86,6 +107,15 @@ public:
     // How many series' occurrences the cache holds, over all its windows.
     qsizetype heldSeries() const;
 
+    // Keeps the occurrences between runs in the file `path`, for the store `root` read under
+    // `readingKey` (IndexFile::readingKey). Called once, before the first query.
+    void keepIn(const QString &path, const QString &root, const QByteArray &readingKey);
+    // Writes a waiting save of the kept file at once and waits for it.
+    void finishKeeping();
+    // How many series this cache expanded, and how many it took from the kept file.
+    quint64 expandedSeries() const { return m_expanded.load(); }
+    quint64 seriesFromKeptFile() const { return m_fromKept.load(); }
+
 private:
     struct Entry
     {
@@ -96,6 +126,9 @@ private:
         QList<qint64> starts;
         quint64 lastUsed = 0;
         quint64 serial = 0;
+        QString path; // empty: not kept
+        FileStamp stamp;
+        bool keepable = false;
     };
     struct Window
     {
@@ -114,12 +147,59 @@ private:
 
     std::shared_ptr<Window> windowLocked(qint64 start, qint64 end, const QByteArray &zoneId);
 
+    // What the kept file holds of one series over one window.
+    struct KeptTime
+    {
+        qint64 start = 0;
+        qint64 end = 0;
+        quint8 kind = 0; // KeptKind
+        quint16 zone = 0; // into `zones`
+    };
+    struct KeptSeries
+    {
+        FileStamp stamp;
+        QString itemIdentifier;
+        QString calendarIdentifier;
+        QList<QTimeZone> zones;
+        QList<KeptTime> times;
+    };
+    struct KeptWindow
+    {
+        qint64 start = 0;
+        qint64 end = 0;
+        QByteArray zoneId;
+        QHash<QString, KeptSeries> series; // by path and UID (keptKey)
+    };
+    // Reads the kept file once, on the first query that misses; the caller holds m_keptMutex.
+    void loadKeptLocked();
+    // The kept occurrences of `part`'s series over the query's window, taken out of the kept
+    // picture (they go into the cache's entries); false when none stand for it.
+    bool takeKept(Query::Part &part, qint64 start, qint64 end, const QByteArray &zoneId);
+    void scheduleKeep();
+    void writeKept();
+
     std::unique_ptr<QThreadPool> m_ownPool;
     QThreadPool *m_pool = nullptr; // null: one thread
     mutable QMutex m_mutex;
     std::vector<std::shared_ptr<Window>> m_windows;
     quint64 m_queries = 0;
     quint64 m_serials = 0;
+
+    std::atomic<quint64> m_expanded{0};
+    std::atomic<quint64> m_fromKept{0};
+    QString m_keptPath; // empty: nothing kept
+    QString m_keptRoot;
+    QByteArray m_keptReadingKey;
+    QMutex m_keptMutex;
+    bool m_keptLoaded = false;
+    std::vector<KeptWindow> m_kept;
+    // The save of the kept file: one at a time, at most one every kKeepSpacingMs.
+    std::unique_ptr<QThreadPool> m_keeper;
+    std::atomic<bool> m_keepPending{false};
+    QMutex m_keepWaitMutex;
+    QWaitCondition m_keepWake;
+    bool m_closing = false;
+    qint64 m_lastKeepMs = -1; // on a monotonic clock; -1: never
 };
 
 } // namespace jv::calstore

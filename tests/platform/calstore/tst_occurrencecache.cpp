@@ -4,7 +4,13 @@
 
 #include "platform/Clock.h"
 #include "platform/calstore/IcsCodec.h"
+#include "platform/calstore/IndexFile.h"
 #include "platform/calstore/OccurrenceCache.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <ctime>
 
@@ -54,19 +60,44 @@ QByteArray standup(int n)
                 "END:VCALENDAR\n");
 }
 
-// The series of one file as the store hands them out.
+// Gym on Mondays and Wednesdays in Berlin time, without exceptions.
+QByteArray gym(const QByteArray &start)
+{
+    return crlf("BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//example.org//test//EN\n"
+                "BEGIN:VEVENT\nUID:gym\nDTSTAMP:20260101T000000Z\nSUMMARY:Gym\n"
+                "DTSTART;TZID=Europe/Berlin:20260302T" +
+                start +
+                "\nDURATION:PT1H\nRRULE:FREQ=WEEKLY;BYDAY=MO,WE\nEND:VEVENT\nEND:VCALENDAR\n");
+}
+
+// The series of one file as the store hands them out, with the file's path and stamp.
 struct Held
 {
     std::shared_ptr<const IcsFile> file;
     Event series;
+    QString path;
+    FileStamp stamp;
 };
 
-QList<Held> held(const QByteArray &bytes, const QString &calendar)
+// A stamp of a file written long ago whose content is `bytes`.
+FileStamp stampOf(const QByteArray &bytes)
+{
+    FileStamp stamp;
+    stamp.modifiedNs = 1'700'000'000'000'000'000 + qint64(qHash(bytes) % 1'000'000);
+    stamp.changedNs = stamp.modifiedNs;
+    stamp.size = bytes.size();
+    stamp.inode = qHash(bytes);
+    stamp.device = 1;
+    return stamp;
+}
+
+QList<Held> held(const QByteArray &bytes, const QString &calendar,
+                 const QString &path = QStringLiteral("t.ics"))
 {
     QList<Held> all;
     const auto file = std::make_shared<const IcsFile>(parseIcs(bytes, QStringLiteral("t.ics")));
     for (const Event &event : file->events) {
-        Held one{file, event};
+        Held one{file, event, path, stampOf(bytes)};
         one.series.readAs.record = std::shared_ptr<const Event>(file, &event);
         one.series.calendarIdentifier = calendar;
         one.series.calendarItemIdentifier = event.calendarItemExternalIdentifier;
@@ -75,20 +106,34 @@ QList<Held> held(const QByteArray &bytes, const QString &calendar)
     return all;
 }
 
+// An occurrence's fields that expansion sets, with the form its times are shown in.
+QString described(const Event &event)
+{
+    const auto form = [](const QDateTime &time) {
+        return QStringLiteral("%1%2").arg(int(time.timeSpec())).arg(
+            QString::fromLatin1(time.timeSpec() == Qt::TimeZone ? time.timeZone().id() : ""));
+    };
+    return QStringLiteral("%1 %2 %3-%4 %5 %6 %7 %8 %9")
+        .arg(event.calendarIdentifier, event.title, event.startDate.toUTC().toString(Qt::ISODate),
+             event.endDate.toUTC().toString(Qt::ISODate),
+             event.occurrenceDate.toUTC().toString(Qt::ISODate))
+        .arg(event.isDetached)
+        .arg(form(event.startDate), form(event.endDate), form(event.occurrenceDate));
+}
+
 QStringList viaCache(OccurrenceCache &cache, const QList<Held> &all, const QDateTime &from,
-                     const QDateTime &to)
+                     const QDateTime &to, bool withStamps = false)
 {
     OccurrenceCache::Query query(cache, from, to);
-    for (const Held &one : all)
-        query.add(one.file, one.series);
+    for (const Held &one : all) {
+        if (withStamps)
+            query.add(one.file, one.series, one.path, one.stamp);
+        else
+            query.add(one.file, one.series);
+    }
     QStringList lines;
     for (const Event &event : query.occurrences())
-        lines.append(QStringLiteral("%1 %2 %3-%4 %5 %6")
-                         .arg(event.calendarIdentifier, event.title,
-                              event.startDate.toUTC().toString(Qt::ISODate),
-                              event.endDate.toUTC().toString(Qt::ISODate),
-                              event.occurrenceDate.toUTC().toString(Qt::ISODate))
-                         .arg(event.isDetached));
+        lines.append(described(event));
     return lines;
 }
 
@@ -102,12 +147,7 @@ QStringList direct(const QList<Held> &all, const QDateTime &from, const QDateTim
                      [](const Event &a, const Event &b) { return a.startDate < b.startDate; });
     QStringList lines;
     for (const Event &event : events)
-        lines.append(QStringLiteral("%1 %2 %3-%4 %5 %6")
-                         .arg(event.calendarIdentifier, event.title,
-                              event.startDate.toUTC().toString(Qt::ISODate),
-                              event.endDate.toUTC().toString(Qt::ISODate),
-                              event.occurrenceDate.toUTC().toString(Qt::ISODate))
-                         .arg(event.isDetached));
+        lines.append(described(event));
     return lines;
 }
 
@@ -213,6 +253,167 @@ private slots:
         // A query of every series sweeps whatever is left.
         QCOMPARE(viaCache(cache, all, from, to), direct(all, from, to));
         QCOMPARE(cache.heldSeries(), series);
+    }
+
+
+    // A run takes the occurrences an earlier run kept while nothing they follow from changed,
+    // and expands anew the series whose file, identifiers, window, zone or store differ, or all
+    // of them when the kept file cannot be trusted. Every answer is a fresh expansion's.
+    void keptBetweenRuns_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("expandedAgain"); // of the kept series; -1: all of them
+        QTest::newRow("nothing") << QStringLiteral("nothing") << 0;
+        QTest::newRow("a series' file rewritten") << QStringLiteral("edit") << 1;
+        QTest::newRow("a file written just before the kept file")
+            << QStringLiteral("racy") << 1;
+        QTest::newRow("the calendar's identifier") << QStringLiteral("calendar") << -1;
+        QTest::newRow("the window moved") << QStringLiteral("window") << -1;
+        QTest::newRow("the device's zone") << QStringLiteral("zone") << -1;
+        QTest::newRow("other zone data or addresses") << QStringLiteral("reading key") << -1;
+        QTest::newRow("another store's file") << QStringLiteral("root") << -1;
+        QTest::newRow("a time in the file altered") << QStringLiteral("damaged") << -1;
+        QTest::newRow("the file cut short") << QStringLiteral("truncated") << -1;
+    }
+
+    void keptBetweenRuns()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, expandedAgain);
+        setDeviceZone("Europe/Berlin");
+        QTemporaryDir dir;
+        const QString keptPath = dir.filePath(QStringLiteral("kept"));
+        const auto listed = [](int standups, const QByteArray &gymStart) {
+            QList<Held> all = held(choir("Choir"), QStringLiteral("music"), "/r/choir.ics");
+            all += held(gym(gymStart), QStringLiteral("sport"), "/r/gym.ics");
+            for (int n = 0; n < standups; ++n)
+                all += held(standup(n), QStringLiteral("work"),
+                            QStringLiteral("/r/standup-%1.ics").arg(n));
+            return all;
+        };
+        constexpr int standups = 3;
+        // The standups and the gym repeat without overrides: their times are kept. The choir
+        // has an override and the offsites are single events: expanded in every run.
+        constexpr int keptSeries = standups + 1;
+        constexpr int otherSeries = standups + 1;
+        QList<Held> all = listed(standups, "180000");
+        if (change == QLatin1String("racy")) {
+            // Written a moment ago: the same stamp may stand for a later content.
+            all[1].stamp.modifiedNs = QDateTime::currentMSecsSinceEpoch() * 1'000'000;
+        }
+        QDateTime from = utc(2026, 3, 1);
+        QDateTime to = utc(2026, 5, 1);
+        const QString root = QStringLiteral("/home/someone/calendars");
+        const QByteArray key = "zones 1\ndevice Europe/Berlin\nusers ";
+        {
+            OccurrenceCache first(1);
+            first.keepIn(keptPath, root, key);
+            QCOMPARE(viaCache(first, all, from, to, true), direct(all, from, to));
+            QCOMPARE(first.expandedSeries(), quint64(keptSeries + otherSeries));
+        }
+        QVERIFY(QFile::exists(keptPath));
+
+        QString secondRoot = root;
+        QByteArray secondKey = key;
+        if (change == QLatin1String("edit")) {
+            all = listed(standups, "070000");
+        } else if (change == QLatin1String("calendar")) {
+            for (Held &one : all)
+                one.series.calendarIdentifier = QStringLiteral("renamed");
+        } else if (change == QLatin1String("window")) {
+            from = utc(2026, 3, 20);
+            to = utc(2026, 6, 15);
+        } else if (change == QLatin1String("zone")) {
+            setDeviceZone("America/New_York");
+        } else if (change == QLatin1String("reading key")) {
+            secondKey = "zones 2\ndevice Europe/Berlin\nusers ";
+        } else if (change == QLatin1String("root")) {
+            secondRoot = QStringLiteral("/home/another/calendars");
+        } else if (change == QLatin1String("damaged") || change == QLatin1String("truncated")) {
+            QFile file(keptPath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QByteArray data = file.readAll();
+            file.close();
+            if (change == QLatin1String("truncated")) {
+                data.chop(40);
+            } else {
+                // The end of the gym's first occurrence, an hour later.
+                const qint64 end = QDateTime(QDate(2026, 3, 2), QTime(19, 0),
+                                             QTimeZone("Europe/Berlin"))
+                                       .toMSecsSinceEpoch();
+                const qint64 little = qToLittleEndian(end);
+                const QByteArray bytes(reinterpret_cast<const char *>(&little), sizeof little);
+                const qsizetype at = data.indexOf(bytes);
+                QVERIFY(at > 0);
+                const qint64 later = qToLittleEndian(end + 3'600'000);
+                data.replace(at, sizeof later,
+                             QByteArray(reinterpret_cast<const char *>(&later), sizeof later));
+            }
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(data);
+            file.close();
+        }
+
+        OccurrenceCache second(1);
+        second.keepIn(keptPath, secondRoot, secondKey);
+        const QStringList answer = viaCache(second, all, from, to, true);
+        QCOMPARE(answer, direct(all, from, to));
+        const int expected = expandedAgain < 0 ? keptSeries : expandedAgain;
+        QCOMPARE(second.expandedSeries(), quint64(otherSeries + expected));
+        QCOMPARE(second.seriesFromKeptFile(), quint64(keptSeries - expected));
+        if (change == QLatin1String("edit"))
+            QVERIFY(answer.join('\n').contains(QStringLiteral("Gym 2026-03-02T06:00:00Z")));
+    }
+
+    // What a run expanded anew is kept for the next one; a run that expanded nothing it could
+    // keep writes nothing.
+    void keptFileFollowsTheRuns()
+    {
+        setDeviceZone("Europe/Berlin");
+        QTemporaryDir dir;
+        const QString keptPath = dir.filePath(QStringLiteral("kept"));
+        const QString root = QStringLiteral("/r");
+        const QByteArray key = "k";
+        QList<Held> all = held(gym("180000"), QStringLiteral("sport"), "/r/gym.ics");
+        all += held(standup(0), QStringLiteral("work"), "/r/standup.ics");
+        const QDateTime from = utc(2026, 3, 1);
+        const QDateTime to = utc(2026, 5, 1);
+        const auto run = [&](quint64 expectExpanded) {
+            OccurrenceCache cache(1);
+            cache.keepIn(keptPath, root, key);
+            QCOMPARE(viaCache(cache, all, from, to, true), direct(all, from, to));
+            QCOMPARE(cache.expandedSeries(), expectExpanded);
+        };
+        run(3);
+        const QByteArray written = [&] {
+            QFile file(keptPath);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }();
+        QVERIFY(!written.isEmpty());
+        // Nothing changed: only the single offsite is expanded, and the file stays as it was.
+        const QDateTime past = QFileInfo(keptPath).lastModified().addSecs(-3600);
+        {
+            QFile file(keptPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(past, QFileDevice::FileModificationTime));
+        }
+        run(1);
+        QCOMPARE(QFileInfo(keptPath).lastModified(), past);
+        {
+            QFile file(keptPath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), written);
+        }
+
+        // The gym changed: expanded once, and the next run takes its new occurrences.
+        all.replace(0, held(gym("070000"), QStringLiteral("sport"), "/r/gym.ics").first());
+        run(2);
+        {
+            QFile file(keptPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(past, QFileDevice::FileModificationTime));
+        }
+        run(1);
     }
 
 private:

@@ -5,9 +5,11 @@
 #include "VdirTestFiles.h"
 
 #include "platform/calstore/CalendarStore.h"
+#include "platform/calstore/IndexFile.h"
 #include "platform/calstore/VdirLayout.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -284,6 +286,51 @@ private slots:
         }
         if (change == "remove lunch")
             QCOMPARE(described(cold).join(' ').count("Lunch at work"), 1);
+    }
+
+    // A start takes the occurrences the last run kept for the series whose files are as they
+    // were, and shows the new occurrences of a series another program rewrote in between, as
+    // a start without kept occurrences shows them.
+    void aStartShowsASeriesRewrittenSinceTheLastRun()
+    {
+        // Written an hour ago: the files' versions are older than anything kept of them.
+        const QDateTime past = QDateTime::currentDateTime().addSecs(-3600);
+        QDirIterator files(m_root, {QStringLiteral("*.ics")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(past, QFileDevice::FileModificationTime));
+        }
+        const QString kept = IndexFile::occurrencesPathFor(m_root);
+        QFile::remove(kept);
+        QList<Event> first;
+        {
+            auto store = open();
+            first = store->events(m_from, m_to);
+        }
+        QVERIFY(QFile::exists(kept));
+        QCOMPARE(described(restricted(first, {"bins"})).size(), 4);
+        QVERIFY(described(restricted(first, {"bins"})).first().startsWith("2026-05-05T22:00:00Z"));
+
+        // The bins move to Thursdays.
+        replaceFile(events() + "/bins.ics",
+                    calendar("BEGIN:VEVENT\nUID:bins\nDTSTAMP:20260101T090000Z\nSUMMARY:Bins\n"
+                             "DTSTART;VALUE=DATE:20260507\nDTEND;VALUE=DATE:20260508\n"
+                             "RRULE:FREQ=WEEKLY\nEND:VEVENT\n"));
+        QList<Event> second;
+        {
+            auto store = open();
+            second = store->events(m_from, m_to);
+        }
+        const QStringList bins = described(restricted(second, {"bins"}));
+        QCOMPARE(bins.size(), 4);
+        QVERIFY2(bins.first().startsWith("2026-05-06T22:00:00Z"), qPrintable(bins.first()));
+
+        QVERIFY(QFile::remove(kept));
+        auto fresh = open();
+        QVERIFY(sameEvents(second, fresh->events(m_from, m_to)));
+        QCOMPARE(described(second), described(fresh->events(m_from, m_to)));
     }
 
     // After another program rewrote a file, the series changesSince names come with their new
