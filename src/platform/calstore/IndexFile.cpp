@@ -119,10 +119,6 @@ QByteArray zoneDataVersion()
     return stamps.isEmpty() ? QByteArrayLiteral("unknown") : stamps;
 }
 
-// File times have the granularity of the kernel's clock tick: a file changed in place within the
-// tick it was read in keeps its stamp. Records of files changed shortly before the index was
-// written are therefore not trusted; those files are parsed again.
-constexpr qint64 kRacyWindowNs = 2'000'000'000;
 
 // --- writing ---
 

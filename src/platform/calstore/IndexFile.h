@@ -14,6 +14,12 @@
 
 namespace jv::calstore {
 
+// File times have the granularity of the kernel's clock tick: a file changed in place within the
+// tick it was read in keeps its stamp. What was read of a file changed this shortly before a
+// kept record (the index, the kept occurrences) was written is not trusted; the file is read
+// again.
+inline constexpr qint64 kRacyWindowNs = 2'000'000'000;
+
 // The store's index kept on disk between runs, one file per store root in the cache folder:
 // per item file that parsed its stamp, kinds, reminder records and, for files with events, the
 // event records and what their occurrences are expanded from. Event times depend on the zone

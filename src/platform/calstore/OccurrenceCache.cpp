@@ -109,9 +109,9 @@ constexpr qsizetype kMaxKeptBytes = 512 * 1024 * 1024;
 // A save waits this long after the last one: a file changed again and again costs one write
 // every few seconds, not one per change.
 constexpr qint64 kKeepSpacingMs = 5000;
-// A series whose file changed this close to the writing of the kept file may have changed
-// again without changing its stamp: it is expanded again (as the index treats its records).
-constexpr qint64 kRacyWindowNs = 2'000'000'000;
+// A series whose file changed within kRacyWindowNs of the writing of the kept file may have
+// changed again without changing its stamp: it is expanded again (as the index treats its
+// records).
 
 enum KeptKind : quint8 { KeptUtc = 0, KeptLocal = 1, KeptZone = 2 };
 
