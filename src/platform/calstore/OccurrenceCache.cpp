@@ -720,7 +720,7 @@ void OccurrenceCache::Query::add(const std::shared_ptr<const IcsFile> &file, con
 
 void OccurrenceCache::Query::add(const std::shared_ptr<const IcsFile> &file, const Event &series)
 {
-    Part part{file.get(), &series, {}, {}, 0, {}, {}, false, false};
+    Part part{file.get(), &series, {}, {}, 0, {}, {}, false};
     const Event *record = series.readAs.record.get();
     if (record) {
         QMutexLocker lock(&m_cache.m_mutex);
@@ -756,35 +756,29 @@ QList<Event> OccurrenceCache::Query::occurrences()
     }
 
     // Series whose occurrences were kept from an earlier run, as long as their files are the
-    // versions they were then, are rebuilt from the kept times; the others are expanded. Both
-    // side by side: rebuilding the times of thousands of occurrences costs about as much as
-    // expanding a simple rule.
-    const bool keeping = m_cache.m_keeper != nullptr;
-    const auto expandOne = [this, keeping](Part *part) {
-        if (keeping && !part->path.isEmpty() &&
-            m_cache.takeKept(*part, m_window->start, m_window->end, m_window->zoneId)) {
-            part->fromKept = true;
-            return;
-        }
+    // versions they were then.
+    std::vector<Part *> toExpand;
+    toExpand.reserve(misses.size());
+    for (Part *part : misses) {
+        if (part->path.isEmpty() || !m_cache.m_keeper ||
+            !m_cache.takeKept(*part, m_window->start, m_window->end, m_window->zoneId))
+            toExpand.push_back(part);
+    }
+    m_cache.m_fromKept += misses.size() - toExpand.size();
+    m_cache.m_expanded += toExpand.size();
+
+    const auto expandOne = [this](Part *part) {
         Expansion expansion = expand(*part->file, *part->series, m_start, m_end);
         part->events = std::move(expansion.events);
         part->starts = std::move(expansion.starts);
         part->keepable = expansion.keepable;
     };
-    if (m_cache.m_pool && misses.size() >= kParallelFrom) {
+    if (m_cache.m_pool && toExpand.size() >= kParallelFrom) {
         const MemoryTuning::WholeThreadHeaps wholeHeaps;
-        QtConcurrent::blockingMap(m_cache.m_pool, misses, expandOne);
+        QtConcurrent::blockingMap(m_cache.m_pool, toExpand, expandOne);
     } else {
-        std::for_each(misses.begin(), misses.end(), expandOne);
+        std::for_each(toExpand.begin(), toExpand.end(), expandOne);
     }
-    std::vector<Part *> toExpand;
-    toExpand.reserve(misses.size());
-    for (Part *part : misses) {
-        if (!part->fromKept)
-            toExpand.push_back(part);
-    }
-    m_cache.m_fromKept += misses.size() - toExpand.size();
-    m_cache.m_expanded += toExpand.size();
     // What was expanded now is kept for the next run.
     if (m_cache.m_keeper && std::any_of(toExpand.begin(), toExpand.end(), [](const Part *part) {
             return part->keepable && !part->path.isEmpty();

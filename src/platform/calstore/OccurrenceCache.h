@@ -91,7 +91,6 @@ public:
             QString path;         // empty: not to be kept
             FileStamp stamp;
             bool keepable = false; // the occurrences can be written to the kept file
-            bool fromKept = false; // taken from the kept file
         };
 
         OccurrenceCache &m_cache;
