@@ -23,8 +23,6 @@ namespace {
 
 constexpr char kMagic[4] = {'J', 'V', 'L', 'S'};
 constexpr char kLinesMagic[4] = {'J', 'V', 'K', 'L'};
-// A file is trusted only when it was last changed this long before the listing began.
-constexpr qint64 kRacyWindowNs = 2'000'000'000;
 
 template<typename T>
 void put(QByteArray &out, T value)
@@ -79,6 +77,7 @@ private:
 
 bool ListingImage::standsFor(const QByteArray &currentKey, const QByteArray &digests) const
 {
+    // A file is trusted only when it was last changed kRacyWindowNs before the listing began.
     return newestFileNs < listedNs - kRacyWindowNs && key == currentKey && folderDigests == digests;
 }
 
