@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFont>
@@ -75,6 +76,38 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
+// Where every widget of the window stands, to tell when its layout holds still.
+QByteArray layoutOf(const QWidget &window)
+{
+    QByteArray places;
+    for (const QWidget *widget : window.findChildren<QWidget *>()) {
+        const QRect rect = widget->isVisible() ? widget->geometry() : QRect();
+        places += QByteArray::number(rect.x()) + ',' + QByteArray::number(rect.y()) + ',' +
+                  QByteArray::number(rect.width()) + ',' + QByteArray::number(rect.height()) + ';';
+    }
+    return places;
+}
+
+// A window's panes take their sizes over several turns of the event loop (a splitter's sizes,
+// a row's height once its text is set), later on a loaded machine: the texts are measured once
+// the window's layout has held still for three turns 20 ms apart (at most ten seconds).
+void settle(QWidget &window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray last;
+    int still = 0;
+    while (still < 3 && clock.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QByteArray now = layoutOf(window);
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+}
+
 bool save(QWidget &window, const QString &outDir, const QString &name, QTextStream &err)
 {
     if (checkTextFit)
@@ -82,6 +115,7 @@ bool save(QWidget &window, const QString &outDir, const QString &name, QTextStre
     window.show();
     QApplication::processEvents();
     if (checkTextFit) {
+        settle(window);
         const QStringList cut = screenshots::cutTexts(window);
         for (const QString &text : cut)
             err << "screenshots: " << name << ": cut text: " << text << '\n';
