@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 
 namespace jv {
@@ -89,6 +90,14 @@ bool DebugTrace::eventFilter(QObject *watched, QEvent *event)
             m_logged.remove(menu);
             logChanged(menu, lines);
         }
+        return false;
+    }
+    // Where a press on a board column lands and which column takes a drop: a test that drags
+    // a card reads from these whether its press met the card and where the card went.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Drop) {
+        if (auto *board = qobject_cast<BoardColumnTable *>(watched->parent());
+            board && watched == board->viewport())
+            logBoardInput(board, event);
         return false;
     }
     if (event->type() == QEvent::Paint) {
@@ -210,6 +219,24 @@ void DebugTrace::logBoardCards(BoardColumnTable *board)
                          .arg(centre.y());
     }
     logChanged(board, lines);
+}
+
+void DebugTrace::logBoardInput(BoardColumnTable *board, QEvent *event)
+{
+    QString column;
+    for (QObject *up = board->parent(); up && column.isNull(); up = up->parent()) {
+        if (auto *view = qobject_cast<BoardColumnView *>(up))
+            column = view->titleString();
+    }
+    if (event->type() == QEvent::Drop) {
+        qCDebug(lcApp, "board drop onto column \"%s\"", qPrintable(column));
+        return;
+    }
+    const QPoint position = static_cast<QMouseEvent *>(event)->position().toPoint();
+    const QString identifier =
+        board->indexAt(position).data(TaskListModel::IdentifierRole).toString();
+    qCDebug(lcApp, "board press in column \"%s\" on %s", qPrintable(column),
+            identifier.isEmpty() ? "no card" : qPrintable(QStringLiteral("card ") + identifier));
 }
 
 void DebugTrace::logChanged(QObject *widget, const QStringList &lines)

@@ -263,26 +263,46 @@ private:
         return {match.captured(1).toInt(), match.captured(2).toInt()};
     }
 
-    // A drag as a hand makes it: press at `from`, move to `to` in steps, wiggle there, release.
-    static bool dragInSteps(Run &run, const QPoint &from, const QPoint &to)
+    static QStringList mouseAt(const QPoint &p)
     {
-        const auto at = [](const QPoint &p) {
-            return QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                               QString::number(p.x()), QString::number(p.y())};
-        };
-        if (!run.xdotool(at(from)) ||
-            !run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
-            return false;
+        return {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                QString::number(p.y())};
+    }
+
+    // The second half of a drag as a hand makes it, the button held down at `from`: move to
+    // `to` in steps, wiggle there, release.
+    static bool moveAndRelease(Run &run, const QPoint &from, const QPoint &to)
+    {
         const int steps = 16;
         for (int step = 1; step <= steps; ++step) {
-            if (!run.xdotool(at(from + (to - from) * step / steps)))
+            if (!run.xdotool(mouseAt(from + (to - from) * step / steps)))
                 return false;
         }
         for (const QPoint &wiggle : {QPoint(1, 0), QPoint(0, 1), QPoint(0, 0)}) {
-            if (!run.xdotool(at(to + wiggle)))
+            if (!run.xdotool(mouseAt(to + wiggle)))
                 return false;
         }
         return run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    }
+
+    // A drag as a hand makes it: press at `from`, move to `to` in steps, wiggle there, release.
+    static bool dragInSteps(Run &run, const QPoint &from, const QPoint &to)
+    {
+        return run.xdotool(mouseAt(from)) &&
+               run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}) &&
+               moveAndRelease(run, from, to);
+    }
+
+    // The newest line of the log after `from` that `pattern` matches: a board laid out again
+    // since (a column given its width, a card its measured height) logs its places again.
+    static QRegularExpressionMatch newest(const Run &run, const QRegularExpression &pattern,
+                                          qsizetype from)
+    {
+        QRegularExpressionMatch last;
+        for (const QRegularExpressionMatch &match :
+             pattern.globalMatch(QString::fromUtf8(run.output.mid(from))))
+            last = match;
+        return last;
     }
 
     static QString valueOf(const QString &path, const QString &name)
@@ -592,23 +612,45 @@ private slots:
         QVERIFY(run.xdotool({QStringLiteral("key"), QStringLiteral("ctrl+4")}));
         // The card as the first of the #Home column, and the #Later column, both of the board
         // by tag.
-        QRegularExpressionMatch card;
-        QRegularExpressionMatch target;
-        QVERIFY2(run.waitFor(QRegularExpression(
-                                 QStringLiteral("board column \"#Home\" at \\d+,\\d+[^\n]*\n[^\n]*"
-                                                "board card 5f1c2a12-batteries at (\\d+),(\\d+)")),
-                             mark, &card),
-                 run.output.mid(mark).right(8000).constData());
-        QVERIFY2(run.waitFor(
-                     QRegularExpression(QStringLiteral("board column \"#Later\" at (\\d+),(\\d+)")),
-                     mark, &target),
-                 run.output.mid(mark).right(8000).constData());
+        const QRegularExpression cardPlace(
+            QStringLiteral("board column \"#Home\" at \\d+,\\d+[^\n]*\n[^\n]*"
+                           "board card 5f1c2a12-batteries at (\\d+),(\\d+)"));
+        const QRegularExpression targetPlace(
+            QStringLiteral("board column \"#Later\" at (\\d+),(\\d+)"));
+        QVERIFY2(run.waitFor(cardPlace, mark), run.output.mid(mark).right(8000).constData());
+        QVERIFY2(run.waitFor(targetPlace, mark), run.output.mid(mark).right(8000).constData());
 
-        // Press on the card, move onto the #Later column in steps, release.
-        QVERIFY(dragInSteps(run, placeOf(card), placeOf(target)));
+        // Press on the card where the board drew it last. Should the board have been laid out
+        // again between that drawing and the press, the press meets another place: the button
+        // goes up there (a click) and the hand presses again where the card now stands.
+        QPoint from;
+        QPoint to;
+        const QRegularExpression press(
+            QStringLiteral("board press in column \"[^\"]*\" on ([^\n]*)"));
+        for (int attempt = 1;; ++attempt) {
+            from = placeOf(newest(run, cardPlace, mark));
+            to = placeOf(newest(run, targetPlace, mark));
+            const qsizetype pressed = run.output.size();
+            QVERIFY(run.xdotool(mouseAt(from)));
+            QVERIFY(run.xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
+            QRegularExpressionMatch met;
+            QVERIFY2(run.waitFor(press, pressed, &met),
+                     run.output.mid(mark).right(8000).constData());
+            if (met.captured(1) == QLatin1String("card 5f1c2a12-batteries"))
+                break;
+            QVERIFY(run.xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
+            QVERIFY2(attempt < 3, run.output.mid(mark).right(8000).constData());
+        }
+        // Move onto the #Later column in steps, release.
+        const qsizetype dragged = run.output.size();
+        QVERIFY(moveAndRelease(run, from, to));
 
-        QTRY_VERIFY2_WITH_TIMEOUT(valueOf(file, QStringLiteral("DESCRIPTION")).contains(u"#Later"),
-                                  qPrintable(valueOf(file, QStringLiteral("DESCRIPTION"))), 120000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            valueOf(file, QStringLiteral("DESCRIPTION")).contains(u"#Later"),
+            qPrintable(valueOf(file, QStringLiteral("DESCRIPTION")) + QLatin1Char('\n') +
+                       QString::fromUtf8(
+                           (run.output += run.process.readAll()).mid(dragged).right(8000))),
+            120000);
         const QString notes = valueOf(file, QStringLiteral("DESCRIPTION"));
         QVERIFY2(!notes.contains(u"#Home"), qPrintable(notes));
         QVERIFY2(notes.contains(u"AA and AAA"), qPrintable(notes));
