@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -272,6 +273,32 @@ QByteArray KeptLines::intactChecksum(QByteArrayView index)
     if (IndexFile::checksum(index.chopped(IndexFile::kChecksumSize)) != sum)
         return {};
     return sum.toByteArray();
+}
+
+QByteArray KeptLines::intactIndexChecksum(const QString &root, bool *ofThisReading)
+{
+    *ofThisReading = false;
+    const int fd = ::open(QFile::encodeName(IndexFile::pathFor(root)).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= IndexFile::kChecksumSize ||
+        st.st_size > AtomicFile::kMaxReadSize) {
+        ::close(fd);
+        return {};
+    }
+    const size_t size = size_t(st.st_size);
+    void *const mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (mapped == MAP_FAILED)
+        return {};
+    const QByteArrayView data(static_cast<const char *>(mapped), qsizetype(size));
+    QByteArray sum = intactChecksum(data);
+    if (!sum.isEmpty())
+        *ofThisReading = IndexFile::isIndexOf(data, root);
+    ::munmap(mapped, size);
+    return sum;
 }
 
 QByteArray KeptLines::indexChecksum(const QString &root)

@@ -114,6 +114,15 @@ struct KeptLines
     static QByteArray indexChecksum(const QString &root);
     // The same of an index file's data; empty when the rest of the data does not match it.
     static QByteArray intactChecksum(QByteArrayView index);
+    // The same of the root's index file, read in place (mapped, not copied) without following
+    // a link, and whether it is an index of `root` under the reading key of a listing (one that
+    // IndexFile::updateJournal may bring up to date); empty when there is no such file or it is
+    // not intact.
+    static QByteArray intactIndexChecksum(const QString &root, bool *ofThisReading);
+    // How many files a listing may find otherwise than its kept lines have them (changed, added
+    // or gone) and still leave the lines as they are: the next listing reads those files again,
+    // which costs less than writing every file's lines anew.
+    static constexpr qsizetype kStaleFiles = 64;
     // A file larger than this is not read.
     static constexpr qint64 kMaxBytes = 512 * 1024 * 1024;
 

@@ -162,8 +162,15 @@ struct StoreListing::Reading
     std::optional<KeptLines> keptLines;
     QList<QString> keptUids;
     QList<qsizetype> reminderJobs;    // the job of each reminder listed
-    QByteArray linesKey;              // what lines kept for this listing are kept under
-    std::optional<FileContent> index; // the index file the kept lines stand beside
+    QByteArray linesKey; // what lines kept for this listing are kept under
+    // The checksum that closes the index the kept lines stand beside (found intact), and
+    // whether its journal may be written without reading it again (IndexFile::updateJournal).
+    QByteArray indexSum;
+    bool journalled = false;
+    // The paths of the kept lines' files that the listing did not find.
+    QStringList gone;
+    // Whether the kept lines are left as they are (see KeptLines::kStaleFiles).
+    bool linesStand = false;
 };
 
 // The item files of a collection folder with their stamps, in path order: what
@@ -341,25 +348,25 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
     const auto readIndex = [root = m_root, reading = m_reading, reminders,
                             linesPath = m_linesPath] {
         if (!linesPath.isEmpty()) {
-            // The index is read whole to see that it is intact (side by side with the lines),
-            // and kept for its update.
+            // The index is read in place to see that it is intact (side by side with the
+            // lines); only its checksum is kept, which its journal names.
             struct Index
             {
-                std::optional<FileContent> content;
                 QByteArray checksum;
+                bool journalled = false;
             };
             QFuture<Index> read = QtConcurrent::run([root] {
-                Index index{AtomicFile::read(IndexFile::pathFor(root)), {}};
-                if (index.content)
-                    index.checksum = KeptLines::intactChecksum(index.content->data);
+                Index index;
+                index.checksum = KeptLines::intactIndexChecksum(root, &index.journalled);
                 return index;
             });
             std::optional<KeptLines> kept = KeptLines::load(linesPath);
             Index index = read.result();
             if (kept && kept->key == reading->linesKey && !kept->index.isEmpty()) {
-                if (index.content && index.checksum == kept->index) {
+                if (!index.checksum.isEmpty() && index.checksum == kept->index) {
                     reading->keptLines = std::move(kept);
-                    reading->index = std::move(index.content);
+                    reading->indexSum = std::move(index.checksum);
+                    reading->journalled = index.journalled;
                     return;
                 }
             }
@@ -558,6 +565,21 @@ StoreListing::StoreListing(QString root, EntityType kind, QByteArray command)
                 toParse.append(&job);
             }
         }
+        // The kept files not found as they were: changed (read now, and recorded anew), or gone
+        // or no longer regular files, which the index's journal then drops.
+        if (used < kept.files.size()) {
+            QList<bool> found(kept.files.size(), false);
+            for (const FileJob &job : std::as_const(jobs)) {
+                if (job.kept)
+                    found[job.kept - kept.files.constData()] = true;
+            }
+            for (qsizetype i = 0; i < kept.files.size(); ++i) {
+                if (!found[i])
+                    m_reading->gone.append(QString::fromUtf8(kept.files[i].path));
+            }
+        }
+        m_reading->linesStand =
+            toParse.size() + (kept.files.size() - used) <= KeptLines::kStaleFiles;
     } else {
         for (FileJob &job : jobs) {
             if (!job.stamp)
@@ -702,9 +724,18 @@ void StoreListing::save(QByteArray output, const QList<QByteArray> &tails) const
     // written once the index is (they name it).
     QFuture<void> image = QtConcurrent::run(
         [this, output = std::move(output)]() mutable { saveImage(std::move(output)); });
-    QFuture<QByteArray> lines = QtConcurrent::run([this, &tails] { return makeLines(tails); });
+    // Kept lines that stand beside the index as it still is are left as they are: only when
+    // the index was written anew (its journal folded in) are they made again.
+    const bool standing = m_reading->linesStand;
+    QFuture<QByteArray> lines;
+    if (!standing)
+        lines = QtConcurrent::run([this, &tails] { return makeLines(tails); });
     saveIndex();
-    QByteArray data = lines.result();
+    if (standing && KeptLines::indexChecksum(m_root) == m_reading->keptLines->index) {
+        image.waitForFinished();
+        return;
+    }
+    QByteArray data = standing ? makeLines(tails) : lines.result();
     if (!data.isEmpty()) {
         // Beside the index as this listing left it (found intact by what wrote it or read it):
         // lines kept beside an index that cannot be read would never be used.
@@ -829,8 +860,12 @@ void StoreListing::writeIndex(const QString &root, const Reading &reading)
         else
             updates.append({job.path, job.file, {}});
     }
-    if (reading.index ? IndexFile::update(root, updates, *reading.index)
-                      : IndexFile::update(root, updates))
+    // Beside kept lines that stood for the index, its journal is brought up to date without
+    // reading the index (unless it grows too large, when the index is written anew with it).
+    if (reading.keptLines && reading.journalled &&
+        IndexFile::updateJournal(root, updates, reading.indexSum, reading.gone))
+        return;
+    if (IndexFile::update(root, updates))
         return;
     // No index on disk that can be taken as it is stored (none, damaged, or read under another
     // reading key): the unchanged files' records come from a whole reading of it, if any. The

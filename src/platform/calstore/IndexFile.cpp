@@ -1140,7 +1140,8 @@ struct JournalBody
     Reader in;
     QByteArray key;
 };
-std::optional<JournalBody> journalBody(const QByteArray &data, const QByteArray &index,
+std::optional<JournalBody> journalBody(const QByteArray &data, QByteArrayView indexSum,
+                                       const std::optional<QByteArray> &indexKey,
                                        const QString &root, const char **why)
 {
     const auto refuse = [why](const char *reason) {
@@ -1157,17 +1158,29 @@ std::optional<JournalBody> journalBody(const QByteArray &data, const QByteArray 
     std::memcpy(&version, data.constData() + kJournalMagic.size(), sizeof version);
     if (qFromBigEndian(version) != IndexFile::kVersion)
         return refuse("another version");
-    if (index.size() < IndexFile::kChecksumSize ||
+    if (indexSum.size() != IndexFile::kChecksumSize ||
         QByteArrayView(data).sliced(kJournalMagic.size() + 4, IndexFile::kChecksumSize) !=
-            QByteArrayView(index).last(IndexFile::kChecksumSize))
+            indexSum)
         return refuse("of another index");
     Reader in(data.constData() + kHead, data.constData() + payload);
     if (in.string() != root || !in.ok())
         return refuse("another root");
     const auto key = in.view();
-    if (!in.ok() || !key || key->toByteArray() != indexReadingKey(index))
+    if (!in.ok() || !key || key->toByteArray() != indexKey)
         return refuse("another reading key");
     return JournalBody{in, key->toByteArray()};
+}
+
+// The same of the journal of the index file's `index` data.
+std::optional<JournalBody> journalBody(const QByteArray &data, const QByteArray &index,
+                                       const QString &root, const char **why)
+{
+    if (index.size() < IndexFile::kChecksumSize) {
+        *why = "of another index";
+        return std::nullopt;
+    }
+    return journalBody(data, QByteArrayView(index).last(IndexFile::kChecksumSize),
+                       indexReadingKey(index), root, why);
 }
 
 // A journal's records by their paths and its dropped paths (views into `data`), found without
@@ -1177,11 +1190,8 @@ struct StoredJournal
     QHash<QByteArrayView, StoredRecord> records;
     QSet<QByteArrayView> dropped;
 };
-std::optional<StoredJournal> storedJournal(const QByteArray &data, const QByteArray &index,
-                                           const QString &root, qint64 trustedBefore)
+std::optional<StoredJournal> storedJournal(std::optional<JournalBody> body, qint64 trustedBefore)
 {
-    const char *why = nullptr;
-    auto body = journalBody(data, index, root, &why);
     if (!body)
         return std::nullopt;
     Reader &in = body->in;
@@ -1206,6 +1216,13 @@ std::optional<StoredJournal> storedJournal(const QByteArray &data, const QByteAr
     if (!in.ok() || !in.atEnd())
         return std::nullopt;
     return journal;
+}
+
+std::optional<StoredJournal> storedJournal(const QByteArray &data, const QByteArray &index,
+                                           const QString &root, qint64 trustedBefore)
+{
+    const char *why = nullptr;
+    return storedJournal(journalBody(data, index, root, &why), trustedBefore);
 }
 
 // The records of an index file's data by their paths' UTF-8 bytes (views into `data`), found
@@ -1740,6 +1757,131 @@ bool IndexFile::update(const QString &root, const QList<Update> &files, const Fi
                   qPrintable(error));
     else
         QFile::remove(journalPath);
+    return true;
+}
+
+bool IndexFile::isIndexOf(QByteArrayView data, const QString &root, const ReadOptions &options)
+{
+    if (data.size() < kMagic.size() + 4 + kChecksumSize || !data.startsWith(kMagic))
+        return false;
+    quint32 version = 0;
+    std::memcpy(&version, data.data() + kMagic.size(), sizeof version);
+    if (qFromBigEndian(version) != kVersion)
+        return false;
+    Reader in(data.data() + kMagic.size() + 4, data.data() + data.size() - kChecksumSize);
+    return in.string() == root && in.bytes() == readingKey(options) && in.ok();
+}
+
+bool IndexFile::updateJournal(const QString &root, const QList<Update> &files,
+                              QByteArrayView index, const QStringList &gone,
+                              const ReadOptions &options)
+{
+    if (index.size() != kChecksumSize)
+        return false;
+    const QString journalPath = journalPathFor(root);
+    const auto journalContent = AtomicFile::read(journalPath);
+    // The current journal counts only when it is one of the same index (one of an index that
+    // has been replaced since is nobody's).
+    const QByteArray key = readingKey(options);
+    std::optional<StoredJournal> current;
+    qint64 journalTrustedBefore = 0;
+    if (journalContent) {
+        const char *why = nullptr;
+        current = storedJournal(journalBody(journalContent->data, index, key, root, &why),
+                                journalContent->stamp.modifiedNs - kRacyWindowNs);
+        journalTrustedBefore = journalContent->stamp.modifiedNs - kRacyWindowNs;
+    }
+    QByteArray data;
+    data.reserve(4096 + (journalContent ? journalContent->data.size() : 0));
+    Writer out(data);
+    data += kJournalMagic;
+    const quint32 version = qToBigEndian(kVersion);
+    data.append(reinterpret_cast<const char *>(&version), sizeof version);
+    data += index;
+    out.string(root);
+    out.bytes(key);
+    const qsizetype countAt = data.size();
+    out.number(quint32(0));
+    quint32 count = 0;
+    // Each path goes in once, as a record or as dropped.
+    QSet<QByteArray> named;
+    named.reserve(files.size() / 8 + 16);
+    QList<QByteArray> dropped;
+    const auto drop = [&](QByteArray path) {
+        dropped.append(std::move(path));
+    };
+    for (const Update &update : files) {
+        if (!update.file) {
+            // Recorded by the index as it stands, unless the current journal says otherwise:
+            // its record is copied when it stands for the file as it is and was trusted when
+            // it was written; a path it dropped stays dropped.
+            if (!current)
+                continue;
+            const QByteArray path = update.path.toUtf8();
+            const auto laid = current->records.constFind(QByteArrayView(path));
+            if (laid != current->records.cend()) {
+                named.insert(path);
+                if (sameStamp(laid->stamp, update.stamp) &&
+                    laid->stamp.modifiedNs < journalTrustedBefore) {
+                    data.append(laid->begin, laid->end - laid->begin);
+                    ++count;
+                } else {
+                    drop(path);
+                }
+            } else if (current->dropped.contains(QByteArrayView(path))) {
+                named.insert(path);
+                drop(path);
+            }
+            continue;
+        }
+        QByteArray path = update.path.toUtf8();
+        if (named.contains(path))
+            continue;
+        named.insert(path);
+        const Entry entry{update.path, update.file};
+        if (writable(entry)) {
+            writeEntry(out, entry);
+            ++count;
+        } else {
+            drop(std::move(path));
+        }
+    }
+    for (const QString &path : gone) {
+        QByteArray bytes = path.toUtf8();
+        if (!named.contains(bytes)) {
+            named.insert(bytes);
+            drop(std::move(bytes));
+        }
+    }
+    // What the current journal says of paths no update names: its records are of files gone
+    // (the updates name every file there is), and what it dropped the index may still hold.
+    if (current) {
+        for (auto it = current->records.cbegin(); it != current->records.cend(); ++it) {
+            if (!named.contains(it.key().toByteArray())) {
+                named.insert(it.key().toByteArray());
+                drop(it.key().toByteArray());
+            }
+        }
+        for (const QByteArrayView path : std::as_const(current->dropped)) {
+            if (!named.contains(path.toByteArray())) {
+                named.insert(path.toByteArray());
+                drop(path.toByteArray());
+            }
+        }
+    }
+    std::sort(dropped.begin(), dropped.end());
+    const quint32 little = qToLittleEndian(count);
+    std::memcpy(data.data() + countAt, &little, sizeof little);
+    out.number(quint32(dropped.size()));
+    for (const QByteArray &path : std::as_const(dropped))
+        out.bytes(path);
+    data += checksum(data);
+    if (data.size() > kJournalMaxBytes)
+        return false;
+    QString error;
+    if (!replaceCacheFile(journalPath, data, &error))
+        qCWarning(lcCalstore, "calstore: cannot write the journal “%s”: %s",
+                  qPrintable(journalPath), qPrintable(error));
     return true;
 }
 

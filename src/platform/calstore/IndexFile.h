@@ -167,6 +167,25 @@ public:
     static bool update(const QString &root, const QList<Update> &files, const FileContent &stored,
                        const ReadOptions &options = {});
 
+    // Whether `data` begins as an index file of `root` written under the reading key of
+    // `options` (its magic, version, root and key; the checksum is not looked at).
+    static bool isIndexOf(QByteArrayView data, const QString &root,
+                          const ReadOptions &options = {});
+    // Brings the journal of the index closed by the checksum `index` to `files` without reading
+    // the index, for a reader that found that index intact, of `root` and under the reading key
+    // of `options`, and that knows which files it records as they are (the updates without a
+    // record, trusted as the index records them): the records of the files read now go in, the
+    // current journal's records that still stand are copied, and the paths of `gone` (files the
+    // index may record that are no longer there as recorded; those the updates record are
+    // not dropped), of the files read now that cannot be recorded
+    // and of the current journal's records that no longer stand are dropped. An index record of
+    // a file that went otherwise stays until the journal is folded in; every reading checks a
+    // record's stamp against its file, so it never stands for another file. False, writing
+    // nothing, when the journal would grow past kJournalMaxBytes (update() then folds it in).
+    static bool updateJournal(const QString &root, const QList<Update> &files,
+                              QByteArrayView index, const QStringList &gone,
+                              const ReadOptions &options = {});
+
     // Puts `data` in place of the cache file at `path` (its folder made when missing) as one
     // whole version, or says why not in `error`.
     static bool replaceCacheFile(const QString &path, const QByteArray &data, QString *error);

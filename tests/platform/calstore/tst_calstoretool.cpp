@@ -16,8 +16,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -509,6 +511,20 @@ private slots:
         QTest::newRow("index removed") << "no index";
         QTest::newRow("index damaged, a file changed") << "damaged index";
         QTest::newRow("kept lines stand for the files as they were") << "forged";
+        QTest::newRow("many files added") << "many";
+        QTest::newRow("many files added, then one changed") << "many, then one";
+        QTest::newRow("a change that folds the journal into the index") << "fold";
+    }
+
+    // The checksum of the index that the kept lines name (after their magic, version and key).
+    static QByteArray linesIndex(const QByteArray &lines)
+    {
+        quint64 keySize = 0;
+        if (lines.size() < 16)
+            return {};
+        std::memcpy(&keySize, lines.constData() + 8, sizeof keySize);
+        const qsizetype at = qsizetype(16 + qFromLittleEndian(keySize) + 8);
+        return lines.mid(at, IndexFile::kChecksumSize);
     }
 
     void keptLinesStandOnlyForTheirFiles()
@@ -562,6 +578,20 @@ private slots:
             index[index.size() / 2] = char(index[index.size() / 2] ^ 0x20);
             writeFile(indexPath(), index);
             changeInPlace(tasks() + "/f.ics", "In UTC", "In utc");
+        } else if (change == "many" || change == "many, then one") {
+            for (int i = 0; i <= 80; ++i) {
+                const QString path = tasks() + QStringLiteral("/many-%1.ics").arg(i);
+                writeFile(path, vtodo("many-" + QByteArray::number(i), "One of many"));
+                age(path);
+            }
+        } else if (change == "fold") {
+            // A record larger than the journal may grow: the index is written anew with it.
+            const QByteArray notes = "DESCRIPTION:" + QByteArray(300 * 1024, 'n') + "\n";
+            writeFile(tasks() + "/f.ics.new",
+                      vtodo("f-1", "In UTC", "DUE:20260312T080000Z\n" + notes));
+            age(tasks() + "/f.ics.new");
+            QVERIFY(QFile::rename(tasks() + "/f.ics", tasks() + "/f.ics.old"));
+            QVERIFY(QFile::rename(tasks() + "/f.ics.new", tasks() + "/f.ics"));
         } else if (change == "forged") {
             // The same change with the checksum made anew: the listing takes the lines as they
             // are, without reading the file or the index.
@@ -580,6 +610,7 @@ private slots:
             want = expected(true);
         }
 
+        const QByteArray linesBefore = readFile(linesPath());
         const Run run = calstore(all, zone);
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, want);
@@ -592,6 +623,46 @@ private slots:
         }
         if (change == "forged")
             return;
+        // Lines that a few changed files leave standing are left as they are (those files are
+        // read again); many, or an index written anew, make them again, beside that index.
+        // (An index made again from the same files may be the same index, and its lines the same.)
+        const QByteArray linesNow = readFile(linesPath());
+        if (change != "no index" && change != "damaged index") {
+            const bool few = !QStringList({"many", "many, then one", "fold", "zone", "flip",
+                                           "truncate", "garbage"})
+                                  .contains(change);
+            QCOMPARE(linesNow == linesBefore, few);
+        }
+        QCOMPARE(linesIndex(linesNow), readFile(indexPath()).right(IndexFile::kChecksumSize));
+        if (change == "many")
+            QVERIFY(linesNow.contains("\tOne of many\n"));
+        if (change == "many, then one") {
+            // The index's journal carries the records of the files it held over a listing that
+            // reads only the one file changed.
+            changeInPlace(tasks() + "/f.ics", "In UTC", "In utc");
+            want = expected(true);
+            QCOMPARE(calstore(all).out, want);
+            QCOMPARE(readFile(linesPath()), linesNow);
+        }
+        // The index (with its journal) records every file there is as it is, and no file gone.
+        {
+            const auto recorded = withCache(m_toolCache, [&] { return IndexFile::load(m_root, true); });
+            QVERIFY(recorded);
+            QSet<QString> paths;
+            for (const IndexFile::Entry &entry : *recorded) {
+                QVERIFY2(QFileInfo(entry.path).isFile() && !QFileInfo(entry.path).isSymLink(),
+                         qPrintable(entry.path));
+                const std::optional<FileStamp> stamp = FileStamp::of(entry.path);
+                QVERIFY2(stamp && stamp->sameVersion(entry.file->stamp) &&
+                             stamp->changedNs == entry.file->stamp.changedNs,
+                         qPrintable(entry.path));
+                paths.insert(entry.path);
+            }
+            if (change.startsWith("many")) {
+                for (int i = 0; i <= 80; ++i)
+                    QVERIFY(paths.contains(tasks() + QStringLiteral("/many-%1.ics").arg(i)));
+            }
+        }
         // The open ones are taken from the same lines.
         QFile::remove(imagePath("reminders"));
         QByteArray open;

@@ -539,6 +539,84 @@ private slots:
         QCOMPARE(*folded, IndexFile::serialize(kRoot, expected));
     }
 
+    // A journal brought up to date without the index (by a reader that knows which files the
+    // index records as they are) carries what the current journal records and still stands,
+    // keeps what it dropped, drops the paths gone, and takes the records read now; a current
+    // journal that does not stand counts as none (the index's records then stay as they are,
+    // each checked against its file by every reading). One that would grow too large is not
+    // written.
+    void journalWithoutTheIndex_data()
+    {
+        QTest::addColumn<QString>("earlier");
+        QTest::addColumn<bool>("stands");  // the earlier journal is one of the index
+        QTest::addColumn<bool>("carried"); // and its record of file 70 stands
+        QTest::newRow("carried") << "" << true << true;
+        QTest::newRow("its record changed just before it was written") << "recent" << true << false;
+        QTest::newRow("of another index") << "other index" << false << false;
+        QTest::newRow("damaged") << "damaged" << false << false;
+        QTest::newRow("grown too large") << "large" << true << true;
+    }
+
+    void journalWithoutTheIndex()
+    {
+        QFETCH(QString, earlier);
+        QFETCH(bool, stands);
+        QFETCH(bool, carried);
+        const QList<IndexFile::Entry> stored = makeEntries(300);
+        IndexFile::save(kRoot, stored);
+        const QByteArray data = IndexFile::serialize(kRoot, stored);
+        QCOMPARE(AtomicFile::read(IndexFile::pathFor(kRoot))->data, data);
+        const QString journalPath = IndexFile::journalPathFor(kRoot);
+        constexpr qint64 kAll = std::numeric_limits<qint64>::max();
+
+        // First: file 70 changed, file 40 of another stamp (not recorded).
+        const IndexFile::Entry changed = freshVersion(stored[70], QStringLiteral("First"));
+        QList<IndexFile::Update> first = keptAsStored(stored);
+        first[70] = {changed.path, changed.file, {}};
+        first[40].stamp.changedNs += 1;
+        QByteArray journal = *IndexFile::serializeJournal(data, {}, kRoot, first, kAll, 0);
+        if (earlier == "other index")
+            journal = *IndexFile::serializeJournal(IndexFile::serialize(kRoot, makeEntries(20)), {},
+                                                   kRoot, {}, kAll, 0);
+        else if (earlier == "damaged")
+            journal[journal.size() / 2] = char(journal[journal.size() / 2] ^ 0x04);
+        QString error;
+        QVERIFY2(IndexFile::replaceCacheFile(journalPath, journal, &error), qPrintable(error));
+        // The journal's time: one second after file 70's change, or ten.
+        const qint64 seconds =
+            changed.file->stamp.modifiedNs / 1000000000 + (earlier == "recent" ? 1 : 10);
+        const struct timeval times[2] = {{seconds, 0}, {seconds, 0}};
+        QVERIFY(::utimes(QFile::encodeName(journalPath).constData(), times) == 0);
+
+        // Then: file 100 changed, file 200 gone; the others as the first update left them (file
+        // 40 with its stored stamp again).
+        const IndexFile::Entry second = freshVersion(
+            stored[100], earlier == "large" ? QString(300 * 1024, u'x') : QStringLiteral("Second"));
+        QList<IndexFile::Update> then = keptAsStored(stored);
+        then[70].stamp = changed.file->stamp;
+        then[100] = {second.path, second.file, {}};
+        then.removeAt(200);
+        const QByteArray sum = data.right(IndexFile::kChecksumSize);
+        const bool written =
+            IndexFile::updateJournal(kRoot, then, sum, {stored[200].path, stored[100].path});
+        QCOMPARE(written, earlier != "large");
+        const QByteArray next = AtomicFile::read(journalPath)->data;
+        if (!written) {
+            QCOMPARE(next, journal);
+            return;
+        }
+        QList<IndexFile::Entry> expected = stored;
+        expected[100] = second;
+        if (carried)
+            expected[70] = changed;
+        expected.removeAt(200);
+        if (stands && !carried)
+            expected.removeAt(70); // not recorded as it now is
+        if (stands)
+            expected.removeAt(40); // the first journal's dropping of it stands
+        QCOMPARE(laidOver(data, next), IndexFile::serialize(kRoot, inPathOrder(expected)));
+    }
+
     // A load lays the journal on disk over the index, trusting its records as it trusts the
     // index's: only those of files changed more than two seconds before the journal was written.
     // A journal that does not stand leaves the index as it is, and a whole save removes it.
