@@ -118,6 +118,26 @@ public:
     // Skips one whole item; false when it is malformed or nests too deep.
     bool skip(int depth = 0)
     {
+        // Most items are one-byte heads: a small integer, a simple value, a short string.
+        // Those are stepped over at once, as `skipAfterHead` would.
+        if (m_pos < m_size) {
+            if (const quint8 *byte = span(1)) {
+                const int major = *byte >> 5;
+                const quint64 info = *byte & 0x1f;
+                if (info < 24) {
+                    if (major == 0 || major == 1 || major == 7) {
+                        ++m_pos;
+                        return true;
+                    }
+                    if (major == 2 || major == 3) {
+                        if (m_size - m_pos - 1 < info)
+                            return false;
+                        m_pos += 1 + info;
+                        return true;
+                    }
+                }
+            }
+        }
         const std::optional<Head> h = head();
         return h && skipAfterHead(*h, depth);
     }
